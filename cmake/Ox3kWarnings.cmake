@@ -1,0 +1,19 @@
+# Compile options shared by every target of the project.
+add_library(ox3k_options INTERFACE)
+target_compile_options(ox3k_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  $<$<BOOL:${OX3K_WERROR}>:-Werror>)
+target_include_directories(ox3k_options INTERFACE ${PROJECT_SOURCE_DIR}/code)
+
+if(OX3K_SANITIZE)
+  set(OX3K_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_compile_options(ox3k_options INTERFACE ${OX3K_SANITIZER_FLAGS})
+  target_link_options(ox3k_options INTERFACE ${OX3K_SANITIZER_FLAGS})
+endif()
+
+# ox3k_engine_library(<folder> SOURCES ... DEPENDS ...): one static library per engine folder,
+# so a dependency that points the wrong way fails to link.
+function(ox3k_engine_library folder)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  add_library(ox3k_${folder} STATIC ${ARG_SOURCES})
+  target_link_libraries(ox3k_${folder} PUBLIC ox3k_options ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+endfunction()

@@ -1,0 +1,66 @@
+#include "ox3k/platform/clock.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <cerrno>
+
+namespace platform {
+namespace {
+
+class SteadyClock final : public ClockSource {
+public:
+    i64 counter() override
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    i64 counterFrequency() override { return 1'000'000'000; }
+    void sleepMs(u32 ms) override
+    {
+        timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000L};
+        while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+        }
+    }
+};
+
+SteadyClock g_steady;
+ClockSource* g_source = &g_steady;
+
+} // namespace
+
+ClockSource& clock() { return *g_source; }
+
+void setClock(ClockSource* source) { g_source = source ? source : &g_steady; }
+
+u32 tickCountMs()
+{
+    ClockSource& c = clock();
+    const i64 f = c.counterFrequency();
+    const i64 t = c.counter();
+    // Split to avoid overflowing t * 1000 for large counters.
+    const i64 ms = (t / f) * 1000 + (t % f) * 1000 / f;
+    return static_cast<u32>(static_cast<u64>(ms));
+}
+
+FakeClock::FakeClock()
+    : m_now(g_steady.counter())
+    , m_frequency(g_steady.counterFrequency())
+{
+}
+
+void FakeClock::sleepMs(u32 ms)
+{
+    ++m_sleeps;
+    m_sleptMs += ms;
+    m_lastSleep = ms;
+    advanceMs(ms);
+}
+
+void FakeClock::advanceMs(double ms)
+{
+    m_now += static_cast<i64>(std::llround(ms * static_cast<double>(m_frequency) / 1000.0));
+}
+
+} // namespace platform

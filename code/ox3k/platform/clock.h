@@ -1,0 +1,65 @@
+// Monotonic time and sleeping, behind one replaceable source so tests can drive time by hand.
+//
+// Everything in the engine that reads time (timers, the log's time stamps, frame pacing, the
+// tick count used to seed the random generator) goes through here.
+#pragma once
+
+#include "ox3k/platform/types.h"
+
+namespace platform {
+
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    // Ticks of a monotonic counter; never goes backwards.
+    virtual i64 counter() = 0;
+    // Ticks per second of counter(); constant for the life of the source.
+    virtual i64 counterFrequency() = 0;
+    // Blocks the calling thread for about ms milliseconds.
+    virtual void sleepMs(u32 ms) = 0;
+};
+
+// The current source: the real steady clock unless a test installed another.
+ClockSource& clock();
+// Installs a source (not owned); nullptr restores the real clock. Main thread, before use.
+void setClock(ClockSource* source);
+
+inline i64 counter() { return clock().counter(); }
+inline i64 counterFrequency() { return clock().counterFrequency(); }
+inline void sleepMs(u32 ms) { clock().sleepMs(ms); }
+// Milliseconds of the counter, as a 32-bit value that wraps like the Windows tick count.
+u32 tickCountMs();
+
+// A clock that moves only when told to. It starts at the real clock's current value with the
+// same frequency, so timers started earlier on the real clock keep counting sensibly.
+// sleepMs advances it and records the request.
+class FakeClock final : public ClockSource {
+public:
+    FakeClock();
+    i64 counter() override { return m_now; }
+    i64 counterFrequency() override { return m_frequency; }
+    void sleepMs(u32 ms) override;
+
+    void advanceMs(double ms);
+    u32 sleepCount() const { return m_sleeps; }
+    u64 sleptMs() const { return m_sleptMs; }
+    u32 lastSleepMs() const { return m_lastSleep; }
+
+private:
+    i64 m_now;
+    i64 m_frequency;
+    u32 m_sleeps = 0;
+    u64 m_sleptMs = 0;
+    u32 m_lastSleep = 0;
+};
+
+// Installs a source for the lifetime of the guard.
+class ScopedClock {
+public:
+    explicit ScopedClock(ClockSource& source) { setClock(&source); }
+    ~ScopedClock() { setClock(nullptr); }
+    ScopedClock(const ScopedClock&) = delete;
+    ScopedClock& operator=(const ScopedClock&) = delete;
+};
+
+} // namespace platform

@@ -1,0 +1,28 @@
+// The crash handler in place of the Windows top-level exception filter and its minidump.
+//
+// Handles SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT on an alternate stack, and
+// std::terminate (an exception nothing caught). On a crash it first writes a text dump to the
+// file given at installation, with raw write() calls only (signal, fault address, backtrace,
+// the process's memory map), so the dump is written even when the heap or stdio are broken.
+// Only then does it call the after-dump callback (logging, releasing input, the error box),
+// and then the process ends by the same signal. A crash inside the handler ends the process
+// at once instead of re-entering it.
+#pragma once
+
+namespace platform {
+
+struct CrashInfo {
+    int signal;            // the signal number; SIGABRT for std::terminate
+    const void* address;   // the faulting address, or null
+    const char* reason;    // the uncaught exception's text for std::terminate, else null
+};
+
+using CrashCallback = void (*)(const CrashInfo& info);
+
+// Installs the handlers. dumpPath (copied) names the dump file, replaced at each crash;
+// afterDump may be null. May be called again to change the path or the callback.
+void installCrashHandler(const char* dumpPath, CrashCallback afterDump);
+// Restores the default actions (tests).
+void uninstallCrashHandler();
+
+} // namespace platform

@@ -1,0 +1,1 @@
+#include "ox3k/platform/instance_lock.h"
