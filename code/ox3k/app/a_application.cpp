@@ -1,1 +1,381 @@
+#include "ox3k/app/a_application.h"
 
+#include "ox3k/app/a_pause.h"
+#include "ox3k/platform/clock.h"
+#include "ox3k/platform/crash.h"
+#include "ox3k/platform/key_codes.h"
+#include "ox3k/platform/process.h"
+#include "ox3k/platform/random.h"
+#include "ox3k/util/a_log.h"
+#include "ox3k/util/a_system_report.h"
+
+aApplication* aApplication::ms_application = nullptr;
+platform::Rect aApplication::ms_workArea;
+
+namespace {
+
+constexpr const char* kCrashDumpName = "crash.dmp";
+
+// Built at Init so the crash path only reads it.
+std::string g_crashLogLine;
+
+void afterCrashDump(const platform::CrashInfo&)
+{
+    a_log_text(g_crashLogLine.c_str());
+    if (aApplication* app = aApplication::get()) {
+        app->DeleteInputServer();
+        app->ShowError(aApplication::ErrorCrashDump);
+    }
+}
+
+bool keyDown(const aShellInput& input, int key)
+{
+    const int state = input.keyState(key);
+    return state == 2 || state == 3;
+}
+
+} // namespace
+
+aApplication::aApplication() { ms_application = this; }
+
+aApplication::~aApplication()
+{
+    if (m_loadingThread && m_loadingThread->thread.joinable())
+        m_loadingThread->thread.join();
+    if (ms_application == this)
+        ms_application = nullptr;
+}
+
+int aApplication::Init(const std::string& name, const char* commandLine, const std::string& makerFolder)
+{
+    m_name = name;
+    m_commandLine = commandLine ? commandLine : "";
+
+    // Another instance runs: leave its folders and log alone.
+    if (m_lock.acquire(m_name) == platform::InstanceLock::Result::HeldByAnother)
+        return 1;
+
+    std::string base;
+    if (!makerFolder.empty())
+        base = makerFolder + "/";
+    base += m_name + "/";
+    m_userDataFolder = "userappdata:" + base;
+    m_saveFolder = "userprof:Saved Games/" + base;
+    m_sharedDataFolder = "allappdata:" + base;
+    m_screenshotFolder = m_userDataFolder + "ScreenShots/";
+
+    const std::string userDataPath = m_fileServer.manglePath(m_userDataFolder);
+    g_crashLogLine = "\n\nCritical Error. File \"" + std::string(kCrashDumpName) + "\" has been saved to\n" + userDataPath + "\n";
+    platform::installCrashHandler((userDataPath + kCrashDumpName).c_str(), afterCrashDump);
+
+    for (const std::string* folder : {&m_userDataFolder, &m_sharedDataFolder, &m_saveFolder}) {
+        if (!m_fileServer.isDirExist(*folder, false))
+            m_fileServer.makeDir(*folder);
+    }
+
+    if (a_log_open(userDataPath + m_logName)) {
+        a_log_banner(m_name.c_str());
+        a_log_system_report(file_getExePath());
+    } else {
+        ShowError(ErrorLogFile);
+    }
+
+    refreshWorkArea();
+    return 0;
+}
+
+int aApplication::Shutdown()
+{
+    a_log_text(kLogRule);
+    a_log_text("ox3k Engine stopped");
+    a_log_text("");
+    a_log_close();
+    platform::shutdownSdl();
+    m_lock.release();
+    return 0;
+}
+
+platform::MessagePump& aApplication::messagePump()
+{
+    if (!m_pump)
+        m_pump = platform::makeSdlMessagePump();
+    return *m_pump;
+}
+
+int aApplication::Run()
+{
+    if (!m_graphServer) {
+        a_log("aApplication: Error, aGraphServer object not created!");
+        return 1;
+    }
+    platform::MessagePump& pump = messagePump();
+    int lastResult = 0;
+    m_frameTimer.reset();
+    m_running = true;
+
+    platform::Message message;
+    for (;;) {
+        bool taken;
+        if (m_active) {
+            taken = pump.peek(message);
+        } else {
+            // Inactive: block until something happens, using no processor time meanwhile.
+            pump.wait(message);
+            taken = true;
+        }
+        if (taken) {
+            if (message.message == platform::WM_QUIT)
+                break;
+            WndProc(message);
+            continue;
+        }
+        runIdleFrame(lastResult);
+    }
+    m_running = false;
+    return static_cast<int>(static_cast<i64>(message.wParam));
+}
+
+void aApplication::runIdleFrame(int& lastResult)
+{
+    float elapsed = m_frameTimer.getSeconds();
+    u32 refreshRate = m_graphServer->desktopRefreshRate();
+    if (refreshRate == 0 || refreshRate > 1000)
+        refreshRate = 100;
+
+    // Windowed with VSync the device presents without waiting for the vertical blank, so the
+    // frames are paced here by sleeping.
+    if (!m_graphServer->isFullscreen() && m_graphServer->isVSync()) {
+        const float period = 1.0f / static_cast<float>(refreshRate);
+        if (elapsed < period) {
+            platform::sleepMs(static_cast<u32>((period - elapsed) * 1000.0f));
+            elapsed = m_frameTimer.getSeconds();
+        }
+    }
+    // A running loader gets the processor: frames last at least a thirtieth of a second.
+    if (m_loadingThread && !IsLoadingFinished()) {
+        const float minimum = 1.0f / 30.0f;
+        if (elapsed < minimum)
+            platform::sleepMs(static_cast<u32>((minimum - elapsed) * 1000.0f));
+    }
+
+    m_frameTimer.reset();
+    if (m_inputServer)
+        m_inputServer->update();
+
+    bool toggled = false;
+    if (CanToggleFullScreen() && m_inputServer
+        && (keyDown(*m_inputServer, platform::DIK_LMENU) || keyDown(*m_inputServer, platform::DIK_RMENU))
+        && m_inputServer->keyState(platform::DIK_RETURN) == 2) {
+        m_graphServer->setFullscreen(!m_graphServer->isFullscreen());
+        OnFullScreenToggled();
+        toggled = true;
+    }
+    if (!toggled && !isPaused())
+        lastResult = Update();
+    if (lastResult == 0)
+        lastResult = Render();
+
+    if (lastResult < 0) {
+        sendMessage(platform::WM_CLOSE);
+    } else if (CanTakeScreenshot() && m_inputServer && m_inputServer->keyState(platform::DIK_SYSRQ) == 2
+        && m_graphServer) {
+        m_graphServer->saveScreenshot(m_screenshotFolder, "ScreenShot");
+    }
+}
+
+i64 aApplication::WndProc(const platform::Message& message)
+{
+    switch (message.message) {
+    case platform::WM_CLOSE:
+    case platform::WM_DESTROY:
+        messagePump().postQuit(0);
+        return 0;
+
+    case platform::WM_SIZE:
+        // The window never stays maximised: maximising means full screen.
+        if (message.wParam == platform::SIZE_MAXIMIZED) {
+            if (m_graphServer && !m_graphServer->isFullscreen()) {
+                m_graphServer->setFullscreen(true);
+                OnFullScreenToggled();
+            }
+        }
+        return 0;
+
+    case platform::WM_PAINT:
+        if (m_running && m_graphServer && !m_graphServer->isFullscreen())
+            Render();
+        return 0;
+
+    case platform::WM_ACTIVATEAPP: {
+        const bool nowActive = message.wParam == 1;
+        if (nowActive != m_active) {
+            m_active = nowActive;
+            if (!m_active) {
+                OnDeactivate();
+                if (m_graphServer)
+                    Render();
+            } else {
+                refreshWorkArea();
+                OnActivate();
+            }
+        }
+        return 0;
+    }
+
+    case platform::WM_SETCURSOR: {
+        if (m_inputServer && m_inputServer->isMouseExclusive()) {
+            platform::hideCursor();
+            return 1;
+        }
+        int x = 0;
+        int y = 0;
+        if (m_active && m_graphServer && m_graphServer->cursorClientPos(x, y) && x >= 0
+            && x < m_graphServer->backBufferWidth() && y >= 0 && y < m_graphServer->backBufferHeight()) {
+            if (m_cursorAnim)
+                platform::hideCursor();
+            else
+                platform::showSystemCursor(m_cursorId);
+            return 1;
+        }
+        return 0;
+    }
+
+    case platform::WM_ENTERMENULOOP:
+    case platform::WM_ENTERSIZEMOVE:
+        OnDeactivate();
+        if (m_graphServer)
+            Render();
+        return 0;
+
+    case platform::WM_EXITMENULOOP:
+    case platform::WM_EXITSIZEMOVE:
+        OnActivate();
+        return 0;
+
+    default:
+        // Everything else, WM_SYSCOMMAND included, needs nothing beyond the default (which on
+        // this platform is nothing: the Alt key opens no window menu).
+        return 0;
+    }
+}
+
+void aApplication::Pause(bool pause)
+{
+    m_paused.store(pause, std::memory_order_relaxed);
+    a_pause_registered(pause);
+}
+
+bool aApplication::SetPriority(int priorityClass, int threadPriority)
+{
+    if (!platform::setProcessPriorityClass(priorityClass)) {
+        a_log("error in SetClassPriority()");
+        return false;
+    }
+    if (!platform::setCurrentThreadPriority(threadPriority)) {
+        a_log("error in SetThreadPriority()");
+        return false;
+    }
+    return true;
+}
+
+std::string aApplication::errorText(u32 code) const
+{
+    switch (code) {
+    case ErrorDirect3D:
+    case ErrorNoDevice:
+        return "Could not initialize Direct3D.\nTo solve this problem you may want to check that the\n"
+               "latest version of DirectX and latest version of drivers\nfor your video card are correctly installed.";
+    case ErrorDriverInternal:
+        return "A serious problem occurred with the display driver.\nPlease install latest drivers.";
+    case ErrorLogFile:
+        return "Game error. Please reinstall.";
+    case ErrorFileNotFound:
+    case ErrorLoadingThread:
+        return "Could not load required media.";
+    case ErrorCrashDump: {
+        std::string text = "Critical error. File \"" + std::string(kCrashDumpName) + "\" has been saved to \n\""
+            + m_fileServer.manglePath(m_userDataFolder) + "\"\n";
+        // The extra text writes its line breaks as the two characters '\' and 'n'.
+        for (std::size_t i = 0; i < m_crashExtraText.size(); ++i) {
+            if (m_crashExtraText[i] == '\\' && i + 1 < m_crashExtraText.size() && m_crashExtraText[i + 1] == 'n') {
+                text += '\n';
+                ++i;
+            } else {
+                text += m_crashExtraText[i];
+            }
+        }
+        return text;
+    }
+    default:
+        return "Unknown error. Please reinstall or contact user support.";
+    }
+}
+
+void aApplication::ShowError(u32 code)
+{
+    const std::string text = errorText(code);
+    const bool minimized = m_graphServer && m_graphServer->isFullscreen();
+    if (minimized)
+        m_graphServer->minimizeWindow();
+    platform::showErrorBox("Error!", text);
+    if (minimized)
+        m_graphServer->restoreWindow();
+}
+
+void aApplication::DeleteInputServer() { m_inputServer.reset(); }
+
+void aApplication::StartLoadingThread(ThreadProc procedure, void* argument)
+{
+    if (m_loadingThread) {
+        a_log("Error: thread for loading already created!");
+        return;
+    }
+    m_loadingThread = std::make_unique<LoadingThread>();
+    LoadingThread* state = m_loadingThread.get();
+    state->thread = std::thread([state, procedure, argument] {
+        state->exitCode = procedure(argument);
+        state->finished.store(true, std::memory_order_release);
+    });
+}
+
+bool aApplication::IsLoadingFinished()
+{
+    if (!m_loadingThread)
+        return true;
+    if (!m_loadingThread->finished.load(std::memory_order_acquire))
+        return false;
+    m_loadingThread->thread.join();
+    const u32 exitCode = m_loadingThread->exitCode;
+    m_loadingThread.reset();
+    if (exitCode != 0) {
+        ShowError(ErrorLoadingThread);
+        sendMessage(platform::WM_CLOSE);
+    }
+    return true;
+}
+
+void aApplication::refreshWorkArea() { ms_workArea = platform::desktopWorkArea(); }
+
+int a_run_application(aApplication& app, const std::string& name, const std::string& makerFolder, int argc,
+    char** argv)
+{
+    platform::seedRandom(platform::startSeed());
+
+    // The command line as Windows hands it over: the arguments after the program's name,
+    // those with blanks quoted.
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!commandLine.empty())
+            commandLine += ' ';
+        if (arg.empty() || arg.find_first_of(" \t") != std::string::npos)
+            commandLine += '"' + arg + '"';
+        else
+            commandLine += arg;
+    }
+
+    const int initResult = app.Init(name, commandLine.c_str(), makerFolder);
+    const int exitCode = initResult < 0 ? 0 : app.Run();
+    app.Shutdown();
+    return exitCode;
+}

@@ -22,7 +22,7 @@ using CrashCallback = void (*)(const CrashInfo& info);
 // Installs the handlers. dumpPath (copied) names the dump file, replaced at each crash;
 // afterDump may be null. May be called again to change the path or the callback.
 void installCrashHandler(const char* dumpPath, CrashCallback afterDump);
-// Restores the default actions (tests).
+// Restores the actions that were in place before the first installation (tests).
 void uninstallCrashHandler();
 
 } // namespace platform

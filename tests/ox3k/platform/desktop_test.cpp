@@ -1,1 +1,130 @@
+#include "ox3k/platform/desktop.h"
 
+#include "temp_dir.h"
+
+#include <SDL2/SDL.h> // the tests have no SDL include path; SDL.h finds its siblings itself
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace platform {
+namespace {
+
+using testing_support::ScopedEnv;
+
+std::string errorBoxOutput(std::string_view title, std::string_view text)
+{
+    testing::internal::CaptureStderr();
+    showErrorBox(title, text);
+    return testing::internal::GetCapturedStderr();
+}
+
+TEST(ErrorBox, GoesToStderrWithTextTakenLiterally)
+{
+    ScopedEnv noBox("OX3K_NO_MESSAGE_BOX", "1");
+    struct Case {
+        std::string_view text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Can't open file 'a.dat'", "Error!: Can't open file 'a.dat'\n"},
+        {"bad %s and %n and %d%%", "Error!: bad %s and %n and %d%%\n"},
+        {"first\r\nsecond\n", "Error!: first\nError!: second\n"},
+        {"", "Error!: \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(errorBoxOutput("Error!", c.text), c.expected);
+    }
+}
+
+TEST(ErrorBox, HeadlessConditionsAlsoUseStderrWithoutTheOverride)
+{
+    // Any of these alone must keep a box from being attempted; a box would hang the test.
+    struct Case {
+        const char* name;
+        std::optional<std::string> display, wayland, driver;
+    };
+    const Case cases[] = {
+        {"no display at all", std::nullopt, std::nullopt, std::nullopt},
+        {"offscreen driver", ":99", std::nullopt, "offscreen"},
+        {"dummy driver", std::nullopt, "wayland-0", "dummy"},
+    };
+    ScopedEnv noOverride("OX3K_NO_MESSAGE_BOX", std::nullopt);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnv display("DISPLAY", c.display);
+        ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
+        ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+        SDL_ClearError();
+        EXPECT_EQ(errorBoxOutput("Title", "body %s"), "Title: body %s\n");
+        // An attempted box that failed would also have reached stderr, but leaves SDL's error.
+        EXPECT_STREQ(SDL_GetError(), "");
+    }
+}
+
+TEST(DesktopWorkArea, IsEmptyOrAPositiveAreaAndStableOverCalls)
+{
+    const Rect first = desktopWorkArea();
+    const Rect second = desktopWorkArea();
+    const bool empty = first.left == 0 && first.top == 0 && first.right == 0 && first.bottom == 0;
+    EXPECT_TRUE(empty || (first.width() > 0 && first.height() > 0))
+        << first.left << "," << first.top << "," << first.right << "," << first.bottom;
+    EXPECT_EQ(second.left, first.left);
+    EXPECT_EQ(second.top, first.top);
+    EXPECT_EQ(second.right, first.right);
+    EXPECT_EQ(second.bottom, first.bottom);
+    shutdownSdl();
+}
+
+TEST(DesktopWorkArea, NoVideoDriverGivesAllZero)
+{
+    shutdownSdl();
+    ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
+    for (int i = 0; i < 2; ++i) {
+        const Rect r = desktopWorkArea();
+        EXPECT_EQ(r.left, 0);
+        EXPECT_EQ(r.top, 0);
+        EXPECT_EQ(r.right, 0);
+        EXPECT_EQ(r.bottom, 0);
+    }
+    shutdownSdl();
+}
+
+TEST(Cursor, WithoutVideoLeavesSdlCursorStateAlone)
+{
+    shutdownSdl();
+    ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+    SDL_ShowCursor(SDL_ENABLE);
+    hideCursor();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    showSystemCursor(SystemCursor::Hand);
+    EXPECT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+}
+
+TEST(Cursor, WithVideoShowsAndHidesEveryShape)
+{
+    if (desktopWorkArea().width() == 0 || !SDL_WasInit(SDL_INIT_VIDEO)) {
+        shutdownSdl();
+        GTEST_SKIP() << "no SDL video here: " << SDL_GetError();
+    }
+    const SystemCursor shapes[] = {SystemCursor::Arrow, SystemCursor::IBeam, SystemCursor::Wait,
+                                   SystemCursor::Cross, SystemCursor::SizeAll, SystemCursor::No,
+                                   SystemCursor::Hand, static_cast<SystemCursor>(12345)};
+    for (const SystemCursor shape : shapes) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        hideCursor();
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+        showSystemCursor(shape);
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    }
+    // Cached cursors are released here; a second shutdown and a fresh start must be fine too.
+    shutdownSdl();
+    shutdownSdl();
+    showSystemCursor(SystemCursor::Arrow);
+}
+
+} // namespace
+} // namespace platform

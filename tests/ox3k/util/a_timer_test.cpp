@@ -1,1 +1,54 @@
+#include "ox3k/util/a_timer.h"
 
+#include "ox3k/platform/clock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(aTimer, CounterModeFollowsTheClock)
+{
+    platform::FakeClock fake;
+    platform::ScopedClock installed(fake);
+    aTimer timer(false);
+    EXPECT_EQ(timer.getSeconds(), 0.0f);
+    fake.advanceMs(1500.7);
+    EXPECT_FLOAT_EQ(timer.getSeconds(), 1.5007f);
+    EXPECT_EQ(timer.getMilliseconds(), 1500u);
+    EXPECT_EQ(timer.getElapsedMilliseconds(), 1500u);
+    timer.reset();
+    EXPECT_EQ(timer.getMilliseconds(), 0u);
+}
+
+TEST(aTimer, TickCountModeSurvivesTheWrap)
+{
+    platform::FakeClock fake;
+    platform::ScopedClock installed(fake);
+    // Start 10 ms before the 32-bit millisecond count wraps.
+    fake.advanceMs(static_cast<double>(0xFFFFFFFFu - platform::tickCountMs()) - 9);
+    aTimer timer(true);
+    fake.advanceMs(30);
+    EXPECT_EQ(timer.getMilliseconds(), 30u);
+    EXPECT_FLOAT_EQ(timer.getSeconds(), 0.03f);
+}
+
+TEST(aTimer, SinglePrecisionCoarsensOverLongRuns)
+{
+    platform::FakeClock fake;
+    platform::ScopedClock installed(fake);
+    aTimer timer(false);
+    fake.advanceMs(4.5 * 3600 * 1000 + 1);
+    // 16200.001 s is not representable in a float; the exact count still is.
+    EXPECT_NE(timer.getSeconds() * 1000.0, 16200001.0);
+    EXPECT_EQ(timer.getElapsedMilliseconds(), 16200001u);
+}
+
+TEST(aTimer, WaitSpinsForTheTime)
+{
+    aTimer timer(false);
+    aTimer measure(false);
+    timer.wait(3);
+    EXPECT_GE(measure.getSeconds(), 0.003f);
+}
+
+} // namespace

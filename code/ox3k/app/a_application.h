@@ -1,0 +1,170 @@
+// aApplication: the engine's application shell. It owns the process-level resources (the
+// single-instance lock, the user folders, the file server, the frame timer, the log), runs the
+// message loop with its frame pacing, and holds the graph server and the input server that the
+// derived class creates. A game derives its own application class from it, constructs it once,
+// and fills the hooks for update, render, activation and full-screen changes.
+//
+// Main thread only; the paused flag is also read by the music fade thread.
+#pragma once
+
+#include "ox3k/platform/desktop.h"
+#include "ox3k/platform/instance_lock.h"
+#include "ox3k/platform/messages.h"
+#include "ox3k/util/a_file_server.h"
+#include "ox3k/util/a_shell_services.h"
+#include "ox3k/util/a_timer.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+class aAnim;
+
+class aApplication {
+public:
+    // Error codes understood by ShowError. The graph server throws the first three from its
+    // constructor; the derived Init returns them.
+    enum ErrorCode : u32 {
+        ErrorDirect3D = 0x8A760001,
+        ErrorNoDevice = 0x8A760003,
+        ErrorDriverInternal = 0x88760827,
+        ErrorLogFile = 0x8A760002,
+        ErrorFileNotFound = 0x80070002,
+        ErrorLoadingThread = 0x8A76000B,
+        ErrorCrashDump = 8431,
+    };
+
+    // A loading thread's procedure; a non-zero result means the media could not be loaded.
+    using ThreadProc = u32 (*)(void* argument);
+
+    // Sets the defaults, constructs the file server and the frame timer, and becomes the
+    // process's application object.
+    aApplication();
+    virtual ~aApplication();
+    aApplication(const aApplication&) = delete;
+    aApplication& operator=(const aApplication&) = delete;
+
+    // The process's application object, or null before one is constructed.
+    static aApplication* get() { return ms_application; }
+
+    // Takes the single-instance lock (another instance running: returns 1 and writes nothing),
+    // installs the crash handler, creates the user folders and opens the log with its banner
+    // and system report. 0 = go on. A derived Init calls this first and returns its result at
+    // once when it is not 0.
+    virtual int Init(const std::string& name, const char* commandLine, const std::string& makerFolder);
+    // Writes "ox3k Engine stopped", closes the log and releases the lock. A derived Shutdown
+    // destroys what its Init created first, then calls this. Returns 0.
+    virtual int Shutdown();
+    // The message loop: idle frames with pacing, Update and Render, Alt+Enter and Print Screen.
+    // Returns the exit code the loop was quit with, or 1 at once when no graph server exists.
+    virtual int Run();
+    // Sets the paused flag and pauses or resumes the pause registry.
+    virtual void Pause(bool pause);
+    // The window procedure: close, maximise, paint, activation, cursor and menu-loop messages.
+    virtual i64 WndProc(const platform::Message& message);
+    // The process's priority class and the calling thread's priority (Windows values).
+    virtual bool SetPriority(int priorityClass, int threadPriority);
+    // The "Error!" box with the text for the code.
+    virtual void ShowError(u32 code);
+    // Destroys the input server (the keyboard and mouse go back to the system).
+    virtual void DeleteInputServer();
+    virtual void StartLoadingThread(ThreadProc procedure, void* argument);
+    // True when no loading thread runs; a thread that ended with a non-zero code shows the
+    // media error and closes the window.
+    virtual bool IsLoadingFinished();
+    virtual bool CanToggleFullScreen() { return true; }
+    virtual bool CanTakeScreenshot() { return true; }
+    // Once per idle frame unless paused. 0: go on and draw; negative: quit; positive: go on
+    // without drawing this frame. The derived class measures its own frame time.
+    virtual int Update() { return 0; }
+    // After an Update that returned 0 (and from WndProc while the window is painted or
+    // deactivated). Negative: quit.
+    virtual int Render() { return 0; }
+    virtual void OnDeactivate() { Pause(true); }
+    virtual void OnActivate() { Pause(false); }
+    virtual void OnFullScreenToggled() {}
+
+    // The text for an error code, as ShowError shows it.
+    std::string errorText(u32 code) const;
+
+    const std::string& getName() const { return m_name; }
+    const char* getCommandLine() const { return m_commandLine.c_str(); }
+    aFileServer& getFileServer() { return m_fileServer; }
+    const std::string& getLogName() const { return m_logName; }
+    void setLogName(const std::string& name) { m_logName = name; }
+    const std::string& getUserDataFolder() const { return m_userDataFolder; }
+    const std::string& getSaveFolder() const { return m_saveFolder; }
+    const std::string& getSharedDataFolder() const { return m_sharedDataFolder; }
+    const std::string& getScreenshotFolder() const { return m_screenshotFolder; }
+    void setCrashExtraText(const std::string& text) { m_crashExtraText = text; }
+
+    bool isActive() const { return m_active; }
+    bool isPaused() const { return m_paused.load(std::memory_order_relaxed); }
+    bool isRunning() const { return m_running; }
+
+    // The graph server registers itself here while it lives (not owned).
+    aShellDisplay* getGraphServer() const { return m_graphServer; }
+    void setGraphServer(aShellDisplay* graphServer) { m_graphServer = graphServer; }
+    // The input server, owned from the moment it is handed over.
+    aShellInput* getInputServer() const { return m_inputServer.get(); }
+    void setInputServer(std::unique_ptr<aShellInput> inputServer) { m_inputServer = std::move(inputServer); }
+    // The sprite cursor, when one is set; otherwise the system cursor of the cursor id shows.
+    const aAnim* getCursorAnim() const { return m_cursorAnim; }
+    void setCursorAnim(aAnim* cursor) { m_cursorAnim = cursor; }
+    platform::SystemCursor getCursorId() const { return m_cursorId; }
+    void setCursorId(platform::SystemCursor id) { m_cursorId = id; }
+
+    // The desktop work area, refreshed by Init and on every activation.
+    static const platform::Rect& getWorkArea() { return ms_workArea; }
+
+    // The message queue of the window; SDL's unless a test installed another.
+    platform::MessagePump& messagePump();
+    void setMessagePump(std::unique_ptr<platform::MessagePump> pump) { m_pump = std::move(pump); }
+    // Delivers a message to WndProc at once (SendMessage).
+    i64 sendMessage(u32 message, u64 wParam = 0, i64 lParam = 0) { return WndProc({message, wParam, lParam}); }
+
+protected:
+    aTimer m_frameTimer{false};
+
+private:
+    void runIdleFrame(int& lastResult);
+    void refreshWorkArea();
+
+    static aApplication* ms_application;
+    static platform::Rect ms_workArea;
+
+    aShellDisplay* m_graphServer = nullptr;
+    std::unique_ptr<aShellInput> m_inputServer;
+    aAnim* m_cursorAnim = nullptr;
+    platform::SystemCursor m_cursorId = platform::SystemCursor::Arrow;
+
+    platform::InstanceLock m_lock;
+    std::unique_ptr<platform::MessagePump> m_pump;
+    std::string m_name = "Unnamed";
+    std::string m_commandLine;
+    bool m_active = true;
+    std::atomic<bool> m_paused{false};
+    bool m_running = false;
+    aFileServer m_fileServer;
+
+    struct LoadingThread {
+        std::thread thread;
+        std::atomic<bool> finished{false};
+        u32 exitCode = 0;
+    };
+    std::unique_ptr<LoadingThread> m_loadingThread;
+
+    std::string m_crashExtraText;
+    std::string m_logName = "ox3k.log";
+    std::string m_userDataFolder;
+    std::string m_saveFolder;
+    std::string m_sharedDataFolder;
+    std::string m_screenshotFolder;
+};
+
+// The program entry's steps: seeds the random generator (OX3K_SEED or the tick count), calls
+// Init with the arguments joined into a command line, calls Run unless Init's result is
+// negative (the exit code is then 0), and always calls Shutdown. Returns the exit code.
+int a_run_application(aApplication& app, const std::string& name, const std::string& makerFolder, int argc,
+    char** argv);

@@ -1,0 +1,126 @@
+#include "ox3k/platform/log_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+// Writes value with at least minDigits digits; returns the characters written.
+int putNumber(char* out, u64 value, int minDigits)
+{
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (n < minDigits)
+        digits[n++] = '0';
+    for (int i = 0; i < n; ++i)
+        out[i] = digits[n - 1 - i];
+    return n;
+}
+
+void writeFully(int fd, iovec* parts, int count)
+{
+    while (count > 0) {
+        const ssize_t n = ::writev(fd, parts, count);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return; // a log line never fails visibly
+        }
+        auto left = static_cast<std::size_t>(n);
+        while (count > 0 && left >= parts->iov_len) {
+            left -= parts->iov_len;
+            ++parts;
+            --count;
+        }
+        if (count > 0) {
+            parts->iov_base = static_cast<char*>(parts->iov_base) + left;
+            parts->iov_len -= left;
+        }
+    }
+}
+
+} // namespace
+
+bool LogFile::open(const char* path, u64 restartBytes)
+{
+    close();
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && static_cast<u64>(st.st_size) > restartBytes) {
+        ::close(fd);
+        fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+void LogFile::close()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+int LogFile::formatTimeStamp(u64 elapsedMs, char* out)
+{
+    const u64 seconds = elapsedMs / 1000;
+    int n = putNumber(out, seconds / 3600, 2);
+    out[n++] = ':';
+    n += putNumber(out + n, (seconds % 3600) / 60, 2);
+    out[n++] = ':';
+    n += putNumber(out + n, seconds % 60, 2);
+    out[n++] = '.';
+    n += putNumber(out + n, elapsedMs % 1000, 3);
+    out[n++] = '\t';
+    return n;
+}
+
+void LogFile::writeLine(u64 elapsedMs, const char* text)
+{
+    if (m_fd < 0)
+        return;
+    char stamp[32];
+    const int stampLength = formatTimeStamp(elapsedMs, stamp);
+    char newline[] = "\n";
+    iovec parts[3] = {
+        {stamp, static_cast<std::size_t>(stampLength)},
+        {const_cast<char*>(text), std::strlen(text)},
+        {newline, 1},
+    };
+    writeFully(m_fd, parts, 3);
+}
+
+void LogFile::writeRaw(const char* text)
+{
+    if (m_fd < 0)
+        return;
+    iovec part{const_cast<char*>(text), std::strlen(text)};
+    writeFully(m_fd, &part, 1);
+}
+
+LocalTime localTimeNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {static_cast<unsigned>(local.tm_mday), static_cast<unsigned>(local.tm_mon + 1),
+        static_cast<unsigned>(local.tm_year + 1900), static_cast<unsigned>(local.tm_hour),
+        static_cast<unsigned>(local.tm_min), static_cast<unsigned>(local.tm_sec)};
+}
+
+} // namespace platform

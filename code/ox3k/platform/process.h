@@ -1,0 +1,14 @@
+// Scheduling priorities in place of Windows priority classes and thread priorities.
+#pragma once
+
+namespace platform {
+
+// Windows priority classes (IDLE_PRIORITY_CLASS 0x40 ... REALTIME_PRIORITY_CLASS 0x100) mapped
+// to nice values of the process. Raising the priority needs privileges: false when refused or
+// when the class is unknown.
+bool setProcessPriorityClass(int priorityClass);
+// Windows thread priorities (THREAD_PRIORITY_IDLE -15 ... THREAD_PRIORITY_TIME_CRITICAL 15)
+// mapped to a nice offset of the calling thread. False when refused or unknown.
+bool setCurrentThreadPriority(int threadPriority);
+
+} // namespace platform

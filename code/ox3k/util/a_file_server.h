@@ -1,0 +1,50 @@
+// aFileServer: the table of path aliases. Every file name in the system is an alias, a colon
+// and a path below the alias's folder ("home:Game.ini", "gamedata:Images/"); the server turns
+// such a name into a real path (mangling), creates folder chains and deletes files.
+//
+// The application shell owns the one live server; while it lives, the file functions mangle
+// every name through it. Main thread only.
+#pragma once
+
+#include "ox3k/platform/text.h"
+
+#include <map>
+#include <string>
+
+class aFileServer {
+public:
+    // Publishes itself as the live server and assigns the sixteen built-in aliases: "home"
+    // (the executable's folder), "temp", and the user and common shell folders.
+    aFileServer();
+    ~aFileServer();
+    aFileServer(const aFileServer&) = delete;
+    aFileServer& operator=(const aFileServer&) = delete;
+
+    // The live server, or null; the file functions use names unchanged without one.
+    static aFileServer* get() { return ms_live; }
+
+    // Defines or redefines an alias (compared without ASCII case). The folder is mangled when
+    // assigned, so redefining an alias later does not move aliases defined through it. Aliases
+    // shorter than 2 characters, and "home" once set, are refused with a log line.
+    void setAssign(const std::string& alias, const std::string& folder);
+    // The real path: the alias's folder followed by the text after the first colon. A path
+    // without a colon, or whose colon is at index 0 or 1 (a drive letter), comes back as it is;
+    // an unknown alias is logged and the path comes back unchanged.
+    std::string manglePath(const std::string& path) const;
+    // Creates every missing folder of the path (the whole text names a folder). False, with a
+    // log line, when a level cannot be made.
+    bool makeDir(const std::string& path);
+    // Removes one file; false with a log line when it cannot.
+    bool deleteFile(const std::string& path);
+    // The file exists; alsoArchives also looks inside the game's archives.
+    bool isExist(const std::string& path, bool alsoArchives);
+    // The folder exists; alsoArchives also looks inside the game's archives.
+    bool isDirExist(const std::string& path, bool alsoArchives);
+
+private:
+    std::map<std::string, std::string, platform::AsciiLessNoCase> m_aliases;
+    static aFileServer* ms_live;
+};
+
+// The executable's folder, ending in '/'; computed once.
+const std::string& file_getExePath();

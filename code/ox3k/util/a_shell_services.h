@@ -1,0 +1,45 @@
+// What the application shell needs of the renderer and of the input server.
+//
+// The shell (aApplication) sits above the libraries that hold the graph server and the input
+// server; it reaches them through these two views only, so its message loop, pacing and
+// window handling do not depend on their classes and can be driven by fakes in tests.
+#pragma once
+
+#include "ox3k/platform/types.h"
+
+#include <string>
+
+class aShellDisplay {
+public:
+    virtual bool isFullscreen() const = 0;
+    virtual bool isVSync() const = 0;
+    // The desktop's refresh rate in Hz as the device reported it; 0 when unknown.
+    virtual u32 desktopRefreshRate() const = 0;
+    virtual u16 backBufferWidth() const = 0;
+    virtual u16 backBufferHeight() const = 0;
+    // The mouse cursor's position in the window's client area, in window pixels; false when
+    // it cannot be read.
+    virtual bool cursorClientPos(int& x, int& y) const = 0;
+    // Switches between windowed and full-screen presentation.
+    virtual void setFullscreen(bool fullscreen) = 0;
+    // Saves the back buffer into the folder (an alias path) under the next free name.
+    virtual void saveScreenshot(const std::string& folder, const char* prefix) = 0;
+    virtual void minimizeWindow() = 0;
+    virtual void restoreWindow() = 0;
+
+protected:
+    // The shell never owns the display; its creator does.
+    ~aShellDisplay() = default;
+};
+
+class aShellInput {
+public:
+    // The shell owns the input server once it is handed over (DeleteInputServer destroys it).
+    virtual ~aShellInput() = default;
+    // Reads the devices for this frame.
+    virtual void update() = 0;
+    // 0 up, 1 released this frame, 2 pressed this frame, 3 held; by DirectInput key code.
+    virtual int keyState(int keyCode) const = 0;
+    // The mouse is held exclusively (the system cursor is hidden over the window).
+    virtual bool isMouseExclusive() const = 0;
+};

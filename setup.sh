@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs ox3k on Debian 12.
+#
+#   ./setup.sh run    install what is missing, build, run the engine sample on the demo data
+#   ./setup.sh test   install what is missing, build with AddressSanitizer and UBSan, run the tests
+#   ./setup.sh build  install what is missing and build (release), nothing else
+#
+# Only Debian packages are installed, and only those missing. Nothing else is downloaded.
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+cd "$here"
+
+packages=(
+  # compiler, build and tests
+  g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  # window, events, input, message boxes, audio device
+  libsdl2-dev
+  # drawing: OpenGL through libepoxy, Mesa for headless rendering
+  libepoxy-dev libgl1-mesa-dri libegl1
+  # images, fonts
+  libsdl2-image-dev libmng-dev libsdl2-ttf-dev fonts-dejavu-core
+  # sound decoding
+  libsndfile1-dev
+  # archives
+  libzzip-dev zlib1g-dev
+  # video
+  libogg-dev libtheora-dev
+  # boost headers
+  libboost-dev
+  # keyboard layout name
+  libx11-dev
+  # a real X server for end-to-end runs
+  xvfb xauth
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != "install ok installed" ]; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+jobs() { nproc 2>/dev/null || echo 2; }
+
+build_release() {
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOX3K_TESTS=OFF
+  cmake --build build/release
+}
+
+case "${1:-}" in
+  run)
+    install_missing
+    build_release
+    shift
+    exec build/release/samples/sample/ox3k_sample "$@"
+    ;;
+  build)
+    install_missing
+    build_release
+    ;;
+  test)
+    install_missing
+    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOX3K_SANITIZE=ON -DOX3K_WERROR=ON
+    cmake --build build/test
+    ctest --test-dir build/test --output-on-failure --timeout 300 -j "$(jobs)"
+    ;;
+  *)
+    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac
