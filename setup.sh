@@ -72,7 +72,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOX3K_SANITIZE=ON -DOX3K_WERROR=ON
+    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOX3K_SANITIZE=ON -DOX3K_WERROR=ON -DOX3K_BENCH=ON
     cmake --build build/test
     ctest --test-dir build/test --output-on-failure --timeout 300 -j "$(jobs)"
     ;;

@@ -17,3 +17,10 @@ function(ox3k_engine_library folder)
   add_library(ox3k_${folder} STATIC ${ARG_SOURCES})
   target_link_libraries(ox3k_${folder} PUBLIC ox3k_options ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
 endfunction()
+
+if(OX3K_FUZZ)
+  # Every library is instrumented for coverage; only the fuzzers link libFuzzer's main.
+  set(OX3K_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_compile_options(ox3k_options INTERFACE ${OX3K_FUZZ_FLAGS})
+  target_link_options(ox3k_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -165,3 +165,22 @@ TEST(ProgramEntry, ApplicationObjectIsPublished)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Priority, RefusalsAreLoggedAndReported)
+{
+    TempDir dir;
+    ASSERT_TRUE(a_log_open(dir / "log"));
+    aApplication app;
+    // Lowering the priority is always allowed; unknown values are refused.
+    EXPECT_TRUE(app.SetPriority(0x40, -2));
+    EXPECT_FALSE(app.SetPriority(0x12345, 0));
+    EXPECT_FALSE(app.SetPriority(0x40, 99));
+    a_log_close();
+    const std::string log = testing_support::readFile(dir / "log").value_or("");
+    EXPECT_NE(log.find("\terror in SetClassPriority()\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\terror in SetThreadPriority()\n"), std::string::npos) << log;
+}
+
+} // namespace
