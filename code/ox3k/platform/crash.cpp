@@ -1,5 +1,7 @@
 #include "ox3k/platform/crash.h"
 
+#include "ox3k/platform/fd_io.h"
+
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -42,26 +44,12 @@ static_assert(std::atomic<long>::is_always_lock_free, "the guard must be usable 
 
 long currentThread() { return static_cast<long>(syscall(SYS_gettid)); }
 
-// Async-signal-safe output: no stdio, no allocation, partial writes and EINTR retried.
-void writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-}
-
 void put(int fd, const char* text)
 {
     std::size_t size = 0;
     while (text[size] != '\0')
         ++size;
-    writeAll(fd, text, size);
+    detail::writeAll(fd, text, size);
 }
 
 void putDecimal(int fd, long value)
@@ -75,7 +63,7 @@ void putDecimal(int fd, long value)
     } while (magnitude != 0);
     if (value < 0)
         *--p = '-';
-    writeAll(fd, p, static_cast<std::size_t>(digits + sizeof digits - p));
+    detail::writeAll(fd, p, static_cast<std::size_t>(digits + sizeof digits - p));
 }
 
 void putHex(int fd, std::uintptr_t value)
@@ -85,7 +73,7 @@ void putHex(int fd, std::uintptr_t value)
     digits[1] = 'x';
     for (std::size_t i = 0; i < 2 * sizeof value; ++i)
         digits[sizeof digits - 1 - i] = "0123456789abcdef"[(value >> (4 * i)) & 0xf];
-    writeAll(fd, digits, sizeof digits);
+    detail::writeAll(fd, digits, sizeof digits);
 }
 
 const char* signalName(int signal)
@@ -127,7 +115,7 @@ void copyFile(const char* path, int toFd)
             continue;
         if (n <= 0)
             break;
-        writeAll(toFd, buffer, static_cast<std::size_t>(n));
+        detail::writeAll(toFd, buffer, static_cast<std::size_t>(n));
     }
     close(fd);
 }

@@ -1,5 +1,7 @@
 #include "ox3k/platform/files.h"
 
+#include "ox3k/platform/fd_io.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -12,22 +14,6 @@ namespace {
 bool statPath(std::string_view path, struct stat& st)
 {
     return ::stat(toOsPath(path).c_str(), &st) == 0;
-}
-
-bool writeAll(int fd, const void* data, std::size_t size)
-{
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -90,7 +76,7 @@ bool writeFileAtomic(std::string_view path, const void* data, std::size_t size)
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, data, size) && ::fsync(fd) == 0;
+    bool ok = detail::writeAll(fd, data, size) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok && ::rename(temp.c_str(), target.c_str()) == 0) {
         // Make the rename itself durable: sync the folder that holds the entry.
