@@ -1,10 +1,18 @@
 #include "ox3k/platform/files.h"
 
 #include "ox3k/platform/fd_io.h"
+#include "ox3k/platform/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <map>
+#include <mutex>
+#include <vector>
+#include <dirent.h>
+#include <new>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +24,77 @@ bool statPath(std::string_view path, struct stat& st)
     return ::stat(toOsPath(path).c_str(), &st) == 0;
 }
 
+// Sorted entry names of the folders walked by findPathNoCase.
+std::mutex g_listingsLock;
+std::map<std::string, std::vector<std::string>> g_listings;
+
+// The names in a folder ("" is the working folder); null when it cannot be listed.
+const std::vector<std::string>* listing(const std::string& folder)
+{
+    if (const auto it = g_listings.find(folder); it != g_listings.end())
+        return &it->second;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return nullptr;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir))
+        names.emplace_back(entry->d_name);
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return &g_listings.emplace(folder, std::move(names)).first->second;
+}
+
+// The exact name when the folder holds it, else its smallest match without case, else "".
+std::string matchInFolder(const std::string& folder, const std::string& component)
+{
+    const std::vector<std::string>* names = listing(folder);
+    if (!names)
+        return {};
+    if (std::binary_search(names->begin(), names->end(), component))
+        return component;
+    for (const std::string& name : *names)
+        if (asciiEqualNoCase(name, component))
+            return name;
+    return {};
+}
+
 } // namespace
+
+std::unique_ptr<MappedFile> MappedFile::open(std::string_view path)
+{
+    const int fd = ::open(toOsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::unique_ptr<MappedFile> file(new MappedFile);
+    file->m_size = static_cast<u64>(st.st_size);
+    if (file->m_size > 0) {
+        void* map = ::mmap(nullptr, file->m_size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map == MAP_FAILED) {
+            ::close(fd);
+            return nullptr;
+        }
+        file->m_data = static_cast<const u8*>(map);
+    }
+    ::close(fd);  // the mapping keeps the file
+    return file;
+}
+
+MappedFile::~MappedFile()
+{
+    if (m_data)
+        ::munmap(const_cast<u8*>(m_data), m_size);
+}
+
+void forgetFolderListings()
+{
+    const std::lock_guard guard(g_listingsLock);
+    g_listings.clear();
+}
 
 std::string toOsPath(std::string_view path)
 {
@@ -55,6 +133,7 @@ std::optional<unsigned long long> fileSize(std::string_view path)
 
 MakeDirResult makeDirectory(std::string_view path)
 {
+    forgetFolderListings();
     if (::mkdir(toOsPath(path).c_str(), 0755) == 0)
         return MakeDirResult::Created;
     switch (errno) {
@@ -67,10 +146,15 @@ MakeDirResult makeDirectory(std::string_view path)
     }
 }
 
-bool removeFile(std::string_view path) { return ::unlink(toOsPath(path).c_str()) == 0; }
+bool removeFile(std::string_view path)
+{
+    forgetFolderListings();
+    return ::unlink(toOsPath(path).c_str()) == 0;
+}
 
 bool writeFileAtomic(std::string_view path, const void* data, std::size_t size)
 {
+    forgetFolderListings();
     const std::string target = toOsPath(path);
     const std::string temp = target + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -114,6 +198,76 @@ std::optional<std::string> readWholeFile(std::string_view path)
     }
     ::close(fd);
     return out;
+}
+
+std::optional<FileBytes> readFileBytes(std::string_view path)
+{
+    const int fd = ::open(toOsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    FileBytes bytes;
+    bytes.size = static_cast<u64>(st.st_size);
+    if (bytes.size > 0) {
+        bytes.data.reset(new (std::nothrow) u8[bytes.size]);
+        u64 done = 0;
+        while (bytes.data && done < bytes.size) {
+            const ssize_t n = ::read(fd, bytes.data.get() + done, bytes.size - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<u64>(n);
+        }
+        if (!bytes.data || done != bytes.size) {
+            ::close(fd);
+            return std::nullopt;
+        }
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::optional<std::string> findPathNoCase(std::string_view path)
+{
+    if (path.empty())
+        return std::nullopt;
+    const std::string exact = toOsPath(path);
+    struct stat st {};
+    if (::lstat(exact.c_str(), &st) == 0)
+        return exact;
+
+    const std::lock_guard guard(g_listingsLock);
+    std::string found = exact.front() == '/' ? "/" : "";
+    std::size_t pos = found.size();
+    while (pos <= exact.size()) {
+        std::size_t end = exact.find('/', pos);
+        if (end == std::string::npos)
+            end = exact.size();
+        const std::string component = exact.substr(pos, end - pos);
+        const bool last = end == exact.size();
+        pos = end + 1;
+        if (component.empty()) {
+            if (last && !found.empty() && found.back() != '/')
+                found += '/';  // keep a trailing separator
+            continue;
+        }
+        if (component == "." || component == "..") {
+            found += component;
+        } else {
+            const std::string name = matchInFolder(found, component);
+            if (name.empty())
+                return std::nullopt;
+            found += name;
+        }
+        if (!last)
+            found += '/';
+    }
+    return found;
 }
 
 } // namespace platform

@@ -2,7 +2,10 @@
 // as a separator and becomes '/' here, at the OS boundary.
 #pragma once
 
+#include "ox3k/platform/types.h"
+
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,5 +33,43 @@ bool writeFileAtomic(std::string_view path, const void* data, std::size_t size);
 
 // Reads a whole file; nullopt when it cannot be opened or read. For small system files.
 std::optional<std::string> readWholeFile(std::string_view path);
+
+// The bytes of a regular file; data is null when the file is empty.
+struct FileBytes {
+    std::unique_ptr<u8[]> data;
+    u64 size = 0;
+};
+// Reads a whole regular file. nullopt when it is not a regular file, cannot be opened, or reads
+// fewer bytes than its size (a file that shrank while being read is not passed off as whole).
+std::optional<FileBytes> readFileBytes(std::string_view path);
+
+// A regular file mapped read-only into memory: reading it costs no system calls. The file must
+// not shrink while it is mapped (game data does not change while the game runs).
+class MappedFile {
+public:
+    // nullptr when the path is not a regular file or cannot be mapped.
+    static std::unique_ptr<MappedFile> open(std::string_view path);
+    ~MappedFile();
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    const u8* data() const { return m_data; }  // null for an empty file
+    u64 size() const { return m_size; }
+
+private:
+    MappedFile() = default;
+    const u8* m_data = nullptr;
+    u64 m_size = 0;
+};
+
+// The path as it is on disk, for names written by people on a case-insensitive system: every
+// component missing with its exact letter case is matched without regard to ASCII case in its
+// folder (the smallest such name when several match). nullopt when a component is missing in
+// any case. The exact path costs one status query. On a miss, folders are listed once and the
+// listings kept, so repeated misses (files that live in archives) cost no further system calls;
+// this layer's own writes, folder creations and removals drop the kept listings, and
+// forgetFolderListings() drops them after changes made by other means.
+std::optional<std::string> findPathNoCase(std::string_view path);
+void forgetFolderListings();
 
 } // namespace platform

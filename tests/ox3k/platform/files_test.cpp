@@ -112,3 +112,58 @@ TEST(Files, ReadWholeFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Files, FindPathNoCase)
+{
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir / "GameData/Images");
+    testing_support::writeFile(dir / "GameData/Images/Door.png", "d");
+    const std::string base = dir.path() + "/";
+    struct Case {
+        std::string in;
+        std::optional<std::string> out;
+    } cases[] = {
+        {base + "GameData/Images/Door.png", base + "GameData/Images/Door.png"},
+        {base + "gamedata/IMAGES/door.PNG", base + "GameData/Images/Door.png"},
+        {base + "GAMEDATA\\images\\", base + "GameData/Images/"},
+        {base + "gamedata//images/./door.png", base + "GameData/Images/./Door.png"},
+        {base + "gamedata/sounds/door.png", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::findPathNoCase(c.in), c.out) << c.in;
+
+    // Files made by other means are seen once the kept listings are forgotten; this layer's own
+    // writes forget them by themselves.
+    testing_support::writeFile(dir / "GameData/b.txt", "lower");
+    EXPECT_EQ(platform::findPathNoCase(base + "GameData/B.TXT"), std::nullopt);
+    platform::forgetFolderListings();
+    EXPECT_EQ(platform::findPathNoCase(base + "GameData/B.TXT"), base + "GameData/b.txt");
+    ASSERT_TRUE(platform::writeFileAtomic(base + "GameData/c.txt", "c", 1));
+    EXPECT_EQ(platform::findPathNoCase(base + "gamedata/C.TXT"), base + "GameData/c.txt");
+
+    // Two names that differ only in case: the exact one wins, else the smallest.
+    testing_support::writeFile(dir / "GameData/B.txt", "upper");
+    platform::forgetFolderListings();
+    EXPECT_EQ(platform::findPathNoCase(base + "GameData/b.txt"), base + "GameData/b.txt");
+    EXPECT_EQ(platform::findPathNoCase(base + "GameData/b.TXT"), base + "GameData/B.txt");
+}
+
+TEST(Files, ReadFileBytes)
+{
+    testing_support::TempDir dir;
+    testing_support::writeFile(dir / "a", std::string("a\0b", 3));
+    testing_support::writeFile(dir / "empty", "");
+    const auto a = platform::readFileBytes(dir / "a");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(a->data.get()), a->size), std::string("a\0b", 3));
+    const auto empty = platform::readFileBytes(dir / "empty");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->size, 0u);
+    EXPECT_FALSE(platform::readFileBytes(dir.path()));  // a folder is not a file
+    EXPECT_FALSE(platform::readFileBytes(dir / "none"));
+}
+
+} // namespace
