@@ -32,6 +32,8 @@ packages=(
   libx11-dev
   # a real X server for end-to-end runs
   xvfb xauth
+  # archives made by the standard tool, for the archive tests
+  zip
 )
 
 install_missing() {

@@ -2,6 +2,7 @@
 
 #include "ox3k/platform/files.h"
 #include "ox3k/platform/folders.h"
+#include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
 
 #include <optional>
@@ -71,8 +72,10 @@ void aFileServer::setAssign(const std::string& alias, const std::string& folder)
     m_aliases.insert_or_assign(alias, manglePath(folder));
 }
 
-std::string aFileServer::manglePath(const std::string& path) const
+std::string aFileServer::manglePath(const std::string& path, std::size_t* aliasFolderLength) const
 {
+    if (aliasFolderLength)
+        *aliasFolderLength = 0;
     const std::size_t colon = path.find(':');
     if (colon == std::string::npos || colon <= 1)
         return path;
@@ -81,6 +84,8 @@ std::string aFileServer::manglePath(const std::string& path) const
         a_log("aFileServer::manglePath(%s) not valid!", path.c_str());
         return path;
     }
+    if (aliasFolderLength)
+        *aliasFolderLength = it->second.size();
     return it->second + path.substr(colon + 1);
 }
 
@@ -120,12 +125,12 @@ bool aFileServer::deleteFile(const std::string& path)
     return false;
 }
 
-bool aFileServer::isExist(const std::string& path, bool /*alsoArchives*/)
+bool aFileServer::isExist(const std::string& path, bool alsoArchives)
 {
-    return platform::isRegularFile(manglePath(path));
+    return alsoArchives ? file_isExist(path) : file_isExistOnDisk(path);
 }
 
-bool aFileServer::isDirExist(const std::string& path, bool /*alsoArchives*/)
+bool aFileServer::isDirExist(const std::string& path, bool alsoArchives)
 {
-    return platform::isDirectory(manglePath(path));
+    return alsoArchives ? file_isDirExist(path) : file_isDir(path);
 }

@@ -30,7 +30,11 @@ public:
     // The real path: the alias's folder followed by the text after the first colon. A path
     // without a colon, or whose colon is at index 0 or 1 (a drive letter), comes back as it is;
     // an unknown alias is logged and the path comes back unchanged.
-    std::string manglePath(const std::string& path) const;
+    std::string manglePath(const std::string& path) const { return manglePath(path, nullptr); }
+    // The same; *aliasFolderLength gets the length of the alias's folder at the start of the
+    // result (0 when the path named no known alias). The file functions look for archives only
+    // inside that folder.
+    std::string manglePath(const std::string& path, std::size_t* aliasFolderLength) const;
     // Creates every missing folder of the path (the whole text names a folder). False, with a
     // log line, when a level cannot be made.
     bool makeDir(const std::string& path);

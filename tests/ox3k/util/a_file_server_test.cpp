@@ -150,7 +150,7 @@ TEST_F(FileServerTest, DeleteAndExistence)
     files.setAssign("root", m_dir.path() + "/");
     testing_support::writeFile(m_dir / "save.dat", "x");
     EXPECT_TRUE(files.isExist("root:save.dat", false));
-    EXPECT_FALSE(files.isExist("root:", false));
+    EXPECT_TRUE(files.isExist("root:", false));  // on disk, any entry counts, a folder too
     EXPECT_TRUE(files.isDirExist("root:", false));
     EXPECT_TRUE(files.deleteFile("ROOT:save.dat"));
     EXPECT_TRUE(logged().empty());

@@ -1,0 +1,63 @@
+// The engine's file functions: every read, existence test and write of the system goes through
+// them, by names in the alias form ("gamedata:Images/a.png"; see aFileServer).
+//
+// Reading is archive-aware: a file that is not on disk is looked for inside ZIP archives named
+// after the folders of its path ("<folder>.zip", then "<folder>.pak"), from the innermost folder
+// outwards, but never above the folder of the alias the name came from. So game data can ship as
+// loose files, as archives, or as a mix; a real file always wins over an archived one. On disk,
+// a name that is missing with its exact letter case is found without regard to ASCII case, and
+// '\' is accepted as a separator. Opened archive directories stay cached until the program ends.
+//
+// Main thread only.
+#pragma once
+
+#include "ox3k/platform/types.h"
+
+#include <memory>
+#include <string>
+
+// Reads a whole file. Returns the bytes (not zero-terminated) and stores their count in *size;
+// an empty file gives null with size 0 and no log line; a file that cannot be opened or read
+// whole gives null with size 0 and the line "file_readFullAndMalloc. Error open file: <path>".
+std::unique_ptr<u8[]> file_readFullAndMalloc(const std::string& path, u32* size = nullptr);
+// The size in bytes (of an archive member: uncompressed); members are matched with exact case.
+// 0 with the line "file_getSize. Error open file: <path>" when the file cannot be opened.
+i32 file_getSize(const std::string& path);
+// The file opens, on disk or inside an archive (members matched without case). No log line.
+bool file_isExist(const std::string& path);
+// The file system has an entry (file or folder) of that name. Archives are not consulted.
+bool file_isExistOnDisk(const std::string& path);
+// The name is a folder on disk (one trailing separator is ignored).
+bool file_isDir(const std::string& path);
+// The name is a folder on disk, or a folder entry stored inside an archive.
+bool file_isDirExist(const std::string& path);
+// Replaces the file with the bytes: written to a temporary file, synced and renamed over the
+// target, so a failed write keeps the old file. True when every byte was written.
+bool file_writeFull(const std::string& path, const void* data, u32 size);
+// Parts of the mangled path; separators are '\' and '/'.
+std::string file_getPath(const std::string& path);  // up to and including the last separator
+std::string file_getName(const std::string& path);  // after the last separator
+std::string file_getExt(const std::string& path);   // after the last '.' of the name, or ""
+// Closes and forgets every cached archive directory, and forgets what was learnt about the
+// folders on disk (call it after changing the data tree by other means than these functions).
+void file_closeArchives();
+
+// A whole file in memory. Users read the three fields directly.
+class aFileBuffer {
+public:
+    u8* data = nullptr;  // the bytes, not zero-terminated; null when empty
+    bool owned = false;  // the buffer frees data
+    u32 size = 0;
+
+    aFileBuffer() = default;
+    // Reads the whole file (file_readFullAndMalloc).
+    explicit aFileBuffer(const std::string& path) { load(path); }
+    ~aFileBuffer() { reset(); }
+    aFileBuffer(const aFileBuffer&) = delete;
+    aFileBuffer& operator=(const aFileBuffer&) = delete;
+
+    // Frees owned data and empties the buffer.
+    void reset();
+    // Replaces the contents with the whole file; false when it could not be read or is empty.
+    bool load(const std::string& path);
+};

@@ -1,0 +1,332 @@
+#include "ox3k/util/a_file.h"
+
+#include "ox3k/util/a_file_server.h"
+#include "ox3k/util/a_log.h"
+#include "child_process.h"
+#include "temp_dir.h"
+#include "zip_writer.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+
+using testing_support::TempDir;
+using ox3k_tools::writeZip;
+using ox3k_tools::ZipMember;
+
+// A data tree in a temporary folder, reached through the alias "xd:", with a log to read.
+class FileTest : public ::testing::Test {
+public:
+    FileTest()
+    {
+        a_log_open(dir / "test.log");
+        files.setAssign("xd", dir.path() + "/x/");
+        std::filesystem::create_directories(dir / "x");
+    }
+    ~FileTest() override
+    {
+        file_closeArchives();
+        a_log_close();
+    }
+
+    void put(const std::string& relative, const std::string& bytes)
+    {
+        std::filesystem::create_directories(std::filesystem::path(dir / relative).parent_path());
+        testing_support::writeFile(dir / relative, bytes);
+    }
+    void zip(const std::string& relative, const std::vector<ZipMember>& members)
+    {
+        std::filesystem::create_directories(std::filesystem::path(dir / relative).parent_path());
+        writeZip(dir / relative, members);
+    }
+    // The whole file as text, or "<none>".
+    std::string read(const std::string& name)
+    {
+        u32 size = 12345;
+        auto data = file_readFullAndMalloc(name, &size);
+        if (!data)
+            return size == 0 ? "<none>" : "<bad size>";
+        return std::string(reinterpret_cast<const char*>(data.get()), size);
+    }
+    std::vector<std::string> logged() const
+    {
+        std::vector<std::string> out;
+        std::istringstream in(testing_support::readFile(dir / "test.log").value_or(""));
+        for (std::string line; std::getline(in, line);)
+            out.push_back(line.substr(line.find('\t') + 1));
+        return out;
+    }
+
+    TempDir dir;
+    aFileServer files;
+};
+
+TEST_F(FileTest, LookupOrder)
+{
+    struct Case {
+        const char* name;
+        std::function<void(FileTest&)> build;
+        const char* read;
+        const char* expected;
+    } cases[] = {
+        {"disk beats archive",
+            [](FileTest& t) {
+                t.put("x/Images/a.png", "disk");
+                t.zip("x/Images.zip", {{"a.png", "zip"}});
+            },
+            "xd:Images/a.png", "disk"},
+        {"innermost archive first",
+            [](FileTest& t) {
+                t.zip("x/Data.zip", {{"Images/a.png", "outer"}});
+                t.zip("x/Data/Images.zip", {{"a.png", "inner"}});
+            },
+            "xd:Data/Images/a.png", "inner"},
+        {"outer archive when there is no inner one",
+            [](FileTest& t) { t.zip("x/Data.zip", {{"Images/a.png", "outer"}}); }, "xd:Data/Images/a.png", "outer"},
+        {".zip before .pak",
+            [](FileTest& t) {
+                t.zip("x/Images.pak", {{"a.png", "pak"}});
+                t.zip("x/Images.zip", {{"a.png", "zip"}});
+            },
+            "xd:Images/a.png", "zip"},
+        {".pak alone", [](FileTest& t) { t.zip("x/Images.pak", {{"a.png", "pak"}}); }, "xd:Images/a.png", "pak"},
+        {"a missing member is final",
+            [](FileTest& t) {
+                t.zip("x/Data.zip", {{"Images/a.png", "outer"}});
+                t.zip("x/Data/Images.zip", {{"b.png", "inner"}});
+            },
+            "xd:Data/Images/a.png", "<none>"},
+        {"members match without case",
+            [](FileTest& t) { t.zip("x/Images.zip", {{"Rooms/Door.PNG", "door"}}); }, "xd:Images/rooms/door.png",
+            "door"},
+        {"disk names match without case and with backslashes",
+            [](FileTest& t) { t.put("x/GameData/Images/a.png", "disk"); }, "xd:gamedata\\IMAGES\\A.png", "disk"},
+        {"archive names match without case", [](FileTest& t) { t.zip("x/IMAGES.ZIP", {{"a.png", "zip"}}); },
+            "xd:Images/a.png", "zip"},
+        {"stored members", [](FileTest& t) { t.zip("x/Images.zip", {{"a.png", "plain", false}}); },
+            "xd:Images/a.png", "plain"},
+        {"the alias folder itself as an archive",
+            [](FileTest& t) { t.zip("x.zip", {{"Images/a.png", "whole"}}); }, "xd:Images/a.png", "whole"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir / "x");
+        std::filesystem::remove_all(dir / "x.zip");
+        std::filesystem::create_directories(dir / "x");
+        file_closeArchives();
+        c.build(*this);
+        EXPECT_EQ(read(c.read), c.expected) << c.name;
+    }
+}
+
+TEST_F(FileTest, ArchivesAboveTheAliasFolderAreNeverUsed)
+{
+    // A stray archive beside the game's parent folder must not stand in for the game.
+    files.setAssign("game", dir.path() + "/inst/Game/");
+    std::filesystem::create_directories(dir / "inst/Game");
+    zip("inst.zip", {{"Game/a.txt", "stray"}});
+    EXPECT_EQ(read("game:a.txt"), "<none>");
+    EXPECT_FALSE(file_isExist("game:a.txt"));
+    // The same archive reached through an alias at its own level is fine.
+    files.setAssign("top", dir.path() + "/");
+    EXPECT_EQ(read("top:inst/Game/a.txt"), "stray");
+}
+
+TEST_F(FileTest, CachedOuterArchiveDoesNotHideAnInnerOne)
+{
+    zip("x/Data.zip", {{"a.txt", "in Data"}});
+    zip("x/Data/Images.zip", {{"b.png", "in Images"}});
+    EXPECT_EQ(read("xd:Data/a.txt"), "in Data");        // caches Data
+    EXPECT_EQ(read("xd:Data/Images/b.png"), "in Images");  // Images is inner: found before Data
+    EXPECT_EQ(read("xd:Data/a.txt"), "in Data");
+    EXPECT_EQ(read("xd:Data/Images/b.png"), "in Images");
+}
+
+TEST_F(FileTest, ArchivesStayOpenOnceRead)
+{
+    zip("x/Images.zip", {{"a.png", "first"}, {"b.png", "second"}});
+    EXPECT_EQ(read("xd:Images/a.png"), "first");
+    // The cached directory keeps its descriptor: the archive file is no longer needed.
+    std::filesystem::rename(dir / "x/Images.zip", dir / "x/moved.zip");
+    EXPECT_EQ(read("xd:Images/b.png"), "second");
+    file_closeArchives();
+    EXPECT_EQ(read("xd:Images/b.png"), "<none>");
+}
+
+TEST_F(FileTest, ImagesDoesNotMatchImagesExt)
+{
+    zip("x/Images.zip", {{"b.png", "images"}});
+    EXPECT_EQ(read("xd:Images/b.png"), "images");
+    EXPECT_EQ(read("xd:ImagesExt/b.png"), "<none>");
+}
+
+TEST_F(FileTest, DamagedArchivesFailAndAreTriedAgain)
+{
+    put("x/Images.zip", "this is not a zip archive at all, not even close");
+    EXPECT_EQ(read("xd:Images/a.png"), "<none>");
+    zip("x/Images.zip", {{"a.png", "repaired"}});
+    EXPECT_EQ(read("xd:Images/a.png"), "repaired");
+}
+
+TEST_F(FileTest, ShortReadsAreFailures)
+{
+    // The directory claims more bytes than the member holds: a stored member running past the
+    // end of the archive, and a deflated one whose stream ends early.
+    zip("x/Stored.zip", {{"a.png", "0123456789", false, 5000}});
+    zip("x/Images.zip", {{"b.png", std::string(1000, 'b'), true, 2000}});
+    EXPECT_EQ(read("xd:Stored/a.png"), "<none>");
+    EXPECT_EQ(read("xd:Images/b.png"), "<none>");
+    // A member claiming more than deflate can expand to is not even allocated.
+    zip("x/Big.zip", {{"c.png", "tiny", true, 0xFFFFFF00u}});
+    EXPECT_EQ(read("xd:Big/c.png"), "<none>");
+    EXPECT_EQ(logged().size(), 3u);
+}
+
+TEST_F(FileTest, EmptyAndMissingFiles)
+{
+    put("x/empty.txt", "");
+    zip("x/Arch.zip", {{"empty.txt", ""}});
+    for (const char* name : {"xd:empty.txt", "xd:Arch/empty.txt"}) {
+        u32 size = 7;
+        EXPECT_EQ(file_readFullAndMalloc(name, &size), nullptr) << name;
+        EXPECT_EQ(size, 0u) << name;
+        EXPECT_TRUE(file_isExist(name)) << name;
+    }
+    EXPECT_TRUE(logged().empty());
+    u32 size = 7;
+    EXPECT_EQ(file_readFullAndMalloc("xd:missing.txt", &size), nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(logged(), std::vector<std::string>{"file_readFullAndMalloc. Error open file: xd:missing.txt"});
+}
+
+TEST_F(FileTest, SizesMatchMembersWithExactCase)
+{
+    put("x/disk.bin", std::string(300, 'd'));
+    zip("x/Arch.zip", {{"Member.bin", std::string(5000, 'm')}});
+    EXPECT_EQ(file_getSize("xd:disk.bin"), 300);
+    EXPECT_EQ(file_getSize("xd:Arch/Member.bin"), 5000);  // uncompressed
+    EXPECT_TRUE(logged().empty());
+    EXPECT_EQ(file_getSize("xd:Arch/member.bin"), 0);
+    EXPECT_EQ(logged(), std::vector<std::string>{"file_getSize. Error open file: xd:Arch/member.bin"});
+    EXPECT_TRUE(file_isExist("xd:Arch/member.bin"));  // existence ignores case
+}
+
+TEST_F(FileTest, FolderTests)
+{
+    std::filesystem::create_directories(dir / "x/Sounds");
+    put("x/file.txt", "f");
+    zip("x/Data.zip", {{"Rooms/", ""}, {"Rooms/a.txt", "a"}, {"Loose/b.txt", "b"}});
+    zip("x/Images.zip", {{"a.png", "a"}});
+    struct Case {
+        const char* name;
+        bool onDisk, dir, dirExist;
+    } cases[] = {
+        {"xd:Sounds", true, true, true},
+        {"xd:Sounds/", true, true, true},
+        {"xd:SOUNDS\\", true, true, true},
+        {"xd:file.txt", true, false, false},
+        {"xd:Data/Rooms", false, false, true},   // a folder entry inside an archive
+        {"xd:Data/Rooms/", false, false, true},
+        {"xd:Data/Loose", false, false, false},  // no folder entry stored
+        {"xd:Images", false, false, false},      // only an archive of its own name
+        {"", false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(file_isExistOnDisk(c.name), c.onDisk) << c.name;
+        EXPECT_EQ(file_isDir(c.name), c.dir) << c.name;
+        EXPECT_EQ(file_isDirExist(c.name), c.dirExist) << c.name;
+    }
+    EXPECT_TRUE(files.isDirExist("xd:Data/Rooms", true));
+    EXPECT_FALSE(files.isDirExist("xd:Data/Rooms", false));
+    EXPECT_TRUE(files.isExist("xd:Data/Rooms/a.txt", true));
+    EXPECT_FALSE(files.isExist("xd:Data/Rooms/a.txt", false));
+}
+
+TEST_F(FileTest, ArchivesMadeByTheZipCommand)
+{
+    put("src/Data/Rooms/hall.ini", "[Room]\nClass=Hall\n");
+    put("src/Data/Images/door.png", std::string(4000, 'p'));
+    for (const bool folderEntries : {true, false}) {
+        file_closeArchives();
+        std::filesystem::remove(dir / "x/Data.zip");
+        testing_support::ChildOptions options;
+        options.workingDir = dir / "src/Data";
+        options.args = {"-q", "-r", "-9"};
+        if (!folderEntries)
+            options.args.push_back("-D");
+        options.args.insert(options.args.end(), {dir / "x/Data.zip", "."});
+        const auto result = testing_support::runChild("/usr/bin/zip", options);
+        ASSERT_TRUE(result.exited && result.exitCode == 0) << result.err;
+
+        EXPECT_EQ(read("xd:Data/Rooms/hall.ini"), "[Room]\nClass=Hall\n") << folderEntries;
+        EXPECT_EQ(read("xd:Data/images/DOOR.png"), std::string(4000, 'p')) << folderEntries;
+        EXPECT_EQ(file_getSize("xd:Data/Images/door.png"), 4000) << folderEntries;
+        EXPECT_EQ(file_isDirExist("xd:Data/Rooms"), folderEntries);
+    }
+}
+
+TEST_F(FileTest, WritesReplaceWholeFilesOnDisk)
+{
+    std::filesystem::create_directories(dir / "x/Saved Games");
+    EXPECT_TRUE(file_writeFull("xd:saved games/p.save", "abc", 3));  // the folder as it is on disk
+    EXPECT_EQ(testing_support::readFile(dir / "x/Saved Games/p.save"), "abc");
+    EXPECT_TRUE(file_writeFull("xd:Saved Games/P.SAVE", "de", 2));  // the existing file, replaced
+    EXPECT_EQ(testing_support::readFile(dir / "x/Saved Games/p.save"), "de");
+    EXPECT_FALSE(file_writeFull("xd:no such folder/p.save", "x", 1));
+    // Writing never goes into archives.
+    zip("x/Arch.zip", {{"a.txt", "zip"}});
+    EXPECT_FALSE(file_writeFull("xd:Arch/a.txt", "new", 3));
+    EXPECT_EQ(read("xd:Arch/a.txt"), "zip");
+}
+
+TEST_F(FileTest, PathParts)
+{
+    struct Case {
+        const char* in;
+        std::string path, name, ext;
+    } cases[] = {
+        {"dir/a.b.png", "dir/", "a.b.png", "png"},
+        {"a.b/c", "a.b/", "c", ""},
+        {"c", "", "c", ""},
+        {"name.", "", "name.", ""},
+        {"d\\e\\f.txt", "d\\e\\", "f.txt", "txt"},
+        {"xd:Images/a.png", dir.path() + "/x/Images/", "a.png", "png"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(file_getPath(c.in), c.path) << c.in;
+        EXPECT_EQ(file_getName(c.in), c.name) << c.in;
+        EXPECT_EQ(file_getExt(c.in), c.ext) << c.in;
+    }
+}
+
+TEST_F(FileTest, FileBuffer)
+{
+    put("x/a.bin", "abc");
+    aFileBuffer buffer("xd:a.bin");
+    ASSERT_TRUE(buffer.owned);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.data), buffer.size), "abc");
+    EXPECT_FALSE(buffer.load("xd:missing.bin"));
+    EXPECT_EQ(buffer.data, nullptr);
+    EXPECT_EQ(buffer.size, 0u);
+    EXPECT_FALSE(buffer.owned);
+    EXPECT_TRUE(buffer.load("xd:a.bin"));
+    buffer.reset();  // frees what it owned (no leak under the sanitizer)
+    EXPECT_EQ(buffer.data, nullptr);
+}
+
+TEST(FileWithoutServer, NamesAreUsedAsGiven)
+{
+    TempDir dir;
+    testing_support::writeFile(dir / "plain.txt", "plain");
+    u32 size = 0;
+    auto data = file_readFullAndMalloc(dir / "plain.txt", &size);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data.get()), size), "plain");
+    ox3k_tools::writeZip(dir / "Arch.zip", {{"m.txt", "member"}});
+    EXPECT_TRUE(file_isExist(dir / "Arch/m.txt"));
+    file_closeArchives();
+}
+
+} // namespace
