@@ -55,9 +55,11 @@ TEST_F(SampleRun, WritesItsLogAndNothingOutsideTheDataFolder)
     const std::string log = testing_support::readFile(logPath()).value_or("");
     for (const char* text : {"\tox3k Engine v1.65 started\n", "\tApplication: Sample\n",
              "\t----------------- System configuration --------------------------\n", "\t    Operating System: ",
-             "\t         Memory Load: ", "\t             Drive /: ", "\tSample. Demo settings found\n",
-             "\tSample. Game data folder found\n", "\taApplication: Error, aGraphServer object not created!\n",
-             "\tox3k Engine stopped\n"})
+             "\t         Memory Load: ", "\t             Drive /: ", "\tSample. Language English\n",
+             "\tSample. SAMPLE_TITLE = ox3k engine sample\n",
+             "\tSample. SAMPLE_SIGN = \xC1\xE8\xE1\xEB\xE8\xEE\xF2\xE5\xEA\xE0\n",  // UTF-8 table, 1251 log
+             "\tSample. 3 images listed\n", "\tSample. Hall room class Hall, from the archive\n",
+             "\taApplication: Error, aGraphServer object not created!\n", "\tox3k Engine stopped\n"})
         EXPECT_NE(log.find(text), std::string::npos) << text;
     const std::regex stamped(R"(^\d\d+:[0-5]\d:[0-5]\d\.\d{3}\t.*$)");
     std::istringstream lines(log);
