@@ -67,6 +67,15 @@ bool exists(const std::string& path)
     return fs::exists(path, ec);
 }
 
+std::vector<std::string> logMessages(const std::string& logPath)
+{
+    std::vector<std::string> out;
+    std::istringstream in(readFile(logPath).value_or(""));
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line.substr(line.find('\t') + 1));
+    return out;
+}
+
 std::vector<std::string> listFilesRecursive(const std::string& root)
 {
     std::vector<std::string> out;

@@ -41,6 +41,8 @@ private:
 std::optional<std::string> readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 bool exists(const std::string& path);
+// The messages of an engine log file, one per line, without their time stamps.
+std::vector<std::string> logMessages(const std::string& logPath);
 // Every regular file below root, as paths relative to it, sorted.
 std::vector<std::string> listFilesRecursive(const std::string& root);
 

@@ -95,11 +95,7 @@ TEST(CmdLine, WithoutAnApplicationObjectOnlyArgvZeroIsKept)
     EXPECT_STREQ(missing.getArgv(0), "invalid");
     EXPECT_EQ(present.getArgc(), 3);
 
-    std::vector<std::string> logged;
-    std::istringstream in(testing_support::readFile(dir / "test.log").value_or(""));
-    for (std::string line; std::getline(in, line);)
-        logged.push_back(line.substr(line.find('\t') + 1));
-    EXPECT_EQ(logged, std::vector<std::string>{"aCmdLine. Error, aApplication object not created!"});
+    EXPECT_EQ(testing_support::logMessages(dir / "test.log"), std::vector<std::string>{"aCmdLine. Error, aApplication object not created!"});
 }
 
 } // namespace

@@ -25,11 +25,7 @@ protected:
     // The messages logged so far, without time stamps.
     std::vector<std::string> logged() const
     {
-        std::vector<std::string> out;
-        std::istringstream in(testing_support::readFile(m_dir / "test.log").value_or(""));
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line.substr(line.find('\t') + 1));
-        return out;
+        return testing_support::logMessages(m_dir / "test.log");
     }
 
     TempDir m_dir;

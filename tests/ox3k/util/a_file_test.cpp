@@ -53,11 +53,7 @@ public:
     }
     std::vector<std::string> logged() const
     {
-        std::vector<std::string> out;
-        std::istringstream in(testing_support::readFile(dir / "test.log").value_or(""));
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line.substr(line.find('\t') + 1));
-        return out;
+        return testing_support::logMessages(dir / "test.log");
     }
 
     TempDir dir;

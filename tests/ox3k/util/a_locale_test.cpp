@@ -186,11 +186,7 @@ protected:
     // The messages written so far, time stamps stripped.
     std::vector<std::string> logged() const
     {
-        std::vector<std::string> out;
-        std::istringstream in(testing_support::readFile(m_log).value_or(""));
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line.substr(line.find('\t') + 1));
-        return out;
+        return testing_support::logMessages(m_log);
     }
     // Parses the text as the table file "table.txt" of the temporary folder.
     void parse(const std::string& text, const std::string& group = "")

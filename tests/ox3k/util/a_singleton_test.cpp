@@ -40,11 +40,7 @@ protected:
 
     std::vector<std::string> logged() const
     {
-        std::vector<std::string> out;
-        std::istringstream in(testing_support::readFile(m_dir / "test.log").value_or(""));
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line.substr(line.find('\t') + 1));
-        return out;
+        return testing_support::logMessages(m_dir / "test.log");
     }
 
     testing_support::TempDir m_dir;
