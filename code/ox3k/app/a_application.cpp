@@ -36,14 +36,20 @@ bool keyDown(const aShellInput& input, int key)
 
 } // namespace
 
-aApplication::aApplication() { ms_application = this; }
+aApplication::aApplication()
+{
+    ms_application = this;
+    a_set_shell_host(this);
+}
 
 aApplication::~aApplication()
 {
     if (m_loadingThread && m_loadingThread->thread.joinable())
         m_loadingThread->thread.join();
-    if (ms_application == this)
+    if (ms_application == this) {
         ms_application = nullptr;
+        a_set_shell_host(nullptr);
+    }
 }
 
 int aApplication::Init(const std::string& name, const char* commandLine, const std::string& makerFolder)

@@ -21,7 +21,7 @@
 
 class aAnim;
 
-class aApplication {
+class aApplication : public aShellHost {
 public:
     // Error codes understood by ShowError. The graph server throws the first three from its
     // constructor; the derived Init returns them.
@@ -88,7 +88,7 @@ public:
     // The text for an error code, as ShowError shows it.
     std::string errorText(u32 code) const;
 
-    const std::string& getName() const { return m_name; }
+    const std::string& getName() const override { return m_name; }
     const char* getCommandLine() const { return m_commandLine.c_str(); }
     aFileServer& getFileServer() { return m_fileServer; }
     const std::string& getLogName() const { return m_logName; }
@@ -104,8 +104,8 @@ public:
     bool isRunning() const { return m_running; }
 
     // The graph server registers itself here while it lives (not owned).
-    aShellDisplay* getGraphServer() const { return m_graphServer; }
-    void setGraphServer(aShellDisplay* graphServer) { m_graphServer = graphServer; }
+    aShellDisplay* getGraphServer() const override { return m_graphServer; }
+    void setGraphServer(aShellDisplay* graphServer) override { m_graphServer = graphServer; }
     // The input server, owned from the moment it is handed over.
     aShellInput* getInputServer() const { return m_inputServer.get(); }
     void setInputServer(std::unique_ptr<aShellInput> inputServer) { m_inputServer = std::move(inputServer); }
@@ -117,6 +117,7 @@ public:
 
     // The desktop work area, refreshed by Init and on every activation.
     static const platform::Rect& getWorkArea() { return ms_workArea; }
+    const platform::Rect& workArea() const override { return ms_workArea; }
 
     // The message queue of the window; SDL's unless a test installed another.
     platform::MessagePump& messagePump();

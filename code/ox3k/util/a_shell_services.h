@@ -5,6 +5,7 @@
 // window handling do not depend on their classes and can be driven by fakes in tests.
 #pragma once
 
+#include "ox3k/platform/desktop.h"
 #include "ox3k/platform/types.h"
 
 #include <string>
@@ -43,3 +44,23 @@ public:
     // The mouse is held exclusively (the system cursor is hidden over the window).
     virtual bool isMouseExclusive() const = 0;
 };
+
+// What the engine services below the shell need of the application object: it registers itself
+// here when constructed, and the graph server and input server register themselves with it.
+class aShellHost {
+public:
+    virtual const std::string& getName() const = 0;
+    // The desktop work area as last refreshed (at Init and on every activation).
+    virtual const platform::Rect& workArea() const = 0;
+    // The graph server while it lives (null when it goes).
+    virtual void setGraphServer(aShellDisplay* graphServer) = 0;
+    virtual aShellDisplay* getGraphServer() const = 0;
+
+protected:
+    ~aShellHost() = default;
+};
+
+// The application object, or null when none exists.
+aShellHost* a_shell_host();
+// Called by the application object's constructor and destructor.
+void a_set_shell_host(aShellHost* host);

@@ -1,0 +1,135 @@
+// aGraphServer: the engine's renderer. It creates the game window and its drawing device, picks
+// the display mode, switches between windowed and full-screen presentation, and runs the frame:
+// beginScene and endScene, the render states 2D drawing needs (blend mode, texture filter, clip
+// viewport, global colour), the frame-rate text, an optional frame cap, named system fonts and
+// screenshots. There is one graph server; the game creates it after the shell's Init and
+// destroys it at shutdown. Everything 2D is drawn through its device (images, primitives).
+//
+// Main thread only.
+#pragma once
+
+#include "ox3k/platform/render_device.h"
+#include "ox3k/util/a_rect16.h"
+#include "ox3k/util/a_shell_services.h"
+#include "ox3k/util/a_timer.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace platform {
+class SystemFont;
+}
+
+// A named font drawn from the system's TrueType fonts, in place of a D3DX font.
+struct aFontDesc {
+    int height = 15;       // pixel height of the characters
+    bool bold = false;
+    std::string face = "DejaVu Sans";
+};
+
+class aGraphServer final : public aShellDisplay {
+public:
+    // The blend word: bits 0-3 the frame-buffer blend (0 alpha, 1 additive), bits 8-11 the
+    // colour operation (0 modulate, 0x100 add, 0x200 texture - colour, 0x300 colour - texture,
+    // 0x400 colour only); other values of either part leave that part as it is.
+    using BlendMode = u32;
+
+    // Opens the window and the device (full screen or windowed, vsync as asked) and logs the
+    // display modes and the device report. Throws a u32 error code of the application
+    // (0x8A760001: no video; 0x8A760003: no device). title null: the application's name.
+    aGraphServer(u16 width, u16 height, bool fullscreen, bool hiColor, const char* title, u16 iconId, bool vsync,
+        bool multithreaded);
+    ~aGraphServer();
+    aGraphServer(const aGraphServer&) = delete;
+    aGraphServer& operator=(const aGraphServer&) = delete;
+
+    // The live graph server, or null.
+    static aGraphServer* get() { return ms_live; }
+
+    // Window and mode.
+    void setFullscreen(bool fullscreen) override;
+    bool isFullscreen() const override { return m_fullscreen; }
+    bool isVSync() const override { return m_vsync; }
+    bool isHiColor() const { return m_hiColor; }
+    u32 desktopRefreshRate() const override { return m_desktopRefreshRate; }
+    u16 backBufferWidth() const override { return m_backBufferWidth; }
+    u16 backBufferHeight() const override { return m_backBufferHeight; }
+    u16 clientWidth() const { return m_clientWidth; }
+    u16 clientHeight() const { return m_clientHeight; }
+    bool cursorClientPos(int& x, int& y) const override;
+    void minimizeWindow() override;
+    void restoreWindow() override;
+    void setTitle(const std::string& title);
+    // The windowed window for a client of width x height inside the work area: client size
+    // (scaled down to fit, keeping the aspect) and its top-left, centred.
+    void calcWindowRect(int width, int height, platform::Rect& clientOut) const;
+    void logDisplayMode(const char* label, const platform::DisplayMode& mode) const;
+    platform::RenderDevice& device() { return *m_device; }
+
+    // The frame.
+    bool beginScene();
+    void endScene();
+    void setBlendMode(BlendMode mode);
+    BlendMode getBlendMode() const { return m_blendMode; }
+    void setTextureFilter(bool linear);
+    void setViewport(const aRect16& viewport);
+    const aRect16& getViewport() const { return m_viewport; }
+    // globalColor = each value x 255, truncated.
+    void setColor(float r, float g, float b, float a);
+    bool isInScene() const { return m_inScene; }
+
+    // Named fonts: created once under a name (a second creation under the name is logged and
+    // ignored); *target points at the font while it exists.
+    void createFont(const std::string& name, const aFontDesc& desc, platform::SystemFont** target);
+    void deleteFont(const std::string& name);
+    void releaseFonts();
+    void createSpriteAndFonts();
+
+    // Saves the back buffer as "<folder>/<prefix>NNN.bmp" with the first free number, creating
+    // the folder (an alias path) when needed.
+    void saveScreenshot(const std::string& folder, const char* prefix) override;
+
+    // Settings the game writes directly.
+    i16 fpsTextX = 10, fpsTextY = 10;
+    i16 maxFps = 0;        // frame cap, 0 = none
+    bool showFps = false;  // draw the frame-rate text
+    u32 clearColor = 0xFF000000;  // each frame is cleared to it; 0 = no clear
+    bool gpuSync = false;
+    bool reloadPending = false;
+    // Colour multiplier of image drawing: A, R, G, B, each 0..255.
+    i32 globalColor[4] = {255, 255, 255, 255};
+
+    float currentFps() const { return m_currentFps; }
+
+private:
+    struct FontEntry {
+        aFontDesc desc;
+        platform::SystemFont** target;
+    };
+
+    void applyBlendWord(BlendMode mode, bool force);
+    void updateFrameRate();
+
+    static aGraphServer* ms_live;
+
+    std::unique_ptr<platform::RenderDevice> m_device;
+    std::map<std::string, FontEntry> m_fonts;
+    std::unique_ptr<platform::SystemFont> m_systemFont;
+    platform::SystemFont* m_systemFontPtr = nullptr;
+    u16 m_backBufferWidth, m_backBufferHeight;
+    u16 m_clientWidth = 0, m_clientHeight = 0;
+    bool m_fullscreen;
+    bool m_hiColor;
+    bool m_vsync;
+    bool m_inScene = false;
+    BlendMode m_blendMode = 0;
+    bool m_linearFilter = true;
+    aRect16 m_viewport;
+    u32 m_desktopRefreshRate = 0;
+    int m_mode16Index = -1, m_mode32Index = -1;
+    aTimer m_fpsTimer{false};
+    float m_currentFps = 0;
+    float m_fpsSum = 0;
+    u32 m_fpsSamples = 0;
+};
