@@ -1,5 +1,5 @@
-// Decoding of image files held in memory (PNG, JPEG, BMP, TGA and the other formats SDL_image
-// reads) into 32-bit ARGB pixels.
+// Decoding of image files held in memory into 32-bit ARGB pixels: the formats of the Direct3D
+// texture loader that SDL_image reads (PNG, JPEG, BMP, TGA, and PNM/PPM).
 #pragma once
 
 #include "ox3k/platform/types.h"
@@ -16,7 +16,9 @@ struct DecodedImage {
     std::vector<u32> pixels;  // ARGB, rows top first, width x height
 };
 
-// nullopt when the bytes are not an image SDL_image can read.
+// nullopt when the bytes are not such an image, are damaged, or declare a picture larger than
+// 16384 pixels on a side or 64 Mpixels in all (checked before anything is allocated). Safe on
+// any bytes.
 std::optional<DecodedImage> decodeImage(const u8* data, std::size_t size);
 
 } // namespace platform

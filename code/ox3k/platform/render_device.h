@@ -80,7 +80,7 @@ class RenderDevice;
 class Texture {
 public:
     // A texture of the size, all pixels zero. nullptr when the size is 0, above the device's
-    // limit, or the format is Unknown.
+    // limit, or the format is Unknown or X8R8G8B8.
     static std::unique_ptr<Texture> create(RenderDevice& device, int width, int height, PixelFormat format);
     ~Texture();
     Texture(const Texture&) = delete;
@@ -154,9 +154,12 @@ public:
     // Window pixels to back-buffer pixels through the presentation's scale and letterbox
     // (unclamped: outside the picture gives coordinates outside the back buffer).
     void windowToBackBuffer(int windowX, int windowY, int& x, int& y) const;
+    // The inverse: back-buffer pixels to window pixels (for warping the mouse).
+    void backBufferToWindow(int x, int y, int& windowX, int& windowY) const;
 
-    // The frame: begin binds the back buffer and clears it to the ARGB colour unless it is 0;
-    // end flushes, scales the back buffer into the window and presents it.
+    // The frame: begin binds the back buffer, clears it to the ARGB colour unless it is 0, and
+    // sets alpha blending and Modulate (as the sprite batch's begin did; filter and clip are
+    // kept); end flushes, scales the back buffer into the window and presents it.
     void beginFrame(u32 clearColor);
     void endFrame();
 
@@ -166,16 +169,23 @@ public:
     void setLinearFilter(bool linear);
     // Only this rectangle of the back buffer is drawn into; an empty one draws nothing.
     void setClip(int x, int y, int width, int height);
+    // The values in force (for code that changes them for a while and puts them back).
+    BlendFunc blendFunc() const;
+    ColorOp colorOp() const;
+    bool linearFilter() const;
 
     // A textured quad: corners top-left, top-right, bottom-right, bottom-left. A null texture
-    // draws the vertex colours alone.
+    // stands for one white texel (under Modulate: the vertex colours alone).
     void drawQuad(const Texture* texture, const Vertex corners[4]);
-    // Untextured primitives from the vertices (texture coordinates ignored).
+    // Untextured primitives from the vertices, through the same white texel (texture
+    // coordinates ignored). Lines are drawn without their last pixel. Every kind joins the one
+    // batch (points and lines as pixel quads, strips and fans as triangle lists).
     void drawPrimitive(PrimitiveType type, const Vertex* vertices, int count);
     // Sends the batched primitives to the GPU now.
     void flush();
 
-    // Back-buffer pixels as ARGB words, top row first (flushes first). For screenshots and tests.
+    // Back-buffer pixels as ARGB words, top row first (flushes first); pixels outside the back
+    // buffer read 0. For screenshots and tests.
     std::vector<u32> readBackBuffer(int x, int y, int width, int height);
     // Draw calls issued since beginFrame (or since creation), for tests and statistics.
     u32 drawCalls() const { return m_drawCalls; }
