@@ -1,3 +1,68 @@
+// Image files as the image loader reads them: JNG through libmng, everything else through the
+// image decoder; then the pixel conversions and the effect builders' pixel arithmetic on the
+// decoded picture.
+#include "ox3k/gfx/a_image.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }
+#include <cstdlib>
+
+namespace {
+
+// Small enough that a header claiming a huge picture is refused rather than allocated.
+constexpr int kMaxSide = 1024;
+// Blur only small pictures: the point is the arithmetic, not the time.
+constexpr std::size_t kMaxBlurPixels = 64 * 64;
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+u32 channel(u32 argb, int shift) { return (argb >> shift) & 0xFF; }
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    platform::DecodedImage image;
+    const int result = aImage::decodeFileData(data, size, kMaxSide, image);
+    if (result != 0) {
+        check(result < 0);
+        check(image.width == 0 && image.height == 0 && image.pixels.empty());
+        return 0;
+    }
+    check(image.width > 0 && image.height > 0 && image.width <= kMaxSide && image.height <= kMaxSide);
+    check(image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+
+    // Every stored pixel survives the trip up to ARGB and back.
+    static constexpr platform::PixelFormat kFormats[] = {platform::PixelFormat::A8R8G8B8,
+        platform::PixelFormat::R5G6B5, platform::PixelFormat::A1R5G5B5, platform::PixelFormat::A4R4G4B4};
+    for (const u32 argb : image.pixels) {
+        for (const auto format : kFormats) {
+            const u32 stored = aImage::argbToPixel(format, argb);
+            check(aImage::argbToPixel(format, aImage::pixelToArgb(format, stored)) == stored);
+        }
+        const u32 gray = aImage::grayPixel(argb);
+        check((gray >> 24) == (argb >> 24) && channel(gray, 16) == channel(gray, 8) && channel(gray, 8) == channel(gray, 0));
+    }
+
+    // A blur is a weighted mean: each channel stays within the range it had.
+    if (image.pixels.size() <= kMaxBlurPixels) {
+        const int radius = 1 + static_cast<int>(data[size - 1] % 8);
+        std::vector<u32> blurred = image.pixels;
+        aImage::stackBlur(blurred.data(), image.width, image.height, radius);
+        for (int shift = 0; shift < 32; shift += 8) {
+            u32 low = 255, high = 0;
+            for (const u32 argb : image.pixels) {
+                low = std::min(low, channel(argb, shift));
+                high = std::max(high, channel(argb, shift));
+            }
+            for (const u32 argb : blurred)
+                check(channel(argb, shift) >= low && channel(argb, shift) <= high);
+        }
+    }
+    return 0;
+}

@@ -1,8 +1,17 @@
 // The engine sample: its own application class on the engine's shell, run on the demo data
-// beside the executable. It grows with the engine. For now it starts the shell (lock, folders,
-// log with its system report), reads the demo data through aliases (settings, a text table, a
-// list, a room file from the archive that stands in for a folder), and runs the main loop.
+// beside the executable. It grows with the engine. It starts the shell (lock, folders, log with
+// its system report), reads the demo data through aliases (settings, a text table, a list, a
+// room file from the archive that stands in for a folder), opens the window and draws a scene
+// of images (PNG and JNG, tinted, scaled, rotated, blurred, bloomed, gray) and primitives with
+// the frame-rate text, until the window is closed.
+//
+// For unattended runs: OX3K_SAMPLE_FRAMES=n ends the run after n frames, and
+// OX3K_SAMPLE_SCREENSHOT=1 saves a screenshot of the last one.
 #include "ox3k/app/a_application.h"
+#include "ox3k/gfx/a_gdi.h"
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/gfx/a_image.h"
+#include "ox3k/platform/text.h"
 #include "ox3k/util/a_cmd_line.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_locale.h"
@@ -10,8 +19,11 @@
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_string_list.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,19 +60,110 @@ public:
         const aOptionsFile hall("gamedata:Rooms/Hall/room.ini");
         a_log("Sample. Hall room class %s, from the %s", hall.getValue("Room", "Class").c_str(),
             file_isDir("gamedata:Rooms") ? "folder" : "archive");
+
+        try {
+            m_graphServer = std::make_unique<aGraphServer>(1024, 768, settings.getInt("Graphics", "FullScr") != 0,
+                settings.getInt("Graphics", "HiColor") != 0, nullptr, 101, settings.getInt("Graphics", "VSync") != 0, false);
+        } catch (u32 code) {
+            return static_cast<int>(code);
+        }
+        m_graphServer->showFps = settings.getInt("Graphics", "ShowFPS") != 0;
+        m_graphServer->setTitle(a_wide_to_1251(m_texts->getString("SAMPLE_TITLE")));
+        loadPictures();
+        m_gdi = std::make_unique<aGDI>();
+        if (const char* frames = std::getenv("OX3K_SAMPLE_FRAMES"))
+            m_frameLimit = static_cast<int>(platform::parseLong(frames));
+        m_screenshotAtEnd = std::getenv("OX3K_SAMPLE_SCREENSHOT") != nullptr;
+        return 0;
+    }
+
+    int Update() override
+    {
+        const float elapsed = m_frameTimer.getSeconds();
+        m_frameTimer.reset();
+        m_time += elapsed < 0.04f ? elapsed : 0.04f;
+        ++m_frames;
+        if (m_frameLimit > 0 && m_frames > m_frameLimit)
+            return -1;
+        return 0;
+    }
+
+    int Render() override
+    {
+        if (!m_graphServer->beginScene())
+            return 0;
+        drawScene();
+        m_graphServer->endScene();
+        if (m_screenshotAtEnd && m_frames == m_frameLimit)
+            m_graphServer->saveScreenshot(getScreenshotFolder(), "ScreenShot");
         return 0;
     }
 
     int Shutdown() override
     {
+        m_gdi.reset();
+        m_pictures.clear();
+        m_graphServer.reset();
         m_texts.reset();
         m_cmdLine.reset();
         return aApplication::Shutdown();
     }
 
 private:
+    enum Picture { Hall, Door, Candle, Portrait, BlurredDoor, GlowingCandle, GrayDoor, PictureCount };
+
+    void loadPictures()
+    {
+        using Format = aImage::PixelFormat;
+        const char* files[] = {"images:hall.png", "images:door.png", "images:candle.png", "images:portrait.jng"};
+        for (const char* file : files)
+            m_pictures.emplace_back(file, Format::R5G6B5, Format::A8R8G8B8);
+        // Handles on the same pictures showing the effects.
+        m_pictures.push_back(m_pictures[Door]);
+        m_pictures.push_back(m_pictures[Candle]);
+        m_pictures.push_back(m_pictures[Door]);
+        aImage::BloomParam blur;
+        blur.radius = 6;
+        blur.intensity = 0.8f;
+        m_pictures[BlurredDoor].setEffect(1, &blur);
+        m_pictures[GlowingCandle].setEffect(2, &blur);
+        aImage::GrayScaleParam gray;
+        gray.inPlace = false;
+        m_pictures[GrayDoor].setEffect(3, &gray);
+        a_log("Sample. %u pictures loaded", static_cast<unsigned>(m_pictures.size()));
+    }
+
+    void drawScene()
+    {
+        m_pictures[Hall].drawAt(0, 0);
+        m_pictures[Door].drawAt(80, 250);
+        m_pictures[BlurredDoor].drawAt(280, 250, 0xFFFFFFFF);
+        m_pictures[GrayDoor].drawAt(480, 250);
+        const aVector2 half{0.5f, 0.5f};
+        m_pictures[Portrait].drawAt(680, 300, 0xC0FFFFFF, &half, 0.3f);
+        const float flicker = 0.05f * std::sin(m_time * 9.0f);
+        m_pictures[GlowingCandle].drawAt(860, 380, 0xFFFFFFFF, nullptr, flicker);
+        m_pictures[Candle].drawAt(940, 380, 0xFFFF8080);
+
+        m_gdi->color = 0xFFFFE080;
+        m_gdi->drawRect(60, 230, 600, 300, false);
+        m_gdi->color = 0x80000000;
+        m_gdi->drawRect(0, 700, 1024, 68, true);
+        m_gdi->color = 0xFFE0C060;
+        m_gdi->drawEllipse(760, 220, 120, 150, false);
+        m_gdi->drawRing(120, 720, 14, 14, 120, 720, 22, 22);
+        m_gdi->drawLine(200, 735, 900, 735);
+    }
+
     std::unique_ptr<aCmdLine> m_cmdLine;
     std::unique_ptr<aLocaleServer> m_texts;
+    std::unique_ptr<aGraphServer> m_graphServer;
+    std::unique_ptr<aGDI> m_gdi;
+    std::vector<aImage> m_pictures;
+    float m_time = 0;
+    int m_frames = 0;
+    int m_frameLimit = 0;
+    bool m_screenshotAtEnd = false;
 };
 
 SampleApplication g_sample;

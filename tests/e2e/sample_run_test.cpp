@@ -1,5 +1,6 @@
 // The sample, run as a user runs it: what it writes and where, and the single-instance rule.
 #include "ox3k/platform/instance_lock.h"
+#include "ox3k/platform/types.h"
 #include "child_process.h"
 #include "temp_dir.h"
 
@@ -32,6 +33,10 @@ protected:
             {"TMPDIR", dir / "tmp"},
             {"XDG_CONFIG_HOME", std::nullopt},
             {"OX3K_NO_MESSAGE_BOX", "1"},
+            {"OX3K_SAMPLE_FRAMES", "3"},
+            // Mesa's software driver leaves allocations behind when it unloads; the engine's
+            // own leaks are checked by the unit tests.
+            {"ASAN_OPTIONS", "detect_leaks=0"},
         };
         options.workingDir = dir / "cwd";
         return testing_support::runChild(OX3K_SAMPLE, options);
@@ -49,7 +54,7 @@ TEST_F(SampleRun, WritesItsLogAndNothingOutsideTheDataFolder)
 
     const auto result = run();
     ASSERT_TRUE(result.exited) << result.err;
-    EXPECT_EQ(result.exitCode, 1);  // no graph server yet: the loop does not start
+    EXPECT_EQ(result.exitCode, 0);  // three frames, then the window closes
     EXPECT_NE(result.out.find(logPath()), std::string::npos) << result.out;
 
     const std::string log = testing_support::readFile(logPath()).value_or("");
@@ -58,8 +63,8 @@ TEST_F(SampleRun, WritesItsLogAndNothingOutsideTheDataFolder)
              "\t         Memory Load: ", "\t             Drive /: ", "\tSample. Language English\n",
              "\tSample. SAMPLE_TITLE = ox3k engine sample\n",
              "\tSample. SAMPLE_SIGN = \xC1\xE8\xE1\xEB\xE8\xEE\xF2\xE5\xEA\xE0\n",  // UTF-8 table, 1251 log
-             "\tSample. 3 images listed\n", "\tSample. Hall room class Hall, from the archive\n",
-             "\taApplication: Error, aGraphServer object not created!\n", "\tox3k Engine stopped\n"})
+             "\tSample. 4 images listed\n", "\tSample. Hall room class Hall, from the archive\n",
+             "\tSample. 7 pictures loaded\n", "\taGraphServer. Average fps ", "\tox3k Engine stopped\n"})
         EXPECT_NE(log.find(text), std::string::npos) << text;
     const std::regex stamped(R"(^\d\d+:[0-5]\d:[0-5]\d\.\d{3}\t.*$)");
     std::istringstream lines(log);
@@ -109,6 +114,48 @@ TEST_F(SampleRun, SecondInstanceExitsWithOneAndWritesNothing)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(testing_support::readFile(logPath()), before);
     EXPECT_EQ(testing_support::listFilesRecursive(dir / "data"), std::vector<std::string>{"ox3k/Sample/ox3k.log"});
+}
+
+// The sample in a real window on an X server: its screenshot shows the scene.
+TEST_F(SampleRun, DrawsTheSceneInARealWindow)
+{
+    testing_support::ChildOptions options;
+    options.args = {"-a", "-s", "-screen 0 1280x1024x24", OX3K_SAMPLE};
+    options.env = {
+        {"XDG_DATA_HOME", dir / "data"},
+        {"XDG_RUNTIME_DIR", dir / "run"},
+        {"HOME", dir / "home"},
+        {"TMPDIR", dir / "tmp"},
+        {"OX3K_NO_MESSAGE_BOX", "1"},
+        {"OX3K_SAMPLE_FRAMES", "20"},
+        {"OX3K_SAMPLE_SCREENSHOT", "1"},
+        {"SDL_VIDEODRIVER", std::nullopt},  // the X server's window, not the offscreen driver
+        {"ASAN_OPTIONS", "detect_leaks=0"},
+    };
+    options.timeoutSeconds = 120;
+    const auto result = testing_support::runChild("/usr/bin/xvfb-run", options);
+    ASSERT_TRUE(result.exited) << result.err;
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    const auto bmp = testing_support::readFile(dir / "data/ox3k/Sample/ScreenShots/ScreenShot000.bmp");
+    ASSERT_TRUE(bmp) << testing_support::readFile(logPath()).value_or("");
+    ASSERT_EQ(bmp->size(), 54u + 1024u * 768u * 3u);
+    // Pixels as 0xRRGGBB, from the bottom-up rows of the file.
+    const auto at = [&](int x, int y) {
+        const std::size_t i = 54 + static_cast<std::size_t>(767 - y) * 1024 * 3 + static_cast<std::size_t>(x) * 3;
+        return (static_cast<u32>(static_cast<u8>((*bmp)[i + 2])) << 16) | (static_cast<u32>(static_cast<u8>((*bmp)[i + 1])) << 8)
+            | static_cast<u32>(static_cast<u8>((*bmp)[i]));
+    };
+    const auto isGray = [](u32 c) { return ((c >> 16) & 0xFF) == ((c >> 8) & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF); };
+    EXPECT_EQ(at(60, 300), 0xFFE080u);                      // the outline rectangle's left edge
+    EXPECT_FALSE(isGray(at(100, 450)));                      // the door, in colour
+    EXPECT_TRUE(isGray(at(500, 450)));                       // the gray copy of the door
+    EXPECT_NE(at(500, 450), at(100, 450));
+    int textPixels = 0;                                      // the frame-rate text, white
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 130; ++x)
+            textPixels += at(x, y) == 0xFFFFFFu;
+    EXPECT_GT(textPixels, 20);
 }
 
 } // namespace

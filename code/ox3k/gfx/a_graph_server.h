@@ -65,6 +65,9 @@ public:
     // (scaled down to fit, keeping the aspect) and its top-left, centred.
     void calcWindowRect(int width, int height, platform::Rect& clientOut) const;
     void logDisplayMode(const char* label, const platform::DisplayMode& mode) const;
+    // Sets the frame state up again after a mode switch; with reloadPending, every image is
+    // loaded again from its file.
+    void resetDevice();
     platform::RenderDevice& device() { return *m_device; }
 
     // The frame.
@@ -106,16 +109,16 @@ private:
     struct FontEntry {
         aFontDesc desc;
         platform::SystemFont** target;
+        std::unique_ptr<platform::SystemFont> font;
     };
 
-    void applyBlendWord(BlendMode mode, bool force);
-    void updateFrameRate();
+    void reloadImages();
+    void updateFrameRate(float now);
 
     static aGraphServer* ms_live;
 
     std::unique_ptr<platform::RenderDevice> m_device;
     std::map<std::string, FontEntry> m_fonts;
-    std::unique_ptr<platform::SystemFont> m_systemFont;
     platform::SystemFont* m_systemFontPtr = nullptr;
     u16 m_backBufferWidth, m_backBufferHeight;
     u16 m_clientWidth = 0, m_clientHeight = 0;
@@ -132,4 +135,10 @@ private:
     float m_currentFps = 0;
     float m_fpsSum = 0;
     u32 m_fpsSamples = 0;
+    // Frame-rate measurement: frames and seconds since the last one, taken every 0.3 s.
+    bool m_firstFrameSeen = false;
+    float m_previousNow = 0;
+    u32 m_framesCounted = 0;
+    float m_secondsCounted = 0;
+    float m_lastMeasurement = 0;
 };

@@ -1,1 +1,470 @@
+// Image handles, their shared data and registry, texture loading, locking and pixel reads.
+#include "ox3k/gfx/a_image.h"
 
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/util/a_file.h"
+#include "ox3k/util/a_log.h"
+#include "ox3k/util/a_shell_services.h"
+
+#include <algorithm>
+#include <cstring>
+
+// Constant-initialised, so images made during other static initialisation find it ready.
+constinit std::vector<aImage::SharedData*> aImage::ms_SharedList;
+
+namespace {
+
+using platform::PixelFormat;
+
+// Pictures in a format the pixel code does not convert keep the decoder's ARGB pixels.
+PixelFormat textureFormatFor(PixelFormat modeFormat)
+{
+    return aImage::isPixelFormatSupported(modeFormat) ? modeFormat : PixelFormat::A8R8G8B8;
+}
+
+u32 readRaw(const u8* row, int x, int bytesPerPixel)
+{
+    if (bytesPerPixel == 4) {
+        u32 value;
+        std::memcpy(&value, row + x * 4, 4);
+        return value;
+    }
+    u16 value;
+    std::memcpy(&value, row + x * 2, 2);
+    return value;
+}
+
+void writeRaw(u8* row, int x, int bytesPerPixel, u32 value)
+{
+    if (bytesPerPixel == 4) {
+        std::memcpy(row + x * 4, &value, 4);
+    } else {
+        const u16 half = static_cast<u16>(value);
+        std::memcpy(row + x * 2, &half, 2);
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Pixel formats
+
+bool aImage::isPixelFormatSupported(PixelFormat format)
+{
+    switch (format) {
+    case PixelFormat::A8R8G8B8:
+    case PixelFormat::R5G6B5:
+    case PixelFormat::A1R5G5B5:
+    case PixelFormat::A4R4G4B4:
+        return true;
+    default:
+        return false;
+    }
+}
+
+u32 aImage::pixelToArgb(PixelFormat format, u32 v)
+{
+    switch (format) {
+    case PixelFormat::A8R8G8B8:
+        return v;
+    case PixelFormat::R5G6B5:
+        return 0xFF000000u | ((v >> 11) & 0x1F) << 19 | ((v >> 5) & 0x3F) << 10 | (v & 0x1F) << 3;
+    case PixelFormat::A1R5G5B5:
+        return ((v & 0x8000) ? 0xFF000000u : 0u) | ((v >> 10) & 0x1F) << 19 | ((v >> 5) & 0x1F) << 11
+            | (v & 0x1F) << 3;
+    case PixelFormat::A4R4G4B4:
+        return ((v >> 12) & 0xF) << 28 | ((v >> 8) & 0xF) << 20 | ((v >> 4) & 0xF) << 12 | (v & 0xF) << 4;
+    default:
+        return 0;
+    }
+}
+
+u32 aImage::argbToPixel(PixelFormat format, u32 argb)
+{
+    const u32 a = argb >> 24, r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    switch (format) {
+    case PixelFormat::A8R8G8B8:
+        return argb;
+    case PixelFormat::R5G6B5:
+        return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
+    case PixelFormat::A1R5G5B5:
+        return (a >= 128 ? 0x8000u : 0u) | (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
+    case PixelFormat::A4R4G4B4:
+        return (a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | b >> 4;
+    default:
+        return 0;
+    }
+}
+
+const char* aImage::loadErrorText(int code)
+{
+    switch (code) {
+    case 0:
+        return "ok";
+    case kLoadNoData:
+        return "no data";
+    case kLoadNotAnImage:
+        return "not an image";
+    case kLoadTooLarge:
+        return "texture too large";
+    case kLoadNoTexture:
+        return "no texture";
+    default:
+        return "unknown error";
+    }
+}
+
+bool aImage::isJng(const u8* data, std::size_t size)
+{
+    return data && size >= 4 && data[0] == 0x8B && data[1] == 'J' && data[2] == 'N' && data[3] == 'G';
+}
+
+int aImage::decodeFileData(const u8* data, std::size_t size, int maxSide, platform::DecodedImage& out)
+{
+    out = {};
+    if (!data || size == 0)
+        return kLoadNoData;
+    if (isJng(data, size))
+        return decodeJng(data, size, maxSide, out);
+    auto decoded = platform::decodeImage(data, size);
+    if (!decoded || decoded->width <= 0 || decoded->height <= 0
+        || decoded->pixels.size() != static_cast<std::size_t>(decoded->width) * static_cast<std::size_t>(decoded->height))
+        return kLoadNotAnImage;
+    if (decoded->width > maxSide || decoded->height > maxSide)
+        return kLoadTooLarge;
+    out = std::move(*decoded);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The handle
+
+aImage::aImage()
+    : m_shared(std::make_shared<SharedData>())
+    , m_current(&m_shared->base)
+{
+}
+
+aImage::aImage(const std::string& fileName, PixelFormat format16, PixelFormat format32)
+    : m_shared(std::make_shared<SharedData>(fileName, format16, format32))
+    , m_current(&m_shared->base)
+{
+}
+
+aImage::aImage(const aImage& other)
+    : m_shared(other.m_shared)
+    , m_current(&m_shared->base)
+{
+}
+
+aImage& aImage::operator=(const aImage& other)
+{
+    if (this == &other)
+        return *this;
+    release();
+    m_shared = other.m_shared;
+    m_current = &m_shared->base;
+    m_effect = kEffectNone;
+    return *this;
+}
+
+aImage::~aImage() = default;
+
+void aImage::release()
+{
+    // The last handle's release destroys the shared data, which leaves the registry.
+    m_shared.reset();
+    m_current = nullptr;
+}
+
+void aImage::detach()
+{
+    if (!m_shared->base.texture)
+        return;
+    release();
+    m_shared = std::make_shared<SharedData>();
+    m_current = &m_shared->base;
+    m_effect = kEffectNone;
+}
+
+aImage::TextureInfo* aImage::reload(const std::string& fileName, PixelFormat format16, PixelFormat format32)
+{
+    detach();
+    SharedData& data = *m_shared;
+    data.fileName = fileName;
+    data.format16 = format16;
+    data.format32 = format32;
+    data.loadTexture();
+    m_current = &data.base;
+    m_effect = kEffectNone;
+    return &data.base;
+}
+
+void aImage::createBlank(int width, int height)
+{
+    detach();
+    SharedData& data = *m_shared;
+    data.fileName.clear();
+    data.format16 = PixelFormat::A8R8G8B8;
+    data.format32 = PixelFormat::A8R8G8B8;
+    data.blankWidth = width;
+    data.blankHeight = height;
+    data.blankCreated = false;
+    data.loadTexture();
+    m_current = &data.base;
+    m_effect = kEffectNone;
+}
+
+u16 aImage::textureWidth() const { return m_shared->base.textureWidth; }
+u16 aImage::textureHeight() const { return m_shared->base.textureHeight; }
+platform::Texture* aImage::texture() const { return m_shared->base.texture.get(); }
+
+bool aImage::lock(LockedRect& out, const aRect16* rect, bool readOnly)
+{
+    SharedData& data = *m_shared;
+    if (data.modeFormat() != PixelFormat::A8R8G8B8) {
+        a_log("Image format != A8R8G8B8, lock failed!");
+        return false;
+    }
+    const TextureInfo& base = data.base;
+    out.rect = rect ? *rect : aRect16{0, 0, base.width, base.height};
+    platform::Texture* texture = base.texture.get();
+    // Only a texture holding the whole rectangle can be locked: no texture (a failed load or
+    // blank creation) or a rectangle reaching outside fails instead of giving a wild pointer.
+    const int left = out.rect.x, top = out.rect.y;
+    const int right = left + out.rect.width, bottom = top + out.rect.height;
+    if (!texture || texture->format() != PixelFormat::A8R8G8B8 || out.rect.width == 0 || out.rect.height == 0
+        || left < 0 || top < 0 || right > texture->width() || bottom > texture->height()) {
+        a_log("Image lock failed!");
+        return false;
+    }
+    out.bits = reinterpret_cast<u32*>(texture->pixels() + static_cast<std::size_t>(top) * texture->pitch()
+        + static_cast<std::size_t>(left) * 4);
+    out.pitch = texture->pitch() / 4;
+    if (!readOnly) {
+        if (!data.m_dirty) {
+            data.m_dirty = true;
+            data.m_dirtyLeft = left;
+            data.m_dirtyTop = top;
+            data.m_dirtyRight = right;
+            data.m_dirtyBottom = bottom;
+        } else {
+            data.m_dirtyLeft = std::min(data.m_dirtyLeft, left);
+            data.m_dirtyTop = std::min(data.m_dirtyTop, top);
+            data.m_dirtyRight = std::max(data.m_dirtyRight, right);
+            data.m_dirtyBottom = std::max(data.m_dirtyBottom, bottom);
+        }
+    }
+    return true;
+}
+
+void aImage::unlock()
+{
+    SharedData& data = *m_shared;
+    if (!data.m_dirty)
+        return;
+    data.m_dirty = false;
+    if (platform::Texture* texture = data.base.texture.get())
+        texture->upload(data.m_dirtyLeft, data.m_dirtyTop, data.m_dirtyRight - data.m_dirtyLeft,
+            data.m_dirtyBottom - data.m_dirtyTop);
+}
+
+u32 aImage::getPixel(int x, int y) const
+{
+    const platform::Texture* texture = m_shared->base.texture.get();
+    if (!texture || x < 0 || y < 0 || x >= texture->width() || y >= texture->height())
+        return 0;
+    const PixelFormat format = m_shared->modeFormat();
+    if (texture->format() != format)
+        return 0;  // the Unknown format (the file's own pixels) reads nothing
+    const int bpp = platform::bytesPerPixel(format);
+    return pixelToArgb(format, readRaw(texture->pixels() + static_cast<std::size_t>(y) * texture->pitch(), x, bpp));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shared data
+
+aImage::SharedData::SharedData()
+{
+    ms_SharedList.push_back(this);
+}
+
+aImage::SharedData::SharedData(const std::string& name, PixelFormat f16, PixelFormat f32)
+    : format16(f16)
+    , format32(f32)
+    , fileName(name)
+{
+    ms_SharedList.push_back(this);
+    loadTexture();
+}
+
+aImage::SharedData::~SharedData()
+{
+    releaseTextures(true);
+    const auto it = std::find(ms_SharedList.begin(), ms_SharedList.end(), this);
+    if (it != ms_SharedList.end())
+        ms_SharedList.erase(it);
+}
+
+int aImage::SharedData::maxTextureSide()
+{
+    // A device that does not say takes this size.
+    constexpr int kDefaultMaxTextureSide = 16384;
+    aGraphServer* graphServer = aGraphServer::get();
+    int side = graphServer ? graphServer->device().gpuInfo().maxTextureSize : 0;
+    if (side <= 0)
+        side = kDefaultMaxTextureSide;
+    return std::min(side, 0xFFFF);
+}
+
+PixelFormat aImage::SharedData::modeFormat() const
+{
+    const aGraphServer* graphServer = aGraphServer::get();
+    return graphServer && graphServer->isHiColor() ? format32 : format16;
+}
+
+void aImage::SharedData::releaseTextures(bool deleteAll)
+{
+    if (!deleteAll && fileName.empty())
+        return;  // blank textures keep their pixels
+    base.texture.reset();
+    blur.texture.reset();
+    gray.texture.reset();
+    m_dirty = false;
+    if (deleteAll) {
+        for (auto& param : effectParams)
+            param.reset();
+    }
+}
+
+std::unique_ptr<platform::Texture> aImage::SharedData::textureFromPixels(
+    platform::RenderDevice& device, const platform::DecodedImage& image, PixelFormat modeFormat)
+{
+    const PixelFormat format = textureFormatFor(modeFormat);
+    auto texture = platform::Texture::create(device, image.width, image.height, format);
+    if (!texture)
+        return nullptr;
+    const int bpp = platform::bytesPerPixel(format);
+    for (int y = 0; y < image.height; ++y) {
+        u8* row = texture->pixels() + static_cast<std::size_t>(y) * texture->pitch();
+        const u32* source = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
+        if (format == PixelFormat::A8R8G8B8) {
+            std::memcpy(row, source, static_cast<std::size_t>(image.width) * 4);
+        } else {
+            for (int x = 0; x < image.width; ++x)
+                writeRaw(row, x, bpp, argbToPixel(format, source[x]));
+        }
+    }
+    texture->uploadAll();
+    return texture;
+}
+
+void aImage::SharedData::loadTexture()
+{
+    if (fileName.empty() && (blankCreated || (blankWidth <= 0 && blankHeight <= 0)))
+        return;
+    if (!a_shell_host()) {
+        a_log("aImage. Error, aApplication object not created!");
+        return;
+    }
+    aGraphServer* graphServer = aGraphServer::get();
+    if (!graphServer) {
+        a_log("aImage. Error, aGraphServer object not created!");
+        return;
+    }
+
+    // A new base picture makes the effect pictures of the old one stale.
+    base.texture.reset();
+    blur.texture.reset();
+    gray.texture.reset();
+    m_dirty = false;
+
+    platform::RenderDevice& device = graphServer->device();
+    const int maxSide = maxTextureSide();
+    int result = 0;
+    int width = 0, height = 0;
+    if (!fileName.empty()) {
+        aFileBuffer file(fileName);
+        if (isJng(file.data, file.size)) {
+            result = createFromMNG(file.data, file.size, width, height);
+        } else {
+            platform::DecodedImage image;
+            result = decodeFileData(file.data, file.size, maxSide, image);
+            if (result == 0) {
+                base.texture = textureFromPixels(device, image, modeFormat());
+                if (!base.texture)
+                    result = kLoadNoTexture;
+                width = image.width;
+                height = image.height;
+            }
+        }
+    } else {
+        if (blankWidth <= 0 || blankHeight <= 0) {
+            result = kLoadNoTexture;
+        } else if (blankWidth > maxSide || blankHeight > maxSide) {
+            result = kLoadTooLarge;
+        } else {
+            base.texture = platform::Texture::create(device, blankWidth, blankHeight, PixelFormat::A8R8G8B8);
+            if (base.texture)
+                base.texture->uploadAll();
+            else
+                result = kLoadNoTexture;
+        }
+        width = blankWidth;
+        height = blankHeight;
+        blankCreated = true;
+    }
+
+    if (result != 0 || !base.texture) {
+        a_log("Texture \"%s\" load failed (%s)", fileName.c_str(), loadErrorText(result != 0 ? result : kLoadNoTexture));
+        base.texture.reset();
+        base.width = base.height = 0;
+        base.textureWidth = base.textureHeight = 0;
+    } else {
+        base.width = static_cast<u16>(width);
+        base.height = static_cast<u16>(height);
+        base.textureWidth = static_cast<u16>(base.texture->width());
+        base.textureHeight = static_cast<u16>(base.texture->height());
+    }
+
+    // The effects in use are rebuilt from the stored parameters (the list is copied: building
+    // does not change it, but the copy keeps the loop independent of that).
+    const std::vector<i32> effects = effectsInUse;
+    for (const i32 effect : effects) {
+        if ((effect == kEffectBlur || effect == kEffectBloom) && bloomParam())
+            makeBlurTexture(bloomParam()->radius);
+        else if (effect == kEffectGrayScale && grayScaleParam())
+            makeGrayTexture(grayScaleParam()->inPlace);
+    }
+}
+
+void aImage::SharedData::lockTexture(platform::Texture* texture, PixelFormat format)
+{
+    if (!texture || texture->format() != format || !isPixelFormatSupported(format)) {
+        m_lockedPixels = nullptr;
+        m_lockedPitch = m_lockedWidth = m_lockedHeight = 0;
+        m_lockedFormat = PixelFormat::Unknown;
+        return;
+    }
+    m_lockedPixels = texture->pixels();
+    m_lockedPitch = texture->pitch();
+    m_lockedWidth = texture->width();
+    m_lockedHeight = texture->height();
+    m_lockedFormat = format;
+}
+
+u32 aImage::SharedData::readLockedPixel(int x, int y) const
+{
+    if (!m_lockedPixels || x < 0 || y < 0 || x >= m_lockedWidth || y >= m_lockedHeight)
+        return 0;
+    const int bpp = platform::bytesPerPixel(m_lockedFormat);
+    return pixelToArgb(m_lockedFormat, readRaw(m_lockedPixels + static_cast<std::size_t>(y) * m_lockedPitch, x, bpp));
+}
+
+void aImage::SharedData::writeLockedPixel(int x, int y, u32 argb)
+{
+    if (!m_lockedPixels || x < 0 || y < 0 || x >= m_lockedWidth || y >= m_lockedHeight)
+        return;
+    const int bpp = platform::bytesPerPixel(m_lockedFormat);
+    writeRaw(m_lockedPixels + static_cast<std::size_t>(y) * m_lockedPitch, x, bpp, argbToPixel(m_lockedFormat, argb));
+}

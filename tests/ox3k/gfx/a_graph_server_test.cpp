@@ -1,1 +1,288 @@
+#include "ox3k/gfx/a_graph_server.h"
 
+#include "ox3k/gfx/a_gdi.h"
+#include "ox3k/platform/clock.h"
+#include "ox3k/util/a_file_server.h"
+#include "ox3k/util/a_log.h"
+#include "shell_host.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+using testing_support::FakeShellHost;
+using testing_support::TempDir;
+
+constexpr u32 kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+
+// A small graph server on the offscreen driver, with a host and a log to read.
+class GraphServerTest : public ::testing::Test {
+protected:
+    GraphServerTest() { a_log_open(dir / "test.log"); }
+    ~GraphServerTest() override { a_log_close(); }
+
+    std::vector<std::string> logged() const { return testing_support::logMessages(dir / "test.log"); }
+    bool loggedLine(const std::string& line) const
+    {
+        const auto lines = logged();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    static u32 pixel(aGraphServer& gs, int x, int y) { return gs.device().readBackBuffer(x, y, 1, 1).at(0); }
+
+    TempDir dir;
+    FakeShellHost host;
+};
+
+TEST_F(GraphServerTest, ConstructionRegistersAndReports)
+{
+    {
+        aGraphServer gs(64, 48, false, true, nullptr, 101, false, false);
+        EXPECT_EQ(aGraphServer::get(), &gs);
+        EXPECT_EQ(host.display, &gs);
+        EXPECT_EQ(gs.backBufferWidth(), 64);
+        EXPECT_FALSE(gs.isFullscreen());
+    }
+    EXPECT_EQ(aGraphServer::get(), nullptr);
+    EXPECT_EQ(host.display, nullptr);
+    for (const char* line : {"aGraphServer. Getting HAL device capabilities",
+             "----------------- Adapter capabilities --------------------------", "aGraphServer. Average fps  0.0"})
+        EXPECT_TRUE(loggedLine(line)) << line;
+    // A display without a mode of the back buffer's size is reported, not a failure.
+    EXPECT_TRUE(loggedLine("aGraphServer. 16 bit fullscreen mode not found"));
+}
+
+TEST_F(GraphServerTest, WithoutApplicationTheLineIsLogged)
+{
+    a_set_shell_host(nullptr);
+    {
+        aGraphServer gs(32, 32, false, true, "t", 0, false, false);
+    }
+    a_set_shell_host(&host);
+    EXPECT_TRUE(loggedLine("aGraphServer. Error, aApplication object not created!"));
+}
+
+TEST_F(GraphServerTest, WindowRectFitsTheWorkArea)
+{
+    aGraphServer gs(1024, 768, false, true, "t", 0, false, false);
+    struct Case {
+        platform::Rect area;
+        platform::Rect client;
+    } cases[] = {
+        {{0, 0, 1280, 1024}, {128, 128, 1152, 896}},  // fits: 1024x768, centred
+        {{0, 0, 1024, 740}, {19, 0, 1005, 740}},      // scaled by 740/768 in both directions
+        {{100, 50, 900, 650}, {100, 50, 900, 650}},   // 800x600 exactly the aspect
+    };
+    for (const auto& c : cases) {
+        host.area = c.area;
+        platform::Rect client;
+        gs.calcWindowRect(1024, 768, client);
+        EXPECT_EQ(client.left, c.client.left) << c.area.width();
+        EXPECT_EQ(client.top, c.client.top) << c.area.width();
+        EXPECT_EQ(client.width(), c.client.width()) << c.area.width();
+        EXPECT_EQ(client.height(), c.client.height()) << c.area.width();
+    }
+}
+
+TEST_F(GraphServerTest, SceneMisuseIsLoggedAndIgnored)
+{
+    aGraphServer gs(32, 32, false, true, "t", 0, false, false);
+    gs.endScene();
+    ASSERT_TRUE(gs.beginScene());
+    EXPECT_FALSE(gs.beginScene());
+    gs.endScene();
+    EXPECT_TRUE(loggedLine("aGraphServer::endScene() - scene not started"));
+    EXPECT_TRUE(loggedLine("aGraphServer::beginScene() - previous scene not finished"));
+}
+
+TEST_F(GraphServerTest, ClearColourAndViewportClipping)
+{
+    aGraphServer gs(32, 32, false, true, "t", 0, false, false);
+    gs.clearColor = kBlue;
+    ASSERT_TRUE(gs.beginScene());
+    EXPECT_EQ(pixel(gs, 5, 5), kBlue);
+    gs.setViewport({4, 4, 8, 8});
+    aGDI gdi;
+    gdi.color = kRed;
+    gdi.drawRect(0, 0, 32, 32, true);
+    EXPECT_EQ(pixel(gs, 4, 4), kRed);
+    EXPECT_EQ(pixel(gs, 11, 11), kRed);
+    EXPECT_EQ(pixel(gs, 12, 12), kBlue);
+    EXPECT_EQ(pixel(gs, 3, 3), kBlue);
+    // An empty viewport draws nothing at all.
+    gs.setViewport({20, 20, 0, 5});
+    gdi.drawRect(0, 0, 32, 32, true);
+    EXPECT_EQ(pixel(gs, 20, 20), kBlue);
+    gs.endScene();
+    // The next frame starts with the viewport in force at the end of the last (endScene made
+    // it the whole back buffer).
+    EXPECT_EQ(gs.getViewport().width, 32);
+}
+
+TEST_F(GraphServerTest, BlendWordChangesOnlyTheHalvesThatDiffer)
+{
+    aGraphServer gs(16, 16, false, true, "t", 0, false, false);
+    gs.clearColor = 0xFF404040;
+    ASSERT_TRUE(gs.beginScene());
+    aGDI gdi;
+    // Untextured primitives are a white texel combined with the colour: modulate gives the
+    // colour, add gives white, "colour - texture" gives black.
+    gdi.color = 0xFF102030;
+    struct Step {
+        u32 word;
+        u32 expected;  // the pixel a drawn rectangle gets over the grey background
+    } steps[] = {
+        {0x000, 0xFF102030},  // alpha blend, modulate
+        {0x001, 0xFF506070},  // additive, modulate: 0x40 + colour
+        {0x101, 0xFFFFFFFF},  // additive, add: white + anything saturates
+        {0x501, 0xFFFFFFFF},  // 0x500 is no operation: add stays
+        {0x001, 0xFF506070},  // back to modulate
+        {0x301, 0xFF404040},  // colour - white = 0, added to the background
+        {0x300, 0xFF000000},  // alpha blend of black
+    };
+    int x = 0;
+    for (const auto& step : steps) {
+        gs.setBlendMode(step.word);
+        EXPECT_EQ(gs.getBlendMode(), step.word);
+        gdi.drawRect(static_cast<float>(x), 0, 2, 2, true);
+        EXPECT_EQ(pixel(gs, x, 0), step.expected) << std::hex << step.word;
+        x += 2;
+    }
+    gs.endScene();
+    // beginScene forces normal alpha blending and modulation whatever was cached.
+    ASSERT_TRUE(gs.beginScene());
+    EXPECT_EQ(gs.getBlendMode(), 0u);
+    gdi.drawRect(0, 4, 2, 2, true);
+    EXPECT_EQ(pixel(gs, 0, 4), 0xFF102030u);
+    gs.endScene();
+}
+
+TEST_F(GraphServerTest, SetColorTruncates)
+{
+    aGraphServer gs(16, 16, false, true, "t", 0, false, false);
+    gs.setColor(1.0f, 0.5f, 0.1f, 0.999f);
+    EXPECT_EQ(gs.globalColor[0], 254);
+    EXPECT_EQ(gs.globalColor[1], 255);
+    EXPECT_EQ(gs.globalColor[2], 127);
+    EXPECT_EQ(gs.globalColor[3], 25);
+}
+
+TEST_F(GraphServerTest, FrameRateIsMeasuredEveryThirdOfASecond)
+{
+    platform::FakeClock clock;
+    platform::ScopedClock useFake(clock);
+    aGraphServer gs(16, 16, false, true, "t", 0, false, false);
+    for (int frame = 0; frame < 10; ++frame) {
+        ASSERT_TRUE(gs.beginScene());
+        gs.endScene();
+        clock.advanceMs(20);
+    }
+    // 10 frames = 180 ms after the first: nothing measured yet.
+    EXPECT_EQ(gs.currentFps(), 0.0f);
+    for (int frame = 0; frame < 10; ++frame) {
+        ASSERT_TRUE(gs.beginScene());
+        gs.endScene();
+        clock.advanceMs(20);
+    }
+    EXPECT_NEAR(gs.currentFps(), 50.0f, 0.5f);
+}
+
+TEST_F(GraphServerTest, FrameCapWaitsOutTheFrame)
+{
+    aGraphServer gs(16, 16, false, true, "t", 0, false, false);
+    gs.maxFps = 30;
+    ASSERT_TRUE(gs.beginScene());
+    gs.endScene();  // the first frame only starts the measurement
+    ASSERT_TRUE(gs.beginScene());
+    const auto start = std::chrono::steady_clock::now();
+    gs.endScene();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(25));
+}
+
+TEST_F(GraphServerTest, ScreenshotsTakeTheNextFreeNumber)
+{
+    aFileServer files;
+    files.setAssign("shots", dir.path() + "/Shots/");
+    aGraphServer gs(8, 4, false, true, "t", 0, false, false);
+    gs.clearColor = kBlue;
+    ASSERT_TRUE(gs.beginScene());
+    aGDI gdi;
+    gdi.color = kRed;
+    gdi.drawPoint(1, 2);
+    gs.endScene();
+    std::filesystem::create_directories(dir / "Shots");
+    for (const char* name : {"ScreenShot000.bmp", "ScreenShot001.bmp", "ScreenShot002.bmp"})
+        testing_support::writeFile(dir / (std::string("Shots/") + name), "x");
+    gs.saveScreenshot("shots:", "ScreenShot");
+    const std::string path = dir.path() + "/Shots//ScreenShot003.bmp";
+    EXPECT_TRUE(loggedLine("Screenshot saved: " + path));
+    const auto bmp = testing_support::readFile(path);
+    ASSERT_TRUE(bmp);
+    ASSERT_EQ(bmp->size(), 54u + 4 * 24);  // rows of 8 x 3 bytes, already word-aligned
+    // Bottom-up rows of BGR: the red point at (1, 2) lies in the second stored row.
+    const auto at = [&](int x, int y) { return static_cast<u8>((*bmp)[54 + (3 - y) * 24 + x * 3 + 2]); };
+    EXPECT_EQ(at(1, 2), 0xFF);  // red channel
+    EXPECT_EQ(at(0, 2), 0x00);
+    // A missing folder is created.
+    files.setAssign("fresh", dir.path() + "/New/Shots/");
+    gs.saveScreenshot("fresh:", "Pic");
+    EXPECT_TRUE(testing_support::exists(dir / "New/Shots/Pic000.bmp"));
+}
+
+TEST_F(GraphServerTest, NamedFonts)
+{
+    aGraphServer gs(64, 32, false, true, "t", 0, false, false);
+    platform::SystemFont* first = nullptr;
+    platform::SystemFont* second = nullptr;
+    gs.createFont("menu", aFontDesc{12, false, "DejaVu Sans"}, &first);
+    ASSERT_NE(first, nullptr);
+    gs.createFont("menu", aFontDesc{20, true, "DejaVu Sans"}, &second);
+    EXPECT_EQ(second, nullptr);  // the first font stays; the second target is untouched
+    EXPECT_TRUE(loggedLine("aGraphServer. Font with name 'menu' already exists"));
+    gs.releaseFonts();
+    EXPECT_EQ(first, nullptr);
+    gs.createSpriteAndFonts();
+    EXPECT_NE(first, nullptr);
+    gs.deleteFont("menu");
+    EXPECT_EQ(first, nullptr);
+    gs.deleteFont("menu");
+    EXPECT_TRUE(loggedLine("aGraphServer::deleteFont. Font 'menu' not exists"));
+}
+
+TEST_F(GraphServerTest, FrameRateTextIsDrawnWhenShown)
+{
+    aGraphServer gs(160, 40, false, true, "t", 0, false, false);
+    gs.clearColor = 0xFF000000;
+    gs.showFps = true;
+    ASSERT_TRUE(gs.beginScene());
+    gs.endScene();
+    const auto pixels = gs.device().readBackBuffer(0, 0, 160, 40);
+    int lit = 0, litOutside = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 160; ++x)
+            if (pixels[static_cast<std::size_t>(y) * 160 + static_cast<std::size_t>(x)] != 0xFF000000u)
+                ++((x >= 10 && x < 130 && y >= 10 && y < 30) ? lit : litOutside);
+    EXPECT_GT(lit, 20);
+    EXPECT_EQ(litOutside, 0);
+}
+
+TEST_F(GraphServerTest, FullScreenToggle)
+{
+    aGraphServer gs(64, 48, false, true, "t", 0, false, false);
+    gs.setFullscreen(false);  // the current mode: nothing happens
+    EXPECT_FALSE(gs.isFullscreen());
+    gs.setFullscreen(true);
+    EXPECT_TRUE(gs.isFullscreen());
+    EXPECT_EQ(gs.clientWidth(), 64);
+    gs.setFullscreen(false);
+    EXPECT_FALSE(gs.isFullscreen());
+    ASSERT_TRUE(gs.beginScene());
+    gs.endScene();
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "image_writer.h"
+
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
+#include <jpeglib.h>
+#include <zlib.h>
+
+#include <vector>
+
+namespace ox3k_tools {
+namespace {
+
+void put32(std::string& out, std::uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+void chunk(std::string& out, const char* type, const std::string& data)
+{
+    put32(out, static_cast<std::uint32_t>(data.size()));
+    const std::string body = std::string(type, 4) + data;
+    out += body;
+    put32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+}
+
+std::string deflateAll(const std::string& raw)
+{
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+            static_cast<uLong>(raw.size()), 9) != Z_OK)
+        return {};
+    packed.resize(size);
+    return packed;
+}
+
+std::uint8_t channel(std::uint32_t c, int shift) { return static_cast<std::uint8_t>((c >> shift) & 0xFF); }
+
+std::string encodeJpeg(int width, int height, const std::uint32_t* argb, int quality)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
+    while (info.next_scanline < info.image_height) {
+        const std::uint32_t* line = argb + static_cast<std::size_t>(info.next_scanline) * static_cast<std::size_t>(width);
+        for (int x = 0; x < width; ++x) {
+            row[static_cast<std::size_t>(x) * 3] = channel(line[x], 16);
+            row[static_cast<std::size_t>(x) * 3 + 1] = channel(line[x], 8);
+            row[static_cast<std::size_t>(x) * 3 + 2] = channel(line[x], 0);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string out(reinterpret_cast<const char*>(buffer), size);
+    free(buffer);
+    return out;
+}
+
+} // namespace
+
+std::string encodePng(int width, int height, const std::uint32_t* argb)
+{
+    std::string raw;
+    raw.reserve(static_cast<std::size_t>(height) * (static_cast<std::size_t>(width) * 4 + 1));
+    for (int y = 0; y < height; ++y) {
+        raw += '\0';  // no filter
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t c = argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+            raw += static_cast<char>(channel(c, 16));
+            raw += static_cast<char>(channel(c, 8));
+            raw += static_cast<char>(channel(c, 0));
+            raw += static_cast<char>(channel(c, 24));
+        }
+    }
+    const std::string packed = deflateAll(raw);
+    if (packed.empty())
+        return {};
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    put32(header, static_cast<std::uint32_t>(width));
+    put32(header, static_cast<std::uint32_t>(height));
+    header.append("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, no interlace
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", "");
+    return png;
+}
+
+std::string encodeJng(int width, int height, const std::uint32_t* argb, bool withAlpha, int quality)
+{
+    const std::string jpeg = encodeJpeg(width, height, argb, quality);
+    if (jpeg.empty())
+        return {};
+    std::string jng = "\x8bJNG\r\n\x1a\n";
+    std::string header;
+    put32(header, static_cast<std::uint32_t>(width));
+    put32(header, static_cast<std::uint32_t>(height));
+    header += static_cast<char>(withAlpha ? 14 : 10);  // colour (with alpha)
+    header += static_cast<char>(8);                     // JPEG sample depth
+    header += static_cast<char>(8);                     // JPEG, Huffman-coded
+    header += static_cast<char>(0);                     // sequential
+    header += static_cast<char>(withAlpha ? 8 : 0);     // alpha sample depth
+    header.append(3, '\0');                             // alpha: deflate, no filter, no interlace
+    chunk(jng, "JHDR", header);
+    if (withAlpha) {
+        std::string raw;
+        for (int y = 0; y < height; ++y) {
+            raw += '\0';
+            for (int x = 0; x < width; ++x)
+                raw += static_cast<char>(channel(argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)], 24));
+        }
+        chunk(jng, "IDAT", deflateAll(raw));
+    }
+    chunk(jng, "JDAT", jpeg);
+    chunk(jng, "IEND", "");
+    return jng;
+}
+
+} // namespace ox3k_tools

@@ -1,0 +1,120 @@
+// ox3k_paint: paints the demo pictures of the engine sample and writes them as PNG files.
+//   ox3k_paint <folder>
+// Writes hall.png (a 1024x768 room backdrop), door.png and candle.png (sprites with alpha), and
+// portrait.jng (a JPEG picture with an alpha channel in a JNG file).
+// Everything is computed from formulas, so the pictures are ours and the same on every build.
+#include "image_writer.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Picture {
+    int width, height;
+    std::vector<std::uint32_t> argb;  // top row first
+    Picture(int w, int h)
+        : width(w)
+        , height(h)
+        , argb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0)
+    {
+    }
+    std::uint32_t& at(int x, int y) { return argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+};
+
+std::uint32_t rgba(int r, int g, int b, int a = 255)
+{
+    const auto c = [](int v) { return static_cast<std::uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    return (c(a) << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
+}
+
+bool writeFile(const std::string& path, const std::string& bytes)
+{
+    if (bytes.empty())
+        return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+bool writePng(const std::string& path, const Picture& p) { return writeFile(path, ox3k_tools::encodePng(p.width, p.height, p.argb.data())); }
+
+// A panelled hall: a warm wall, a wooden floor, a window of moonlight.
+Picture hall()
+{
+    Picture p(1024, 768);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            std::uint32_t c;
+            if (y < 520) {
+                const int panel = ((x / 128) + (y / 130)) % 2 ? 8 : 0;
+                c = rgba(120 - y / 12 + panel, 70 - y / 20 + panel, 50 - y / 30);
+            } else {
+                const int board = ((x + (y / 40) * 37) / 96) % 2 ? 12 : 0;
+                c = rgba(90 + board - (y - 520) / 10, 55 + board / 2 - (y - 520) / 16, 30);
+            }
+            const double dx = (x - 760) / 110.0, dy = (y - 220) / 140.0;
+            if (dx * dx + dy * dy < 1.0)
+                c = rgba(40 + static_cast<int>(60 * (1 - dy)), 60 + static_cast<int>(60 * (1 - dy)), 120);
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// An arched door, transparent around the arch.
+Picture door()
+{
+    Picture p(160, 256);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double dx = (x - 80) / 80.0, dy = (y - 80) / 80.0;
+            const bool inside = y >= 80 || dx * dx + dy * dy <= 1.0;
+            if (!inside)
+                continue;
+            const int plank = (x / 32) % 2 ? 10 : 0;
+            p.at(x, y) = rgba(100 + plank, 60 + plank / 2, 30);
+            if ((x - 120) * (x - 120) + (y - 150) * (y - 150) < 36)
+                p.at(x, y) = rgba(220, 190, 60);  // the knob
+        }
+    }
+    return p;
+}
+
+// A candle with a soft flame whose alpha fades out.
+Picture candle()
+{
+    Picture p(48, 96);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (y >= 40 && x >= 16 && x < 32)
+                p.at(x, y) = rgba(235, 225, 200);
+            const double dx = (x - 24) / 10.0, dy = (y - 22) / 18.0;
+            const double d = std::sqrt(dx * dx + dy * dy);
+            if (d < 1.0)
+                p.at(x, y) = rgba(255, 200 + static_cast<int>(50 * (1 - d)), 80, static_cast<int>(255 * (1 - d * d)));
+        }
+    }
+    return p;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: ox3k_paint <folder>\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    bool ok = writePng(folder + "/hall.png", hall());
+    ok = writePng(folder + "/door.png", door()) && ok;
+    ok = writePng(folder + "/candle.png", candle()) && ok;
+    const Picture portrait = door();
+    ok = writeFile(folder + "/portrait.jng", ox3k_tools::encodeJng(portrait.width, portrait.height, portrait.argb.data(), true)) && ok;
+    return ok ? 0 : 1;
+}
