@@ -1,0 +1,65 @@
+// The keyboard and the mouse in place of DirectInput 8: per frame, the raw state of every key
+// by its DirectInput code (bit 7 set when down), the mouse buttons, the relative motion and
+// wheel, and the cursor in window pixels.
+//
+// Keys are identified by position (SDL scancodes mapped to DirectInput codes through a fixed
+// table), never by the layout's characters. A key or button pressed and released between two
+// reads reads as down once and up at the next read, so no click is lost. Operating-system key
+// repeat creates no presses. Main thread only.
+#pragma once
+
+#include "ox3k/platform/key_codes.h"
+#include "ox3k/platform/types.h"
+
+#include <memory>
+
+namespace platform {
+
+class RenderDevice;
+
+struct RawMouse {
+    i32 dx = 0, dy = 0;  // motion since the last read, in window pixels
+    i32 dz = 0;          // wheel since the last read, 120 per notch, positive away from the user
+    u8 buttons[4] = {};  // left, right, middle, (unused); bit 7 set when down
+};
+
+class InputDevices {
+public:
+    virtual ~InputDevices() = default;
+    // This frame's keyboard: 256 bytes by DirectInput code. False when it cannot be read.
+    virtual bool readKeyboard(u8 keys[256]) = 0;
+    // This frame's mouse. False when it cannot be read.
+    virtual bool readMouse(RawMouse& mouse) = 0;
+    // The cursor in window pixels; false when unknown.
+    virtual bool cursorInWindow(int& x, int& y) const = 0;
+    // Moves the system cursor to the window pixel; the move is not reported as motion.
+    virtual void warpCursor(int x, int y) = 0;
+    // Exclusive: the mouse is captured, the cursor hidden, motion still reported.
+    virtual void setExclusiveMouse(bool exclusive) = 0;
+};
+
+// The devices over SDL's events (seen through the message pump) and mouse functions. The
+// window is the device's; motion and the cursor are in its pixels.
+std::unique_ptr<InputDevices> makeSdlInputDevices();
+
+// The DirectInput code for an SDL scancode, 0 for keys without one. Exposed for tests.
+int keyCodeForScancode(int sdlScancode);
+
+// A device pair for tests: the test sets what the next reads return.
+class FakeInputDevices final : public InputDevices {
+public:
+    bool readKeyboard(u8 out[256]) override;
+    bool readMouse(RawMouse& out) override;
+    bool cursorInWindow(int& x, int& y) const override;
+    void warpCursor(int x, int y) override;
+    void setExclusiveMouse(bool exclusive) override { this->exclusive = exclusive; }
+
+    u8 keys[256] = {};
+    RawMouse mouse;  // dx, dy, dz are cleared by each read, like motion since the last read
+    int cursorX = 0, cursorY = 0;
+    bool readable = true;
+    bool exclusive = false;
+    int warps = 0;
+};
+
+} // namespace platform
