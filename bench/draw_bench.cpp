@@ -26,6 +26,7 @@ struct Host final : aShellHost {
     const platform::Rect& workArea() const override { return area; }
     void setGraphServer(aShellDisplay* d) override { display = d; }
     aShellDisplay* getGraphServer() const override { return display; }
+    aAnim* spriteCursor(int&, int&) override { return nullptr; }
 };
 
 struct Scene {

@@ -8,6 +8,11 @@
 // For unattended runs: OX3K_SAMPLE_FRAMES=n ends the run after n frames, and
 // OX3K_SAMPLE_SCREENSHOT=1 saves a screenshot of the last one.
 #include "ox3k/app/a_application.h"
+#include "ox3k/app/a_input_server.h"
+#include "ox3k/gfx/a_anim.h"
+#include "ox3k/gfx/a_font.h"
+#include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/platform/key_codes.h"
 #include "ox3k/gfx/a_gdi.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image.h"
@@ -17,7 +22,6 @@
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_options_file.h"
-#include "ox3k/util/a_string_list.h"
 
 #include <cmath>
 #include <cstdio>
@@ -42,6 +46,7 @@ public:
         files.setAssign("gamedata", "home:GameData/");
         files.setAssign("images", "gamedata:Images/");
         files.setAssign("language", "gamedata:Language/" + language + "/");
+        files.setAssign("fonts", "language:Fonts/");
         a_log("Sample. Language %s", language.c_str());
 
         if (!file_isExist("language:Text/Main.txt")) {
@@ -53,8 +58,6 @@ public:
         for (const char* key : {"SAMPLE_TITLE", "SAMPLE_SIGN"})
             a_log("Sample. %s = %s", key, a_wide_to_1251(m_texts->getString(key)).c_str());
 
-        aStringList images("images:_images.list");
-        a_log("Sample. %u images listed", static_cast<unsigned>(images.getCount()));
 
         // GameData/Rooms is not a folder on disk: GameData/Rooms.zip stands in for it.
         const aOptionsFile hall("gamedata:Rooms/Hall/room.ini");
@@ -69,8 +72,12 @@ public:
         }
         m_graphServer->showFps = settings.getInt("Graphics", "ShowFPS") != 0;
         m_graphServer->setTitle(a_wide_to_1251(m_texts->getString("SAMPLE_TITLE")));
+        setInputServer(std::make_unique<aInputServer>());
         loadPictures();
         m_gdi = std::make_unique<aGDI>();
+        m_font = std::make_unique<aFont>("fonts:sample.ini");
+        m_title = m_texts->getString("SAMPLE_TITLE");
+        m_sign = m_texts->getString("SAMPLE_SIGN");
         if (const char* frames = std::getenv("OX3K_SAMPLE_FRAMES"))
             m_frameLimit = static_cast<int>(platform::parseLong(frames));
         m_screenshotAtEnd = std::getenv("OX3K_SAMPLE_SCREENSHOT") != nullptr;
@@ -84,6 +91,9 @@ public:
         m_time += elapsed < 0.04f ? elapsed : 0.04f;
         ++m_frames;
         if (m_frameLimit > 0 && m_frames > m_frameLimit)
+            return -1;
+        // Escape ends the sample.
+        if (const aInputServer* input = inputServer(); input && input->keyState(platform::DIK_ESCAPE) == aInputServer::Pressed)
             return -1;
         return 0;
     }
@@ -101,8 +111,12 @@ public:
 
     int Shutdown() override
     {
+        DeleteInputServer();
+        m_cursor.reset();
+        m_font.reset();
         m_gdi.reset();
         m_pictures.clear();
+        m_images.reset();
         m_graphServer.reset();
         m_texts.reset();
         m_cmdLine.reset();
@@ -114,10 +128,14 @@ private:
 
     void loadPictures()
     {
-        using Format = aImage::PixelFormat;
-        const char* files[] = {"images:hall.png", "images:door.png", "images:candle.png", "images:portrait.jng"};
-        for (const char* file : files)
-            m_pictures.emplace_back(file, Format::R5G6B5, Format::A8R8G8B8);
+        // Every picture of the image list, found by name through the image manager.
+        m_images = std::make_unique<aImageManager>();
+        m_images->AddListToTask("images:_images.list", "");
+        m_images->LoadAllTasks();
+        for (const char* name : {"hall", "door", "candle", "portrait"}) {
+            const aImage* image = m_images->GetImage(name);
+            m_pictures.push_back(image ? *image : aImage());
+        }
         // Handles on the same pictures showing the effects.
         m_pictures.push_back(m_pictures[Door]);
         m_pictures.push_back(m_pictures[Candle]);
@@ -131,6 +149,16 @@ private:
         gray.inPlace = false;
         m_pictures[GrayDoor].setEffect(3, &gray);
         a_log("Sample. %u pictures loaded", static_cast<unsigned>(m_pictures.size()));
+
+        // The sprite cursor: four frames cut from a strip, looping.
+        if (const aImage* strip = m_images->GetImage("cursor")) {
+            m_cursor = std::make_unique<aAnim>();
+            m_cursor->setFramesFromGrid(strip, nullptr, 32, 32, 4);
+            m_cursor->setFrameTime(0.1f);
+            m_cursor->initialMode = aAnim::kLoop;
+            m_cursor->firstFrame();
+            inputServer()->setCursorAnim(m_cursor.get(), 0, 0);
+        }
     }
 
     void drawScene()
@@ -153,13 +181,25 @@ private:
         m_gdi->drawEllipse(760, 220, 120, 150, false);
         m_gdi->drawRing(120, 720, 14, 14, 120, 720, 22, 22);
         m_gdi->drawLine(200, 735, 900, 735);
+
+        // Texts of the text table in the bitmap font: the title, underlined where the table
+        // says, and the Cyrillic sign over the oval window, centred.
+        m_font->color = 0xFFFFF0D0;
+        m_font->drawText(200, 708, m_title, 0);
+        m_font->color = 0xFFE0C060;
+        m_font->drawText(760, 390, m_sign, aFont::kAlignCenter);
     }
 
     std::unique_ptr<aCmdLine> m_cmdLine;
     std::unique_ptr<aLocaleServer> m_texts;
     std::unique_ptr<aGraphServer> m_graphServer;
     std::unique_ptr<aGDI> m_gdi;
+    std::unique_ptr<aImageManager> m_images;
     std::vector<aImage> m_pictures;
+    std::unique_ptr<aAnim> m_cursor;
+    std::unique_ptr<aFont> m_font;
+    std::u16string m_title;
+    std::u16string m_sign;
     float m_time = 0;
     int m_frames = 0;
     int m_frameLimit = 0;

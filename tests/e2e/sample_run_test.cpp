@@ -4,6 +4,7 @@
 #include "child_process.h"
 #include "temp_dir.h"
 
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
@@ -63,7 +64,7 @@ TEST_F(SampleRun, WritesItsLogAndNothingOutsideTheDataFolder)
              "\t         Memory Load: ", "\t             Drive /: ", "\tSample. Language English\n",
              "\tSample. SAMPLE_TITLE = ox3k engine sample\n",
              "\tSample. SAMPLE_SIGN = \xC1\xE8\xE1\xEB\xE8\xEE\xF2\xE5\xEA\xE0\n",  // UTF-8 table, 1251 log
-             "\tSample. 4 images listed\n", "\tSample. Hall room class Hall, from the archive\n",
+             "\tSample. Hall room class Hall, from the archive\n",
              "\tSample. 7 pictures loaded\n", "\taGraphServer. Average fps ", "\tox3k Engine stopped\n"})
         EXPECT_NE(log.find(text), std::string::npos) << text;
     const std::regex stamped(R"(^\d\d+:[0-5]\d:[0-5]\d\.\d{3}\t.*$)");
@@ -156,6 +157,79 @@ TEST_F(SampleRun, DrawsTheSceneInARealWindow)
         for (int x = 10; x < 130; ++x)
             textPixels += at(x, y) == 0xFFFFFFu;
     EXPECT_GT(textPixels, 20);
+}
+
+// A recorded input log drives the sample: the cursor glides across the room, Print Screen is
+// pressed, and the log's end closes the window. With a fixed frame time every run is the same
+// picture, byte for byte, and the sprite cursor is in it.
+std::string inputLog()
+{
+    std::string log;
+    const auto i32 = [&log](int v) {
+        for (int i = 0; i < 4; ++i)
+            log += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        if (frame == 30 || frame == 31) {  // Print Screen down, then up
+            i32(0xB7);
+            log += static_cast<char>(frame == 30 ? 0x80 : 0);
+        }
+        i32(256);
+        i32(3);
+        i32(10);  // relative motion and wheel
+        i32(5);
+        i32(0);
+        i32(300 + frame * 10);  // the cursor in back-buffer pixels
+        i32(300 + frame * 5);
+    }
+    return log;
+}
+
+TEST_F(SampleRun, RecordedInputReplaysToTheSamePicture)
+{
+    testing_support::writeFile(dir / "glide.input", inputLog());
+    std::vector<std::string> pictures;
+    for (const char* run : {"first", "second"}) {
+        const std::string data = dir / (std::string("data-") + run);
+        testing_support::ChildOptions options;
+        options.args = {"-a", "-s", "-screen 0 1280x1024x24", OX3K_SAMPLE};
+        options.env = {
+            {"XDG_DATA_HOME", data},
+            {"XDG_RUNTIME_DIR", dir / "run"},
+            {"HOME", dir / "home"},
+            {"TMPDIR", dir / "tmp"},
+            {"OX3K_NO_MESSAGE_BOX", "1"},
+            {"OX3K_INPUT_PLAYBACK", dir / "glide.input"},
+            {"OX3K_FIXED_DT", "0.02"},
+            {"OX3K_SEED", "7"},
+            {"SDL_VIDEODRIVER", std::nullopt},
+            {"ASAN_OPTIONS", "detect_leaks=0"},
+        };
+        options.timeoutSeconds = 120;
+        const auto result = testing_support::runChild("/usr/bin/xvfb-run", options);
+        ASSERT_TRUE(result.exited) << result.err;
+        ASSERT_EQ(result.exitCode, 0) << result.err;  // closed by the end of the log
+        const auto bmp = testing_support::readFile(data + "/ox3k/Sample/ScreenShots/ScreenShot000.bmp");
+        ASSERT_TRUE(bmp) << run;
+        pictures.push_back(*bmp);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "the two replays differ";
+
+    // The sprite cursor's glowing tip at the cursor of frame 30: (600, 450).
+    const std::string& bmp = pictures[0];
+    const auto at = [&](int x, int y) {
+        const std::size_t i = 54 + static_cast<std::size_t>(767 - y) * 1024 * 3 + static_cast<std::size_t>(x) * 3;
+        return std::array<int, 3>{static_cast<u8>(bmp[i + 2]), static_cast<u8>(bmp[i + 1]), static_cast<u8>(bmp[i])};
+    };
+    const auto tip = at(601, 451);
+    EXPECT_EQ(tip[0], 255);
+    EXPECT_EQ(tip[2], 60);
+    // The title in the bitmap font, in its colour (0xFFF0D0) on the bottom bar.
+    int titlePixels = 0;
+    for (int y = 700; y < 735; ++y)
+        for (int x = 200; x < 420; ++x)
+            titlePixels += at(x, y) == std::array<int, 3>{0xFF, 0xF0, 0xD0};
+    EXPECT_GT(titlePixels, 30);
 }
 
 } // namespace

@@ -16,10 +16,18 @@ public:
     const platform::Rect& workArea() const override { return area; }
     void setGraphServer(aShellDisplay* graphServer) override { display = graphServer; }
     aShellDisplay* getGraphServer() const override { return display; }
+    aAnim* spriteCursor(int& x, int& y) override
+    {
+        x = cursorX;
+        y = cursorY;
+        return cursor;
+    }
 
     std::string name = "Test";
     platform::Rect area{0, 0, 1280, 1024};
     aShellDisplay* display = nullptr;
+    aAnim* cursor = nullptr;
+    int cursorX = 0, cursorY = 0;
 };
 
 } // namespace testing_support

@@ -1,7 +1,8 @@
 // ox3k_paint: paints the demo pictures of the engine sample and writes them as PNG files.
 //   ox3k_paint <folder>
 // Writes hall.png (a 1024x768 room backdrop), door.png and candle.png (sprites with alpha), and
-// portrait.jng (a JPEG picture with an alpha channel in a JNG file).
+// portrait.jng (a JPEG picture with an alpha channel in a JNG file), and cursor.png (the four
+// frames of the sprite cursor).
 // Everything is computed from formulas, so the pictures are ours and the same on every build.
 #include "image_writer.h"
 
@@ -102,6 +103,30 @@ Picture candle()
     return p;
 }
 
+// The sprite cursor: four 32x32 frames side by side of an arrow whose tip glows and fades.
+Picture cursorStrip()
+{
+    Picture p(128, 32);
+    for (int frame = 0; frame < 4; ++frame) {
+        const int glow = 120 + frame * 40;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                // An arrow: a triangle from the tip (0, 0), with a short stem.
+                const bool head = x <= y && x + y / 2 < 22 && y < 24;
+                const bool stem = y >= 14 && y < 30 && x >= y - 14 && x <= y - 8;
+                const bool edge = head && (x == 0 || x == y || x + y / 2 >= 20 || y == 23);
+                std::uint32_t c = 0;
+                if (head || stem)
+                    c = edge || stem ? rgba(20, 20, 30) : rgba(250, 245, 230);
+                if (x * x + y * y < 30 && (head || x + y < 6))
+                    c = rgba(255, glow, 60);
+                p.at(frame * 32 + x, y) = c;
+            }
+        }
+    }
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -114,6 +139,7 @@ int main(int argc, char** argv)
     bool ok = writePng(folder + "/hall.png", hall());
     ok = writePng(folder + "/door.png", door()) && ok;
     ok = writePng(folder + "/candle.png", candle()) && ok;
+    ok = writePng(folder + "/cursor.png", cursorStrip()) && ok;
     const Picture portrait = door();
     ok = writeFile(folder + "/portrait.jng", ox3k_tools::encodeJng(portrait.width, portrait.height, portrait.argb.data(), true)) && ok;
     return ok ? 0 : 1;

@@ -1,11 +1,16 @@
 #include "ox3k/app/a_application.h"
 
+#include "ox3k/app/a_input_server.h"
 #include "ox3k/app/a_pause.h"
+#include "ox3k/gfx/a_anim.h"
 #include "ox3k/platform/clock.h"
 #include "ox3k/platform/crash.h"
 #include "ox3k/platform/key_codes.h"
+
+#include <cstdlib>
 #include "ox3k/platform/process.h"
 #include "ox3k/platform/random.h"
+#include "ox3k/platform/text.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_system_report.h"
 
@@ -44,6 +49,10 @@ aApplication::aApplication()
 
 aApplication::~aApplication()
 {
+    m_inputServer.reset();
+    m_cursorAnim.reset();
+    if (m_steppedClock)
+        platform::setClock(nullptr);
     if (m_loadingThread && m_loadingThread->thread.joinable())
         m_loadingThread->thread.join();
     if (ms_application == this) {
@@ -84,6 +93,17 @@ int aApplication::Init(const std::string& name, const char* commandLine, const s
         a_log_system_report(file_getExePath());
     } else {
         ShowError(ErrorLogFile);
+    }
+
+    // An exact replay needs every frame to take the same time on every run.
+    if (const char* fixed = std::getenv("OX3K_FIXED_DT"); fixed && *fixed) {
+        const double dt = platform::parseDouble(fixed);
+        if (dt > 0 && dt < 1) {
+            m_fixedFrameTime = dt;
+            m_steppedClock = std::make_unique<platform::SteppedClock>();
+            platform::setClock(m_steppedClock.get());
+            a_log("aApplication. Fixed frame time %.4f s", dt);
+        }
     }
 
     refreshWorkArea();
@@ -143,6 +163,8 @@ int aApplication::Run()
 
 void aApplication::runIdleFrame(int& lastResult)
 {
+    if (m_steppedClock)
+        m_steppedClock->step(m_fixedFrameTime);
     float elapsed = m_frameTimer.getSeconds();
     u32 refreshRate = m_graphServer->desktopRefreshRate();
     if (refreshRate == 0 || refreshRate > 1000)
@@ -329,6 +351,21 @@ void aApplication::ShowError(u32 code)
 }
 
 void aApplication::DeleteInputServer() { m_inputServer.reset(); }
+
+aInputServer* aApplication::inputServer() const { return dynamic_cast<aInputServer*>(m_inputServer.get()); }
+
+void aApplication::setCursorAnim(std::unique_ptr<aAnim> cursor) { m_cursorAnim = std::move(cursor); }
+
+aAnim* aApplication::spriteCursor(int& x, int& y)
+{
+    const aInputServer* input = inputServer();
+    if (!m_cursorAnim || !input || input->isMouseExclusive())
+        return nullptr;
+    // Positions are 16-bit in the frame's drawing, as everywhere on the back buffer.
+    x = static_cast<i16>(input->cursorX - input->hotspotX);
+    y = static_cast<i16>(input->cursorY - input->hotspotY);
+    return m_cursorAnim.get();
+}
 
 void aApplication::StartLoadingThread(ThreadProc procedure, void* argument)
 {

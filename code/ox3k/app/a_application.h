@@ -7,6 +7,7 @@
 // Main thread only; the paused flag is also read by the music fade thread.
 #pragma once
 
+#include "ox3k/platform/clock.h"
 #include "ox3k/platform/desktop.h"
 #include "ox3k/platform/instance_lock.h"
 #include "ox3k/platform/messages.h"
@@ -20,6 +21,7 @@
 #include <thread>
 
 class aAnim;
+class aInputServer;
 
 class aApplication : public aShellHost {
 public:
@@ -108,10 +110,13 @@ public:
     void setGraphServer(aShellDisplay* graphServer) override { m_graphServer = graphServer; }
     // The input server, owned from the moment it is handed over.
     aShellInput* getInputServer() const { return m_inputServer.get(); }
+    // The engine's own input server, when that is the one handed over.
+    aInputServer* inputServer() const;
     void setInputServer(std::unique_ptr<aShellInput> inputServer) { m_inputServer = std::move(inputServer); }
     // The sprite cursor, when one is set; otherwise the system cursor of the cursor id shows.
-    const aAnim* getCursorAnim() const { return m_cursorAnim; }
-    void setCursorAnim(aAnim* cursor) { m_cursorAnim = cursor; }
+    aAnim* getCursorAnim() const { return m_cursorAnim.get(); }
+    void setCursorAnim(std::unique_ptr<aAnim> cursor);
+    aAnim* spriteCursor(int& x, int& y) override;
     platform::SystemCursor getCursorId() const { return m_cursorId; }
     void setCursorId(platform::SystemCursor id) { m_cursorId = id; }
 
@@ -137,7 +142,10 @@ private:
 
     aShellDisplay* m_graphServer = nullptr;
     std::unique_ptr<aShellInput> m_inputServer;
-    aAnim* m_cursorAnim = nullptr;
+    std::unique_ptr<aAnim> m_cursorAnim;
+    // With OX3K_FIXED_DT every frame lasts exactly this long on the engine's clock.
+    std::unique_ptr<platform::SteppedClock> m_steppedClock;
+    double m_fixedFrameTime = 0;
     platform::SystemCursor m_cursorId = platform::SystemCursor::Arrow;
 
     platform::InstanceLock m_lock;

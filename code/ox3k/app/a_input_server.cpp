@@ -1,1 +1,429 @@
+#include "ox3k/app/a_input_server.h"
 
+#include "ox3k/app/a_application.h"
+#include "ox3k/gfx/a_anim.h"
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/platform/files.h"
+#include "ox3k/platform/messages.h"
+#include "ox3k/platform/text.h"
+#include "ox3k/util/a_file.h"
+#include "ox3k/util/a_file_server.h"
+#include "ox3k/util/a_log.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kKeyEnd = 256;    // ends a frame's keyboard entries in the log
+constexpr int kButtonEnd = 3;   // ends a frame's button entries
+constexpr u32 kDoubleClickMs = 500;
+
+// The animation the sprite cursor was last copied from, or null.
+const aAnim* g_cursorSource = nullptr;
+
+int nextState(bool down, int previous)
+{
+    const bool wasDown = previous == aInputServer::Pressed || previous == aInputServer::Held;
+    if (down)
+        return wasDown ? aInputServer::Held : aInputServer::Pressed;
+    return wasDown ? aInputServer::Released : aInputServer::Up;
+}
+
+aGraphServer* graphServer() { return aGraphServer::get(); }
+
+void closeWindowAtPlaybackEnd()
+{
+    if (aApplication* app = aApplication::get())
+        app->sendMessage(platform::WM_CLOSE);
+}
+
+} // namespace
+
+aInputServer::aInputServer()
+    : aInputServer(platform::makeSdlInputDevices())
+{
+    if (!aApplication::get())
+        return;
+    if (const char* playback = std::getenv("OX3K_INPUT_PLAYBACK"); playback && *playback) {
+        if (auto bytes = platform::readFileBytes(playback); bytes && bytes->size > 0) {
+            startPlayback(std::vector<u8>(bytes->data.get(), bytes->data.get() + bytes->size));
+            setPlaybackEnd(closeWindowAtPlaybackEnd);
+        } else {
+            a_log("aInputServer. Input log %s not found", playback);
+        }
+    } else if (const char* record = std::getenv("OX3K_INPUT_RECORD"); record && *record) {
+        m_recordName = record;
+        startRecording();
+    }
+}
+
+aInputServer::aInputServer(std::unique_ptr<platform::InputDevices> devices)
+{
+    aApplication* app = aApplication::get();
+    if (!app) {
+        a_log("aInputServer. aApplication object not created!");
+        return;
+    }
+    m_devices = std::move(devices);
+    createMouse(true, true);
+    app->setCursorAnim(nullptr);
+    g_cursorSource = nullptr;
+    app->sendMessage(platform::WM_SETCURSOR);
+}
+
+aInputServer::~aInputServer()
+{
+    if (aApplication* app = aApplication::get())
+        app->setCursorAnim(nullptr);
+    g_cursorSource = nullptr;
+    if (m_logMode == LogRecord) {
+        if (!m_recordName.empty()) {
+            saveLog(m_recordName.c_str());
+        } else {
+            a_log("~aInputServer. Input log not saved. A error occured???");
+            saveLog("error");
+        }
+    }
+    if (m_devices)
+        m_devices->setExclusiveMouse(false);
+}
+
+void aInputServer::createMouse(bool nonExclusive, bool resetState)
+{
+    if (m_devices)
+        m_devices->setExclusiveMouse(!nonExclusive);
+    if (resetState) {
+        m_mouse = {};
+        for (u8& b : m_loggedButtons)
+            b = 0;
+        for (int& s : buttonStates)
+            s = Up;
+        for (DoubleClick& d : doubleClick)
+            d = {};
+    }
+    m_nonExclusive = nonExclusive;
+}
+
+void aInputServer::update()
+{
+    if (!m_devices)
+        return;
+    aApplication* app = aApplication::get();
+    const bool active = !app || app->isActive();
+    const bool playing = m_logMode == LogPlayback;
+    updateKeyboard(active);
+    updateMouse(active);
+    updateCursor();
+    if (playing && m_logMode == LogPlayback && m_logPos >= m_log.size()) {
+        m_logMode = LogOff;
+        if (m_playbackEnd)
+            m_playbackEnd();
+    } else if (playing && m_logMode == LogOff && m_playbackEnd) {
+        m_playbackEnd();  // ended early by a broken log
+    }
+    m_timer.reset();
+}
+
+void aInputServer::updateKeyboard(bool active)
+{
+    if (!active)
+        return;
+    if (m_logMode == LogPlayback) {
+        for (;;) {
+            i32 key = 0;
+            u8 byte = 0;
+            if (!get32(key))
+                return;
+            if (key == kKeyEnd)
+                break;
+            if (key < 0 || key > 255) {
+                a_log("aInputServer. Input log holds the key code %d; playback ended", key);
+                endPlayback(nullptr);
+                return;
+            }
+            if (!get8(byte))
+                return;
+            m_rawKeys[key] = byte;
+        }
+    } else if (!m_devices->readKeyboard(m_rawKeys)) {
+        a_log("aInputServer. Keyboard GetDeviceState failed (%s)", "no keyboard");
+        for (u8& k : m_rawKeys)
+            k = 0;
+    }
+    if (m_logMode == LogRecord) {
+        for (int key = 0; key < 256; ++key) {
+            if (m_rawKeys[key] != m_loggedKeys[key]) {
+                put32(key);
+                put8(m_rawKeys[key]);
+                m_loggedKeys[key] = m_rawKeys[key];
+            }
+        }
+        put32(kKeyEnd);
+    }
+    for (int key = 0; key < 256; ++key)
+        keyStates[key] = nextState((m_rawKeys[key] & 0x80) != 0, keyStates[key]);
+}
+
+void aInputServer::updateMouse(bool active)
+{
+    if (!active)
+        return;
+    if (m_logMode == LogPlayback) {
+        for (;;) {
+            i32 button = 0;
+            u8 byte = 0;
+            if (!get32(button))
+                return;
+            if (button == kButtonEnd)
+                break;
+            if (button < 0 || button > 2) {
+                a_log("aInputServer. Input log holds the button %d; playback ended", button);
+                endPlayback(nullptr);
+                return;
+            }
+            if (!get8(byte))
+                return;
+            m_mouse.buttons[button] = byte;
+        }
+        if (!get32(m_mouse.dx) || !get32(m_mouse.dy) || !get32(m_mouse.dz))
+            return;
+    } else if (!m_devices->readMouse(m_mouse)) {
+        a_log("aInputServer. Mouse GetDeviceState failed (%s)", "no mouse");
+        m_mouse = {};
+    }
+    if (m_logMode == LogRecord) {
+        for (int button = 0; button < 3; ++button) {
+            if (m_mouse.buttons[button] != m_loggedButtons[button]) {
+                put32(button);
+                put8(m_mouse.buttons[button]);
+                m_loggedButtons[button] = m_mouse.buttons[button];
+            }
+        }
+        put32(kButtonEnd);
+        put32(m_mouse.dx);
+        put32(m_mouse.dy);
+        put32(m_mouse.dz);
+    }
+    mouseX = m_mouse.dx;
+    mouseY = m_mouse.dy;
+    mouseZ = m_mouse.dz;
+    for (int button = 0; button < 3; ++button)
+        buttonStates[button] = nextState((m_mouse.buttons[button] & 0x80) != 0, buttonStates[button]);
+    updateDoubleClicks(m_timer.getMilliseconds());
+}
+
+void aInputServer::updateDoubleClicks(u32 elapsedMs)
+{
+    // Press, release, press within the double-click time each, the cursor not moved at all.
+    for (int button = 0; button < 3; ++button) {
+        DoubleClick& click = doubleClick[button];
+        const int state = buttonStates[button];
+        click.doubleClicked = false;
+        if (click.elapsed >= 0) {
+            click.elapsed += static_cast<int>(elapsedMs);
+            if (click.elapsed >= static_cast<int>(kDoubleClickMs) || cursorX != click.x || cursorY != click.y) {
+                click.elapsed = -1;
+                click.firstReleased = false;
+            } else if (click.firstReleased) {
+                if (state == Pressed) {
+                    click.doubleClicked = true;
+                    click.firstReleased = false;
+                    click.elapsed = -1;
+                }
+            } else if (state == Released) {
+                click.firstReleased = true;
+                click.elapsed = 0;
+            }
+        } else if (state == Pressed) {
+            click.elapsed = 0;
+            click.x = cursorX;
+            click.y = cursorY;
+        }
+    }
+}
+
+void aInputServer::updateCursor()
+{
+    if (m_logMode == LogPlayback) {
+        i32 x = 0, y = 0;
+        if (get32(x) && get32(y))
+            setMousePos(x, y);
+        return;
+    }
+    int windowX = 0, windowY = 0;
+    if (m_devices->cursorInWindow(windowX, windowY)) {
+        if (aGraphServer* gs = graphServer())
+            gs->device().windowToBackBuffer(windowX, windowY, cursorX, cursorY);
+        else {
+            cursorX = windowX;
+            cursorY = windowY;
+        }
+    } else {
+        cursorX = cursorY = 0;
+    }
+    if (m_logMode == LogRecord) {
+        put32(cursorX);
+        put32(cursorY);
+    }
+}
+
+int aInputServer::keyState(int keyCode) const { return keyCode >= 0 && keyCode < 256 ? keyStates[keyCode] : Up; }
+
+bool aInputServer::isKeyPressed() const
+{
+    for (const int s : keyStates)
+        if (s == Pressed)
+            return true;
+    return false;
+}
+
+bool aInputServer::isMouseButtonPressed() const
+{
+    for (const int s : buttonStates)
+        if (s == Pressed)
+            return true;
+    return false;
+}
+
+bool aInputServer::isMouseButtonDown() const
+{
+    for (const int s : buttonStates)
+        if (s == Pressed || s == Held)
+            return true;
+    return false;
+}
+
+void aInputServer::getMousePos(int* x, int* y) const
+{
+    if (x)
+        *x = cursorX;
+    if (y)
+        *y = cursorY;
+}
+
+void aInputServer::setMousePos(int x, int y)
+{
+    if (!m_devices)
+        return;
+    cursorX = x;
+    cursorY = y;
+    int windowX = x, windowY = y;
+    if (aGraphServer* gs = graphServer())
+        gs->device().backBufferToWindow(x, y, windowX, windowY);
+    m_devices->warpCursor(windowX, windowY);
+}
+
+void aInputServer::setCursorAnim(const aAnim* source, i16 x, i16 y)
+{
+    aApplication* app = aApplication::get();
+    if (!app)
+        return;
+    if (!source) {
+        app->setCursorAnim(nullptr);
+    } else if (source != g_cursorSource || !app->getCursorAnim()) {
+        if (aAnim* cursor = app->getCursorAnim())
+            *cursor = *source;
+        else
+            app->setCursorAnim(std::make_unique<aAnim>(*source));
+        app->getCursorAnim()->play();
+    }
+    g_cursorSource = source;
+    app->sendMessage(platform::WM_SETCURSOR);
+    hotspotX = x;
+    hotspotY = y;
+}
+
+void aInputServer::setSystemCursor(platform::SystemCursor id)
+{
+    aApplication* app = aApplication::get();
+    if (!app)
+        return;
+    app->setCursorAnim(nullptr);
+    g_cursorSource = nullptr;
+    app->setCursorId(id);
+    app->sendMessage(platform::WM_SETCURSOR);
+}
+
+void aInputServer::startRecording()
+{
+    m_log.clear();
+    m_logPos = 0;
+    for (u8& k : m_loggedKeys)
+        k = 0;
+    for (u8& b : m_loggedButtons)
+        b = 0;
+    m_logMode = LogRecord;
+}
+
+bool aInputServer::startPlayback(std::vector<u8> log)
+{
+    if (log.empty())
+        return false;
+    m_log = std::move(log);
+    m_logPos = 0;
+    m_logMode = LogPlayback;
+    return true;
+}
+
+void aInputServer::saveLog(const char* name)
+{
+    if (m_logMode != LogRecord)
+        return;
+    const std::string prefix = name ? name : "";
+    // A name with a folder in it is a path of its own; a bare name goes beside the executable.
+    const std::string base = prefix.find('/') != std::string::npos ? prefix : file_getExePath() + prefix;
+    std::string path;
+    for (int n = 0;; ++n) {
+        path = platform::formatC("%s%03d.input", base.c_str(), n);
+        if (!file_isExist(path))
+            break;
+    }
+    if (file_writeFull(path, m_log.data(), static_cast<u32>(m_log.size())))
+        a_log("Input log saved: %s", path.c_str());
+    m_logMode = LogOff;
+}
+
+void aInputServer::endPlayback(const char*)
+{
+    m_logMode = LogOff;
+    m_logPos = m_log.size();
+}
+
+void aInputServer::put32(i32 value)
+{
+    const auto v = static_cast<u32>(value);
+    for (int shift = 0; shift < 32; shift += 8)
+        m_log.push_back(static_cast<u8>((v >> shift) & 0xFF));
+}
+
+void aInputServer::put8(u8 value) { m_log.push_back(value); }
+
+bool aInputServer::get32(i32& value)
+{
+    if (m_logMode != LogPlayback)
+        return false;
+    if (m_log.size() - m_logPos < 4) {
+        a_log("aInputServer. Input log ends inside a frame; playback ended");
+        endPlayback(nullptr);
+        return false;
+    }
+    u32 v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<u32>(m_log[m_logPos + static_cast<std::size_t>(i)]) << (8 * i);
+    m_logPos += 4;
+    value = static_cast<i32>(v);
+    return true;
+}
+
+bool aInputServer::get8(u8& value)
+{
+    if (m_logMode != LogPlayback)
+        return false;
+    if (m_logPos >= m_log.size()) {
+        a_log("aInputServer. Input log ends inside a frame; playback ended");
+        endPlayback(nullptr);
+        return false;
+    }
+    value = m_log[m_logPos++];
+    return true;
+}

@@ -1,6 +1,7 @@
 // The graph server's frame: begin and end, render state, fonts, frame rate and screenshots.
 #include "ox3k/gfx/a_graph_server.h"
 
+#include "ox3k/gfx/a_anim.h"
 #include "ox3k/gfx/a_bmp.h"
 #include "ox3k/platform/system_font.h"
 #include "ox3k/platform/text.h"
@@ -39,6 +40,13 @@ void aGraphServer::endScene()
     for (i32& channel : globalColor)
         channel = 255;
 
+    // The sprite cursor is part of the frame (and of its screenshot).
+    int cursorX = 0, cursorY = 0;
+    aShellHost* host = a_shell_host();
+    aAnim* cursor = host ? host->spriteCursor(cursorX, cursorY) : nullptr;
+    if (cursor)
+        cursor->drawAt(cursorX, cursorY);
+
     if (m_systemFontPtr && showFps) {
         const std::string text = platform::formatC("fps: %4.1f", static_cast<double>(m_currentFps));
         m_systemFontPtr->draw(text, platform::Rect{fpsTextX, fpsTextY, fpsTextX + 120, fpsTextY + 20}, 0xFFFFFFFF);
@@ -64,6 +72,8 @@ void aGraphServer::endScene()
             now += remaining;
         }
     }
+    if (cursor)
+        cursor->update(now - m_previousNow);
     m_previousNow = now;
     m_inScene = false;
 }

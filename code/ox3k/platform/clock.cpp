@@ -50,6 +50,14 @@ FakeClock::FakeClock()
 {
 }
 
+SteppedClock::SteppedClock()
+    : m_now(g_steady.counter())
+    , m_frequency(g_steady.counterFrequency())
+{
+}
+
+void SteppedClock::step(double seconds) { m_now += std::llround(seconds * static_cast<double>(m_frequency)); }
+
 void FakeClock::sleepMs(u32 ms)
 {
     ++m_sleeps;

@@ -53,6 +53,23 @@ private:
     u32 m_lastSleep = 0;
 };
 
+// A clock that moves by whole steps, for exact replays: the application steps it once per frame
+// by a fixed frame time, so every timer sees the same times on every run. Sleeping does not
+// move it (and does not wait).
+class SteppedClock final : public ClockSource {
+public:
+    // Starts at the real clock's current value, with its frequency, like FakeClock.
+    SteppedClock();
+    i64 counter() override { return m_now; }
+    i64 counterFrequency() override { return m_frequency; }
+    void sleepMs(u32) override {}
+    void step(double seconds);
+
+private:
+    i64 m_now;
+    i64 m_frequency;
+};
+
 // Installs a source for the lifetime of the guard.
 class ScopedClock {
 public:

@@ -39,7 +39,11 @@ public:
 };
 
 // The devices over SDL's events (seen through the message pump) and mouse functions. The
-// window is the device's; motion and the cursor are in its pixels.
+// window is the device's; motion and the cursor are in its pixels. Events count once the pump
+// has taken them, so pump before reading. Like DirectInput's foreground devices, they lose their
+// state when the window loses the focus: every key and button then reads up (also one pressed
+// earlier in the frame), and motion and wheel are not collected until the focus comes back.
+// Reads fail (all zero) only while SDL's video is not running. Turns SDL's text input off.
 std::unique_ptr<InputDevices> makeSdlInputDevices();
 
 // The DirectInput code for an SDL scancode, 0 for keys without one. Exposed for tests.
@@ -52,7 +56,7 @@ public:
     bool readMouse(RawMouse& out) override;
     bool cursorInWindow(int& x, int& y) const override;
     void warpCursor(int x, int y) override;
-    void setExclusiveMouse(bool exclusive) override { this->exclusive = exclusive; }
+    void setExclusiveMouse(bool on) override { exclusive = on; }
 
     u8 keys[256] = {};
     RawMouse mouse;  // dx, dy, dz are cleared by each read, like motion since the last read

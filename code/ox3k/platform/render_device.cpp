@@ -772,7 +772,14 @@ void RenderDevice::drawPrimitive(PrimitiveType type, const Vertex* vertices, int
     Impl& impl = *m_impl;
     if (!vertices || count <= 0) return;
     const std::size_t n = static_cast<std::size_t>(count);
-    auto triangle = [&impl](const Vertex& a, const Vertex& b, const Vertex& c) {
+    // Untextured triangles move into GL's pixel grid like points and lines, so shapes at
+    // half-pixel positions (underlines, ellipses) light the pixels Direct3D lights; at whole
+    // pixels the coverage is the same either way.
+    auto triangle = [&impl](Vertex a, Vertex b, Vertex c) {
+        for (Vertex* v : {&a, &b, &c}) {
+            v->x += 0.5f;
+            v->y += 0.5f;
+        }
         impl.batch.push_back(a);
         impl.batch.push_back(b);
         impl.batch.push_back(c);

@@ -10,6 +10,8 @@
 
 #include <string>
 
+class aAnim;
+
 class aShellDisplay {
 public:
     virtual bool isFullscreen() const = 0;
@@ -55,6 +57,9 @@ public:
     // The graph server while it lives (null when it goes).
     virtual void setGraphServer(aShellDisplay* graphServer) = 0;
     virtual aShellDisplay* getGraphServer() const = 0;
+    // The sprite cursor to draw at the end of this frame and where its top-left goes (the cursor
+    // position minus the hot spot), or null when the system cursor shows.
+    virtual aAnim* spriteCursor(int& x, int& y) = 0;
 
 protected:
     ~aShellHost() = default;
