@@ -3,6 +3,7 @@
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/util/a_log.h"
 #include "image_writer.h"
+#include "frame_fixture.h"
 #include "shell_host.h"
 #include "temp_dir.h"
 
@@ -544,31 +545,9 @@ constexpr u32 kGreen = 0xFF00FF00;
 // Each pixel of the coded picture names its own position.
 u32 code(int x, int y) { return 0xFF000000u | static_cast<u32>(x) << 8 | static_cast<u32>(y); }
 
-class SpriteDeviceTest : public ::testing::Test {
+class SpriteDeviceTest : public testing_support::FrameTest {
 protected:
-    SpriteDeviceTest()
-    {
-        gs.clearColor = kBlack;
-        startFrame();
-    }
-    ~SpriteDeviceTest() override
-    {
-        if (gs.isInScene())
-            gs.endScene();
-    }
-    void startFrame()
-    {
-        if (gs.isInScene())
-            gs.endScene();
-        gs.beginScene();
-        gs.setTextureFilter(false);
-    }
-    aImage load(int width, int height, const std::vector<u32>& argb)
-    {
-        const std::string path = dir / ("p" + std::to_string(++files) + ".png");
-        testing_support::writeFile(path, ox3k_tools::encodePng(width, height, argb.data()));
-        return aImage(path, platform::PixelFormat::A8R8G8B8, platform::PixelFormat::A8R8G8B8);
-    }
+    aImage load(int width, int height, const std::vector<u32>& argb) { return picture(width, height, argb); }
     aImage codedPicture(int width, int height)
     {
         std::vector<u32> pixels;
@@ -587,10 +566,6 @@ protected:
                 EXPECT_EQ(pixel(x, y), colour) << x << "," << y;
     }
 
-    testing_support::TempDir dir;
-    int files = 0;
-    testing_support::FakeShellHost host;
-    aGraphServer gs{64, 48, false, true, "test", 0, false, false};
 };
 
 TEST_F(SpriteDeviceTest, GridFramesRunAlongRowsAndDownwards)

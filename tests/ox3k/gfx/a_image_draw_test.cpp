@@ -2,6 +2,7 @@
 
 #include "ox3k/gfx/a_graph_server.h"
 #include "image_writer.h"
+#include "frame_fixture.h"
 #include "shell_host.h"
 #include "temp_dir.h"
 
@@ -18,11 +19,6 @@ using platform::PixelFormat;
 constexpr PixelFormat kA8 = PixelFormat::A8R8G8B8;
 constexpr u32 kBlack = 0xFF000000;
 
-// A picture file with alpha (PNG, made by our own encoder).
-std::string pictureFile(int width, int height, const std::vector<u32>& argb)
-{
-    return ox3k_tools::encodePng(width, height, argb.data());
-}
 
 // Colour channels within tol (the back buffer's alpha is not compared).
 ::testing::AssertionResult rgbNear(u32 actual, u32 expected, int tol)
@@ -35,31 +31,9 @@ std::string pictureFile(int width, int height, const std::vector<u32>& argb)
     return ::testing::AssertionSuccess();
 }
 
-class ImageDrawTest : public ::testing::Test {
+class ImageDrawTest : public testing_support::FrameTest {
 protected:
-    ImageDrawTest()
-    {
-        gs.clearColor = kBlack;
-        startFrame();
-    }
-    ~ImageDrawTest() override
-    {
-        if (gs.isInScene())
-            gs.endScene();
-    }
-    void startFrame()
-    {
-        if (gs.isInScene())
-            gs.endScene();
-        gs.beginScene();
-        gs.setTextureFilter(false);
-    }
-    aImage load(int width, int height, const std::vector<u32>& pixels)
-    {
-        const std::string path = dir / ("p" + std::to_string(++files) + ".bmp");
-        testing_support::writeFile(path, pictureFile(width, height, pixels));
-        return aImage(path, kA8, kA8);
-    }
+    aImage load(int width, int height, const std::vector<u32>& argb) { return picture(width, height, argb); }
     u32 pixel(int x, int y) { return gs.device().readBackBuffer(x, y, 1, 1)[0]; }
     std::vector<u32> area(int x, int y, int width, int height)
     {
@@ -73,10 +47,6 @@ protected:
         return true;
     }
 
-    testing_support::TempDir dir;
-    int files = 0;
-    testing_support::FakeShellHost host;
-    aGraphServer gs{64, 48, false, true, "test", 0, false, false};
 };
 
 const std::vector<u32> kFour{0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF,

@@ -1,0 +1,55 @@
+// A graph server on the offscreen driver with an open frame, for tests that draw and read the
+// back buffer. Point filtering, so a texel drawn 1:1 lands exactly on its pixel.
+#pragma once
+
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/gfx/a_image.h"
+#include "image_writer.h"
+#include "shell_host.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class FrameTest : public ::testing::Test {
+protected:
+    FrameTest()
+    {
+        gs.clearColor = 0xFF000000;
+        startFrame();
+    }
+    ~FrameTest() override
+    {
+        if (gs.isInScene())
+            gs.endScene();
+    }
+    // Ends the open frame (if any) and begins a fresh one.
+    void startFrame()
+    {
+        if (gs.isInScene())
+            gs.endScene();
+        gs.beginScene();
+        gs.setTextureFilter(false);
+    }
+    // An image loaded from ARGB pixels (a PNG file in the test's folder).
+    aImage picture(int width, int height, const std::vector<u32>& argb,
+        platform::PixelFormat format = platform::PixelFormat::A8R8G8B8)
+    {
+        const std::string path = dir / ("p" + std::to_string(++m_files) + ".png");
+        writeFile(path, ox3k_tools::encodePng(width, height, argb.data()));
+        return aImage(path, format, format);
+    }
+
+    TempDir dir;
+    FakeShellHost host;
+    aGraphServer gs{64, 48, false, true, "test", 0, false, false};
+
+private:
+    int m_files = 0;
+};
+
+} // namespace testing_support
