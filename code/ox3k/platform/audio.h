@@ -1,0 +1,113 @@
+// Sound in place of FMOD 3: one SDL audio device at 44100 Hz stereo and our own mixer of 64
+// voices. Samples are decoded whole when loaded; streams (music) decode while they play, from
+// bytes the caller keeps. Each voice has a volume byte (0..255), a pan byte (0..255, 128 centre),
+// a loop flag and a pause flag of its own; a master pause holds every voice without touching
+// their own flags.
+//
+// Voices are named by handles that carry a generation (the voice's index in the low 12 bits, a
+// counter above), so a handle kept after its voice ended never touches the voice's next sound;
+// a negative or stale handle does nothing and reads as not playing.
+//
+// When no audio device opens (or none is wanted), the mixer runs a null output that still moves
+// playing voices along in real time by the engine's clock, so a sound ends when it should.
+// Tests can also pump the mix by hand.
+//
+// Any thread may call; the mixer's one lock guards its state against the audio callback.
+#pragma once
+
+#include "ox3k/platform/types.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+inline constexpr int kMixRate = 44100;
+inline constexpr int kVoiceCount = 64;
+
+// A sound decoded whole, at the mix rate, stereo. Shared: a voice keeps its sample alive.
+struct SoundSample {
+    int sourceRate = 0;        // the file's own rate (the "default frequency")
+    u64 sourceFrames = 0;      // the file's own length in frames at that rate
+    std::vector<float> frames; // interleaved left, right at kMixRate
+};
+
+// Decodes a whole sound file held in memory (WAV, Ogg Vorbis, FLAC, MP3 through libsndfile).
+// nullptr when the bytes are no sound.
+std::shared_ptr<const SoundSample> decodeSoundSample(const u8* data, std::size_t size);
+
+// A sound decoded while it plays, from a file image in memory that must outlive it. Loops by
+// going back to its start when asked to. Opened with openSoundStream.
+class SoundStream {
+public:
+    virtual ~SoundStream() = default;
+    // Up to count stereo frames at the mix rate into out; fewer only at the end of a stream
+    // that does not loop.
+    virtual std::size_t read(float* out, std::size_t count) = 0;
+    virtual void rewind() = 0;
+    virtual bool loops() const = 0;
+};
+
+// nullptr when the bytes are no sound.
+std::unique_ptr<SoundStream> openSoundStream(const u8* data, std::size_t size, bool loop);
+
+// What a voice looks like from outside, for tests and statistics.
+struct VoiceState {
+    u8 volume = 0;
+    u8 pan = 128;
+    bool loop = false;
+    bool paused = false;   // the voice's own pause
+    bool playing = false;  // has sound left (paused voices count as playing)
+};
+
+class AudioMixer {
+public:
+    // The process's mixer.
+    static AudioMixer& instance();
+
+    // Starts the output: the SDL audio device at 44100 Hz stereo, or, when it cannot open or
+    // noSound is set, the null output. True when a device opened. Voices survive neither
+    // start nor close.
+    bool start(bool noSound);
+    // Stops every voice and closes the output.
+    void close();
+    bool isStarted() const;
+    bool hasDevice() const;
+
+    // Starts a sample or a stream on a free voice (volume 255, pan 128, no loop) and returns its
+    // handle, or -1 when all voices are busy or there is nothing to play.
+    int playSample(std::shared_ptr<const SoundSample> sample, bool startPaused);
+    int playStream(std::shared_ptr<SoundStream> stream, bool startPaused);
+
+    void stop(int handle);
+    bool isPlaying(int handle);
+    void setPaused(int handle, bool paused);
+    void setVolume(int handle, u8 volume);
+    void setPan(int handle, u8 pan);
+    void setLoop(int handle, bool loop);
+    // Holds or releases every voice at once without changing their own pause flags.
+    void setMasterPaused(bool paused);
+    bool isMasterPaused() const;
+
+    int voicesPlaying();
+    int maxVoices() const { return kVoiceCount; }
+    // The voice's state; nullopt for a negative or stale handle.
+    std::optional<VoiceState> query(int handle);
+
+    // Mixes count stereo frames into out (the audio callback does this); the null output and
+    // tests call it too.
+    void mix(float* out, std::size_t count);
+    // With the null output: mixes (and discards) the frames due since the last call by the
+    // engine's clock. Called by every query, so time passes for voices as it does for the game.
+    void advanceNullOutput();
+
+private:
+    AudioMixer();
+    ~AudioMixer();
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace platform
