@@ -6,13 +6,13 @@
 #include "ox3k/platform/clock.h"
 #include "ox3k/platform/crash.h"
 #include "ox3k/platform/key_codes.h"
-
-#include <cstdlib>
 #include "ox3k/platform/process.h"
 #include "ox3k/platform/random.h"
 #include "ox3k/platform/text.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_system_report.h"
+
+#include <cstdlib>
 
 aApplication* aApplication::ms_application = nullptr;
 platform::Rect aApplication::ms_workArea;
