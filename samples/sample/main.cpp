@@ -3,7 +3,8 @@
 // its system report), reads the demo data through aliases (settings, a text table, a list, a
 // room file from the archive that stands in for a folder), opens the window and draws a scene
 // of images (PNG and JNG, tinted, scaled, rotated, blurred, bloomed, gray) and primitives with
-// the frame-rate text, until the window is closed.
+// the frame-rate text, plays its music from the start with the hall's ambient sounds, and a
+// click on a mouse click, until the window is closed or Escape is pressed.
 //
 // For unattended runs: OX3K_SAMPLE_FRAMES=n ends the run after n frames, and
 // OX3K_SAMPLE_SCREENSHOT=1 saves a screenshot of the last one.
@@ -17,6 +18,9 @@
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/platform/text.h"
+#include "ox3k/sound/a_ambient.h"
+#include "ox3k/sound/a_music.h"
+#include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_cmd_line.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_locale.h"
@@ -47,6 +51,9 @@ public:
         files.setAssign("images", "gamedata:Images/");
         files.setAssign("language", "gamedata:Language/" + language + "/");
         files.setAssign("fonts", "language:Fonts/");
+        files.setAssign("sounds", "gamedata:Sounds/");
+        files.setAssign("ambients", "sounds:Ambient/");
+        files.setAssign("music", "gamedata:Music/");
         a_log("Sample. Language %s", language.c_str());
 
         if (!file_isExist("language:Text/Main.txt")) {
@@ -74,6 +81,7 @@ public:
         m_graphServer->setTitle(a_wide_to_1251(m_texts->getString("SAMPLE_TITLE")));
         setInputServer(std::make_unique<aInputServer>());
         loadPictures();
+        startSound();
         m_gdi = std::make_unique<aGDI>();
         m_font = std::make_unique<aFont>("fonts:sample.ini");
         m_title = m_texts->getString("SAMPLE_TITLE");
@@ -92,9 +100,15 @@ public:
         ++m_frames;
         if (m_frameLimit > 0 && m_frames > m_frameLimit)
             return -1;
-        // Escape ends the sample.
-        if (const aInputServer* input = inputServer(); input && input->keyState(platform::DIK_ESCAPE) == aInputServer::Pressed)
-            return -1;
+        m_ambient->update(elapsed < 0.04f ? elapsed : 0.04f);
+        if (const aInputServer* input = inputServer()) {
+            // Escape ends the sample; a click clicks.
+            if (input->keyState(platform::DIK_ESCAPE) == aInputServer::Pressed)
+                return -1;
+            if (input->buttonStates[0] == aInputServer::Pressed)
+                if (aSound* click = m_sounds->GetSound("click"))
+                    click->play();
+        }
         return 0;
     }
 
@@ -111,6 +125,13 @@ public:
 
     int Shutdown() override
     {
+        if (m_ambient) {
+            m_ambient->stop();
+            m_ambient->release();
+        }
+        m_ambient.reset();
+        m_music.reset();
+        m_sounds.reset();
         DeleteInputServer();
         m_cursor.reset();
         m_font.reset();
@@ -124,6 +145,27 @@ public:
     }
 
 private:
+    // Sounds from the sound list, the music from its playlist (played from its start, fading
+    // in), and the hall's ambient sounds.
+    void startSound()
+    {
+        m_sounds = std::make_unique<aSoundManager>();
+        m_sounds->AddListToTask("sounds:_sounds.list", "");
+        m_sounds->LoadAllTasks();
+        m_music = std::make_unique<aMusicManager>([this] { return isPaused(); });
+        m_music->AddListToTask("music:playlist.txt", "");
+        m_music->LoadAllTasks();
+        m_music->Play("theme", 0.7f, false, true, "");
+        m_ambient = std::make_unique<aAmbientSoundSystem>();
+        m_ambient->load("sounds:hall_ambient.ini", "ambients:_sounds.list", m_sounds.get());
+        m_sounds->LoadAllTasks();  // the ambient files, queued by load
+        m_ambient->prepare();
+        m_ambient->start();
+        std::string group;
+        a_log("Sample. Music %s, %u ambient sounds", m_music->GetCurrentMusic(group).c_str(),
+            static_cast<unsigned>(m_ambient->getSounds().size()));
+    }
+
     enum Picture { Hall, Door, Candle, Portrait, BlurredDoor, GlowingCandle, GrayDoor, PictureCount };
 
     void loadPictures()
@@ -198,6 +240,9 @@ private:
     std::vector<aImage> m_pictures;
     std::unique_ptr<aAnim> m_cursor;
     std::unique_ptr<aFont> m_font;
+    std::unique_ptr<aSoundManager> m_sounds;
+    std::unique_ptr<aMusicManager> m_music;
+    std::unique_ptr<aAmbientSoundSystem> m_ambient;
     std::u16string m_title;
     std::u16string m_sign;
     float m_time = 0;

@@ -4,7 +4,10 @@
 #include "child_process.h"
 #include "temp_dir.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
@@ -230,6 +233,66 @@ TEST_F(SampleRun, RecordedInputReplaysToTheSamePicture)
         for (int x = 200; x < 420; ++x)
             titlePixels += at(x, y) == std::array<int, 3>{0xFF, 0xF0, 0xD0};
     EXPECT_GT(titlePixels, 30);
+}
+
+// The sample's sound reaches the audio device: with SDL's disk driver the mix is written to a
+// file, and it holds the music (from its start, fading in), the ambience and a click's sound.
+TEST_F(SampleRun, PlaysMusicAndSoundIntoTheMix)
+{
+    std::string log;
+    const auto i32 = [&log](int v) {
+        for (int i = 0; i < 4; ++i)
+            log += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
+    };
+    for (int frame = 0; frame < 40; ++frame) {
+        i32(256);
+        if (frame == 5 || frame == 6) {  // a click: the left button down, then up
+            i32(0);
+            log += static_cast<char>(frame == 5 ? 0x80 : 0);
+        }
+        i32(3);
+        i32(0);
+        i32(0);
+        i32(0);
+        i32(500);
+        i32(400);
+    }
+    testing_support::writeFile(dir / "click.input", log);
+
+    testing_support::ChildOptions options;
+    options.env = {
+        {"XDG_DATA_HOME", dir / "data"},
+        {"XDG_RUNTIME_DIR", dir / "run"},
+        {"HOME", dir / "home"},
+        {"TMPDIR", dir / "tmp"},
+        {"OX3K_NO_MESSAGE_BOX", "1"},
+        {"OX3K_INPUT_PLAYBACK", dir / "click.input"},
+        {"SDL_AUDIODRIVER", "disk"},
+        {"SDL_DISKAUDIOFILE", dir / "mix.raw"},
+        {"ASAN_OPTIONS", "detect_leaks=0"},
+    };
+    options.timeoutSeconds = 120;
+    const auto result = testing_support::runChild(OX3K_SAMPLE, options);
+    ASSERT_TRUE(result.exited) << result.err;
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(testing_support::readFile(logPath()).value_or("").find("\tSample. Music theme, 2 ambient sounds\n"),
+        std::string::npos);
+
+    // The device takes 32-bit float stereo: the mix holds a real signal.
+    const auto raw = testing_support::readFile(dir / "mix.raw");
+    ASSERT_TRUE(raw);
+    ASSERT_GT(raw->size(), 44100u);  // a good part of a second
+    std::vector<float> samples(raw->size() / sizeof(float));
+    std::memcpy(samples.data(), raw->data(), samples.size() * sizeof(float));
+    float peak = 0;
+    double energy = 0;
+    for (const float v : samples) {
+        peak = std::max(peak, std::fabs(v));
+        energy += static_cast<double>(v) * v;
+    }
+    EXPECT_GT(peak, 0.05f);
+    EXPECT_LE(peak, 1.0f);
+    EXPECT_GT(energy / static_cast<double>(samples.size()), 1e-5);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/app/a_pause.h"
 #include "ox3k/gfx/a_anim.h"
+#include "ox3k/platform/audio.h"
 #include "ox3k/platform/clock.h"
 #include "ox3k/platform/crash.h"
 #include "ox3k/platform/key_codes.h"
@@ -10,6 +11,7 @@
 #include "ox3k/platform/random.h"
 #include "ox3k/platform/text.h"
 #include "ox3k/util/a_log.h"
+#include "ox3k/sound/a_sound.h"
 #include "ox3k/util/a_system_report.h"
 
 #include <cstdlib>
@@ -291,6 +293,10 @@ void aApplication::Pause(bool pause)
 {
     m_paused.store(pause, std::memory_order_relaxed);
     a_pause_registered(pause);
+    // The master pause holds every voice without touching their own pause flags, so a sound or
+    // a track paused on purpose stays paused when the game comes back.
+    if (a_fmod_users > 0)
+        platform::AudioMixer::instance().setMasterPaused(pause);
 }
 
 bool aApplication::SetPriority(int priorityClass, int threadPriority)

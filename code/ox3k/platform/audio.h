@@ -34,18 +34,23 @@ struct SoundSample {
     std::vector<float> frames; // interleaved left, right at kMixRate
 };
 
-// Decodes a whole sound file held in memory (WAV, Ogg Vorbis, FLAC, MP3 through libsndfile).
-// nullptr when the bytes are no sound.
+// Decodes a whole sound file held in memory (WAV, Ogg Vorbis, FLAC, MP3 through libsndfile),
+// resampled to kMixRate by linear interpolation; mono is heard on both sides, channels past
+// the second are dropped. nullptr when the bytes are no sound: no frames, a rate outside
+// 100..768000 Hz, or longer than 20 minutes (music is streamed, not loaded whole).
 std::shared_ptr<const SoundSample> decodeSoundSample(const u8* data, std::size_t size);
 
 // A sound decoded while it plays, from a file image in memory that must outlive it. Loops by
 // going back to its start when asked to. Opened with openSoundStream.
+// While a voice plays it, only the mixer calls it (from the audio thread); stop the voice
+// before calling rewind or freeing the bytes. It allocates nothing after opening.
 class SoundStream {
 public:
     virtual ~SoundStream() = default;
     // Up to count stereo frames at the mix rate into out; fewer only at the end of a stream
-    // that does not loop.
+    // that does not loop (or of a file that stops decoding), and 0 from then on.
     virtual std::size_t read(float* out, std::size_t count) = 0;
+    // Back to the first frame.
     virtual void rewind() = 0;
     virtual bool loops() const = 0;
 };
@@ -69,7 +74,7 @@ public:
 
     // Starts the output: the SDL audio device at 44100 Hz stereo, or, when it cannot open or
     // noSound is set, the null output. True when a device opened. Voices survive neither
-    // start nor close.
+    // start nor close (a started mixer is closed first). Until started, nothing plays.
     bool start(bool noSound);
     // Stops every voice and closes the output.
     void close();
@@ -77,7 +82,10 @@ public:
     bool hasDevice() const;
 
     // Starts a sample or a stream on a free voice (volume 255, pan 128, no loop) and returns its
-    // handle, or -1 when all voices are busy or there is nothing to play.
+    // handle, or -1 when all voices are busy, the mixer is not started or there is nothing to
+    // play. The voice holds the sample or stream until it ends. A stream starts again from its
+    // first frame, plays on one voice at a time, and loops as it was opened: its voice reports
+    // that as its loop flag, and setLoop does not change it.
     int playSample(std::shared_ptr<const SoundSample> sample, bool startPaused);
     int playStream(std::shared_ptr<SoundStream> stream, bool startPaused);
 
@@ -85,6 +93,8 @@ public:
     bool isPlaying(int handle);
     void setPaused(int handle, bool paused);
     void setVolume(int handle, u8 volume);
+    // Equal-power pan law: 1 (and 0) full left, 128 centre with both sides at 1/sqrt(2) of the
+    // volume, 255 full right.
     void setPan(int handle, u8 pan);
     void setLoop(int handle, bool loop);
     // Holds or releases every voice at once without changing their own pause flags.
@@ -93,14 +103,16 @@ public:
 
     int voicesPlaying();
     int maxVoices() const { return kVoiceCount; }
-    // The voice's state; nullopt for a negative or stale handle.
+    // The voice's state; nullopt for a negative or stale handle. A voice that ended or was
+    // stopped reads as not playing, with its last bytes and flags, until it is reused.
     std::optional<VoiceState> query(int handle);
 
-    // Mixes count stereo frames into out (the audio callback does this); the null output and
-    // tests call it too.
+    // Mixes count stereo frames into out (the audio callback does this), replacing what was
+    // there, clamped to [-1, 1]; voices move on by count frames. Tests call it by hand.
     void mix(float* out, std::size_t count);
     // With the null output: mixes (and discards) the frames due since the last call by the
-    // engine's clock. Called by every query, so time passes for voices as it does for the game.
+    // engine's clock. Every other call but mix runs it first, queries and changes alike, so
+    // time passes for voices as it does for the game.
     void advanceNullOutput();
 
 private:

@@ -1,1 +1,247 @@
+// Sound files from memory through libsndfile's virtual I/O, turned into stereo frames at the mix
+// rate. One decoder serves both uses: a stream pulls source frames in fixed chunks and resamples
+// them as it goes, and a whole sample is that same stream read to its end, so a sample and a
+// stream of the same bytes give the same frames.
+//
+// Resampling is linear interpolation between neighbouring source frames: output frame n sits at
+// source position n * sourceRate / 44100, kept as an exact integer phase so that long streams
+// never drift. A looping stream interpolates across the seam into its own start.
+#include "ox3k/platform/audio.h"
 
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// Source frames decoded per refill; the stream's only buffer, allocated when it opens.
+constexpr std::size_t kChunkFrames = 1024;
+// Rates outside this range are damaged headers, not sounds: below it one source frame would
+// become hundreds of mixed frames, above it a looping stream would decode far more per audio
+// callback than any real file needs.
+constexpr int kMinSourceRate = 100;
+constexpr int kMaxSourceRate = 768000;
+// A whole sample longer than this is refused rather than allocated: compressed files can
+// announce (or decode to) far more than their size suggests. Twenty minutes at the mix rate is
+// about 420 MB of frames, beyond any sound effect; music is streamed.
+constexpr u64 kMaxSampleFrames = u64{kMixRate} * 60 * 20;
+
+// A file image in memory, read through libsndfile's virtual I/O. Never written.
+struct MemoryFile {
+    const u8* data = nullptr;
+    sf_count_t size = 0;
+    sf_count_t position = 0;
+};
+
+sf_count_t memoryLength(void* user) { return static_cast<MemoryFile*>(user)->size; }
+
+sf_count_t memorySeek(sf_count_t offset, int whence, void* user)
+{
+    auto* file = static_cast<MemoryFile*>(user);
+    sf_count_t base = 0;
+    switch (whence) {
+    case SEEK_SET: base = 0; break;
+    case SEEK_CUR: base = file->position; break;
+    case SEEK_END: base = file->size; break;
+    default: return -1;
+    }
+    // Offsets come from the file's own headers: keep the sum from overflowing before clamping.
+    if (offset > 0 && base > file->size - std::min(offset, file->size)) {
+        file->position = file->size;
+    } else {
+        const sf_count_t target = base + offset;
+        file->position = std::clamp<sf_count_t>(target, 0, file->size);
+    }
+    return file->position;
+}
+
+sf_count_t memoryRead(void* out, sf_count_t count, void* user)
+{
+    auto* file = static_cast<MemoryFile*>(user);
+    if (count <= 0) return 0;
+    const sf_count_t n = std::min(count, file->size - file->position);
+    if (n <= 0) return 0;
+    std::memcpy(out, file->data + file->position, static_cast<std::size_t>(n));
+    file->position += n;
+    return n;
+}
+
+sf_count_t memoryWrite(const void*, sf_count_t, void*) { return 0; }
+
+sf_count_t memoryTell(void* user) { return static_cast<MemoryFile*>(user)->position; }
+
+// Damaged float files can hold NaN, infinities or values near the float limit, which would
+// overflow in the interpolation or the mix and poison every voice summed with them. Anything
+// far past full scale is damage: it is held to +-16, where sums of 64 voices stay finite.
+constexpr float kMaxLevel = 16.0f;
+float sane(float value) { return std::isfinite(value) ? std::clamp(value, -kMaxLevel, kMaxLevel) : 0.0f; }
+
+class SndStream final : public SoundStream {
+public:
+    SndStream() = default;
+    ~SndStream() override
+    {
+        if (m_file) sf_close(m_file);
+    }
+    SndStream(const SndStream&) = delete;
+    SndStream& operator=(const SndStream&) = delete;
+
+    // False when the bytes are no sound this decoder takes.
+    bool open(const u8* data, std::size_t size, bool loop)
+    {
+        if (!data || size == 0 || size > static_cast<std::size_t>(INT64_MAX)) return false;
+        m_memory = MemoryFile{data, static_cast<sf_count_t>(size), 0};
+        m_io = SF_VIRTUAL_IO{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
+        SF_INFO info{};
+        m_file = sf_open_virtual(&m_io, SFM_READ, &info, &m_memory);
+        if (!m_file) return false;
+        if (info.channels < 1 || info.samplerate < kMinSourceRate || info.samplerate > kMaxSourceRate) return false;
+        m_channels = static_cast<std::size_t>(info.channels);
+        m_rate = static_cast<u32>(info.samplerate);
+        m_loop = loop;
+        m_raw.assign(kChunkFrames * m_channels, 0.0f);
+        return true;
+    }
+
+    std::size_t read(float* out, std::size_t count) override
+    {
+        if (!m_primed) {
+            m_primed = true;
+            m_ended = !pull(m_a);
+            if (!m_ended) m_haveB = pull(m_b);
+        }
+        std::size_t produced = 0;
+        constexpr float kPhaseScale = 1.0f / static_cast<float>(kMixRate);
+        while (produced < count && !m_ended) {
+            const float t = static_cast<float>(m_phase) * kPhaseScale;
+            const float* b = m_haveB ? m_b : m_a;  // the last frame holds to the end
+            out[2 * produced] = m_a[0] + (b[0] - m_a[0]) * t;
+            out[2 * produced + 1] = m_a[1] + (b[1] - m_a[1]) * t;
+            ++produced;
+            m_phase += m_rate;
+            while (m_phase >= static_cast<u32>(kMixRate)) {
+                m_phase -= static_cast<u32>(kMixRate);
+                if (!m_haveB) {
+                    m_ended = true;
+                    break;
+                }
+                m_a[0] = m_b[0];
+                m_a[1] = m_b[1];
+                m_haveB = pull(m_b);
+            }
+        }
+        return produced;
+    }
+
+    void rewind() override
+    {
+        m_rawFrames = m_rawNext = 0;
+        m_phase = 0;
+        m_haveB = false;
+        m_sourceFrames = 0;
+        // A file that cannot go back has nothing more to give.
+        m_ended = sf_seek(m_file, 0, SEEK_SET) != 0;
+        m_primed = m_ended;
+    }
+
+    bool loops() const override { return m_loop; }
+
+    int sourceRate() const { return static_cast<int>(m_rate); }
+    // Source frames pulled since opening or the last rewind: the file's length once a
+    // non-looping stream has been read to its end.
+    u64 sourceFrames() const { return m_sourceFrames; }
+
+private:
+    // The next source frame as left, right (mono goes to both sides; channels past the second
+    // are not heard). False at the end of a non-looping stream, or when the file stops
+    // decoding.
+    bool pull(float* frame)
+    {
+        if (m_rawNext == m_rawFrames && !refill()) return false;
+        const float* f = m_raw.data() + m_rawNext * m_channels;
+        frame[0] = sane(f[0]);
+        frame[1] = m_channels > 1 ? sane(f[1]) : frame[0];
+        ++m_rawNext;
+        ++m_sourceFrames;
+        return true;
+    }
+
+    bool refill()
+    {
+        m_rawNext = m_rawFrames = 0;
+        sf_count_t got = sf_readf_float(m_file, m_raw.data(), static_cast<sf_count_t>(kChunkFrames));
+        if (got <= 0 && m_loop && m_sourceFrames > 0) {
+            // One seek per end: a file that yields nothing after going back ends here instead
+            // of spinning.
+            if (sf_seek(m_file, 0, SEEK_SET) != 0) return false;
+            got = sf_readf_float(m_file, m_raw.data(), static_cast<sf_count_t>(kChunkFrames));
+        }
+        if (got <= 0) return false;
+        m_rawFrames = static_cast<std::size_t>(std::min<sf_count_t>(got, static_cast<sf_count_t>(kChunkFrames)));
+        return true;
+    }
+
+    MemoryFile m_memory;
+    SF_VIRTUAL_IO m_io{};
+    SNDFILE* m_file = nullptr;
+    std::size_t m_channels = 0;
+    u32 m_rate = 0;
+    bool m_loop = false;
+
+    std::vector<float> m_raw;  // kChunkFrames frames of the file's own channels
+    std::size_t m_rawFrames = 0;
+    std::size_t m_rawNext = 0;
+    u64 m_sourceFrames = 0;
+
+    // Interpolation between source frames a and b; phase / kMixRate is the position between
+    // them.
+    float m_a[2] = {0, 0};
+    float m_b[2] = {0, 0};
+    bool m_haveB = false;
+    u32 m_phase = 0;
+    bool m_primed = false;
+    bool m_ended = false;
+};
+
+std::unique_ptr<SndStream> openStream(const u8* data, std::size_t size, bool loop)
+{
+    auto stream = std::make_unique<SndStream>();
+    if (!stream->open(data, size, loop)) return nullptr;
+    return stream;
+}
+
+} // namespace
+
+std::shared_ptr<const SoundSample> decodeSoundSample(const u8* data, std::size_t size)
+{
+    auto stream = openStream(data, size, false);
+    if (!stream) return nullptr;
+
+    auto sample = std::make_shared<SoundSample>();
+    constexpr std::size_t kReadFrames = 4096;
+    std::size_t frames = 0;
+    for (;;) {
+        if (frames >= kMaxSampleFrames) return nullptr;
+        sample->frames.resize(2 * (frames + kReadFrames));
+        const std::size_t got = stream->read(sample->frames.data() + 2 * frames, kReadFrames);
+        frames += got;
+        if (got < kReadFrames) break;
+    }
+    if (frames == 0) return nullptr;
+    sample->frames.resize(2 * frames);
+    sample->frames.shrink_to_fit();
+    sample->sourceRate = stream->sourceRate();
+    sample->sourceFrames = stream->sourceFrames();
+    return sample;
+}
+
+std::unique_ptr<SoundStream> openSoundStream(const u8* data, std::size_t size, bool loop)
+{
+    return openStream(data, size, loop);
+}
+
+} // namespace platform

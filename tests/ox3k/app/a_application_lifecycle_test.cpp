@@ -2,8 +2,12 @@
 #include "ox3k/app/a_application.h"
 
 #include "ox3k/platform/instance_lock.h"
+#include "ox3k/platform/audio.h"
+#include "ox3k/platform/messages.h"
+#include "ox3k/sound/a_sound.h"
 #include "ox3k/util/a_log.h"
 #include "temp_dir.h"
+#include "wav.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +185,34 @@ TEST(Priority, RefusalsAreLoggedAndReported)
     const std::string log = testing_support::readFile(dir / "log").value_or("");
     EXPECT_NE(log.find("\terror in SetClassPriority()\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\terror in SetThreadPriority()\n"), std::string::npos) << log;
+}
+
+} // namespace
+
+namespace {
+
+TEST(PauseAndSound, LosingFocusHoldsEverySoundAndKeepsDeliberatePauses)
+{
+    TempDir dir;
+    ScopedEnv noDevice("SDL_AUDIODRIVER", "ox3k_no_such_driver");  // the null output
+    testing_support::writeFile(dir / "a.wav", testing_support::wavBytes(22050, 22050));
+    aApplication app;
+    {
+        aSound playing(dir / "a.wav", 1.0f);
+        aSound held(dir / "a.wav", 1.0f);
+        playing.play(true);
+        held.play(true);
+        held.pause(true);
+        platform::AudioMixer& mixer = platform::AudioMixer::instance();
+
+        app.sendMessage(platform::WM_ACTIVATEAPP, 0);  // the window loses the focus
+        EXPECT_TRUE(mixer.isMasterPaused());
+        app.sendMessage(platform::WM_ACTIVATEAPP, 1);
+        EXPECT_FALSE(mixer.isMasterPaused());
+        EXPECT_FALSE(mixer.query(playing.getChannel())->paused);
+        EXPECT_TRUE(mixer.query(held.getChannel())->paused);
+    }
+    EXPECT_EQ(a_fmod_users, 0);
 }
 
 } // namespace

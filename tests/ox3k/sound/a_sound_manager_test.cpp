@@ -1,1 +1,378 @@
+#include "ox3k/sound/a_sound_manager.h"
 
+#include "ox3k/platform/clock.h"
+#include "ox3k/util/a_log.h"
+#include "temp_dir.h"
+#include "wav.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::AudioMixer;
+using testing_support::writeFile;
+
+using testing_support::wavBytes;
+
+AudioMixer& mixer() { return AudioMixer::instance(); }
+
+// The mixer runs on its null output (no driver of that name exists), moved along by a clock that
+// only the test advances. The sound files are 2 s WAV images under the names of the lists.
+class SoundManagerTest : public ::testing::Test {
+protected:
+    SoundManagerTest()
+    {
+        a_log_open(logDir / "test.log");
+        for (const char* name : {"click.ogg", "click.wav", "a.b.ogg", "big door.ogg", "fx.ogg", "menu.ogg", "wind.ogg"})
+            writeFile(dir / name, wavBytes(22050, 44100));
+        sounds.SetCallback([this](const std::string& name) { loadedNames.push_back(name); });
+    }
+    ~SoundManagerTest() override { a_log_close(); }
+
+    // The log lines of the sound classes (the file layer's are left out).
+    std::vector<std::string> soundLines() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& line : testing_support::logMessages(logDir / "test.log")) {
+            if (line.rfind("aSound", 0) == 0 && line != initFailed)
+                out.push_back(line);
+        }
+        return out;
+    }
+    aSound& load(const std::string& line, const std::string& group)
+    {
+        sounds.LoadFile(folder, line, group);
+        aSound* sound = sounds.GetSound(line.substr(0, line.find('.')), group);
+        EXPECT_NE(sound, nullptr) << line;
+        return *sound;
+    }
+
+    testing_support::ScopedEnv noDevice{"SDL_AUDIODRIVER", std::string("ox3k_no_such_driver")};
+    platform::FakeClock clock;
+    platform::ScopedClock useClock{clock};
+    testing_support::TempDir logDir;
+    testing_support::TempDir dir;
+    const std::string folder = dir.path() + "/";
+    const std::string initFailed = "aSound. Initialization failed, forcing no sound!";
+    std::vector<std::string> loadedNames;
+    aSoundManager sounds;  // last: its sounds go before the clock
+};
+
+// One list line, loaded into an empty manager.
+TEST_F(SoundManagerTest, LineForms)
+{
+    struct Case {
+        const char* line;
+        const char* group;
+        const char* name;  // "" for an error line
+        const char* file;
+        float volume;
+    };
+    const Case cases[] = {
+        {"click.ogg 0.5", "", "click", "click.ogg", 0.5f},
+        {"click.ogg 0.5", "Menu", "click", "click.ogg", 0.5f},
+        {"a.b.ogg 1", "", "a", "a.b.ogg", 1},              // the first '.' ends the name
+        {"big door.ogg 1", "", "big door", "big door.ogg", 1},
+        {"click.ogg 0.5 loud", "", "click", "click.ogg", 0.5f},
+        {"click.ogg     0.25", "G", "click", "click.ogg", 0.25f},
+        {"click.ogg loud", "", "click", "click.ogg", 0},    // no number: volume 0
+        {"click.ogg 0.5e0x", "", "click", "click.ogg", 0.5f},
+        {"click.ogg", "", "", "", 0},                       // no blank after the '.'
+        {"click.ogg   ", "", "", "", 0},                    // nothing after the blanks
+        {"click 0.5", "", "", "", 0},                       // no '.'
+        {"click.ogg\t0.5", "", "", "", 0},                  // a tab is no blank
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.line << "\" in \"" << c.group << '"');
+        loadedNames.clear();
+        const std::size_t before = soundLines().size();
+        {
+            aSoundManager manager;
+            manager.SetCallback([this](const std::string& name) { loadedNames.push_back(name); });
+            manager.LoadFile(folder, c.line, c.group);
+            std::vector<std::string> logged = soundLines();
+            logged.erase(logged.begin(), logged.begin() + static_cast<std::ptrdiff_t>(before));
+            if (*c.name == 0) {
+                EXPECT_EQ(logged, std::vector<std::string>{std::string("aSoundManager. Error in line: ") + c.line});
+                EXPECT_TRUE(loadedNames.empty());
+                EXPECT_EQ(a_fmod_users, 0);
+                continue;
+            }
+            EXPECT_TRUE(logged.empty()) << logged.front();
+            EXPECT_EQ(loadedNames, std::vector<std::string>{c.file});
+            ASSERT_TRUE(manager.HasSound(c.name, c.group));
+            EXPECT_EQ(manager.HasSound(c.name, ""), *c.group == 0);  // found in its own group only
+            aSound* sound = manager.GetSound(c.name, c.group);
+            ASSERT_NE(sound, nullptr);
+            EXPECT_FLOAT_EQ(sound->getVolume(), c.volume);
+            EXPECT_FLOAT_EQ(sound->getLength(), 2.0f);  // loaded from folder + file
+        }
+    }
+}
+
+TEST_F(SoundManagerTest, NameFromLineIsTheFilePart)
+{
+    struct Case {
+        const char* line;
+        const char* name;  // "" for a bad line
+    };
+    const Case cases[] = {
+        {"click.ogg 0.5", "click.ogg"},
+        {"a.b.ogg 1", "a.b.ogg"},
+        {"big door.ogg 1", "big door.ogg"},
+        {"click.ogg ", "click.ogg"},  // the volume is not looked at
+        {"click.ogg", ""},
+        {"click 0.5", ""},
+        {"50%s%n off", ""},  // logged as plain text, never as a format
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::size_t before = soundLines().size();
+        EXPECT_EQ(sounds.GetNameFromLine(c.line), c.name);
+        const std::vector<std::string> logged = soundLines();
+        if (*c.name != 0) {
+            EXPECT_EQ(logged.size(), before);
+        } else {
+            ASSERT_EQ(logged.size(), before + 1);
+            EXPECT_EQ(logged.back(), std::string("aSoundManager: Error in line: ") + c.line);
+        }
+    }
+}
+
+TEST_F(SoundManagerTest, AKeyLoadedAlreadyKeepsTheFirstSound)
+{
+    sounds.LoadFile(folder, "click.ogg 0.5", "Menu");
+    sounds.LoadFile(folder, "click.ogg 0.9", "Menu");
+    sounds.LoadFile(folder, "click.wav 1", "Menu");
+    sounds.LoadFile(folder, "click.ogg 0.7", "");  // another group: another key
+    EXPECT_EQ(soundLines(), (std::vector<std::string>{"aSoundManager. Sound with name \"click.ogg\" already loaded!",
+                                "aSoundManager. Sound with name \"click.wav\" already loaded!"}));
+    EXPECT_EQ(loadedNames, (std::vector<std::string>{"click.ogg", "click.ogg"}));
+    EXPECT_FLOAT_EQ(sounds.GetSound("click", "Menu")->getVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(sounds.GetSound("click")->getVolume(), 0.7f);
+    EXPECT_EQ(a_fmod_users, 2);
+}
+
+TEST_F(SoundManagerTest, MissingSoundsAreLoggedByKey)
+{
+    load("click.ogg 0.5", "Menu");
+    EXPECT_EQ(sounds.GetSound("click"), nullptr);
+    EXPECT_EQ(sounds.GetSound("x", "Menu"), nullptr);
+    EXPECT_FALSE(sounds.HasSound("click"));
+    EXPECT_EQ(soundLines(), (std::vector<std::string>{"aSoundManager. Cannot find sound \"click\"",
+                                "aSoundManager. Cannot find sound \"x:Menu\""}));
+}
+
+TEST_F(SoundManagerTest, AFileThatDoesNotLoadIsStoredAndSilent)
+{
+    sounds.LoadFile(folder, "gone.ogg 1", "");
+    EXPECT_EQ(soundLines(), std::vector<std::string>{"aSound. Error loading sound: " + folder + "gone.ogg"});
+    EXPECT_EQ(loadedNames, std::vector<std::string>{"gone.ogg"});
+    aSound* sound = sounds.GetSound("gone");
+    ASSERT_NE(sound, nullptr);
+    sound->play();
+    EXPECT_FALSE(sound->isPlaying());
+}
+
+TEST_F(SoundManagerTest, UnloadFileFindsTheKeyOfTheLine)
+{
+    aSound& click = load("click.ogg 0.5", "Menu");
+    aSound* clone = sounds.CloneSound(&click, 0);
+    load("fx.ogg 1", "");
+    EXPECT_FALSE(sounds.UnloadFile("click.ogg 0.5", ""));
+    EXPECT_TRUE(sounds.UnloadFile("click.ogg 0.5", "Menu"));
+    EXPECT_FALSE(sounds.HasSound("click", "Menu"));
+    EXPECT_FALSE(sounds.UnloadFile("click.ogg 0.5", "Menu"));
+    EXPECT_TRUE(sounds.UnloadFile("fx", ""));  // without a '.', the whole line is the key
+    EXPECT_TRUE(soundLines().empty());
+
+    // The clone of the unloaded sound is untouched and plays its own copy of the sample on.
+    clone->play(true);
+    EXPECT_TRUE(clone->isPlaying());
+    EXPECT_FLOAT_EQ(clone->getLength(), 2.0f);
+    clock.advanceMs(5000);
+    EXPECT_TRUE(clone->isPlaying());
+    EXPECT_TRUE(sounds.ReleaseClone(clone));
+    EXPECT_EQ(a_fmod_users, 0);
+}
+
+TEST_F(SoundManagerTest, VolumesReachTheirGroups)
+{
+    aSound& fx = load("fx.ogg 0.5", "");
+    aSound& menu = load("menu.ogg 1", "Menu");
+    aSound& wind = load("wind.ogg 0.8", "~Ambients~");
+    aSound stray(folder + "click.ogg", 1);
+    aSound* ambientClone = sounds.CloneSound(&wind, 0);
+    aSound* widgetClone = sounds.CloneSound(&fx, 1);
+    aSound* strayClone = sounds.CloneSound(&stray, 0);  // not stored: empty name and group
+    const std::vector<aSound*> all{&fx, &menu, &wind, ambientClone, widgetClone, strayClone};
+    auto masters = [&all] {
+        std::vector<float> out;
+        for (aSound* sound : all)
+            out.push_back(sound->getMasterVolume());
+        return out;
+    };
+
+    sounds.SetVolume(1.5f);
+    sounds.SetVolume(-0.1f);
+    sounds.SetGroupVolume(2, "~Ambients~");
+    EXPECT_EQ(masters(), std::vector<float>(all.size(), 1.0f));
+    EXPECT_EQ(soundLines(), (std::vector<std::string>{"aSoundManager. Invalid volume value 1.500000",
+                                "aSoundManager. Invalid volume value -0.100000",
+                                "aSoundManager. Invalid volume value 2.000000"}));
+
+    sounds.SetGroupVolume(0.2f, "~Ambients~");
+    EXPECT_EQ(masters(), (std::vector<float>{1, 1, 0.2f, 0.2f, 1, 1}));
+    sounds.SetGroupVolume(0.4f, "");
+    EXPECT_EQ(masters(), (std::vector<float>{0.4f, 1, 0.2f, 0.2f, 0.4f, 0.4f}));
+    sounds.SetGroupVolume(0.6f, "Menu");
+    EXPECT_EQ(masters(), (std::vector<float>{0.4f, 0.6f, 0.2f, 0.2f, 0.4f, 0.4f}));
+    EXPECT_FLOAT_EQ(stray.getMasterVolume(), 1);  // the manager does not know it
+
+    // A new clone starts with its source's levels.
+    aSound* late = sounds.CloneSound(&wind, 0);
+    EXPECT_FLOAT_EQ(late->getMasterVolume(), 0.2f);
+    EXPECT_FLOAT_EQ(late->getVolume(), 0.8f);
+    late->play();
+    EXPECT_EQ(mixer().query(late->getChannel())->volume, 40);  // trunc(0.8 x 0.2 x 255)
+
+    wind.play(true);
+    sounds.SetVolume(0);
+    for (aSound* sound : all)
+        EXPECT_EQ(sound->getMasterVolume(), 0);
+    EXPECT_EQ(late->getMasterVolume(), 0);
+    EXPECT_EQ(mixer().query(wind.getChannel())->volume, 0);
+    EXPECT_EQ(mixer().query(late->getChannel())->volume, 0);
+    EXPECT_TRUE(wind.isPlaying());  // silenced, not stopped
+}
+
+TEST_F(SoundManagerTest, StopAllSparesClonesKeptByTheirFlag)
+{
+    aSound& fx = load("fx.ogg 1", "");
+    aSound& wind = load("wind.ogg 1", "~Ambients~");
+    aSound* ambientClone = sounds.CloneSound(&wind, 0);
+    aSound* widgetClone = sounds.CloneSound(&fx, 1);
+    aSound* otherKept = sounds.CloneSound(&fx, -1);  // any non-zero flag keeps
+    for (aSound* sound : {&fx, &wind, ambientClone, widgetClone, otherKept})
+        sound->play(true);
+    EXPECT_EQ(mixer().voicesPlaying(), 5);
+    sounds.StopAll();
+    EXPECT_FALSE(fx.isPlaying());
+    EXPECT_FALSE(wind.isPlaying());
+    EXPECT_FALSE(ambientClone->isPlaying());
+    EXPECT_TRUE(widgetClone->isPlaying());
+    EXPECT_TRUE(otherKept->isPlaying());
+    EXPECT_EQ(mixer().voicesPlaying(), 2);
+}
+
+TEST_F(SoundManagerTest, ClonesAndTheirRegistry)
+{
+    aSound& click = load("click.ogg 0.5", "Menu");
+    aSound stray(folder + "fx.ogg", 1);
+
+    EXPECT_EQ(sounds.CloneSound(nullptr, 1), nullptr);
+    EXPECT_EQ(soundLines(), std::vector<std::string>{"aSoundManager. Cannot clone NULL sound"});
+
+    std::string name = "unchanged", group = "unchanged";
+    EXPECT_TRUE(sounds.FindSoundName(&click, name, group));
+    EXPECT_EQ(name, "click");
+    EXPECT_EQ(group, "Menu");
+    name = group = "unchanged";
+    EXPECT_FALSE(sounds.FindSoundName(&stray, name, group));
+    EXPECT_EQ(name, "unchanged");
+    EXPECT_EQ(group, "unchanged");
+
+    aSound* clone = sounds.CloneSound(&click, 1);
+    ASSERT_NE(clone, nullptr);
+    EXPECT_NE(clone, &click);
+    EXPECT_FALSE(clone->getSample()->owner);
+    EXPECT_EQ(clone->getSample()->handle, click.getSample()->handle);
+    EXPECT_FALSE(sounds.FindSoundName(clone, name, group));  // clones are not in the store
+    sounds.SetGroupVolume(0.5f, "Menu");
+    EXPECT_FLOAT_EQ(clone->getMasterVolume(), 0.5f);  // registered under its source's group
+
+    EXPECT_FALSE(sounds.ReleaseClone(nullptr));
+    EXPECT_FALSE(sounds.ReleaseClone(&click));  // a stored sound is no clone
+    EXPECT_FALSE(sounds.ReleaseClone(&stray));
+    EXPECT_TRUE(sounds.HasSound("click", "Menu"));
+    click.play();
+    EXPECT_TRUE(click.isPlaying());
+    EXPECT_EQ(a_fmod_users, 3);
+    EXPECT_TRUE(sounds.ReleaseClone(clone));
+    EXPECT_EQ(a_fmod_users, 2);
+    EXPECT_EQ(soundLines().size(), 1u);
+}
+
+TEST_F(SoundManagerTest, SplitNameGroup)
+{
+    struct Case {
+        const char* key;
+        const char* name;
+        const char* group;
+    };
+    const Case cases[] = {
+        {"click", "click", ""}, {"click:Menu", "click", "Menu"}, {"a:b:c", "a", "b:c"},
+        {":G", "", "G"}, {"x:", "x", ""}, {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::string name = "old", group = "old";
+        a_split_name_group(c.key, name, group);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(group, c.group);
+    }
+}
+
+TEST_F(SoundManagerTest, ListsLoadThroughTheBase)
+{
+    std::filesystem::create_directories(dir / "sounds");
+    writeFile(dir / "sounds/click.ogg", wavBytes(22050, 22050));
+    writeFile(dir / "sounds/big door.ogg", wavBytes(11025, 22050));
+    const std::string list = dir / "sounds/_sounds.list";
+    writeFile(list, "click.ogg 0.5\r\nbig door.ogg 1 loud\r\n");
+    const std::string soundFolder = dir / "sounds/";
+
+    std::vector<std::string> names;
+    sounds.GetListNames(list, names);
+    EXPECT_EQ(names, (std::vector<std::string>{soundFolder + "click.ogg", soundFolder + "big door.ogg"}));
+
+    sounds.AddListToTask(list, "Menu");
+    EXPECT_TRUE(sounds.IsInTask(soundFolder + "click.ogg"));
+    sounds.LoadAllTasks();
+    EXPECT_EQ(loadedNames, (std::vector<std::string>{"click.ogg", "big door.ogg"}));
+    ASSERT_TRUE(sounds.HasSound("big door", "Menu"));
+    EXPECT_FLOAT_EQ(sounds.GetSound("click", "Menu")->getLength(), 1.0f);
+    EXPECT_FLOAT_EQ(sounds.GetSound("big door", "Menu")->getLength(), 2.0f);
+
+    sounds.UnloadList(list, "Menu");
+    EXPECT_FALSE(sounds.HasSound("click", "Menu"));
+    EXPECT_FALSE(sounds.HasSound("big door", "Menu"));
+    sounds.LoadList(list, "");
+    EXPECT_TRUE(sounds.HasSound("click"));
+    EXPECT_FLOAT_EQ(sounds.GetSound("big door")->getVolume(), 1);
+    EXPECT_TRUE(soundLines().empty());
+}
+
+TEST_F(SoundManagerTest, DestructionReleasesSoundsThenClones)
+{
+    std::weak_ptr<const platform::SoundSample> sample;
+    {
+        aSoundManager manager;
+        manager.LoadFile(folder, "wind.ogg 1", "~Ambients~");
+        aSound* wind = manager.GetSound("wind", "~Ambients~");
+        sample = wind->getSample()->handle;
+        manager.CloneSound(wind, 0)->play(true);
+        manager.CloneSound(wind, 1);
+        EXPECT_EQ(a_fmod_users, 3);
+    }
+    EXPECT_EQ(a_fmod_users, 0);
+    EXPECT_FALSE(mixer().isStarted());
+    EXPECT_TRUE(sample.expired());
+}
+
+} // namespace

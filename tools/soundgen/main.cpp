@@ -1,0 +1,320 @@
+// ox3k_soundgen: synthesises the demo sounds of the engine sample and writes them with libsndfile.
+//   ox3k_soundgen <folder>
+// Writes, at 44100 Hz:
+//   click.wav        a short click (0.1 s, mono, 16-bit PCM)
+//   chime.ogg        a struck bell (1 s, mono, Ogg Vorbis)
+//   wind.ogg         soft wind noise (2 s, stereo, Ogg Vorbis) that loops without a seam
+//   music/theme.ogg  a small tune (8 s, stereo, Ogg Vorbis) that loops without a seam
+// Everything is computed from formulas and a fixed-seed generator, and each Ogg stream gets a
+// fixed serial number in place of the random one the encoder picks, so the same build always
+// writes the same bytes.
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+struct Sound {
+    int channels = 1;
+    std::vector<float> samples;  // interleaved
+    std::size_t frames() const { return samples.size() / static_cast<std::size_t>(channels); }
+};
+
+// The Windows-runtime generator's constants; any fixed generator would do.
+class Noise {
+public:
+    explicit Noise(std::uint32_t seed) : m_state(seed) {}
+    // Uniform in [-1, 1].
+    double next()
+    {
+        m_state = m_state * 214013u + 2531011u;
+        return static_cast<double>((m_state >> 8) & 0xFFFFFF) / 8388607.5 - 1.0;
+    }
+
+private:
+    std::uint32_t m_state;
+};
+
+void normalise(Sound& s, double peak)
+{
+    float top = 0;
+    for (const float v : s.samples)
+        top = std::max(top, std::fabs(v));
+    if (top <= 0) return;
+    const float k = static_cast<float>(peak) / top;
+    for (float& v : s.samples)
+        v *= k;
+}
+
+// A click: a bright, fast-decaying tick over a short low thump, with a little noise for bite.
+Sound synthClick()
+{
+    Sound s;
+    const int frames = kRate / 10;
+    s.samples.resize(static_cast<std::size_t>(frames));
+    Noise noise(0x636C6963);
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double tick = std::exp(-t / 0.006) * (0.6 * std::sin(kTwoPi * 2400.0 * t) + 0.4 * noise.next());
+        const double thump = 0.5 * std::exp(-t / 0.02) * std::sin(kTwoPi * 180.0 * t);
+        const double fadeOut = std::min(1.0, (frames - 1 - i) / (0.005 * kRate));
+        s.samples[static_cast<std::size_t>(i)] = static_cast<float>((tick + thump) * fadeOut);
+    }
+    normalise(s, 0.8);
+    return s;
+}
+
+// A bell: inharmonic partials, the high ones dying first.
+Sound synthChime()
+{
+    struct Partial {
+        double ratio, level, decay;
+    };
+    constexpr Partial kPartials[] = {
+        {0.50, 0.35, 0.60}, {1.00, 1.00, 0.45}, {1.19, 0.45, 0.30}, {1.56, 0.35, 0.25},
+        {2.00, 0.30, 0.20}, {2.51, 0.20, 0.15}, {3.01, 0.12, 0.10}, {4.07, 0.08, 0.07},
+    };
+    constexpr double kFundamental = 880.0;
+    Sound s;
+    const int frames = kRate;
+    s.samples.resize(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        double v = 0;
+        for (const Partial& p : kPartials)
+            v += p.level * std::exp(-t / p.decay) * std::sin(kTwoPi * kFundamental * p.ratio * t);
+        const double attack = std::min(1.0, t / 0.002);
+        const double fadeOut = std::min(1.0, (frames - 1 - i) / (0.05 * kRate));
+        s.samples[static_cast<std::size_t>(i)] = static_cast<float>(v * attack * fadeOut);
+    }
+    normalise(s, 0.7);
+    return s;
+}
+
+// A two-pole low-pass run around the buffer twice: the second lap starts from the state the
+// first lap ended in, so the last frame flows into the first and the loop has no seam.
+void circularLowPass(std::vector<double>& x, double cutoff, double resonance)
+{
+    const double f = 2.0 * std::sin(std::numbers::pi * cutoff / kRate);
+    const double q = 1.0 / resonance;
+    double low = 0, band = 0;
+    std::vector<double> out(x.size());
+    for (int lap = 0; lap < 2; ++lap) {
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            low += f * band;
+            const double high = x[i] - low - q * band;
+            band += f * high;
+            out[i] = low;
+        }
+    }
+    x = std::move(out);
+}
+
+// Wind: low-passed noise on each side, swelling in gusts whose period divides the length.
+Sound synthWind()
+{
+    constexpr int kFrames = 2 * kRate;
+    Sound s;
+    s.channels = 2;
+    s.samples.resize(2 * static_cast<std::size_t>(kFrames));
+    for (int channel = 0; channel < 2; ++channel) {
+        Noise noise(0x77696E64u + static_cast<std::uint32_t>(channel));
+        std::vector<double> x(kFrames);
+        for (double& v : x)
+            v = noise.next();
+        circularLowPass(x, 500.0, 1.2);
+        for (int i = 0; i < kFrames; ++i) {
+            const double phase = kTwoPi * i / kFrames;
+            const double gust = 0.55 + 0.3 * std::sin(phase + channel) + 0.15 * std::sin(2 * phase + 1.0);
+            s.samples[2 * static_cast<std::size_t>(i) + static_cast<std::size_t>(channel)] = static_cast<float>(x[static_cast<std::size_t>(i)] * gust);
+        }
+    }
+    normalise(s, 0.35);
+    return s;
+}
+
+double midiToHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+// Adds a plucked note to a stereo loop, wrapping its tail around to the start.
+void addNote(Sound& s, double start, double length, int note, double level, double left, double right)
+{
+    const double hz = midiToHz(note);
+    const std::size_t loopFrames = s.frames();
+    const int frames = static_cast<int>(length * kRate);
+    const std::size_t first = static_cast<std::size_t>(start * kRate);
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double envelope = std::min(1.0, t / 0.01) * std::exp(-t / (0.35 * length)) * std::min(1.0, (frames - i) / (0.02 * kRate));
+        const double tone = std::sin(kTwoPi * hz * t) + 0.4 * std::sin(2 * kTwoPi * hz * t) + 0.15 * std::sin(3 * kTwoPi * hz * t);
+        const double v = level * envelope * tone;
+        const std::size_t at = (first + static_cast<std::size_t>(i)) % loopFrames;
+        s.samples[2 * at] += static_cast<float>(v * left);
+        s.samples[2 * at + 1] += static_cast<float>(v * right);
+    }
+}
+
+// The theme: 120 beats a minute, four bars over Am, F, C and G; an arpeggiated tune in eighth
+// notes leaning right with a soft echo on the left, and a bass in quarter notes in the middle.
+Sound synthTheme()
+{
+    constexpr double kSeconds = 8.0;
+    constexpr double kEighth = 0.25;
+    constexpr int kMelody[32] = {
+        69, 72, 76, 81, 79, 76, 72, 76,  // Am
+        65, 69, 72, 77, 76, 72, 69, 72,  // F
+        64, 67, 72, 76, 74, 72, 67, 72,  // C
+        62, 71, 67, 71, 74, 79, 77, 76,  // G
+    };
+    constexpr int kBass[4] = {45, 41, 48, 43};
+    Sound s;
+    s.channels = 2;
+    s.samples.assign(2 * static_cast<std::size_t>(kSeconds * kRate), 0.0f);
+    for (int i = 0; i < 32; ++i) {
+        const double at = i * kEighth;
+        addNote(s, at, 0.6, kMelody[i], 0.30, 0.55, 0.85);
+        addNote(s, at + 0.375, 0.6, kMelody[i], 0.10, 0.60, 0.15);  // echo
+    }
+    for (int bar = 0; bar < 4; ++bar)
+        for (int beat = 0; beat < 4; ++beat)
+            addNote(s, bar * 2.0 + beat * 0.5, 0.55, kBass[bar] - (beat == 2 ? 12 : 0), 0.35, 0.75, 0.75);
+    normalise(s, 0.8);
+    return s;
+}
+
+// A growing file in memory, for libsndfile's virtual I/O.
+struct MemoryFile {
+    std::vector<unsigned char> bytes;
+    sf_count_t position = 0;
+};
+
+sf_count_t memLength(void* user) { return static_cast<sf_count_t>(static_cast<MemoryFile*>(user)->bytes.size()); }
+sf_count_t memSeek(sf_count_t offset, int whence, void* user)
+{
+    auto* f = static_cast<MemoryFile*>(user);
+    const sf_count_t base = whence == SEEK_CUR ? f->position : whence == SEEK_END ? static_cast<sf_count_t>(f->bytes.size()) : 0;
+    f->position = std::max<sf_count_t>(0, base + offset);
+    return f->position;
+}
+sf_count_t memRead(void* out, sf_count_t count, void* user)
+{
+    auto* f = static_cast<MemoryFile*>(user);
+    const sf_count_t n = std::clamp<sf_count_t>(static_cast<sf_count_t>(f->bytes.size()) - f->position, 0, count);
+    if (n > 0) std::memcpy(out, f->bytes.data() + f->position, static_cast<std::size_t>(n));
+    f->position += n;
+    return n;
+}
+sf_count_t memWrite(const void* in, sf_count_t count, void* user)
+{
+    auto* f = static_cast<MemoryFile*>(user);
+    const std::size_t end = static_cast<std::size_t>(f->position + count);
+    if (f->bytes.size() < end) f->bytes.resize(end);
+    std::memcpy(f->bytes.data() + f->position, in, static_cast<std::size_t>(count));
+    f->position += count;
+    return count;
+}
+sf_count_t memTell(void* user) { return static_cast<MemoryFile*>(user)->position; }
+
+std::uint32_t oggCrc(const unsigned char* data, std::size_t size)
+{
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= static_cast<std::uint32_t>(data[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    return crc;
+}
+
+// Puts a fixed serial number into every page of an Ogg file and re-checksums the pages.
+bool fixOggSerial(std::vector<unsigned char>& file, std::uint32_t serial)
+{
+    std::size_t at = 0;
+    while (at < file.size()) {
+        if (file.size() - at < 27 || std::memcmp(&file[at], "OggS", 4) != 0) return false;
+        const std::size_t segments = file[at + 26];
+        if (file.size() - at < 27 + segments) return false;
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i)
+            body += file[at + 27 + i];
+        const std::size_t pageSize = 27 + segments + body;
+        if (file.size() - at < pageSize) return false;
+        for (int i = 0; i < 4; ++i) {
+            file[at + 14 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(serial >> (8 * i));
+            file[at + 22 + static_cast<std::size_t>(i)] = 0;
+        }
+        const std::uint32_t crc = oggCrc(&file[at], pageSize);
+        for (int i = 0; i < 4; ++i)
+            file[at + 22 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(crc >> (8 * i));
+        at += pageSize;
+    }
+    return true;
+}
+
+bool writeSound(const std::filesystem::path& path, const Sound& sound, int format, std::uint32_t oggSerial)
+{
+    MemoryFile memory;
+    SF_VIRTUAL_IO io{memLength, memSeek, memRead, memWrite, memTell};
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = sound.channels;
+    info.format = format;
+    SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
+    if (!file) {
+        std::fprintf(stderr, "ox3k_soundgen: cannot encode %s: %s\n", path.c_str(), sf_strerror(nullptr));
+        return false;
+    }
+    if ((format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS) {
+        double quality = 0.4;
+        sf_command(file, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);
+    }
+    const sf_count_t frames = static_cast<sf_count_t>(sound.frames());
+    const sf_count_t written = sf_writef_float(file, sound.samples.data(), frames);
+    sf_close(file);
+    if (written != frames) {
+        std::fprintf(stderr, "ox3k_soundgen: cannot encode %s\n", path.c_str());
+        return false;
+    }
+    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG && !fixOggSerial(memory.bytes, oggSerial)) {
+        std::fprintf(stderr, "ox3k_soundgen: unexpected Ogg layout in %s\n", path.c_str());
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(memory.bytes.data()), static_cast<std::streamsize>(memory.bytes.size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "ox3k_soundgen: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: ox3k_soundgen <folder>\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    constexpr int kOgg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);
+    ok = writeSound(folder / "chime.ogg", synthChime(), kOgg, 0x6F783301u) && ok;
+    ok = writeSound(folder / "wind.ogg", synthWind(), kOgg, 0x6F783302u) && ok;
+    ok = writeSound(folder / "music" / "theme.ogg", synthTheme(), kOgg, 0x6F783303u) && ok;
+    return ok ? 0 : 1;
+}
