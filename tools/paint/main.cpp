@@ -1,11 +1,13 @@
 // ox3k_paint: paints the demo pictures of the engine sample and writes them as PNG files.
 //   ox3k_paint <folder>
 // Writes hall.png (a 1024x768 room backdrop), door.png and candle.png (sprites with alpha), and
-// portrait.jng (a JPEG picture with an alpha channel in a JNG file), and cursor.png (the four
-// frames of the sprite cursor).
+// portrait.jng (a JPEG picture with an alpha channel in a JNG file), cursor.png (the four
+// frames of the sprite cursor), flame.png (eight frames of a fire), and spark.png and smoke.png
+// (soft dots for particles).
 // Everything is computed from formulas, so the pictures are ours and the same on every build.
 #include "image_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -127,6 +129,45 @@ Picture cursorStrip()
     return p;
 }
 
+// A fire in eight 64x64 frames, four to a row: tongues of flame that rise and sway.
+Picture flameFrames()
+{
+    Picture p(256, 128);
+    for (int frame = 0; frame < 8; ++frame) {
+        const int ox = (frame % 4) * 64, oy = (frame / 4) * 64;
+        const double phase = frame * 0.785398;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const double h = (63 - y) / 63.0;  // 0 at the bottom, 1 at the top
+                const double sway = 6 * std::sin(phase + h * 4) * h;
+                const double half = 22 * (1 - h) * (0.8 + 0.2 * std::sin(phase * 2 + h * 9));
+                const double d = std::fabs(x - 32 - sway) / (half + 0.5);
+                if (d >= 1 || h > 0.95)
+                    continue;
+                const double heat = (1 - d) * (1 - h);
+                p.at(ox + x, oy + y) = rgba(255, 80 + static_cast<int>(175 * heat), static_cast<int>(60 * heat * heat),
+                    static_cast<int>(255 * std::min(1.0, (1 - d) * 1.5) * std::min(1.0, (1 - h) * 3)));
+            }
+        }
+    }
+    return p;
+}
+
+// A soft round dot for sparks, white with its alpha falling off to the rim.
+Picture softDot(int size)
+{
+    Picture p(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double dx = (x + 0.5 - size / 2.0) / (size / 2.0), dy = (y + 0.5 - size / 2.0) / (size / 2.0);
+            const double d = std::sqrt(dx * dx + dy * dy);
+            if (d < 1)
+                p.at(x, y) = rgba(255, 255, 255, static_cast<int>(255 * (1 - d) * (1 - d)));
+        }
+    }
+    return p;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -140,6 +181,9 @@ int main(int argc, char** argv)
     ok = writePng(folder + "/door.png", door()) && ok;
     ok = writePng(folder + "/candle.png", candle()) && ok;
     ok = writePng(folder + "/cursor.png", cursorStrip()) && ok;
+    ok = writePng(folder + "/flame.png", flameFrames()) && ok;
+    ok = writePng(folder + "/spark.png", softDot(16)) && ok;
+    ok = writePng(folder + "/smoke.png", softDot(48)) && ok;
     const Picture portrait = door();
     ok = writeFile(folder + "/portrait.jng", ox3k_tools::encodeJng(portrait.width, portrait.height, portrait.argb.data(), true)) && ok;
     return ok ? 0 : 1;

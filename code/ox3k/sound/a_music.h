@@ -19,6 +19,7 @@
 #include "ox3k/platform/audio.h"
 #include "ox3k/platform/types.h"
 #include "ox3k/util/a_base_manager.h"
+#include "ox3k/util/a_critical_section.h"
 #include "ox3k/util/a_file.h"
 
 #include <atomic>
@@ -28,33 +29,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-// A re-entrant lock: a thread that holds it may take it again, and must release it as many
-// times. Take it with a Guard, so that it is released on every way out of a scope.
-class aCriticalSection {
-public:
-    aCriticalSection() = default;
-    virtual ~aCriticalSection() = default;
-    aCriticalSection(const aCriticalSection&) = delete;
-    aCriticalSection& operator=(const aCriticalSection&) = delete;
-
-    // Blocks until the calling thread holds the lock (at once when it holds it already).
-    void lock() { m_mutex.lock(); }
-    // Releases one hold of the calling thread.
-    void unlock() { m_mutex.unlock(); }
-
-    // Holds the lock for its own lifetime.
-    class Guard {
-    public:
-        explicit Guard(const aCriticalSection& section) : m_lock(section.m_mutex) {}
-
-    private:
-        std::lock_guard<std::recursive_mutex> m_lock;
-    };
-
-private:
-    mutable std::recursive_mutex m_mutex;
-};
 
 // One music track: a stream of the file's image in memory, looping until stopped or paused. Used
 // by aMusicManager only, under its lock.
