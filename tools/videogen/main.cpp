@@ -1,1 +1,290 @@
-int main() { return 0; }
+// ox3k_videogen: makes an Ogg Theora video from formulas, for the demo data and the video tests.
+//   ox3k_videogen <out.ogv> [frames] [width] [height] [fps]
+// Defaults: 30 frames of 160x128 at 15 frames per second. The picture is a gradient drifting
+// across the frame with a ball bouncing off its edges. Its top-left 16x16 block is a flat gray
+// whose level tells the frame number: 32 + 8 x (frame mod 24), so that a player can be checked
+// frame by frame after lossy coding. Sizes that are not multiples of 16 are coded in a frame
+// rounded up to 16 with the picture in its top-left corner (the stream's encoded size is the
+// rounded one).
+//
+// Colours are turned into Y'CbCr with the inverse of the engine's own conversion, so the engine
+// shows the colours the formulas meant. Everything is computed in integers with a fixed Ogg
+// serial number, so the same arguments always give the same bytes.
+#include <theora/theoraenc.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDefaultFrames = 30;
+constexpr int kDefaultWidth = 160;
+constexpr int kDefaultHeight = 128;
+constexpr int kDefaultFps = 15;
+constexpr int kMaxFrames = 10000;
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 1024;
+constexpr int kMaxFps = 120;
+constexpr int kSerialNumber = 0x0A3E7D01;
+constexpr int kQuality = 60;  // of 0..63: high, so that flat areas come back within a step or two
+
+struct Settings {
+    std::string output;
+    int frames = kDefaultFrames;
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+    int fps = kDefaultFps;
+};
+
+bool parseInt(const char* text, int low, int high, int& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < low || value > high)
+        return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+bool parseArguments(int argc, char** argv, Settings& settings)
+{
+    if (argc < 2 || argc > 6 || argv[1][0] == '\0')
+        return false;
+    settings.output = argv[1];
+    return (argc <= 2 || parseInt(argv[2], 1, kMaxFrames, settings.frames))
+        && (argc <= 3 || parseInt(argv[3], kMinSide, kMaxSide, settings.width))
+        && (argc <= 4 || parseInt(argv[4], kMinSide, kMaxSide, settings.height))
+        && (argc <= 5 || parseInt(argv[5], 1, kMaxFps, settings.fps));
+}
+
+// The engine turns Y'CbCr into RGB with R = Y + a.V', G = Y - b.U' - c.V', B = Y + d.U' (U', V'
+// centred on 128; a, b, c, d in 16.16 fixed point). Its inverse: Y = (R.c/a + G + B.b/d) / (1 +
+// b/d + c/a), U' = (B - Y) / d, V' = (R - Y) / a. Weights of Y in 16.16, summing to 65536.
+constexpr std::int64_t kRedFromV = 113443, kGreenFromV = 45744, kGreenFromU = 22020, kBlueFromU = 113508;
+constexpr double kWr = double(kGreenFromV) / kRedFromV, kWb = double(kGreenFromU) / kBlueFromU;
+constexpr std::int64_t kYr = std::int64_t(kWr / (1 + kWr + kWb) * 65536 + 0.5);
+constexpr std::int64_t kYb = std::int64_t(kWb / (1 + kWr + kWb) * 65536 + 0.5);
+constexpr std::int64_t kYg = 65536 - kYr - kYb;
+
+int clampByte(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, 255)); }
+
+struct Rgb {
+    int r, g, b;
+};
+
+int lumaOf(Rgb c) { return clampByte((kYr * c.r + kYg * c.g + kYb * c.b + 32768) >> 16); }
+// n / d rounded to nearest, halves away from zero (d > 0).
+std::int64_t roundDiv(std::int64_t n, std::int64_t d) { return n >= 0 ? (2 * n + d) / (2 * d) : -((-2 * n + d) / (2 * d)); }
+// Chroma before centring: (B - Y) / d and (R - Y) / a.
+int blueDiff(Rgb c, int y) { return static_cast<int>(roundDiv((c.b - y) * std::int64_t{65536}, kBlueFromU)); }
+int redDiff(Rgb c, int y) { return static_cast<int>(roundDiv((c.r - y) * std::int64_t{65536}, kRedFromV)); }
+
+// 0..255..0 over a period of 512.
+int wave(int t)
+{
+    t &= 511;
+    return t < 256 ? t : 511 - t;
+}
+
+// Position 0..span and back at time t (one unit per step).
+int bounce(int t, int span)
+{
+    if (span <= 0)
+        return 0;
+    t %= 2 * span;
+    return t <= span ? t : 2 * span - t;
+}
+
+int markerLevel(int frame) { return 32 + 8 * (frame % 24); }
+
+// The colour of picture pixel (x, y) of the frame; the marker block is handled by the caller.
+Rgb pixelAt(const Settings& s, int frame, int x, int y)
+{
+    const int radius = std::max(3, std::min(s.width, s.height) / 6);
+    // The ball starts at the middle of the bottom edge, clear of the marker block.
+    const int spanX = s.width - 2 * radius, spanY = s.height - 2 * radius;
+    const int cx = radius + bounce(frame * 5 + spanX / 2, spanX);
+    const int cy = radius + bounce(frame * 3 + spanY, spanY);
+    const int dx = x - cx, dy = y - cy;
+    if (dx * dx + dy * dy <= radius * radius)
+        return {250, 220, 60};
+    const int r = wave(x * 256 / s.width + frame * 8);
+    const int g = wave(y * 256 / s.height + frame * 5);
+    return {r, g, 200 - r / 4};
+}
+
+bool isMarker(int x, int y) { return x < 16 && y < 16; }
+
+class Encoder {
+public:
+    explicit Encoder(const Settings& settings)
+        : m_settings(settings)
+    {
+        th_info_init(&m_info);
+        m_info.frame_width = static_cast<ogg_uint32_t>((settings.width + 15) & ~15);
+        m_info.frame_height = static_cast<ogg_uint32_t>((settings.height + 15) & ~15);
+        m_info.pic_width = static_cast<ogg_uint32_t>(settings.width);
+        m_info.pic_height = static_cast<ogg_uint32_t>(settings.height);
+        m_info.pic_x = 0;
+        m_info.pic_y = 0;
+        m_info.fps_numerator = static_cast<ogg_uint32_t>(settings.fps);
+        m_info.fps_denominator = 1;
+        m_info.aspect_numerator = 1;
+        m_info.aspect_denominator = 1;
+        m_info.colorspace = TH_CS_UNSPECIFIED;
+        m_info.pixel_fmt = TH_PF_420;
+        m_info.target_bitrate = 0;
+        m_info.quality = kQuality;
+        m_info.keyframe_granule_shift = 6;
+        th_comment_init(&m_comment);
+        ogg_stream_init(&m_stream, kSerialNumber);
+        m_encoder = th_encode_alloc(&m_info);
+    }
+    ~Encoder()
+    {
+        if (m_encoder)
+            th_encode_free(m_encoder);
+        ogg_stream_clear(&m_stream);
+        th_comment_clear(&m_comment);
+        th_info_clear(&m_info);
+    }
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
+
+    bool run()
+    {
+        if (!m_encoder) {
+            std::fprintf(stderr, "ox3k_videogen: the encoder refused the settings\n");
+            return false;
+        }
+        // The first header goes alone on the first page, as Ogg requires of a stream's start.
+        ogg_packet packet;
+        bool first = true;
+        for (;;) {
+            const int result = th_encode_flushheader(m_encoder, &m_comment, &packet);
+            if (result < 0) {
+                std::fprintf(stderr, "ox3k_videogen: header error %d\n", result);
+                return false;
+            }
+            if (result == 0)
+                break;
+            ogg_stream_packetin(&m_stream, &packet);
+            if (first)
+                flushPages();
+            first = false;
+        }
+        flushPages();
+
+        const int fw = static_cast<int>(m_info.frame_width), fh = static_cast<int>(m_info.frame_height);
+        std::vector<unsigned char> luma(static_cast<std::size_t>(fw) * fh);
+        std::vector<unsigned char> cb(static_cast<std::size_t>(fw / 2) * (fh / 2));
+        std::vector<unsigned char> cr(cb.size());
+        for (int frame = 0; frame < m_settings.frames; ++frame) {
+            paint(frame, fw, fh, luma, cb, cr);
+            th_ycbcr_buffer buffer;
+            buffer[0] = {fw, fh, fw, luma.data()};
+            buffer[1] = {fw / 2, fh / 2, fw / 2, cb.data()};
+            buffer[2] = {fw / 2, fh / 2, fw / 2, cr.data()};
+            if (th_encode_ycbcr_in(m_encoder, buffer) != 0) {
+                std::fprintf(stderr, "ox3k_videogen: frame %d refused\n", frame);
+                return false;
+            }
+            const int last = frame + 1 == m_settings.frames ? 1 : 0;
+            while (th_encode_packetout(m_encoder, last, &packet) > 0) {
+                ogg_stream_packetin(&m_stream, &packet);
+                ogg_page page;
+                while (ogg_stream_pageout(&m_stream, &page) > 0)
+                    append(page);
+            }
+        }
+        flushPages();
+        return true;
+    }
+
+    const std::string& bytes() const { return m_bytes; }
+
+private:
+    void append(const ogg_page& page)
+    {
+        m_bytes.append(reinterpret_cast<const char*>(page.header), static_cast<std::size_t>(page.header_len));
+        m_bytes.append(reinterpret_cast<const char*>(page.body), static_cast<std::size_t>(page.body_len));
+    }
+    void flushPages()
+    {
+        ogg_page page;
+        while (ogg_stream_flush(&m_stream, &page) > 0)
+            append(page);
+    }
+
+    // Fills the planes of a frame; outside the picture the picture's edge is repeated.
+    void paint(int frame, int fw, int fh, std::vector<unsigned char>& luma, std::vector<unsigned char>& cb,
+        std::vector<unsigned char>& cr) const
+    {
+        const int cw = fw / 2;
+        std::vector<int> blue(static_cast<std::size_t>(fw) * fh), red(blue.size());
+        for (int y = 0; y < fh; ++y) {
+            for (int x = 0; x < fw; ++x) {
+                const int px = std::min(x, m_settings.width - 1), py = std::min(y, m_settings.height - 1);
+                const std::size_t i = static_cast<std::size_t>(y) * fw + x;
+                if (isMarker(px, py)) {
+                    luma[i] = static_cast<unsigned char>(markerLevel(frame));
+                    blue[i] = red[i] = 0;
+                    continue;
+                }
+                const Rgb c = pixelAt(m_settings, frame, px, py);
+                const int l = lumaOf(c);
+                luma[i] = static_cast<unsigned char>(l);
+                blue[i] = blueDiff(c, l);
+                red[i] = redDiff(c, l);
+            }
+        }
+        // 4:2:0: each chroma sample is the rounded mean of its 2x2 luma pixels.
+        for (int y = 0; y < fh / 2; ++y) {
+            for (int x = 0; x < cw; ++x) {
+                const std::size_t a = static_cast<std::size_t>(2 * y) * fw + 2 * x, b = a + fw;
+                const int sumBlue = blue[a] + blue[a + 1] + blue[b] + blue[b + 1];
+                const int sumRed = red[a] + red[a + 1] + red[b] + red[b + 1];
+                cb[static_cast<std::size_t>(y) * cw + x] = static_cast<unsigned char>(clampByte(128 + roundDiv(sumBlue, 4)));
+                cr[static_cast<std::size_t>(y) * cw + x] = static_cast<unsigned char>(clampByte(128 + roundDiv(sumRed, 4)));
+            }
+        }
+    }
+
+    const Settings& m_settings;
+    th_info m_info;
+    th_comment m_comment;
+    ogg_stream_state m_stream;
+    th_enc_ctx* m_encoder = nullptr;
+    std::string m_bytes;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Settings settings;
+    if (!parseArguments(argc, argv, settings)) {
+        std::fprintf(stderr, "usage: ox3k_videogen <out.ogv> [frames 1..%d] [width %d..%d] [height %d..%d] [fps 1..%d]\n",
+            kMaxFrames, kMinSide, kMaxSide, kMinSide, kMaxSide, kMaxFps);
+        return 2;
+    }
+    Encoder encoder(settings);
+    if (!encoder.run())
+        return 1;
+    std::ofstream out(settings.output, std::ios::binary | std::ios::trunc);
+    out.write(encoder.bytes().data(), static_cast<std::streamsize>(encoder.bytes().size()));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "ox3k_videogen: cannot write %s\n", settings.output.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,1 +1,514 @@
+#include "ox3k/gfx/a_video.h"
 
+#include "ox3k/util/a_log.h"
+#include "child_process.h"
+#include "frame_fixture.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Conversion of single pixels and small pictures
+
+// The bytes B, G, R, A of a converted pixel as one ARGB word.
+u32 argbAt(const std::vector<u8>& pixels, std::size_t index)
+{
+    const u8* p = pixels.data() + index * 4;
+    return static_cast<u32>(p[3]) << 24 | static_cast<u32>(p[2]) << 16 | static_cast<u32>(p[1]) << 8 | p[0];
+}
+
+u32 convertOne(u8 y, u8 u, u8 v)
+{
+    aTheoraVideo::Picture picture;
+    picture.y = &y;
+    picture.u = &u;
+    picture.v = &v;
+    picture.yWidth = picture.yHeight = picture.yStride = 1;
+    picture.uvWidth = picture.uvHeight = picture.uvStride = 1;
+    std::vector<u8> pixels;
+    EXPECT_TRUE(aTheoraVideo::convertPicture(picture, pixels));
+    EXPECT_EQ(pixels.size(), 4u);
+    return pixels.size() == 4 ? argbAt(pixels, 0) : 0;
+}
+
+TEST(VideoConversion, SinglePixelsFollowTheFixedPointTables)
+{
+    // R = Y + floor((dV x 113443 + 32768) / 65536), G = Y - floor((dU x 22020 + 32768) / 65536)
+    // - floor((dV x 45744 + 32768) / 65536), B = Y + floor((dU x 113508 + 32768) / 65536), with
+    // dU = U - 128, dV = V - 128, each clamped to 0..255; alpha is always 255.
+    struct Case {
+        u8 y, u, v;
+        u32 argb;
+    };
+    const Case cases[] = {
+        {128, 128, 128, 0xFF808080},  // neutral chroma: grey at the luma
+        {16, 128, 128, 0xFF101010},
+        {250, 128, 255, 0xFFFFA1FA},  // red 250 + 220 clamps to 255; green 250 - 89
+        {0, 0, 0, 0xFF008400},        // red and blue clamp to 0; green 0 + 43 + 89
+        {255, 255, 255, 0xFFFF7BFF},  // green 255 - 43 - 89
+        {100, 200, 50, 0xFF0082E1},   // the tables round down: red 100 - 135, green 100 - 24 + 54, blue 100 + 125
+        {235, 0, 255, 0xFFFFBD0D},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(convertOne(c.y, c.u, c.v), c.argb) << int(c.y) << " " << int(c.u) << " " << int(c.v);
+}
+
+TEST(VideoConversion, ChromaIsSharedByEachTwoByTwoBlockAndStridesAreHonoured)
+{
+    // A 3x3 luma picture with 2x2 chroma; every plane has two bytes of padding per row.
+    const u8 luma[] = {10, 20, 30, 0, 0, 40, 50, 60, 0, 0, 70, 80, 90, 0, 0};
+    const u8 blue[] = {128, 200, 0, 0, 128, 128, 0, 0};  // chroma rows: [128 200] [128 128]
+    const u8 red[] = {128, 128, 0, 0, 50, 128, 0, 0};    // chroma rows: [128 128] [50 128]
+    aTheoraVideo::Picture picture{luma, blue, red, 3, 3, 5, 2, 2, 4};
+    std::vector<u8> pixels;
+    ASSERT_TRUE(aTheoraVideo::convertPicture(picture, pixels));
+    ASSERT_EQ(pixels.size(), 3u * 3u * 4u);
+    // Blue from U 200: +125; green from U 200: -24; red from V 50: -135; green from V 50: +54.
+    const u32 expected[] = {
+        0xFF0A0A0A, 0xFF141414, 0xFF1E069B,  // column 2 takes the second chroma column
+        0xFF282828, 0xFF323232, 0xFF3C24B9,
+        0xFF007C46, 0xFF008650, 0xFF5A5A5A,  // row 2 takes the second chroma row
+    };
+    for (std::size_t i = 0; i < 9; ++i)
+        EXPECT_EQ(argbAt(pixels, i), expected[i]) << i;
+
+    // The buffer follows the picture's size.
+    picture.yWidth = picture.yHeight = 1;
+    ASSERT_TRUE(aTheoraVideo::convertPicture(picture, pixels));
+    EXPECT_EQ(pixels.size(), 4u);
+}
+
+TEST(VideoConversion, PicturesThatDoNotHoldTheirSizeAreRefusedUntouched)
+{
+    static u8 plane[64] = {};
+    const aTheoraVideo::Picture good{plane, plane, plane, 4, 4, 4, 2, 2, 2};
+    struct Case {
+        const char* what;
+        aTheoraVideo::Picture picture;
+    };
+    auto with = [&](auto change) {
+        aTheoraVideo::Picture p = good;
+        change(p);
+        return p;
+    };
+    const Case cases[] = {
+        {"no picture", aTheoraVideo::Picture{}},
+        {"no luma", with([](auto& p) { p.y = nullptr; })},
+        {"no chroma", with([](auto& p) { p.v = nullptr; })},
+        {"zero width", with([](auto& p) { p.yWidth = 0; })},
+        {"negative height", with([](auto& p) { p.yHeight = -4; })},
+        {"luma stride below width", with([](auto& p) { p.yStride = 3; })},
+        {"chroma too narrow", with([](auto& p) { p.uvWidth = 1; })},
+        {"chroma too short", with([](auto& p) { p.uvHeight = 1; })},
+        {"chroma stride below width", with([](auto& p) { p.uvStride = 1; })},
+        {"wider than the limit", with([](auto& p) { p.yWidth = p.yStride = 4097; })},
+    };
+    for (const Case& c : cases) {
+        std::vector<u8> pixels(12, 7);
+        EXPECT_FALSE(aTheoraVideo::convertPicture(c.picture, pixels)) << c.what;
+        EXPECT_EQ(pixels, std::vector<u8>(12, 7)) << c.what;
+    }
+    std::vector<u8> pixels;
+    EXPECT_TRUE(aTheoraVideo::convertPicture(good, pixels));
+    EXPECT_EQ(pixels.size(), 64u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Playing files made by the video maker
+
+#ifdef OX3K_VIDEOGEN
+
+// Videos from the maker, made once per test program for each set of arguments.
+const std::string& madeVideo(int frames, int width, int height, int fps)
+{
+    static testing_support::TempDir dir;
+    static std::map<std::tuple<int, int, int, int>, std::string> made;
+    const auto key = std::make_tuple(frames, width, height, fps);
+    if (const auto it = made.find(key); it != made.end())
+        return it->second;
+    const std::string path = dir / ("v" + std::to_string(made.size()) + ".ogv");
+    testing_support::ChildOptions options;
+    options.args = {path, std::to_string(frames), std::to_string(width), std::to_string(height), std::to_string(fps)};
+    const auto result = testing_support::runChild(OX3K_VIDEOGEN, options);
+    EXPECT_TRUE(result.exited && result.exitCode == 0) << result.err;
+    return made.emplace(key, path).first->second;
+}
+
+// The maker's standard test video: 5 frames of 32x32 at 25 frames per second.
+const std::string& shortVideo() { return madeVideo(5, 32, 32, 25); }
+
+std::string bytesOf(const std::string& path)
+{
+    const auto bytes = testing_support::readFile(path);
+    EXPECT_TRUE(bytes.has_value()) << path;
+    return bytes.value_or(std::string());
+}
+
+// The Ogg pages of a file as (offset, size).
+std::vector<std::pair<std::size_t, std::size_t>> oggPages(const std::string& bytes)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> pages;
+    std::size_t at = 0;
+    while (at + 27 <= bytes.size() && bytes.compare(at, 4, "OggS") == 0) {
+        const std::size_t segments = static_cast<u8>(bytes[at + 26]);
+        std::size_t size = 27 + segments;
+        for (std::size_t i = 0; i < segments && at + 27 + i < bytes.size(); ++i)
+            size += static_cast<u8>(bytes[at + 27 + i]);
+        pages.emplace_back(at, size);
+        at += size;
+    }
+    return pages;
+}
+
+// Stores the Ogg checksum of the page at offset (CRC-32, polynomial 0x04C11DB7, not reflected,
+// over the page with its checksum field zeroed).
+void resealPage(std::string& bytes, std::size_t offset, std::size_t size)
+{
+    for (int i = 22; i < 26; ++i)
+        bytes[offset + i] = 0;
+    u32 crc = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= static_cast<u32>(static_cast<u8>(bytes[offset + i])) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + 22 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+}
+
+// Big-endian field of the identification header (on the first page, after its one lacing byte).
+void setHeaderField(std::string& bytes, std::size_t packetOffset, int byteCount, u32 value)
+{
+    const std::size_t at = 28 + packetOffset;
+    for (int i = 0; i < byteCount; ++i)
+        bytes[at + i] = static_cast<char>((value >> (8 * (byteCount - 1 - i))) & 0xFF);
+}
+
+class LogCapture {
+public:
+    LogCapture() { a_log_open(m_dir / "ox3k.log"); }
+    ~LogCapture() { a_log_close(); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    std::vector<std::string> messages() const { return testing_support::logMessages(m_dir / "ox3k.log"); }
+
+private:
+    testing_support::TempDir m_dir;
+};
+
+class VideoTest : public testing_support::FrameTest {
+protected:
+    // The frame number the maker painted into the shown picture (its top-left block is a flat
+    // gray of 32 + 8 x frame), or -1 when that block is not such a gray.
+    static int shownFrame(const aTheoraVideo& video)
+    {
+        const u32 argb = video.getTexture().getPixel(4, 4);
+        const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+        if ((argb >> 24) != 0xFF || std::abs(r - g) > 3 || std::abs(g - b) > 3 || r < 28)
+            return -1;
+        const int frame = (r - 32 + 4) / 8;
+        return std::abs(r - (32 + 8 * frame)) <= 3 ? frame : -1;
+    }
+    std::string write(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = dir / name;
+        testing_support::writeFile(path, bytes);
+        return path;
+    }
+    u32 screen(int x, int y) { return gs.device().readBackBuffer(x, y, 1, 1)[0]; }
+};
+
+TEST_F(VideoTest, OpensAtTheEncodedSizeAndShowsTheFirstFrameAtTheFirstUpdate)
+{
+    struct Case {
+        int width, height;
+        unsigned encodedWidth, encodedHeight;
+    };
+    const Case cases[] = {{32, 32, 32, 32}, {40, 24, 48, 32}};
+    for (const Case& c : cases) {
+        aTheoraVideo video;
+        ASSERT_TRUE(video.open(madeVideo(3, c.width, c.height, 15), false));
+        EXPECT_TRUE(video.isOpen());
+        EXPECT_EQ(video.getWidth(), c.encodedWidth);
+        EXPECT_EQ(video.getHeight(), c.encodedHeight);
+        EXPECT_EQ(video.getTexture().width(), c.encodedWidth);
+        EXPECT_EQ(video.getTexture().height(), c.encodedHeight);
+        EXPECT_EQ(video.getTexture().getPixel(4, 4), 0u);  // blank until a frame is decoded
+        video.update(0);
+        EXPECT_EQ(shownFrame(video), 0) << c.width;
+    }
+}
+
+TEST_F(VideoTest, DecodesOneFramePerUpdateAtTheVideosFrameRate)
+{
+    aTheoraVideo video;
+    ASSERT_TRUE(video.open(shortVideo(), false));  // 25 frames per second: 0.04 s per frame
+    struct Step {
+        float dt;
+        int frame;
+    };
+    const Step steps[] = {
+        {0.016f, 0},  // the first frame comes at once (elapsed 0.056, 0.016 left)
+        {0.016f, 0},  // 0.032
+        {0.016f, 1},  // 0.048: the next frame, 0.008 left
+        {1.0f, 2},    // a long frame still decodes one frame only; the backlog is dropped
+        {0.0f, 2},
+        {0.04f, 3},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        video.update(steps[i].dt);
+        EXPECT_EQ(shownFrame(video), steps[i].frame) << "step " << i;
+    }
+}
+
+TEST_F(VideoTest, ALoopingVideoStartsAgainAndAnotherEndsKeepingItsLastFrame)
+{
+    for (const bool loop : {true, false}) {
+        aTheoraVideo video;
+        ASSERT_TRUE(video.open(shortVideo(), loop));
+        std::vector<int> shown;
+        for (int i = 0; i < 12; ++i) {
+            video.update(0.04f);
+            shown.push_back(shownFrame(video));
+        }
+        if (loop) {
+            EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1}));
+            EXPECT_TRUE(video.isOpen());
+            EXPECT_EQ(video.getWidth(), 32u);
+        } else {
+            EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 4, 4, 4, 4, 4, 4, 4}));
+            EXPECT_FALSE(video.isOpen());
+            EXPECT_EQ(video.getWidth(), 0u);
+            EXPECT_EQ(video.getTexture().width(), 32);  // the texture still draws
+        }
+    }
+}
+
+TEST_F(VideoTest, ThePictureReachesTheTextureAndIsDrawnFromIt)
+{
+    aTheoraVideo video;
+    ASSERT_TRUE(video.open(madeVideo(1, 48, 32, 15), false));
+    video.update(0);
+    const aImage& texture = video.getTexture();
+    ASSERT_EQ(texture.width(), 48);
+    int ball = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            const u32 argb = texture.getPixel(x, y);
+            EXPECT_EQ(argb >> 24, 0xFFu) << x << "," << y;
+            const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+            if (r > 215 && g > 185 && b < 110)  // the maker's yellow ball (250, 220, 60)
+                ++ball;
+        }
+    }
+    EXPECT_GT(ball, 30);
+
+    video.draw(8, 6);
+    const aRect16 piece{16, 8, 8, 4};
+    video.draw(30, 40, 0xFFFFFFFF, &piece);
+    for (const auto& [x, y] : {std::pair{0, 0}, {4, 4}, {20, 10}, {47, 31}})
+        EXPECT_EQ(screen(8 + x, 6 + y) & 0xFFFFFF, texture.getPixel(x, y) & 0xFFFFFF) << x << "," << y;
+    EXPECT_EQ(screen(30, 40) & 0xFFFFFF, texture.getPixel(16, 8) & 0xFFFFFF);
+    EXPECT_EQ(screen(37, 43) & 0xFFFFFF, texture.getPixel(23, 11) & 0xFFFFFF);
+    EXPECT_EQ(screen(38, 43) & 0xFFFFFF, 0u);
+}
+
+TEST_F(VideoTest, OpeningAnotherVideoTakesItsSize)
+{
+    aTheoraVideo video;
+    ASSERT_TRUE(video.open(madeVideo(3, 64, 48, 15), true));
+    video.update(0);
+    video.update(1);
+    EXPECT_EQ(shownFrame(video), 1);
+    ASSERT_TRUE(video.open(madeVideo(3, 16, 16, 15), false));
+    EXPECT_EQ(video.getWidth(), 16u);
+    EXPECT_EQ(video.getTexture().width(), 16);
+    EXPECT_EQ(video.getTexture().height(), 16);
+    video.update(0);
+    EXPECT_EQ(shownFrame(video), 0);
+    ASSERT_TRUE(video.open(madeVideo(3, 64, 48, 15), false));
+    video.update(0);
+    video.update(1);
+    EXPECT_EQ(shownFrame(video), 1);
+    EXPECT_EQ(video.getTexture().width(), 64);
+}
+
+TEST_F(VideoTest, FilesThatCannotBePlayedFailTheOpenCleanly)
+{
+    const std::string good = bytesOf(shortVideo());
+    const auto pages = oggPages(good);
+    ASSERT_GE(pages.size(), 3u);
+    const std::size_t headersEnd = pages[1].first + pages[1].second;  // identification; comment and setup
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"not Ogg", std::string(20000, 'x')},
+        {"cut in the first page", good.substr(0, 40)},
+        {"cut after the first page", good.substr(0, pages[0].second)},
+        {"cut in the setup header", good.substr(0, headersEnd - 10)},
+        {"no beginning page", good.substr(pages[0].second)},
+        {"first page damaged", [&] {
+             std::string b = good;
+             b[40] ^= 0x55;  // the checksum no longer matches: the page is skipped
+             return b;
+         }()},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        aTheoraVideo video;
+        EXPECT_FALSE(video.open(write("bad.ogv", c.bytes), true)) << c.what;
+        EXPECT_FALSE(video.isOpen()) << c.what;
+        EXPECT_EQ(video.getWidth(), 0u) << c.what;
+        video.update(1);
+        EXPECT_TRUE(log.messages().empty()) << c.what;  // no Theora stream is not a logged error
+    }
+}
+
+TEST_F(VideoTest, AMissingFileLogsTheOpenError)
+{
+    LogCapture log;
+    aTheoraVideo video;
+    EXPECT_FALSE(video.open(dir / "missing.ogv", true));
+    EXPECT_FALSE(video.isOpen());
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"File open error!"});
+}
+
+TEST_F(VideoTest, HeaderSizesBeyondTheLimitAreRefused)
+{
+    const std::string good = bytesOf(shortVideo());
+    const auto pages = oggPages(good);
+    ASSERT_FALSE(pages.empty());
+    // Identification header: frame width and height in 16-pixel blocks (16 bits each) at 10 and
+    // 12, picture width and height (24 bits each) at 14 and 17, frame rate (32 bits each) at 22.
+    struct Case {
+        u32 blocksWide, blocksHigh, fpsNumerator;
+        bool opens;
+    };
+    const Case cases[] = {
+        {256, 1, 25, true},    // 4096 x 16: at the limit
+        {1, 256, 25, true},
+        {257, 1, 25, false},   // 4112 pixels wide
+        {1, 257, 25, false},
+        {4095, 4095, 25, false},
+        {2, 2, 0, false},      // no frame rate
+    };
+    for (const Case& c : cases) {
+        std::string bytes = good;
+        setHeaderField(bytes, 10, 2, c.blocksWide);
+        setHeaderField(bytes, 12, 2, c.blocksHigh);
+        setHeaderField(bytes, 14, 3, 16);
+        setHeaderField(bytes, 17, 3, 16);
+        setHeaderField(bytes, 22, 4, c.fpsNumerator);
+        resealPage(bytes, pages[0].first, pages[0].second);
+        aTheoraVideo video;
+        EXPECT_EQ(video.open(write("size.ogv", bytes), false), c.opens) << c.blocksWide << "x" << c.blocksHigh;
+        if (c.opens) {
+            EXPECT_EQ(video.getWidth(), c.blocksWide * 16);
+            EXPECT_EQ(video.getHeight(), c.blocksHigh * 16);
+            video.update(1);  // the 32x32 frames do not fit this stream: bad packets, logged
+        } else {
+            EXPECT_EQ(video.getTexture().width(), 0);
+        }
+    }
+}
+
+TEST_F(VideoTest, TruncatedVideosPlayWhatTheyHoldThenEndOrLoop)
+{
+    // Two pages of frames, more than one chunk of 8 KB.
+    const std::string good = bytesOf(madeVideo(20, 64, 48, 25));
+    const auto pages = oggPages(good);
+    ASSERT_GE(pages.size(), 4u);
+    ASSERT_GT(good.size(), 8192u);
+    const std::size_t headersEnd = pages[1].first + pages[1].second;
+
+    for (const bool loop : {false, true}) {
+        // Only headers: nothing to show; a looping video must not rewind for ever.
+        {
+            aTheoraVideo video;
+            ASSERT_TRUE(video.open(write("headers.ogv", good.substr(0, headersEnd)), loop));
+            video.update(1);
+            EXPECT_FALSE(video.isOpen()) << loop;
+            EXPECT_EQ(video.getTexture().getPixel(4, 4), 0u) << loop;  // no picture, no copy
+        }
+        // Cut inside the last page: the frames before it play, then the video ends or loops.
+        {
+            aTheoraVideo video;
+            const auto& last = pages.back();
+            ASSERT_TRUE(video.open(write("cut.ogv", good.substr(0, last.first + last.second / 2)), loop));
+            std::vector<int> shown;
+            for (int i = 0; i < 40 && video.isOpen(); ++i) {
+                video.update(1);
+                shown.push_back(shownFrame(video));
+            }
+            ASSERT_GE(shown.size(), 4u);
+            EXPECT_EQ(shown[0], 0);
+            EXPECT_GE(*std::max_element(shown.begin(), shown.end()), 3) << loop;
+            EXPECT_LT(*std::max_element(shown.begin(), shown.end()), 19) << loop;
+            for (std::size_t i = 1; i < shown.size(); ++i)
+                EXPECT_TRUE(shown[i] == shown[i - 1] + 1 || shown[i] == (loop ? 0 : shown[i - 1])) << loop << " " << i;
+            EXPECT_EQ(video.isOpen(), loop);
+            if (loop) {
+                EXPECT_NE(std::find(shown.begin() + 1, shown.end(), 0), shown.end());
+            }
+        }
+    }
+}
+
+TEST_F(VideoTest, FramesInTheLastChunkReadWithTheHeadersAreNotLost)
+{
+    // The whole file fits the first 8 KB read while the headers are looked for.
+    const std::string& path = madeVideo(4, 16, 16, 15);
+    ASSERT_LT(bytesOf(path).size(), 8192u);
+    aTheoraVideo video;
+    ASSERT_TRUE(video.open(path, false));
+    for (int frame = 0; frame < 4; ++frame) {
+        video.update(1);
+        EXPECT_EQ(shownFrame(video), frame);
+    }
+    video.update(1);
+    EXPECT_FALSE(video.isOpen());
+}
+
+TEST(Videogen, SameArgumentsGiveTheSameBytesAndBadArgumentsAreRefused)
+{
+    testing_support::TempDir dir;
+    testing_support::ChildOptions options;
+    options.args = {dir / "a.ogv", "3", "32", "16", "10"};
+    ASSERT_EQ(testing_support::runChild(OX3K_VIDEOGEN, options).exitCode, 0);
+    options.args[0] = dir / "b.ogv";
+    ASSERT_EQ(testing_support::runChild(OX3K_VIDEOGEN, options).exitCode, 0);
+    const auto a = testing_support::readFile(dir / "a.ogv");
+    ASSERT_TRUE(a && a->size() > 100);
+    EXPECT_EQ(a, testing_support::readFile(dir / "b.ogv"));
+
+    const std::vector<std::vector<std::string>> bad = {
+        {}, {dir / "c.ogv", "0"}, {dir / "c.ogv", "3", "8"}, {dir / "c.ogv", "3", "32", "abc"},
+        {dir / "c.ogv", "3", "32", "32", "0"}, {dir / "c.ogv", "3", "32", "32", "15", "extra"},
+    };
+    for (const auto& args : bad) {
+        options.args = args;
+        const auto result = testing_support::runChild(OX3K_VIDEOGEN, options);
+        EXPECT_TRUE(result.exited);
+        EXPECT_EQ(result.exitCode, 2) << args.size();
+    }
+    EXPECT_FALSE(testing_support::exists(dir / "c.ogv"));
+}
+
+#endif // OX3K_VIDEOGEN
+
+} // namespace

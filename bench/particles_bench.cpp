@@ -1,0 +1,161 @@
+// Particle systems: a frame that steps and draws 10 systems of 1000 live particles each (every
+// system a running emitter held at the cap, so dead particles are replaced at every step) on the
+// offscreen driver, against a bare loop that hands the same number of quads straight to the
+// batcher. The frame reports its draw calls (one per system) and the live particles it drew.
+// The simulation alone is measured too, without a device.
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/gfx/a_image.h"
+#include "ox3k/gfx/a_particles.h"
+#include "ox3k/platform/random.h"
+#include "ox3k/util/a_shell_services.h"
+#include "ox3k/util/a_string_list.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSystems = 10;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The application object that images and the graph server look for.
+struct Host final : aShellHost {
+    std::string name = "bench";
+    platform::Rect area{0, 0, 1280, 1024};
+    aShellDisplay* display = nullptr;
+    const std::string& getName() const override { return name; }
+    const platform::Rect& workArea() const override { return area; }
+    void setGraphServer(aShellDisplay* d) override { display = d; }
+    aShellDisplay* getGraphServer() const override { return display; }
+    aAnim* spriteCursor(int&, int&) override { return nullptr; }
+};
+
+// Sparks and smoke in turn: small additive dots and larger alpha-blended puffs.
+const char* const kDefinitions[2] = {
+    "max_particles 1000\nfps 60\nemit_per_sec 400\nblend_mode 1\nparticle_life 4 6\nvelocity 10 40\n"
+    "wind -5 5\ngravity -8 8\nsize 1 0.2 0.5\ncolor FFFFE080 00FF3000 0.3 0\nspin 0 3 1\n",
+    "max_particles 1000\nfps 30\nemitter_type 1\nemitter_size 60 20\nemit_per_sec 400\nblend_mode 0\n"
+    "particle_life 4 6\nvelocity 5 25\nradial_acc 2 4\nsize 0.2 0.6 0.5\ncolor 90606060 00A0A0A0 0.2 0.3\n",
+};
+
+std::vector<std::unique_ptr<aParticleSystem>> makeSystems(const aImage* spark, const aImage* smoke)
+{
+    platform::seedRandom(2024);
+    std::vector<std::unique_ptr<aParticleSystem>> systems;
+    for (int i = 0; i < kSystems; ++i) {
+        const std::string text = kDefinitions[i % 2];
+        aStringList lines;
+        lines.setText(text.data(), static_cast<u32>(text.size()));
+        auto system = std::make_unique<aParticleSystem>(lines, "bench.psys", nullptr, "");
+        system->setTexture(i % 2 ? smoke : spark, nullptr);
+        system->fire(100.0f + 90.0f * static_cast<float>(i), 200.0f + 40.0f * static_cast<float>(i % 5));
+        system->update(10.0f);  // up to the cap
+        systems.push_back(std::move(system));
+    }
+    return systems;
+}
+
+struct Scene {
+    Host host;
+    std::unique_ptr<aGraphServer> graphServer;
+    aImage spark, smoke;
+    std::vector<std::unique_ptr<aParticleSystem>> systems;
+    Scene()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        a_set_shell_host(&host);
+        graphServer = std::make_unique<aGraphServer>(1024, 768, false, true, "bench", 0, false, false);
+        graphServer->clearColor = 0xFF000000;
+        spark.createBlank(16, 16);
+        smoke.createBlank(48, 48);
+        systems = makeSystems(&spark, &smoke);
+    }
+};
+
+Scene& scene()
+{
+    static Scene s;
+    return s;
+}
+
+void BM_ParticleFrame(benchmark::State& state)
+{
+    Scene& s = scene();
+    platform::RenderDevice& device = s.graphServer->device();
+    u32 drawCalls = 0, live = 0;
+    for (auto _ : state) {
+        s.graphServer->beginScene();
+        live = 0;
+        for (const auto& system : s.systems) {
+            system->update(kFrame);
+            system->render();
+            live += system->liveCount;
+        }
+        device.flush();
+        drawCalls = device.drawCalls();
+        s.graphServer->endScene();
+    }
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["live"] = live;
+    state.SetItemsProcessed(state.iterations() * live);
+}
+BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMillisecond);
+
+// Baseline: the same live particles turned into the same quads inline and handed to the
+// batcher, one flushed run per system, without stepping them.
+void BM_BareQuadFrame(benchmark::State& state)
+{
+    Scene& s = scene();
+    platform::RenderDevice& device = s.graphServer->device();
+    u32 drawCalls = 0;
+    for (auto _ : state) {
+        s.graphServer->beginScene();
+        for (const auto& system : s.systems) {
+            const platform::Texture* texture = system->texture()->texture();
+            const float hw = system->sourceRect().width / 2.0f, hh = system->sourceRect().height / 2.0f;
+            device.flush();
+            s.graphServer->setBlendMode(system->params.blendMode);
+            for (const aParticleSystem::Particle* p = system->liveParticles(); p; p = p->next) {
+                const float c = std::cos(p->angle) * p->size, sn = std::sin(p->angle) * p->size;
+                const u32 color = 0x80FFFFFF;
+                platform::Vertex v[4];
+                v[0] = {p->x - hw * c + hh * sn, p->y - hw * sn - hh * c, 0, 0, color};
+                v[1] = {p->x + hw * c + hh * sn, p->y + hw * sn - hh * c, 1, 0, color};
+                v[2] = {p->x + hw * c - hh * sn, p->y + hw * sn + hh * c, 1, 1, color};
+                v[3] = {p->x - hw * c - hh * sn, p->y - hw * sn + hh * c, 0, 1, color};
+                device.drawQuad(texture, v);
+            }
+        }
+        device.flush();
+        drawCalls = device.drawCalls();
+        s.graphServer->setBlendMode(0);
+        s.graphServer->endScene();
+    }
+    state.counters["draw_calls"] = drawCalls;
+}
+BENCHMARK(BM_BareQuadFrame)->Unit(benchmark::kMillisecond);
+
+// The simulation of the 10 systems alone (one frame of 1/60 s each), without drawing.
+void BM_ParticleUpdateOnly(benchmark::State& state)
+{
+    auto systems = makeSystems(nullptr, nullptr);
+    for (auto _ : state) {
+        for (const auto& system : systems)
+            system->update(kFrame);
+    }
+    u32 live = 0;
+    for (const auto& system : systems)
+        live += system->liveCount;
+    state.counters["live"] = live;
+    state.SetItemsProcessed(state.iterations() * live);
+}
+BENCHMARK(BM_ParticleUpdateOnly)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

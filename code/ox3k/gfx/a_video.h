@@ -1,0 +1,98 @@
+// aTheoraVideo: plays the Theora stream of an Ogg file into a texture, frame by frame at the
+// video's own frame rate, and draws that texture like any image. Sound is not played.
+//
+// Videos are read from plain files (the name is an alias name, resolved by the file server and
+// matched on disk without ASCII case), never from archives: they must lie in plain folders. The
+// file is read in 8 KB chunks as frames are needed. Each decoded frame is converted from 4:2:0
+// Y'CbCr to A8R8G8B8 with integer arithmetic and copied into a blank texture of the stream's
+// encoded size.
+//
+// Main thread only: the critical section it derives from is never taken.
+#pragma once
+
+#include "ox3k/gfx/a_image.h"
+#include "ox3k/platform/types.h"
+#include "ox3k/util/a_critical_section.h"
+#include "ox3k/util/a_rect16.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+class aTheoraVideo : public aCriticalSection {
+public:
+    // The largest encoded width or height a video may declare. A larger one is refused from the
+    // stream's first header, before the decoder or the texture allocates anything for it.
+    static constexpr unsigned kMaxSide = 4096;
+
+    // A decoded picture as the decoder hands it out: a luma plane and two chroma planes of half
+    // the width and height (rounded up), each row stride bytes after the previous one.
+    struct Picture {
+        const u8* y = nullptr;
+        const u8* u = nullptr;
+        const u8* v = nullptr;
+        int yWidth = 0, yHeight = 0, yStride = 0;
+        int uvWidth = 0, uvHeight = 0, uvStride = 0;
+    };
+
+    // Closed: no file, an empty texture.
+    aTheoraVideo();
+    ~aTheoraVideo() override;
+    aTheoraVideo(const aTheoraVideo&) = delete;
+    aTheoraVideo& operator=(const aTheoraVideo&) = delete;
+
+    // Closes any open video, then opens the file and reads the stream's headers. On success the
+    // texture is a blank picture of the encoded size and the first update shows the first frame
+    // at once; loop makes the video start again from its first frame at the end of the file.
+    // False, leaving the object closed, when the file cannot be opened (logged as "File open
+    // error!") or holds no readable Theora stream of at most kMaxSide by kMaxSide (not logged).
+    bool open(const std::string& fileName, bool loop);
+    // Closes the file; the texture keeps the last frame shown.
+    void close();
+    // Advances the video by dt seconds: when a frame is due, decodes exactly one (a late caller
+    // drops the backlog rather than racing to catch up) and copies it into the texture. At the
+    // end of the file a looping video starts again; another closes, keeping its last frame.
+    void update(float dt);
+    // Draws the texture at (x, y): the whole picture without a source rectangle, else that part
+    // of it (at x and y cut to whole pixels). Between the graph server's beginScene and endScene.
+    void draw(float x, float y, u32 color = 0xFFFFFFFF, const aRect16* source = nullptr,
+        const aVector2* scale = nullptr, float angle = 0, const aVector2* centre = nullptr) const;
+    // The stream's encoded picture size (multiples of 16); 0 while nothing is open.
+    unsigned getWidth() const;
+    unsigned getHeight() const;
+    // A video is open (it plays on with each update).
+    bool isOpen() const { return m_file != nullptr; }
+    // The texture the frames are copied into.
+    const aImage& getTexture() const { return m_texture; }
+
+    // Converts a picture into A8R8G8B8 pixels (the bytes B, G, R, 255 per pixel, rows packed at
+    // yWidth x 4 bytes), resizing pixels to fit. False, leaving pixels untouched, for a picture
+    // that is absent, empty, larger than kMaxSide, or whose planes are smaller than its size.
+    static bool convertPicture(const Picture& picture, std::vector<u8>& pixels);
+
+private:
+    struct Decoder;
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    bool readHeaders();
+    std::size_t readChunk();
+    bool nextPacket();
+    bool decodeFrame();
+    void copyToTexture();
+    void clearDecoder();
+    void closeFile();
+
+    std::unique_ptr<Decoder> m_decoder;  // never null
+    std::unique_ptr<std::FILE, FileCloser> m_file;
+    bool m_loop = false;
+    aImage m_texture;
+    // The last converted frame, m_pixelWidth x m_pixelHeight; empty until the first picture
+    // after an open.
+    std::vector<u8> m_pixels;
+    int m_pixelWidth = 0, m_pixelHeight = 0;
+    float m_frameTime = 0;  // seconds per frame
+    float m_elapsed = 0;    // seconds since the last decoded frame
+};
