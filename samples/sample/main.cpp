@@ -3,16 +3,21 @@
 // its system report), reads the demo data through aliases (settings, a text table, a list, a
 // room file from the archive that stands in for a folder), opens the window and draws a scene
 // of images (PNG and JNG, tinted, scaled, rotated, blurred, bloomed, gray) and primitives with
-// the frame-rate text, plays its music from the start with the hall's ambient sounds, and a
-// click on a mouse click, until the window is closed or Escape is pressed.
+// the frame-rate text, a burning fire (an advanced animation) with sparks and smoke, fireflies
+// and dust (particle systems), a looping video in a frame, a trail of sparks behind the cursor,
+// plays its music from the start with the hall's ambient sounds, and a click's sound and a burst
+// of magic sparks on a mouse click, until the window is closed or Escape is pressed.
 //
 // For unattended runs: OX3K_SAMPLE_FRAMES=n ends the run after n frames, and
 // OX3K_SAMPLE_SCREENSHOT=1 saves a screenshot of the last one.
 #include "ox3k/app/a_application.h"
 #include "ox3k/app/a_input_server.h"
+#include "ox3k/gfx/a_adv_anim_manager.h"
 #include "ox3k/gfx/a_anim.h"
 #include "ox3k/gfx/a_font.h"
 #include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/gfx/a_particles.h"
+#include "ox3k/gfx/a_video.h"
 #include "ox3k/platform/key_codes.h"
 #include "ox3k/gfx/a_gdi.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -26,11 +31,14 @@
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_options_file.h"
+#include "ox3k/util/a_string_list.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -54,6 +62,9 @@ public:
         files.setAssign("sounds", "gamedata:Sounds/");
         files.setAssign("ambients", "sounds:Ambient/");
         files.setAssign("music", "gamedata:Music/");
+        files.setAssign("particles", "gamedata:Particles/");
+        files.setAssign("advanimations", "gamedata:AdvAnims/");
+        files.setAssign("video", "gamedata:Video/");
         a_log("Sample. Language %s", language.c_str());
 
         if (!file_isExist("language:Text/Main.txt")) {
@@ -81,6 +92,7 @@ public:
         m_graphServer->setTitle(a_wide_to_1251(m_texts->getString("SAMPLE_TITLE")));
         setInputServer(std::make_unique<aInputServer>());
         loadPictures();
+        loadEffects();
         startSound();
         m_gdi = std::make_unique<aGDI>();
         m_font = std::make_unique<aFont>("fonts:sample.ini");
@@ -89,26 +101,39 @@ public:
         if (const char* frames = std::getenv("OX3K_SAMPLE_FRAMES"))
             m_frameLimit = static_cast<int>(platform::parseLong(frames));
         m_screenshotAtEnd = std::getenv("OX3K_SAMPLE_SCREENSHOT") != nullptr;
+        m_updateTimer.reset();  // on the shell's clock, which a fixed frame time replaces
         return 0;
     }
 
     int Update() override
     {
-        const float elapsed = m_frameTimer.getSeconds();
-        m_frameTimer.reset();
+        // The shell restarts its own frame timer just before Update: the sample measures its
+        // frames with a timer of its own.
+        const float elapsed = m_updateTimer.getSeconds();
+        m_updateTimer.reset();
         m_time += elapsed < 0.04f ? elapsed : 0.04f;
         ++m_frames;
         if (m_frameLimit > 0 && m_frames > m_frameLimit)
             return -1;
-        m_ambient->update(elapsed < 0.04f ? elapsed : 0.04f);
+        const float dt = elapsed < 0.04f ? elapsed : 0.04f;
+        m_ambient->update(dt);
         if (const aInputServer* input = inputServer()) {
-            // Escape ends the sample; a click clicks.
+            // Escape ends the sample; a click clicks and bursts into magic sparks; a trail of
+            // sparks follows the cursor.
             if (input->keyState(platform::DIK_ESCAPE) == aInputServer::Pressed)
                 return -1;
-            if (input->buttonStates[0] == aInputServer::Pressed)
+            const float x = static_cast<float>(input->cursorX), y = static_cast<float>(input->cursorY);
+            if (input->buttonStates[0] == aInputServer::Pressed) {
                 if (aSound* click = m_sounds->GetSound("click"))
                     click->play();
+                m_effects[Burst].fire(x, y);
+            }
+            m_effects[Trail].moveTo(x, y);
         }
+        m_fire.Update(dt);
+        for (aParticleSystem& effect : m_effects)
+            effect.update(dt);
+        m_video->update(dt);
         return 0;
     }
 
@@ -134,6 +159,10 @@ public:
         m_sounds.reset();
         DeleteInputServer();
         m_cursor.reset();
+        m_video.reset();
+        m_effects.clear();
+        m_fire = aAdvAnim();
+        m_advAnims.reset();
         m_font.reset();
         m_gdi.reset();
         m_pictures.clear();
@@ -203,6 +232,40 @@ private:
         }
     }
 
+    enum Effect { Sparks, Smoke, Fireflies, Dust, Burst, Trail, EffectCount };
+
+    // The fire and the particle effects, from the animation list and the particle list: every
+    // user plays a copy of the loaded definition. And the window's looping video.
+    void loadEffects()
+    {
+        m_advAnims = std::make_unique<aAdvAnimManager>();
+        m_advAnims->SetImageManager(m_images.get());
+        m_advAnims->AddListToTask("advanimations:_animations.list", "");
+        m_advAnims->LoadAllTasks();
+        if (const aAdvAnim* fire = m_advAnims->GetAnimation("fire"))
+            m_fire = *fire;
+
+        std::map<std::string, aParticleSystem> loaded;
+        aStringList list("particles:_particles.list");
+        for (list.first(); !list.isEnd(); list.next())
+            loaded.try_emplace(list.getLine(), "particles:" + list.getLine() + ".psys", m_images.get(), "");
+        const char* const names[EffectCount] = {"fire_sparks", "smoke", "fireflies", "dust", "magic_burst", "trail"};
+        m_effects.resize(EffectCount);
+        for (int i = 0; i < EffectCount; ++i)
+            if (const auto it = loaded.find(names[i]); it != loaded.end())
+                m_effects[i] = it->second;
+        m_effects[Sparks].fire(kFireX + 32, kFireY + 40);
+        m_effects[Smoke].fire(kFireX + 32, kFireY + 8);
+        m_effects[Fireflies].fire(820, 600);
+        m_effects[Dust].fire(560, 150);
+        m_effects[Trail].fire(0, 0);
+
+        m_video = std::make_unique<aTheoraVideo>();
+        const bool video = m_video->open("video:window.ogv", true);
+        a_log("Sample. Fire %s, %u particle effects, video %ux%u", m_fire.totalFrames() != 0 ? "burning" : "missing",
+            static_cast<unsigned>(loaded.size()), video ? m_video->getWidth() : 0, video ? m_video->getHeight() : 0);
+    }
+
     void drawScene()
     {
         m_pictures[Hall].drawAt(0, 0);
@@ -215,8 +278,23 @@ private:
         m_pictures[GlowingCandle].drawAt(860, 380, 0xFFFFFFFF, nullptr, flicker);
         m_pictures[Candle].drawAt(940, 380, 0xFFFF8080);
 
+        // The window's video in its frame; dust drifting in the light below it.
+        m_video->draw(kVideoX, kVideoY);
+        m_effects[Dust].render();
+
+        // The fire on the hearth, its smoke behind it and its sparks in front; fireflies over
+        // the floor.
+        m_gdi->color = 0xFF402818;
+        m_gdi->drawRect(kFireX - 16, kFireY + 56, 96, 16, true);
+        m_effects[Smoke].render();
+        const aVector2 fireAt{kFireX, kFireY};
+        m_fire.Draw(&fireAt);
+        m_effects[Sparks].render();
+        m_effects[Fireflies].render();
+
         m_gdi->color = 0xFFFFE080;
         m_gdi->drawRect(60, 230, 600, 300, false);
+        m_gdi->drawRect(kVideoX - 4, kVideoY - 4, 168, 136, false);
         m_gdi->color = 0x80000000;
         m_gdi->drawRect(0, 700, 1024, 68, true);
         m_gdi->color = 0xFFE0C060;
@@ -230,6 +308,9 @@ private:
         m_font->drawText(200, 708, m_title, 0);
         m_font->color = 0xFFE0C060;
         m_font->drawText(760, 390, m_sign, aFont::kAlignCenter);
+
+        m_effects[Burst].render();
+        m_effects[Trail].render();
     }
 
     std::unique_ptr<aCmdLine> m_cmdLine;
@@ -239,12 +320,19 @@ private:
     std::unique_ptr<aImageManager> m_images;
     std::vector<aImage> m_pictures;
     std::unique_ptr<aAnim> m_cursor;
+    std::unique_ptr<aAdvAnimManager> m_advAnims;
+    aAdvAnim m_fire;
+    std::vector<aParticleSystem> m_effects;
+    std::unique_ptr<aTheoraVideo> m_video;
     std::unique_ptr<aFont> m_font;
     std::unique_ptr<aSoundManager> m_sounds;
     std::unique_ptr<aMusicManager> m_music;
     std::unique_ptr<aAmbientSoundSystem> m_ambient;
     std::u16string m_title;
     std::u16string m_sign;
+    static constexpr float kFireX = 130, kFireY = 576;
+    static constexpr float kVideoX = 420, kVideoY = 56;
+    aTimer m_updateTimer;
     float m_time = 0;
     int m_frames = 0;
     int m_frameLimit = 0;

@@ -68,7 +68,7 @@ TEST_F(SampleRun, WritesItsLogAndNothingOutsideTheDataFolder)
              "\tSample. SAMPLE_TITLE = ox3k engine sample\n",
              "\tSample. SAMPLE_SIGN = \xC1\xE8\xE1\xEB\xE8\xEE\xF2\xE5\xEA\xE0\n",  // UTF-8 table, 1251 log
              "\tSample. Hall room class Hall, from the archive\n",
-             "\tSample. 7 pictures loaded\n", "\taGraphServer. Average fps ", "\tox3k Engine stopped\n"})
+             "\tSample. 7 pictures loaded\n", "\tSample. Fire burning, 6 particle effects, video 160x128\n", "\taGraphServer. Average fps ", "\tox3k Engine stopped\n"})
         EXPECT_NE(log.find(text), std::string::npos) << text;
     const std::regex stamped(R"(^\d\d+:[0-5]\d:[0-5]\d\.\d{3}\t.*$)");
     std::istringstream lines(log);
@@ -162,9 +162,10 @@ TEST_F(SampleRun, DrawsTheSceneInARealWindow)
     EXPECT_GT(textPixels, 20);
 }
 
-// A recorded input log drives the sample: the cursor glides across the room, Print Screen is
-// pressed, and the log's end closes the window. With a fixed frame time every run is the same
-// picture, byte for byte, and the sprite cursor is in it.
+// A recorded input log drives the sample: the cursor glides across the room, clicks on the way,
+// Print Screen is pressed, and the log's end closes the window. With a fixed frame time and a
+// fixed seed every run is the same picture, byte for byte, with the sprite cursor, the burst of
+// the click, the burning fire with its sparks and the video in it, all mid-flight.
 std::string inputLog()
 {
     std::string log;
@@ -178,6 +179,10 @@ std::string inputLog()
             log += static_cast<char>(frame == 30 ? 0x80 : 0);
         }
         i32(256);
+        if (frame == 22 || frame == 23) {  // a click at (520, 410): the left button down, then up
+            i32(0);
+            log += static_cast<char>(frame == 22 ? 0x80 : 0);
+        }
         i32(3);
         i32(10);  // relative motion and wheel
         i32(5);
@@ -233,6 +238,28 @@ TEST_F(SampleRun, RecordedInputReplaysToTheSamePicture)
         for (int x = 200; x < 420; ++x)
             titlePixels += at(x, y) == std::array<int, 3>{0xFF, 0xF0, 0xD0};
     EXPECT_GT(titlePixels, 30);
+
+    // Counts the pixels of a box that match.
+    const auto count = [&](int left, int top, int right, int bottom, auto match) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                n += match(at(x, y)) ? 1 : 0;
+        return n;
+    };
+    // The click's burst of magic sparks (violet light added over the gray door) is spreading
+    // round the click; the cursor's own trail is blue-green, so it does not count.
+    EXPECT_GT(count(470, 360, 570, 460, [](auto c) { return c[0] - c[1] > 40 && c[2] > c[0]; }), 20);
+    // The fire burns on its hearth, sparks fly above it.
+    EXPECT_GT(count(130, 576, 194, 640, [](auto c) { return c[0] > 220 && c[1] > 120 && c[2] < 120; }), 100);
+    EXPECT_GT(count(110, 450, 214, 576, [](auto c) { return c[0] > 200 && c[1] > 90 && c[2] < 150; }), 5);
+    // The video plays in its frame: its top-left block is a flat gray that tells the frame shown,
+    // 32 + 8 x frame, and by now it has gone past its first frames.
+    const auto marker = at(424, 60);
+    EXPECT_EQ(marker, at(432, 68));
+    EXPECT_LE(std::abs(marker[0] - marker[1]), 3);
+    EXPECT_GE(marker[0], 32 + 8 * 4);
+    EXPECT_LE(marker[0], 32 + 8 * 16);
 }
 
 // The sample's sound reaches the audio device: with SDL's disk driver the mix is written to a
