@@ -5,18 +5,22 @@
 // of images (PNG and JNG, tinted, scaled, rotated, blurred, bloomed, gray) and primitives with
 // the frame-rate text, a burning fire (an advanced animation) with sparks and smoke, fireflies
 // and dust (particle systems), a looping video in a frame, a trail of sparks behind the cursor,
+// a glowing beetle walking a loop of the room (a trajectory) drawn by the curve editor, a hedge
+// maze with the path found through it,
 // plays its music from the start with the hall's ambient sounds, and a click's sound and a burst
 // of magic sparks on a mouse click, until the window is closed or Escape is pressed.
 //
 // For unattended runs: OX3K_SAMPLE_FRAMES=n ends the run after n frames, and
 // OX3K_SAMPLE_SCREENSHOT=1 saves a screenshot of the last one.
 #include "ox3k/app/a_application.h"
+#include "ox3k/app/a_curves_editor.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_adv_anim_manager.h"
 #include "ox3k/gfx/a_anim.h"
 #include "ox3k/gfx/a_font.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gfx/a_particles.h"
+#include "ox3k/gfx/a_trajectory.h"
 #include "ox3k/gfx/a_video.h"
 #include "ox3k/platform/key_codes.h"
 #include "ox3k/gfx/a_gdi.h"
@@ -31,6 +35,8 @@
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_options_file.h"
+#include "ox3k/util/a_pathfind_map.h"
+#include "ox3k/util/a_pathfinder.h"
 #include "ox3k/util/a_string_list.h"
 
 #include <cmath>
@@ -93,6 +99,7 @@ public:
         setInputServer(std::make_unique<aInputServer>());
         loadPictures();
         loadEffects();
+        loadPaths();
         startSound();
         m_gdi = std::make_unique<aGDI>();
         m_font = std::make_unique<aFont>("fonts:sample.ini");
@@ -134,6 +141,8 @@ public:
         for (aParticleSystem& effect : m_effects)
             effect.update(dt);
         m_video->update(dt);
+        if (m_walker.move(kWalkerSpeed * dt) != aTrajectory::Moving)
+            m_walker.start();  // round the loop again
         return 0;
     }
 
@@ -160,6 +169,9 @@ public:
         DeleteInputServer();
         m_cursor.reset();
         m_video.reset();
+        m_editor.reset();
+        m_walker = aTrajectory();
+        m_maze.reset();
         m_effects.clear();
         m_fire = aAdvAnim();
         m_advAnims.reset();
@@ -266,6 +278,54 @@ private:
             static_cast<unsigned>(loaded.size()), video ? m_video->getWidth() : 0, video ? m_video->getHeight() : 0);
     }
 
+    // The beetle's loop, held and drawn by the curve editor with its nodes, and a follower of
+    // its own; the hedge maze and the path through it from its top-left to its bottom-right.
+    void loadPaths()
+    {
+        m_editor = std::make_unique<aCurvesEditor>();
+        aTrajectory& loop = m_editor->addCurve("hall_loop");
+        const bool curve = loop.load("gamedata:Trajectories/hall_loop.trj");
+        m_editor->selectCurve(0);
+        m_editor->setDisplayMode(aCurvesEditor::ShowAllNodes);
+        m_walker = loop;
+        m_walker.start();
+
+        m_maze = std::make_unique<aPathfindMap>();
+        bool found = false;
+        if (m_maze->load("gamedata:PathMaps/DemoMaze.map")) {
+            aPathfinder finder;
+            finder.init(m_maze.get(), 8, false, true, 1);
+            found = finder.findPath(&m_mazePath, 1, 1, m_maze->getWidth() - 3, m_maze->getHeight() - 3, 0, 2000);
+        }
+        a_log("Sample. Loop of %d nodes %s, maze path of %u cells and %u waypoints", loop.getNodesCount(),
+            curve ? "loaded" : "missing", found ? static_cast<unsigned>(m_mazePath.route.size()) : 0,
+            found ? static_cast<unsigned>(m_mazePath.waypoints.size()) : 0);
+    }
+
+    void drawMaze()
+    {
+        const int width = m_maze->getWidth(), height = m_maze->getHeight();
+        m_gdi->color = 0xFF20381C;
+        m_gdi->drawRect(kMazeX, kMazeY, static_cast<float>(width * kCell), static_cast<float>(height * kCell), true);
+        m_gdi->color = 0xFF4C8A3C;
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column)
+                if (m_maze->getCell(row, column) == aPathfindMap::blockedValue())
+                    m_gdi->drawRect(kMazeX + static_cast<float>(column * kCell), kMazeY + static_cast<float>(row * kCell),
+                        kCell, kCell, true);
+        const auto centre = [](const aPath::Point& p, float& x, float& y) {
+            x = kMazeX + static_cast<float>(p.x * kCell) + kCell / 2.0f;
+            y = kMazeY + static_cast<float>(p.y * kCell) + kCell / 2.0f;
+        };
+        m_gdi->color = 0xFFFFE040;
+        for (std::size_t i = 1; i < m_mazePath.waypoints.size(); ++i) {
+            float x0, y0, x1, y1;
+            centre(m_mazePath.waypoints[i - 1], x0, y0);
+            centre(m_mazePath.waypoints[i], x1, y1);
+            m_gdi->drawLine(x0, y0, x1, y1);
+        }
+    }
+
     void drawScene()
     {
         m_pictures[Hall].drawAt(0, 0);
@@ -309,6 +369,16 @@ private:
         m_font->color = 0xFFE0C060;
         m_font->drawText(760, 390, m_sign, aFont::kAlignCenter);
 
+        // The curve editor's drawing of the loop, and the beetle walking it, heading where it goes.
+        m_editor->render();
+        float x = 0, y = 0, angle = 0;
+        m_walker.getPosition(&x, &y, &angle);
+        const aVector2 beetleScale{3.5f, 2.0f};
+        const aImage* beetle = m_images->GetImage("spark");
+        if (beetle)
+            beetle->drawAt(x - beetle->width() / 2.0f, y - beetle->height() / 2.0f, 0xFF60FF90, &beetleScale, angle);
+        drawMaze();
+
         m_effects[Burst].render();
         m_effects[Trail].render();
     }
@@ -324,6 +394,10 @@ private:
     aAdvAnim m_fire;
     std::vector<aParticleSystem> m_effects;
     std::unique_ptr<aTheoraVideo> m_video;
+    std::unique_ptr<aCurvesEditor> m_editor;
+    aTrajectory m_walker;
+    std::unique_ptr<aPathfindMap> m_maze;
+    aPath m_mazePath;
     std::unique_ptr<aFont> m_font;
     std::unique_ptr<aSoundManager> m_sounds;
     std::unique_ptr<aMusicManager> m_music;
@@ -332,6 +406,9 @@ private:
     std::u16string m_sign;
     static constexpr float kFireX = 130, kFireY = 576;
     static constexpr float kVideoX = 420, kVideoY = 56;
+    static constexpr float kWalkerSpeed = 120;  // pixels per second
+    static constexpr float kMazeX = 884, kMazeY = 596;
+    static constexpr int kCell = 4;
     aTimer m_updateTimer;
     float m_time = 0;
     int m_frames = 0;

@@ -68,7 +68,8 @@ TEST_F(SampleRun, WritesItsLogAndNothingOutsideTheDataFolder)
              "\tSample. SAMPLE_TITLE = ox3k engine sample\n",
              "\tSample. SAMPLE_SIGN = \xC1\xE8\xE1\xEB\xE8\xEE\xF2\xE5\xEA\xE0\n",  // UTF-8 table, 1251 log
              "\tSample. Hall room class Hall, from the archive\n",
-             "\tSample. 7 pictures loaded\n", "\tSample. Fire burning, 6 particle effects, video 160x128\n", "\taGraphServer. Average fps ", "\tox3k Engine stopped\n"})
+             "\tSample. 7 pictures loaded\n", "\tSample. Fire burning, 6 particle effects, video 160x128\n",
+             "\tSample. Loop of 10 nodes loaded, maze path of ", "\taGraphServer. Average fps ", "\tox3k Engine stopped\n"})
         EXPECT_NE(log.find(text), std::string::npos) << text;
     const std::regex stamped(R"(^\d\d+:[0-5]\d:[0-5]\d\.\d{3}\t.*$)");
     std::istringstream lines(log);
@@ -260,6 +261,11 @@ TEST_F(SampleRun, RecordedInputReplaysToTheSamePicture)
     EXPECT_LE(std::abs(marker[0] - marker[1]), 3);
     EXPECT_GE(marker[0], 32 + 8 * 4);
     EXPECT_LE(marker[0], 32 + 8 * 16);
+    // The curve editor draws the beetle's loop with its nodes: the node square at (512, 220).
+    EXPECT_GT(count(505, 213, 520, 228, [](auto c) { return c[0] > 240 && c[1] > 240 && c[2] > 240; }), 8);
+    // The hedge maze with the path found through it.
+    EXPECT_GT(count(884, 596, 1012, 692, [](auto c) { return c == std::array<int, 3>{0x4C, 0x8A, 0x3C}; }), 400);
+    EXPECT_GT(count(884, 596, 1012, 692, [](auto c) { return c == std::array<int, 3>{0xFF, 0xE0, 0x40}; }), 60);
 }
 
 // The sample's sound reaches the audio device: with SDL's disk driver the mix is written to a
