@@ -2,6 +2,8 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# The keyboard layout's name comes from the X server's keyboard extension.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(ZZIP REQUIRED IMPORTED_TARGET zziplib)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)

@@ -22,6 +22,7 @@
 #include "ox3k/gfx/a_particles.h"
 #include "ox3k/gfx/a_trajectory.h"
 #include "ox3k/gfx/a_video.h"
+#include "ox3k/gui/gui_server.h"
 #include "ox3k/platform/key_codes.h"
 #include "ox3k/gfx/a_gdi.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -65,6 +66,7 @@ public:
         files.setAssign("images", "gamedata:Images/");
         files.setAssign("language", "gamedata:Language/" + language + "/");
         files.setAssign("fonts", "language:Fonts/");
+        files.setAssign("gui", "language:GUI/");
         files.setAssign("sounds", "gamedata:Sounds/");
         files.setAssign("ambients", "sounds:Ambient/");
         files.setAssign("music", "gamedata:Music/");
@@ -101,6 +103,7 @@ public:
         loadEffects();
         loadPaths();
         startSound();
+        loadGui();
         m_gdi = std::make_unique<aGDI>();
         m_font = std::make_unique<aFont>("fonts:sample.ini");
         m_title = m_texts->getString("SAMPLE_TITLE");
@@ -137,6 +140,7 @@ public:
             }
             m_effects[Trail].moveTo(x, y);
         }
+        m_gui->Update(dt);
         m_fire.Update(dt);
         for (aParticleSystem& effect : m_effects)
             effect.update(dt);
@@ -159,6 +163,7 @@ public:
 
     int Shutdown() override
     {
+        m_gui.reset();  // its widgets hold clones of the sound manager's sounds
         if (m_ambient) {
             m_ambient->stop();
             m_ambient->release();
@@ -278,6 +283,15 @@ private:
             static_cast<unsigned>(loaded.size()), video ? m_video->getWidth() : 0, video ? m_video->getHeight() : 0);
     }
 
+    // The GUI tree of the sample's script: its fonts, region, cursors, templates and widgets
+    // (each created widget is logged).
+    void loadGui()
+    {
+        m_gui = std::make_unique<GUI::Server>(m_images.get(), m_sounds.get());
+        m_gui->load("gui:sample.agui");
+        m_gui->InitializeWidgets();
+    }
+
     // The beetle's loop, held and drawn by the curve editor with its nodes, and a follower of
     // its own; the hedge maze and the path through it from its top-left to its bottom-right.
     void loadPaths()
@@ -379,6 +393,7 @@ private:
             beetle->drawAt(x - beetle->width() / 2.0f, y - beetle->height() / 2.0f, 0xFF60FF90, &beetleScale, angle);
         drawMaze();
 
+        m_gui->Render();
         m_effects[Burst].render();
         m_effects[Trail].render();
     }
@@ -395,6 +410,7 @@ private:
     std::vector<aParticleSystem> m_effects;
     std::unique_ptr<aTheoraVideo> m_video;
     std::unique_ptr<aCurvesEditor> m_editor;
+    std::unique_ptr<GUI::Server> m_gui;
     aTrajectory m_walker;
     std::unique_ptr<aPathfindMap> m_maze;
     aPath m_mazePath;

@@ -69,7 +69,10 @@ TEST_F(SampleRun, WritesItsLogAndNothingOutsideTheDataFolder)
              "\tSample. SAMPLE_SIGN = \xC1\xE8\xE1\xEB\xE8\xEE\xF2\xE5\xEA\xE0\n",  // UTF-8 table, 1251 log
              "\tSample. Hall room class Hall, from the archive\n",
              "\tSample. 7 pictures loaded\n", "\tSample. Fire burning, 6 particle effects, video 160x128\n",
-             "\tSample. Loop of 10 nodes loaded, maze path of ", "\taGraphServer. Average fps ", "\tox3k Engine stopped\n"})
+             "\tSample. Loop of 10 nodes loaded, maze path of ",
+             "\tGUI script 'gui:sample.agui' parsing started\n", "\tCreated new Widget 'SamplePanel'\n",
+             "\tCreated new Widget 'RoundButton'\n", "\tCreated new Widget 'OkButton'\n",
+             "\tGUI script 'gui:sample.agui' parsing finished\n", "\taGraphServer. Average fps ", "\tox3k Engine stopped\n"})
         EXPECT_NE(log.find(text), std::string::npos) << text;
     const std::regex stamped(R"(^\d\d+:[0-5]\d:[0-5]\d\.\d{3}\t.*$)");
     std::istringstream lines(log);

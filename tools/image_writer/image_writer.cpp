@@ -130,4 +130,55 @@ std::string encodeJng(int width, int height, const std::uint32_t* argb, bool wit
     return jng;
 }
 
+std::string encodeMaskBmp(const std::vector<std::string>& rows, std::size_t rowBytes, std::uint32_t firstPalette, bool topDown)
+{
+    const std::size_t width = rows.empty() ? 0 : rows[0].size();
+    const std::size_t height = rows.size();
+    if (rowBytes == 0)
+        rowBytes = (width + 31) / 32 * 4;
+    std::string b(62, '\0');
+    const auto put = [&b](std::size_t at, std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    b[0] = 'B';
+    b[1] = 'M';
+    put(10, 62, 4);  // the pixels follow the 14-byte header, the 40-byte one and the palette
+    put(14, 40, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(topDown ? -static_cast<std::int64_t>(height) : static_cast<std::int64_t>(height)), 4);
+    put(26, 1, 2);  // planes
+    put(28, 1, 2);  // bits per pixel
+    put(34, static_cast<std::uint32_t>(rowBytes * height), 4);
+    put(46, 2, 4);  // palette entries
+    put(54, firstPalette, 4);
+    put(58, firstPalette ? 0 : 0x00FFFFFF, 4);
+    for (std::size_t i = 0; i < height; ++i) {
+        const std::string& row = rows[topDown ? i : height - 1 - i];
+        std::string bytes(rowBytes, '\0');
+        for (std::size_t x = 0; x < row.size() && x / 8 < rowBytes; ++x)
+            if (row[x] == '#')
+                bytes[x / 8] = static_cast<char>(bytes[x / 8] | (0x80 >> (x % 8)));
+        b += bytes;
+    }
+    put(2, static_cast<std::uint32_t>(b.size()), 4);
+    return b;
+}
+
+std::vector<std::string> discMask(int size)
+{
+    std::vector<std::string> rows;
+    const double r = size / 2.0;
+    for (int y = 0; y < size; ++y) {
+        std::string row(static_cast<std::size_t>(size), '.');
+        for (int x = 0; x < size; ++x) {
+            const double dx = x + 0.5 - r, dy = y + 0.5 - r;
+            if (dx * dx + dy * dy <= r * r)
+                row[static_cast<std::size_t>(x)] = '#';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 } // namespace ox3k_tools

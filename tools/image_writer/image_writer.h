@@ -1,9 +1,11 @@
-// Encoders for our own pictures (demo data, test fixtures): PNG through zlib and JNG (a JPEG
-// stream in PNG-style chunks, with an optional deflated alpha channel) through libjpeg.
+// Encoders for our own pictures (demo data, test fixtures): PNG through zlib, JNG (a JPEG
+// stream in PNG-style chunks, with an optional deflated alpha channel) through libjpeg, and
+// 1-bit BMP masks.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ox3k_tools {
 
@@ -11,5 +13,15 @@ namespace ox3k_tools {
 std::string encodePng(int width, int height, const std::uint32_t* argb);
 // withAlpha: the alpha channel is stored too (colour type 14), else it is dropped (type 10).
 std::string encodeJng(int width, int height, const std::uint32_t* argb, bool withAlpha, int quality = 90);
+
+// A 1-bit BMP with a two-entry palette: rows given from the top, '#' setting the bit. Each row
+// is padded to rowBytes (0: the whole 32-bit words the width needs) and stored bottom-up, or
+// top-down with a negative height. The palette's first entry is firstPalette and the second
+// white, or black when firstPalette is not 0.
+std::string encodeMaskBmp(const std::vector<std::string>& rows, std::size_t rowBytes = 0,
+    std::uint32_t firstPalette = 0, bool topDown = false);
+
+// The rows of a disc filling a size x size square, for encodeMaskBmp: '#' inside.
+std::vector<std::string> discMask(int size);
 
 } // namespace ox3k_tools

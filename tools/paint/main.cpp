@@ -1,5 +1,6 @@
-// ox3k_paint: paints the demo pictures of the engine sample and writes them as PNG files.
-//   ox3k_paint <folder>
+// ox3k_paint: paints the demo pictures of the engine sample and writes them as PNG files, and
+// the demo GUI's region bitmap.
+//   ox3k_paint <picture folder> [GUI folder]
 // Writes hall.png (a 1024x768 room backdrop), door.png and candle.png (sprites with alpha), and
 // portrait.jng (a JPEG picture with an alpha channel in a JNG file), cursor.png (the four
 // frames of the sprite cursor), flame.png (eight frames of a fire), and spark.png and smoke.png
@@ -172,8 +173,8 @@ Picture softDot(int size)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ox3k_paint <folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: ox3k_paint <picture folder> [GUI folder]\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -184,6 +185,10 @@ int main(int argc, char** argv)
     ok = writePng(folder + "/flame.png", flameFrames()) && ok;
     ok = writePng(folder + "/spark.png", softDot(16)) && ok;
     ok = writePng(folder + "/smoke.png", softDot(48)) && ok;
+    // The round button's hit region of the demo GUI script (written where the script expects it
+    // when a second folder is given).
+    if (argc > 2)
+        ok = writeFile(std::string(argv[2]) + "/round.bmp", ox3k_tools::encodeMaskBmp(ox3k_tools::discMask(32))) && ok;
     const Picture portrait = door();
     ok = writeFile(folder + "/portrait.jng", ox3k_tools::encodeJng(portrait.width, portrait.height, portrait.argb.data(), true)) && ok;
     return ok ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "ox3k/app/a_application.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/platform/clipboard.h"
 #include "ox3k/platform/system_font.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
@@ -29,31 +30,8 @@ constexpr u32 kCurveColor = 0xFFB0B0B0;
 constexpr u32 kHandleLineColor = 0xFF1010FF;
 constexpr u32 kNodeColor = 0xFFFFFFFF;
 
-// UTF-16 to UTF-8 for the system font. Texts here come from Windows-1251, so every unit is a
-// character of the basic plane; a lone surrogate becomes U+FFFD.
-std::string wideToUtf8(std::u16string_view text)
-{
-    std::string out;
-    out.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        u32 c = unit;
-        if (c >= 0xD800 && c <= 0xDFFF)
-            c = 0xFFFD;
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
-}
-
-std::string cp1251ToUtf8(const std::string& text) { return wideToUtf8(a_1251_to_wide(text)); }
+// The system font takes UTF-8.
+std::string cp1251ToUtf8(const std::string& text) { return platform::utf16ToUtf8(a_1251_to_wide(text)); }
 
 // A node coordinate as the editor places its marks: truncated toward zero, and kept inside int
 // for values a damaged file may hold.

@@ -8,6 +8,7 @@
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
 #include "frame_fixture.h"
+#include "log_capture.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -26,22 +27,7 @@ constexpr u32 kFace = 0xFFD4D0C8;
 constexpr u32 kFrame = 0xFF404040;
 constexpr u32 kShadow = 0xFF808080;
 
-class LogCapture {
-public:
-    LogCapture() { a_log_open(m_dir / "ox3k.log"); }
-    ~LogCapture() { a_log_close(); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::vector<std::string> messages() const { return testing_support::logMessages(m_dir / "ox3k.log"); }
-    bool has(const std::string& message) const
-    {
-        const auto all = messages();
-        return std::find(all.begin(), all.end(), message) != all.end();
-    }
-
-private:
-    testing_support::TempDir m_dir;
-};
+using testing_support::LogCapture;
 
 // The 64x48 offscreen frame inside an application object with an input server on fake devices,
 // as the editor and its menus expect.

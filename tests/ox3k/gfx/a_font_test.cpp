@@ -6,6 +6,7 @@
 #include "child_process.h"
 #include "image_writer.h"
 #include "shell_host.h"
+#include "log_capture.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -26,22 +27,7 @@ std::unique_ptr<aFont> fontFromText(const std::string& text, const std::string& 
     return std::make_unique<aFont>(description, name);
 }
 
-class LogCapture {
-public:
-    LogCapture() { a_log_open(m_dir / "ox3k.log"); }
-    ~LogCapture() { a_log_close(); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::vector<std::string> messages() const { return testing_support::logMessages(m_dir / "ox3k.log"); }
-    int count(const std::string& message) const
-    {
-        const auto all = messages();
-        return static_cast<int>(std::count(all.begin(), all.end(), message));
-    }
-
-private:
-    testing_support::TempDir m_dir;
-};
+using testing_support::LogCapture;
 
 const std::string kGeneral = "[General]\nFormat16 = 4444\nFormat32 = 8888\nTexture = atlas.png\n";
 

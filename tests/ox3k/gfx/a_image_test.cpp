@@ -4,6 +4,7 @@
 #include "ox3k/util/a_log.h"
 #include "image_writer.h"
 #include "shell_host.h"
+#include "log_capture.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -50,23 +51,7 @@ std::string pictureFile(int width, int height, const std::vector<u32>& argb)
     return ox3k_tools::encodePng(width, height, argb.data());
 }
 
-// The engine log of one test, opened in a temporary folder.
-class LogCapture {
-public:
-    LogCapture() { a_log_open(m_dir / "ox3k.log"); }
-    ~LogCapture() { a_log_close(); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::vector<std::string> messages() const { return testing_support::logMessages(m_dir / "ox3k.log"); }
-    bool has(const std::string& message) const
-    {
-        const auto all = messages();
-        return std::find(all.begin(), all.end(), message) != all.end();
-    }
-
-private:
-    testing_support::TempDir m_dir;
-};
+using testing_support::LogCapture;
 
 bool listed(const aImage& image)
 {

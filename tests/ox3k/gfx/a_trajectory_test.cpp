@@ -3,6 +3,7 @@
 #include "child_process.h"
 #include "frame_fixture.h"
 #include "ox3k/util/a_log.h"
+#include "log_capture.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -39,17 +40,7 @@ std::vector<Node> anchors(const std::vector<std::pair<float, float>>& xy)
     return out;
 }
 
-class LogCapture {
-public:
-    LogCapture() { a_log_open(m_dir / "ox3k.log"); }
-    ~LogCapture() { a_log_close(); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::vector<std::string> messages() const { return testing_support::logMessages(m_dir / "ox3k.log"); }
-
-private:
-    TempDir m_dir;
-};
+using testing_support::LogCapture;
 
 // ---------------------------------------------------------------------------------------------
 // The follower

@@ -3,6 +3,7 @@
 #include "ox3k/util/a_log.h"
 #include "child_process.h"
 #include "frame_fixture.h"
+#include "log_capture.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -195,17 +196,7 @@ void setHeaderField(std::string& bytes, std::size_t packetOffset, int byteCount,
         bytes[at + i] = static_cast<char>((value >> (8 * (byteCount - 1 - i))) & 0xFF);
 }
 
-class LogCapture {
-public:
-    LogCapture() { a_log_open(m_dir / "ox3k.log"); }
-    ~LogCapture() { a_log_close(); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::vector<std::string> messages() const { return testing_support::logMessages(m_dir / "ox3k.log"); }
-
-private:
-    testing_support::TempDir m_dir;
-};
+using testing_support::LogCapture;
 
 class VideoTest : public testing_support::FrameTest {
 protected:

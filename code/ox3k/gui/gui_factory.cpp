@@ -1,0 +1,81 @@
+#include "ox3k/gui/gui_factory.h"
+
+#include "ox3k/gui/gui_widget.h"
+#include "ox3k/util/a_log.h"
+
+namespace GUI {
+
+namespace {
+
+struct Kind {
+    const char* type;
+    WidgetFactory::Creator create;  // null until the class exists in the library
+};
+
+// Every type word a script may use, in registration order. A word without a creator reads as
+// an unregistered type, so a script naming a kind the library lacks skips that section.
+const Kind kKinds[] = {
+    {"checkbox", nullptr},      // GUI::Checkbox
+    {"editbox", nullptr},       // GUI::Editbox
+    {"imagebutton", nullptr},   // GUI::ImageButton
+    {"listbox", nullptr},       // GUI::Listbox
+    {"mainmenu", nullptr},      // GUI::MainMenu
+    {"menuitem", nullptr},      // GUI::MenuItem
+    {"optionbutton", nullptr},  // GUI::OptionButton
+    {"popupmenu", nullptr},     // GUI::PopupMenu
+    {"radiobutton", nullptr},   // GUI::RadioButton
+    {"scrollbar", nullptr},     // GUI::Scrollbar
+    {"shape", nullptr},         // GUI::Shape
+    {"slider", nullptr},        // GUI::Slider
+    {"spinner", nullptr},       // GUI::Spinner
+    {"staticanim", nullptr},    // GUI::StaticAnim
+    {"staticimage", nullptr},   // GUI::StaticImage
+    {"statictext", nullptr},    // GUI::StaticText
+    {"stylebutton", nullptr},   // GUI::StyleButton
+    {"tooltip", nullptr},       // GUI::Tooltip
+    {"widget", &WidgetFactory::Create<Widget>},
+    {"window", nullptr},        // GUI::Window
+    {"memo", nullptr},          // GUI::Memo
+};
+
+} // namespace
+
+WidgetFactory& WidgetFactory::GetInstance()
+{
+    static WidgetFactory instance;
+    return instance;
+}
+
+WidgetFactory::WidgetFactory()
+{
+    for (const Kind& kind : kKinds)
+        RegisterCreator(kind.type, kind.create);
+}
+
+void WidgetFactory::RegisterCreator(const std::string& type, Creator creator)
+{
+    if (creator)
+        m_creators.emplace(type, creator);
+}
+
+bool WidgetFactory::IsRegistered(const std::string& type) const
+{
+    return m_creators.find(type) != m_creators.end();
+}
+
+std::unique_ptr<Widget> WidgetFactory::NewWidget(const std::string& type, const std::string& name) const
+{
+    const auto creator = m_creators.find(type);
+    if (creator == m_creators.end()) {
+        a_log("WidgetFactory::NewWidget - cannot create widget '%s' of unregistered class '%s'", name.c_str(), type.c_str());
+        return nullptr;
+    }
+    std::unique_ptr<Widget> widget = creator->second(name);
+    if (!widget)
+        return nullptr;
+    const std::string className = widget->GetClassName();
+    a_log("Created new %s '%s'", className.c_str(), name.c_str());
+    return widget;
+}
+
+} // namespace GUI

@@ -1,0 +1,292 @@
+// The GUI server's frame: mouse buttons with capture, keys to the hotkeys and the focus, the
+// GUI's own auto-repeat, the hover widget with its enter and leave chains, and the cursor.
+#include "ox3k/gui/gui_server.h"
+
+#include "ox3k/app/a_input_server.h"
+#include "ox3k/gui/gui_cursor.h"
+#include "ox3k/gui/gui_keys.h"
+
+#include <algorithm>
+
+namespace GUI {
+
+namespace {
+
+constexpr int kKeyCount = 256;
+constexpr int kButtonCount = 3;
+constexpr float kWheelNotch = 120.0f;
+
+// The widget and its ancestors, from the root down to the widget; empty for null.
+std::vector<Widget*> chainFromRoot(Widget* widget)
+{
+    std::vector<Widget*> chain;
+    for (Widget* w = widget; w; w = w->GetParent())
+        chain.push_back(w);
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+} // namespace
+
+int Server::buttonState(int button) const
+{
+    return m_input && button >= 0 && button < kButtonCount ? m_input->buttonStates[button] : 0;
+}
+
+int Server::keyState(int key) const
+{
+    return m_input && key >= 0 && key < kKeyCount ? m_input->keyStates[key] : 0;
+}
+
+u32 Server::GetModifiers() const
+{
+    if (m_input)
+        return ReadModifiers(*m_input);
+    const int none[kKeyCount] = {};
+    return ModifiersFromKeys(none, platform::keyboardState().lockKeys());
+}
+
+char Server::KeyToChar(int key, u32 modifiers)
+{
+    return GUI::KeyToChar(key, modifiers);
+}
+
+MouseEventArgs Server::mouseArgs(Widget* window, int button, float wheel, int dx, int dy) const
+{
+    MouseEventArgs args;
+    args.window = window;
+    args.modifiers = m_modifiers;
+    args.button = button;
+    args.wheel = wheel;
+    args.x = m_lastX - window->GetAbsoluteX();
+    args.y = m_lastY - window->GetAbsoluteY();
+    args.dx = dx;
+    args.dy = dy;
+    return args;
+}
+
+KeybEventArgs Server::keybArgs(Widget* window, int key) const
+{
+    KeybEventArgs args;
+    args.window = window;
+    args.modifiers = m_modifiers;
+    args.key = key;
+    args.character = KeyToChar(key, m_modifiers);
+    return args;
+}
+
+void Server::Update(float dt)
+{
+    // The pointer; m_lastX, m_lastY hold this frame's position from here on.
+    int x = 0, y = 0;
+    float wheel = 0;
+    if (m_input) {
+        x = m_input->cursorX;
+        y = m_input->cursorY;
+        wheel = static_cast<float>(m_input->mouseZ) / kWheelNotch;
+    }
+    const int dx = x - m_lastX, dy = y - m_lastY;
+    m_lastX = x;
+    m_lastY = y;
+    m_modifiers = GetModifiers();
+
+    dispatchButtons(wheel, dx, dy);
+    dispatchKeys();
+    repeat(dt, wheel, dx, dy);
+
+    // While a button is held the hover widget is the capture and does not change.
+    if (m_pressedButton == NoButton) {
+        Widget* under = m_root->GetChildAt(x, y, true, true);
+        SetHoverWidget(isLive(under) ? under : nullptr);
+    }
+
+    if (isLive(m_hover) && (dx != 0 || dy != 0)) {
+        MouseEventArgs args = mouseArgs(m_hover, m_pressedButton == NoButton ? 0 : m_pressedButton, wheel, dx, dy);
+        m_hover->OnMouseMove(args);
+    }
+    // A move handler may have destroyed the hover widget (which clears it).
+    if (isLive(m_hover) && wheel != 0) {
+        MouseEventArgs args = mouseArgs(m_hover, m_pressedButton == NoButton ? 0 : m_pressedButton, wheel, dx, dy);
+        m_hover->OnMouseWheel(args);
+    }
+
+    m_root->Update(dt);
+}
+
+void Server::dispatchButtons(float wheel, int dx, int dy)
+{
+    if (m_pressedButton != NoButton) {
+        if (IsKeyDown(buttonState(m_pressedButton)))
+            return;
+        const int button = m_pressedButton;
+        m_pressedButton = NoButton;
+        if (isLive(m_hover)) {
+            MouseEventArgs args = mouseArgs(m_hover, button, wheel, dx, dy);
+            m_hover->OnMouseUp(args);
+        } else if (m_hover) {
+            // Disabled while the button was down: no "MouseUp" and no click, but the widget
+            // still lets go of its pushed, dragging or tracking state.
+            MouseEventArgs args = mouseArgs(m_hover, button, wheel, dx, dy);
+            m_hover->OnCaptureEnded(args);
+        }
+        return;
+    }
+
+    for (int button = ButtonLeft; button < kButtonCount; ++button) {
+        if (!IsKeyDown(buttonState(button)))
+            continue;
+        m_pressedButton = button;
+        m_repeatTimer = 0;
+        m_repeatingKey = -1;
+        m_repeatStarted = false;
+        // The press goes to the widget that was under the pointer in the previous frame.
+        if (isLive(m_hover)) {
+            m_hover->RaiseOnClick();
+            MouseEventArgs args = mouseArgs(m_hover, button, wheel, dx, dy);
+            m_hover->OnMouseDown(args);
+        }
+        return;
+    }
+}
+
+void Server::dispatchKeys()
+{
+    for (int key = 0; key < kKeyCount; ++key) {
+        const bool down = IsKeyDown(keyState(key));
+        if (down && !m_keyDown[key]) {
+            // A key pressed while a button is held waits: it is taken as a new press in the
+            // first frame without a held button, if it is still down then.
+            if (m_pressedButton != NoButton)
+                continue;
+            m_keyDown[key] = true;
+            m_repeatTimer = 0;
+            m_repeatingKey = key;
+            m_repeatStarted = false;
+            if (m_root->DispatchHotkey(key, m_modifiers))
+                continue;
+            if (isLive(m_focus)) {
+                KeybEventArgs args = keybArgs(m_focus, key);
+                m_focus->OnKeyDown(args);
+            }
+        } else if (!down && m_keyDown[key]) {
+            m_keyDown[key] = false;
+            if (m_repeatingKey == key)
+                m_repeatingKey = -1;
+            // Also when the press went to a hotkey, and also while a button is held.
+            if (isLive(m_focus)) {
+                KeybEventArgs args = keybArgs(m_focus, key);
+                m_focus->OnKeyUp(args);
+            }
+        }
+    }
+}
+
+void Server::repeat(float dt, float wheel, int dx, int dy)
+{
+    const bool mouse = m_pressedButton != NoButton;
+    if (!mouse && m_repeatingKey < 0)
+        return;
+    m_repeatTimer += dt;
+    Widget* target = mouse ? m_hover : m_focus;
+    if (!isLive(target))
+        return;
+    if (!m_repeatStarted) {
+        if (m_repeatTimer < target->GetAutoRepeatDelay())
+            return;
+        m_repeatTimer = 0;
+        m_repeatStarted = true;
+    } else {
+        const float rate = target->GetAutoRepeatRate();
+        if (m_repeatTimer < rate)
+            return;
+        // What exceeds the rate counts towards the next repeat.
+        m_repeatTimer -= rate;
+    }
+    if (mouse) {
+        MouseEventArgs args = mouseArgs(target, m_pressedButton, wheel, dx, dy);
+        if (target->IsMouseAutoRepeat() && target->HitTestLocal(args.x, args.y))
+            target->OnMouseDown(args);
+    } else {
+        KeybEventArgs args = keybArgs(target, m_repeatingKey);
+        target->OnKeyDown(args);
+    }
+}
+
+void Server::SetHoverWidget(Widget* widget)
+{
+    if (widget == m_hover)
+        return;
+    const std::vector<Widget*> oldChain = chainFromRoot(m_hover);
+    const std::vector<Widget*> newChain = chainFromRoot(widget);
+    std::size_t split = 0;
+    while (split < oldChain.size() && split < newChain.size() && oldChain[split] == newChain[split])
+        ++split;
+    for (std::size_t i = split; i < oldChain.size(); ++i) {
+        WidgetEventArgs args;
+        args.window = oldChain[i];
+        oldChain[i]->OnMouseLeave(args);
+    }
+    for (std::size_t i = split; i < newChain.size(); ++i) {
+        WidgetEventArgs args;
+        args.window = newChain[i];
+        newChain[i]->OnMouseEnter(args);
+    }
+    m_hover = widget;
+}
+
+void Server::SetFocus(Widget* widget)
+{
+    if (widget && !widget->CanTakeFocus())
+        return;
+    if (m_focus) {
+        WidgetEventArgs args;
+        args.window = m_focus;
+        m_focus->OnFocusLost(args);
+    }
+    m_focus = widget;
+    std::fill(std::begin(m_keyDown), std::end(m_keyDown), false);
+    if (m_focus) {
+        WidgetEventArgs args;
+        args.window = m_focus;
+        m_focus->OnFocusGain(args);
+    }
+}
+
+void Server::ResetFocusAndHover()
+{
+    m_focus = nullptr;
+    m_hover = nullptr;
+}
+
+void Server::SetMouseCursor(const std::string& name)
+{
+    if (name.empty())
+        return;
+    MouseCursor* cursor = GetMouseCursor(name);
+    if (!cursor || cursor == m_mouseCursor)
+        return;
+    if (m_mouseCursor)
+        m_mouseCursor->SetShown(false);
+    cursor->SetShown(true);
+    m_mouseCursor = cursor;
+}
+
+void Server::Render()
+{
+    m_root->Render();
+}
+
+void Server::resetInputState()
+{
+    m_focus = nullptr;
+    m_hover = nullptr;
+    m_pressedButton = NoButton;
+    m_lastX = 0;
+    m_lastY = 0;
+    m_mouseCursor = nullptr;
+    m_repeatingKey = -1;
+    m_repeatTimer = 0;
+    m_repeatStarted = false;
+}
+
+} // namespace GUI
