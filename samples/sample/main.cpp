@@ -6,7 +6,8 @@
 // the frame-rate text, a burning fire (an advanced animation) with sparks and smoke, fireflies
 // and dust (particle systems), a looping video in a frame, a trail of sparks behind the cursor,
 // a glowing beetle walking a loop of the room (a trajectory) drawn by the curve editor, a hedge
-// maze with the path found through it,
+// maze with the path found through it, a skinned dialog of the GUI script that can be dragged,
+// with text, a picture, a button, a slider, check boxes and radio buttons,
 // plays its music from the start with the hall's ambient sounds, and a click's sound and a burst
 // of magic sparks on a mouse click, until the window is closed or Escape is pressed.
 //
@@ -22,7 +23,9 @@
 #include "ox3k/gfx/a_particles.h"
 #include "ox3k/gfx/a_trajectory.h"
 #include "ox3k/gfx/a_video.h"
+#include "ox3k/gui/gui_checkbox.h"
 #include "ox3k/gui/gui_server.h"
+#include "ox3k/gui/gui_slider.h"
 #include "ox3k/platform/key_codes.h"
 #include "ox3k/gfx/a_gdi.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -133,7 +136,10 @@ public:
             if (input->keyState(platform::DIK_ESCAPE) == aInputServer::Pressed)
                 return -1;
             const float x = static_cast<float>(input->cursorX), y = static_cast<float>(input->cursorY);
-            if (input->buttonStates[0] == aInputServer::Pressed) {
+            // Clicks on the GUI's widgets are theirs.
+            const GUI::Widget* root = m_gui->GetRoot();
+            const GUI::Widget* under = root->GetChildAt(input->cursorX, input->cursorY, true, true);
+            if (input->buttonStates[0] == aInputServer::Pressed && (!under || under == root)) {
                 if (aSound* click = m_sounds->GetSound("click"))
                     click->play();
                 m_effects[Burst].fire(x, y);
@@ -163,6 +169,8 @@ public:
 
     int Shutdown() override
     {
+        if (m_gui)
+            a_log("Sample. Slider at %.2f", m_volume);
         m_gui.reset();  // its widgets hold clones of the sound manager's sounds
         if (m_ambient) {
             m_ambient->stop();
@@ -290,6 +298,51 @@ private:
         m_gui = std::make_unique<GUI::Server>(m_images.get(), m_sounds.get());
         m_gui->load("gui:sample.agui");
         m_gui->InitializeWidgets();
+
+        // The dialog answers: the button counts its presses in the dialog's text, the slider
+        // fades the picture, the check boxes and radio buttons say what they are set to.
+        GUI::Widget* root = m_gui->GetRoot();
+        const auto subscribe = [root](const char* name, const char* event, GUI::Subscriber* handler) {
+            if (GUI::Widget* widget = root->GetChild(name))
+                widget->SubscribeEvent(event, handler);
+        };
+        m_onPress = GUI::bindMember(this, &SampleApplication::onPress);
+        m_onVolume = GUI::bindMember(this, &SampleApplication::onVolume);
+        m_onCheck = GUI::bindMember(this, &SampleApplication::onCheck);
+        subscribe("PressButton", "Click", m_onPress.get());
+        subscribe("Volume", "PositionChanged", m_onVolume.get());
+        for (const char* box : {"Lanterns", "Bells"})
+            subscribe(box, "CheckChanged", m_onCheck.get());
+    }
+
+    bool onPress(const GUI::EventArgs&)
+    {
+        ++m_presses;
+        if (GUI::Widget* text = m_gui->GetRoot()->GetChild("DialogText"))
+            text->SetTextFormat(u"The button was pressed <#color=FFFFE080#>%d<#color=FFFFF0D0#> time%s.", m_presses,
+                m_presses == 1 ? u"" : u"s");
+        a_log("Sample. Button pressed %d times", m_presses);
+        return true;
+    }
+
+    bool onVolume(const GUI::EventArgs& args)
+    {
+        const auto* slider = dynamic_cast<const GUI::Slider*>(static_cast<const GUI::WidgetEventArgs&>(args).window);
+        if (!slider)
+            return false;
+        if (GUI::Widget* picture = m_gui->GetRoot()->GetChild("DialogPicture"))
+            picture->SetAlpha(0.2f + 0.8f * slider->GetPosition());
+        m_volume = slider->GetPosition();
+        return true;
+    }
+
+    bool onCheck(const GUI::EventArgs& args)
+    {
+        const auto* box = dynamic_cast<const GUI::Checkbox*>(static_cast<const GUI::WidgetEventArgs&>(args).window);
+        if (!box)
+            return false;
+        a_log("Sample. %s %s", box->GetName().c_str(), box->IsChecked() ? "on" : "off");
+        return true;
     }
 
     // The beetle's loop, held and drawn by the curve editor with its nodes, and a follower of
@@ -411,6 +464,9 @@ private:
     std::unique_ptr<aTheoraVideo> m_video;
     std::unique_ptr<aCurvesEditor> m_editor;
     std::unique_ptr<GUI::Server> m_gui;
+    std::unique_ptr<GUI::MemberBinder<SampleApplication>> m_onPress, m_onVolume, m_onCheck;
+    int m_presses = 0;
+    float m_volume = 0;
     aTrajectory m_walker;
     std::unique_ptr<aPathfindMap> m_maze;
     aPath m_mazePath;

@@ -271,6 +271,113 @@ TEST_F(SampleRun, RecordedInputReplaysToTheSamePicture)
     EXPECT_GT(count(884, 596, 1012, 692, [](auto c) { return c == std::array<int, 3>{0xFF, 0xE0, 0x40}; }), 60);
 }
 
+// A recorded session with the dialog of the sample's GUI script: the pointer presses the
+// button, drags the slider's thumb and ticks a check box; the log and the screenshot show it.
+TEST_F(SampleRun, ReplayedClicksWorkTheDialog)
+{
+    struct Frame {
+        int x, y;
+        int button = -1;  // -1: no change; else 0x80 down or 0 up, for the left button
+        bool printScreen = false;
+    };
+    std::vector<Frame> frames;
+    const auto stay = [&frames](int x, int y, int count) {
+        for (int i = 0; i < count; ++i)
+            frames.push_back({x, y});
+    };
+    const auto click = [&](int x, int y) {
+        stay(x, y, 2);
+        frames.push_back({x, y, 0x80});
+        stay(x, y, 1);
+        frames.push_back({x, y, 0});
+        stay(x, y, 2);
+    };
+    click(636, 528);  // the "Press me" button
+    stay(586, 568, 2);  // the slider's thumb, at its start
+    frames.push_back({586, 568, 0x80});
+    for (int x = 606; x <= 706; x += 20)
+        frames.push_back({x, 568});  // dragged 120 pixels along the groove
+    frames.push_back({706, 568, 0});
+    click(590, 600);  // the "Lanterns" check box
+    stay(820, 660, 3);  // out of the way for the picture
+    frames.push_back({820, 660, -1, true});
+    frames.push_back({820, 660});
+    stay(820, 660, 3);
+
+    std::string log;
+    const auto i32 = [&log](int v) {
+        for (int i = 0; i < 4; ++i)
+            log += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
+    };
+    int lastX = frames.front().x, lastY = frames.front().y;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const Frame& f = frames[i];
+        if (f.printScreen || (i > 0 && frames[i - 1].printScreen)) {
+            i32(0xB7);
+            log += static_cast<char>(f.printScreen ? 0x80 : 0);
+        }
+        i32(256);
+        if (f.button >= 0) {
+            i32(0);
+            log += static_cast<char>(f.button);
+        }
+        i32(3);
+        i32(f.x - lastX);
+        i32(f.y - lastY);
+        i32(0);
+        i32(f.x);
+        i32(f.y);
+        lastX = f.x;
+        lastY = f.y;
+    }
+    testing_support::writeFile(dir / "dialog.input", log);
+
+    testing_support::ChildOptions options;
+    options.args = {"-a", "-s", "-screen 0 1280x1024x24", OX3K_SAMPLE};
+    options.env = {
+        {"XDG_DATA_HOME", dir / "data"},
+        {"XDG_RUNTIME_DIR", dir / "run"},
+        {"HOME", dir / "home"},
+        {"TMPDIR", dir / "tmp"},
+        {"OX3K_NO_MESSAGE_BOX", "1"},
+        {"OX3K_INPUT_PLAYBACK", dir / "dialog.input"},
+        {"OX3K_FIXED_DT", "0.02"},
+        {"OX3K_SEED", "7"},
+        {"SDL_VIDEODRIVER", std::nullopt},
+        {"ASAN_OPTIONS", "detect_leaks=0"},
+    };
+    options.timeoutSeconds = 120;
+    const auto result = testing_support::runChild("/usr/bin/xvfb-run", options);
+    ASSERT_TRUE(result.exited) << result.err;
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    const std::string text = testing_support::readFile(logPath()).value_or("");
+    EXPECT_NE(text.find("\tSample. Button pressed 1 times\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\tSample. Lanterns on\n"), std::string::npos);
+    EXPECT_EQ(text.find("\tSample. Bells "), std::string::npos);  // untouched
+    const std::regex slider(R"(\tSample\. Slider at 0\.(\d\d)\n)");
+    std::smatch position;
+    ASSERT_TRUE(std::regex_search(text, position, slider)) << text;
+    EXPECT_NEAR(std::stoi(position[1]) / 100.0, 120.0 / 188.0, 0.03);  // 120 of the groove's 200 - 12 pixels
+
+    const auto bmp = testing_support::readFile(dir / "data/ox3k/Sample/ScreenShots/ScreenShot000.bmp");
+    ASSERT_TRUE(bmp);
+    ASSERT_EQ(bmp->size(), 54u + 1024u * 768u * 3u);
+    const auto count = [&](int left, int top, int right, int bottom, std::array<int, 3> colour) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const std::size_t i = 54 + static_cast<std::size_t>(767 - y) * 1024 * 3 + static_cast<std::size_t>(x) * 3;
+                n += std::array<int, 3>{static_cast<u8>((*bmp)[i + 2]), static_cast<u8>((*bmp)[i + 1]), static_cast<u8>((*bmp)[i])} == colour;
+            }
+        return n;
+    };
+    // The tick in the Lanterns box, and the thumb moved along the groove.
+    EXPECT_GT(count(580, 590, 600, 610, {250, 240, 200}), 10);
+    EXPECT_GT(count(692, 556, 716, 580, {240, 210, 140}), 200);
+    EXPECT_EQ(count(580, 556, 592, 580, {240, 210, 140}), 0);
+}
+
 // The sample's sound reaches the audio device: with SDL's disk driver the mix is written to a
 // file, and it holds the music (from its start, fading in), the ambience and a click's sound.
 TEST_F(SampleRun, PlaysMusicAndSoundIntoTheMix)

@@ -171,6 +171,71 @@ Picture softDot(int size)
 
 } // namespace
 
+// The demo dialog's skin: a panel of 48 x 48 with rounded 16-pixel corners, a gold rim and a
+// dark wooden fill, sliced in nine by the style.
+Picture dialogFrame()
+{
+    Picture p(48, 48);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            // Distance outside the rounded rectangle inset by the corner radius.
+            const double cx = std::clamp(x + 0.5, 12.0, 36.0), cy = std::clamp(y + 0.5, 12.0, 36.0);
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            if (d > 12.0)
+                continue;
+            const bool rim = d > 9.5;
+            p.at(x, y) = rim ? rgba(214, 172, 84) : rgba(58 + y / 4, 36 + y / 6, 24, 235);
+        }
+    }
+    return p;
+}
+
+// A button's four looks stacked as a vertical glyph strip of 112 x 28 each: normal, hover,
+// pushed, disabled.
+Picture buttonStrip()
+{
+    Picture p(112, 28 * 4);
+    const int fills[4][3] = {{120, 78, 40}, {160, 110, 56}, {84, 52, 28}, {96, 92, 88}};
+    for (int glyph = 0; glyph < 4; ++glyph) {
+        for (int y = 0; y < 28; ++y) {
+            for (int x = 0; x < 112; ++x) {
+                const bool edge = x < 2 || y < 2 || x >= 110 || y >= 26;
+                const int shade = glyph == 2 ? -y : y;
+                p.at(x, glyph * 28 + y) = edge ? rgba(214, 172, 84)
+                                              : rgba(fills[glyph][0] + shade, fills[glyph][1] + shade, fills[glyph][2] + shade / 2);
+            }
+        }
+    }
+    return p;
+}
+
+// Small marks of the dialog: a check box's box and tick, a radio button's ring and dot, the
+// slider's groove and thumb.
+Picture markPicture(int width, int height, bool (*inside)(double x, double y, int w, int h), std::uint32_t colour)
+{
+    Picture p(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (inside(x + 0.5, y + 0.5, width, height))
+                p.at(x, y) = colour;
+    return p;
+}
+
+bool boxRim(double x, double y, int w, int h) { return x < 2 || y < 2 || x > w - 2 || y > h - 2; }
+bool tickMark(double x, double y, int, int)
+{
+    // Two strokes: down to (8, 15) from (3, 10), then up to (17, 4).
+    const auto near = [](double px, double py, double ax, double ay, double bx, double by) {
+        const double t = std::clamp(((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / ((bx - ax) * (bx - ax) + (by - ay) * (by - ay)), 0.0, 1.0);
+        return std::hypot(px - ax - t * (bx - ax), py - ay - t * (by - ay)) < 1.8;
+    };
+    return near(x, y, 3, 10, 8, 15) || near(x, y, 8, 15, 17, 4);
+}
+bool ring(double x, double y, int w, int) { const double d = std::hypot(x - w / 2.0, y - w / 2.0); return d <= w / 2.0 && d > w / 2.0 - 2; }
+bool dot(double x, double y, int w, int) { return std::hypot(x - w / 2.0, y - w / 2.0) <= w / 4.0; }
+bool groove(double, double y, int, int h) { return y > h / 2.0 - 2 && y < h / 2.0 + 2; }
+bool whole(double, double, int, int) { return true; }
+
 int main(int argc, char** argv)
 {
     if (argc != 2 && argc != 3) {
@@ -189,6 +254,14 @@ int main(int argc, char** argv)
     // when a second folder is given).
     if (argc > 2)
         ok = writeFile(std::string(argv[2]) + "/round.bmp", ox3k_tools::encodeMaskBmp(ox3k_tools::discMask(32))) && ok;
+    ok = writePng(folder + "/gui_frame.png", dialogFrame()) && ok;
+    ok = writePng(folder + "/gui_button.png", buttonStrip()) && ok;
+    ok = writePng(folder + "/gui_box.png", markPicture(20, 20, boxRim, rgba(232, 200, 120))) && ok;
+    ok = writePng(folder + "/gui_tick.png", markPicture(20, 20, tickMark, rgba(250, 240, 200))) && ok;
+    ok = writePng(folder + "/gui_ring.png", markPicture(20, 20, ring, rgba(232, 200, 120))) && ok;
+    ok = writePng(folder + "/gui_dot.png", markPicture(20, 20, dot, rgba(250, 240, 200))) && ok;
+    ok = writePng(folder + "/gui_groove.png", markPicture(200, 24, groove, rgba(214, 172, 84))) && ok;
+    ok = writePng(folder + "/gui_thumb.png", markPicture(12, 24, whole, rgba(240, 210, 140))) && ok;
     const Picture portrait = door();
     ok = writeFile(folder + "/portrait.jng", ox3k_tools::encodeJng(portrait.width, portrait.height, portrait.argb.data(), true)) && ok;
     return ok ? 0 : 1;

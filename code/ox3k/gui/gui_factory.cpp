@@ -1,5 +1,11 @@
 #include "ox3k/gui/gui_factory.h"
 
+#include "ox3k/gui/gui_checkbox.h"
+#include "ox3k/gui/gui_image_button.h"
+#include "ox3k/gui/gui_slider.h"
+#include "ox3k/gui/gui_static_image.h"
+#include "ox3k/gui/gui_static_text.h"
+#include "ox3k/gui/gui_window.h"
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/util/a_log.h"
 
@@ -15,26 +21,26 @@ struct Kind {
 // Every type word a script may use, in registration order. A word without a creator reads as
 // an unregistered type, so a script naming a kind the library lacks skips that section.
 const Kind kKinds[] = {
-    {"checkbox", nullptr},      // GUI::Checkbox
+    {"checkbox", &WidgetFactory::Create<Checkbox>},
     {"editbox", nullptr},       // GUI::Editbox
-    {"imagebutton", nullptr},   // GUI::ImageButton
+    {"imagebutton", &WidgetFactory::Create<ImageButton>},
     {"listbox", nullptr},       // GUI::Listbox
     {"mainmenu", nullptr},      // GUI::MainMenu
     {"menuitem", nullptr},      // GUI::MenuItem
     {"optionbutton", nullptr},  // GUI::OptionButton
     {"popupmenu", nullptr},     // GUI::PopupMenu
-    {"radiobutton", nullptr},   // GUI::RadioButton
-    {"scrollbar", nullptr},     // GUI::Scrollbar
+    {"radiobutton", &WidgetFactory::Create<RadioButton>},
+    {"scrollbar", &WidgetFactory::Create<Scrollbar>},
     {"shape", nullptr},         // GUI::Shape
-    {"slider", nullptr},        // GUI::Slider
+    {"slider", &WidgetFactory::Create<Slider>},
     {"spinner", nullptr},       // GUI::Spinner
     {"staticanim", nullptr},    // GUI::StaticAnim
-    {"staticimage", nullptr},   // GUI::StaticImage
-    {"statictext", nullptr},    // GUI::StaticText
-    {"stylebutton", nullptr},   // GUI::StyleButton
+    {"staticimage", &WidgetFactory::Create<StaticImage>},
+    {"statictext", &WidgetFactory::Create<StaticText>},
+    {"stylebutton", &WidgetFactory::Create<StyleButton>},
     {"tooltip", nullptr},       // GUI::Tooltip
     {"widget", &WidgetFactory::Create<Widget>},
-    {"window", nullptr},        // GUI::Window
+    {"window", &WidgetFactory::Create<Window>},
     {"memo", nullptr},          // GUI::Memo
 };
 

@@ -10,6 +10,7 @@
 #include "ox3k/gui/gui_cursor.h"
 #include "ox3k/gui/gui_factory.h"
 #include "ox3k/gui/gui_region.h"
+#include "ox3k/gui/gui_style.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_shell_services.h"
@@ -65,8 +66,7 @@ Server::~Server()
 
 std::unique_ptr<PropertySet> Server::NewStyle()
 {
-    // Styles are read as bare property sets until the style kind exists.
-    return std::make_unique<PropertySet>();
+    return std::make_unique<Style>();
 }
 
 void Server::InitializeWidgets()
@@ -123,14 +123,15 @@ MouseCursor* Server::GetMouseCursor(const std::string& name)
     return found->second.get();
 }
 
-PropertySet* Server::GetStyle(const std::string& name)
+Style* Server::GetStyle(const std::string& name)
 {
     const auto found = m_styles.find(name);
     if (found == m_styles.end()) {
         a_log("Server::GetStyle - style '%s' not found!", name.c_str());
         return nullptr;
     }
-    return found->second.get();
+    // Every entry was made by NewStyle.
+    return static_cast<Style*>(found->second.get());
 }
 
 aImage* Server::GetImage(const std::string& name)

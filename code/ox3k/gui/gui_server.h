@@ -56,6 +56,7 @@ namespace GUI {
 class MouseCursor;
 class PropertySet;
 class Region;
+class Style;
 
 class Server final : public aScriptLoader, public aSingleton<Server>, public WidgetHost {
 public:
@@ -99,7 +100,7 @@ public:
     aFont* GetFont(const std::string& name) override;
     Region* GetRegion(const std::string& name) override;
     MouseCursor* GetMouseCursor(const std::string& name);
-    PropertySet* GetStyle(const std::string& name);
+    Style* GetStyle(const std::string& name);
     // The image manager's image of that name in the empty group.
     aImage* GetImage(const std::string& name);
     // A new clone of the sound manager's sound of that name (empty group), kept through
@@ -157,7 +158,7 @@ private:
     using NameMap = std::map<std::string, T, platform::AsciiLessNoCase>;
 
     Handle openWidget(const std::vector<std::string>& header);
-    // Where style sections create their object (a bare property set until styles exist).
+    // Where style sections create their object: a GUI::Style.
     static std::unique_ptr<PropertySet> NewStyle();
 
     // The widget and every ancestor are enabled.

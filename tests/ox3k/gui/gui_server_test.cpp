@@ -317,7 +317,15 @@ TEST_F(ServerScriptTest, TheDemoScriptLoads)
         EXPECT_EQ(line.find("Region::"), std::string::npos) << line;
     }
     EXPECT_EQ(created, (Lines{"Created new Widget 'SamplePanel'", "Created new Widget 'RoundButton'",
-                           "Created new Widget 'OkButton'", "Created new Widget 'auto0000'"}));
+                           "Created new Widget 'OkButton'", "Created new Widget 'auto0000'",
+                           "Created new Window 'Dialog'", "Created new StaticText 'DialogText'",
+                           "Created new StaticImage 'DialogPicture'", "Created new ImageButton 'PressButton'",
+                           "Created new StaticImage 'VolumeGroove'", "Created new Slider 'Volume'",
+                           "Created new ImageButton 'Volume_auto_thumb'", "Created new Checkbox 'Lanterns'",
+                           "Created new StaticImage 'Lanterns_auto_check'", "Created new Checkbox 'Bells'",
+                           "Created new StaticImage 'Bells_auto_check'", "Created new RadioButton 'Dawn'",
+                           "Created new StaticImage 'Dawn_auto_check'", "Created new RadioButton 'Dusk'",
+                           "Created new StaticImage 'Dusk_auto_check'"}));
 
     GUI::Widget* panel = child("SamplePanel");
     GUI::Widget* round = child("RoundButton");
