@@ -24,6 +24,9 @@
 #include "ox3k/gfx/a_trajectory.h"
 #include "ox3k/gfx/a_video.h"
 #include "ox3k/gui/gui_checkbox.h"
+#include "ox3k/gui/gui_listbox.h"
+#include "ox3k/gui/gui_memo.h"
+#include "ox3k/gui/gui_option_button.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_slider.h"
 #include "ox3k/platform/key_codes.h"
@@ -43,6 +46,7 @@
 #include "ox3k/util/a_pathfinder.h"
 #include "ox3k/util/a_string_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +56,28 @@
 #include <vector>
 
 namespace {
+
+// A row of the notebook's list of clues: a line of text in the GUI font, sorted by its text.
+class ClueItem final : public GUI::ListboxItem {
+public:
+    ClueItem(std::u16string text, aFont* font) : m_text(std::move(text)), m_font(font) {}
+    Size GetSize() const override { return {0, 22}; }
+    void Draw(const aRect16& rect) override
+    {
+        if (!m_font)
+            return;
+        m_font->setScale(0.8f);
+        m_font->color = IsSelected() ? 0xFFFFFFFF : 0xFFFFF0D0;
+        m_font->drawText(rect.x, rect.y, m_text, 0);
+    }
+    void Update(float) override {}
+    bool IsGreater(const ListboxItem& other) const override { return m_text > static_cast<const ClueItem&>(other).m_text; }
+    bool IsLess(const ListboxItem& other) const override { return m_text < static_cast<const ClueItem&>(other).m_text; }
+
+private:
+    std::u16string m_text;
+    aFont* m_font;
+};
 
 class SampleApplication final : public aApplication {
 public:
@@ -169,8 +195,10 @@ public:
 
     int Shutdown() override
     {
-        if (m_gui)
+        if (m_gui) {
             a_log("Sample. Slider at %.2f", m_volume);
+            logNotebook();
+        }
         m_gui.reset();  // its widgets hold clones of the sound manager's sounds
         if (m_ambient) {
             m_ambient->stop();
@@ -313,6 +341,37 @@ private:
         subscribe("Volume", "PositionChanged", m_onVolume.get());
         for (const char* box : {"Lanterns", "Bells"})
             subscribe(box, "CheckChanged", m_onCheck.get());
+
+        // The notebook's list of clues and its choice of weather are filled by the program.
+        if (auto* clues = dynamic_cast<GUI::Listbox*>(root->GetChild("Clues"))) {
+            for (const char16_t* clue : {u"Wet footprints", u"A torn letter", u"Candle wax", u"Bent key", u"Ash on the sill",
+                     u"Missing portrait", u"Chimney soot"}) {
+                m_clues.push_back(std::make_unique<ClueItem>(clue, m_gui->GetFont("Main")));
+                clues->AddItem(m_clues.back().get());
+            }
+        }
+        if (auto* weather = dynamic_cast<GUI::OptionButton*>(root->GetChild("Weather")))
+            weather->SetOptions({u"fog", u"rain", u"snow", u"clear"});
+    }
+
+    // What the notebook holds at the end: the name, the notes and the chosen clues.
+    void logNotebook()
+    {
+        GUI::Widget* root = m_gui->GetRoot();
+        if (GUI::Widget* name = root->GetChild("Name"))
+            a_log("Sample. Name \"%s\"", a_wide_to_1251(name->GetText()).c_str());
+        if (GUI::Widget* notes = root->GetChild("Notes")) {
+            std::string text = a_wide_to_1251(notes->GetText());
+            std::replace(text.begin(), text.end(), '\n', '|');
+            a_log("Sample. Notes \"%s\"", text.c_str());
+        }
+        if (auto* clues = dynamic_cast<GUI::Listbox*>(root->GetChild("Clues"))) {
+            std::string chosen;
+            for (int i = 0; i < clues->GetItemCount(); ++i)
+                if (clues->IsItemSelected(i))
+                    chosen += (chosen.empty() ? "" : ", ") + std::to_string(i);
+            a_log("Sample. Clues chosen: %s", chosen.c_str());
+        }
     }
 
     bool onPress(const GUI::EventArgs&)
@@ -465,6 +524,7 @@ private:
     std::unique_ptr<aCurvesEditor> m_editor;
     std::unique_ptr<GUI::Server> m_gui;
     std::unique_ptr<GUI::MemberBinder<SampleApplication>> m_onPress, m_onVolume, m_onCheck;
+    std::vector<std::unique_ptr<ClueItem>> m_clues;  // after the GUI server, which holds them
     int m_presses = 0;
     float m_volume = 0;
     aTrajectory m_walker;

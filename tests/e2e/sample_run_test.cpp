@@ -155,10 +155,10 @@ TEST_F(SampleRun, DrawsTheSceneInARealWindow)
             | static_cast<u32>(static_cast<u8>((*bmp)[i]));
     };
     const auto isGray = [](u32 c) { return ((c >> 16) & 0xFF) == ((c >> 8) & 0xFF) && ((c >> 8) & 0xFF) == (c & 0xFF); };
-    EXPECT_EQ(at(60, 300), 0xFFE080u);                      // the outline rectangle's left edge
-    EXPECT_FALSE(isGray(at(100, 450)));                      // the door, in colour
-    EXPECT_TRUE(isGray(at(500, 450)));                       // the gray copy of the door
-    EXPECT_NE(at(500, 450), at(100, 450));
+    EXPECT_EQ(at(300, 230), 0xFFE080u);                      // the outline rectangle's top edge
+    EXPECT_TRUE(isGray(at(540, 300)));                       // the gray copy of the door
+    EXPECT_NE(at(540, 300), 0u);
+    EXPECT_EQ(at(41, 400), 0xD6AC54u);                       // the notebook's gold rim, from its skin
     int textPixels = 0;                                      // the frame-rate text, white
     for (int y = 10; y < 30; ++y)
         for (int x = 10; x < 130; ++x)
@@ -271,111 +271,211 @@ TEST_F(SampleRun, RecordedInputReplaysToTheSamePicture)
     EXPECT_GT(count(884, 596, 1012, 692, [](auto c) { return c == std::array<int, 3>{0xFF, 0xE0, 0x40}; }), 60);
 }
 
-// A recorded session with the dialog of the sample's GUI script: the pointer presses the
-// button, drags the slider's thumb and ticks a check box; the log and the screenshot show it.
-TEST_F(SampleRun, ReplayedClicksWorkTheDialog)
-{
-    struct Frame {
-        int x, y;
-        int button = -1;  // -1: no change; else 0x80 down or 0 up, for the left button
-        bool printScreen = false;
-    };
-    std::vector<Frame> frames;
-    const auto stay = [&frames](int x, int y, int count) {
-        for (int i = 0; i < count; ++i)
-            frames.push_back({x, y});
-    };
-    const auto click = [&](int x, int y) {
-        stay(x, y, 2);
-        frames.push_back({x, y, 0x80});
-        stay(x, y, 1);
-        frames.push_back({x, y, 0});
-        stay(x, y, 2);
-    };
-    click(636, 528);  // the "Press me" button
-    stay(586, 568, 2);  // the slider's thumb, at its start
-    frames.push_back({586, 568, 0x80});
-    for (int x = 606; x <= 706; x += 20)
-        frames.push_back({x, 568});  // dragged 120 pixels along the groove
-    frames.push_back({706, 568, 0});
-    click(590, 600);  // the "Lanterns" check box
-    stay(820, 660, 3);  // out of the way for the picture
-    frames.push_back({820, 660, -1, true});
-    frames.push_back({820, 660});
-    stay(820, 660, 3);
+// A recorded input session, frame by frame: the cursor's place, the keys that go down or up
+// and the left button going down or up.
+struct InputFrame {
+    int x = 0, y = 0;
+    std::vector<std::pair<int, bool>> keys = {};  // DirectInput code, down
+    int button = -1;                              // -1: no change; else 1 down or 0 up
+};
 
-    std::string log;
-    const auto i32 = [&log](int v) {
-        for (int i = 0; i < 4; ++i)
-            log += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
-    };
-    int lastX = frames.front().x, lastY = frames.front().y;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const Frame& f = frames[i];
-        if (f.printScreen || (i > 0 && frames[i - 1].printScreen)) {
-            i32(0xB7);
-            log += static_cast<char>(f.printScreen ? 0x80 : 0);
-        }
-        i32(256);
-        if (f.button >= 0) {
-            i32(0);
-            log += static_cast<char>(f.button);
-        }
-        i32(3);
-        i32(f.x - lastX);
-        i32(f.y - lastY);
-        i32(0);
-        i32(f.x);
-        i32(f.y);
-        lastX = f.x;
-        lastY = f.y;
+class InputScript {
+public:
+    void stay(int x, int y, int frames = 1)
+    {
+        for (int i = 0; i < frames; ++i)
+            m_frames.push_back({x, y});
     }
-    testing_support::writeFile(dir / "dialog.input", log);
+    // The left button pressed and let go over a point; the cursor arrives a frame before, so
+    // the press goes to the widget under it.
+    void click(int x, int y, std::vector<int> held = {})
+    {
+        std::vector<std::pair<int, bool>> down, up;
+        for (int key : held) {
+            down.push_back({key, true});
+            up.push_back({key, false});
+        }
+        m_frames.push_back({x, y, down});
+        stay(x, y);
+        m_frames.push_back({x, y, {}, 1});
+        stay(x, y);
+        m_frames.push_back({x, y, up, 0});
+        stay(x, y, 2);
+    }
+    void drag(int x, int y, int toX, int step)
+    {
+        stay(x, y, 2);
+        m_frames.push_back({x, y, {}, 1});
+        for (int at = x + step; at <= toX; at += step)
+            stay(at, y);
+        m_frames.push_back({toX, y, {}, 0});
+    }
+    // Keys typed one after another; with ctrl, while the control key is held.
+    void type(const std::vector<int>& keys, bool ctrl = false)
+    {
+        const int x = m_frames.empty() ? 0 : m_frames.back().x, y = m_frames.empty() ? 0 : m_frames.back().y;
+        if (ctrl)
+            m_frames.push_back({x, y, {{0x1D, true}}});
+        for (int key : keys) {
+            m_frames.push_back({x, y, {{key, true}}});
+            m_frames.push_back({x, y, {{key, false}}});
+        }
+        if (ctrl)
+            m_frames.push_back({x, y, {{0x1D, false}}});
+        stay(x, y);
+    }
+    // Print Screen, then a few frames for the picture to be written.
+    void screenshot(int x, int y)
+    {
+        stay(x, y, 3);
+        m_frames.push_back({x, y, {{0xB7, true}}});
+        m_frames.push_back({x, y, {{0xB7, false}}});
+        stay(x, y, 3);
+    }
 
-    testing_support::ChildOptions options;
-    options.args = {"-a", "-s", "-screen 0 1280x1024x24", OX3K_SAMPLE};
-    options.env = {
-        {"XDG_DATA_HOME", dir / "data"},
-        {"XDG_RUNTIME_DIR", dir / "run"},
-        {"HOME", dir / "home"},
-        {"TMPDIR", dir / "tmp"},
-        {"OX3K_NO_MESSAGE_BOX", "1"},
-        {"OX3K_INPUT_PLAYBACK", dir / "dialog.input"},
-        {"OX3K_FIXED_DT", "0.02"},
-        {"OX3K_SEED", "7"},
-        {"SDL_VIDEODRIVER", std::nullopt},
-        {"ASAN_OPTIONS", "detect_leaks=0"},
-    };
-    options.timeoutSeconds = 120;
-    const auto result = testing_support::runChild("/usr/bin/xvfb-run", options);
-    ASSERT_TRUE(result.exited) << result.err;
-    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // The log the input server plays back: per frame the key changes, the end-of-keys mark
+    // 256, the button changes, the end-of-buttons mark 3, the relative motion and wheel and
+    // the cursor's place.
+    std::string bytes() const
+    {
+        std::string log;
+        const auto i32 = [&log](int v) {
+            for (int i = 0; i < 4; ++i)
+                log += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
+        };
+        int lastX = m_frames.empty() ? 0 : m_frames.front().x, lastY = m_frames.empty() ? 0 : m_frames.front().y;
+        for (const InputFrame& f : m_frames) {
+            for (const auto& [key, down] : f.keys) {
+                i32(key);
+                log += static_cast<char>(down ? 0x80 : 0);
+            }
+            i32(256);
+            if (f.button >= 0) {
+                i32(0);
+                log += static_cast<char>(f.button ? 0x80 : 0);
+            }
+            i32(3);
+            i32(f.x - lastX);
+            i32(f.y - lastY);
+            i32(0);
+            i32(f.x);
+            i32(f.y);
+            lastX = f.x;
+            lastY = f.y;
+        }
+        return log;
+    }
 
-    const std::string text = testing_support::readFile(logPath()).value_or("");
-    EXPECT_NE(text.find("\tSample. Button pressed 1 times\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\tSample. Lanterns on\n"), std::string::npos);
-    EXPECT_EQ(text.find("\tSample. Bells "), std::string::npos);  // untouched
-    const std::regex slider(R"(\tSample\. Slider at 0\.(\d\d)\n)");
-    std::smatch position;
-    ASSERT_TRUE(std::regex_search(text, position, slider)) << text;
-    EXPECT_NEAR(std::stoi(position[1]) / 100.0, 120.0 / 188.0, 0.03);  // 120 of the groove's 200 - 12 pixels
+private:
+    std::vector<InputFrame> m_frames;
+};
 
-    const auto bmp = testing_support::readFile(dir / "data/ox3k/Sample/ScreenShots/ScreenShot000.bmp");
-    ASSERT_TRUE(bmp);
-    ASSERT_EQ(bmp->size(), 54u + 1024u * 768u * 3u);
-    const auto count = [&](int left, int top, int right, int bottom, std::array<int, 3> colour) {
+// The sample driven by a script under a real X server with a fixed frame time; the log's text
+// and the screenshot's bytes.
+struct Replay {
+    std::string log;
+    std::string bmp;
+    // The number of pixels in [left, right) x [top, bottom) of exactly that colour.
+    int count(int left, int top, int right, int bottom, std::array<int, 3> colour) const
+    {
         int n = 0;
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x) {
                 const std::size_t i = 54 + static_cast<std::size_t>(767 - y) * 1024 * 3 + static_cast<std::size_t>(x) * 3;
-                n += std::array<int, 3>{static_cast<u8>((*bmp)[i + 2]), static_cast<u8>((*bmp)[i + 1]), static_cast<u8>((*bmp)[i])} == colour;
+                n += std::array<int, 3>{static_cast<u8>(bmp[i + 2]), static_cast<u8>(bmp[i + 1]), static_cast<u8>(bmp[i])} == colour;
             }
         return n;
-    };
+    }
+};
+
+class SampleReplay : public SampleRun {
+protected:
+    Replay replay(const InputScript& script)
+    {
+        testing_support::writeFile(dir / "session.input", script.bytes());
+        testing_support::ChildOptions options;
+        options.args = {"-a", "-s", "-screen 0 1280x1024x24", OX3K_SAMPLE};
+        options.env = {
+            {"XDG_DATA_HOME", dir / "data"},
+            {"XDG_RUNTIME_DIR", dir / "run"},
+            {"HOME", dir / "home"},
+            {"TMPDIR", dir / "tmp"},
+            {"OX3K_NO_MESSAGE_BOX", "1"},
+            {"OX3K_INPUT_PLAYBACK", dir / "session.input"},
+            {"OX3K_FIXED_DT", "0.02"},
+            {"OX3K_SEED", "7"},
+            {"OX3K_KEYBOARD_LAYOUT", "00000409"},
+            {"SDL_VIDEODRIVER", std::nullopt},
+            {"ASAN_OPTIONS", "detect_leaks=0"},
+        };
+        options.timeoutSeconds = 120;
+        const auto result = testing_support::runChild("/usr/bin/xvfb-run", options);
+        EXPECT_TRUE(result.exited) << result.err;
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        Replay out;
+        out.log = testing_support::readFile(logPath()).value_or("");
+        out.bmp = testing_support::readFile(dir / "data/ox3k/Sample/ScreenShots/ScreenShot000.bmp").value_or("");
+        EXPECT_EQ(out.bmp.size(), 54u + 1024u * 768u * 3u);
+        if (out.bmp.size() != 54u + 1024u * 768u * 3u)
+            out.bmp.assign(54u + 1024u * 768u * 3u, '\0');
+        return out;
+    }
+};
+
+// The dialog of the sample's GUI script: the pointer presses the button, drags the slider's
+// thumb and ticks a check box; the log and the screenshot show it.
+TEST_F(SampleReplay, ClicksWorkTheDialog)
+{
+    InputScript script;
+    script.click(636, 528);            // the "Press me" button
+    script.drag(586, 568, 706, 20);    // the slider's thumb, 120 pixels along the groove
+    script.click(590, 600);            // the "Lanterns" check box
+    script.screenshot(820, 700);       // the cursor out of the way
+    const Replay r = replay(script);
+
+    EXPECT_NE(r.log.find("\tSample. Button pressed 1 times\n"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("\tSample. Lanterns on\n"), std::string::npos);
+    EXPECT_EQ(r.log.find("\tSample. Bells "), std::string::npos);  // untouched
+    const std::regex slider(R"(\tSample\. Slider at 0\.(\d\d)\n)");
+    std::smatch position;
+    ASSERT_TRUE(std::regex_search(r.log, position, slider)) << r.log;
+    EXPECT_NEAR(std::stoi(position[1]) / 100.0, 120.0 / 188.0, 0.03);  // 120 of the groove's 200 - 12 pixels
+
     // The tick in the Lanterns box, and the thumb moved along the groove.
-    EXPECT_GT(count(580, 590, 600, 610, {250, 240, 200}), 10);
-    EXPECT_GT(count(692, 556, 716, 580, {240, 210, 140}), 200);
-    EXPECT_EQ(count(580, 556, 592, 580, {240, 210, 140}), 0);
+    EXPECT_GT(r.count(580, 590, 600, 610, {250, 240, 200}), 10);
+    EXPECT_GT(r.count(692, 556, 716, 580, {240, 210, 140}), 200);
+    EXPECT_EQ(r.count(580, 556, 592, 580, {240, 210, 140}), 0);
+}
+
+// The notebook: a name typed over the selected one and copied, pasted into the notes, a key
+// typed there and undone, and two rows of the list of clues chosen with ctrl.
+TEST_F(SampleReplay, TypingPastingUndoingAndChoosingInTheNotebook)
+{
+    constexpr int kA = 0x1E, kN = 0x31, kX = 0x2D, kC = 0x2E, kV = 0x2F, kZ = 0x2C, kEnd = 0xCF, kLeftCtrl = 0x1D;
+    InputScript script;
+    script.click(150, 267);               // the name: focus selects it all
+    script.type({kA, kN, kN});            // typed over it
+    script.type({kA}, true);              // ctrl+A selects it again
+    script.type({kC}, true);              // ctrl+C copies it
+    script.click(150, 340);               // the notes
+    script.type({kEnd}, true);            // ctrl+End: the end of the text
+    script.type({kV}, true);              // ctrl+V pastes "ann"
+    script.type({kX});                    // a stray key...
+    script.type({kZ}, true);              // ...undone
+    script.click(400, 294);               // the second clue
+    script.click(400, 350, {kLeftCtrl});  // and, with ctrl, the fourth
+    script.screenshot(820, 700);
+    const Replay r = replay(script);
+
+    EXPECT_NE(r.log.find("\tSample. Name \"ann\"\n"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("\tSample. Notes \"Notes of the case.ann\"\n"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("\tSample. Clues chosen: 1, 3\n"), std::string::npos) << r.log;
+    // The chosen rows are drawn in the list's selection colour over the field's background: the
+    // second and fourth rows, not the third between them.
+    const std::array<int, 3> chosen = {124, 91, 46};
+    EXPECT_GT(r.count(330, 284, 490, 306, chosen), 1000);
+    EXPECT_EQ(r.count(330, 312, 490, 334, chosen), 0);
+    EXPECT_GT(r.count(330, 340, 490, 362, chosen), 1000);
 }
 
 // The sample's sound reaches the audio device: with SDL's disk driver the mix is written to a

@@ -1,6 +1,14 @@
 #include "ox3k/gui/gui_factory.h"
 
 #include "ox3k/gui/gui_checkbox.h"
+#include "ox3k/gui/gui_editbox.h"
+#include "ox3k/gui/gui_listbox.h"
+#include "ox3k/gui/gui_memo.h"
+#include "ox3k/gui/gui_menu.h"
+#include "ox3k/gui/gui_option_button.h"
+#include "ox3k/gui/gui_shape.h"
+#include "ox3k/gui/gui_spinner.h"
+#include "ox3k/gui/gui_static_anim.h"
 #include "ox3k/gui/gui_image_button.h"
 #include "ox3k/gui/gui_slider.h"
 #include "ox3k/gui/gui_static_image.h"
@@ -22,26 +30,26 @@ struct Kind {
 // an unregistered type, so a script naming a kind the library lacks skips that section.
 const Kind kKinds[] = {
     {"checkbox", &WidgetFactory::Create<Checkbox>},
-    {"editbox", nullptr},       // GUI::Editbox
+    {"editbox", &WidgetFactory::Create<Editbox>},
     {"imagebutton", &WidgetFactory::Create<ImageButton>},
-    {"listbox", nullptr},       // GUI::Listbox
-    {"mainmenu", nullptr},      // GUI::MainMenu
-    {"menuitem", nullptr},      // GUI::MenuItem
-    {"optionbutton", nullptr},  // GUI::OptionButton
-    {"popupmenu", nullptr},     // GUI::PopupMenu
+    {"listbox", &WidgetFactory::Create<Listbox>},
+    {"mainmenu", &WidgetFactory::Create<MainMenu>},
+    {"menuitem", &WidgetFactory::Create<MenuItem>},
+    {"optionbutton", &WidgetFactory::Create<OptionButton>},
+    {"popupmenu", &WidgetFactory::Create<PopupMenu>},
     {"radiobutton", &WidgetFactory::Create<RadioButton>},
     {"scrollbar", &WidgetFactory::Create<Scrollbar>},
-    {"shape", nullptr},         // GUI::Shape
+    {"shape", &WidgetFactory::Create<Shape>},
     {"slider", &WidgetFactory::Create<Slider>},
-    {"spinner", nullptr},       // GUI::Spinner
-    {"staticanim", nullptr},    // GUI::StaticAnim
+    {"spinner", &WidgetFactory::Create<Spinner>},
+    {"staticanim", &WidgetFactory::Create<StaticAnim>},
     {"staticimage", &WidgetFactory::Create<StaticImage>},
     {"statictext", &WidgetFactory::Create<StaticText>},
     {"stylebutton", &WidgetFactory::Create<StyleButton>},
-    {"tooltip", nullptr},       // GUI::Tooltip
+    {"tooltip", &WidgetFactory::Create<Tooltip>},
     {"widget", &WidgetFactory::Create<Widget>},
     {"window", &WidgetFactory::Create<Window>},
-    {"memo", nullptr},          // GUI::Memo
+    {"memo", &WidgetFactory::Create<Memo>},
 };
 
 } // namespace

@@ -1,0 +1,135 @@
+// GUI::Shape: rectangles and ellipses drawn with the primitive drawer.
+#include "ox3k/gui/gui_shape.h"
+
+#include "ox3k/gfx/a_gdi.h"
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/platform/text.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace GUI {
+
+namespace {
+
+// The drawer caches the graph server it was made with; a drawer outliving its graph server (a
+// device rebuilt, or the next test's frame) would draw through a dangling pointer, so it is made
+// anew whenever the current graph server is another one.
+std::unique_ptr<aGDI> g_drawer;
+const aGraphServer* g_drawerServer = nullptr;
+
+aGDI* sharedDrawer()
+{
+    const aGraphServer* current = aGraphServer::get();
+    if (!current)
+        return nullptr;
+    if (!g_drawer || g_drawerServer != current) {
+        g_drawer = std::make_unique<aGDI>();
+        g_drawerServer = current;
+    }
+    return g_drawer.get();
+}
+
+u32 toByte(float value)
+{
+    if (value >= 1)
+        return 255;
+    if (value <= 0)
+        return 0;
+    return static_cast<u32>(value * 255 + 0.5f);
+}
+
+u32 toArgb(const float (&c)[4])
+{
+    return toByte(c[3]) << 24 | toByte(c[0]) << 16 | toByte(c[1]) << 8 | toByte(c[2]);
+}
+
+void fromArgb(u32 argb, float (&c)[4])
+{
+    c[0] = static_cast<float>(argb >> 16 & 0xFF) / 255.0f;
+    c[1] = static_cast<float>(argb >> 8 & 0xFF) / 255.0f;
+    c[2] = static_cast<float>(argb & 0xFF) / 255.0f;
+    c[3] = static_cast<float>(argb >> 24) / 255.0f;
+}
+
+} // namespace
+
+Shape::Shape(const std::string& name) : Widget(name)
+{
+    AddProperty("ShapeStyle", &m_propShapeStyle);
+    AddProperty("PenWidth", &m_propPenWidth);
+    AddProperty("PenColor", &m_propPenColor);
+    AddProperty("FillColor", &m_propFillColor);
+}
+
+Shape::~Shape() = default;
+
+void Shape::EndFillProperties()
+{
+    Widget::EndFillProperties();
+    if (m_propShapeStyle.changed)
+        m_shapeStyle = platform::asciiEqualNoCase(m_propShapeStyle.value, "ellipse") ? StyleEllipse : StyleRectangle;
+    if (m_propPenWidth.changed)
+        m_penWidth = m_propPenWidth.GetFloat();
+    if (m_propPenColor.changed)
+        fromArgb(m_propPenColor.GetColor(), m_penColour);
+    if (m_propFillColor.changed)
+        fromArgb(m_propFillColor.GetColor(), m_fillColour);
+}
+
+u32 Shape::GetPenColor() const
+{
+    return toArgb(m_penColour);
+}
+
+u32 Shape::GetFillColor() const
+{
+    return toArgb(m_fillColour);
+}
+
+void Shape::DrawSelf()
+{
+    aGDI* gdi = sharedDrawer();
+    if (!gdi)
+        return;
+    const float x = static_cast<float>(GetAbsoluteX());
+    const float y = static_cast<float>(GetAbsoluteY());
+    const float w = static_cast<float>(GetWidth());
+    const float h = static_cast<float>(GetHeight());
+    // A negative or not-a-number pen draws no outline; a pen wider than the shape is cut to it,
+    // so the strips and the ring never reach outside the widget.
+    const float p = m_penWidth > 0 ? m_penWidth : 0;
+    const float px = std::min(p, w);
+    const float py = std::min(p, h);
+    const u32 fill = GetFillColor();
+
+    if (m_shapeStyle == StyleEllipse) {
+        const float cx = x + w * 0.5f, cy = y + h * 0.5f;
+        const float rx = w * 0.5f, ry = h * 0.5f;
+        const float innerX = std::max(rx - p, 0.0f), innerY = std::max(ry - p, 0.0f);
+        if (fill >> 24 != 0 && innerX > 0 && innerY > 0) {
+            gdi->color = fill;
+            gdi->drawEllipse(cx, cy, innerX, innerY, true);
+        }
+        if (p > 0) {
+            gdi->color = GetPenColor();
+            gdi->drawRing(cx, cy, innerX, innerY, cx, cy, rx, ry);
+        }
+        return;
+    }
+
+    const float innerW = w - 2 * p, innerH = h - 2 * p;
+    if (fill >> 24 != 0 && innerW > 0 && innerH > 0) {
+        gdi->color = fill;
+        gdi->drawRect(x + p, y + p, innerW, innerH, true);
+    }
+    if (px <= 0 || py <= 0)
+        return;
+    gdi->color = GetPenColor();
+    gdi->drawRect(x, y, px, h, true);
+    gdi->drawRect(x, y, w, py, true);
+    gdi->drawRect(x + w - px, y, px, h, true);
+    gdi->drawRect(x, y + h - py, w, py, true);
+}
+
+} // namespace GUI
