@@ -71,29 +71,6 @@ long layoutNumber(const std::string& name)
     return static_cast<long>(platform::parseLong(name.c_str(), &end, 10));
 }
 
-// A colour component as the GUI turns it into a byte.
-u32 toByte(float value)
-{
-    if (value >= 1)
-        return 255;
-    if (!(value > 0))
-        return 0;
-    return static_cast<u32>(value * 255 + 0.5f);
-}
-
-u32 toArgb(const float (&colour)[4], float alpha)
-{
-    return toByte(colour[3] * alpha) << 24 | toByte(colour[0]) << 16 | toByte(colour[1]) << 8 | toByte(colour[2]);
-}
-
-void fromArgb(u32 argb, float (&out)[4])
-{
-    out[0] = static_cast<float>(argb >> 16 & 0xFF) / 255.0f;
-    out[1] = static_cast<float>(argb >> 8 & 0xFF) / 255.0f;
-    out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
-    out[3] = static_cast<float>(argb >> 24) / 255.0f;
-}
-
 // The cursor character as the font sees it: a byte is the glyph code 0..255.
 char16_t cursorCode(char cursor)
 {
@@ -195,10 +172,10 @@ bool Editbox::IsKindOf(const std::string& className) const
     return className == "Editbox";
 }
 
-void Editbox::SetNormalTextColor(u32 argb) { fromArgb(argb, m_normalTextColor); }
-void Editbox::SetDisabledTextColor(u32 argb) { fromArgb(argb, m_disabledTextColor); }
-void Editbox::SetCursorColor(u32 argb) { fromArgb(argb, m_cursorColor); }
-void Editbox::SetSelectionColor(u32 argb) { fromArgb(argb, m_selectionColor); }
+void Editbox::SetNormalTextColor(u32 argb) { colour_floats(argb, m_normalTextColor); }
+void Editbox::SetDisabledTextColor(u32 argb) { colour_floats(argb, m_disabledTextColor); }
+void Editbox::SetCursorColor(u32 argb) { colour_floats(argb, m_cursorColor); }
+void Editbox::SetSelectionColor(u32 argb) { colour_floats(argb, m_selectionColor); }
 
 void Editbox::SetCharset(std::string_view bytes)
 {
@@ -562,18 +539,18 @@ void Editbox::DrawSelf()
     if (m_allowCopyPaste && m_selStart != m_selEnd && m_hasFocus && enabled) {
         if (!m_gdi)
             m_gdi = std::make_unique<aGDI>();
-        m_gdi->color = toArgb(m_selectionColor, alpha);
+        m_gdi->color = colour_argb(m_selectionColor, alpha);
         const float left = font->getTextSize(text.substr(0, m_selStart)).x;
         const float selected = font->getTextSize(text.substr(m_selStart, m_selEnd - m_selStart)).x;
         const float lineHeight = font->getFontHeight() * font->getEffectiveScale();
         m_gdi->drawRect(x + left, y, selected, lineHeight, true);
     }
 
-    font->color = toArgb(enabled ? m_normalTextColor : m_disabledTextColor, alpha);
+    font->color = colour_argb(enabled ? m_normalTextColor : m_disabledTextColor, alpha);
     font->drawText(x, y, text, m_textDrawFlags);
 
     if (m_hasFocus && enabled && m_cursorVisible) {
-        font->color = toArgb(m_cursorColor, alpha);
+        font->color = colour_argb(m_cursorColor, alpha);
         const float before = font->getTextSize(text.substr(0, m_cursorPos)).x;
         font->drawText(x + before, y, std::string_view(&m_cursorChar, 1), m_textDrawFlags);
     }

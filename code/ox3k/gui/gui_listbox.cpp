@@ -40,15 +40,6 @@ u16 toExtent(long long value)
     return static_cast<u16>(std::clamp<long long>(value, 0, std::numeric_limits<u16>::max()));
 }
 
-u32 toByte(float value)
-{
-    if (value >= 1)
-        return 255;
-    if (!(value > 0)) // also a value that is not a number
-        return 0;
-    return static_cast<u32>(value * 255 + 0.5f);
-}
-
 // 0 .. maximum, where a negative maximum (content smaller than the view) pins the offset to 0.
 float clampOffset(float value, float maximum)
 {
@@ -593,8 +584,8 @@ void Listbox::DrawSelection(const aRect16& rect)
     aGDI* const drawer = selectionDrawer();
     if (!drawer)
         return;
-    drawer->color = toByte(m_selectionColor[3]) << 24 | toByte(m_selectionColor[0]) << 16 |
-                    toByte(m_selectionColor[1]) << 8 | toByte(m_selectionColor[2]);
+    drawer->color = colour_byte(m_selectionColor[3]) << 24 | colour_byte(m_selectionColor[0]) << 16 |
+                    colour_byte(m_selectionColor[1]) << 8 | colour_byte(m_selectionColor[2]);
     drawer->drawRect(rect, true);
 }
 

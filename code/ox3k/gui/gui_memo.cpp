@@ -13,21 +13,6 @@ namespace GUI {
 
 namespace {
 
-u8 colourByte(float value)
-{
-    if (std::isnan(value) || value <= 0)
-        return 0;
-    if (value >= 1)
-        return 255;
-    return static_cast<u8>(std::trunc(value * 255 + 0.5f));
-}
-
-u32 toArgb(const float colour[4], float alpha)
-{
-    return static_cast<u32>(colourByte(colour[3] * alpha)) << 24 | static_cast<u32>(colourByte(colour[0])) << 16 |
-        static_cast<u32>(colourByte(colour[1])) << 8 | colourByte(colour[2]);
-}
-
 // A character the layout can place: a line feed, or one with a glyph that has a width. Anything
 // else would be dropped from the text by the next layout.
 bool showable(const aFont& font, char16_t character)
@@ -156,8 +141,8 @@ Memo::Memo(const std::string& name)
 
 Memo::~Memo()
 {
-    releaseScrollbar(m_hScroll, m_hConnection);
-    releaseScrollbar(m_vScroll, m_vConnection);
+    release_scrollbar(*this, m_hScroll, m_hConnection);
+    release_scrollbar(*this, m_vScroll, m_vConnection);
 }
 
 void Memo::EndFillProperties()
@@ -248,37 +233,19 @@ void Memo::forgetHistory()
 
 Scrollbar* Memo::liveBar(Scrollbar* bar) const
 {
-    if (!bar || std::find(m_children.begin(), m_children.end(), bar) == m_children.end())
-        return nullptr;
-    return bar;
+    return HasChild(bar) ? bar : nullptr;
 }
 
 Scrollbar* Memo::adoptScrollbar(const char* suffix, MemberBinder<Memo>* binder, EventConnection*& connection)
 {
-    auto* bar = dynamic_cast<Scrollbar*>(GetChild(m_name + suffix, true));
-    if (!bar)
-        return nullptr;
-    bar->SetParent(this);
-    if (bar->GetParent() != this)
-        return nullptr;
-    connection = bar->SubscribeEvent("PositionChanged", binder);
-    return bar;
-}
-
-void Memo::releaseScrollbar(Scrollbar*& bar, EventConnection*& connection)
-{
-    // Only a bar still among the children is known to be alive.
-    if (liveBar(bar) && connection && connection->event)
-        connection->event->Unsubscribe(connection->subscriber);
-    bar = nullptr;
-    connection = nullptr;
+    return adopt_scrollbar(*this, dynamic_cast<Scrollbar*>(GetChild(m_name + suffix, true)), binder, connection);
 }
 
 void Memo::Initialize()
 {
     Editbox::Initialize();
-    releaseScrollbar(m_hScroll, m_hConnection);
-    releaseScrollbar(m_vScroll, m_vConnection);
+    release_scrollbar(*this, m_hScroll, m_hConnection);
+    release_scrollbar(*this, m_vScroll, m_vConnection);
     m_hScroll = adoptScrollbar("_auto_hscroll", m_onHScroll.get(), m_hConnection);
     if (m_hScroll)
         m_hScroll->SetPageSize(GetWidth());
@@ -778,7 +745,7 @@ void Memo::DrawSelf()
     font->setScale(GetFontSize(true));
     const float alpha = GetAlpha(false);
     const bool enabled = IsEnabled(false);
-    const u32 textColour = toArgb(enabled ? m_normalTextColor : m_disabledTextColor, alpha);
+    const u32 textColour = colour_argb(enabled ? m_normalTextColor : m_disabledTextColor, alpha);
     const bool showCursor = m_hasFocus && enabled && m_cursorVisible;
     const bool showSelection = m_allowCopyPaste && m_selStart != m_selEnd && m_hasFocus && enabled;
     const std::string_view cursorText(&m_cursorChar, 1);
@@ -787,7 +754,7 @@ void Memo::DrawSelf()
     const i64 cursor = m_cursorPos;
 
     auto drawCursor = [&](float x, float y) {
-        font->color = toArgb(m_cursorColor, alpha);
+        font->color = colour_argb(m_cursorColor, alpha);
         font->drawText(x, y, cursorText, aFont::kWholePixels);
     };
 
@@ -823,7 +790,7 @@ void Memo::DrawSelf()
                     m_gdi = std::make_unique<aGDI>();
                 const i32 a = static_cast<i32>(from - line.start);
                 const i32 b = static_cast<i32>(to - line.start);
-                m_gdi->color = toArgb(m_selectionColor, alpha);
+                m_gdi->color = colour_argb(m_selectionColor, alpha);
                 m_gdi->drawRect(x0 + measure(*font, line, 0, a), y, measure(*font, line, a, b),
                     font->getFontHeight() * font->getEffectiveScale(), true);
             }

@@ -187,7 +187,6 @@ private:
     void updateScrollContent(Scrollbar* bar, float size, bool cursorOnLastLine);
     void setScroll(Scrollbar* bar, float position);
     Scrollbar* adoptScrollbar(const char* suffix, MemberBinder<Memo>* binder, EventConnection*& connection);
-    void releaseScrollbar(Scrollbar*& bar, EventConnection*& connection);
     // The bar while it is still one of the memo's children, else null.
     Scrollbar* liveBar(Scrollbar* bar) const;
     float measure(aFont& font, const Line& line, i32 from, i32 to) const;

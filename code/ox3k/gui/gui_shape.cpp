@@ -30,28 +30,6 @@ aGDI* sharedDrawer()
     return g_drawer.get();
 }
 
-u32 toByte(float value)
-{
-    if (value >= 1)
-        return 255;
-    if (value <= 0)
-        return 0;
-    return static_cast<u32>(value * 255 + 0.5f);
-}
-
-u32 toArgb(const float (&c)[4])
-{
-    return toByte(c[3]) << 24 | toByte(c[0]) << 16 | toByte(c[1]) << 8 | toByte(c[2]);
-}
-
-void fromArgb(u32 argb, float (&c)[4])
-{
-    c[0] = static_cast<float>(argb >> 16 & 0xFF) / 255.0f;
-    c[1] = static_cast<float>(argb >> 8 & 0xFF) / 255.0f;
-    c[2] = static_cast<float>(argb & 0xFF) / 255.0f;
-    c[3] = static_cast<float>(argb >> 24) / 255.0f;
-}
-
 } // namespace
 
 Shape::Shape(const std::string& name) : Widget(name)
@@ -72,19 +50,19 @@ void Shape::EndFillProperties()
     if (m_propPenWidth.changed)
         m_penWidth = m_propPenWidth.GetFloat();
     if (m_propPenColor.changed)
-        fromArgb(m_propPenColor.GetColor(), m_penColour);
+        colour_floats(m_propPenColor.GetColor(), m_penColour);
     if (m_propFillColor.changed)
-        fromArgb(m_propFillColor.GetColor(), m_fillColour);
+        colour_floats(m_propFillColor.GetColor(), m_fillColour);
 }
 
 u32 Shape::GetPenColor() const
 {
-    return toArgb(m_penColour);
+    return colour_argb(m_penColour);
 }
 
 u32 Shape::GetFillColor() const
 {
-    return toArgb(m_fillColour);
+    return colour_argb(m_fillColour);
 }
 
 void Shape::DrawSelf()

@@ -424,4 +424,26 @@ void Scrollbar::OnPositionChanged(WidgetEventArgs& args)
     LaunchEvent("PositionChanged", args);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Scroll bars of other widgets
+
+Scrollbar* adopt_scrollbar(Widget& owner, Scrollbar* bar, Subscriber* handler, EventConnection*& connection)
+{
+    if (!bar)
+        return nullptr;
+    bar->SetParent(&owner);
+    if (bar->GetParent() != &owner)
+        return nullptr;
+    connection = bar->SubscribeEvent("PositionChanged", handler);
+    return bar;
+}
+
+void release_scrollbar(const Widget& owner, Scrollbar*& bar, EventConnection*& connection)
+{
+    if (owner.HasChild(bar) && connection && connection->event)
+        connection->event->Unsubscribe(connection->subscriber);
+    bar = nullptr;
+    connection = nullptr;
+}
+
 } // namespace GUI

@@ -172,4 +172,12 @@ private:
         m_onDecClick;
 };
 
+// Scroll bars held by scrolling widgets (static text, memo). adopt_scrollbar makes the bar the
+// owner's child and subscribes the handler to its "PositionChanged"; null, holding nothing,
+// without a bar or when the bar is an ancestor of the owner (it cannot become its child).
+Scrollbar* adopt_scrollbar(Widget& owner, Scrollbar* bar, Subscriber* handler, EventConnection*& connection);
+// Lets go of a held bar: unsubscribes only while the bar is still the owner's child (a bar taken
+// away may be gone), then forgets bar and connection.
+void release_scrollbar(const Widget& owner, Scrollbar*& bar, EventConnection*& connection);
+
 } // namespace GUI

@@ -18,15 +18,6 @@ namespace {
 constexpr std::size_t kMaxWordLength = 49;
 constexpr int kMaxWords = 3;
 
-u32 toByte(float value)
-{
-    if (value >= 1)
-        return 255;
-    if (value <= 0)
-        return 0;
-    return static_cast<u32>(value * 255 + 0.5f);
-}
-
 i16 toI16(int value)
 {
     return static_cast<i16>(std::clamp<int>(value, std::numeric_limits<i16>::min(), std::numeric_limits<i16>::max()));
@@ -94,7 +85,7 @@ i32 StaticAnim::ParsePlayMode(std::string_view text)
 
 u32 StaticAnim::GetColor() const
 {
-    return toByte(m_colour[3]) << 24 | toByte(m_colour[0]) << 16 | toByte(m_colour[1]) << 8 | toByte(m_colour[2]);
+    return colour_byte(m_colour[3]) << 24 | colour_byte(m_colour[0]) << 16 | colour_byte(m_colour[1]) << 8 | colour_byte(m_colour[2]);
 }
 
 void StaticAnim::EndFillProperties()
@@ -167,7 +158,7 @@ void StaticAnim::UpdateSelf(float dt)
 void StaticAnim::DrawSelf()
 {
     const aRect16 target{toI16(GetAbsoluteX()), toI16(GetAbsoluteY()), GetWidth(), GetHeight()};
-    const u32 alpha = toByte(GetAlpha(false)) << 24;
+    const u32 alpha = colour_byte(GetAlpha(false)) << 24;
     const float angle = m_rotAngle * std::numbers::pi_v<float> / 180.0f;
     const aVector2 centre{m_rotCentre[0], m_rotCentre[1]};
     const aVector2* centreArg = m_rotCentreSet ? &centre : nullptr;
@@ -177,7 +168,7 @@ void StaticAnim::DrawSelf()
     }
     if (m_normal.getFrameCount() == 0)
         return;
-    const u32 tint = toByte(m_colour[0]) << 16 | toByte(m_colour[1]) << 8 | toByte(m_colour[2]);
+    const u32 tint = colour_byte(m_colour[0]) << 16 | colour_byte(m_colour[1]) << 8 | colour_byte(m_colour[2]);
     draw_anim_frame(&m_normal, target, alpha | tint, angle, centreArg);
 }
 

@@ -12,15 +12,6 @@ namespace GUI {
 
 namespace {
 
-u32 toByte(float value)
-{
-    if (value >= 1)
-        return 255;
-    if (value <= 0)
-        return 0;
-    return static_cast<u32>(value * 255 + 0.5f);
-}
-
 aImage* lookUpImage(const Property& property)
 {
     Server* server = Server::getSingleton();
@@ -90,7 +81,7 @@ void StaticImage::SetImage(const aImage* image, const aRect16* source)
 void StaticImage::DrawSelf()
 {
     const aRect16 target{toI16(GetAbsoluteX()), toI16(GetAbsoluteY()), GetWidth(), GetHeight()};
-    const u32 alpha = toByte(GetAlpha(false)) << 24;
+    const u32 alpha = colour_byte(GetAlpha(false)) << 24;
     const float angle = m_rotAngle * std::numbers::pi_v<float> / 180.0f;
     const aVector2 centre{m_rotCentre[0], m_rotCentre[1]};
     const aVector2* centreArg = m_rotCentreSet ? &centre : nullptr;
@@ -98,7 +89,7 @@ void StaticImage::DrawSelf()
         draw_image_scaled(m_disabledImage.get(), m_disabledRect, target, alpha | 0x00FFFFFF, angle, centreArg);
         return;
     }
-    const u32 tint = toByte(m_colour[0]) << 16 | toByte(m_colour[1]) << 8 | toByte(m_colour[2]);
+    const u32 tint = colour_byte(m_colour[0]) << 16 | colour_byte(m_colour[1]) << 8 | colour_byte(m_colour[2]);
     draw_image_scaled(m_normalImage.get(), m_normalRect, target, alpha | tint, angle, centreArg);
 }
 

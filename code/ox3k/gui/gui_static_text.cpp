@@ -15,27 +15,9 @@ namespace GUI {
 
 namespace {
 
-// A colour component as the GUI turns it into a byte.
-u32 toByte(float value)
-{
-    if (value >= 1)
-        return 255;
-    if (!(value > 0))
-        return 0;
-    return static_cast<u32>(value * 255 + 0.5f);
-}
-
 u32 toArgb(float r, float g, float b, float a)
 {
-    return toByte(a) << 24 | toByte(r) << 16 | toByte(g) << 8 | toByte(b);
-}
-
-void fromArgb(u32 argb, float (&out)[4])
-{
-    out[0] = static_cast<float>(argb >> 16 & 0xFF) / 255.0f;
-    out[1] = static_cast<float>(argb >> 8 & 0xFF) / 255.0f;
-    out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
-    out[3] = static_cast<float>(argb >> 24) / 255.0f;
+    return colour_byte(a) << 24 | colour_byte(r) << 16 | colour_byte(g) << 8 | colour_byte(b);
 }
 
 // A tag value read the way "%x" reads it; false when nothing reads.
@@ -106,8 +88,8 @@ StaticText::~StaticText()
 {
     // The bars die with this widget as its children, but one moved elsewhere would otherwise keep
     // calling a subscriber that is gone.
-    releaseScrollbar(m_hScroll, m_hConnection);
-    releaseScrollbar(m_vScroll, m_vConnection);
+    release_scrollbar(*this, m_hScroll, m_hConnection);
+    release_scrollbar(*this, m_vScroll, m_vConnection);
 }
 
 bool StaticText::IsKindOf(const std::string& className) const { return className == "StaticText"; }
@@ -132,9 +114,9 @@ void StaticText::EndFillProperties()
 // ---------------------------------------------------------------------------------------------
 // Settings
 
-void StaticText::SetTextColor(u32 argb) { fromArgb(argb, m_normalColor); }
+void StaticText::SetTextColor(u32 argb) { colour_floats(argb, m_normalColor); }
 
-void StaticText::SetTextDisabledColor(u32 argb) { fromArgb(argb, m_disabledColor); }
+void StaticText::SetTextDisabledColor(u32 argb) { colour_floats(argb, m_disabledColor); }
 
 void StaticText::SetHorzFormatting(int formatting)
 {
@@ -299,32 +281,15 @@ Scrollbar* StaticText::adoptScrollbar(const char* suffix, MemberBinder<StaticTex
         while (root->GetParent())
             root = root->GetParent();
     }
-    auto* bar = dynamic_cast<Scrollbar*>(root->GetChild(GetName() + suffix, true));
-    if (!bar)
-        return nullptr;
-    bar->SetParent(this);
     // An ancestor of this widget cannot become its child; it is no scroll bar of ours then.
-    if (bar->GetParent() != this)
-        return nullptr;
-    connection = bar->SubscribeEvent("PositionChanged", binder);
-    return bar;
-}
-
-void StaticText::releaseScrollbar(Scrollbar*& bar, EventConnection*& connection)
-{
-    // Only a bar still among the children is known to be alive.
-    if (bar && connection && connection->event
-        && std::find(m_children.begin(), m_children.end(), bar) != m_children.end())
-        connection->event->Unsubscribe(connection->subscriber);
-    bar = nullptr;
-    connection = nullptr;
+    return adopt_scrollbar(*this, dynamic_cast<Scrollbar*>(root->GetChild(GetName() + suffix, true)), binder, connection);
 }
 
 void StaticText::Initialize()
 {
     Widget::Initialize();
-    releaseScrollbar(m_hScroll, m_hConnection);
-    releaseScrollbar(m_vScroll, m_vConnection);
+    release_scrollbar(*this, m_hScroll, m_hConnection);
+    release_scrollbar(*this, m_vScroll, m_vConnection);
     m_hScroll = adoptScrollbar("_auto_hscroll", m_onHScroll.get(), m_hConnection);
     if (m_hScroll)
         m_hScroll->SetPageSize(GetWidth());

@@ -102,7 +102,6 @@ protected:
     u32 firstVisibleLine() const;
     // Subscribes to the bar found under the name suffix, or gives null.
     Scrollbar* adoptScrollbar(const char* suffix, MemberBinder<StaticText>* binder, EventConnection*& connection);
-    void releaseScrollbar(Scrollbar*& bar, EventConnection*& connection);
 
     TextTagParser m_tagParser;
     std::vector<StyleRun> m_styleRuns;

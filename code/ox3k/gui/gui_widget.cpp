@@ -19,6 +19,29 @@ constexpr float kSystemDoubleClickMs = 500.0f;
 
 } // namespace
 
+u32 colour_byte(float value)
+{
+    if (value >= 1)
+        return 255;
+    if (!(value > 0))
+        return 0;
+    return static_cast<u32>(value * 255 + 0.5f);
+}
+
+u32 colour_argb(const float (&colour)[4], float alpha)
+{
+    return colour_byte(colour[3] * alpha) << 24 | colour_byte(colour[0]) << 16 | colour_byte(colour[1]) << 8
+        | colour_byte(colour[2]);
+}
+
+void colour_floats(u32 argb, float (&out)[4])
+{
+    out[0] = static_cast<float>(argb >> 16 & 0xFF) / 255.0f;
+    out[1] = static_cast<float>(argb >> 8 & 0xFF) / 255.0f;
+    out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
+    out[3] = static_cast<float>(argb >> 24) / 255.0f;
+}
+
 WidgetHost* GetWidgetHost()
 {
     return g_host;
@@ -729,6 +752,11 @@ void Widget::RemoveFromZOrder(Widget* child)
     const auto it = std::find(m_zOrder.begin(), m_zOrder.end(), child);
     if (it != m_zOrder.end())
         m_zOrder.erase(it);
+}
+
+bool Widget::HasChild(const Widget* widget) const
+{
+    return widget && std::find(m_children.begin(), m_children.end(), widget) != m_children.end();
 }
 
 Widget* Widget::GetChild(std::string_view name, bool recursive) const

@@ -91,6 +91,14 @@ struct Hotkey {
 // "c" is ctrl); the last word is looked up in the key-name table. An unknown key gives key 0.
 Hotkey parse_hotkey(std::string_view text);
 
+// A colour component or alpha as the GUI turns it into a byte: 255 at 1 or more, 0 at 0 or less
+// (and for a value that is not a number), else value x 255 + 0.5 truncated.
+u32 colour_byte(float value);
+// A float colour (r, g, b, a; 0..1) as an ARGB word, its alpha multiplied by alpha, and an ARGB
+// word as a float colour.
+u32 colour_argb(const float (&colour)[4], float alpha = 1);
+void colour_floats(u32 argb, float (&out)[4]);
+
 class Widget : public PropertySet, public EventSet {
 public:
     enum HorizontalAlign { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 };
@@ -232,6 +240,9 @@ public:
     void RemoveFromZOrder(Widget* child);
     // Depth-first in creation order, names without case.
     Widget* GetChild(std::string_view name, bool recursive = true) const;
+    // The widget is one of this widget's own children. Compares addresses only, so a pointer
+    // that may have gone stale can be asked about.
+    bool HasChild(const Widget* widget) const;
     // The front-most child under (x, y) relative to this widget's top-left; null when none.
     Widget* GetChildAt(int x, int y, bool recursive = true, bool skipStatic = false) const;
     // Offers a newly pressed key to the subtree's hotkeys; true when one took it.
