@@ -522,9 +522,9 @@ private:
     std::vector<aParticleSystem> m_effects;
     std::unique_ptr<aTheoraVideo> m_video;
     std::unique_ptr<aCurvesEditor> m_editor;
+    std::vector<std::unique_ptr<ClueItem>> m_clues;  // outlive the GUI server, whose list holds them
     std::unique_ptr<GUI::Server> m_gui;
     std::unique_ptr<GUI::MemberBinder<SampleApplication>> m_onPress, m_onVolume, m_onCheck;
-    std::vector<std::unique_ptr<ClueItem>> m_clues;  // after the GUI server, which holds them
     int m_presses = 0;
     float m_volume = 0;
     aTrajectory m_walker;
