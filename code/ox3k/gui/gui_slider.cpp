@@ -83,15 +83,16 @@ const MouseEventArgs* asMouse(const EventArgs& args)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Slider
+// What both share
 
-Slider::Slider(const std::string& name)
+ThumbTrack::ThumbTrack(const std::string& name, float stepValue)
     : Widget(name),
-      m_onThumbDown(bindMember(this, &Slider::OnThumbMouseDown)),
-      m_onThumbUp(bindMember(this, &Slider::OnThumbMouseUp)),
-      m_onThumbMove(bindMember(this, &Slider::OnThumbMouseMove)),
-      m_onIncClick(bindMember(this, &Slider::OnIncButtonClick)),
-      m_onDecClick(bindMember(this, &Slider::OnDecButtonClick))
+      m_stepValue(stepValue),
+      m_onThumbDown(bindMember(this, &ThumbTrack::OnThumbMouseDown)),
+      m_onThumbUp(bindMember(this, &ThumbTrack::OnThumbMouseUp)),
+      m_onThumbMove(bindMember(this, &ThumbTrack::OnThumbMouseMove)),
+      m_onIncClick(bindMember(this, &ThumbTrack::OnIncButtonClick)),
+      m_onDecClick(bindMember(this, &ThumbTrack::OnDecButtonClick))
 {
     for (const char* event : kEvents)
         AddEvent(event);
@@ -100,9 +101,9 @@ Slider::Slider(const std::string& name)
 }
 
 // The subscriptions die with the children, which the widget tree deletes after this body.
-Slider::~Slider() = default;
+ThumbTrack::~ThumbTrack() = default;
 
-void Slider::EndFillProperties()
+void ThumbTrack::EndFillProperties()
 {
     Widget::EndFillProperties();
     if (m_propVertical.changed)
@@ -110,6 +111,98 @@ void Slider::EndFillProperties()
     if (m_propStepValue.changed)
         m_stepValue = m_propStepValue.GetFloat();
 }
+
+bool ThumbTrack::findParts(bool unclipped)
+{
+    m_thumb = GetChild(m_name + "_auto_thumb");
+    m_incButton = GetChild(m_name + "_auto_incbtn");
+    m_decButton = GetChild(m_name + "_auto_decbtn");
+    if (m_thumb) {
+        m_thumb->SubscribeEvent("MouseDown", m_onThumbDown.get());
+        m_thumb->SubscribeEvent("MouseUp", m_onThumbUp.get());
+        m_thumb->SubscribeEvent("MouseMove", m_onThumbMove.get());
+    }
+    if (m_incButton)
+        m_incButton->SubscribeEvent("Click", m_onIncClick.get());
+    if (m_decButton)
+        m_decButton->SubscribeEvent("Click", m_onDecClick.get());
+    if (unclipped) {
+        for (Widget* part : {m_thumb, m_incButton, m_decButton})
+            if (part)
+                part->SetClipByParent(false);
+    }
+    return m_thumb != nullptr;
+}
+
+bool ThumbTrack::OnThumbMouseDown(const EventArgs& args)
+{
+    const MouseEventArgs* mouse = asMouse(args);
+    if (mouse && mouse->button == 0) {
+        m_tracking = true;
+        m_grabCoordinate = m_vertical ? mouse->y : mouse->x;
+        WidgetEventArgs started = widgetArgs();
+        OnThumbTrackStarted(started);
+    }
+    return true;
+}
+
+bool ThumbTrack::OnThumbMouseUp(const EventArgs& args)
+{
+    const MouseEventArgs* mouse = asMouse(args);
+    if (mouse && mouse->button == 0) {
+        m_tracking = false;
+        WidgetEventArgs finished = widgetArgs();
+        OnThumbTrackFinished(finished);
+    }
+    return true;
+}
+
+bool ThumbTrack::OnThumbMouseMove(const EventArgs& args)
+{
+    const MouseEventArgs* mouse = asMouse(args);
+    if (!m_tracking || !mouse || !m_thumb)
+        return true;
+    const int offset = dragStep(*this, *m_thumb, m_vertical, m_grabCoordinate, *mouse);
+    if (offset < 0)
+        return true;
+    placeThumb(*m_thumb, m_vertical, offset);
+    m_position = positionAt(offset, lengthOf(*this, m_vertical) - lengthOf(*m_thumb, m_vertical));
+    WidgetEventArgs changed = widgetArgs();
+    OnPositionChanged(changed);
+    return true;
+}
+
+bool ThumbTrack::OnIncButtonClick(const EventArgs&)
+{
+    stepTo(m_position + m_stepValue);
+    return true;
+}
+
+bool ThumbTrack::OnDecButtonClick(const EventArgs&)
+{
+    stepTo(m_position - m_stepValue);
+    return true;
+}
+
+void ThumbTrack::OnThumbTrackStarted(WidgetEventArgs& args)
+{
+    LaunchEvent("ThumbTrackStarted", args);
+}
+
+void ThumbTrack::OnThumbTrackFinished(WidgetEventArgs& args)
+{
+    LaunchEvent("ThumbTrackFinished", args);
+}
+
+void ThumbTrack::OnPositionChanged(WidgetEventArgs& args)
+{
+    LaunchEvent("PositionChanged", args);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Slider
+
+Slider::Slider(const std::string& name) : ThumbTrack(name, 0.1f) {}
 
 bool Slider::IsKindOf(const std::string& className) const
 {
@@ -119,21 +212,13 @@ bool Slider::IsKindOf(const std::string& className) const
 void Slider::Initialize()
 {
     Widget::Initialize();
-    m_thumb = GetChild(m_name + "_auto_thumb");
-    m_incButton = GetChild(m_name + "_auto_incbtn");
-    m_decButton = GetChild(m_name + "_auto_decbtn");
-
-    if (m_thumb) {
-        m_thumb->SubscribeEvent("MouseDown", m_onThumbDown.get());
-        m_thumb->SubscribeEvent("MouseUp", m_onThumbUp.get());
-        m_thumb->SubscribeEvent("MouseMove", m_onThumbMove.get());
-    } else {
+    if (!findParts(false))
         a_log("Slider::Initialize - Thumb for slider '%s' not found", m_name.c_str());
-    }
-    if (m_incButton)
-        m_incButton->SubscribeEvent("Click", m_onIncClick.get());
-    if (m_decButton)
-        m_decButton->SubscribeEvent("Click", m_onDecClick.get());
+}
+
+float Slider::positionAt(int offset, int track) const
+{
+    return static_cast<float>(offset) / static_cast<float>(track);
 }
 
 void Slider::SetPosition(float position)
@@ -154,100 +239,18 @@ void Slider::SetPosition(float position)
     OnPositionChanged(args);
 }
 
-bool Slider::OnThumbMouseDown(const EventArgs& args)
-{
-    const MouseEventArgs* mouse = asMouse(args);
-    if (mouse && mouse->button == 0) {
-        m_tracking = true;
-        m_grabCoordinate = m_vertical ? mouse->y : mouse->x;
-        WidgetEventArgs started = widgetArgs();
-        OnThumbTrackStarted(started);
-    }
-    return true;
-}
-
-bool Slider::OnThumbMouseUp(const EventArgs& args)
-{
-    const MouseEventArgs* mouse = asMouse(args);
-    if (mouse && mouse->button == 0) {
-        m_tracking = false;
-        WidgetEventArgs finished = widgetArgs();
-        OnThumbTrackFinished(finished);
-    }
-    return true;
-}
-
-bool Slider::OnThumbMouseMove(const EventArgs& args)
-{
-    const MouseEventArgs* mouse = asMouse(args);
-    if (!m_tracking || !mouse || !m_thumb)
-        return true;
-    const int offset = dragStep(*this, *m_thumb, m_vertical, m_grabCoordinate, *mouse);
-    if (offset < 0)
-        return true;
-    placeThumb(*m_thumb, m_vertical, offset);
-    const int track = lengthOf(*this, m_vertical) - lengthOf(*m_thumb, m_vertical);
-    m_position = static_cast<float>(offset) / static_cast<float>(track);
-    WidgetEventArgs changed = widgetArgs();
-    OnPositionChanged(changed);
-    return true;
-}
-
-bool Slider::OnIncButtonClick(const EventArgs&)
-{
-    SetPosition(m_position + m_stepValue);
-    return true;
-}
-
-bool Slider::OnDecButtonClick(const EventArgs&)
-{
-    SetPosition(m_position - m_stepValue);
-    return true;
-}
-
-void Slider::OnThumbTrackStarted(WidgetEventArgs& args)
-{
-    LaunchEvent("ThumbTrackStarted", args);
-}
-
-void Slider::OnThumbTrackFinished(WidgetEventArgs& args)
-{
-    LaunchEvent("ThumbTrackFinished", args);
-}
-
-void Slider::OnPositionChanged(WidgetEventArgs& args)
-{
-    LaunchEvent("PositionChanged", args);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Scrollbar
 
-Scrollbar::Scrollbar(const std::string& name)
-    : Widget(name),
-      m_onThumbDown(bindMember(this, &Scrollbar::OnThumbMouseDown)),
-      m_onThumbUp(bindMember(this, &Scrollbar::OnThumbMouseUp)),
-      m_onThumbMove(bindMember(this, &Scrollbar::OnThumbMouseMove)),
-      m_onIncClick(bindMember(this, &Scrollbar::OnIncButtonClick)),
-      m_onDecClick(bindMember(this, &Scrollbar::OnDecButtonClick))
+Scrollbar::Scrollbar(const std::string& name) : ThumbTrack(name, 0)
 {
-    for (const char* event : kEvents)
-        AddEvent(event);
-    AddProperty("Vertical", &m_propVertical);
-    AddProperty("StepValue", &m_propStepValue);
     AddProperty("Stretch", &m_propStretch);
     AddProperty("AutoHide", &m_propAutoHide);
 }
 
-Scrollbar::~Scrollbar() = default;
-
 void Scrollbar::EndFillProperties()
 {
-    Widget::EndFillProperties();
-    if (m_propVertical.changed)
-        m_vertical = m_propVertical.GetBool();
-    if (m_propStepValue.changed)
-        m_stepValue = m_propStepValue.GetFloat();
+    ThumbTrack::EndFillProperties();
     if (m_propStretch.changed)
         m_stretch = m_propStretch.GetBool();
     if (m_propAutoHide.changed)
@@ -262,26 +265,13 @@ bool Scrollbar::IsKindOf(const std::string& className) const
 void Scrollbar::Initialize()
 {
     Widget::Initialize();
-    m_thumb = GetChild(m_name + "_auto_thumb");
-    m_incButton = GetChild(m_name + "_auto_incbtn");
-    m_decButton = GetChild(m_name + "_auto_decbtn");
-
-    if (m_thumb) {
-        m_thumb->SubscribeEvent("MouseDown", m_onThumbDown.get());
-        m_thumb->SubscribeEvent("MouseUp", m_onThumbUp.get());
-        m_thumb->SubscribeEvent("MouseMove", m_onThumbMove.get());
-        m_thumb->SetClipByParent(false);
-    } else {
+    if (!findParts(true))
         a_log("Scrollbar::Initialize - Thumb for scrollbar '%s' not found", m_name.c_str());
-    }
-    if (m_incButton) {
-        m_incButton->SubscribeEvent("Click", m_onIncClick.get());
-        m_incButton->SetClipByParent(false);
-    }
-    if (m_decButton) {
-        m_decButton->SubscribeEvent("Click", m_onDecClick.get());
-        m_decButton->SetClipByParent(false);
-    }
+}
+
+float Scrollbar::positionAt(int offset, int track) const
+{
+    return (m_contentSize - m_pageSize) * static_cast<float>(offset) / static_cast<float>(track);
 }
 
 void Scrollbar::SetPosition(float position)
@@ -354,74 +344,6 @@ void Scrollbar::updateThumb()
         if (m_decButton)
             m_decButton->SetEnabled(false);
     }
-}
-
-bool Scrollbar::OnThumbMouseDown(const EventArgs& args)
-{
-    const MouseEventArgs* mouse = asMouse(args);
-    if (mouse && mouse->button == 0) {
-        m_tracking = true;
-        m_grabCoordinate = m_vertical ? mouse->y : mouse->x;
-        WidgetEventArgs started = widgetArgs();
-        OnThumbTrackStarted(started);
-    }
-    return true;
-}
-
-bool Scrollbar::OnThumbMouseUp(const EventArgs& args)
-{
-    const MouseEventArgs* mouse = asMouse(args);
-    if (mouse && mouse->button == 0) {
-        m_tracking = false;
-        WidgetEventArgs finished = widgetArgs();
-        OnThumbTrackFinished(finished);
-    }
-    return true;
-}
-
-bool Scrollbar::OnThumbMouseMove(const EventArgs& args)
-{
-    const MouseEventArgs* mouse = asMouse(args);
-    if (!m_tracking || !mouse || !m_thumb)
-        return true;
-    const int offset = dragStep(*this, *m_thumb, m_vertical, m_grabCoordinate, *mouse);
-    if (offset < 0)
-        return true;
-    placeThumb(*m_thumb, m_vertical, offset);
-    const int track = lengthOf(*this, m_vertical) - lengthOf(*m_thumb, m_vertical);
-    m_position = (m_contentSize - m_pageSize) * static_cast<float>(offset) / static_cast<float>(track);
-    WidgetEventArgs changed = widgetArgs();
-    OnPositionChanged(changed);
-    return true;
-}
-
-// The arrows step by StepValue, as the slider's do; with the default step of 0 they leave the
-// offset alone.
-bool Scrollbar::OnIncButtonClick(const EventArgs&)
-{
-    SetPosition(m_position + m_stepValue);
-    return true;
-}
-
-bool Scrollbar::OnDecButtonClick(const EventArgs&)
-{
-    SetPosition(m_position - m_stepValue);
-    return true;
-}
-
-void Scrollbar::OnThumbTrackStarted(WidgetEventArgs& args)
-{
-    LaunchEvent("ThumbTrackStarted", args);
-}
-
-void Scrollbar::OnThumbTrackFinished(WidgetEventArgs& args)
-{
-    LaunchEvent("ThumbTrackFinished", args);
-}
-
-void Scrollbar::OnPositionChanged(WidgetEventArgs& args)
-{
-    LaunchEvent("PositionChanged", args);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -37,27 +37,16 @@
 
 namespace GUI {
 
-class Slider : public Widget {
+// What the slider and the scroll bar share: the parts, the thumb's drag, the arrow buttons'
+// steps and the three events. Not a kind of its own.
+class ThumbTrack : public Widget {
 public:
-    explicit Slider(const std::string& name);
-    ~Slider() override;
+    ~ThumbTrack() override;
 
     // Reads Vertical ("%i", non-zero is true) and StepValue ("%f") when the section set them.
     void EndFillProperties() override;
-    const char* GetClassName() const override { return "Slider"; }
-    // True only for "Slider", compared exactly.
-    bool IsKindOf(const std::string& className) const override;
-    // Finds the thumb and the arrow buttons and subscribes to them. Logs
-    // "Slider::Initialize - Thumb for slider '<name>' not found" when there is no thumb.
-    void Initialize() override;
 
-    // Clamps to 0..1, stores, moves the thumb to trunc(track * position) and always launches
-    // "PositionChanged" (also when the value did not change; then the thumb is not moved).
-    void SetPosition(float position);
-    // The widget's own placement, SetPosition(x, y), stays reachable.
-    using Widget::SetPosition;
     float GetPosition() const { return m_position; }
-
     bool IsVertical() const { return m_vertical; }
     void SetVertical(bool vertical) { m_vertical = vertical; }
     float GetStepValue() const { return m_stepValue; }
@@ -83,6 +72,16 @@ public:
     virtual void OnPositionChanged(WidgetEventArgs& args);
 
 protected:
+    ThumbTrack(const std::string& name, float stepValue);
+
+    // Finds the thumb and the arrow buttons and subscribes to them; unclipped: each part found
+    // may draw outside the widget. False when there is no thumb.
+    bool findParts(bool unclipped);
+    // The position of a thumb dragged to offset along a track of that length (> 0).
+    virtual float positionAt(int offset, int track) const = 0;
+    // The kind's own SetPosition, for the arrow buttons.
+    virtual void stepTo(float position) = 0;
+
     Widget* m_incButton = nullptr;
     Widget* m_decButton = nullptr;
     Widget* m_thumb = nullptr;
@@ -90,18 +89,39 @@ protected:
     bool m_tracking = false;
     bool m_vertical = false;
     float m_position = 0;
-    float m_stepValue = 0.1f;
+    float m_stepValue = 0;
     Property m_propVertical, m_propStepValue;
 
 private:
-    std::unique_ptr<MemberBinder<Slider>> m_onThumbDown, m_onThumbUp, m_onThumbMove, m_onIncClick,
+    std::unique_ptr<MemberBinder<ThumbTrack>> m_onThumbDown, m_onThumbUp, m_onThumbMove, m_onIncClick,
         m_onDecClick;
 };
 
-class Scrollbar : public Widget {
+class Slider : public ThumbTrack {
+public:
+    explicit Slider(const std::string& name);
+
+    const char* GetClassName() const override { return "Slider"; }
+    // True only for "Slider", compared exactly.
+    bool IsKindOf(const std::string& className) const override;
+    // Finds the thumb and the arrow buttons and subscribes to them. Logs
+    // "Slider::Initialize - Thumb for slider '<name>' not found" when there is no thumb.
+    void Initialize() override;
+
+    // Clamps to 0..1, stores, moves the thumb to trunc(track * position) and always launches
+    // "PositionChanged" (also when the value did not change; then the thumb is not moved).
+    void SetPosition(float position);
+    // The widget's own placement, SetPosition(x, y), stays reachable.
+    using Widget::SetPosition;
+
+protected:
+    float positionAt(int offset, int track) const override;
+    void stepTo(float position) override { SetPosition(position); }
+};
+
+class Scrollbar : public ThumbTrack {
 public:
     explicit Scrollbar(const std::string& name);
-    ~Scrollbar() override;
 
     // Reads Vertical, StepValue, Stretch and AutoHide when the section set them.
     void EndFillProperties() override;
@@ -117,7 +137,6 @@ public:
     // stored offset, stores it, moves the thumb and launches "PositionChanged".
     void SetPosition(float position);
     using Widget::SetPosition;
-    float GetPosition() const { return m_position; }
     // Each stores its value and updates the thumb: back to the start of the track, its length
     // proportional to page / content (Stretch), and the bar hidden while the content fits
     // (AutoHide); see the source for the cases.
@@ -126,50 +145,23 @@ public:
     float GetContentSize() const { return m_contentSize; }
     float GetPageSize() const { return m_pageSize; }
 
-    bool IsVertical() const { return m_vertical; }
-    void SetVertical(bool vertical) { m_vertical = vertical; }
-    float GetStepValue() const { return m_stepValue; }
-    void SetStepValue(float step) { m_stepValue = step; }
     bool GetAutoHide() const { return m_autoHide; }
     void SetAutoHide(bool autoHide) { m_autoHide = autoHide; }
     bool GetStretch() const { return m_stretch; }
     void SetStretch(bool stretch) { m_stretch = stretch; }
-    bool IsTracking() const { return m_tracking; }
-
-    Widget* GetThumb() const { return m_thumb; }
-    Widget* GetIncButton() const { return m_incButton; }
-    Widget* GetDecButton() const { return m_decButton; }
-
-    virtual bool OnThumbMouseDown(const EventArgs& args);
-    virtual bool OnThumbMouseUp(const EventArgs& args);
-    virtual bool OnThumbMouseMove(const EventArgs& args);
-    // SetPosition(position +/- StepValue).
-    virtual bool OnIncButtonClick(const EventArgs& args);
-    virtual bool OnDecButtonClick(const EventArgs& args);
-    virtual void OnThumbTrackStarted(WidgetEventArgs& args);
-    virtual void OnThumbTrackFinished(WidgetEventArgs& args);
-    virtual void OnPositionChanged(WidgetEventArgs& args);
 
 protected:
-    Widget* m_incButton = nullptr;
-    Widget* m_decButton = nullptr;
-    Widget* m_thumb = nullptr;
+    float positionAt(int offset, int track) const override;
+    void stepTo(float position) override { SetPosition(position); }
+
     float m_pageSize = 0;
     float m_contentSize = 0;
-    float m_position = 0;
-    float m_stepValue = 0;
-    bool m_vertical = false;
     bool m_autoHide = false;
     bool m_stretch = true;
-    bool m_tracking = false;
-    int m_grabCoordinate = 0;
-    Property m_propVertical, m_propStepValue, m_propStretch, m_propAutoHide;
+    Property m_propStretch, m_propAutoHide;
 
 private:
     void updateThumb();
-
-    std::unique_ptr<MemberBinder<Scrollbar>> m_onThumbDown, m_onThumbUp, m_onThumbMove, m_onIncClick,
-        m_onDecClick;
 };
 
 // Scroll bars held by scrolling widgets (static text, memo). adopt_scrollbar makes the bar the
