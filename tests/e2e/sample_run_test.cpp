@@ -166,111 +166,6 @@ TEST_F(SampleRun, DrawsTheSceneInARealWindow)
     EXPECT_GT(textPixels, 20);
 }
 
-// A recorded input log drives the sample: the cursor glides across the room, clicks on the way,
-// Print Screen is pressed, and the log's end closes the window. With a fixed frame time and a
-// fixed seed every run is the same picture, byte for byte, with the sprite cursor, the burst of
-// the click, the burning fire with its sparks and the video in it, all mid-flight.
-std::string inputLog()
-{
-    std::string log;
-    const auto i32 = [&log](int v) {
-        for (int i = 0; i < 4; ++i)
-            log += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
-    };
-    for (int frame = 0; frame < 40; ++frame) {
-        if (frame == 30 || frame == 31) {  // Print Screen down, then up
-            i32(0xB7);
-            log += static_cast<char>(frame == 30 ? 0x80 : 0);
-        }
-        i32(256);
-        if (frame == 22 || frame == 23) {  // a click at (520, 410): the left button down, then up
-            i32(0);
-            log += static_cast<char>(frame == 22 ? 0x80 : 0);
-        }
-        i32(3);
-        i32(10);  // relative motion and wheel
-        i32(5);
-        i32(0);
-        i32(300 + frame * 10);  // the cursor in back-buffer pixels
-        i32(300 + frame * 5);
-    }
-    return log;
-}
-
-TEST_F(SampleRun, RecordedInputReplaysToTheSamePicture)
-{
-    testing_support::writeFile(dir / "glide.input", inputLog());
-    std::vector<std::string> pictures;
-    for (const char* run : {"first", "second"}) {
-        const std::string data = dir / (std::string("data-") + run);
-        testing_support::ChildOptions options;
-        options.args = {"-a", "-s", "-screen 0 1280x1024x24", OX3K_SAMPLE};
-        options.env = {
-            {"XDG_DATA_HOME", data},
-            {"XDG_RUNTIME_DIR", dir / "run"},
-            {"HOME", dir / "home"},
-            {"TMPDIR", dir / "tmp"},
-            {"OX3K_NO_MESSAGE_BOX", "1"},
-            {"OX3K_INPUT_PLAYBACK", dir / "glide.input"},
-            {"OX3K_FIXED_DT", "0.02"},
-            {"OX3K_SEED", "7"},
-            {"SDL_VIDEODRIVER", std::nullopt},
-            {"ASAN_OPTIONS", "detect_leaks=0"},
-        };
-        options.timeoutSeconds = 120;
-        const auto result = testing_support::runChild("/usr/bin/xvfb-run", options);
-        ASSERT_TRUE(result.exited) << result.err;
-        ASSERT_EQ(result.exitCode, 0) << result.err;  // closed by the end of the log
-        const auto bmp = testing_support::readFile(data + "/ox3k/Sample/ScreenShots/ScreenShot000.bmp");
-        ASSERT_TRUE(bmp) << run;
-        pictures.push_back(*bmp);
-    }
-    EXPECT_TRUE(pictures[0] == pictures[1]) << "the two replays differ";
-
-    // The sprite cursor's glowing tip at the cursor of frame 30: (600, 450).
-    const std::string& bmp = pictures[0];
-    const auto at = [&](int x, int y) {
-        const std::size_t i = 54 + static_cast<std::size_t>(767 - y) * 1024 * 3 + static_cast<std::size_t>(x) * 3;
-        return std::array<int, 3>{static_cast<u8>(bmp[i + 2]), static_cast<u8>(bmp[i + 1]), static_cast<u8>(bmp[i])};
-    };
-    const auto tip = at(601, 451);
-    EXPECT_EQ(tip[0], 255);
-    EXPECT_EQ(tip[2], 60);
-    // The title in the bitmap font, in its colour (0xFFF0D0) on the bottom bar.
-    int titlePixels = 0;
-    for (int y = 700; y < 735; ++y)
-        for (int x = 200; x < 420; ++x)
-            titlePixels += at(x, y) == std::array<int, 3>{0xFF, 0xF0, 0xD0};
-    EXPECT_GT(titlePixels, 30);
-
-    // Counts the pixels of a box that match.
-    const auto count = [&](int left, int top, int right, int bottom, auto match) {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                n += match(at(x, y)) ? 1 : 0;
-        return n;
-    };
-    // The click's burst of magic sparks (violet light added over the gray door) is spreading
-    // round the click; the cursor's own trail is blue-green, so it does not count.
-    EXPECT_GT(count(470, 360, 570, 460, [](auto c) { return c[0] - c[1] > 40 && c[2] > c[0]; }), 20);
-    // The fire burns on its hearth, sparks fly above it.
-    EXPECT_GT(count(130, 576, 194, 640, [](auto c) { return c[0] > 220 && c[1] > 120 && c[2] < 120; }), 100);
-    EXPECT_GT(count(110, 450, 214, 576, [](auto c) { return c[0] > 200 && c[1] > 90 && c[2] < 150; }), 5);
-    // The video plays in its frame: its top-left block is a flat gray that tells the frame shown,
-    // 32 + 8 x frame, and by now it has gone past its first frames.
-    const auto marker = at(424, 60);
-    EXPECT_EQ(marker, at(432, 68));
-    EXPECT_LE(std::abs(marker[0] - marker[1]), 3);
-    EXPECT_GE(marker[0], 32 + 8 * 4);
-    EXPECT_LE(marker[0], 32 + 8 * 16);
-    // The curve editor draws the beetle's loop with its nodes: the node square at (512, 220).
-    EXPECT_GT(count(505, 213, 520, 228, [](auto c) { return c[0] > 240 && c[1] > 240 && c[2] > 240; }), 8);
-    // The hedge maze with the path found through it.
-    EXPECT_GT(count(884, 596, 1012, 692, [](auto c) { return c == std::array<int, 3>{0x4C, 0x8A, 0x3C}; }), 400);
-    EXPECT_GT(count(884, 596, 1012, 692, [](auto c) { return c == std::array<int, 3>{0xFF, 0xE0, 0x40}; }), 60);
-}
-
 // A recorded input session, frame by frame: the cursor's place, the keys that go down or up
 // and the left button going down or up.
 struct InputFrame {
@@ -281,6 +176,7 @@ struct InputFrame {
 
 class InputScript {
 public:
+    void add(const InputFrame& frame) { m_frames.push_back(frame); }
     void stay(int x, int y, int frames = 1)
     {
         for (int i = 0; i < frames; ++i)
@@ -375,28 +271,40 @@ private:
 struct Replay {
     std::string log;
     std::string bmp;
-    // The number of pixels in [left, right) x [top, bottom) of exactly that colour.
-    int count(int left, int top, int right, int bottom, std::array<int, 3> colour) const
+    // The pixel (r, g, b) at (x, y), from the bottom-up rows of the file.
+    std::array<int, 3> at(int x, int y) const
+    {
+        const std::size_t i = 54 + static_cast<std::size_t>(767 - y) * 1024 * 3 + static_cast<std::size_t>(x) * 3;
+        return {static_cast<u8>(bmp[i + 2]), static_cast<u8>(bmp[i + 1]), static_cast<u8>(bmp[i])};
+    }
+    // The number of pixels in [left, right) x [top, bottom) that match.
+    template <class Match>
+    int countWhere(int left, int top, int right, int bottom, Match match) const
     {
         int n = 0;
         for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const std::size_t i = 54 + static_cast<std::size_t>(767 - y) * 1024 * 3 + static_cast<std::size_t>(x) * 3;
-                n += std::array<int, 3>{static_cast<u8>(bmp[i + 2]), static_cast<u8>(bmp[i + 1]), static_cast<u8>(bmp[i])} == colour;
-            }
+            for (int x = left; x < right; ++x)
+                n += match(at(x, y)) ? 1 : 0;
         return n;
+    }
+    // The number of pixels in [left, right) x [top, bottom) of exactly that colour.
+    int count(int left, int top, int right, int bottom, std::array<int, 3> colour) const
+    {
+        return countWhere(left, top, right, bottom, [&colour](const std::array<int, 3>& c) { return c == colour; });
     }
 };
 
 class SampleReplay : public SampleRun {
 protected:
-    Replay replay(const InputScript& script)
+    // dataName: the user data folder below the test's folder, so that runs can be compared.
+    Replay replay(const InputScript& script, const std::string& dataName = "data")
     {
+        const std::string data = dir / dataName;
         testing_support::writeFile(dir / "session.input", script.bytes());
         testing_support::ChildOptions options;
         options.args = {"-a", "-s", "-screen 0 1280x1024x24", OX3K_SAMPLE};
         options.env = {
-            {"XDG_DATA_HOME", dir / "data"},
+            {"XDG_DATA_HOME", data},
             {"XDG_RUNTIME_DIR", dir / "run"},
             {"HOME", dir / "home"},
             {"TMPDIR", dir / "tmp"},
@@ -413,14 +321,68 @@ protected:
         EXPECT_TRUE(result.exited) << result.err;
         EXPECT_EQ(result.exitCode, 0) << result.err;
         Replay out;
-        out.log = testing_support::readFile(logPath()).value_or("");
-        out.bmp = testing_support::readFile(dir / "data/ox3k/Sample/ScreenShots/ScreenShot000.bmp").value_or("");
+        out.log = testing_support::readFile(data + "/ox3k/Sample/ox3k.log").value_or("");
+        out.bmp = testing_support::readFile(data + "/ox3k/Sample/ScreenShots/ScreenShot000.bmp").value_or("");
         EXPECT_EQ(out.bmp.size(), 54u + 1024u * 768u * 3u);
         if (out.bmp.size() != 54u + 1024u * 768u * 3u)
             out.bmp.assign(54u + 1024u * 768u * 3u, '\0');
         return out;
     }
 };
+
+// A recorded input log drives the sample: the cursor glides across the room, clicks on the way,
+// Print Screen is pressed, and the log's end closes the window. With a fixed frame time and a
+// fixed seed every run is the same picture, byte for byte, with the sprite cursor, the burst of
+// the click, the burning fire with its sparks and the video in it, all mid-flight.
+TEST_F(SampleReplay, RecordedInputReplaysToTheSamePicture)
+{
+    InputScript script;
+    for (int frame = 0; frame < 40; ++frame) {
+        InputFrame f{300 + frame * 10, 300 + frame * 5};  // the cursor in back-buffer pixels
+        if (frame == 22 || frame == 23)  // a click at (520, 410): the left button down, then up
+            f.button = frame == 22 ? 1 : 0;
+        if (frame == 30 || frame == 31)  // Print Screen down, then up
+            f.keys = {{0xB7, frame == 30}};
+        script.add(f);
+    }
+    const Replay first = replay(script, "data-first");
+    const Replay second = replay(script, "data-second");
+    EXPECT_TRUE(first.bmp == second.bmp) << "the two replays differ";
+
+    // The sprite cursor's glowing tip at the cursor of frame 30: (600, 450).
+    const auto at = [&first](int x, int y) { return first.at(x, y); };
+    const auto tip = at(601, 451);
+    EXPECT_EQ(tip[0], 255);
+    EXPECT_EQ(tip[2], 60);
+    // The title in the bitmap font, in its colour (0xFFF0D0) on the bottom bar.
+    int titlePixels = 0;
+    for (int y = 700; y < 735; ++y)
+        for (int x = 200; x < 420; ++x)
+            titlePixels += at(x, y) == std::array<int, 3>{0xFF, 0xF0, 0xD0};
+    EXPECT_GT(titlePixels, 30);
+
+    const auto count = [&first](int left, int top, int right, int bottom, auto match) {
+        return first.countWhere(left, top, right, bottom, match);
+    };
+    // The click's burst of magic sparks (violet light added over the gray door) is spreading
+    // round the click; the cursor's own trail is blue-green, so it does not count.
+    EXPECT_GT(count(470, 360, 570, 460, [](auto c) { return c[0] - c[1] > 40 && c[2] > c[0]; }), 20);
+    // The fire burns on its hearth, sparks fly above it.
+    EXPECT_GT(count(130, 576, 194, 640, [](auto c) { return c[0] > 220 && c[1] > 120 && c[2] < 120; }), 100);
+    EXPECT_GT(count(110, 450, 214, 576, [](auto c) { return c[0] > 200 && c[1] > 90 && c[2] < 150; }), 5);
+    // The video plays in its frame: its top-left block is a flat gray that tells the frame shown,
+    // 32 + 8 x frame, and by now it has gone past its first frames.
+    const auto marker = at(424, 60);
+    EXPECT_EQ(marker, at(432, 68));
+    EXPECT_LE(std::abs(marker[0] - marker[1]), 3);
+    EXPECT_GE(marker[0], 32 + 8 * 4);
+    EXPECT_LE(marker[0], 32 + 8 * 16);
+    // The curve editor draws the beetle's loop with its nodes: the node square at (512, 220).
+    EXPECT_GT(count(505, 213, 520, 228, [](auto c) { return c[0] > 240 && c[1] > 240 && c[2] > 240; }), 8);
+    // The hedge maze with the path found through it.
+    EXPECT_GT(count(884, 596, 1012, 692, [](auto c) { return c == std::array<int, 3>{0x4C, 0x8A, 0x3C}; }), 400);
+    EXPECT_GT(count(884, 596, 1012, 692, [](auto c) { return c == std::array<int, 3>{0xFF, 0xE0, 0x40}; }), 60);
+}
 
 // The dialog of the sample's GUI script: the pointer presses the button, drags the slider's
 // thumb and ticks a check box; the log and the screenshot show it.
@@ -482,25 +444,14 @@ TEST_F(SampleReplay, TypingPastingUndoingAndChoosingInTheNotebook)
 // file, and it holds the music (from its start, fading in), the ambience and a click's sound.
 TEST_F(SampleRun, PlaysMusicAndSoundIntoTheMix)
 {
-    std::string log;
-    const auto i32 = [&log](int v) {
-        for (int i = 0; i < 4; ++i)
-            log += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
-    };
+    InputScript script;
     for (int frame = 0; frame < 40; ++frame) {
-        i32(256);
-        if (frame == 5 || frame == 6) {  // a click: the left button down, then up
-            i32(0);
-            log += static_cast<char>(frame == 5 ? 0x80 : 0);
-        }
-        i32(3);
-        i32(0);
-        i32(0);
-        i32(0);
-        i32(500);
-        i32(400);
+        InputFrame f{500, 400};
+        if (frame == 5 || frame == 6)  // a click: the left button down, then up
+            f.button = frame == 5 ? 1 : 0;
+        script.add(f);
     }
-    testing_support::writeFile(dir / "click.input", log);
+    testing_support::writeFile(dir / "click.input", script.bytes());
 
     testing_support::ChildOptions options;
     options.env = {
