@@ -2,7 +2,6 @@
 add_library(ox3k_options INTERFACE)
 target_compile_options(ox3k_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
   $<$<BOOL:${OX3K_WERROR}>:-Werror>)
-target_include_directories(ox3k_options INTERFACE ${PROJECT_SOURCE_DIR}/code)
 
 if(OX3K_SANITIZE)
   set(OX3K_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -15,6 +14,9 @@ endif()
 function(ox3k_engine_library folder)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
   add_library(ox3k_${folder} STATIC ${ARG_SOURCES})
+  # Each library publishes only its own include folder: a target sees the headers of the
+  # libraries it links, and nothing else.
+  target_include_directories(ox3k_${folder} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_link_libraries(ox3k_${folder} PUBLIC ox3k_options ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
 endfunction()
 
