@@ -1,5 +1,6 @@
 #include "ox3k/gfx/a_trajectory.h"
 
+#include "ox3k/util/a_bytes.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
 
@@ -13,33 +14,18 @@ using Point = aTrajectory::Point;
 constexpr u32 kNodeRecordSize = 16;
 constexpr u32 kBlock1Size = 8;
 
+// Block 1: the type, the closed flag and padding.
+void writeBlock1(aByteWriter& out, i32 type, bool closed)
+{
+    out.writeI32(type);
+    out.writeU8(closed ? 1 : 0);
+    out.writeZeros(kBlock1Size - 5);
+}
+
 // Halving stops here even when the chord is still too far from the curve. Curves on a screen
 // meet the half-pixel tolerance long before (a 2000-pixel arc needs about 7 levels); the cap
 // only bounds the work for absurd coordinates read from a damaged file.
 constexpr int kMaxSubdivisionDepth = 12;
-
-u32 readU32(const u8* p) { return u32{p[0]} | u32{p[1]} << 8 | u32{p[2]} << 16 | u32{p[3]} << 24; }
-
-float readFloat(const u8* p)
-{
-    const u32 bits = readU32(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-void putU32(std::vector<u8>& out, u32 value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<u8>(value >> shift));
-}
-
-void putFloat(std::vector<u8>& out, float value)
-{
-    u32 bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    putU32(out, bits);
-}
 
 Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
@@ -138,53 +124,52 @@ bool aTrajectory::readFile(const std::string& fileName)
 
 bool aTrajectory::readData(const u8* data, u32 size)
 {
-    if (!data || size < 12) {
+    aByteReader in(data, size);
+    u32 blockCount = 0, block1Size = 0, block2Size = 0;
+    if (!in.readU32(blockCount) || !in.readU32(block1Size) || !in.readU32(block2Size)) {
         a_log("aTrajectory. Error, file too short (%u bytes)", size);
         return false;
     }
-    const u32 blockCount = readU32(data);
-    const u32 block1Size = readU32(data + 4);
-    const u32 block2Size = readU32(data + 8);
     if (blockCount != 2)
         a_log("aTrajectory. Possibly incorrect file, try converting...");
     if (block1Size != kBlock1Size)
         a_log("aTrajectory. Incorrect structure size, try converting...");
 
-    // Every offset is computed in 64 bits, so no declared size can wrap around.
+    // Computed in 64 bits, so no block count can wrap the offset around.
     const u64 block1 = 4 + 4 * u64{blockCount};
-    const u64 block2 = block1 + block1Size;
-    if (block1 > size) {
+    if (!in.seek(static_cast<std::size_t>(block1))) {
         a_log("aTrajectory. Error, block table of %u blocks runs past the end of the file", blockCount);
         return false;
     }
-    if (block2 > size) {
+    const u8* block1Bytes = nullptr;
+    if (!in.readView(block1Bytes, block1Size)) {
         a_log("aTrajectory. Error, block 1 (%u bytes) runs past the end of the file", block1Size);
         return false;
     }
-    if (block2 + block2Size > size) {
+    if (in.remaining() < block2Size) {
         a_log("aTrajectory. Error, block 2 (%u bytes) runs past the end of the file", block2Size);
         return false;
     }
 
     // Block 1 lays over the type and the closed flag: a short block sets only the leading
     // bytes it has and leaves the rest as they were.
-    u8 header[kBlock1Size] = {};
-    for (int i = 0; i < 4; ++i)
-        header[i] = static_cast<u8>(static_cast<u32>(m_type) >> (8 * i));
-    header[4] = m_closed ? 1 : 0;
-    std::memcpy(header, data + block1, block1Size < kBlock1Size ? block1Size : kBlock1Size);
-    m_type = static_cast<i32>(readU32(header));
-    m_closed = header[4] != 0;
+    std::vector<u8> header;
+    aByteWriter overlay(header);
+    writeBlock1(overlay, m_type, m_closed);
+    std::memcpy(header.data(), block1Bytes, block1Size < kBlock1Size ? block1Size : kBlock1Size);
+    aByteReader fields(header.data(), header.size());
+    u8 closed = 0;
+    fields.readI32(m_type);
+    fields.readU8(closed);
+    m_closed = closed != 0;
 
-    const u32 count = block2Size / kNodeRecordSize;
-    m_nodes.assign(count, Node{});
-    const u8* record = data + block2;
+    // Block 2 lies inside the bytes, so no record read can fail.
+    m_nodes.assign(block2Size / kNodeRecordSize, Node{});
     for (Node& node : m_nodes) {
-        node.x = readFloat(record);
-        node.y = readFloat(record + 4);
-        node.kind = static_cast<i32>(readU32(record + 8));
-        node.reserved = static_cast<i32>(readU32(record + 12));
-        record += kNodeRecordSize;
+        in.readFloat(node.x);
+        in.readFloat(node.y);
+        in.readI32(node.kind);
+        in.readI32(node.reserved);
     }
     return true;
 }
@@ -422,19 +407,18 @@ void aTrajectory::getPosition(float* x, float* y, float* angle) const
 
 std::vector<u8> a_trajectory_file_bytes(i32 type, bool closed, const std::vector<aTrajectory::Node>& nodes)
 {
-    std::vector<u8> out;
-    out.reserve(20 + kNodeRecordSize * nodes.size());
-    putU32(out, 2);
-    putU32(out, kBlock1Size);
-    putU32(out, static_cast<u32>(kNodeRecordSize * nodes.size()));
-    putU32(out, static_cast<u32>(type));
-    out.push_back(closed ? 1 : 0);
-    out.insert(out.end(), 3, 0);
+    std::vector<u8> bytes;
+    bytes.reserve(20 + kNodeRecordSize * nodes.size());
+    aByteWriter out(bytes);
+    out.writeU32(2);
+    out.writeU32(kBlock1Size);
+    out.writeU32(static_cast<u32>(kNodeRecordSize * nodes.size()));
+    writeBlock1(out, type, closed);
     for (const aTrajectory::Node& node : nodes) {
-        putFloat(out, node.x);
-        putFloat(out, node.y);
-        putU32(out, static_cast<u32>(node.kind));
-        putU32(out, static_cast<u32>(node.reserved));
+        out.writeFloat(node.x);
+        out.writeFloat(node.y);
+        out.writeI32(node.kind);
+        out.writeI32(node.reserved);
     }
-    return out;
+    return bytes;
 }
