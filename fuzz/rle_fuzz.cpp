@@ -1,5 +1,6 @@
 // Fuzzes the run-length decoder with arbitrary streams, and the codec with arbitrary data as a
 // round trip.
+#include "ox3k/util/a_bytes.h"
 #include "ox3k/util/a_rle.h"
 
 #include <cstdint>
@@ -9,7 +10,12 @@
 
 namespace {
 
-u32 readU32(const u8* in) { return static_cast<u32>(in[0] | in[1] << 8 | in[2] << 16 | static_cast<u32>(in[3]) << 24); }
+// A stream header's total and decoded size; false when fewer than 8 bytes are left.
+bool readHeader(const u8* start, std::size_t left, u32& total, u32& declared)
+{
+    aByteReader in(start, left);
+    return in.readU32(total) && in.readU32(declared);
+}
 
 // The bytes as a run of streams, one after another, as a reader of several streams would go.
 void decodeAll(const u8* data, std::size_t size)
@@ -22,7 +28,8 @@ void decodeAll(const u8* data, std::size_t size)
         const auto decoded = a_rle_decode(position, end);
         if (position < start || position > end)
             std::abort();
-        const bool isStream = left >= 8 && readU32(start) >= 8 && readU32(start) <= left;
+        u32 total = 0, declared = 0;
+        const bool isStream = readHeader(start, left, total, declared) && total >= 8 && total <= left;
         if (!isStream) {
             // A header that is not a stream decodes to nothing and ends the reading.
             if (position != end || !decoded.empty())
@@ -30,7 +37,7 @@ void decodeAll(const u8* data, std::size_t size)
             break;
         }
         // A stream ends at its total and never yields more than its decoded size.
-        if (position != start + readU32(start) || decoded.size() > readU32(start + 4))
+        if (position != start + total || decoded.size() > declared)
             std::abort();
     }
 }

@@ -1,5 +1,6 @@
 #include "ox3k/util/a_pathfind_map.h"
 
+#include "ox3k/util/a_bytes.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_rle.h"
@@ -15,9 +16,6 @@ u8 g_blockedValue = 0;
 u8 g_bitsPerCell = 0;
 
 std::size_t packedSize(u32 cellCount, unsigned bits) { return (static_cast<std::size_t>(cellCount) * bits + 7) / 8; }
-
-u16 getU16(const u8* in) { return static_cast<u16>(in[0] | in[1] << 8); }
-u32 getU32(const u8* in) { return getU16(in) | static_cast<u32>(getU16(in + 2)) << 16; }
 
 } // namespace
 
@@ -56,7 +54,9 @@ bool aPathfindMap::load(const std::string& fileName)
     const std::vector<u8> decoded = a_rle_decode(position, end);
     // A stream cut short or malformed decodes to less than its header announces; its grid is not
     // to be trusted even when the bytes that did decode happen to have the right length.
-    const bool wholeStream = file.size >= 8 && decoded.size() == getU32(file.data + 4);
+    aByteReader header(file.data, file.size);
+    u32 declared = 0;
+    const bool wholeStream = header.skip(4) && header.readU32(declared) && decoded.size() == declared;
     if (!wholeStream || !decodeGrid(decoded)) {
         a_log("aPathfindMap: Map with name \"%s\" is damaged", fileName.c_str());
         return false;
@@ -67,20 +67,22 @@ bool aPathfindMap::load(const std::string& fileName)
 
 bool aPathfindMap::decodeGrid(const std::vector<u8>& decoded)
 {
-    if (decoded.size() < kGridHeader)
-        return false;
-    const u16 width = getU16(decoded.data());
-    const u16 height = getU16(decoded.data() + 2);
-    const u8 bits = decoded[4];
-    const u8 blocked = decoded[5];
-    if (width == 0 || height == 0 || bits < 1 || bits > 8)
+    aByteReader in(decoded.data(), decoded.size());
+    u16 width = 0, height = 0;
+    u8 bits = 0, blocked = 0;
+    in.readU16(width);
+    in.readU16(height);
+    in.readU8(bits);
+    in.readU8(blocked);
+    if (in.failed() || width == 0 || height == 0 || bits < 1 || bits > 8)
         return false;
     const u32 cellCount = static_cast<u32>(width) * height;
-    if (decoded.size() - kGridHeader != packedSize(cellCount, bits))
+    const u8* packed = nullptr;
+    if (in.remaining() != packedSize(cellCount, bits) || !in.readView(packed, in.remaining()))
         return false;
 
     std::vector<u8> cells(cellCount);
-    a_rle_unpack_bits(cells.data(), decoded.data() + kGridHeader, cellCount, bits);
+    a_rle_unpack_bits(cells.data(), packed, cellCount, bits);
     if (bits == 1)
         for (u8& cell : cells)
             cell = cell ? blocked : 0;
@@ -193,13 +195,14 @@ std::vector<u8> aPathfindMap::encodeFile(u16 width, u16 height, u8 bits, u8 bloc
     }
 
     const std::size_t length = kGridHeader + packedSize(cellCount, bits);
-    std::vector<u8> out(a_rle_max_stream_size(length));
-    out[0] = static_cast<u8>(width);
-    out[1] = static_cast<u8>(width >> 8);
-    out[2] = static_cast<u8>(height);
-    out[3] = static_cast<u8>(height >> 8);
-    out[4] = bits;
-    out[5] = blocked;
+    std::vector<u8> out;
+    aByteWriter header(out);
+    header.writeU16(width);
+    header.writeU16(height);
+    header.writeU8(bits);
+    header.writeU8(blocked);
+    // The grid is packed and then encoded in place, so the buffer takes the stream's worst size.
+    out.resize(a_rle_max_stream_size(length));
     a_rle_pack_bits(out.data() + kGridHeader, values.data(), cellCount, bits);
     u8* const end = a_rle_encode(out.data(), out.data() + length, out.size());
     if (!end)

@@ -1,5 +1,7 @@
 #include "ox3k/util/a_rle.h"
 
+#include "ox3k/util/a_bytes.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -12,20 +14,6 @@ constexpr u8 kZeroRun = 0x00;
 constexpr u8 kByteRun = 0x40;
 constexpr u8 kLiterals = 0x80;
 constexpr u8 kPacked = 0xC0;
-
-void putU32(u8* out, u32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        out[i] = static_cast<u8>(value >> (8 * i));
-}
-
-u32 getU32(const u8* in)
-{
-    u32 value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = (value << 8) | in[i];
-    return value;
-}
 
 unsigned bitLength(unsigned value)
 {
@@ -116,13 +104,15 @@ u8* a_rle_encode(u8* start, u8* end, std::size_t capacity)
 
     // The stream is built aside: it can grow past the input before it shrinks, and a stream
     // that turns out too long for capacity must leave the buffer as it was.
-    std::vector<u8> stream(kHeaderSize);
+    std::vector<u8> stream;
     stream.reserve(a_rle_max_stream_size(length));
+    aByteWriter header(stream);
+    header.writeU32(0);  // the total, known once the records are written
+    header.writeU32(static_cast<u32>(length));
     encodeRecords(start, length, stream);
     if (stream.size() > capacity)
         return nullptr;
-    putU32(stream.data(), static_cast<u32>(stream.size()));
-    putU32(stream.data() + 4, static_cast<u32>(length));
+    header.patchU32(0, static_cast<u32>(stream.size()));
     std::memcpy(start, stream.data(), stream.size());
     return start + stream.size();
 }
@@ -130,13 +120,9 @@ u8* a_rle_encode(u8* start, u8* end, std::size_t capacity)
 std::vector<u8> a_rle_decode(const u8*& position, const u8* end)
 {
     const u8* start = position;
-    if (!start || !end || end < start || static_cast<std::size_t>(end - start) < kHeaderSize) {
-        position = end;
-        return {};
-    }
-    const std::size_t total = getU32(start);
-    const std::size_t declared = getU32(start + 4);
-    if (total < kHeaderSize || total > static_cast<std::size_t>(end - start)) {
+    aByteReader header(start, start && end > start ? static_cast<std::size_t>(end - start) : 0);
+    u32 total = 0, declared = 0;
+    if (!header.readU32(total) || !header.readU32(declared) || total < kHeaderSize || total > header.size()) {
         position = end;
         return {};
     }
@@ -146,7 +132,7 @@ std::vector<u8> a_rle_decode(const u8*& position, const u8* end)
     std::vector<u8> out;
     // No record yields more than 64 bytes, so the header cannot make us reserve more than the
     // records could ever fill.
-    out.reserve(std::min(declared, (total - kHeaderSize) * kMaxRecord));
+    out.reserve(std::min<std::size_t>(declared, (total - kHeaderSize) * kMaxRecord));
     const u8* in = start + kHeaderSize;
     while (in < stop) {
         const u8 control = *in++;
