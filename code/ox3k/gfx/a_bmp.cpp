@@ -1,22 +1,8 @@
 #include "ox3k/gfx/a_bmp.h"
 
-namespace {
+#include "ox3k/util/a_bytes.h"
 
-void put16(std::string& out, u32 v)
-{
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void put32(std::string& out, u32 v)
-{
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-} // namespace
-
-std::string a_bmp_encode(const u32* argb, int width, int height)
+std::vector<u8> a_bmp_encode(const u32* argb, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return {};
@@ -24,31 +10,32 @@ std::string a_bmp_encode(const u32* argb, int width, int height)
     const auto h = static_cast<u32>(height);
     const u32 rowBytes = (w * 3 + 3) & ~3u;  // rows are padded to whole words
     const u32 imageBytes = rowBytes * h;
-    std::string out;
-    out.reserve(54 + imageBytes);
-    out += "BM";
-    put32(out, 54 + imageBytes);
-    put32(out, 0);
-    put32(out, 54);
-    put32(out, 40);  // BITMAPINFOHEADER
-    put32(out, w);
-    put32(out, h);   // positive: rows stored bottom-up
-    put16(out, 1);
-    put16(out, 24);
-    put32(out, 0);   // BI_RGB
-    put32(out, imageBytes);
-    put32(out, 2835);  // 72 dpi
-    put32(out, 2835);
-    put32(out, 0);
-    put32(out, 0);
+    std::vector<u8> bytes;
+    bytes.reserve(54 + imageBytes);
+    aByteWriter out(bytes);
+    out.writeBytes("BM", 2);
+    out.writeU32(54 + imageBytes);
+    out.writeU32(0);
+    out.writeU32(54);
+    out.writeU32(40);  // BITMAPINFOHEADER
+    out.writeI32(width);
+    out.writeI32(height);  // positive: rows stored bottom-up
+    out.writeU16(1);
+    out.writeU16(24);
+    out.writeU32(0);  // BI_RGB
+    out.writeU32(imageBytes);
+    out.writeU32(2835);  // 72 dpi
+    out.writeU32(2835);
+    out.writeU32(0);
+    out.writeU32(0);
     for (u32 row = h; row-- > 0;) {
         const u32* line = argb + static_cast<std::size_t>(row) * w;
         for (u32 x = 0; x < w; ++x) {
-            out += static_cast<char>(line[x] & 0xFF);
-            out += static_cast<char>((line[x] >> 8) & 0xFF);
-            out += static_cast<char>((line[x] >> 16) & 0xFF);
+            out.writeU8(static_cast<u8>(line[x]));
+            out.writeU8(static_cast<u8>(line[x] >> 8));
+            out.writeU8(static_cast<u8>(line[x] >> 16));
         }
-        out.append(rowBytes - w * 3, '\0');
+        out.writeZeros(rowBytes - w * 3);
     }
-    return out;
+    return bytes;
 }

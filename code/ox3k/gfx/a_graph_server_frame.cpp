@@ -194,7 +194,7 @@ void aGraphServer::saveScreenshot(const std::string& folder, const char* prefix)
             break;
     }
     const std::vector<u32> pixels = m_device->readBackBuffer(0, 0, m_backBufferWidth, m_backBufferHeight);
-    const std::string bmp = a_bmp_encode(pixels.data(), m_backBufferWidth, m_backBufferHeight);
+    const std::vector<u8> bmp = a_bmp_encode(pixels.data(), m_backBufferWidth, m_backBufferHeight);
     if (!bmp.empty() && file_writeFull(name, bmp.data(), static_cast<u32>(bmp.size())))
         a_log("Screenshot saved: %s", name.c_str());
     else

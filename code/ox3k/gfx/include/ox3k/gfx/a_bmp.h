@@ -3,7 +3,8 @@
 
 #include "ox3k/platform/types.h"
 
-#include <string>
+#include <vector>
 
-// The BMP file of an ARGB picture given top row first (alpha is dropped).
-std::string a_bmp_encode(const u32* argb, int width, int height);
+// The BMP file of an ARGB picture given top row first (alpha is dropped); empty when a side
+// is not positive.
+std::vector<u8> a_bmp_encode(const u32* argb, int width, int height);
