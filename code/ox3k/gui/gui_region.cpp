@@ -1,5 +1,6 @@
 #include "ox3k/gui/gui_region.h"
 
+#include "ox3k/util/a_bytes.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
 
@@ -9,22 +10,7 @@ namespace {
 
 // File header (14 bytes), information header (40) and the two palette entries.
 constexpr std::size_t kMinFileSize = 62;
-constexpr std::size_t kPixelOffsetAt = 10;
-constexpr std::size_t kWidthAt = 18;
-constexpr std::size_t kHeightAt = 22;
-constexpr std::size_t kBitsPerPixelAt = 28;
 constexpr std::size_t kFirstPaletteEntryAt = 54;
-
-u32 read32(const u8* p)
-{
-    return static_cast<u32>(p[0]) | (static_cast<u32>(p[1]) << 8) | (static_cast<u32>(p[2]) << 16)
-        | (static_cast<u32>(p[3]) << 24);
-}
-
-u16 read16(const u8* p)
-{
-    return static_cast<u16>(p[0] | (p[1] << 8));
-}
 
 } // namespace
 
@@ -45,25 +31,41 @@ bool Region::LoadFromMemory(const u8* data, std::size_t size, const std::string&
         a_log("Region::LoadFromBitmap - invalid bitmap file '%s'", path.c_str());
         return false;
     };
-    if (!data || size < kMinFileSize || data[0] != 'B' || data[1] != 'M' || read16(data + kBitsPerPixelAt) != 1)
+    // The fields this reader needs, in file order.
+    aByteReader in(data, size);
+    u8 magic[2] = {};
+    u32 pixelOffset = 0, firstPaletteEntry = 0;
+    i32 storedWidth = 0, storedHeight = 0;
+    u16 bitsPerPixel = 0;
+    in.readBytes(magic, 2);
+    in.skip(8);  // file size, reserved
+    in.readU32(pixelOffset);
+    in.skip(4);  // information header size
+    in.readI32(storedWidth);
+    in.readI32(storedHeight);
+    in.skip(2);  // planes
+    in.readU16(bitsPerPixel);
+    in.seek(kFirstPaletteEntryAt);
+    in.readU32(firstPaletteEntry);
+    if (size < kMinFileSize || in.failed() || magic[0] != 'B' || magic[1] != 'M' || bitsPerPixel != 1)
         return refuse();
-    const i64 width = static_cast<i32>(read32(data + kWidthAt));
-    const i64 storedHeight = static_cast<i32>(read32(data + kHeightAt));
-    const i64 height = storedHeight < 0 ? -storedHeight : storedHeight;  // negative: rows top-down
+    const i64 width = storedWidth;
+    const i64 height = storedHeight < 0 ? -i64{storedHeight} : storedHeight;  // negative: rows top-down
     if (width <= 0 || height == 0 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
         return refuse();
-    const u64 pixelOffset = read32(data + kPixelOffsetAt);
-    const u64 rowBytes = static_cast<u64>((width + 31) / 32) * 4;
-    if (pixelOffset > size || rowBytes * static_cast<u64>(height) > size - pixelOffset)
+    // Sides and pixel count are bounded above, so the rows' size cannot overflow.
+    const std::size_t rowBytes = static_cast<std::size_t>((width + 31) / 32) * 4;
+    const u8* pixels = nullptr;
+    if (!in.seek(pixelOffset) || !in.readView(pixels, rowBytes * static_cast<std::size_t>(height)))
         return refuse();
 
     const int w = static_cast<int>(width);
     const int h = static_cast<int>(height);
-    const u8 inside = read32(data + kFirstPaletteEntryAt) != 0 ? 0 : 1;
+    const u8 inside = firstPaletteEntry != 0 ? 0 : 1;
     auto mask = std::make_unique<u8[]>(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     const bool bottomUp = storedHeight > 0;
     for (int fileRow = 0; fileRow < h; ++fileRow) {
-        const u8* row = data + pixelOffset + rowBytes * static_cast<u64>(fileRow);
+        const u8* row = pixels + rowBytes * static_cast<std::size_t>(fileRow);
         const int maskRow = bottomUp ? h - 1 - fileRow : fileRow;
         u8* out = mask.get() + static_cast<std::size_t>(maskRow) * static_cast<std::size_t>(w);
         for (int x = 0; x < w; ++x) {
