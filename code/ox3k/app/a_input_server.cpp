@@ -114,7 +114,7 @@ void aInputServer::update()
     updateKeyboard(active);
     updateMouse(active);
     updateCursor();
-    if (playing && m_logMode == LogPlayback && m_logPos >= m_log.size()) {
+    if (playing && m_logMode == LogPlayback && m_logReader.remaining() == 0) {
         m_logMode = LogOff;
         if (m_playbackEnd)
             m_playbackEnd();
@@ -132,7 +132,7 @@ void aInputServer::updateKeyboard(bool active)
         for (;;) {
             i32 key = 0;
             u8 byte = 0;
-            if (!get32(key))
+            if (!readLog(key))
                 return;
             if (key == kKeyEnd)
                 break;
@@ -141,7 +141,7 @@ void aInputServer::updateKeyboard(bool active)
                 endPlayback(nullptr);
                 return;
             }
-            if (!get8(byte))
+            if (!readLog(byte))
                 return;
             m_rawKeys[key] = byte;
         }
@@ -153,12 +153,12 @@ void aInputServer::updateKeyboard(bool active)
     if (m_logMode == LogRecord) {
         for (int key = 0; key < 256; ++key) {
             if (m_rawKeys[key] != m_loggedKeys[key]) {
-                put32(key);
-                put8(m_rawKeys[key]);
+                m_logWriter.writeI32(key);
+                m_logWriter.writeU8(m_rawKeys[key]);
                 m_loggedKeys[key] = m_rawKeys[key];
             }
         }
-        put32(kKeyEnd);
+        m_logWriter.writeI32(kKeyEnd);
     }
     for (int key = 0; key < 256; ++key)
         keyStates[key] = nextState((m_rawKeys[key] & 0x80) != 0, keyStates[key]);
@@ -172,7 +172,7 @@ void aInputServer::updateMouse(bool active)
         for (;;) {
             i32 button = 0;
             u8 byte = 0;
-            if (!get32(button))
+            if (!readLog(button))
                 return;
             if (button == kButtonEnd)
                 break;
@@ -181,11 +181,11 @@ void aInputServer::updateMouse(bool active)
                 endPlayback(nullptr);
                 return;
             }
-            if (!get8(byte))
+            if (!readLog(byte))
                 return;
             m_mouse.buttons[button] = byte;
         }
-        if (!get32(m_mouse.dx) || !get32(m_mouse.dy) || !get32(m_mouse.dz))
+        if (!readLog(m_mouse.dx) || !readLog(m_mouse.dy) || !readLog(m_mouse.dz))
             return;
     } else if (!m_devices->readMouse(m_mouse)) {
         a_log("aInputServer. Mouse GetDeviceState failed (%s)", "no mouse");
@@ -194,15 +194,15 @@ void aInputServer::updateMouse(bool active)
     if (m_logMode == LogRecord) {
         for (int button = 0; button < 3; ++button) {
             if (m_mouse.buttons[button] != m_loggedButtons[button]) {
-                put32(button);
-                put8(m_mouse.buttons[button]);
+                m_logWriter.writeI32(button);
+                m_logWriter.writeU8(m_mouse.buttons[button]);
                 m_loggedButtons[button] = m_mouse.buttons[button];
             }
         }
-        put32(kButtonEnd);
-        put32(m_mouse.dx);
-        put32(m_mouse.dy);
-        put32(m_mouse.dz);
+        m_logWriter.writeI32(kButtonEnd);
+        m_logWriter.writeI32(m_mouse.dx);
+        m_logWriter.writeI32(m_mouse.dy);
+        m_logWriter.writeI32(m_mouse.dz);
     }
     mouseX = m_mouse.dx;
     mouseY = m_mouse.dy;
@@ -246,7 +246,7 @@ void aInputServer::updateCursor()
 {
     if (m_logMode == LogPlayback) {
         i32 x = 0, y = 0;
-        if (get32(x) && get32(y))
+        if (readLog(x) && readLog(y))
             setMousePos(x, y);
         return;
     }
@@ -262,8 +262,8 @@ void aInputServer::updateCursor()
         cursorX = cursorY = 0;
     }
     if (m_logMode == LogRecord) {
-        put32(cursorX);
-        put32(cursorY);
+        m_logWriter.writeI32(cursorX);
+        m_logWriter.writeI32(cursorY);
     }
 }
 
@@ -347,7 +347,7 @@ void aInputServer::setSystemCursor(platform::SystemCursor id)
 void aInputServer::startRecording()
 {
     m_log.clear();
-    m_logPos = 0;
+    m_logReader = {};
     for (u8& k : m_loggedKeys)
         k = 0;
     for (u8& b : m_loggedButtons)
@@ -360,7 +360,7 @@ bool aInputServer::startPlayback(std::vector<u8> log)
     if (log.empty())
         return false;
     m_log = std::move(log);
-    m_logPos = 0;
+    m_logReader = aByteReader(m_log.data(), m_log.size());
     m_logMode = LogPlayback;
     return true;
 }
@@ -386,44 +386,18 @@ void aInputServer::saveLog(const char* name)
 void aInputServer::endPlayback(const char*)
 {
     m_logMode = LogOff;
-    m_logPos = m_log.size();
+    m_logReader = {};
 }
 
-void aInputServer::put32(i32 value)
-{
-    const auto v = static_cast<u32>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        m_log.push_back(static_cast<u8>((v >> shift) & 0xFF));
-}
+bool aInputServer::readLog(i32& value) { return m_logMode == LogPlayback && checkLogRead(m_logReader.readI32(value)); }
 
-void aInputServer::put8(u8 value) { m_log.push_back(value); }
+bool aInputServer::readLog(u8& value) { return m_logMode == LogPlayback && checkLogRead(m_logReader.readU8(value)); }
 
-bool aInputServer::get32(i32& value)
+bool aInputServer::checkLogRead(bool read)
 {
-    if (m_logMode != LogPlayback)
-        return false;
-    if (m_log.size() - m_logPos < 4) {
+    if (!read) {
         a_log("aInputServer. Input log ends inside a frame; playback ended");
         endPlayback(nullptr);
-        return false;
     }
-    u32 v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<u32>(m_log[m_logPos + static_cast<std::size_t>(i)]) << (8 * i);
-    m_logPos += 4;
-    value = static_cast<i32>(v);
-    return true;
-}
-
-bool aInputServer::get8(u8& value)
-{
-    if (m_logMode != LogPlayback)
-        return false;
-    if (m_logPos >= m_log.size()) {
-        a_log("aInputServer. Input log ends inside a frame; playback ended");
-        endPlayback(nullptr);
-        return false;
-    }
-    value = m_log[m_logPos++];
-    return true;
+    return read;
 }

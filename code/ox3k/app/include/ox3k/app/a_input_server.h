@@ -9,6 +9,7 @@
 
 #include "ox3k/platform/desktop.h"
 #include "ox3k/platform/input.h"
+#include "ox3k/util/a_bytes.h"
 #include "ox3k/util/a_shell_services.h"
 #include "ox3k/util/a_timer.h"
 
@@ -87,11 +88,12 @@ private:
     void updateCursor();
     void updateDoubleClicks(u32 elapsedMs);
     void endPlayback(const char* why);
-    // Log bytes: appending grows the buffer; reading fails past the end.
-    void put32(i32 value);
-    void put8(u8 value);
-    bool get32(i32& value);
-    bool get8(u8& value);
+    // The next value of the log played back; false outside playback, and false after ending
+    // playback when the log ends inside a frame.
+    bool readLog(i32& value);
+    bool readLog(u8& value);
+    // Ends playback, with a log line, when a log read failed; returns read.
+    bool checkLogRead(bool read);
 
     std::unique_ptr<platform::InputDevices> m_devices;
     u8 m_rawKeys[256] = {};
@@ -101,7 +103,8 @@ private:
     bool m_nonExclusive = true;
     LogMode m_logMode = LogOff;
     std::vector<u8> m_log;
-    std::size_t m_logPos = 0;
+    aByteWriter m_logWriter{m_log};  // appends while recording
+    aByteReader m_logReader;          // over m_log while playing back, else empty
     void (*m_playbackEnd)() = nullptr;
     std::string m_recordName;  // the log is saved under it at destruction
     aTimer m_timer{false};
