@@ -1,5 +1,5 @@
 // Bounded little-endian reading and writing of binary data: the one place where the engine's
-// binary formats (trajectory files, path maps, bitmaps, run-length streams, input logs, saves)
+// binary formats (trajectory files, path maps, bitmaps, run-length streams, input logs)
 // turn bytes into values and back. Integers are little-endian, signed ones two's complement;
 // a float is its IEEE-754 bit pattern as a u32, NaN payloads included.
 //
