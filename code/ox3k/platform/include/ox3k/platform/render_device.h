@@ -1,7 +1,8 @@
 // The drawing device in place of Direct3D 8 and the D3DX sprite: a window, the game's back buffer,
-// and one streaming batcher through which every 2D primitive is drawn. An interface; its
-// implementation is the OpenGL device (an SDL window with an OpenGL 3.3 core context, the back
-// buffer as a framebuffer object). Devices are made by a VideoSystem (video_system.h).
+// and one streaming batcher through which every 2D primitive is drawn. An interface with two
+// implementations: the OpenGL device (an SDL window with an OpenGL 3.3 core context, the back
+// buffer as a framebuffer object) and a null device for runs without a display (see
+// null_render_device.h). Devices are made by a VideoSystem (video_system.h).
 //
 // Coordinates are back-buffer pixels with y downward. The back buffer has a fixed size (1024x768
 // in the game); at the end of a frame it is scaled into the window, letterboxed in full screen.
