@@ -4,6 +4,7 @@
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/platform/desktop.h"
 #include "ox3k/platform/system_font.h"
+#include "ox3k/platform/video_system.h"
 #include "ox3k/util/a_log.h"
 
 #include <algorithm>
@@ -60,8 +61,10 @@ aGraphServer::aGraphServer(u16 width, u16 height, bool fullscreen, bool hiColor,
         a_log("aGraphServer. Error, aApplication object not created!");
     ms_live = this;
 
-    // The display: its modes stand in for the adapter's.
-    const auto desktop = platform::desktopDisplayMode();
+    // The display: its modes stand in for the adapter's. SDL's display for now; the video
+    // system is the engine's to hand over once it owns one.
+    const std::unique_ptr<platform::VideoSystem> video = platform::makeSdlVideoSystem();
+    const auto desktop = video->desktopDisplayMode();
     if (!desktop) {
         a_log("aGraphServer. Error create D3D object");
         if (host)
@@ -74,7 +77,7 @@ aGraphServer::aGraphServer(u16 width, u16 height, bool fullscreen, bool hiColor,
     // Full screen shows the back buffer scaled on the desktop's own mode, so a missing mode of
     // the back buffer's size is only reported, never a reason to fail.
     int best16 = -1, best32 = -1;
-    const auto modes = platform::displayModes();
+    const auto modes = video->displayModes();
     for (std::size_t i = 0; i < modes.size(); ++i) {
         const platform::DisplayMode& mode = modes[i];
         if (mode.width != width || mode.height != height)
@@ -110,7 +113,7 @@ aGraphServer::aGraphServer(u16 width, u16 height, bool fullscreen, bool hiColor,
     config.clientWidth = client.width();
     config.clientHeight = client.height();
     std::string error;
-    m_device = platform::RenderDevice::create(config, &error);
+    m_device = video->createDevice(config, &error);
     if (!m_device) {
         if (error == "video")
             a_log("aGraphServer. Error create D3D object");
@@ -231,7 +234,7 @@ void aGraphServer::resetDevice()
     m_viewport = {0, 0, m_backBufferWidth, m_backBufferHeight};
     createSpriteAndFonts();
     reloadPending = false;
-    if (const auto desktop = platform::desktopDisplayMode())
+    if (const auto desktop = platform::makeSdlVideoSystem()->desktopDisplayMode())
         m_desktopRefreshRate = static_cast<u32>(std::max(0, desktop->refreshRate));
 }
 

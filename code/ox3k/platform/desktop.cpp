@@ -1,10 +1,10 @@
 #include "ox3k/platform/desktop.h"
 
 #include "ox3k/platform/text.h"
+#include "sdl_video_system.h"
 
 #include <SDL.h>
 
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -12,56 +12,6 @@
 
 namespace platform {
 namespace {
-
-// The desktop's own attempt to start SDL video. A failure (no display) is remembered so a
-// headless run does not pay for a failed driver probe on every refresh.
-enum class VideoState { Untried, Ready, Failed };
-VideoState g_video = VideoState::Untried;
-
-bool ensureVideo()
-{
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        return true;
-    }
-    if (g_video == VideoState::Untried) {
-        g_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? VideoState::Ready : VideoState::Failed;
-    }
-    return g_video == VideoState::Ready;
-}
-
-constexpr std::array<std::pair<SystemCursor, SDL_SystemCursor>, 7> kCursorShapes{{
-    {SystemCursor::Arrow, SDL_SYSTEM_CURSOR_ARROW},
-    {SystemCursor::IBeam, SDL_SYSTEM_CURSOR_IBEAM},
-    {SystemCursor::Wait, SDL_SYSTEM_CURSOR_WAIT},
-    {SystemCursor::Cross, SDL_SYSTEM_CURSOR_CROSSHAIR},
-    {SystemCursor::SizeAll, SDL_SYSTEM_CURSOR_SIZEALL},
-    {SystemCursor::No, SDL_SYSTEM_CURSOR_NO},
-    {SystemCursor::Hand, SDL_SYSTEM_CURSOR_HAND},
-}};
-
-// One cursor per shape, made on first use and kept until shutdown: SDL_SetCursor does not take
-// ownership, and the shell switches shapes often.
-std::array<SDL_Cursor*, kCursorShapes.size()> g_cursors{};
-
-std::size_t cursorSlot(SystemCursor shape)
-{
-    for (std::size_t i = 0; i < kCursorShapes.size(); ++i) {
-        if (kCursorShapes[i].first == shape) {
-            return i;
-        }
-    }
-    return 0; // an unknown resource number shows the arrow
-}
-
-void freeCursors()
-{
-    for (SDL_Cursor*& cursor : g_cursors) {
-        if (cursor) {
-            SDL_FreeCursor(cursor);
-            cursor = nullptr;
-        }
-    }
-}
 
 bool envIs(const char* name, std::string_view value)
 {
@@ -115,40 +65,11 @@ void writeErrorToStderr(std::string_view title, std::string_view text)
 
 } // namespace
 
-Rect desktopWorkArea()
-{
-    if (!ensureVideo()) {
-        return {};
-    }
-    SDL_Rect r{};
-    if (SDL_GetDisplayUsableBounds(0, &r) != 0) {
-        return {};
-    }
-    return {r.x, r.y, r.x + r.w, r.y + r.h};
-}
+Rect desktopWorkArea() { return sdlVideoSystem().workArea(); }
 
-void showSystemCursor(SystemCursor shape)
-{
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        return;
-    }
-    const std::size_t slot = cursorSlot(shape);
-    if (!g_cursors[slot]) {
-        g_cursors[slot] = SDL_CreateSystemCursor(kCursorShapes[slot].second);
-    }
-    // Drivers without system cursors (offscreen) return null; the current cursor then stays.
-    if (g_cursors[slot]) {
-        SDL_SetCursor(g_cursors[slot]);
-    }
-    SDL_ShowCursor(SDL_ENABLE);
-}
+void showSystemCursor(SystemCursor shape) { sdlVideoSystem().showSystemCursor(shape); }
 
-void hideCursor()
-{
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        SDL_ShowCursor(SDL_DISABLE);
-    }
-}
+void hideCursor() { sdlVideoSystem().hideCursor(); }
 
 void showErrorBox(std::string_view title, std::string_view text)
 {
@@ -165,9 +86,8 @@ void showErrorBox(std::string_view title, std::string_view text)
 
 void shutdownSdl()
 {
-    freeCursors();
+    releaseSdlVideoState();
     SDL_Quit();
-    g_video = VideoState::Untried;
 }
 
 } // namespace platform

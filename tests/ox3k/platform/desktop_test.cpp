@@ -1,4 +1,5 @@
 #include "ox3k/platform/desktop.h"
+#include "ox3k/platform/video_system.h"
 
 #include "temp_dir.h"
 
@@ -67,7 +68,9 @@ TEST(ErrorBox, HeadlessConditionsAlsoUseStderrWithoutTheOverride)
 
 TEST(DesktopWorkArea, IsEmptyOrAPositiveAreaAndStableOverCalls)
 {
-    const Rect first = desktopWorkArea();
+    const auto video = makeSdlVideoSystem();
+    const Rect first = video->workArea();
+    // The shell's own entry point reads the same display.
     const Rect second = desktopWorkArea();
     const bool empty = first.left == 0 && first.top == 0 && first.right == 0 && first.bottom == 0;
     EXPECT_TRUE(empty || (first.width() > 0 && first.height() > 0))
@@ -83,8 +86,9 @@ TEST(DesktopWorkArea, NoVideoDriverGivesAllZero)
 {
     shutdownSdl();
     ScopedEnv driver("SDL_VIDEODRIVER", "no-such-driver");
+    const auto video = makeSdlVideoSystem();
     for (int i = 0; i < 2; ++i) {
-        const Rect r = desktopWorkArea();
+        const Rect r = video->workArea();
         EXPECT_EQ(r.left, 0);
         EXPECT_EQ(r.top, 0);
         EXPECT_EQ(r.right, 0);
@@ -97,16 +101,18 @@ TEST(Cursor, WithoutVideoLeavesSdlCursorStateAlone)
 {
     shutdownSdl();
     ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
+    const auto video = makeSdlVideoSystem();
     SDL_ShowCursor(SDL_ENABLE);
-    hideCursor();
+    video->hideCursor();
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
-    showSystemCursor(SystemCursor::Hand);
+    video->showSystemCursor(SystemCursor::Hand);
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
 }
 
 TEST(Cursor, WithVideoShowsAndHidesEveryShape)
 {
-    if (desktopWorkArea().width() == 0 || !SDL_WasInit(SDL_INIT_VIDEO)) {
+    const auto video = makeSdlVideoSystem();
+    if (video->workArea().width() == 0 || !SDL_WasInit(SDL_INIT_VIDEO)) {
         shutdownSdl();
         GTEST_SKIP() << "no SDL video here: " << SDL_GetError();
     }
@@ -115,15 +121,20 @@ TEST(Cursor, WithVideoShowsAndHidesEveryShape)
                                    SystemCursor::Hand, static_cast<SystemCursor>(12345)};
     for (const SystemCursor shape : shapes) {
         SCOPED_TRACE(static_cast<int>(shape));
-        hideCursor();
+        video->hideCursor();
         EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
-        showSystemCursor(shape);
+        video->showSystemCursor(shape);
         EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
     }
+    // The shell's own entry points act on the same cursor.
+    hideCursor();
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    showSystemCursor(SystemCursor::Arrow);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
     // Cached cursors are released here; a second shutdown and a fresh start must be fine too.
     shutdownSdl();
     shutdownSdl();
-    showSystemCursor(SystemCursor::Arrow);
+    video->showSystemCursor(SystemCursor::Arrow);
 }
 
 } // namespace

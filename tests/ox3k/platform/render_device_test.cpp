@@ -1,5 +1,6 @@
 #include "ox3k/platform/render_device.h"
 #include "ox3k/platform/system_font.h"
+#include "ox3k/platform/video_system.h"
 
 #include "temp_dir.h"
 
@@ -50,7 +51,7 @@ std::unique_ptr<RenderDevice> makeDevice(int backWidth, int backHeight, int clie
     config.clientHeight = clientHeight;
     config.fullscreen = fullscreen;
     std::string error;
-    auto device = RenderDevice::create(config, &error);
+    auto device = makeSdlVideoSystem()->createDevice(config, &error);
     EXPECT_TRUE(device) << "create failed: " << error;
     return device;
 }
@@ -668,24 +669,26 @@ TEST(RenderDeviceWindow, WindowCallsAndReports)
 TEST(RenderDeviceCreate, FailsWithVideoWithoutAVideoDriver)
 {
     ScopedEnv noDriver("SDL_VIDEODRIVER", std::string("no-such-driver"));
+    const auto video = makeSdlVideoSystem();
     RenderDevice::Config config;
     std::string error;
-    EXPECT_FALSE(RenderDevice::create(config, &error));
+    EXPECT_FALSE(video->createDevice(config, &error));
     EXPECT_EQ(error, "video");
-    EXPECT_TRUE(displayModes().empty());
-    EXPECT_FALSE(desktopDisplayMode());
+    EXPECT_TRUE(video->displayModes().empty());
+    EXPECT_FALSE(video->desktopDisplayMode());
 }
 
 TEST(RenderDeviceCreate, DisplayModesComeFromTheDisplay)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    const auto desktop = desktopDisplayMode();
+    const auto video = makeSdlVideoSystem();
+    const auto desktop = video->desktopDisplayMode();
     ASSERT_TRUE(desktop);
     EXPECT_GT(desktop->width, 0);
     EXPECT_GT(desktop->height, 0);
     EXPECT_EQ(desktop->format, PixelFormat::X8R8G8B8);
     // The headless display lists no modes of its own: its desktop mode stands for them.
-    const auto modes = displayModes();
+    const auto modes = video->displayModes();
     ASSERT_EQ(modes.size(), 1u);
     EXPECT_EQ(modes[0].width, desktop->width);
     EXPECT_EQ(modes[0].height, desktop->height);

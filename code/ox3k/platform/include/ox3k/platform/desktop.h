@@ -12,7 +12,8 @@ struct Rect {
 };
 
 // The usable area of the primary display (without panels), in screen pixels. Initialises SDL's
-// video subsystem on first use; all zero when there is no display.
+// video subsystem on first use; all zero when there is no display. The same as the SDL video
+// system's workArea (video_system.h), for the shell until it holds a VideoSystem.
 Rect desktopWorkArea();
 
 // System cursor shapes by their Windows resource numbers (IDC_*).
@@ -25,7 +26,7 @@ enum class SystemCursor : int {
     No = 32648,
     Hand = 32649,
 };
-// Shows the system cursor with that shape over the game window.
+// Shows the system cursor with that shape over the game window (the SDL video system's).
 void showSystemCursor(SystemCursor shape);
 // Hides the system cursor over the game window (a sprite cursor is drawn instead, or none).
 void hideCursor();

@@ -1,6 +1,8 @@
-// The drawing device in place of Direct3D 8 and the D3DX sprite: an SDL window with an OpenGL 3.3
-// core context, the game's back buffer as a framebuffer object, and one streaming batcher
-// through which every 2D primitive is drawn.
+// The drawing device in place of Direct3D 8 and the D3DX sprite: a window, the game's back buffer,
+// and one streaming batcher through which every 2D primitive is drawn. An interface with two
+// implementations: the OpenGL device (an SDL window with an OpenGL 3.3 core context, the back
+// buffer as a framebuffer object) and a null device for runs without a display (see
+// null_render_device.h). Devices are made by a VideoSystem (video_system.h).
 //
 // Coordinates are back-buffer pixels with y downward. The back buffer has a fixed size (1024x768
 // in the game); at the end of a frame it is scaled into the window, letterboxed in full screen.
@@ -10,13 +12,12 @@
 // State (blend function, colour operation, filter, clip) is cached: setting the value in force
 // costs nothing, and the batch is flushed only when a drawn primitive needs a different state or
 // texture, so draw calls per frame equal the runs of equal texture, blend, colour operation,
-// filter and clip. Main thread only.
+// filter and clip. Every device counts them by that same rule. Main thread only.
 #pragma once
 
 #include "ox3k/platform/types.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,6 @@ struct DisplayMode {
     int refreshRate = 0;  // Hz, 0 when unknown
     PixelFormat format = PixelFormat::Unknown;
 };
-
-// The display's modes and its current (desktop) mode; no device needed. Empty / nullopt when
-// there is no display.
-std::vector<DisplayMode> displayModes();
-std::optional<DisplayMode> desktopDisplayMode();
 
 // Frame-buffer blend (the low bits of the engine's blend word).
 enum class BlendFunc : u8 {
@@ -73,10 +69,14 @@ enum class PrimitiveType : u8 { Points, Lines, LineStrip, TriangleStrip, Triangl
 
 class RenderDevice;
 
+// A device's own name for a texture's device-side copy; 0 is no texture.
+using TextureHandle = u32;
+
 // A texture with its CPU copy in its own format (16-bit words for the 16-bit formats, 32-bit
 // ARGB words for A8R8G8B8), uploaded with the matching packed type. Pixel reads, hit tests and
 // effects use the CPU copy; change it through pixels() and call upload() for the changed part.
-// Must not outlive its device.
+// The same class serves every device; only its handle is the device's. Must not outlive its
+// device.
 class Texture {
 public:
     // A texture of the size, all pixels zero. nullptr when the size is 0, above the device's
@@ -93,11 +93,12 @@ public:
     u8* pixels() { return m_pixels.data(); }
     const u8* pixels() const { return m_pixels.data(); }
     int pitch() const { return m_width * bytesPerPixel(m_format); }
-    // Sends the rectangle of the CPU copy to the GPU (clipped to the texture).
+    // Sends the rectangle of the CPU copy to the device (clipped to the texture).
     void upload(int x, int y, int width, int height);
     void uploadAll() { upload(0, 0, m_width, m_height); }
 
-    u32 glName() const { return m_name; }
+    // The device's name for the texture (never 0), for the device that made it.
+    TextureHandle handle() const { return m_handle; }
 
 private:
     Texture() = default;
@@ -105,7 +106,7 @@ private:
     int m_width = 0, m_height = 0;
     PixelFormat m_format = PixelFormat::Unknown;
     std::vector<u8> m_pixels;
-    u32 m_name = 0;
+    TextureHandle m_handle = 0;
 };
 
 struct GpuInfo {
@@ -128,75 +129,84 @@ public:
         bool vsync = false;
     };
 
-    // Opens the window and the context. nullptr with *error set ("video": no video driver,
-    // "context": no OpenGL 3.3 context or no framebuffer) when it cannot.
-    static std::unique_ptr<RenderDevice> create(const Config& config, std::string* error);
-    ~RenderDevice();
+    // Devices are made by VideoSystem::createDevice, which fails with "video" (no video driver)
+    // or "context" (no OpenGL 3.3 context, no framebuffer, or a back buffer the device cannot
+    // hold).
+    virtual ~RenderDevice() = default;
     RenderDevice(const RenderDevice&) = delete;
     RenderDevice& operator=(const RenderDevice&) = delete;
 
-    GpuInfo gpuInfo() const;
-    int backBufferWidth() const { return m_config.backBufferWidth; }
-    int backBufferHeight() const { return m_config.backBufferHeight; }
+    virtual GpuInfo gpuInfo() const = 0;
+    virtual int backBufferWidth() const = 0;
+    virtual int backBufferHeight() const = 0;
 
     // The window.
-    void setTitle(const std::string& title);
-    bool isFullscreen() const { return m_config.fullscreen; }
+    virtual void setTitle(const std::string& title) = 0;
+    virtual bool isFullscreen() const = 0;
     // Desktop full screen: the display's own mode, the back buffer scaled and letterboxed.
-    void setFullscreen();
-    void setWindowed(int windowX, int windowY, int clientWidth, int clientHeight);
-    void minimize();
-    void restore();
-    int clientWidth() const;
-    int clientHeight() const;
+    virtual void setFullscreen() = 0;
+    virtual void setWindowed(int windowX, int windowY, int clientWidth, int clientHeight) = 0;
+    virtual void minimize() = 0;
+    virtual void restore() = 0;
+    virtual int clientWidth() const = 0;
+    virtual int clientHeight() const = 0;
     // The mouse in window pixels; false when it cannot be read.
-    bool cursorInWindow(int& x, int& y) const;
+    virtual bool cursorInWindow(int& x, int& y) const = 0;
     // Window pixels to back-buffer pixels through the presentation's scale and letterbox
     // (unclamped: outside the picture gives coordinates outside the back buffer).
-    void windowToBackBuffer(int windowX, int windowY, int& x, int& y) const;
+    virtual void windowToBackBuffer(int windowX, int windowY, int& x, int& y) const = 0;
     // The inverse: back-buffer pixels to window pixels (for warping the mouse).
-    void backBufferToWindow(int x, int y, int& windowX, int& windowY) const;
+    virtual void backBufferToWindow(int x, int y, int& windowX, int& windowY) const = 0;
 
     // The frame: begin binds the back buffer, clears it to the ARGB colour unless it is 0, and
     // sets alpha blending and Modulate (as the sprite batch's begin did; filter and clip are
     // kept); end flushes, scales the back buffer into the window and presents it.
-    void beginFrame(u32 clearColor);
-    void endFrame();
+    virtual void beginFrame(u32 clearColor) = 0;
+    virtual void endFrame() = 0;
 
     // Render state; each takes effect for the primitives drawn after it.
-    void setBlendFunc(BlendFunc func);
-    void setColorOp(ColorOp op);
-    void setLinearFilter(bool linear);
+    virtual void setBlendFunc(BlendFunc func) = 0;
+    virtual void setColorOp(ColorOp op) = 0;
+    virtual void setLinearFilter(bool linear) = 0;
     // Only this rectangle of the back buffer is drawn into; an empty one draws nothing.
-    void setClip(int x, int y, int width, int height);
+    virtual void setClip(int x, int y, int width, int height) = 0;
     // The values in force (for code that changes them for a while and puts them back).
-    BlendFunc blendFunc() const;
-    ColorOp colorOp() const;
-    bool linearFilter() const;
+    virtual BlendFunc blendFunc() const = 0;
+    virtual ColorOp colorOp() const = 0;
+    virtual bool linearFilter() const = 0;
 
     // A textured quad: corners top-left, top-right, bottom-right, bottom-left. A null texture
     // stands for one white texel (under Modulate: the vertex colours alone).
-    void drawQuad(const Texture* texture, const Vertex corners[4]);
+    virtual void drawQuad(const Texture* texture, const Vertex corners[4]) = 0;
     // Untextured primitives from the vertices, through the same white texel (texture
     // coordinates ignored). Lines are drawn without their last pixel. Every kind joins the one
     // batch (points and lines as pixel quads, strips and fans as triangle lists).
-    void drawPrimitive(PrimitiveType type, const Vertex* vertices, int count);
+    virtual void drawPrimitive(PrimitiveType type, const Vertex* vertices, int count) = 0;
     // Sends the batched primitives to the GPU now.
-    void flush();
+    virtual void flush() = 0;
 
     // Back-buffer pixels as ARGB words, top row first (flushes first); pixels outside the back
     // buffer read 0. For screenshots and tests.
-    std::vector<u32> readBackBuffer(int x, int y, int width, int height);
+    virtual std::vector<u32> readBackBuffer(int x, int y, int width, int height) = 0;
     // Draw calls issued since beginFrame (or since creation), for tests and statistics.
-    u32 drawCalls() const { return m_drawCalls; }
+    virtual u32 drawCalls() const = 0;
+
+protected:
+    RenderDevice() = default;
 
 private:
+    // What a Texture needs of its device.
     friend class Texture;
-    struct Impl;
-    RenderDevice() = default;
-    Config m_config;
-    std::unique_ptr<Impl> m_impl;
-    u32 m_drawCalls = 0;
+    // The largest width or height of a texture.
+    virtual int maxTextureSize() const = 0;
+    // Makes the device-side texture for the texture's size and format from its CPU copy; its
+    // handle, never 0.
+    virtual TextureHandle createTexture(const Texture& texture) = 0;
+    // Sends a rectangle of the CPU copy, already inside the texture. Primitives batched with
+    // the texture are drawn first: they were submitted with the old pixels.
+    virtual void uploadTexture(const Texture& texture, int x, int y, int width, int height) = 0;
+    // Releases the device-side texture; primitives batched with it are drawn first.
+    virtual void releaseTexture(TextureHandle handle) = 0;
 };
 
 } // namespace platform

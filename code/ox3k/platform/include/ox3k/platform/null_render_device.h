@@ -1,0 +1,87 @@
+// The drawing device without a display: no SDL, no GL. It keeps the window's state (title, full
+// screen or windowed with its client size, minimised), maps window and back-buffer pixels through
+// the same letterbox as the OpenGL device, batches and counts draw calls by the same rule, and
+// keeps every texture's CPU copy (the device side of a texture is only a number). Nothing is
+// drawn: the back buffer reads back as zeros. Made by NullVideoSystem (video_system.h).
+#pragma once
+
+#include "ox3k/platform/render_device.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class NullRenderDevice final : public RenderDevice {
+public:
+    // The largest texture side, as a common GL driver has it.
+    static constexpr int kMaxTextureSize = 16384;
+
+    // A device for the configuration on a screen of the size (the client area in full screen;
+    // the back buffer's size when the screen's is not positive).
+    NullRenderDevice(const Config& config, int screenWidth, int screenHeight);
+    ~NullRenderDevice() override;
+
+    // What the window is now (also changed by setTitle, setWindowed and the others).
+    const std::string& title() const { return m_config.title; }
+    bool isMinimized() const { return m_minimized; }
+    int windowX() const { return m_config.windowX; }
+    int windowY() const { return m_config.windowY; }
+    // The mouse position cursorInWindow reports from now on, in window pixels; until it is set,
+    // cursorInWindow reports none.
+    void setCursorInWindow(int x, int y) { m_cursor = {x, y}; }
+
+    GpuInfo gpuInfo() const override;
+    int backBufferWidth() const override { return m_config.backBufferWidth; }
+    int backBufferHeight() const override { return m_config.backBufferHeight; }
+
+    void setTitle(const std::string& title) override { m_config.title = title; }
+    bool isFullscreen() const override { return m_config.fullscreen; }
+    void setFullscreen() override { m_config.fullscreen = true; }
+    void setWindowed(int windowX, int windowY, int clientWidth, int clientHeight) override;
+    void minimize() override { m_minimized = true; }
+    void restore() override { m_minimized = false; }
+    int clientWidth() const override;
+    int clientHeight() const override;
+    bool cursorInWindow(int& x, int& y) const override;
+    void windowToBackBuffer(int windowX, int windowY, int& x, int& y) const override;
+    void backBufferToWindow(int x, int y, int& windowX, int& windowY) const override;
+
+    void beginFrame(u32 clearColor) override;
+    void endFrame() override;
+
+    void setBlendFunc(BlendFunc func) override;
+    void setColorOp(ColorOp op) override;
+    void setLinearFilter(bool linear) override;
+    void setClip(int x, int y, int width, int height) override;
+    BlendFunc blendFunc() const override;
+    ColorOp colorOp() const override;
+    bool linearFilter() const override;
+
+    void drawQuad(const Texture* texture, const Vertex corners[4]) override;
+    void drawPrimitive(PrimitiveType type, const Vertex* vertices, int count) override;
+    void flush() override;
+
+    // All zero (flushes first, as a device that draws would).
+    std::vector<u32> readBackBuffer(int x, int y, int width, int height) override;
+    u32 drawCalls() const override;
+
+private:
+    int maxTextureSize() const override { return kMaxTextureSize; }
+    TextureHandle createTexture(const Texture& texture) override;
+    void uploadTexture(const Texture& texture, int x, int y, int width, int height) override;
+    void releaseTexture(TextureHandle handle) override;
+
+    struct Batch;
+    Config m_config;
+    int m_screenWidth, m_screenHeight;
+    bool m_minimized = false;
+    std::optional<std::pair<int, int>> m_cursor;
+    TextureHandle m_lastTexture = 0;
+    std::unique_ptr<Batch> m_batch;
+};
+
+} // namespace platform

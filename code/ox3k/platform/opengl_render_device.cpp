@@ -1,0 +1,617 @@
+#include "opengl_render_device.h"
+
+#include "draw_batcher.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <epoxy/gl.h>
+#include <link.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+namespace platform {
+
+// In debug builds every group of GL calls is followed by a check that names the first error and
+// where it was noticed; release builds never stall on glGetError.
+#ifndef NDEBUG
+namespace {
+void checkGlErrors(const char* file, int line)
+{
+    for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+        std::fprintf(stderr, "GL error 0x%04X at %s:%d\n", static_cast<unsigned>(error), file, line);
+    }
+}
+} // namespace
+#define OX3K_GL_CHECK() checkGlErrors(__FILE__, __LINE__)
+#else
+#define OX3K_GL_CHECK() ((void)0)
+#endif
+
+namespace {
+
+// The batch uploads the engine's vertices as they are: two floats of position, two of texture
+// coordinates and the ARGB word, which GL reads as BGRA bytes.
+static_assert(sizeof(Vertex) == 20, "Vertex is uploaded as 20-byte records");
+static_assert(offsetof(Vertex, u) == 8 && offsetof(Vertex, color) == 16, "Vertex layout is the GPU layout");
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aTexCoord;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScale;
+out vec2 vTexCoord;
+out vec4 vColor;
+void main()
+{
+    // Back-buffer pixels to clip space; y = 0 is row 0 of the framebuffer object, which holds
+    // the top row of the picture (it is flipped once, when presented).
+    gl_Position = vec4(aPosition * uScale - 1.0, 0.0, 1.0);
+    vTexCoord = aTexCoord;
+    vColor = aColor;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec2 vTexCoord;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uColorOp;
+out vec4 oColor;
+void main()
+{
+    vec4 t = texture(uTexture, vTexCoord);
+    vec3 rgb;
+    if (uColorOp == 0) rgb = t.rgb * vColor.rgb;
+    else if (uColorOp == 1) rgb = t.rgb + vColor.rgb;
+    else if (uColorOp == 2) rgb = t.rgb - vColor.rgb;
+    else if (uColorOp == 3) rgb = vColor.rgb - t.rgb;
+    else rgb = vColor.rgb;
+    oColor = vec4(clamp(rgb, 0.0, 1.0), t.a * vColor.a);
+}
+)";
+
+GLuint compileShader(GLenum type, const char* source)
+{
+    const GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
+        std::fprintf(stderr, "RenderDevice: shader compile failed: %s\n", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint linkProgram()
+{
+    const GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    GLuint program = 0;
+    if (vs && fs) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok != GL_TRUE) {
+            char log[1024] = {};
+            glGetProgramInfoLog(program, sizeof log - 1, nullptr, log);
+            std::fprintf(stderr, "RenderDevice: shader link failed: %s\n", log);
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return program;
+}
+
+// The packed GL upload type for each texture format; the CPU words have Direct3D's bit layout,
+// which these types read directly on a little-endian machine.
+struct UploadFormat {
+    GLenum format;
+    GLenum type;
+};
+
+UploadFormat uploadFormat(PixelFormat format)
+{
+    switch (format) {
+    case PixelFormat::R5G6B5: return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    case PixelFormat::A1R5G5B5: return {GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+    case PixelFormat::A4R4G4B4: return {GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV};
+    default: return {GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV};
+    }
+}
+
+// Mesa's DRI driver is loaded with the first context and unloaded when SDL video closes. It keeps
+// a few allocations for the life of the process, and unloading it (with the LLVM it pulls in)
+// while the process runs gains nothing; kept loaded, a later device reuses it and the leak
+// checker can still tell where those allocations belong.
+void keepGlDriverLoaded()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            const char* name = info->dlpi_name;
+            if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium"))) {
+                dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+}
+
+// Everything the batcher needs once the context is current; false when the context cannot do it.
+bool createGlObjects(const RenderDevice::Config& config, GLuint& frameBuffer, GLuint& colorTexture,
+    GLuint& program, GLuint& vertexArray, GLuint& vertexBuffer, GLuint& whiteTexture, GLuint samplers[2],
+    GLint& colorOpLocation, int& maxTextureSize)
+{
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) return false;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    if (config.backBufferWidth > maxTextureSize || config.backBufferHeight > maxTextureSize) return false;
+
+    glGenTextures(1, &colorTexture);
+    glBindTexture(GL_TEXTURE_2D, colorTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, config.backBufferWidth, config.backBufferHeight, 0, GL_BGRA,
+        GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &frameBuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+
+    program = linkProgram();
+    if (!program) return false;
+    glUseProgram(program);
+    glUniform2f(glGetUniformLocation(program, "uScale"), 2.0f / static_cast<float>(config.backBufferWidth),
+        2.0f / static_cast<float>(config.backBufferHeight));
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    colorOpLocation = glGetUniformLocation(program, "uColorOp");
+
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    // GL_BGRA as the size reads the little-endian ARGB word as red, green, blue, alpha.
+    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+        reinterpret_cast<const void*>(offsetof(Vertex, color)));
+
+    const u32 white = 0xFFFFFFFF;
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
+
+    glGenSamplers(2, samplers);
+    for (int i = 0; i < 2; ++i) {
+        const GLint filter = i == 0 ? GL_NEAREST : GL_LINEAR;
+        glSamplerParameteri(samplers[i], GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(samplers[i], GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(samplers[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glEnable(GL_BLEND);
+    glEnable(GL_SCISSOR_TEST);
+    glViewport(0, 0, config.backBufferWidth, config.backBufferHeight);
+    OX3K_GL_CHECK();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The device
+
+class OpenGLRenderDevice final : public RenderDevice, private DrawBatcher::Target {
+public:
+    explicit OpenGLRenderDevice(const Config& config)
+        : m_config(config)
+        , m_batcher(*this, config.backBufferWidth, config.backBufferHeight)
+    {
+    }
+    ~OpenGLRenderDevice() override { release(); }
+
+    // Opens the window and the context; the failure's word, or nullptr.
+    const char* open();
+
+    GpuInfo gpuInfo() const override;
+    int backBufferWidth() const override { return m_config.backBufferWidth; }
+    int backBufferHeight() const override { return m_config.backBufferHeight; }
+
+    void setTitle(const std::string& title) override;
+    bool isFullscreen() const override { return m_config.fullscreen; }
+    void setFullscreen() override;
+    void setWindowed(int windowX, int windowY, int clientWidth, int clientHeight) override;
+    void minimize() override { SDL_MinimizeWindow(m_window); }
+    void restore() override { SDL_RestoreWindow(m_window); }
+    int clientWidth() const override;
+    int clientHeight() const override;
+    bool cursorInWindow(int& x, int& y) const override;
+    void windowToBackBuffer(int windowX, int windowY, int& x, int& y) const override;
+    void backBufferToWindow(int x, int y, int& windowX, int& windowY) const override;
+
+    void beginFrame(u32 clearColor) override;
+    void endFrame() override;
+
+    void setBlendFunc(BlendFunc func) override { m_batcher.setBlendFunc(func); }
+    void setColorOp(ColorOp op) override { m_batcher.setColorOp(op); }
+    void setLinearFilter(bool linear) override { m_batcher.setLinearFilter(linear); }
+    void setClip(int x, int y, int width, int height) override { m_batcher.setClip(x, y, width, height); }
+    BlendFunc blendFunc() const override { return m_batcher.blendFunc(); }
+    ColorOp colorOp() const override { return m_batcher.colorOp(); }
+    bool linearFilter() const override { return m_batcher.linearFilter(); }
+
+    void drawQuad(const Texture* texture, const Vertex corners[4]) override { m_batcher.drawQuad(texture, corners); }
+    void drawPrimitive(PrimitiveType type, const Vertex* vertices, int count) override
+    {
+        m_batcher.drawPrimitive(type, vertices, count);
+    }
+    void flush() override { m_batcher.flush(); }
+
+    std::vector<u32> readBackBuffer(int x, int y, int width, int height) override;
+    u32 drawCalls() const override { return m_batcher.drawCalls(); }
+
+private:
+    int maxTextureSize() const override { return m_maxTextureSize; }
+    TextureHandle createTexture(const Texture& texture) override;
+    void uploadTexture(const Texture& texture, int x, int y, int width, int height) override;
+    void releaseTexture(TextureHandle handle) override;
+
+    void drawBatch(const BatchState& state, const std::vector<Vertex>& vertices) override;
+    void apply(const BatchState& state);
+    void bindTexture(GLuint name);
+    void windowSize(int& width, int& height) const { SDL_GetWindowSize(m_window, &width, &height); }
+    void release();
+
+    Config m_config;
+    bool m_videoInit = false;
+    SDL_Window* m_window = nullptr;
+    SDL_GLContext m_context = nullptr;
+
+    GLuint m_frameBuffer = 0;
+    GLuint m_colorTexture = 0;
+    GLuint m_program = 0;
+    GLuint m_vertexArray = 0;
+    GLuint m_vertexBuffer = 0;
+    GLuint m_whiteTexture = 0;
+    GLuint m_samplers[2] = {0, 0};  // point, linear
+    GLint m_colorOpLocation = -1;
+    int m_maxTextureSize = 0;
+
+    DrawBatcher m_batcher;
+
+    // What the GL context has now, so a flush touches only what changed.
+    bool m_glStateKnown = false;
+    BatchState m_applied;
+    GLuint m_boundTexture = 0;
+};
+
+const char* OpenGLRenderDevice::open()
+{
+    const Config& config = m_config;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return "video";
+    m_videoInit = true;
+
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const int width = config.clientWidth > 0 ? config.clientWidth : config.backBufferWidth;
+    const int height = config.clientHeight > 0 ? config.clientHeight : config.backBufferHeight;
+    m_window = SDL_CreateWindow(config.title.c_str(), config.windowX, config.windowY, width, height, flags);
+    if (!m_window) return "context";
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) return "context";
+    if (SDL_GL_MakeCurrent(m_window, m_context) != 0) return "context";
+    keepGlDriverLoaded();
+    if (!createGlObjects(config, m_frameBuffer, m_colorTexture, m_program, m_vertexArray, m_vertexBuffer,
+            m_whiteTexture, m_samplers, m_colorOpLocation, m_maxTextureSize)) {
+        return "context";
+    }
+    m_boundTexture = m_whiteTexture;
+    SDL_GL_SetSwapInterval(config.fullscreen && config.vsync ? 1 : 0);
+
+    // The back buffer starts opaque black, as a fresh Direct3D back buffer shows.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    OX3K_GL_CHECK();
+    return nullptr;
+}
+
+void OpenGLRenderDevice::release()
+{
+    if (m_context) {
+        SDL_GL_MakeCurrent(m_window, m_context);
+        const GLuint textures[] = {m_colorTexture, m_whiteTexture};
+        glDeleteTextures(2, textures);
+        if (m_frameBuffer) glDeleteFramebuffers(1, &m_frameBuffer);
+        if (m_samplers[0]) glDeleteSamplers(2, m_samplers);
+        if (m_vertexBuffer) glDeleteBuffers(1, &m_vertexBuffer);
+        if (m_vertexArray) glDeleteVertexArrays(1, &m_vertexArray);
+        if (m_program) glDeleteProgram(m_program);
+        SDL_GL_DeleteContext(m_context);
+        m_context = nullptr;
+    }
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    if (m_videoInit) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        m_videoInit = false;
+    }
+}
+
+GpuInfo OpenGLRenderDevice::gpuInfo() const
+{
+    auto text = [](GLenum name) {
+        const GLubyte* value = glGetString(name);
+        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+    };
+    return GpuInfo{text(GL_VENDOR), text(GL_RENDERER), text(GL_VERSION), m_maxTextureSize};
+}
+
+// ---------------------------------------------------------------------------------------------
+// GL state
+
+void OpenGLRenderDevice::bindTexture(GLuint name)
+{
+    if (m_boundTexture != name) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, name);
+        m_boundTexture = name;
+    }
+}
+
+void OpenGLRenderDevice::apply(const BatchState& state)
+{
+    bindTexture(state.texture ? state.texture : m_whiteTexture);
+    if (!m_glStateKnown || m_applied.blend != state.blend) {
+        // The colour follows Direct3D's blend; the back buffer's alpha channel is composited
+        // "over" in both modes so it stays a coverage value (screenshots ignore it).
+        if (state.blend == BlendFunc::Additive) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        } else {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+    }
+    if (!m_glStateKnown || m_applied.op != state.op) {
+        glUniform1i(m_colorOpLocation, static_cast<GLint>(state.op));
+    }
+    if (!m_glStateKnown || m_applied.linear != state.linear) {
+        glBindSampler(0, m_samplers[state.linear ? 1 : 0]);
+    }
+    if (!m_glStateKnown || !(m_applied.clip == state.clip)) {
+        glScissor(state.clip.x, state.clip.y, state.clip.width, state.clip.height);
+    }
+    m_applied = state;
+    m_glStateKnown = true;
+}
+
+void OpenGLRenderDevice::drawBatch(const BatchState& state, const std::vector<Vertex>& vertices)
+{
+    apply(state);
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+        GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    OX3K_GL_CHECK();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+void OpenGLRenderDevice::setTitle(const std::string& title)
+{
+    m_config.title = title;
+    SDL_SetWindowTitle(m_window, title.c_str());
+}
+
+void OpenGLRenderDevice::setFullscreen()
+{
+    SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    m_config.fullscreen = true;
+    SDL_GL_SetSwapInterval(m_config.vsync ? 1 : 0);
+}
+
+void OpenGLRenderDevice::setWindowed(int windowX, int windowY, int clientWidth, int clientHeight)
+{
+    SDL_SetWindowFullscreen(m_window, 0);
+    SDL_SetWindowSize(m_window, clientWidth, clientHeight);
+    SDL_SetWindowPosition(m_window, windowX, windowY);
+    m_config.fullscreen = false;
+    m_config.windowX = windowX;
+    m_config.windowY = windowY;
+    m_config.clientWidth = clientWidth;
+    m_config.clientHeight = clientHeight;
+    SDL_GL_SetSwapInterval(0);
+}
+
+int OpenGLRenderDevice::clientWidth() const
+{
+    int w = 0, h = 0;
+    windowSize(w, h);
+    return w;
+}
+
+int OpenGLRenderDevice::clientHeight() const
+{
+    int w = 0, h = 0;
+    windowSize(w, h);
+    return h;
+}
+
+bool OpenGLRenderDevice::cursorInWindow(int& x, int& y) const
+{
+    if (SDL_GetMouseFocus() == m_window) {
+        SDL_GetMouseState(&x, &y);
+        return true;
+    }
+    // Without focus SDL's window-relative position is stale; the desktop position is not.
+    int globalX = 0, globalY = 0, windowX = 0, windowY = 0;
+    SDL_GetGlobalMouseState(&globalX, &globalY);
+    SDL_GetWindowPosition(m_window, &windowX, &windowY);
+    x = globalX - windowX;
+    y = globalY - windowY;
+    return true;
+}
+
+void OpenGLRenderDevice::windowToBackBuffer(int windowX, int windowY, int& x, int& y) const
+{
+    int w = 0, h = 0;
+    windowSize(w, h);
+    platform::windowToBackBuffer(w, h, m_config.backBufferWidth, m_config.backBufferHeight, windowX, windowY, x, y);
+}
+
+void OpenGLRenderDevice::backBufferToWindow(int x, int y, int& windowX, int& windowY) const
+{
+    int w = 0, h = 0;
+    windowSize(w, h);
+    platform::backBufferToWindow(w, h, m_config.backBufferWidth, m_config.backBufferHeight, x, y, windowX, windowY);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+void OpenGLRenderDevice::beginFrame(u32 clearColor)
+{
+    m_batcher.beginFrame();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
+    glViewport(0, 0, m_config.backBufferWidth, m_config.backBufferHeight);
+    if (clearColor != 0) {
+        // The clear covers the whole back buffer whatever the clip.
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(static_cast<float>((clearColor >> 16) & 0xFF) / 255.0f,
+            static_cast<float>((clearColor >> 8) & 0xFF) / 255.0f, static_cast<float>(clearColor & 0xFF) / 255.0f,
+            static_cast<float>(clearColor >> 24) / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    OX3K_GL_CHECK();
+}
+
+void OpenGLRenderDevice::endFrame()
+{
+    m_batcher.flush();
+    const int backWidth = m_config.backBufferWidth;
+    const int backHeight = m_config.backBufferHeight;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    const Presentation p = fitInto(w, h, backWidth, backHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (p.width > 0 && p.height > 0) {
+        // Row 0 of the back buffer is the picture's top row; the window's row 0 is its bottom.
+        glBlitFramebuffer(0, 0, backWidth, backHeight, p.x, h - p.y, p.x + p.width, h - p.y - p.height,
+            GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    }
+    SDL_GL_SwapWindow(m_window);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
+    glEnable(GL_SCISSOR_TEST);
+    OX3K_GL_CHECK();
+}
+
+std::vector<u32> OpenGLRenderDevice::readBackBuffer(int x, int y, int width, int height)
+{
+    flush();
+    if (width <= 0 || height <= 0) return {};
+    std::vector<u32> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    const i64 left = std::max<i64>(x, 0);
+    const i64 top = std::max<i64>(y, 0);
+    const i64 right = std::min<i64>(static_cast<i64>(x) + width, m_config.backBufferWidth);
+    const i64 bottom = std::min<i64>(static_cast<i64>(y) + height, m_config.backBufferHeight);
+    if (right <= left || bottom <= top) return out;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
+    glPixelStorei(GL_PACK_ROW_LENGTH, width);
+    // Row 0 of the framebuffer object is the top row, so GL's bottom-up rows come out top first.
+    u32* first = out.data() + static_cast<std::size_t>(top - y) * static_cast<std::size_t>(width)
+        + static_cast<std::size_t>(left - x);
+    glReadPixels(static_cast<GLint>(left), static_cast<GLint>(top), static_cast<GLsizei>(right - left),
+        static_cast<GLsizei>(bottom - top), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, first);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    OX3K_GL_CHECK();
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Textures
+
+TextureHandle OpenGLRenderDevice::createTexture(const Texture& texture)
+{
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    bindTexture(name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    const UploadFormat upload = uploadFormat(texture.format());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, upload.format, upload.type,
+        texture.pixels());
+    OX3K_GL_CHECK();
+    return name;
+}
+
+void OpenGLRenderDevice::uploadTexture(const Texture& texture, int x, int y, int width, int height)
+{
+    m_batcher.flushTexture(texture.handle());
+    bindTexture(texture.handle());
+    const UploadFormat upload = uploadFormat(texture.format());
+    const std::size_t bpp = static_cast<std::size_t>(bytesPerPixel(texture.format()));
+    const std::size_t rowPixels = static_cast<std::size_t>(texture.width());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.width());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, upload.format, upload.type,
+        texture.pixels() + (static_cast<std::size_t>(y) * rowPixels + static_cast<std::size_t>(x)) * bpp);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    OX3K_GL_CHECK();
+}
+
+void OpenGLRenderDevice::releaseTexture(TextureHandle handle)
+{
+    m_batcher.flushTexture(handle);
+    if (m_boundTexture == handle) m_boundTexture = 0;
+    if (m_applied.texture == handle) m_glStateKnown = false;
+    const GLuint name = handle;
+    glDeleteTextures(1, &name);
+}
+
+} // namespace
+
+std::unique_ptr<RenderDevice> createOpenGLRenderDevice(const RenderDevice::Config& config, std::string* error)
+{
+    auto fail = [error](const char* what) {
+        if (error) *error = what;
+        return std::unique_ptr<RenderDevice>();
+    };
+    if (config.backBufferWidth <= 0 || config.backBufferHeight <= 0) return fail("context");
+    auto device = std::make_unique<OpenGLRenderDevice>(config);
+    if (const char* failure = device->open()) return fail(failure);
+    return device;
+}
+
+} // namespace platform
