@@ -1,6 +1,6 @@
 #include "ox3k/sound/a_music.h"
 
-#include "ox3k/sound/a_sound.h"
+#include "mixer_user.h"
 #include "ox3k/util/a_log.h"
 
 #include <chrono>
@@ -35,9 +35,11 @@ std::string trackNameOf(const std::string& fileName)
 
 // ---- aMusic ----
 
-aMusic::aMusic(const std::string& fileName, float baseVolume) : m_baseVolume(baseVolume)
+aMusic::aMusic(platform::AudioMixer& mixer, const std::string& fileName, float baseVolume)
+    : m_mixer(mixer)
+    , m_baseVolume(baseVolume)
 {
-    a_fmod_add_user();
+    a_add_mixer_user(m_mixer);
     m_fileData.load(fileName);
     if (m_fileData.data != nullptr)
         m_stream = platform::openSoundStream(m_fileData.data, m_fileData.size, true);
@@ -50,41 +52,39 @@ aMusic::~aMusic()
     // The voice and the stream go before the bytes they read from.
     stop();
     m_stream.reset();
-    a_fmod_remove_user();
+    m_mixer.removeUser();
 }
 
 void aMusic::applyVolume()
 {
-    platform::AudioMixer::instance().setVolume(
+    m_mixer.setVolume(
         m_channel, volumeByte(static_cast<double>(m_baseVolume) * static_cast<double>(m_volume)));
 }
 
 void aMusic::play()
 {
-    platform::AudioMixer& mixer = platform::AudioMixer::instance();
     stop();
-    if (mixer.voicesPlaying() >= mixer.maxVoices()) {
+    if (m_mixer.voicesPlaying() >= m_mixer.maxVoices()) {
         a_log("aMusic. Max number of channels reached");
         return;
     }
-    m_channel = mixer.playStream(m_stream, true);
+    m_channel = m_mixer.playStream(m_stream, true);
     applyVolume();
-    mixer.setPaused(m_channel, false);
+    m_mixer.setPaused(m_channel, false);
 }
 
 void aMusic::stop()
 {
     if (m_channel < 0)
         return;
-    platform::AudioMixer::instance().stop(m_channel);
+    m_mixer.stop(m_channel);
     m_channel = -1;
 }
 
 void aMusic::pause(bool pause)
 {
-    platform::AudioMixer& mixer = platform::AudioMixer::instance();
-    if (m_channel >= 0 && mixer.isPlaying(m_channel))
-        mixer.setPaused(m_channel, pause);
+    if (m_channel >= 0 && m_mixer.isPlaying(m_channel))
+        m_mixer.setPaused(m_channel, pause);
 }
 
 void aMusic::setVolume(float volume)
@@ -109,8 +109,9 @@ void a_music_fade_thread(aMusicManager* manager)
 
 // ---- aMusicManager ----
 
-aMusicManager::aMusicManager(PausedQuery isApplicationPaused)
-    : m_isApplicationPaused(std::move(isApplicationPaused))
+aMusicManager::aMusicManager(platform::AudioMixer& mixer, PausedQuery isApplicationPaused)
+    : m_mixer(mixer)
+    , m_isApplicationPaused(std::move(isApplicationPaused))
 {
     try {
         m_fadeThread = std::thread(a_music_fade_thread, this);
@@ -255,7 +256,7 @@ void aMusicManager::SetVolume(float volume)
 bool aMusicManager::AddTrack(const std::string& fileName, const std::string& group)
 {
     Guard guard(*this);
-    auto stream = std::make_unique<aMusic>(fileName, m_baseVolume);
+    auto stream = std::make_unique<aMusic>(m_mixer, fileName, m_baseVolume);
     if (!stream->isValid()) {
         stream.reset();
         a_log("aMusicManager. Music with name \"%s\" is invalid!", fileName.c_str());

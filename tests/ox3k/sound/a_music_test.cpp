@@ -1,6 +1,6 @@
 #include "ox3k/sound/a_music.h"
 
-#include "ox3k/sound/a_sound.h"
+#include "ox3k/platform/audio.h"
 #include "ox3k/util/a_file_server.h"
 #include "ox3k/util/a_log.h"
 #include "temp_dir.h"
@@ -25,8 +25,6 @@ using State = aMusicManager::TrackState;
 
 std::string wavBytes(u32 frames) { return testing_support::wavBytes(22050, frames); }
 
-AudioMixer& mixer() { return AudioMixer::instance(); }
-
 class MusicTest : public ::testing::Test {
 protected:
     MusicTest()
@@ -40,16 +38,15 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        // Every stream is closed: no mixer user is left and the mixer is closed.
-        EXPECT_EQ(a_fmod_users, 0);
-        EXPECT_FALSE(mixer().isStarted());
+        // Every stream is closed: no mixer user is left, so the mixer is closed.
+        EXPECT_EQ(mixer.users(), 0);
     }
 
     // A manager whose fade thread sees the application paused until the test says otherwise,
     // so that fades move only by FadeStep calls of the test.
     aMusicManager& make()
     {
-        manager = std::make_unique<aMusicManager>([this] { return appPaused.load(); });
+        manager = std::make_unique<aMusicManager>(mixer, [this] { return appPaused.load(); });
         return *manager;
     }
     // Adds the three tracks Game, Menu and Scene (indices 0, 1, 2) in the empty group.
@@ -70,10 +67,10 @@ protected:
     // The mixer's volume byte of the track's voice; -1 when it has no live voice.
     int voiceVolume(i16 track) const
     {
-        const auto state = mixer().query(channel(track));
+        const auto state = mixer.query(channel(track));
         return state ? state->volume : -1;
     }
-    std::optional<platform::VoiceState> voice(i16 track) const { return mixer().query(channel(track)); }
+    std::optional<platform::VoiceState> voice(i16 track) const { return mixer.query(channel(track)); }
     std::string current() const
     {
         std::string group;
@@ -91,9 +88,10 @@ protected:
         return out;
     }
 
-    // The mixer runs on its null output (no driver of that name exists), the same on every
-    // machine; the first stream's start logs that.
-    testing_support::ScopedEnv noDevice{"SDL_AUDIODRIVER", std::string("ox3k_no_such_driver")};
+    // A null mixer, the same on every machine; the first stream's start logs that it has no
+    // device.
+    const std::unique_ptr<AudioMixer> ownMixer = platform::makeNullAudioMixer();
+    AudioMixer& mixer = *ownMixer;
     const std::string initFailed = "aSound. Initialization failed, forcing no sound!";
     std::atomic<bool> appPaused{true};
     testing_support::TempDir logDir;
@@ -136,7 +134,7 @@ TEST_F(MusicTest, CrossFadeFromOneTrackToAnother)
     EXPECT_EQ(music.GetTrackState(kGame), State::Stopped);
     EXPECT_FLOAT_EQ(music.GetFadeLevel(kGame), 0);
     EXPECT_EQ(channel(kGame), -1);
-    EXPECT_FALSE(mixer().isPlaying(gameVoice));
+    EXPECT_FALSE(mixer.isPlaying(gameVoice));
     EXPECT_EQ(music.GetTrackState(kMenu), State::Playing);
     EXPECT_FLOAT_EQ(music.GetFadeLevel(kMenu), 1);
     EXPECT_EQ(voiceVolume(kMenu), 76);  // trunc(0.3 x 255)
@@ -220,7 +218,7 @@ TEST_F(MusicTest, StopWithFadeStartsFromFullLevel)
     const int menuVoice = channel(kMenu);
     ASSERT_TRUE(music.Stop(false));
     EXPECT_EQ(music.GetTrackState(kMenu), State::Stopped);
-    EXPECT_FALSE(mixer().isPlaying(menuVoice));
+    EXPECT_FALSE(mixer.isPlaying(menuVoice));
     EXPECT_EQ(channel(kMenu), -1);
 }
 
@@ -329,9 +327,9 @@ TEST_F(MusicTest, TheFadeThreadFinishesAFade)
 TEST_F(MusicTest, DestroyingTheManagerDuringAFadeEndsTheThreadAndClosesEveryStream)
 {
     appPaused = false;
-    const int usersBefore = a_fmod_users;
+    const int usersBefore = mixer.users();
     aMusicManager& music = makeWithTracks();
-    EXPECT_EQ(a_fmod_users, usersBefore + 3);
+    EXPECT_EQ(mixer.users(), usersBefore + 3);
     music.Play("Game", 1, false, false, "");
     music.Play("Menu", 1, true, true, "");
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
@@ -342,9 +340,9 @@ TEST_F(MusicTest, DestroyingTheManagerDuringAFadeEndsTheThreadAndClosesEveryStre
     manager.reset();
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, std::chrono::milliseconds(100));
-    EXPECT_EQ(a_fmod_users, usersBefore);
+    EXPECT_EQ(mixer.users(), usersBefore);
     for (int handle : voices)
-        EXPECT_FALSE(mixer().isPlaying(handle));
+        EXPECT_FALSE(mixer.isPlaying(handle));
 }
 
 TEST_F(MusicTest, ApplicationPauseDoesNotResumeATrackPausedOnPurpose)
@@ -353,8 +351,8 @@ TEST_F(MusicTest, ApplicationPauseDoesNotResumeATrackPausedOnPurpose)
     music.Play("Game", 1, false, false, "");
     music.Pause(false);
     music.PlayTrack("Menu", "", false);  // another track plays meanwhile
-    mixer().setMasterPaused(true);
-    mixer().setMasterPaused(false);
+    mixer.setMasterPaused(true);
+    mixer.setMasterPaused(false);
     EXPECT_TRUE(voice(kGame)->paused);
     EXPECT_FALSE(voice(kMenu)->paused);
     EXPECT_EQ(music.GetTrackState(kGame), State::Paused);
@@ -421,8 +419,8 @@ TEST_F(MusicTest, UnloadKeepsTheCurrentTrackRight)
     EXPECT_EQ(music.GetCurrentTrack(), -1);
     EXPECT_EQ(current(), "");
     EXPECT_FALSE(music.Stop(false));
-    EXPECT_FALSE(mixer().isPlaying(sceneVoice));
-    EXPECT_EQ(a_fmod_users, 0);
+    EXPECT_FALSE(mixer.isPlaying(sceneVoice));
+    EXPECT_EQ(mixer.users(), 0);
 }
 
 TEST_F(MusicTest, PlaylistNamesTracksAfterTheirFiles)
@@ -482,8 +480,8 @@ TEST_F(MusicTest, AllVoicesBusy)
     const auto sample = platform::decodeSoundSample(reinterpret_cast<const u8*>(bytes.data()), bytes.size());
     ASSERT_NE(sample, nullptr);
     std::vector<int> fillers;
-    while (mixer().voicesPlaying() < mixer().maxVoices()) {
-        const int handle = mixer().playSample(sample, true);
+    while (mixer.voicesPlaying() < mixer.maxVoices()) {
+        const int handle = mixer.playSample(sample, true);
         ASSERT_GE(handle, 0);
         fillers.push_back(handle);
     }
@@ -494,7 +492,7 @@ TEST_F(MusicTest, AllVoicesBusy)
     EXPECT_EQ(music.GetTrackState(kGame), State::Playing);
     EXPECT_EQ(logged(), std::vector<std::string>{"aMusic. Max number of channels reached"});
     for (int handle : fillers)
-        mixer().stop(handle);
+        mixer.stop(handle);
 }
 
 TEST(CriticalSectionTest, IsReentrantAndExcludesOtherThreads)

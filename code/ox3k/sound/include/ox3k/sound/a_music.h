@@ -12,6 +12,8 @@
 // takes the manager's re-entrant lock (its aCriticalSection base); the mixer's own lock is always
 // taken after it.
 //
+// The tracks play on the mixer the owner gives the manager, which must outlive it.
+//
 // Pausing the whole application goes through the mixer's master pause, never through the tracks:
 // a track the manager paused itself stays paused when the application resumes.
 #pragma once
@@ -34,10 +36,11 @@
 // by aMusicManager only, under its lock.
 class aMusic {
 public:
-    // Adds a user of the mixer (the first starts it), reads the whole file (alias form, through
-    // the file layer) and opens it as a looping stream. A file that cannot be read or decoded
-    // logs "aMusic. Error loading music: <fileName>" and leaves the stream null.
-    aMusic(const std::string& fileName, float baseVolume);
+    // Adds a user of the mixer (the first starts it, logging "aSound. Initialization failed,
+    // forcing no sound!" when it has no audio device), reads the whole file (alias form, through
+    // the file layer) and opens it as a looping stream to play on that mixer. A file that cannot
+    // be read or decoded logs "aMusic. Error loading music: <fileName>" and leaves the stream null.
+    aMusic(platform::AudioMixer& mixer, const std::string& fileName, float baseVolume);
     // Closes the stream (stopping its voice) and takes the user away; the last user closes the
     // mixer.
     ~aMusic();
@@ -66,6 +69,7 @@ private:
     // Sends trunc(base volume x volume x 255) to the voice.
     void applyVolume();
 
+    platform::AudioMixer& m_mixer;
     std::shared_ptr<platform::SoundStream> m_stream;
     int m_channel = -1;
     float m_volume = 1;
@@ -92,8 +96,8 @@ public:
     // (the application passes a read of its atomic paused flag). Empty: never paused.
     using PausedQuery = std::function<bool()>;
 
-    // No tracks, no current track; starts the fade thread.
-    explicit aMusicManager(PausedQuery isApplicationPaused = {});
+    // No tracks, no current track; the tracks will play on mixer. Starts the fade thread.
+    explicit aMusicManager(platform::AudioMixer& mixer, PausedQuery isApplicationPaused = {});
     // Ends the fade thread (it stops within one tick) and then closes every track, last first.
     ~aMusicManager() override;
 
@@ -169,6 +173,7 @@ private:
     void applyTrackVolume(Track& track, float volume);
     const Track* trackAt(i16 index) const;
 
+    platform::AudioMixer& m_mixer;
     std::vector<Track> m_tracks;
     float m_baseVolume = 1;
     i16 m_current = -1;
