@@ -30,6 +30,7 @@
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_slider.h"
 #include "ox3k/platform/audio.h"
+#include "ox3k/platform/clock.h"
 #include "ox3k/platform/key_codes.h"
 #include "ox3k/gfx/a_gdi.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -239,7 +240,7 @@ private:
         m_sounds = std::make_unique<aSoundManager>(*m_mixer);
         m_sounds->AddListToTask("sounds:_sounds.list", "");
         m_sounds->LoadAllTasks();
-        m_music = std::make_unique<aMusicManager>(*m_mixer, [this] { return isPaused(); });
+        m_music = std::make_unique<aMusicManager>(*m_mixer, platform::clock(), [this] { return isPaused(); });
         m_music->AddListToTask("music:playlist.txt", "");
         m_music->LoadAllTasks();
         m_music->Play("theme", 0.7f, false, true, "");

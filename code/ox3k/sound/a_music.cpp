@@ -3,7 +3,7 @@
 #include "mixer_user.h"
 #include "ox3k/util/a_log.h"
 
-#include <chrono>
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -96,25 +96,36 @@ void aMusic::setVolume(float volume)
 
 // ---- the fade thread ----
 
-void a_music_fade_thread(aMusicManager* manager)
+namespace {
+
+// Ticks of the clock in one fade step of 20 ms.
+i64 fadeTick(platform::ClockSource& clock) { return std::max<i64>(1, clock.counterFrequency() / 50); }
+
+} // namespace
+
+void aMusicManager::fadeLoop(std::stop_token stop, i64 deadline)
 {
-    while (!manager->m_stop.load()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (manager->m_stop.load())
-            break;
-        if (!manager->m_isApplicationPaused || !manager->m_isApplicationPaused())
-            manager->FadeStep(0.02f);
+    const i64 tick = fadeTick(m_clock);
+    // Deadlines follow each other by whole ticks however late the thread wakes, so the fades keep
+    // the clock's pace exactly: a clock that jumps ahead gets every step it passed.
+    while (m_clock.waitUntil(deadline, stop)) {
+        deadline += tick;
+        if (!m_isApplicationPaused || !m_isApplicationPaused())
+            FadeStep(0.02f);
     }
 }
 
 // ---- aMusicManager ----
 
-aMusicManager::aMusicManager(platform::AudioMixer& mixer, PausedQuery isApplicationPaused)
+aMusicManager::aMusicManager(platform::AudioMixer& mixer, platform::ClockSource& clock, PausedQuery isApplicationPaused)
     : m_mixer(mixer)
+    , m_clock(clock)
     , m_isApplicationPaused(std::move(isApplicationPaused))
 {
+    // The first deadline is read here, not on the thread, so that time counts from construction.
+    const i64 first = m_clock.counter() + fadeTick(m_clock);
     try {
-        m_fadeThread = std::thread(a_music_fade_thread, this);
+        m_fadeThread = std::jthread([this, first](std::stop_token stop) { fadeLoop(stop, first); });
     } catch (const std::system_error&) {
         // Without the thread the tracks still play; fades just never move.
     }
@@ -122,9 +133,9 @@ aMusicManager::aMusicManager(platform::AudioMixer& mixer, PausedQuery isApplicat
 
 aMusicManager::~aMusicManager()
 {
-    // The thread ends at its next tick. The lock is not held meanwhile: a step waiting for it
-    // would never finish. Only once the thread is gone do the streams it steps go.
-    m_stop.store(true);
+    // The stop request ends the thread's wait at once. The lock is not held meanwhile: a step
+    // waiting for it would never finish. Only once the thread is gone do the streams it steps go.
+    m_fadeThread.request_stop();
     if (m_fadeThread.joinable())
         m_fadeThread.join();
     while (!m_tracks.empty())

@@ -7,27 +7,29 @@
 // plays one current track by name and group, switches tracks with cross-fades, pauses, stops and
 // sets volumes.
 //
-// Fades run on a thread of the manager's own that wakes every 20 ms and moves every fading track
-// by 0.02 of its level, unless the application is paused. Every operation that changes tracks
-// takes the manager's re-entrant lock (its aCriticalSection base); the mixer's own lock is always
-// taken after it.
+// Fades run on a thread of the manager's own that works to the clock it is given (the engine's):
+// each 20 ms of that clock moves every fading track by 0.02 of its level, unless the application
+// is paused. A clock driven by hand (a fake one in tests, the stepped one of fixed-frame runs)
+// drives the fades with it. Every operation that changes tracks takes the manager's re-entrant
+// lock (its aCriticalSection base); the mixer's own lock is always taken after it.
 //
-// The tracks play on the mixer the owner gives the manager, which must outlive it.
+// The tracks play on the mixer the owner gives the manager, which must outlive it, as must the
+// clock.
 //
 // Pausing the whole application goes through the mixer's master pause, never through the tracks:
 // a track the manager paused itself stays paused when the application resumes.
 #pragma once
 
 #include "ox3k/platform/audio.h"
+#include "ox3k/platform/clock.h"
 #include "ox3k/platform/types.h"
 #include "ox3k/util/a_base_manager.h"
 #include "ox3k/util/a_critical_section.h"
 #include "ox3k/util/a_file.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -96,9 +98,11 @@ public:
     // (the application passes a read of its atomic paused flag). Empty: never paused.
     using PausedQuery = std::function<bool()>;
 
-    // No tracks, no current track; the tracks will play on mixer. Starts the fade thread.
-    explicit aMusicManager(platform::AudioMixer& mixer, PausedQuery isApplicationPaused = {});
-    // Ends the fade thread (it stops within one tick) and then closes every track, last first.
+    // No tracks, no current track; the tracks will play on mixer. Starts the fade thread on
+    // clock, its first step 20 ms of it from now.
+    aMusicManager(platform::AudioMixer& mixer, platform::ClockSource& clock, PausedQuery isApplicationPaused = {});
+    // Ends the fade thread (at once: a waiting thread does not wait out its tick; a step under
+    // way finishes) and then closes every track, last first.
     ~aMusicManager() override;
 
     // Switches to a track: when the current track is this one (name and group), nothing at all,
@@ -132,7 +136,7 @@ public:
     bool AddTrack(const std::string& fileName, const std::string& group);
     // Moves every fading track by dt of its level, finishing fades at 0 (stop or pause) and 1
     // (playing), and sets the streams' volumes to level x track volume. The fade thread calls it
-    // with 0.02 every tick; tests drive fades with it directly.
+    // with 0.02 every tick; tests drive fades with it directly or through the clock.
     void FadeStep(float dt);
 
     // aBaseManager's operations over tracks.
@@ -167,17 +171,19 @@ private:
         float fadeLevel = 0;  // 0 to 1
     };
 
-    friend void a_music_fade_thread(aMusicManager* manager);
+    // The fade thread: one FadeStep(0.02) for each 20 ms of the clock, the first at deadline.
+    void fadeLoop(std::stop_token stop, i64 deadline);
 
     // The volume rule for one track.
     void applyTrackVolume(Track& track, float volume);
     const Track* trackAt(i16 index) const;
 
     platform::AudioMixer& m_mixer;
+    platform::ClockSource& m_clock;
     std::vector<Track> m_tracks;
     float m_baseVolume = 1;
     i16 m_current = -1;
-    std::thread m_fadeThread;
-    std::atomic<bool> m_stop{false};
     const PausedQuery m_isApplicationPaused;
+    // Joined by the destructor before the tracks go.
+    std::jthread m_fadeThread;
 };
