@@ -59,8 +59,9 @@ void setRealtimeShare(benchmark::State& state)
 
 void BM_MixerMix64Voices(benchmark::State& state)
 {
-    platform::AudioMixer& mixer = platform::AudioMixer::instance();
-    mixer.start(true);
+    const auto nullMixer = platform::makeNullAudioMixer();
+    platform::AudioMixer& mixer = *nullMixer;
+    mixer.addUser();
     const std::vector<Source> sources = makeSources();
     for (const Source& s : sources) {
         const int handle = mixer.playSample(s.sample, true);
@@ -76,7 +77,7 @@ void BM_MixerMix64Voices(benchmark::State& state)
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    mixer.close();
+    mixer.removeUser();
     setRealtimeShare(state);
 }
 BENCHMARK(BM_MixerMix64Voices)->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 // ini text) and, after its first zero byte, the sound list it names its sounds from. Checks the
 // records against the list, that every value list draws inside its ranges, and that the whole
 // lifecycle runs on what was read. No sound is loaded: the manager only gets the queued tasks.
+#include "ox3k/platform/audio.h"
 #include "ox3k/platform/random.h"
 #include "ox3k/sound/a_ambient.h"
 #include "ox3k/sound/a_sound_manager.h"
@@ -69,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (list.first(); !list.isEnd(); list.next())
         lines.push_back(list.getLine());
 
-    aSoundManager manager;
+    const auto mixer = platform::makeNullAudioMixer();
+    aSoundManager manager(*mixer);
     aAmbientSoundSystem system;
     system.load(definition, list, "fuzz/", &manager);
     check(system.getState() == aAmbientSoundSystem::kLoaded);

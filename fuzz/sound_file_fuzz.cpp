@@ -41,6 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::vector<float> buffer(2 * 4096);
+    // Streams go through a mixer on the null output, as music plays.
+    const auto mixer = platform::makeNullAudioMixer();
+    mixer->addUser();
     for (const bool loop : {false, true}) {
         std::shared_ptr<platform::SoundStream> stream = platform::openSoundStream(data, size, loop);
         if (!stream) continue;
@@ -71,20 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         stream->rewind();
 
-        // Through the mixer on the null output, as music plays.
-        platform::AudioMixer& mixer = platform::AudioMixer::instance();
-        if (!mixer.isStarted()) mixer.start(true);
-        const int handle = mixer.playStream(stream, false);
+        const int handle = mixer->playStream(stream, false);
         check(handle >= 0);
-        mixer.setVolume(handle, 255);
-        mixer.setPan(handle, static_cast<u8>(size));
+        mixer->setVolume(handle, 255);
+        mixer->setPan(handle, static_cast<u8>(size));
         for (int pass = 0; pass < 2; ++pass) {
-            mixer.mix(buffer.data(), 4096);
+            mixer->mix(buffer.data(), 4096);
             for (const float v : buffer)
                 check(v >= -1.0f && v <= 1.0f);
         }
-        mixer.stop(handle);
-        check(!mixer.isPlaying(handle));
+        mixer->stop(handle);
+        check(!mixer->isPlaying(handle));
     }
+    mixer->removeUser();
     return 0;
 }

@@ -29,6 +29,8 @@
 #include "ox3k/gui/gui_option_button.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_slider.h"
+#include "ox3k/platform/audio.h"
+#include "ox3k/platform/clock.h"
 #include "ox3k/platform/key_codes.h"
 #include "ox3k/gfx/a_gdi.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -207,6 +209,8 @@ public:
         m_ambient.reset();
         m_music.reset();
         m_sounds.reset();
+        setAudioMixer(nullptr);
+        m_mixer.reset();
         DeleteInputServer();
         m_cursor.reset();
         m_video.reset();
@@ -231,10 +235,12 @@ private:
     // in), and the hall's ambient sounds.
     void startSound()
     {
-        m_sounds = std::make_unique<aSoundManager>();
+        m_mixer = platform::makeSdlAudioMixer();
+        setAudioMixer(m_mixer.get());
+        m_sounds = std::make_unique<aSoundManager>(*m_mixer);
         m_sounds->AddListToTask("sounds:_sounds.list", "");
         m_sounds->LoadAllTasks();
-        m_music = std::make_unique<aMusicManager>([this] { return isPaused(); });
+        m_music = std::make_unique<aMusicManager>(*m_mixer, platform::clock(), [this] { return isPaused(); });
         m_music->AddListToTask("music:playlist.txt", "");
         m_music->LoadAllTasks();
         m_music->Play("theme", 0.7f, false, true, "");
@@ -523,6 +529,7 @@ private:
     std::unique_ptr<aTheoraVideo> m_video;
     std::unique_ptr<aCurvesEditor> m_editor;
     std::vector<std::unique_ptr<ClueItem>> m_clues;  // outlive the GUI server, whose list holds them
+    std::unique_ptr<platform::AudioMixer> m_mixer;    // outlives every sound, the GUI's clones too
     std::unique_ptr<GUI::Server> m_gui;
     std::unique_ptr<GUI::MemberBinder<SampleApplication>> m_onPress, m_onVolume, m_onCheck;
     int m_presses = 0;

@@ -11,7 +11,6 @@
 #include "ox3k/platform/random.h"
 #include "ox3k/platform/text.h"
 #include "ox3k/util/a_log.h"
-#include "ox3k/sound/a_sound.h"
 #include "ox3k/util/a_system_report.h"
 
 #include <cstdlib>
@@ -295,8 +294,8 @@ void aApplication::Pause(bool pause)
     a_pause_registered(pause);
     // The master pause holds every voice without touching their own pause flags, so a sound or
     // a track paused on purpose stays paused when the game comes back.
-    if (a_fmod_users > 0)
-        platform::AudioMixer::instance().setMasterPaused(pause);
+    if (m_audioMixer != nullptr && m_audioMixer->users() > 0)
+        m_audioMixer->setMasterPaused(pause);
 }
 
 bool aApplication::SetPriority(int priorityClass, int threadPriority)

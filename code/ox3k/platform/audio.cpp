@@ -1,11 +1,15 @@
-// The mixer, its SDL device and its null output.
+// The mixer: one core (the voice table, its lock and the mixing) behind two outputs, SDL's
+// audio device and none at all. Without a device the core runs its null output, which moves the
+// voices along by the engine's clock whenever the mixer is called.
 //
 // One std::mutex guards every voice; the API and the SDL audio callback both take it, and
 // neither holds it for more than one mix or one short change. The callback only reads and sums
 // frames into SDL's buffer: it allocates nothing, and it never drops the last reference to a
 // sample or a stream (a voice that ends keeps its references until the next API call on the
 // caller's thread releases them, outside the lock). Streams are decoded inside the mix, in the
-// stream's own pre-allocated chunks.
+// stream's own pre-allocated chunks. Opening and closing the output is serialised by a second
+// lock taken before the voices' lock, never under it: closing the device waits for a callback
+// that may be waiting for the voices' lock.
 #include "ox3k/platform/audio.h"
 
 #include "ox3k/platform/clock.h"
@@ -14,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <numbers>
@@ -78,29 +83,19 @@ void addScaled(float* out, const float* in, std::size_t frames, Gains g)
     }
 }
 
-} // namespace
-
-struct AudioMixer::Impl {
+// The voices and everything that mixes them, whatever the output.
+struct Core {
     mutable std::mutex mutex;
     std::array<Voice, kVoiceCount> voices;
     std::vector<float> scratch = std::vector<float>(2 * kPassFrames);
     bool started = false;
     bool masterPaused = false;
-    SDL_AudioDeviceID device = 0;
-    bool sdlAudio = false;  // this mixer holds a reference on SDL's audio subsystem
+    bool device = false;  // an audio device pulls the mix; otherwise the null output runs
     // The null output's clock: frames mixed since the counter stood at nullBase.
     i64 nullBase = 0;
     u64 nullFramesDone = 0;
     // A voice ended inside a mix and still holds its references.
     bool endedWithReferences = false;
-
-    static void SDLCALL callback(void* user, Uint8* stream, int bytes)
-    {
-        auto* impl = static_cast<Impl*>(user);
-        const std::size_t frames = static_cast<std::size_t>(bytes) / (2 * sizeof(float));
-        std::lock_guard lock(impl->mutex);
-        impl->mixLocked(reinterpret_cast<float*>(stream), frames);
-    }
 
     void endVoice(Voice& v)
     {
@@ -185,7 +180,7 @@ struct AudioMixer::Impl {
 
     void advanceNullLocked()
     {
-        if (!started || device != 0) return;
+        if (!started || device) return;
         const i64 now = counter();
         const i64 frequency = counterFrequency();
         if (frequency <= 0) return;
@@ -223,15 +218,15 @@ struct AudioMixer::Impl {
     // that freeing a sample never happens under the lock the audio callback waits for.
     class Lock {
     public:
-        explicit Lock(Impl& impl, bool advance = true) : m_impl(impl), m_lock(impl.mutex)
+        explicit Lock(Core& core, bool advance = true) : m_core(core), m_lock(core.mutex)
         {
-            if (advance) impl.advanceNullLocked();
+            if (advance) core.advanceNullLocked();
         }
         ~Lock()
         {
-            if (m_impl.endedWithReferences) {
-                m_impl.endedWithReferences = false;
-                for (Voice& v : m_impl.voices)
+            if (m_core.endedWithReferences) {
+                m_core.endedWithReferences = false;
+                for (Voice& v : m_core.voices)
                     if (v.phase != Phase::Active) release(v);
             }
             m_lock.unlock();
@@ -246,7 +241,7 @@ struct AudioMixer::Impl {
         }
 
     private:
-        Impl& m_impl;
+        Core& m_core;
         // Destroyed after m_lock has been released (members go in reverse order).
         std::array<std::shared_ptr<const void>, 2 * kVoiceCount> m_garbage;
         std::size_t m_count = 0;
@@ -254,88 +249,76 @@ struct AudioMixer::Impl {
     };
 };
 
-AudioMixer& AudioMixer::instance()
-{
-    static AudioMixer mixer;
-    return mixer;
-}
+// Where the mix goes while the mixer has users.
+class Output {
+public:
+    virtual ~Output() = default;
+    // Opens a device that will pull core's mix, held silent until resume; false when none opens
+    // (the core then runs its null output).
+    virtual bool open(Core& core) = 0;
+    // Lets an opened device start pulling.
+    virtual void resume() = 0;
+    // Closes the device; no pull is under way or follows once it returns. Never called with the
+    // core's lock held.
+    virtual void close() = 0;
+};
 
-AudioMixer::AudioMixer() : m_impl(std::make_unique<Impl>()) {}
+class SdlOutput final : public Output {
+public:
+    ~SdlOutput() override { close(); }
 
-AudioMixer::~AudioMixer() { close(); }
-
-bool AudioMixer::start(bool noSound)
-{
-    close();
-    SDL_AudioDeviceID device = 0;
-    bool sdlAudio = false;
-    if (!noSound && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        sdlAudio = true;
+    bool open(Core& core) override
+    {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         SDL_AudioSpec want{};
         want.freq = kMixRate;
         want.format = AUDIO_F32SYS;
         want.channels = 2;
         want.samples = static_cast<Uint16>(kPassFrames);
-        want.callback = &Impl::callback;
-        want.userdata = m_impl.get();
+        want.callback = &SdlOutput::callback;
+        want.userdata = &core;
         SDL_AudioSpec have{};
         // No changes allowed: SDL converts to whatever the hardware takes, so the callback
         // always sees 44100 Hz stereo floats.
-        device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-        if (device == 0) {
+        m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (m_device == 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            sdlAudio = false;
+            return false;
         }
+        return true;
     }
+
+    void resume() override
     {
-        Impl::Lock lock(*m_impl, false);
-        m_impl->started = true;
-        m_impl->masterPaused = false;
-        m_impl->device = device;
-        m_impl->sdlAudio = sdlAudio;
-        m_impl->nullBase = counter();
-        m_impl->nullFramesDone = 0;
+        if (m_device != 0) SDL_PauseAudioDevice(m_device, 0);
     }
-    if (device != 0) SDL_PauseAudioDevice(device, 0);
-    return device != 0;
-}
 
-void AudioMixer::close()
-{
-    SDL_AudioDeviceID device = 0;
-    bool sdlAudio = false;
+    void close() override
     {
-        Impl::Lock lock(*m_impl, false);
-        device = m_impl->device;
-        sdlAudio = m_impl->sdlAudio;
-        m_impl->device = 0;
-        m_impl->sdlAudio = false;
-        m_impl->started = false;
-        m_impl->masterPaused = false;
-        for (Voice& v : m_impl->voices) {
-            lock.release(v);
-            // The generation stays, so handles from before stay stale after the next start.
-            v.phase = Phase::Free;
-        }
+        if (m_device == 0) return;
+        SDL_CloseAudioDevice(m_device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_device = 0;
     }
-    // Not under the lock: closing waits for a callback that may be waiting for it.
-    if (device != 0) SDL_CloseAudioDevice(device);
-    if (sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
 
-bool AudioMixer::isStarted() const
-{
-    std::lock_guard lock(m_impl->mutex);
-    return m_impl->started;
-}
+private:
+    static void SDLCALL callback(void* user, Uint8* stream, int bytes)
+    {
+        auto* core = static_cast<Core*>(user);
+        const std::size_t frames = static_cast<std::size_t>(bytes) / (2 * sizeof(float));
+        std::lock_guard lock(core->mutex);
+        core->mixLocked(reinterpret_cast<float*>(stream), frames);
+    }
 
-bool AudioMixer::hasDevice() const
-{
-    std::lock_guard lock(m_impl->mutex);
-    return m_impl->device != 0;
-}
+    SDL_AudioDeviceID m_device = 0;
+};
 
-namespace {
+class NoOutput final : public Output {
+public:
+    bool open(Core&) override { return false; }
+    void resume() override {}
+    void close() override {}
+};
 
 // The lowest voice that is not playing, or nullptr.
 Voice* freeVoice(std::array<Voice, kVoiceCount>& voices)
@@ -359,124 +342,191 @@ int startVoice(std::array<Voice, kVoiceCount>& voices, Voice& v, bool startPause
     return static_cast<int>(v.generation << kIndexBits) | index;
 }
 
+class Mixer final : public AudioMixer {
+public:
+    explicit Mixer(std::unique_ptr<Output> output) : m_output(std::move(output)) {}
+    ~Mixer() override
+    {
+        std::lock_guard users(m_usersMutex);
+        if (m_users.load() > 0) closeOutput();
+    }
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    bool addUser() override
+    {
+        std::lock_guard users(m_usersMutex);
+        if (m_users.fetch_add(1) > 0) return true;
+        const bool device = m_output->open(m_core);
+        {
+            Core::Lock lock(m_core, false);
+            m_core.started = true;
+            m_core.masterPaused = false;
+            m_core.device = device;
+            m_core.nullBase = counter();
+            m_core.nullFramesDone = 0;
+        }
+        if (device) m_output->resume();
+        return device;
+    }
+
+    void removeUser() override
+    {
+        std::lock_guard users(m_usersMutex);
+        if (m_users.load() == 0) return;
+        if (m_users.fetch_sub(1) == 1) closeOutput();
+    }
+
+    int users() const override { return m_users.load(); }
+
+    bool hasDevice() const override
+    {
+        std::lock_guard lock(m_core.mutex);
+        return m_core.device;
+    }
+
+    int playSample(std::shared_ptr<const SoundSample> sample, bool startPaused) override
+    {
+        Core::Lock lock(m_core);
+        if (!m_core.started || !sample || sample->frames.size() < 2) return -1;
+        Voice* v = freeVoice(m_core.voices);
+        if (!v) return -1;
+        lock.release(*v);
+        v->sample = std::move(sample);
+        return startVoice(m_core.voices, *v, startPaused);
+    }
+
+    int playStream(std::shared_ptr<SoundStream> stream, bool startPaused) override
+    {
+        // Outside the lock: no voice reads this stream now, and seeking may take a while.
+        if (stream) stream->rewind();
+        Core::Lock lock(m_core);
+        if (!m_core.started || !stream) return -1;
+        Voice* v = freeVoice(m_core.voices);
+        if (!v) return -1;
+        lock.release(*v);
+        const bool loops = stream->loops();
+        v->stream = std::move(stream);
+        const int handle = startVoice(m_core.voices, *v, startPaused);
+        // A stream loops, or not, as it was opened.
+        v->loop = loops;
+        return handle;
+    }
+
+    void stop(int handle) override
+    {
+        Core::Lock lock(m_core);
+        if (Voice* v = m_core.activeLocked(handle)) {
+            v->phase = Phase::Ended;
+            lock.release(*v);
+        }
+    }
+
+    bool isPlaying(int handle) override
+    {
+        Core::Lock lock(m_core);
+        return m_core.activeLocked(handle) != nullptr;
+    }
+
+    void setPaused(int handle, bool paused) override
+    {
+        Core::Lock lock(m_core);
+        if (Voice* v = m_core.activeLocked(handle)) v->paused = paused;
+    }
+
+    void setVolume(int handle, u8 volume) override
+    {
+        Core::Lock lock(m_core);
+        if (Voice* v = m_core.activeLocked(handle)) {
+            v->volume = volume;
+            v->gains = gainsFor(v->volume, v->pan);
+        }
+    }
+
+    void setPan(int handle, u8 pan) override
+    {
+        Core::Lock lock(m_core);
+        if (Voice* v = m_core.activeLocked(handle)) {
+            v->pan = pan;
+            v->gains = gainsFor(v->volume, v->pan);
+        }
+    }
+
+    void setLoop(int handle, bool loop) override
+    {
+        Core::Lock lock(m_core);
+        Voice* v = m_core.activeLocked(handle);
+        if (v && v->sample) v->loop = loop;  // a stream keeps the mode it was opened with
+    }
+
+    void setMasterPaused(bool paused) override
+    {
+        Core::Lock lock(m_core);
+        m_core.masterPaused = paused;
+    }
+
+    bool isMasterPaused() const override
+    {
+        std::lock_guard lock(m_core.mutex);
+        return m_core.masterPaused;
+    }
+
+    int voicesPlaying() override
+    {
+        Core::Lock lock(m_core);
+        return static_cast<int>(std::count_if(m_core.voices.begin(), m_core.voices.end(),
+                                              [](const Voice& v) { return v.phase == Phase::Active; }));
+    }
+
+    std::optional<VoiceState> query(int handle) override
+    {
+        Core::Lock lock(m_core);
+        const Voice* v = m_core.findLocked(handle);
+        if (!v) return std::nullopt;
+        VoiceState state;
+        state.volume = v->volume;
+        state.pan = v->pan;
+        state.paused = v->paused;
+        state.loop = v->loop;
+        state.playing = v->phase == Phase::Active;
+        return state;
+    }
+
+    void mix(float* out, std::size_t count) override
+    {
+        Core::Lock lock(m_core, false);
+        m_core.mixLocked(out, count);
+    }
+
+private:
+    // Stops every voice and closes the output; called with the users' lock held.
+    void closeOutput()
+    {
+        {
+            Core::Lock lock(m_core, false);
+            m_core.started = false;
+            m_core.masterPaused = false;
+            m_core.device = false;
+            for (Voice& v : m_core.voices) {
+                lock.release(v);
+                // The generation stays, so handles from before stay stale after the next start.
+                v.phase = Phase::Free;
+            }
+        }
+        m_output->close();
+    }
+
+    // Destroyed after m_output (members go in reverse order), which closes before the core goes.
+    Core m_core;
+    std::unique_ptr<Output> m_output;
+    std::mutex m_usersMutex;  // taken before the core's lock, never under it
+    std::atomic<int> m_users{0};
+};
+
 } // namespace
 
-int AudioMixer::playSample(std::shared_ptr<const SoundSample> sample, bool startPaused)
-{
-    Impl::Lock lock(*m_impl);
-    if (!m_impl->started || !sample || sample->frames.size() < 2) return -1;
-    Voice* v = freeVoice(m_impl->voices);
-    if (!v) return -1;
-    lock.release(*v);
-    v->sample = std::move(sample);
-    return startVoice(m_impl->voices, *v, startPaused);
-}
+std::unique_ptr<AudioMixer> makeSdlAudioMixer() { return std::make_unique<Mixer>(std::make_unique<SdlOutput>()); }
 
-int AudioMixer::playStream(std::shared_ptr<SoundStream> stream, bool startPaused)
-{
-    // Outside the lock: no voice reads this stream now, and seeking may take a while.
-    if (stream) stream->rewind();
-    Impl::Lock lock(*m_impl);
-    if (!m_impl->started || !stream) return -1;
-    Voice* v = freeVoice(m_impl->voices);
-    if (!v) return -1;
-    lock.release(*v);
-    const bool loops = stream->loops();
-    v->stream = std::move(stream);
-    const int handle = startVoice(m_impl->voices, *v, startPaused);
-    // A stream loops, or not, as it was opened.
-    v->loop = loops;
-    return handle;
-}
-
-void AudioMixer::stop(int handle)
-{
-    Impl::Lock lock(*m_impl);
-    if (Voice* v = m_impl->activeLocked(handle)) {
-        v->phase = Phase::Ended;
-        lock.release(*v);
-    }
-}
-
-bool AudioMixer::isPlaying(int handle)
-{
-    Impl::Lock lock(*m_impl);
-    return m_impl->activeLocked(handle) != nullptr;
-}
-
-void AudioMixer::setPaused(int handle, bool paused)
-{
-    Impl::Lock lock(*m_impl);
-    if (Voice* v = m_impl->activeLocked(handle)) v->paused = paused;
-}
-
-void AudioMixer::setVolume(int handle, u8 volume)
-{
-    Impl::Lock lock(*m_impl);
-    if (Voice* v = m_impl->activeLocked(handle)) {
-        v->volume = volume;
-        v->gains = gainsFor(v->volume, v->pan);
-    }
-}
-
-void AudioMixer::setPan(int handle, u8 pan)
-{
-    Impl::Lock lock(*m_impl);
-    if (Voice* v = m_impl->activeLocked(handle)) {
-        v->pan = pan;
-        v->gains = gainsFor(v->volume, v->pan);
-    }
-}
-
-void AudioMixer::setLoop(int handle, bool loop)
-{
-    Impl::Lock lock(*m_impl);
-    Voice* v = m_impl->activeLocked(handle);
-    if (v && v->sample) v->loop = loop;  // a stream keeps the mode it was opened with
-}
-
-void AudioMixer::setMasterPaused(bool paused)
-{
-    Impl::Lock lock(*m_impl);
-    m_impl->masterPaused = paused;
-}
-
-bool AudioMixer::isMasterPaused() const
-{
-    std::lock_guard lock(m_impl->mutex);
-    return m_impl->masterPaused;
-}
-
-int AudioMixer::voicesPlaying()
-{
-    Impl::Lock lock(*m_impl);
-    return static_cast<int>(std::count_if(m_impl->voices.begin(), m_impl->voices.end(),
-                                          [](const Voice& v) { return v.phase == Phase::Active; }));
-}
-
-std::optional<VoiceState> AudioMixer::query(int handle)
-{
-    Impl::Lock lock(*m_impl);
-    const Voice* v = m_impl->findLocked(handle);
-    if (!v) return std::nullopt;
-    VoiceState state;
-    state.volume = v->volume;
-    state.pan = v->pan;
-    state.paused = v->paused;
-    state.loop = v->loop;
-    state.playing = v->phase == Phase::Active;
-    return state;
-}
-
-void AudioMixer::mix(float* out, std::size_t count)
-{
-    Impl::Lock lock(*m_impl, false);
-    m_impl->mixLocked(out, count);
-}
-
-void AudioMixer::advanceNullOutput()
-{
-    Impl::Lock lock(*m_impl);
-}
+std::unique_ptr<AudioMixer> makeNullAudioMixer() { return std::make_unique<Mixer>(std::make_unique<NoOutput>()); }
 
 } // namespace platform

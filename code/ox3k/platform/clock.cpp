@@ -1,9 +1,9 @@
 #include "ox3k/platform/clock.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <ctime>
-#include <cerrno>
 
 namespace platform {
 namespace {
@@ -22,6 +22,17 @@ public:
         timespec left{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000L};
         while (nanosleep(&left, &left) != 0 && errno == EINTR) {
         }
+    }
+    bool waitUntil(i64 deadline, std::stop_token stop) override
+    {
+        // A timed wait that nothing notifies but a stop request.
+        std::mutex mutex;
+        std::condition_variable_any stopped;
+        std::unique_lock lock(mutex);
+        const std::chrono::steady_clock::time_point at{std::chrono::nanoseconds(deadline)};
+        while (!stop.stop_requested() && counter() < deadline)
+            stopped.wait_until(lock, stop, at, [] { return false; });
+        return !stop.stop_requested();
     }
 };
 
@@ -56,7 +67,7 @@ SteppedClock::SteppedClock()
 {
 }
 
-void SteppedClock::step(double seconds) { m_now += std::llround(seconds * static_cast<double>(m_frequency)); }
+void SteppedClock::step(double seconds) { m_now.add(std::llround(seconds * static_cast<double>(m_frequency))); }
 
 void FakeClock::sleepMs(u32 ms)
 {
@@ -68,7 +79,25 @@ void FakeClock::sleepMs(u32 ms)
 
 void FakeClock::advanceMs(double ms)
 {
-    m_now += static_cast<i64>(std::llround(ms * static_cast<double>(m_frequency) / 1000.0));
+    m_now.add(static_cast<i64>(std::llround(ms * static_cast<double>(m_frequency) / 1000.0)));
+}
+
+void ManualCounter::add(i64 ticks)
+{
+    {
+        // Under the waiters' lock, so a waiter that has just found the counter short of its
+        // deadline is already waiting when the notification comes.
+        std::lock_guard lock(m_mutex);
+        m_now.fetch_add(ticks, std::memory_order_acq_rel);
+    }
+    m_moved.notify_all();
+}
+
+bool ManualCounter::waitUntil(i64 deadline, std::stop_token stop)
+{
+    std::unique_lock lock(m_mutex);
+    m_moved.wait(lock, stop, [&] { return load() >= deadline; });
+    return !stop.stop_requested();
 }
 
 } // namespace platform

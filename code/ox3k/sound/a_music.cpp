@@ -1,9 +1,9 @@
 #include "ox3k/sound/a_music.h"
 
-#include "ox3k/sound/a_sound.h"
+#include "mixer_user.h"
 #include "ox3k/util/a_log.h"
 
-#include <chrono>
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -35,9 +35,11 @@ std::string trackNameOf(const std::string& fileName)
 
 // ---- aMusic ----
 
-aMusic::aMusic(const std::string& fileName, float baseVolume) : m_baseVolume(baseVolume)
+aMusic::aMusic(platform::AudioMixer& mixer, const std::string& fileName, float baseVolume)
+    : m_mixer(mixer)
+    , m_baseVolume(baseVolume)
 {
-    a_fmod_add_user();
+    a_add_mixer_user(m_mixer);
     m_fileData.load(fileName);
     if (m_fileData.data != nullptr)
         m_stream = platform::openSoundStream(m_fileData.data, m_fileData.size, true);
@@ -50,41 +52,39 @@ aMusic::~aMusic()
     // The voice and the stream go before the bytes they read from.
     stop();
     m_stream.reset();
-    a_fmod_remove_user();
+    m_mixer.removeUser();
 }
 
 void aMusic::applyVolume()
 {
-    platform::AudioMixer::instance().setVolume(
+    m_mixer.setVolume(
         m_channel, volumeByte(static_cast<double>(m_baseVolume) * static_cast<double>(m_volume)));
 }
 
 void aMusic::play()
 {
-    platform::AudioMixer& mixer = platform::AudioMixer::instance();
     stop();
-    if (mixer.voicesPlaying() >= mixer.maxVoices()) {
+    if (m_mixer.voicesPlaying() >= m_mixer.maxVoices()) {
         a_log("aMusic. Max number of channels reached");
         return;
     }
-    m_channel = mixer.playStream(m_stream, true);
+    m_channel = m_mixer.playStream(m_stream, true);
     applyVolume();
-    mixer.setPaused(m_channel, false);
+    m_mixer.setPaused(m_channel, false);
 }
 
 void aMusic::stop()
 {
     if (m_channel < 0)
         return;
-    platform::AudioMixer::instance().stop(m_channel);
+    m_mixer.stop(m_channel);
     m_channel = -1;
 }
 
 void aMusic::pause(bool pause)
 {
-    platform::AudioMixer& mixer = platform::AudioMixer::instance();
-    if (m_channel >= 0 && mixer.isPlaying(m_channel))
-        mixer.setPaused(m_channel, pause);
+    if (m_channel >= 0 && m_mixer.isPlaying(m_channel))
+        m_mixer.setPaused(m_channel, pause);
 }
 
 void aMusic::setVolume(float volume)
@@ -96,24 +96,36 @@ void aMusic::setVolume(float volume)
 
 // ---- the fade thread ----
 
-void a_music_fade_thread(aMusicManager* manager)
+namespace {
+
+// Ticks of the clock in one fade step of 20 ms.
+i64 fadeTick(platform::ClockSource& clock) { return std::max<i64>(1, clock.counterFrequency() / 50); }
+
+} // namespace
+
+void aMusicManager::fadeLoop(std::stop_token stop, i64 deadline)
 {
-    while (!manager->m_stop.load()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (manager->m_stop.load())
-            break;
-        if (!manager->m_isApplicationPaused || !manager->m_isApplicationPaused())
-            manager->FadeStep(0.02f);
+    const i64 tick = fadeTick(m_clock);
+    // Deadlines follow each other by whole ticks however late the thread wakes, so the fades keep
+    // the clock's pace exactly: a clock that jumps ahead gets every step it passed.
+    while (m_clock.waitUntil(deadline, stop)) {
+        deadline += tick;
+        if (!m_isApplicationPaused || !m_isApplicationPaused())
+            FadeStep(0.02f);
     }
 }
 
 // ---- aMusicManager ----
 
-aMusicManager::aMusicManager(PausedQuery isApplicationPaused)
-    : m_isApplicationPaused(std::move(isApplicationPaused))
+aMusicManager::aMusicManager(platform::AudioMixer& mixer, platform::ClockSource& clock, PausedQuery isApplicationPaused)
+    : m_mixer(mixer)
+    , m_clock(clock)
+    , m_isApplicationPaused(std::move(isApplicationPaused))
 {
+    // The first deadline is read here, not on the thread, so that time counts from construction.
+    const i64 first = m_clock.counter() + fadeTick(m_clock);
     try {
-        m_fadeThread = std::thread(a_music_fade_thread, this);
+        m_fadeThread = std::jthread([this, first](std::stop_token stop) { fadeLoop(stop, first); });
     } catch (const std::system_error&) {
         // Without the thread the tracks still play; fades just never move.
     }
@@ -121,9 +133,9 @@ aMusicManager::aMusicManager(PausedQuery isApplicationPaused)
 
 aMusicManager::~aMusicManager()
 {
-    // The thread ends at its next tick. The lock is not held meanwhile: a step waiting for it
-    // would never finish. Only once the thread is gone do the streams it steps go.
-    m_stop.store(true);
+    // The stop request ends the thread's wait at once. The lock is not held meanwhile: a step
+    // waiting for it would never finish. Only once the thread is gone do the streams it steps go.
+    m_fadeThread.request_stop();
     if (m_fadeThread.joinable())
         m_fadeThread.join();
     while (!m_tracks.empty())
@@ -255,7 +267,7 @@ void aMusicManager::SetVolume(float volume)
 bool aMusicManager::AddTrack(const std::string& fileName, const std::string& group)
 {
     Guard guard(*this);
-    auto stream = std::make_unique<aMusic>(fileName, m_baseVolume);
+    auto stream = std::make_unique<aMusic>(m_mixer, fileName, m_baseVolume);
     if (!stream->isValid()) {
         stream.reset();
         a_log("aMusicManager. Music with name \"%s\" is invalid!", fileName.c_str());

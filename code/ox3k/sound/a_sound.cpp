@@ -1,15 +1,12 @@
 #include "ox3k/sound/a_sound.h"
 
+#include "mixer_user.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
 
 #include <utility>
 
-int a_fmod_users = 0;
-
 namespace {
-
-platform::AudioMixer& mixer() { return platform::AudioMixer::instance(); }
 
 // Clamps into [low, high]; written so that a NaN (from a damaged data file) lands on low instead
 // of reaching the float-to-integer conversions of the mixer levels.
@@ -24,25 +21,11 @@ float clampLevel(float value, float low, float high)
 
 } // namespace
 
-void a_fmod_add_user()
+aSound::Sample::Sample(platform::AudioMixer& audioMixer, const std::string& fileName)
+    : mixer(audioMixer)
+    , owner(true)
 {
-    if (a_fmod_users++ != 0)
-        return;
-    // Without a device the mixer still runs, on its null output, so every later call works.
-    if (!mixer().start(false))
-        a_log("aSound. Initialization failed, forcing no sound!");
-}
-
-void a_fmod_remove_user()
-{
-    if (--a_fmod_users == 0)
-        mixer().close();
-}
-
-aSound::Sample::Sample(const std::string& fileName)
-    : owner(true)
-{
-    a_fmod_add_user();
+    a_add_mixer_user(mixer);
     aFileBuffer file(fileName);
     if (file.data != nullptr)
         handle = platform::decodeSoundSample(file.data, file.size);
@@ -50,28 +33,30 @@ aSound::Sample::Sample(const std::string& fileName)
         a_log("aSound. Error loading sound: %s", fileName.c_str());
 }
 
-aSound::Sample::Sample(std::shared_ptr<const platform::SoundSample> shared)
-    : owner(false)
+aSound::Sample::Sample(platform::AudioMixer& audioMixer, std::shared_ptr<const platform::SoundSample> shared)
+    : mixer(audioMixer)
+    , owner(false)
     , handle(std::move(shared))
 {
-    ++a_fmod_users;
+    // The source is a user already, so this never starts the mixer and never logs.
+    mixer.addUser();
 }
 
 aSound::Sample::~Sample()
 {
     // Clones hold their own reference, so the decoded data outlives the owner for them.
     handle.reset();
-    a_fmod_remove_user();
+    mixer.removeUser();
 }
 
-aSound::aSound(const std::string& fileName, float volume)
-    : m_sample(std::make_unique<Sample>(fileName))
+aSound::aSound(platform::AudioMixer& mixer, const std::string& fileName, float volume)
+    : m_sample(std::make_unique<Sample>(mixer, fileName))
     , m_volume(volume)
 {
 }
 
 aSound::aSound(const aSound& source)
-    : m_sample(std::make_unique<Sample>(source.m_sample->handle))
+    : m_sample(std::make_unique<Sample>(source.m_sample->mixer, source.m_sample->handle))
     , m_pan(source.m_pan)
     , m_masterVolume(source.m_masterVolume)
     , m_volume(source.m_volume)

@@ -82,7 +82,7 @@ void aSoundManager::LoadFile(const std::string& folder, const std::string& line,
         a_log("aSoundManager. Sound with name \"%s\" already loaded!", parts->file.c_str());
         return;
     }
-    m_sounds.emplace(key, std::make_unique<aSound>(folder + parts->file, parts->volume));
+    m_sounds.emplace(key, std::make_unique<aSound>(m_mixer, folder + parts->file, parts->volume));
     NotifyItemLoaded(parts->file);
 }
 

@@ -194,16 +194,17 @@ namespace {
 TEST(PauseAndSound, LosingFocusHoldsEverySoundAndKeepsDeliberatePauses)
 {
     TempDir dir;
-    ScopedEnv noDevice("SDL_AUDIODRIVER", "ox3k_no_such_driver");  // the null output
     testing_support::writeFile(dir / "a.wav", testing_support::wavBytes(22050, 22050));
+    const auto nullMixer = platform::makeNullAudioMixer();
+    platform::AudioMixer& mixer = *nullMixer;
     aApplication app;
+    app.setAudioMixer(&mixer);
     {
-        aSound playing(dir / "a.wav", 1.0f);
-        aSound held(dir / "a.wav", 1.0f);
+        aSound playing(mixer, dir / "a.wav", 1.0f);
+        aSound held(mixer, dir / "a.wav", 1.0f);
         playing.play(true);
         held.play(true);
         held.pause(true);
-        platform::AudioMixer& mixer = platform::AudioMixer::instance();
 
         app.sendMessage(platform::WM_ACTIVATEAPP, 0);  // the window loses the focus
         EXPECT_TRUE(mixer.isMasterPaused());
@@ -212,7 +213,10 @@ TEST(PauseAndSound, LosingFocusHoldsEverySoundAndKeepsDeliberatePauses)
         EXPECT_FALSE(mixer.query(playing.getChannel())->paused);
         EXPECT_TRUE(mixer.query(held.getChannel())->paused);
     }
-    EXPECT_EQ(a_fmod_users, 0);
+    EXPECT_EQ(mixer.users(), 0);
+    // Without users the shell leaves the mixer alone.
+    app.sendMessage(platform::WM_ACTIVATEAPP, 0);
+    EXPECT_FALSE(mixer.isMasterPaused());
 }
 
 } // namespace

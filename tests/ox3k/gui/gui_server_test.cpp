@@ -7,6 +7,7 @@
 #include "ox3k/gui/gui_factory.h"
 #include "ox3k/gui/gui_region.h"
 #include "ox3k/sound/a_sound_manager.h"
+#include "ox3k/platform/audio.h"
 #include "ox3k/platform/key_codes.h"
 #include "wav.h"
 
@@ -249,7 +250,8 @@ TEST_F(ServerScriptTest, InitializeWidgetsResetsTheInputState)
 
 TEST_F(ServerScriptTest, SoundsAreClonedToBeKeptThroughStopAll)
 {
-    aSoundManager sounds;
+    const auto mixer = platform::makeNullAudioMixer();
+    aSoundManager sounds(*mixer);
     testing_support::writeFile(dir / "gs/click.wav", testing_support::wavBytes(22050, 2000));
     sounds.LoadFile("gs:", "click.wav 1", "");
     server.reset();
@@ -298,7 +300,8 @@ TEST_F(ServerScriptTest, TheDemoScriptLoads)
     testing_support::writeFile(dir / "click.wav", testing_support::wavBytes(22050, 2000));
     app.getFileServer().setAssign("gui", dir.path() + "/gui/");
     app.getFileServer().setAssign("fonts", dir.path() + "/fonts/");
-    aSoundManager sounds;
+    const auto mixer = platform::makeNullAudioMixer();
+    aSoundManager sounds(*mixer);
     sounds.LoadFile(dir.path() + "/", "click.wav 1", "");
     server.reset();
     server = std::make_unique<GUI::Server>(nullptr, &sounds);

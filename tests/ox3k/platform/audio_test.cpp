@@ -10,6 +10,7 @@
 #include <chrono>
 #include <climits>
 #include <limits>
+#include <memory>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -331,35 +332,92 @@ std::vector<float> mixFrames(AudioMixer& mixer, std::size_t frames)
     return out;
 }
 
-// The null output on a clock that moves only when the test says so.
+// A null mixer with one user, on a clock that moves only when the test says so.
 class AudioMixerTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_FALSE(mixer.start(true)); }
-    void TearDown() override { mixer.close(); }
+    void SetUp() override { ASSERT_FALSE(mixer.addUser()); }
 
     platform::FakeClock clock;
     platform::ScopedClock useClock{clock};
-    AudioMixer& mixer = AudioMixer::instance();
+    const std::unique_ptr<AudioMixer> ownMixer = platform::makeNullAudioMixer();
+    AudioMixer& mixer = *ownMixer;
 };
 
-TEST_F(AudioMixerTest, NullOutputStartsAndNothingPlaysBeforeStartOrAfterClose)
+TEST_F(AudioMixerTest, TheFirstUserStartsTheOutputAndTheLastClosesItStoppingEveryVoice)
 {
-    EXPECT_TRUE(mixer.isStarted());
+    EXPECT_EQ(mixer.users(), 1);
     EXPECT_FALSE(mixer.hasDevice());
     EXPECT_EQ(mixer.maxVoices(), 64);
-    const auto sample = constantSample(100, 0.5f, 0.5f);
+    EXPECT_TRUE(mixer.addUser());  // a later user reports nothing
+    EXPECT_EQ(mixer.users(), 2);
+    auto sample = constantSample(100, 0.5f, 0.5f);
+    const std::weak_ptr<SoundSample> watch = sample;
     const int h = mixer.playSample(sample, false);
-    ASSERT_GE(h, 0);
-    mixer.close();
-    EXPECT_FALSE(mixer.isStarted());
+    const int looping = mixer.playSample(sample, true);
+    mixer.setLoop(looping, true);
+    sample.reset();
+    mixer.setMasterPaused(true);
+
+    mixer.removeUser();  // one user is left: everything stays
+    EXPECT_EQ(mixer.users(), 1);
+    EXPECT_TRUE(mixer.isPlaying(h));
+    EXPECT_TRUE(mixer.isPlaying(looping));
+    EXPECT_TRUE(mixer.isMasterPaused());
+
+    mixer.removeUser();  // the last one
+    EXPECT_EQ(mixer.users(), 0);
     EXPECT_FALSE(mixer.isPlaying(h));
-    EXPECT_EQ(mixer.playSample(sample, false), -1);
+    EXPECT_FALSE(mixer.isPlaying(looping));
+    EXPECT_FALSE(mixer.query(looping).has_value());
     EXPECT_EQ(mixer.voicesPlaying(), 0);
-    ASSERT_FALSE(mixer.start(true));
+    EXPECT_FALSE(mixer.isMasterPaused());
+    EXPECT_TRUE(watch.expired());  // the voices let go of their sample
+    const auto other = constantSample(100, 0.5f, 0.5f);
+    EXPECT_EQ(mixer.playSample(other, false), -1);  // nothing plays without a user
+    mixer.removeUser();  // more removes than adds: nothing
+    EXPECT_EQ(mixer.users(), 0);
+
+    EXPECT_FALSE(mixer.addUser());  // a new first user starts it again
     EXPECT_FALSE(mixer.isPlaying(h));  // voices do not survive a restart
+    EXPECT_FALSE(mixer.isPlaying(looping));
     EXPECT_EQ(mixer.playSample(nullptr, false), -1);
     EXPECT_EQ(mixer.playSample(makeSample({}), false), -1);
     EXPECT_EQ(mixer.playStream(nullptr, false), -1);
+    const int again = mixer.playSample(other, false);
+    EXPECT_GE(again, 0);
+    EXPECT_NE(again, h);  // the voice's generation went on
+}
+
+TEST_F(AudioMixerTest, TwoMixersShareNothing)
+{
+    const auto otherMixer = platform::makeNullAudioMixer();
+    AudioMixer& other = *otherMixer;
+    EXPECT_EQ(other.users(), 0);
+    const auto loud = constantSample(4410, 0.5f, 0.5f);
+    EXPECT_EQ(other.playSample(loud, false), -1);  // this one's user does not start the other
+    ASSERT_FALSE(other.addUser());
+    EXPECT_EQ(mixer.users(), 1);
+
+    const int here = mixer.playSample(loud, false);
+    const int there = other.playSample(constantSample(4410, 0.25f, 0.25f), false);
+    // Each starts on its own first voice: a handle means something to its own mixer only.
+    EXPECT_EQ(here, there);
+    mixer.setPan(here, 1);
+    other.setPan(there, 1);
+    EXPECT_FLOAT_EQ(mixFrames(mixer, 1)[0], 0.5f);
+    EXPECT_FLOAT_EQ(mixFrames(other, 1)[0], 0.25f);
+
+    mixer.setMasterPaused(true);
+    EXPECT_FALSE(other.isMasterPaused());
+    other.setVolume(there, 10);
+    EXPECT_EQ(mixer.query(here)->volume, 255);
+    other.stop(there);
+    EXPECT_TRUE(mixer.isPlaying(here));
+    EXPECT_EQ(other.voicesPlaying(), 0);
+    EXPECT_EQ(mixer.voicesPlaying(), 1);
+    other.removeUser();
+    EXPECT_EQ(mixer.users(), 1);
+    EXPECT_TRUE(mixer.isPlaying(here));
 }
 
 TEST_F(AudioMixerTest, HandlesCarryAGenerationSoAStaleHandleNeverTouchesTheNextSound)
@@ -707,16 +765,92 @@ bool waitUntilEnded(AudioMixer& mixer, int handle, std::chrono::milliseconds lim
     return true;
 }
 
-TEST(AudioDeviceTest, TheDummyDriverConsumesVoicesInRealTime)
+TEST(AudioDeviceTest, TheFirstUserOpensTheDummyDeviceWhichConsumesVoicesInRealTime)
 {
     testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    AudioMixer& mixer = AudioMixer::instance();
-    ASSERT_TRUE(mixer.start(false));
+    const auto sdl = platform::makeSdlAudioMixer();
+    AudioMixer& mixer = *sdl;
+    EXPECT_FALSE(mixer.hasDevice());
+    ASSERT_TRUE(mixer.addUser());
     EXPECT_TRUE(mixer.hasDevice());
+    EXPECT_TRUE(mixer.addUser());
     const int h = mixer.playSample(constantSample(2205, 0.5f, 0.5f), false);  // 50 ms
     EXPECT_TRUE(waitUntilEnded(mixer, h, std::chrono::seconds(5)));
-    mixer.close();
+    const int held = mixer.playSample(constantSample(2205, 0.5f, 0.5f), true);
+    mixer.removeUser();
+    EXPECT_TRUE(mixer.hasDevice());
+    mixer.removeUser();  // the last user closes the device and stops every voice
     EXPECT_FALSE(mixer.hasDevice());
+    EXPECT_FALSE(mixer.isPlaying(held));
+
+    // A second run of users opens it again.
+    ASSERT_TRUE(mixer.addUser());
+    EXPECT_TRUE(mixer.hasDevice());
+    mixer.removeUser();
+}
+
+// Without a device the SDL mixer runs the null output: sounds end by the engine's clock.
+TEST(AudioDeviceTest, TheSdlMixerFallsBackToTheNullOutput)
+{
+    testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "ox3k_no_such_driver");
+    platform::FakeClock clock;
+    platform::ScopedClock useClock{clock};
+    const auto sdl = platform::makeSdlAudioMixer();
+    EXPECT_FALSE(sdl->addUser());
+    EXPECT_FALSE(sdl->hasDevice());
+    const int h = sdl->playSample(constantSample(4410, 0.5f, 0.5f), false);  // 0.1 s
+    ASSERT_GE(h, 0);
+    clock.advanceMs(99);
+    EXPECT_TRUE(sdl->isPlaying(h));
+    clock.advanceMs(2);
+    EXPECT_FALSE(sdl->isPlaying(h));
+    sdl->removeUser();
+}
+
+// A negative or stale handle does nothing on either kind of mixer, and reads as not playing.
+TEST(AudioDeviceTest, NegativeAndStaleHandlesDoNothingOnEitherMixer)
+{
+    testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    struct Kind {
+        const char* name;
+        std::unique_ptr<AudioMixer> (*make)();
+        bool device;
+    };
+    for (const Kind& kind : {Kind{"null", &platform::makeNullAudioMixer, false},
+                             Kind{"sdl", &platform::makeSdlAudioMixer, true}}) {
+        SCOPED_TRACE(kind.name);
+        const auto made = kind.make();
+        AudioMixer& mixer = *made;
+        const auto sample = constantSample(44100, 0.5f, 0.5f);
+        std::vector<int> bad = {-1, -4097, INT_MIN, 0, 63, (1 << 12) | 64, (1 << 12) | 4095};
+        EXPECT_EQ(mixer.addUser(), kind.device);
+        const int first = mixer.playSample(sample, true);
+        ASSERT_GE(first, 0);
+        mixer.stop(first);
+        const int second = mixer.playSample(sample, true);
+        ASSERT_EQ(second & 0xFFF, first & 0xFFF);  // the same voice under a new generation
+        ASSERT_NE(second, first);
+        bad.push_back(first);
+        for (const int handle : bad) {
+            SCOPED_TRACE(handle);
+            mixer.setVolume(handle, 7);
+            mixer.setPan(handle, 1);
+            mixer.setPaused(handle, false);
+            mixer.setLoop(handle, true);
+            mixer.stop(handle);
+            EXPECT_FALSE(mixer.isPlaying(handle));
+            EXPECT_FALSE(mixer.query(handle).has_value());
+        }
+        const auto state = mixer.query(second);
+        ASSERT_TRUE(state.has_value());
+        EXPECT_EQ(state->volume, 255);
+        EXPECT_EQ(state->pan, 128);
+        EXPECT_TRUE(state->paused);
+        EXPECT_FALSE(state->loop);
+        EXPECT_TRUE(state->playing);
+        EXPECT_EQ(mixer.voicesPlaying(), 1);
+        mixer.removeUser();
+    }
 }
 
 TEST(AudioDeviceTest, TheDiskDriverWritesTheMix)
@@ -725,13 +859,14 @@ TEST(AudioDeviceTest, TheDiskDriverWritesTheMix)
     const std::string path = dir / "mix.raw";
     testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     testing_support::ScopedEnv file("SDL_DISKAUDIOFILE", path);
-    AudioMixer& mixer = AudioMixer::instance();
-    ASSERT_TRUE(mixer.start(false));
+    const auto sdl = platform::makeSdlAudioMixer();
+    AudioMixer& mixer = *sdl;
+    ASSERT_TRUE(mixer.addUser());
     const int h = mixer.playSample(constantSample(8820, 0.5f, -0.25f), false);  // 0.2 s
     ASSERT_GE(h, 0);
     ASSERT_TRUE(waitUntilEnded(mixer, h, std::chrono::seconds(5)));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the last buffer reach the file
-    mixer.close();
+    mixer.removeUser();
 
     const auto bytes = testing_support::readFile(path);
     ASSERT_TRUE(bytes.has_value());

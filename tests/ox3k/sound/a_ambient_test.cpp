@@ -1,5 +1,6 @@
 #include "ox3k/sound/a_ambient.h"
 
+#include "ox3k/platform/audio.h"
 #include "ox3k/platform/clock.h"
 #include "ox3k/platform/random.h"
 #include "ox3k/sound/a_sound.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,8 +36,8 @@ float expectedDraw(const std::vector<Range>& ranges)
     return static_cast<float>(range.min + r * (static_cast<long double>(range.max) - range.min) / 32767);
 }
 
-// The mixer runs on its null output (no driver of that name exists), moved along by a clock
-// only the test advances; sounds are loaded through a real sound manager from a temp folder.
+// A null mixer, moved along by a clock only the test advances; sounds are loaded through a real
+// sound manager from a temp folder.
 class AmbientTest : public ::testing::Test {
 protected:
     AmbientTest()
@@ -82,19 +84,20 @@ protected:
         EXPECT_EQ(system.getSounds().size(), 1u);
         return system.getSounds().front();
     }
-    static platform::VoiceState voice(const aSound& sound)
+    platform::VoiceState voice(const aSound& sound)
     {
-        const auto state = AudioMixer::instance().query(sound.getChannel());
+        const auto state = mixer.query(sound.getChannel());
         EXPECT_TRUE(state.has_value()) << "no voice behind channel " << sound.getChannel();
         return state.value_or(platform::VoiceState{});
     }
 
-    testing_support::ScopedEnv noDevice{"SDL_AUDIODRIVER", std::string("ox3k_no_such_driver")};
     platform::FakeClock clock;
     platform::ScopedClock useClock{clock};
+    const std::unique_ptr<AudioMixer> ownMixer = platform::makeNullAudioMixer();
+    AudioMixer& mixer = *ownMixer;
     testing_support::TempDir logDir;
     testing_support::TempDir dir;
-    aSoundManager manager;  // last: its sounds and clones go before the clock does
+    aSoundManager manager{mixer};  // last: its sounds and clones go before the mixer and the clock
 };
 
 // ---- value lists -------------------------------------------------------------------------
@@ -326,12 +329,12 @@ TEST_F(AmbientTest, EachOperationActsOnlyInItsState)
     system.start();
     system.update(0.05f);
     ASSERT_TRUE(clone->isPlaying());
-    const int users = a_fmod_users;
+    const int users = mixer.users();
     system.release();  // from running: stops, then gives the clone back
     EXPECT_EQ(state(), 0);
     EXPECT_TRUE(system.getSounds().empty());
-    EXPECT_EQ(AudioMixer::instance().voicesPlaying(), 0);
-    EXPECT_EQ(a_fmod_users, users - 1);
+    EXPECT_EQ(mixer.voicesPlaying(), 0);
+    EXPECT_EQ(mixer.users(), users - 1);
     EXPECT_EQ(a_ambient_file_uses()["wind.wav"], 0);
 
     // A released system loads again.
@@ -546,14 +549,14 @@ TEST_F(AmbientTest, StopAllOfTheManagerEndsTheTurnAndThePauseFollows)
 
 TEST_F(AmbientTest, UseCountsKeepASharedFileUntilTheLastSystemLetsGo)
 {
-    const int usersBefore = a_fmod_users;
+    const int usersBefore = mixer.users();
     aAmbientSoundSystem menu, room;
     prepared(menu, "[wind]\n[bird]\n", "menu.ini");
     prepared(room, "[wind]\nloop = 1\n", "room.ini");
     EXPECT_EQ(a_ambient_file_uses()["wind.wav"], 2);
     EXPECT_EQ(a_ambient_file_uses()["bird.wav"], 1);
     EXPECT_NE(menu.getSounds()[0].clone, room.getSounds()[0].clone);
-    EXPECT_EQ(a_fmod_users, usersBefore + 2 + 3);  // two sources, three clones
+    EXPECT_EQ(mixer.users(), usersBefore + 2 + 3);  // two sources, three clones
 
     room.start();
     frame(room, 0.2f);
@@ -564,7 +567,7 @@ TEST_F(AmbientTest, UseCountsKeepASharedFileUntilTheLastSystemLetsGo)
     EXPECT_TRUE(manager.HasSound("wind", "~Ambients~"));
     EXPECT_FALSE(manager.HasSound("bird", "~Ambients~"));
     EXPECT_EQ(a_ambient_file_uses().count("bird.wav"), 0u);
-    EXPECT_EQ(a_fmod_users, usersBefore + 2);  // wind's source and the room's clone
+    EXPECT_EQ(mixer.users(), usersBefore + 2);  // wind's source and the room's clone
 
     frame(room, 0.2f);  // the room's clone plays on
     EXPECT_TRUE(room.getSounds()[0].clone->isPlaying());
@@ -575,12 +578,12 @@ TEST_F(AmbientTest, UseCountsKeepASharedFileUntilTheLastSystemLetsGo)
     a_unload_unused_ambient_sounds(&manager);
     EXPECT_FALSE(manager.HasSound("wind", "~Ambients~"));
     EXPECT_TRUE(a_ambient_file_uses().empty());
-    EXPECT_EQ(a_fmod_users, usersBefore);
+    EXPECT_EQ(mixer.users(), usersBefore);
 }
 
 TEST_F(AmbientTest, DestroyingARunningSystemGivesItsClonesBack)
 {
-    const int usersBefore = a_fmod_users;
+    const int usersBefore = mixer.users();
     {
         aAmbientSoundSystem system;
         prepared(system, "[wind]\nloop = 1\n");
@@ -588,11 +591,11 @@ TEST_F(AmbientTest, DestroyingARunningSystemGivesItsClonesBack)
         frame(system, 0.2f);
         ASSERT_TRUE(system.getSounds()[0].clone->isPlaying());
     }
-    EXPECT_EQ(AudioMixer::instance().voicesPlaying(), 0);
+    EXPECT_EQ(mixer.voicesPlaying(), 0);
     EXPECT_EQ(a_ambient_file_uses()["wind.wav"], 0);
-    EXPECT_EQ(a_fmod_users, usersBefore + 1);  // the source only
+    EXPECT_EQ(mixer.users(), usersBefore + 1);  // the source only
     a_unload_unused_ambient_sounds(&manager);
-    EXPECT_EQ(a_fmod_users, usersBefore);
+    EXPECT_EQ(mixer.users(), usersBefore);
 }
 
 // A sound whose list line did not load has no clone: it never plays, never counts, and start,

@@ -1,6 +1,7 @@
 #include "ox3k/sound/a_music.h"
 
-#include "ox3k/sound/a_sound.h"
+#include "ox3k/platform/audio.h"
+#include "ox3k/platform/clock.h"
 #include "ox3k/util/a_file_server.h"
 #include "ox3k/util/a_log.h"
 #include "temp_dir.h"
@@ -25,8 +26,6 @@ using State = aMusicManager::TrackState;
 
 std::string wavBytes(u32 frames) { return testing_support::wavBytes(22050, frames); }
 
-AudioMixer& mixer() { return AudioMixer::instance(); }
-
 class MusicTest : public ::testing::Test {
 protected:
     MusicTest()
@@ -40,26 +39,31 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        // Every stream is closed: no mixer user is left and the mixer is closed.
-        EXPECT_EQ(a_fmod_users, 0);
-        EXPECT_FALSE(mixer().isStarted());
+        // Every stream is closed: no mixer user is left, so the mixer is closed.
+        EXPECT_EQ(mixer.users(), 0);
     }
 
-    // A manager whose fade thread sees the application paused until the test says otherwise,
-    // so that fades move only by FadeStep calls of the test.
-    aMusicManager& make()
+    // A manager whose fade thread works to a clock that only the test moves (fadeClock unless
+    // given another) and sees the application paused until the test says otherwise, so that
+    // fades move only by FadeStep calls of the test or by the clock once the test unpauses.
+    aMusicManager& make(platform::ClockSource& clock)
     {
-        manager = std::make_unique<aMusicManager>([this] { return appPaused.load(); });
+        manager = std::make_unique<aMusicManager>(mixer, clock, [this] {
+            ++pausedQueries;
+            return appPaused.load();
+        });
         return *manager;
     }
+    aMusicManager& make() { return make(fadeClock); }
     // Adds the three tracks Game, Menu and Scene (indices 0, 1, 2) in the empty group.
-    aMusicManager& makeWithTracks()
+    aMusicManager& makeWithTracks(platform::ClockSource& clock)
     {
-        aMusicManager& music = make();
+        aMusicManager& music = make(clock);
         for (const char* name : {"Game.wav", "Menu.wav", "Scene.wav"})
             EXPECT_TRUE(music.AddTrack(dir / name, ""));
         return music;
     }
+    aMusicManager& makeWithTracks() { return makeWithTracks(fadeClock); }
 
     static void steps(aMusicManager& music, int count)
     {
@@ -70,10 +74,10 @@ protected:
     // The mixer's volume byte of the track's voice; -1 when it has no live voice.
     int voiceVolume(i16 track) const
     {
-        const auto state = mixer().query(channel(track));
+        const auto state = mixer.query(channel(track));
         return state ? state->volume : -1;
     }
-    std::optional<platform::VoiceState> voice(i16 track) const { return mixer().query(channel(track)); }
+    std::optional<platform::VoiceState> voice(i16 track) const { return mixer.query(channel(track)); }
     std::string current() const
     {
         std::string group;
@@ -91,11 +95,39 @@ protected:
         return out;
     }
 
-    // The mixer runs on its null output (no driver of that name exists), the same on every
-    // machine; the first stream's start logs that.
-    testing_support::ScopedEnv noDevice{"SDL_AUDIODRIVER", std::string("ox3k_no_such_driver")};
+    // Waits in real time (5 s at most) for the fade thread to have asked count times in all
+    // whether the application is paused: it asks once per step of its clock.
+    bool waitForQueries(int count) const
+    {
+        return eventually([&] { return pausedQueries.load() >= count; }) && pausedQueries.load() == count;
+    }
+    // Waits in real time (5 s at most) for the fade thread to bring a track to a fade level.
+    bool waitForLevel(i16 track, float level) const
+    {
+        return eventually([&] { return manager->GetFadeLevel(track) == level; });
+    }
+    template <class Condition>
+    static bool eventually(Condition done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // A null mixer, the same on every machine; the first stream's start logs that it has no
+    // device.
+    const std::unique_ptr<AudioMixer> ownMixer = platform::makeNullAudioMixer();
+    AudioMixer& mixer = *ownMixer;
     const std::string initFailed = "aSound. Initialization failed, forcing no sound!";
+    // The clocks outlive the manager, whose thread waits on one of them.
+    platform::FakeClock fadeClock;
+    platform::SteppedClock steppedClock;
     std::atomic<bool> appPaused{true};
+    std::atomic<int> pausedQueries{0};
     testing_support::TempDir logDir;
     testing_support::TempDir dir;
     std::unique_ptr<aMusicManager> manager;
@@ -136,7 +168,7 @@ TEST_F(MusicTest, CrossFadeFromOneTrackToAnother)
     EXPECT_EQ(music.GetTrackState(kGame), State::Stopped);
     EXPECT_FLOAT_EQ(music.GetFadeLevel(kGame), 0);
     EXPECT_EQ(channel(kGame), -1);
-    EXPECT_FALSE(mixer().isPlaying(gameVoice));
+    EXPECT_FALSE(mixer.isPlaying(gameVoice));
     EXPECT_EQ(music.GetTrackState(kMenu), State::Playing);
     EXPECT_FLOAT_EQ(music.GetFadeLevel(kMenu), 1);
     EXPECT_EQ(voiceVolume(kMenu), 76);  // trunc(0.3 x 255)
@@ -220,7 +252,7 @@ TEST_F(MusicTest, StopWithFadeStartsFromFullLevel)
     const int menuVoice = channel(kMenu);
     ASSERT_TRUE(music.Stop(false));
     EXPECT_EQ(music.GetTrackState(kMenu), State::Stopped);
-    EXPECT_FALSE(mixer().isPlaying(menuVoice));
+    EXPECT_FALSE(mixer.isPlaying(menuVoice));
     EXPECT_EQ(channel(kMenu), -1);
 }
 
@@ -289,35 +321,88 @@ TEST_F(MusicTest, VolumeRule)
         EXPECT_FLOAT_EQ(music.GetTrackVolume(i), 0.2f);
 }
 
+TEST_F(MusicTest, TheFadeThreadStepsOnceForEachTwentyMillisecondsOfItsClock)
+{
+    aMusicManager& music = makeWithTracks();
+    music.Play("Menu", 1, false, true, "");
+    appPaused = false;
+    float expected = 0;
+    for (int tick = 1; tick <= 5; ++tick) {
+        fadeClock.advanceMs(20);
+        expected += 0.02f;
+        ASSERT_TRUE(waitForLevel(kMenu, expected)) << tick << ": " << music.GetFadeLevel(kMenu);
+        EXPECT_TRUE(waitForQueries(tick)) << pausedQueries.load();
+    }
+    EXPECT_NEAR(voiceVolume(kMenu), 25, 1);  // 0.1
+
+    // Half a step moves nothing; the other half makes the step.
+    fadeClock.advanceMs(10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(music.GetFadeLevel(kMenu), expected);
+    EXPECT_EQ(pausedQueries.load(), 5);
+    fadeClock.advanceMs(10);
+    expected += 0.02f;
+    ASSERT_TRUE(waitForLevel(kMenu, expected));
+
+    // A clock that jumps ahead gets every step it passed.
+    fadeClock.advanceMs(100);
+    for (int i = 0; i < 5; ++i)
+        expected += 0.02f;
+    ASSERT_TRUE(waitForLevel(kMenu, expected)) << music.GetFadeLevel(kMenu);
+    EXPECT_TRUE(waitForQueries(11));
+
+    // While the clock stands still nothing moves, however much real time passes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(music.GetFadeLevel(kMenu), expected);
+    EXPECT_EQ(pausedQueries.load(), 11);
+    EXPECT_EQ(music.GetTrackState(kMenu), State::FadingIn);
+}
+
 TEST_F(MusicTest, FadesStandStillWhileTheApplicationIsPaused)
 {
     aMusicManager& music = makeWithTracks();
     music.Play("Menu", 1, false, true, "");
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    EXPECT_FLOAT_EQ(music.GetFadeLevel(kMenu), 0);
+    for (int tick = 1; tick <= 3; ++tick) {
+        fadeClock.advanceMs(20);
+        ASSERT_TRUE(waitForQueries(tick)) << pausedQueries.load();
+    }
+    EXPECT_EQ(music.GetFadeLevel(kMenu), 0);
 
-    const auto start = std::chrono::steady_clock::now();
     appPaused = false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const float moving = music.GetFadeLevel(kMenu);
-    const auto elapsedMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_GT(moving, 0.0f);
-    // At most 0.02 per tick of at least 20 ms.
-    EXPECT_LE(moving, 0.02f * (static_cast<float>(elapsedMs) / 20.0f + 1.0f));
+    fadeClock.advanceMs(20);
+    ASSERT_TRUE(waitForLevel(kMenu, 0.02f));
 
     appPaused = true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));  // a step under way ends
-    const float held = music.GetFadeLevel(kMenu);
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    EXPECT_FLOAT_EQ(music.GetFadeLevel(kMenu), held);
+    fadeClock.advanceMs(40);
+    ASSERT_TRUE(waitForQueries(6)) << pausedQueries.load();
+    EXPECT_EQ(music.GetFadeLevel(kMenu), 0.02f);
     EXPECT_EQ(music.GetTrackState(kMenu), State::FadingIn);
 }
 
+// With the stepped clock of fixed-frame runs, the fade's 20 ms steps fall on the frames that
+// reach them: frames of 30 ms bring 1, 2, 1, 2, 1 steps.
+TEST_F(MusicTest, OnASteppedClockFadesMoveWithTheFrames)
+{
+    platform::SteppedClock& frames = steppedClock;
+    aMusicManager& music = makeWithTracks(frames);
+    music.Play("Menu", 1, false, true, "");
+    appPaused = false;
+    float expected = 0;
+    int steps = 0;
+    for (const int stepsAfterFrame : {1, 3, 4, 6, 7}) {
+        frames.step(0.03);
+        for (; steps < stepsAfterFrame; ++steps)
+            expected += 0.02f;
+        ASSERT_TRUE(waitForLevel(kMenu, expected)) << stepsAfterFrame << ": " << music.GetFadeLevel(kMenu);
+        EXPECT_TRUE(waitForQueries(stepsAfterFrame)) << pausedQueries.load();
+    }
+}
+
+// On the real clock the thread runs a fade to its end by itself.
 TEST_F(MusicTest, TheFadeThreadFinishesAFade)
 {
     appPaused = false;
-    aMusicManager& music = makeWithTracks();
+    aMusicManager& music = makeWithTracks(platform::clock());
     music.Play("Game", 1, false, true, "");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (music.GetTrackState(kGame) != State::Playing && std::chrono::steady_clock::now() < deadline)
@@ -329,22 +414,24 @@ TEST_F(MusicTest, TheFadeThreadFinishesAFade)
 TEST_F(MusicTest, DestroyingTheManagerDuringAFadeEndsTheThreadAndClosesEveryStream)
 {
     appPaused = false;
-    const int usersBefore = a_fmod_users;
+    const int usersBefore = mixer.users();
     aMusicManager& music = makeWithTracks();
-    EXPECT_EQ(a_fmod_users, usersBefore + 3);
+    EXPECT_EQ(mixer.users(), usersBefore + 3);
     music.Play("Game", 1, false, false, "");
     music.Play("Menu", 1, true, true, "");
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    fadeClock.advanceMs(60);
+    ASSERT_TRUE(waitForLevel(kMenu, 0.02f + 0.02f + 0.02f));
     ASSERT_EQ(music.GetTrackState(kGame), State::FadingToStop);
     const int voices[] = {channel(kGame), channel(kMenu)};
 
+    // The thread waits for a clock that never moves again: only the stop request can end it.
     const auto start = std::chrono::steady_clock::now();
     manager.reset();
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, std::chrono::milliseconds(100));
-    EXPECT_EQ(a_fmod_users, usersBefore);
+    EXPECT_EQ(mixer.users(), usersBefore);
     for (int handle : voices)
-        EXPECT_FALSE(mixer().isPlaying(handle));
+        EXPECT_FALSE(mixer.isPlaying(handle));
 }
 
 TEST_F(MusicTest, ApplicationPauseDoesNotResumeATrackPausedOnPurpose)
@@ -353,8 +440,8 @@ TEST_F(MusicTest, ApplicationPauseDoesNotResumeATrackPausedOnPurpose)
     music.Play("Game", 1, false, false, "");
     music.Pause(false);
     music.PlayTrack("Menu", "", false);  // another track plays meanwhile
-    mixer().setMasterPaused(true);
-    mixer().setMasterPaused(false);
+    mixer.setMasterPaused(true);
+    mixer.setMasterPaused(false);
     EXPECT_TRUE(voice(kGame)->paused);
     EXPECT_FALSE(voice(kMenu)->paused);
     EXPECT_EQ(music.GetTrackState(kGame), State::Paused);
@@ -421,8 +508,8 @@ TEST_F(MusicTest, UnloadKeepsTheCurrentTrackRight)
     EXPECT_EQ(music.GetCurrentTrack(), -1);
     EXPECT_EQ(current(), "");
     EXPECT_FALSE(music.Stop(false));
-    EXPECT_FALSE(mixer().isPlaying(sceneVoice));
-    EXPECT_EQ(a_fmod_users, 0);
+    EXPECT_FALSE(mixer.isPlaying(sceneVoice));
+    EXPECT_EQ(mixer.users(), 0);
 }
 
 TEST_F(MusicTest, PlaylistNamesTracksAfterTheirFiles)
@@ -482,8 +569,8 @@ TEST_F(MusicTest, AllVoicesBusy)
     const auto sample = platform::decodeSoundSample(reinterpret_cast<const u8*>(bytes.data()), bytes.size());
     ASSERT_NE(sample, nullptr);
     std::vector<int> fillers;
-    while (mixer().voicesPlaying() < mixer().maxVoices()) {
-        const int handle = mixer().playSample(sample, true);
+    while (mixer.voicesPlaying() < mixer.maxVoices()) {
+        const int handle = mixer.playSample(sample, true);
         ASSERT_GE(handle, 0);
         fillers.push_back(handle);
     }
@@ -494,7 +581,7 @@ TEST_F(MusicTest, AllVoicesBusy)
     EXPECT_EQ(music.GetTrackState(kGame), State::Playing);
     EXPECT_EQ(logged(), std::vector<std::string>{"aMusic. Max number of channels reached"});
     for (int handle : fillers)
-        mixer().stop(handle);
+        mixer.stop(handle);
 }
 
 TEST(CriticalSectionTest, IsReentrantAndExcludesOtherThreads)

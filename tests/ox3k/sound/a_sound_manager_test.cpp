@@ -1,5 +1,6 @@
 #include "ox3k/sound/a_sound_manager.h"
 
+#include "ox3k/platform/audio.h"
 #include "ox3k/platform/clock.h"
 #include "ox3k/util/a_log.h"
 #include "temp_dir.h"
@@ -19,10 +20,8 @@ using testing_support::writeFile;
 
 using testing_support::wavBytes;
 
-AudioMixer& mixer() { return AudioMixer::instance(); }
-
-// The mixer runs on its null output (no driver of that name exists), moved along by a clock that
-// only the test advances. The sound files are 2 s WAV images under the names of the lists.
+// A null mixer, moved along by a clock that only the test advances. The sound files are 2 s WAV
+// images under the names of the lists.
 class SoundManagerTest : public ::testing::Test {
 protected:
     SoundManagerTest()
@@ -52,15 +51,16 @@ protected:
         return *sound;
     }
 
-    testing_support::ScopedEnv noDevice{"SDL_AUDIODRIVER", std::string("ox3k_no_such_driver")};
     platform::FakeClock clock;
     platform::ScopedClock useClock{clock};
+    const std::unique_ptr<AudioMixer> ownMixer = platform::makeNullAudioMixer();
+    AudioMixer& mixer = *ownMixer;
     testing_support::TempDir logDir;
     testing_support::TempDir dir;
     const std::string folder = dir.path() + "/";
     const std::string initFailed = "aSound. Initialization failed, forcing no sound!";
     std::vector<std::string> loadedNames;
-    aSoundManager sounds;  // last: its sounds go before the clock
+    aSoundManager sounds{mixer};  // last: its sounds go before the mixer and the clock
 };
 
 // One list line, loaded into an empty manager.
@@ -92,7 +92,7 @@ TEST_F(SoundManagerTest, LineForms)
         loadedNames.clear();
         const std::size_t before = soundLines().size();
         {
-            aSoundManager manager;
+            aSoundManager manager(mixer);
             manager.SetCallback([this](const std::string& name) { loadedNames.push_back(name); });
             manager.LoadFile(folder, c.line, c.group);
             std::vector<std::string> logged = soundLines();
@@ -100,7 +100,7 @@ TEST_F(SoundManagerTest, LineForms)
             if (*c.name == 0) {
                 EXPECT_EQ(logged, std::vector<std::string>{std::string("aSoundManager. Error in line: ") + c.line});
                 EXPECT_TRUE(loadedNames.empty());
-                EXPECT_EQ(a_fmod_users, 0);
+                EXPECT_EQ(mixer.users(), 0);
                 continue;
             }
             EXPECT_TRUE(logged.empty()) << logged.front();
@@ -155,7 +155,7 @@ TEST_F(SoundManagerTest, AKeyLoadedAlreadyKeepsTheFirstSound)
     EXPECT_EQ(loadedNames, (std::vector<std::string>{"click.ogg", "click.ogg"}));
     EXPECT_FLOAT_EQ(sounds.GetSound("click", "Menu")->getVolume(), 0.5f);
     EXPECT_FLOAT_EQ(sounds.GetSound("click")->getVolume(), 0.7f);
-    EXPECT_EQ(a_fmod_users, 2);
+    EXPECT_EQ(mixer.users(), 2);
 }
 
 TEST_F(SoundManagerTest, MissingSoundsAreLoggedByKey)
@@ -198,7 +198,7 @@ TEST_F(SoundManagerTest, UnloadFileFindsTheKeyOfTheLine)
     clock.advanceMs(5000);
     EXPECT_TRUE(clone->isPlaying());
     EXPECT_TRUE(sounds.ReleaseClone(clone));
-    EXPECT_EQ(a_fmod_users, 0);
+    EXPECT_EQ(mixer.users(), 0);
 }
 
 TEST_F(SoundManagerTest, VolumesReachTheirGroups)
@@ -206,7 +206,7 @@ TEST_F(SoundManagerTest, VolumesReachTheirGroups)
     aSound& fx = load("fx.ogg 0.5", "");
     aSound& menu = load("menu.ogg 1", "Menu");
     aSound& wind = load("wind.ogg 0.8", "~Ambients~");
-    aSound stray(folder + "click.ogg", 1);
+    aSound stray(mixer, folder + "click.ogg", 1);
     aSound* ambientClone = sounds.CloneSound(&wind, 0);
     aSound* widgetClone = sounds.CloneSound(&fx, 1);
     aSound* strayClone = sounds.CloneSound(&stray, 0);  // not stored: empty name and group
@@ -239,15 +239,15 @@ TEST_F(SoundManagerTest, VolumesReachTheirGroups)
     EXPECT_FLOAT_EQ(late->getMasterVolume(), 0.2f);
     EXPECT_FLOAT_EQ(late->getVolume(), 0.8f);
     late->play();
-    EXPECT_EQ(mixer().query(late->getChannel())->volume, 40);  // trunc(0.8 x 0.2 x 255)
+    EXPECT_EQ(mixer.query(late->getChannel())->volume, 40);  // trunc(0.8 x 0.2 x 255)
 
     wind.play(true);
     sounds.SetVolume(0);
     for (aSound* sound : all)
         EXPECT_EQ(sound->getMasterVolume(), 0);
     EXPECT_EQ(late->getMasterVolume(), 0);
-    EXPECT_EQ(mixer().query(wind.getChannel())->volume, 0);
-    EXPECT_EQ(mixer().query(late->getChannel())->volume, 0);
+    EXPECT_EQ(mixer.query(wind.getChannel())->volume, 0);
+    EXPECT_EQ(mixer.query(late->getChannel())->volume, 0);
     EXPECT_TRUE(wind.isPlaying());  // silenced, not stopped
 }
 
@@ -260,20 +260,20 @@ TEST_F(SoundManagerTest, StopAllSparesClonesKeptByTheirFlag)
     aSound* otherKept = sounds.CloneSound(&fx, -1);  // any non-zero flag keeps
     for (aSound* sound : {&fx, &wind, ambientClone, widgetClone, otherKept})
         sound->play(true);
-    EXPECT_EQ(mixer().voicesPlaying(), 5);
+    EXPECT_EQ(mixer.voicesPlaying(), 5);
     sounds.StopAll();
     EXPECT_FALSE(fx.isPlaying());
     EXPECT_FALSE(wind.isPlaying());
     EXPECT_FALSE(ambientClone->isPlaying());
     EXPECT_TRUE(widgetClone->isPlaying());
     EXPECT_TRUE(otherKept->isPlaying());
-    EXPECT_EQ(mixer().voicesPlaying(), 2);
+    EXPECT_EQ(mixer.voicesPlaying(), 2);
 }
 
 TEST_F(SoundManagerTest, ClonesAndTheirRegistry)
 {
     aSound& click = load("click.ogg 0.5", "Menu");
-    aSound stray(folder + "fx.ogg", 1);
+    aSound stray(mixer, folder + "fx.ogg", 1);
 
     EXPECT_EQ(sounds.CloneSound(nullptr, 1), nullptr);
     EXPECT_EQ(soundLines(), std::vector<std::string>{"aSoundManager. Cannot clone NULL sound"});
@@ -302,9 +302,9 @@ TEST_F(SoundManagerTest, ClonesAndTheirRegistry)
     EXPECT_TRUE(sounds.HasSound("click", "Menu"));
     click.play();
     EXPECT_TRUE(click.isPlaying());
-    EXPECT_EQ(a_fmod_users, 3);
+    EXPECT_EQ(mixer.users(), 3);
     EXPECT_TRUE(sounds.ReleaseClone(clone));
-    EXPECT_EQ(a_fmod_users, 2);
+    EXPECT_EQ(mixer.users(), 2);
     EXPECT_EQ(soundLines().size(), 1u);
 }
 
@@ -362,16 +362,15 @@ TEST_F(SoundManagerTest, DestructionReleasesSoundsThenClones)
 {
     std::weak_ptr<const platform::SoundSample> sample;
     {
-        aSoundManager manager;
+        aSoundManager manager(mixer);
         manager.LoadFile(folder, "wind.ogg 1", "~Ambients~");
         aSound* wind = manager.GetSound("wind", "~Ambients~");
         sample = wind->getSample()->handle;
         manager.CloneSound(wind, 0)->play(true);
         manager.CloneSound(wind, 1);
-        EXPECT_EQ(a_fmod_users, 3);
+        EXPECT_EQ(mixer.users(), 3);
     }
-    EXPECT_EQ(a_fmod_users, 0);
-    EXPECT_FALSE(mixer().isStarted());
+    EXPECT_EQ(mixer.users(), 0);
     EXPECT_TRUE(sample.expired());
 }
 

@@ -1,5 +1,6 @@
 #include "ox3k/sound/a_sound.h"
 
+#include "ox3k/platform/audio.h"
 #include "ox3k/platform/clock.h"
 #include "ox3k/util/a_log.h"
 #include "temp_dir.h"
@@ -19,10 +20,7 @@ using testing_support::writeFile;
 
 using testing_support::wavBytes;
 
-AudioMixer& mixer() { return AudioMixer::instance(); }
-
-// Every test runs the mixer on its null output (no driver of that name exists), moved along by
-// a clock that only the test advances.
+// Every test runs a null mixer of its own, moved along by a clock that only the test advances.
 class SoundTest : public ::testing::Test {
 protected:
     SoundTest()
@@ -37,9 +35,8 @@ protected:
 
     void TearDown() override
     {
-        // Every sound of the test is gone: no user may be left, and the mixer is closed.
-        EXPECT_EQ(a_fmod_users, 0);
-        EXPECT_FALSE(mixer().isStarted());
+        // Every sound of the test is gone: no user may be left, so the mixer is closed.
+        EXPECT_EQ(mixer.users(), 0);
     }
 
     std::vector<std::string> logged() const { return testing_support::logMessages(logDir / "test.log"); }
@@ -52,16 +49,17 @@ protected:
         }
         return out;
     }
-    static platform::VoiceState voice(const aSound& sound)
+    platform::VoiceState voice(const aSound& sound)
     {
-        const auto state = mixer().query(sound.getChannel());
+        const auto state = mixer.query(sound.getChannel());
         EXPECT_TRUE(state.has_value()) << "no voice behind channel " << sound.getChannel();
         return state.value_or(platform::VoiceState{});
     }
 
-    testing_support::ScopedEnv noDevice{"SDL_AUDIODRIVER", std::string("ox3k_no_such_driver")};
     platform::FakeClock clock;
     platform::ScopedClock useClock{clock};
+    const std::unique_ptr<AudioMixer> ownMixer = platform::makeNullAudioMixer();
+    AudioMixer& mixer = *ownMixer;
     testing_support::TempDir logDir;
     testing_support::TempDir dir;
     const std::string initFailed = "aSound. Initialization failed, forcing no sound!";
@@ -85,7 +83,7 @@ TEST_F(SoundTest, VolumeByteIsOwnTimesMasterTruncated)
         {0.5f, 2, 127, 0.5f, 1},
         {1, -1, 0, 1, 0},
     };
-    aSound sound(dir / "long.wav", 1);
+    aSound sound(mixer, dir / "long.wav", 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.volume << " x " << c.master);
         // Set while idle: stored, then applied by the next play.
@@ -117,7 +115,7 @@ TEST_F(SoundTest, PanByteIsCentrePlus127TimesPan)
         {0, 128, 0}, {0.5f, 191, 0.5f}, {-0.5f, 65, -0.5f}, {1, 255, 1}, {-1, 1, -1},
         {7, 255, 1}, {-7, 1, -1},
     };
-    aSound sound(dir / "long.wav", 1);
+    aSound sound(mixer, dir / "long.wav", 1);
     sound.play();
     EXPECT_EQ(voice(sound).pan, 128);
     for (const Case& c : cases) {
@@ -130,7 +128,7 @@ TEST_F(SoundTest, PanByteIsCentrePlus127TimesPan)
 
 TEST_F(SoundTest, PlayStoresGivenLevelsAndKeepsOnlyTheKeepValues)
 {
-    aSound sound(dir / "long.wav", 0.8f);
+    aSound sound(mixer, dir / "long.wav", 0.8f);
     sound.play(true, 0.2f, -1);  // -1 is full left, not "keep"
     EXPECT_FLOAT_EQ(sound.getVolume(), 0.2f);
     EXPECT_FLOAT_EQ(sound.getPan(), -1);
@@ -154,7 +152,7 @@ TEST_F(SoundTest, PlayStoresGivenLevelsAndKeepsOnlyTheKeepValues)
 
 TEST_F(SoundTest, PlayingAgainRestartsOnOneVoice)
 {
-    aSound sound(dir / "long.wav", 1);
+    aSound sound(mixer, dir / "long.wav", 1);
     sound.play();
     const int first = sound.getChannel();
     ASSERT_GE(first, 0);
@@ -163,8 +161,8 @@ TEST_F(SoundTest, PlayingAgainRestartsOnOneVoice)
     const int second = sound.getChannel();
     ASSERT_GE(second, 0);
     EXPECT_NE(first, second);
-    EXPECT_FALSE(mixer().isPlaying(first));
-    EXPECT_EQ(mixer().voicesPlaying(), 1);
+    EXPECT_FALSE(mixer.isPlaying(first));
+    EXPECT_EQ(mixer.voicesPlaying(), 1);
     // From its start again: 1.5 s later the 2 s sound still plays.
     clock.advanceMs(1500);
     EXPECT_TRUE(sound.isPlaying());
@@ -174,8 +172,8 @@ TEST_F(SoundTest, PlayingAgainRestartsOnOneVoice)
 
 TEST_F(SoundTest, EndsUnderTheNullOutputUnlessLooped)
 {
-    aSound once(dir / "short.wav", 1);
-    aSound looped(dir / "short.wav", 1);
+    aSound once(mixer, dir / "short.wav", 1);
+    aSound looped(mixer, dir / "short.wav", 1);
     EXPECT_FALSE(once.isPlaying());
     once.play();
     looped.play(true);
@@ -194,7 +192,7 @@ TEST_F(SoundTest, EndsUnderTheNullOutputUnlessLooped)
 
 TEST_F(SoundTest, AStaleChannelNeverTouchesTheNextSoundOfItsVoice)
 {
-    aSound ended(dir / "short.wav", 1);
+    aSound ended(mixer, dir / "short.wav", 1);
     ended.play();
     clock.advanceMs(200);
     ASSERT_FALSE(ended.isPlaying());
@@ -221,12 +219,12 @@ TEST_F(SoundTest, AStaleChannelNeverTouchesTheNextSoundOfItsVoice)
         EXPECT_EQ(state.volume, 255);
         EXPECT_EQ(state.pan, 128);
     }
-    EXPECT_EQ(mixer().voicesPlaying(), 8);
+    EXPECT_EQ(mixer.voicesPlaying(), 8);
 }
 
 TEST_F(SoundTest, PauseHoldsAPlayingVoiceOnly)
 {
-    aSound sound(dir / "short.wav", 1);
+    aSound sound(mixer, dir / "short.wav", 1);
     sound.pause(true);  // no voice: nothing
     EXPECT_EQ(sound.getChannel(), -1);
     sound.play();
@@ -244,14 +242,14 @@ TEST_F(SoundTest, PauseHoldsAPlayingVoiceOnly)
 
 TEST_F(SoundTest, NoVoiceLeftLogsAndStaysSilent)
 {
-    aSound source(dir / "long.wav", 1);
+    aSound source(mixer, dir / "long.wav", 1);
     std::vector<std::unique_ptr<aSound>> clones;
-    for (int i = 0; i < mixer().maxVoices(); ++i) {
+    for (int i = 0; i < mixer.maxVoices(); ++i) {
         clones.push_back(std::make_unique<aSound>(source));
         clones.back()->play(true);
         ASSERT_GE(clones.back()->getChannel(), 0) << i;
     }
-    EXPECT_EQ(mixer().voicesPlaying(), mixer().maxVoices());
+    EXPECT_EQ(mixer.voicesPlaying(), mixer.maxVoices());
     source.play();
     EXPECT_EQ(source.getChannel(), -1);
     EXPECT_FALSE(source.isPlaying());
@@ -265,9 +263,9 @@ TEST_F(SoundTest, NoVoiceLeftLogsAndStaysSilent)
 
 TEST_F(SoundTest, LengthIsFramesOverTheFilesOwnRate)
 {
-    aSound two(dir / "long.wav", 1);
-    aSound quarter(dir / "quarter.wav", 1);
-    aSound missing(dir / "missing.wav", 1);
+    aSound two(mixer, dir / "long.wav", 1);
+    aSound quarter(mixer, dir / "quarter.wav", 1);
+    aSound missing(mixer, dir / "missing.wav", 1);
     EXPECT_FLOAT_EQ(two.getLength(), 2.0f);
     EXPECT_FLOAT_EQ(quarter.getLength(), 0.25f);
     EXPECT_FLOAT_EQ(aSound(two).getLength(), 2.0f);
@@ -279,7 +277,7 @@ TEST_F(SoundTest, FailedLoadsLogAndStaySilent)
     for (const char* name : {"missing.wav", "noise.wav"}) {
         SCOPED_TRACE(name);
         const std::string path = dir / name;
-        aSound sound(path, 1);
+        aSound sound(mixer, path, 1);
         EXPECT_EQ(sound.getSample()->handle, nullptr);
         EXPECT_TRUE(sound.getSample()->owner);
         sound.play(true, 0.5f, 0.5f);
@@ -292,7 +290,7 @@ TEST_F(SoundTest, FailedLoadsLogAndStaySilent)
         aSound clone(sound);
         clone.play();
         EXPECT_FALSE(clone.isPlaying());
-        EXPECT_EQ(mixer().voicesPlaying(), 0);
+        EXPECT_EQ(mixer.voicesPlaying(), 0);
         const auto lines = soundLines();
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back(), "aSound. Error loading sound: " + path);
@@ -303,48 +301,66 @@ TEST_F(SoundTest, FailedLoadsLogAndStaySilent)
 
 TEST_F(SoundTest, UserCountStartsAndClosesTheMixer)
 {
-    EXPECT_EQ(a_fmod_users, 0);
-    EXPECT_FALSE(mixer().isStarted());
-    auto sound = std::make_unique<aSound>(dir / "long.wav", 1);
-    EXPECT_EQ(a_fmod_users, 1);
-    EXPECT_TRUE(mixer().isStarted());
-    EXPECT_FALSE(mixer().hasDevice());
+    EXPECT_EQ(mixer.users(), 0);
+    auto sound = std::make_unique<aSound>(mixer, dir / "long.wav", 1);
+    EXPECT_EQ(mixer.users(), 1);
+    EXPECT_FALSE(mixer.hasDevice());
     auto clone = std::make_unique<aSound>(*sound);
-    EXPECT_EQ(a_fmod_users, 2);
+    EXPECT_EQ(mixer.users(), 2);
     EXPECT_FALSE(clone->getSample()->owner);
+    EXPECT_EQ(&clone->getSample()->mixer, &mixer);
     EXPECT_EQ(clone->getSample()->handle, sound->getSample()->handle);
-    a_fmod_add_user();  // a music stream
+    mixer.addUser();  // a music stream
+    sound->play(true);
+    const int looping = sound->getChannel();
     sound.reset();
     clone.reset();
-    EXPECT_EQ(a_fmod_users, 1);
-    EXPECT_TRUE(mixer().isStarted());
-    a_fmod_remove_user();
-    EXPECT_EQ(a_fmod_users, 0);
-    EXPECT_FALSE(mixer().isStarted());
+    EXPECT_EQ(mixer.users(), 1);
+    EXPECT_TRUE(mixer.isPlaying(looping));  // a destroyed sound plays on while the mixer runs
+    mixer.removeUser();
+    EXPECT_EQ(mixer.users(), 0);
+    EXPECT_FALSE(mixer.isPlaying(looping));  // the last user closed the mixer
 
-    aSound again(dir / "short.wav", 1);
-    EXPECT_TRUE(mixer().isStarted());
+    aSound again(mixer, dir / "short.wav", 1);
     again.play();
     EXPECT_TRUE(again.isPlaying());
     // One start per run of users, each without a device.
     EXPECT_EQ(soundLines(), (std::vector<std::string>{initFailed, initFailed}));
 }
 
-TEST_F(SoundTest, AnOpenedDeviceLogsNothing)
+// The SDL mixer logs its start only when no device opens; its sounds play either way.
+TEST_F(SoundTest, TheSdlMixerLogsAStartWithoutADevice)
 {
-    testing_support::ScopedEnv dummy("SDL_AUDIODRIVER", std::string("dummy"));
-    {
-        aSound sound(dir / "short.wav", 1);
-        EXPECT_TRUE(mixer().hasDevice());
-        sound.play();
-        EXPECT_GE(sound.getChannel(), 0);
+    struct Case {
+        const char* driver;
+        bool device;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"dummy", true, {}},
+        {"ox3k_no_such_driver", false, {initFailed}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.driver);
+        testing_support::ScopedEnv driver("SDL_AUDIODRIVER", std::string(c.driver));
+        const auto sdl = platform::makeSdlAudioMixer();
+        const std::size_t before = soundLines().size();
+        {
+            aSound sound(*sdl, dir / "long.wav", 1);
+            EXPECT_EQ(sdl->hasDevice(), c.device);
+            sound.play();
+            EXPECT_TRUE(sound.isPlaying());
+        }
+        EXPECT_EQ(sdl->users(), 0);
+        std::vector<std::string> lines = soundLines();
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(lines, c.lines);
     }
-    EXPECT_TRUE(soundLines().empty());
 }
 
 TEST_F(SoundTest, ClonesShareTheSampleButNotTheVoice)
 {
-    aSound source(dir / "long.wav", 0.5f);
+    aSound source(mixer, dir / "long.wav", 0.5f);
     source.setPan(0.5f);
     source.setMasterVolume(0.5f);
     auto a = std::make_unique<aSound>(source);
@@ -356,7 +372,7 @@ TEST_F(SoundTest, ClonesShareTheSampleButNotTheVoice)
     a->play();
     b->play(false, 1, -1);
     EXPECT_NE(a->getChannel(), b->getChannel());
-    EXPECT_EQ(mixer().voicesPlaying(), 2);
+    EXPECT_EQ(mixer.voicesPlaying(), 2);
     EXPECT_EQ(voice(*a).volume, 63);
     EXPECT_EQ(voice(*a).pan, 191);
     EXPECT_EQ(voice(*b).volume, 127);
@@ -368,20 +384,36 @@ TEST_F(SoundTest, ClonesShareTheSampleButNotTheVoice)
     const int channelOfA = a->getChannel();
     a.reset();
     b.reset();
-    EXPECT_TRUE(mixer().isPlaying(channelOfA));
+    EXPECT_TRUE(mixer.isPlaying(channelOfA));
     ASSERT_NE(source.getSample()->handle, nullptr);
     source.play();
     EXPECT_TRUE(source.isPlaying());
 }
 
+TEST_F(SoundTest, AClonePlaysOnItsSourcesMixer)
+{
+    const auto other = platform::makeNullAudioMixer();
+    {
+        aSound source(*other, dir / "long.wav", 1);
+        aSound clone(source);
+        clone.play();
+        EXPECT_EQ(other->users(), 2);
+        EXPECT_EQ(other->voicesPlaying(), 1);
+        EXPECT_TRUE(other->isPlaying(clone.getChannel()));
+        EXPECT_EQ(mixer.users(), 0);
+        EXPECT_EQ(mixer.voicesPlaying(), 0);
+    }
+    EXPECT_EQ(other->users(), 0);
+}
+
 TEST_F(SoundTest, ACloneOutlivesItsSourceAndStillPlays)
 {
-    auto source = std::make_unique<aSound>(dir / "short.wav", 1);
+    auto source = std::make_unique<aSound>(mixer, dir / "short.wav", 1);
     const std::weak_ptr<const platform::SoundSample> sample = source->getSample()->handle;
     auto clone = std::make_unique<aSound>(*source);
     clone->play();
     source.reset();
-    EXPECT_EQ(a_fmod_users, 1);
+    EXPECT_EQ(mixer.users(), 1);
     EXPECT_FALSE(sample.expired());
     EXPECT_TRUE(clone->isPlaying());
     clock.advanceMs(200);

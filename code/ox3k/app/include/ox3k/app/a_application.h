@@ -23,6 +23,10 @@
 class aAnim;
 class aInputServer;
 
+namespace platform {
+class AudioMixer;
+}
+
 class aApplication : public aShellHost {
 public:
     // Error codes understood by ShowError. The graph server throws the first three from its
@@ -61,7 +65,8 @@ public:
     // The message loop: idle frames with pacing, Update and Render, Alt+Enter and Print Screen.
     // Returns the exit code the loop was quit with, or 1 at once when no graph server exists.
     virtual int Run();
-    // Sets the paused flag and pauses or resumes the pause registry.
+    // Sets the paused flag and pauses or resumes the pause registry, and the audio mixer's
+    // master pause while the mixer has users.
     virtual void Pause(bool pause);
     // The window procedure: close, maximise, paint, activation, cursor and menu-loop messages.
     virtual i64 WndProc(const platform::Message& message);
@@ -108,6 +113,8 @@ public:
     // The graph server registers itself here while it lives (not owned).
     aShellDisplay* getGraphServer() const override { return m_graphServer; }
     void setGraphServer(aShellDisplay* graphServer) override { m_graphServer = graphServer; }
+    // The mixer the sounds play on, which Pause holds and releases (not owned; null: none).
+    void setAudioMixer(platform::AudioMixer* mixer) { m_audioMixer = mixer; }
     // The input server, owned from the moment it is handed over.
     aShellInput* getInputServer() const { return m_inputServer.get(); }
     // The engine's own input server, when that is the one handed over.
@@ -141,6 +148,7 @@ private:
     static platform::Rect ms_workArea;
 
     aShellDisplay* m_graphServer = nullptr;
+    platform::AudioMixer* m_audioMixer = nullptr;
     std::unique_ptr<aShellInput> m_inputServer;
     std::unique_ptr<aAnim> m_cursorAnim;
     // With OX3K_FIXED_DT every frame lasts exactly this long on the engine's clock.

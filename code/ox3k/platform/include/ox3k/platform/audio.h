@@ -1,18 +1,21 @@
-// Sound in place of FMOD 3: one SDL audio device at 44100 Hz stereo and our own mixer of 64
-// voices. Samples are decoded whole when loaded; streams (music) decode while they play, from
-// bytes the caller keeps. Each voice has a volume byte (0..255), a pan byte (0..255, 128 centre),
-// a loop flag and a pause flag of its own; a master pause holds every voice without touching
-// their own flags.
+// Sound in place of FMOD 3: our own mixer of 64 voices, heard through one SDL audio device at
+// 44100 Hz stereo, or through nothing at all. Samples are decoded whole when loaded; streams
+// (music) decode while they play, from bytes the caller keeps. Each voice has a volume byte
+// (0..255), a pan byte (0..255, 128 centre), a loop flag and a pause flag of its own; a master
+// pause holds every voice without touching their own flags.
 //
 // Voices are named by handles that carry a generation (the voice's index in the low 12 bits, a
 // counter above), so a handle kept after its voice ended never touches the voice's next sound;
 // a negative or stale handle does nothing and reads as not playing.
 //
-// When no audio device opens (or none is wanted), the mixer runs a null output that still moves
-// playing voices along in real time by the engine's clock, so a sound ends when it should.
-// Tests can also pump the mix by hand.
+// A mixer is an object its owner creates and hands to whatever plays sound; two mixers share
+// nothing. Its output runs while it has users: the first user starts it, the last one closes it.
+// The SDL mixer opens the audio device then; when the device cannot open it runs the null output
+// instead, as the null mixer always does. The null output still moves playing voices along in
+// real time by the engine's clock (platform::clock()), so a sound ends when it should; it never
+// touches SDL. Tests can also pump the mix by hand.
 //
-// Any thread may call; the mixer's one lock guards its state against the audio callback.
+// Any thread may call; the mixer's one lock guards its voices against the audio callback.
 #pragma once
 
 #include "ox3k/platform/types.h"
@@ -69,57 +72,58 @@ struct VoiceState {
 
 class AudioMixer {
 public:
-    // The process's mixer.
-    static AudioMixer& instance();
+    // Closes the output when users are left (every sound object should be gone by then).
+    virtual ~AudioMixer() = default;
 
-    // Starts the output: the SDL audio device at 44100 Hz stereo, or, when it cannot open or
-    // noSound is set, the null output. True when a device opened. Voices survive neither
-    // start nor close (a started mixer is closed first). Until started, nothing plays.
-    bool start(bool noSound);
-    // Stops every voice and closes the output.
-    void close();
-    bool isStarted() const;
-    bool hasDevice() const;
+    // Adds a user. The first one starts the output: the audio device where there is one (SDL
+    // mixer), the null output otherwise. False only when this call started the output without an
+    // audio device (always so for the null mixer), so the caller can say that nothing will be
+    // heard; true for every later user.
+    virtual bool addUser() = 0;
+    // Takes one user away; the last one stops every voice and closes the output (the master pause
+    // goes with it). More removes than adds do nothing.
+    virtual void removeUser() = 0;
+    // The live users; nothing plays while there are none.
+    virtual int users() const = 0;
+    // The output is an audio device (not the null output).
+    virtual bool hasDevice() const = 0;
 
     // Starts a sample or a stream on a free voice (volume 255, pan 128, no loop) and returns its
-    // handle, or -1 when all voices are busy, the mixer is not started or there is nothing to
+    // handle, or -1 when all voices are busy, the mixer has no user or there is nothing to
     // play. The voice holds the sample or stream until it ends. A stream starts again from its
     // first frame, plays on one voice at a time, and loops as it was opened: its voice reports
     // that as its loop flag, and setLoop does not change it.
-    int playSample(std::shared_ptr<const SoundSample> sample, bool startPaused);
-    int playStream(std::shared_ptr<SoundStream> stream, bool startPaused);
+    virtual int playSample(std::shared_ptr<const SoundSample> sample, bool startPaused) = 0;
+    virtual int playStream(std::shared_ptr<SoundStream> stream, bool startPaused) = 0;
 
-    void stop(int handle);
-    bool isPlaying(int handle);
-    void setPaused(int handle, bool paused);
-    void setVolume(int handle, u8 volume);
+    virtual void stop(int handle) = 0;
+    virtual bool isPlaying(int handle) = 0;
+    virtual void setPaused(int handle, bool paused) = 0;
+    virtual void setVolume(int handle, u8 volume) = 0;
     // Equal-power pan law: 1 (and 0) full left, 128 centre with both sides at 1/sqrt(2) of the
     // volume, 255 full right.
-    void setPan(int handle, u8 pan);
-    void setLoop(int handle, bool loop);
+    virtual void setPan(int handle, u8 pan) = 0;
+    virtual void setLoop(int handle, bool loop) = 0;
     // Holds or releases every voice at once without changing their own pause flags.
-    void setMasterPaused(bool paused);
-    bool isMasterPaused() const;
+    virtual void setMasterPaused(bool paused) = 0;
+    virtual bool isMasterPaused() const = 0;
 
-    int voicesPlaying();
+    virtual int voicesPlaying() = 0;
     int maxVoices() const { return kVoiceCount; }
     // The voice's state; nullopt for a negative or stale handle. A voice that ended or was
     // stopped reads as not playing, with its last bytes and flags, until it is reused.
-    std::optional<VoiceState> query(int handle);
+    virtual std::optional<VoiceState> query(int handle) = 0;
 
     // Mixes count stereo frames into out (the audio callback does this), replacing what was
     // there, clamped to [-1, 1]; voices move on by count frames. Tests call it by hand.
-    void mix(float* out, std::size_t count);
-    // With the null output: mixes (and discards) the frames due since the last call by the
-    // engine's clock. Every other call but mix runs it first, queries and changes alike, so
-    // time passes for voices as it does for the game.
-    void advanceNullOutput();
-
-private:
-    AudioMixer();
-    ~AudioMixer();
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    // On the null output every other call first moves the voices on by the frames due since the
+    // last call by the engine's clock, so time passes for voices as it does for the game.
+    virtual void mix(float* out, std::size_t count) = 0;
 };
+
+// A mixer heard through SDL's default audio device, opened at its first user.
+std::unique_ptr<AudioMixer> makeSdlAudioMixer();
+// A mixer that only ever runs the null output.
+std::unique_ptr<AudioMixer> makeNullAudioMixer();
 
 } // namespace platform

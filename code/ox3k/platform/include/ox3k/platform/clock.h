@@ -1,10 +1,17 @@
 // Monotonic time and sleeping, behind one replaceable source so tests can drive time by hand.
 //
 // Everything in the engine that reads time (timers, the log's time stamps, frame pacing, the
-// tick count used to seed the random generator) goes through here.
+// tick count used to seed the random generator) goes through here. A thread that works to the
+// engine's time (the music fades) waits on a source with waitUntil, so a clock driven by hand
+// drives that thread too.
 #pragma once
 
 #include "ox3k/platform/types.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
 
 namespace platform {
 
@@ -17,6 +24,10 @@ public:
     virtual i64 counterFrequency() = 0;
     // Blocks the calling thread for about ms milliseconds.
     virtual void sleepMs(u32 ms) = 0;
+    // Blocks the calling thread until counter() reaches deadline (ticks of counter()) or a stop is
+    // requested on stop, whichever comes first; a stop request ends the wait at once. False when
+    // a stop has been requested, true when the deadline is reached. Any thread may wait while another reads or moves the clock.
+    virtual bool waitUntil(i64 deadline, std::stop_token stop) = 0;
 };
 
 // The current source: the real steady clock unless a test installed another.
@@ -30,23 +41,46 @@ inline void sleepMs(u32 ms) { clock().sleepMs(ms); }
 // Milliseconds of the counter, as a 32-bit value that wraps like the Windows tick count.
 u32 tickCountMs();
 
+// The counter of a clock that moves only when told to. Other threads may read it and wait on it
+// while the owner's thread moves it.
+class ManualCounter {
+public:
+    explicit ManualCounter(i64 start) : m_now(start) {}
+    ManualCounter(const ManualCounter&) = delete;
+    ManualCounter& operator=(const ManualCounter&) = delete;
+
+    i64 load() const { return m_now.load(std::memory_order_acquire); }
+    // Moves it on by ticks and wakes every waiter.
+    void add(i64 ticks);
+    // As ClockSource::waitUntil.
+    bool waitUntil(i64 deadline, std::stop_token stop);
+
+private:
+    std::atomic<i64> m_now;
+    std::mutex m_mutex;
+    std::condition_variable_any m_moved;
+};
+
 // A clock that moves only when told to. It starts at the real clock's current value with the
 // same frequency, so timers started earlier on the real clock keep counting sensibly.
-// sleepMs advances it and records the request.
+// sleepMs advances it and records the request. Threads waiting on it wake when it is advanced
+// past their deadline.
 class FakeClock final : public ClockSource {
 public:
     FakeClock();
-    i64 counter() override { return m_now; }
+    i64 counter() override { return m_now.load(); }
     i64 counterFrequency() override { return m_frequency; }
     void sleepMs(u32 ms) override;
+    bool waitUntil(i64 deadline, std::stop_token stop) override { return m_now.waitUntil(deadline, stop); }
 
     void advanceMs(double ms);
+    // The sleep records are for the thread that sleeps on the clock.
     u32 sleepCount() const { return m_sleeps; }
     u64 sleptMs() const { return m_sleptMs; }
     u32 lastSleepMs() const { return m_lastSleep; }
 
 private:
-    i64 m_now;
+    ManualCounter m_now;
     i64 m_frequency;
     u32 m_sleeps = 0;
     u64 m_sleptMs = 0;
@@ -55,18 +89,19 @@ private:
 
 // A clock that moves by whole steps, for exact replays: the application steps it once per frame
 // by a fixed frame time, so every timer sees the same times on every run. Sleeping does not
-// move it (and does not wait).
+// move it (and does not wait); threads waiting on it wake when a step passes their deadline.
 class SteppedClock final : public ClockSource {
 public:
     // Starts at the real clock's current value, with its frequency, like FakeClock.
     SteppedClock();
-    i64 counter() override { return m_now; }
+    i64 counter() override { return m_now.load(); }
     i64 counterFrequency() override { return m_frequency; }
     void sleepMs(u32) override {}
+    bool waitUntil(i64 deadline, std::stop_token stop) override { return m_now.waitUntil(deadline, stop); }
     void step(double seconds);
 
 private:
-    i64 m_now;
+    ManualCounter m_now;
     i64 m_frequency;
 };
 

@@ -7,25 +7,29 @@
 // plays one current track by name and group, switches tracks with cross-fades, pauses, stops and
 // sets volumes.
 //
-// Fades run on a thread of the manager's own that wakes every 20 ms and moves every fading track
-// by 0.02 of its level, unless the application is paused. Every operation that changes tracks
-// takes the manager's re-entrant lock (its aCriticalSection base); the mixer's own lock is always
-// taken after it.
+// Fades run on a thread of the manager's own that works to the clock it is given (the engine's):
+// each 20 ms of that clock moves every fading track by 0.02 of its level, unless the application
+// is paused. A clock driven by hand (a fake one in tests, the stepped one of fixed-frame runs)
+// drives the fades with it. Every operation that changes tracks takes the manager's re-entrant
+// lock (its aCriticalSection base); the mixer's own lock is always taken after it.
+//
+// The tracks play on the mixer the owner gives the manager, which must outlive it, as must the
+// clock.
 //
 // Pausing the whole application goes through the mixer's master pause, never through the tracks:
 // a track the manager paused itself stays paused when the application resumes.
 #pragma once
 
 #include "ox3k/platform/audio.h"
+#include "ox3k/platform/clock.h"
 #include "ox3k/platform/types.h"
 #include "ox3k/util/a_base_manager.h"
 #include "ox3k/util/a_critical_section.h"
 #include "ox3k/util/a_file.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,10 +38,11 @@
 // by aMusicManager only, under its lock.
 class aMusic {
 public:
-    // Adds a user of the mixer (the first starts it), reads the whole file (alias form, through
-    // the file layer) and opens it as a looping stream. A file that cannot be read or decoded
-    // logs "aMusic. Error loading music: <fileName>" and leaves the stream null.
-    aMusic(const std::string& fileName, float baseVolume);
+    // Adds a user of the mixer (the first starts it, logging "aSound. Initialization failed,
+    // forcing no sound!" when it has no audio device), reads the whole file (alias form, through
+    // the file layer) and opens it as a looping stream to play on that mixer. A file that cannot
+    // be read or decoded logs "aMusic. Error loading music: <fileName>" and leaves the stream null.
+    aMusic(platform::AudioMixer& mixer, const std::string& fileName, float baseVolume);
     // Closes the stream (stopping its voice) and takes the user away; the last user closes the
     // mixer.
     ~aMusic();
@@ -66,6 +71,7 @@ private:
     // Sends trunc(base volume x volume x 255) to the voice.
     void applyVolume();
 
+    platform::AudioMixer& m_mixer;
     std::shared_ptr<platform::SoundStream> m_stream;
     int m_channel = -1;
     float m_volume = 1;
@@ -92,9 +98,11 @@ public:
     // (the application passes a read of its atomic paused flag). Empty: never paused.
     using PausedQuery = std::function<bool()>;
 
-    // No tracks, no current track; starts the fade thread.
-    explicit aMusicManager(PausedQuery isApplicationPaused = {});
-    // Ends the fade thread (it stops within one tick) and then closes every track, last first.
+    // No tracks, no current track; the tracks will play on mixer. Starts the fade thread on
+    // clock, its first step 20 ms of it from now.
+    aMusicManager(platform::AudioMixer& mixer, platform::ClockSource& clock, PausedQuery isApplicationPaused = {});
+    // Ends the fade thread (at once: a waiting thread does not wait out its tick; a step under
+    // way finishes) and then closes every track, last first.
     ~aMusicManager() override;
 
     // Switches to a track: when the current track is this one (name and group), nothing at all,
@@ -128,7 +136,7 @@ public:
     bool AddTrack(const std::string& fileName, const std::string& group);
     // Moves every fading track by dt of its level, finishing fades at 0 (stop or pause) and 1
     // (playing), and sets the streams' volumes to level x track volume. The fade thread calls it
-    // with 0.02 every tick; tests drive fades with it directly.
+    // with 0.02 every tick; tests drive fades with it directly or through the clock.
     void FadeStep(float dt);
 
     // aBaseManager's operations over tracks.
@@ -163,16 +171,19 @@ private:
         float fadeLevel = 0;  // 0 to 1
     };
 
-    friend void a_music_fade_thread(aMusicManager* manager);
+    // The fade thread: one FadeStep(0.02) for each 20 ms of the clock, the first at deadline.
+    void fadeLoop(std::stop_token stop, i64 deadline);
 
     // The volume rule for one track.
     void applyTrackVolume(Track& track, float volume);
     const Track* trackAt(i16 index) const;
 
+    platform::AudioMixer& m_mixer;
+    platform::ClockSource& m_clock;
     std::vector<Track> m_tracks;
     float m_baseVolume = 1;
     i16 m_current = -1;
-    std::thread m_fadeThread;
-    std::atomic<bool> m_stop{false};
     const PausedQuery m_isApplicationPaused;
+    // Joined by the destructor before the tracks go.
+    std::jthread m_fadeThread;
 };

@@ -6,8 +6,10 @@
 // Levels sent to the mixer: volume byte = trunc(volume x master volume x 255), pan byte =
 // 128 + trunc(127 x pan), so pans -1, 0 and 1 give 1, 128 and 255.
 //
-// The mixer is shared with the music streams and counted in a_fmod_users: the first user starts
-// it, the last one closes it. Every aSound is one user (a source and each of its clones).
+// An aSound plays on the mixer its owner hands it, which is shared with the music streams and
+// counts its users: the first user starts it, the last one closes it. Every aSound is one user
+// (a source and each of its clones); a clone plays on its source's mixer. The mixer must outlive
+// every sound made with it.
 //
 // The decoded sample is shared: a clone keeps it alive, so a clone stays playable after its source
 // has been destroyed (or unloaded from the sound manager) and plays the same sound as before.
@@ -20,34 +22,27 @@
 #include <memory>
 #include <string>
 
-// The number of live users of the mixer (sound records and music streams). The first user starts
-// the mixer, the last one closes it; while it is above 0 the application shell pauses and resumes
-// every voice at once with the application.
-extern int a_fmod_users;
-
-// Adds one user of the mixer; the first starts it (with the null output when no audio device
-// opens, logging "aSound. Initialization failed, forcing no sound!").
-void a_fmod_add_user();
-// Takes one user away; the last one closes the mixer, stopping every voice.
-void a_fmod_remove_user();
-
 class aSound {
 public:
     // The link from a sound to its decoded sample. A loaded sound owns its record; a clone's
-    // record holds the same sample without owning it. Each record is one user of the mixer.
+    // record holds the same sample without owning it. Each record is one user of its mixer.
     struct Sample {
+        // The mixer the record is a user of, and the sound plays on.
+        platform::AudioMixer& mixer;
         // True for the record made by loading, false for a clone's.
         bool owner = false;
         // The decoded sample; null when the file did not load (the sound then stays silent).
         std::shared_ptr<const platform::SoundSample> handle;
 
-        // The owning record: starts the mixer when it is its first user and loads the file
-        // through the file layer. A file that cannot be read or decoded logs "aSound. Error
-        // loading sound: <fileName>" and leaves the handle null.
-        explicit Sample(const std::string& fileName);
+        // The owning record: a user of the mixer, which starts it when it is the first one (with
+        // no audio device it logs "aSound. Initialization failed, forcing no sound!" and sounds
+        // play on the null output), and loads the file through the file layer. A file that cannot
+        // be read or decoded logs "aSound. Error loading sound: <fileName>" and leaves the handle
+        // null.
+        Sample(platform::AudioMixer& mixer, const std::string& fileName);
         // A clone's record: the source's sample, not owned; counts as a user but never starts
         // the mixer (the source is a user already).
-        explicit Sample(std::shared_ptr<const platform::SoundSample> shared);
+        Sample(platform::AudioMixer& mixer, std::shared_ptr<const platform::SoundSample> shared);
         // The owner lets go of its sample (clones keep it alive); the last user closes the mixer.
         ~Sample();
         Sample(const Sample&) = delete;
@@ -55,9 +50,9 @@ public:
     };
 
     // Loads the file (alias form, through the file layer) with the sound's own volume, stored
-    // unclamped; pan 0, master volume 1, no voice.
-    aSound(const std::string& fileName, float volume);
-    // A clone: the source's pan, master volume and volume and its sample, but no voice yet.
+    // unclamped; pan 0, master volume 1, no voice. It plays on mixer.
+    aSound(platform::AudioMixer& mixer, const std::string& fileName, float volume);
+    // A clone: the source's mixer, pan, master volume and volume and its sample, but no voice yet.
     aSound(const aSound& source);
     aSound& operator=(const aSound&) = delete;
     // Does not stop the voice: a sound destroyed while it plays sounds on to its end (or, looped,
@@ -95,6 +90,7 @@ public:
 
 private:
     void applyVolume();
+    platform::AudioMixer& mixer() const { return m_sample->mixer; }
 
     std::unique_ptr<Sample> m_sample;
     float m_pan = 0;

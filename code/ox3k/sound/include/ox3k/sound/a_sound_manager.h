@@ -20,6 +20,8 @@
 // Volumes set here are master volumes: each sound multiplies its own volume by the master volume
 // it was given last.
 //
+// Every sound it loads plays on the mixer it was given (clones too), which must outlive it.
+//
 // Main thread only.
 #pragma once
 
@@ -36,8 +38,11 @@ void a_split_name_group(const std::string& key, std::string& name, std::string& 
 
 class aSoundManager : public aBaseManager {
 public:
-    // No sounds, no clones.
-    aSoundManager() = default;
+    // No sounds, no clones; the sounds it loads will play on mixer.
+    explicit aSoundManager(platform::AudioMixer& mixer)
+        : m_mixer(mixer)
+    {
+    }
     // Destroys every stored sound, then every clone it handed out (pointers to them dangle).
     ~aSoundManager() override;
 
@@ -88,6 +93,7 @@ private:
         std::string group;
     };
 
+    platform::AudioMixer& m_mixer;
     std::map<std::string, std::unique_ptr<aSound>> m_sounds;
     std::map<const aSound*, Clone> m_clones;
 };
