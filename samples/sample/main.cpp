@@ -13,6 +13,9 @@
 //
 // For unattended runs: OX3K_SAMPLE_FRAMES=n ends the run after n frames, and
 // OX3K_SAMPLE_SCREENSHOT=1 saves a screenshot of the last one.
+//
+// The engine object owns every service; the sample owns its scene (what it draws and plays with
+// those services), which goes in one step before the services do.
 #include "ox3k/app/a_application.h"
 #include "ox3k/app/a_curves_editor.h"
 #include "ox3k/app/a_input_server.h"
@@ -29,13 +32,9 @@
 #include "ox3k/gui/gui_option_button.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_slider.h"
-#include "ox3k/platform/audio.h"
-#include "ox3k/platform/clock.h"
-#include "ox3k/platform/key_codes.h"
 #include "ox3k/gfx/a_gdi.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image.h"
-#include "ox3k/platform/text.h"
 #include "ox3k/sound/a_ambient.h"
 #include "ox3k/sound/a_music.h"
 #include "ox3k/sound/a_sound_manager.h"
@@ -81,6 +80,28 @@ private:
     aFont* m_font;
 };
 
+// What the sample draws and plays: made in Init from the engine's services, and let go of in
+// one step before the services stop.
+struct Scene {
+    enum Picture { Hall, Door, Candle, Portrait, BlurredDoor, GlowingCandle, GrayDoor, PictureCount };
+    enum Effect { Sparks, Smoke, Fireflies, Dust, Burst, Trail, EffectCount };
+
+    explicit Scene(aGraphServer& graph, aInputServer* input) : gdi(&graph), video(graph), editor(&graph, input) {}
+
+    aGDI gdi;
+    std::vector<aImage> pictures;
+    std::unique_ptr<aAnim> cursor;
+    aAdvAnim fire;
+    std::vector<aParticleSystem> effects;
+    aTheoraVideo video;
+    aCurvesEditor editor;
+    aTrajectory walker;
+    aPathfindMap maze;
+    aPath mazePath;
+    std::unique_ptr<aFont> font;
+    std::unique_ptr<aAmbientSoundSystem> ambient;
+};
+
 class SampleApplication final : public aApplication {
 public:
     int Init(const std::string& name, const char* commandLine, const std::string& makerFolder) override
@@ -110,37 +131,40 @@ public:
             a_log("Error: language \"%s\" not found.", language.c_str());
             return 1;
         }
-        m_texts = std::make_unique<aLocaleServer>();
-        m_texts->loadFile("language:Text/Main.txt");
+        aLocaleServer& texts = engine().locale();
+        texts.loadFile("language:Text/Main.txt");
         for (const char* key : {"SAMPLE_TITLE", "SAMPLE_SIGN"})
-            a_log("Sample. %s = %s", key, a_wide_to_1251(m_texts->getString(key)).c_str());
-
+            a_log("Sample. %s = %s", key, a_wide_to_1251(texts.getString(key)).c_str());
 
         // GameData/Rooms is not a folder on disk: GameData/Rooms.zip stands in for it.
         const aOptionsFile hall("gamedata:Rooms/Hall/room.ini");
         a_log("Sample. Hall room class %s, from the %s", hall.getValue("Room", "Class").c_str(),
             file_isDir("gamedata:Rooms") ? "folder" : "archive");
 
-        try {
-            m_graphServer = std::make_unique<aGraphServer>(1024, 768, settings.getInt("Graphics", "FullScr") != 0,
-                settings.getInt("Graphics", "HiColor") != 0, nullptr, 101, settings.getInt("Graphics", "VSync") != 0, false);
-        } catch (u32 code) {
-            return static_cast<int>(code);
-        }
-        m_graphServer->showFps = settings.getInt("Graphics", "ShowFPS") != 0;
-        m_graphServer->setTitle(a_wide_to_1251(m_texts->getString("SAMPLE_TITLE")));
-        setInputServer(std::make_unique<aInputServer>());
+        aEngine::Graphics graphics;
+        graphics.fullscreen = settings.getInt("Graphics", "FullScr") != 0;
+        graphics.hiColor = settings.getInt("Graphics", "HiColor") != 0;
+        graphics.vsync = settings.getInt("Graphics", "VSync") != 0;
+        graphics.title = a_wide_to_1251(texts.getString("SAMPLE_TITLE"));
+        if (const u32 error = engine().startGraphics(graphics); error != 0)
+            return static_cast<int>(error);
+        aGraphServer& graph = *engine().graph();
+        graph.showFps = settings.getInt("Graphics", "ShowFPS") != 0;
+        CreateInputServer();
+        engine().startSound();
+        engine().startResources();
+
+        m_scene = std::make_unique<Scene>(graph, engine().input());
         loadPictures();
         loadEffects();
         loadPaths();
         startSound();
         loadGui();
-        m_gdi = std::make_unique<aGDI>();
-        m_font = std::make_unique<aFont>("fonts:sample.ini");
-        m_title = m_texts->getString("SAMPLE_TITLE");
-        m_sign = m_texts->getString("SAMPLE_SIGN");
+        m_scene->font = std::make_unique<aFont>(graph, "fonts:sample.ini");
+        m_title = texts.getString("SAMPLE_TITLE");
+        m_sign = texts.getString("SAMPLE_SIGN");
         if (const char* frames = std::getenv("OX3K_SAMPLE_FRAMES"))
-            m_frameLimit = static_cast<int>(platform::parseLong(frames));
+            m_frameLimit = static_cast<int>(std::strtol(frames, nullptr, 10));
         m_screenshotAtEnd = std::getenv("OX3K_SAMPLE_SCREENSHOT") != nullptr;
         m_updateTimer.reset();  // on the shell's clock, which a fixed frame time replaces
         return 0;
@@ -157,76 +181,51 @@ public:
         if (m_frameLimit > 0 && m_frames > m_frameLimit)
             return -1;
         const float dt = elapsed < 0.04f ? elapsed : 0.04f;
-        m_ambient->update(dt);
-        if (const aInputServer* input = inputServer()) {
+        Scene& scene = *m_scene;
+        scene.ambient->update(dt);
+        GUI::Server& gui = *engine().gui();
+        if (const aInputServer* input = engine().input()) {
             // Escape ends the sample; a click clicks and bursts into magic sparks; a trail of
             // sparks follows the cursor.
             if (input->keyState(platform::DIK_ESCAPE) == aInputServer::Pressed)
                 return -1;
             const float x = static_cast<float>(input->cursorX), y = static_cast<float>(input->cursorY);
             // Clicks on the GUI's widgets are theirs.
-            const GUI::Widget* root = m_gui->GetRoot();
+            const GUI::Widget* root = gui.GetRoot();
             const GUI::Widget* under = root->GetChildAt(input->cursorX, input->cursorY, true, true);
             if (input->buttonStates[0] == aInputServer::Pressed && (!under || under == root)) {
-                if (aSound* click = m_sounds->GetSound("click"))
+                if (aSound* click = engine().sounds()->GetSound("click"))
                     click->play();
-                m_effects[Burst].fire(x, y);
+                scene.effects[Scene::Burst].fire(x, y);
             }
-            m_effects[Trail].moveTo(x, y);
+            scene.effects[Scene::Trail].moveTo(x, y);
         }
-        m_gui->Update(dt);
-        m_fire.Update(dt);
-        for (aParticleSystem& effect : m_effects)
+        gui.Update(dt);
+        scene.fire.Update(dt);
+        for (aParticleSystem& effect : scene.effects)
             effect.update(dt);
-        m_video->update(dt);
-        if (m_walker.move(kWalkerSpeed * dt) != aTrajectory::Moving)
-            m_walker.start();  // round the loop again
+        scene.video.update(dt);
+        if (scene.walker.move(kWalkerSpeed * dt) != aTrajectory::Moving)
+            scene.walker.start();  // round the loop again
         return 0;
     }
 
     int Render() override
     {
-        if (!m_graphServer->beginScene())
+        aGraphServer& graph = *engine().graph();
+        if (!graph.beginScene())
             return 0;
         drawScene();
-        m_graphServer->endScene();
+        graph.endScene();
         if (m_screenshotAtEnd && m_frames == m_frameLimit)
-            m_graphServer->saveScreenshot(getScreenshotFolder(), "ScreenShot");
+            graph.saveScreenshot(getScreenshotFolder(), "ScreenShot");
         return 0;
     }
 
     int Shutdown() override
     {
-        if (m_gui) {
-            a_log("Sample. Slider at %.2f", m_volume);
-            logNotebook();
-        }
-        m_gui.reset();  // its widgets hold clones of the sound manager's sounds
-        if (m_ambient) {
-            m_ambient->stop();
-            m_ambient->release();
-        }
-        m_ambient.reset();
-        m_music.reset();
-        m_sounds.reset();
-        setAudioMixer(nullptr);
-        m_mixer.reset();
-        DeleteInputServer();
-        m_cursor.reset();
-        m_video.reset();
-        m_editor.reset();
-        m_walker = aTrajectory();
-        m_maze.reset();
-        m_effects.clear();
-        m_fire = aAdvAnim();
-        m_advAnims.reset();
-        m_font.reset();
-        m_gdi.reset();
-        m_pictures.clear();
-        m_images.reset();
-        m_graphServer.reset();
-        m_texts.reset();
-        m_cmdLine.reset();
+        logNotebook();
+        m_scene.reset();  // what it draws and plays goes before the services it uses
         return aApplication::Shutdown();
     }
 
@@ -235,107 +234,103 @@ private:
     // in), and the hall's ambient sounds.
     void startSound()
     {
-        m_mixer = platform::makeSdlAudioMixer();
-        setAudioMixer(m_mixer.get());
-        m_sounds = std::make_unique<aSoundManager>(*m_mixer);
-        m_sounds->AddListToTask("sounds:_sounds.list", "");
-        m_sounds->LoadAllTasks();
-        m_music = std::make_unique<aMusicManager>(*m_mixer, platform::clock(), [this] { return isPaused(); });
-        m_music->AddListToTask("music:playlist.txt", "");
-        m_music->LoadAllTasks();
-        m_music->Play("theme", 0.7f, false, true, "");
-        m_ambient = std::make_unique<aAmbientSoundSystem>();
-        m_ambient->load("sounds:hall_ambient.ini", "ambients:_sounds.list", m_sounds.get());
-        m_sounds->LoadAllTasks();  // the ambient files, queued by load
-        m_ambient->prepare();
-        m_ambient->start();
+        aSoundManager& sounds = *engine().sounds();
+        aMusicManager& music = *engine().music();
+        sounds.AddListToTask("sounds:_sounds.list", "");
+        sounds.LoadAllTasks();
+        music.AddListToTask("music:playlist.txt", "");
+        music.LoadAllTasks();
+        music.Play("theme", 0.7f, false, true, "");
+        auto& ambient = m_scene->ambient;
+        ambient = std::make_unique<aAmbientSoundSystem>();
+        ambient->load("sounds:hall_ambient.ini", "ambients:_sounds.list", &sounds);
+        sounds.LoadAllTasks();  // the ambient files, queued by load
+        ambient->prepare();
+        ambient->start();
         std::string group;
-        a_log("Sample. Music %s, %u ambient sounds", m_music->GetCurrentMusic(group).c_str(),
-            static_cast<unsigned>(m_ambient->getSounds().size()));
+        a_log("Sample. Music %s, %u ambient sounds", music.GetCurrentMusic(group).c_str(),
+            static_cast<unsigned>(ambient->getSounds().size()));
     }
-
-    enum Picture { Hall, Door, Candle, Portrait, BlurredDoor, GlowingCandle, GrayDoor, PictureCount };
 
     void loadPictures()
     {
         // Every picture of the image list, found by name through the image manager.
-        m_images = std::make_unique<aImageManager>();
-        m_images->AddListToTask("images:_images.list", "");
-        m_images->LoadAllTasks();
+        aImageManager& images = *engine().images();
+        std::vector<aImage>& pictures = m_scene->pictures;
+        images.AddListToTask("images:_images.list", "");
+        images.LoadAllTasks();
         for (const char* name : {"hall", "door", "candle", "portrait"}) {
-            const aImage* image = m_images->GetImage(name);
-            m_pictures.push_back(image ? *image : aImage());
+            const aImage* image = images.GetImage(name);
+            pictures.push_back(image ? *image : aImage());
         }
         // Handles on the same pictures showing the effects.
-        m_pictures.push_back(m_pictures[Door]);
-        m_pictures.push_back(m_pictures[Candle]);
-        m_pictures.push_back(m_pictures[Door]);
+        pictures.push_back(pictures[Scene::Door]);
+        pictures.push_back(pictures[Scene::Candle]);
+        pictures.push_back(pictures[Scene::Door]);
         aImage::BloomParam blur;
         blur.radius = 6;
         blur.intensity = 0.8f;
-        m_pictures[BlurredDoor].setEffect(1, &blur);
-        m_pictures[GlowingCandle].setEffect(2, &blur);
+        pictures[Scene::BlurredDoor].setEffect(1, &blur);
+        pictures[Scene::GlowingCandle].setEffect(2, &blur);
         aImage::GrayScaleParam gray;
         gray.inPlace = false;
-        m_pictures[GrayDoor].setEffect(3, &gray);
-        a_log("Sample. %u pictures loaded", static_cast<unsigned>(m_pictures.size()));
+        pictures[Scene::GrayDoor].setEffect(3, &gray);
+        a_log("Sample. %u pictures loaded", static_cast<unsigned>(pictures.size()));
 
         // The sprite cursor: four frames cut from a strip, looping.
-        if (const aImage* strip = m_images->GetImage("cursor")) {
-            m_cursor = std::make_unique<aAnim>();
-            m_cursor->setFramesFromGrid(strip, nullptr, 32, 32, 4);
-            m_cursor->setFrameTime(0.1f);
-            m_cursor->initialMode = aAnim::kLoop;
-            m_cursor->firstFrame();
-            inputServer()->setCursorAnim(m_cursor.get(), 0, 0);
+        if (const aImage* strip = images.GetImage("cursor")) {
+            auto& cursor = m_scene->cursor;
+            cursor = std::make_unique<aAnim>();
+            cursor->setFramesFromGrid(strip, nullptr, 32, 32, 4);
+            cursor->setFrameTime(0.1f);
+            cursor->initialMode = aAnim::kLoop;
+            cursor->firstFrame();
+            engine().input()->setCursorAnim(cursor.get(), 0, 0);
         }
     }
-
-    enum Effect { Sparks, Smoke, Fireflies, Dust, Burst, Trail, EffectCount };
 
     // The fire and the particle effects, from the animation list and the particle list: every
     // user plays a copy of the loaded definition. And the window's looping video.
     void loadEffects()
     {
-        m_advAnims = std::make_unique<aAdvAnimManager>();
-        m_advAnims->SetImageManager(m_images.get());
-        m_advAnims->AddListToTask("advanimations:_animations.list", "");
-        m_advAnims->LoadAllTasks();
-        if (const aAdvAnim* fire = m_advAnims->GetAnimation("fire"))
-            m_fire = *fire;
+        Scene& scene = *m_scene;
+        aAdvAnimManager& animations = *engine().advAnims();
+        animations.AddListToTask("advanimations:_animations.list", "");
+        animations.LoadAllTasks();
+        if (const aAdvAnim* fire = animations.GetAnimation("fire"))
+            scene.fire = *fire;
 
         std::map<std::string, aParticleSystem> loaded;
         aStringList list("particles:_particles.list");
         for (list.first(); !list.isEnd(); list.next())
-            loaded.try_emplace(list.getLine(), "particles:" + list.getLine() + ".psys", m_images.get(), "");
-        const char* const names[EffectCount] = {"fire_sparks", "smoke", "fireflies", "dust", "magic_burst", "trail"};
-        m_effects.resize(EffectCount);
-        for (int i = 0; i < EffectCount; ++i)
+            loaded.try_emplace(list.getLine(), "particles:" + list.getLine() + ".psys", engine().images(), "");
+        const char* const names[Scene::EffectCount] = {"fire_sparks", "smoke", "fireflies", "dust", "magic_burst", "trail"};
+        scene.effects.resize(Scene::EffectCount);
+        for (int i = 0; i < Scene::EffectCount; ++i)
             if (const auto it = loaded.find(names[i]); it != loaded.end())
-                m_effects[i] = it->second;
-        m_effects[Sparks].fire(kFireX + 32, kFireY + 40);
-        m_effects[Smoke].fire(kFireX + 32, kFireY + 8);
-        m_effects[Fireflies].fire(820, 600);
-        m_effects[Dust].fire(560, 150);
-        m_effects[Trail].fire(0, 0);
+                scene.effects[i] = it->second;
+        scene.effects[Scene::Sparks].fire(kFireX + 32, kFireY + 40);
+        scene.effects[Scene::Smoke].fire(kFireX + 32, kFireY + 8);
+        scene.effects[Scene::Fireflies].fire(820, 600);
+        scene.effects[Scene::Dust].fire(560, 150);
+        scene.effects[Scene::Trail].fire(0, 0);
 
-        m_video = std::make_unique<aTheoraVideo>();
-        const bool video = m_video->open("video:window.ogv", true);
-        a_log("Sample. Fire %s, %u particle effects, video %ux%u", m_fire.totalFrames() != 0 ? "burning" : "missing",
-            static_cast<unsigned>(loaded.size()), video ? m_video->getWidth() : 0, video ? m_video->getHeight() : 0);
+        const bool video = scene.video.open("video:window.ogv", true);
+        a_log("Sample. Fire %s, %u particle effects, video %ux%u", scene.fire.totalFrames() != 0 ? "burning" : "missing",
+            static_cast<unsigned>(loaded.size()), video ? scene.video.getWidth() : 0, video ? scene.video.getHeight() : 0);
     }
 
     // The GUI tree of the sample's script: its fonts, region, cursors, templates and widgets
     // (each created widget is logged).
     void loadGui()
     {
-        m_gui = std::make_unique<GUI::Server>(m_images.get(), m_sounds.get());
-        m_gui->load("gui:sample.agui");
-        m_gui->InitializeWidgets();
+        GUI::Server& gui = engine().startGui();
+        gui.load("gui:sample.agui");
+        gui.InitializeWidgets();
 
         // The dialog answers: the button counts its presses in the dialog's text, the slider
         // fades the picture, the check boxes and radio buttons say what they are set to.
-        GUI::Widget* root = m_gui->GetRoot();
+        GUI::Widget* root = gui.GetRoot();
         const auto subscribe = [root](const char* name, const char* event, GUI::Subscriber* handler) {
             if (GUI::Widget* widget = root->GetChild(name))
                 widget->SubscribeEvent(event, handler);
@@ -352,7 +347,7 @@ private:
         if (auto* clues = dynamic_cast<GUI::Listbox*>(root->GetChild("Clues"))) {
             for (const char16_t* clue : {u"Wet footprints", u"A torn letter", u"Candle wax", u"Bent key", u"Ash on the sill",
                      u"Missing portrait", u"Chimney soot"}) {
-                m_clues.push_back(std::make_unique<ClueItem>(clue, m_gui->GetFont("Main")));
+                m_clues.push_back(std::make_unique<ClueItem>(clue, gui.GetFont("Main")));
                 clues->AddItem(m_clues.back().get());
             }
         }
@@ -360,10 +355,16 @@ private:
             weather->SetOptions({u"fog", u"rain", u"snow", u"clear"});
     }
 
-    // What the notebook holds at the end: the name, the notes and the chosen clues.
+    // What the dialog and the notebook hold at the end: the slider, the name, the notes and the
+    // chosen clues.
     void logNotebook()
     {
-        GUI::Widget* root = m_gui->GetRoot();
+        // The GUI is loaded with the scene; an Init that ended early made neither.
+        if (!m_scene)
+            return;
+        const GUI::Server* gui = engine().gui();
+        a_log("Sample. Slider at %.2f", m_volume);
+        GUI::Widget* root = gui->GetRoot();
         if (GUI::Widget* name = root->GetChild("Name"))
             a_log("Sample. Name \"%s\"", a_wide_to_1251(name->GetText()).c_str());
         if (GUI::Widget* notes = root->GetChild("Notes")) {
@@ -383,7 +384,7 @@ private:
     bool onPress(const GUI::EventArgs&)
     {
         ++m_presses;
-        if (GUI::Widget* text = m_gui->GetRoot()->GetChild("DialogText"))
+        if (GUI::Widget* text = engine().gui()->GetRoot()->GetChild("DialogText"))
             text->SetTextFormat(u"The button was pressed <#color=FFFFE080#>%d<#color=FFFFF0D0#> time%s.", m_presses,
                 m_presses == 1 ? u"" : u"s");
         a_log("Sample. Button pressed %d times", m_presses);
@@ -395,7 +396,7 @@ private:
         const auto* slider = dynamic_cast<const GUI::Slider*>(static_cast<const GUI::WidgetEventArgs&>(args).window);
         if (!slider)
             return false;
-        if (GUI::Widget* picture = m_gui->GetRoot()->GetChild("DialogPicture"))
+        if (GUI::Widget* picture = engine().gui()->GetRoot()->GetChild("DialogPicture"))
             picture->SetAlpha(0.2f + 0.8f * slider->GetPosition());
         m_volume = slider->GetPosition();
         return true;
@@ -414,133 +415,120 @@ private:
     // its own; the hedge maze and the path through it from its top-left to its bottom-right.
     void loadPaths()
     {
-        m_editor = std::make_unique<aCurvesEditor>();
-        aTrajectory& loop = m_editor->addCurve("hall_loop");
+        Scene& scene = *m_scene;
+        aTrajectory& loop = scene.editor.addCurve("hall_loop");
         const bool curve = loop.load("gamedata:Trajectories/hall_loop.trj");
-        m_editor->selectCurve(0);
-        m_editor->setDisplayMode(aCurvesEditor::ShowAllNodes);
-        m_walker = loop;
-        m_walker.start();
+        scene.editor.selectCurve(0);
+        scene.editor.setDisplayMode(aCurvesEditor::ShowAllNodes);
+        scene.walker = loop;
+        scene.walker.start();
 
-        m_maze = std::make_unique<aPathfindMap>();
         bool found = false;
-        if (m_maze->load("gamedata:PathMaps/DemoMaze.map")) {
+        if (scene.maze.load("gamedata:PathMaps/DemoMaze.map")) {
             aPathfinder finder;
-            finder.init(m_maze.get(), 8, false, true, 1);
-            found = finder.findPath(&m_mazePath, 1, 1, m_maze->getWidth() - 3, m_maze->getHeight() - 3, 0, 2000);
+            finder.init(&scene.maze, 8, false, true, 1);
+            found = finder.findPath(&scene.mazePath, 1, 1, scene.maze.getWidth() - 3, scene.maze.getHeight() - 3, 0, 2000);
         }
         a_log("Sample. Loop of %d nodes %s, maze path of %u cells and %u waypoints", loop.getNodesCount(),
-            curve ? "loaded" : "missing", found ? static_cast<unsigned>(m_mazePath.route.size()) : 0,
-            found ? static_cast<unsigned>(m_mazePath.waypoints.size()) : 0);
+            curve ? "loaded" : "missing", found ? static_cast<unsigned>(scene.mazePath.route.size()) : 0,
+            found ? static_cast<unsigned>(scene.mazePath.waypoints.size()) : 0);
     }
 
     void drawMaze()
     {
-        const int width = m_maze->getWidth(), height = m_maze->getHeight();
-        m_gdi->color = 0xFF20381C;
-        m_gdi->drawRect(kMazeX, kMazeY, static_cast<float>(width * kCell), static_cast<float>(height * kCell), true);
-        m_gdi->color = 0xFF4C8A3C;
+        Scene& scene = *m_scene;
+        aGDI& gdi = scene.gdi;
+        const int width = scene.maze.getWidth(), height = scene.maze.getHeight();
+        gdi.color = 0xFF20381C;
+        gdi.drawRect(kMazeX, kMazeY, static_cast<float>(width * kCell), static_cast<float>(height * kCell), true);
+        gdi.color = 0xFF4C8A3C;
         for (int row = 0; row < height; ++row)
             for (int column = 0; column < width; ++column)
-                if (m_maze->getCell(row, column) == aPathfindMap::blockedValue())
-                    m_gdi->drawRect(kMazeX + static_cast<float>(column * kCell), kMazeY + static_cast<float>(row * kCell),
+                if (scene.maze.getCell(row, column) == aPathfindMap::blockedValue())
+                    gdi.drawRect(kMazeX + static_cast<float>(column * kCell), kMazeY + static_cast<float>(row * kCell),
                         kCell, kCell, true);
         const auto centre = [](const aPath::Point& p, float& x, float& y) {
             x = kMazeX + static_cast<float>(p.x * kCell) + kCell / 2.0f;
             y = kMazeY + static_cast<float>(p.y * kCell) + kCell / 2.0f;
         };
-        m_gdi->color = 0xFFFFE040;
-        for (std::size_t i = 1; i < m_mazePath.waypoints.size(); ++i) {
+        gdi.color = 0xFFFFE040;
+        const std::vector<aPath::Point>& waypoints = scene.mazePath.waypoints;
+        for (std::size_t i = 1; i < waypoints.size(); ++i) {
             float x0, y0, x1, y1;
-            centre(m_mazePath.waypoints[i - 1], x0, y0);
-            centre(m_mazePath.waypoints[i], x1, y1);
-            m_gdi->drawLine(x0, y0, x1, y1);
+            centre(waypoints[i - 1], x0, y0);
+            centre(waypoints[i], x1, y1);
+            gdi.drawLine(x0, y0, x1, y1);
         }
     }
 
     void drawScene()
     {
-        m_pictures[Hall].drawAt(0, 0);
-        m_pictures[Door].drawAt(80, 250);
-        m_pictures[BlurredDoor].drawAt(280, 250, 0xFFFFFFFF);
-        m_pictures[GrayDoor].drawAt(480, 250);
+        Scene& scene = *m_scene;
+        std::vector<aImage>& pictures = scene.pictures;
+        aGDI& gdi = scene.gdi;
+        pictures[Scene::Hall].drawAt(0, 0);
+        pictures[Scene::Door].drawAt(80, 250);
+        pictures[Scene::BlurredDoor].drawAt(280, 250, 0xFFFFFFFF);
+        pictures[Scene::GrayDoor].drawAt(480, 250);
         const aVector2 half{0.5f, 0.5f};
-        m_pictures[Portrait].drawAt(680, 300, 0xC0FFFFFF, &half, 0.3f);
+        pictures[Scene::Portrait].drawAt(680, 300, 0xC0FFFFFF, &half, 0.3f);
         const float flicker = 0.05f * std::sin(m_time * 9.0f);
-        m_pictures[GlowingCandle].drawAt(860, 380, 0xFFFFFFFF, nullptr, flicker);
-        m_pictures[Candle].drawAt(940, 380, 0xFFFF8080);
+        pictures[Scene::GlowingCandle].drawAt(860, 380, 0xFFFFFFFF, nullptr, flicker);
+        pictures[Scene::Candle].drawAt(940, 380, 0xFFFF8080);
 
         // The window's video in its frame; dust drifting in the light below it.
-        m_video->draw(kVideoX, kVideoY);
-        m_effects[Dust].render();
+        scene.video.draw(kVideoX, kVideoY);
+        scene.effects[Scene::Dust].render();
 
         // The fire on the hearth, its smoke behind it and its sparks in front; fireflies over
         // the floor.
-        m_gdi->color = 0xFF402818;
-        m_gdi->drawRect(kFireX - 16, kFireY + 56, 96, 16, true);
-        m_effects[Smoke].render();
+        gdi.color = 0xFF402818;
+        gdi.drawRect(kFireX - 16, kFireY + 56, 96, 16, true);
+        scene.effects[Scene::Smoke].render();
         const aVector2 fireAt{kFireX, kFireY};
-        m_fire.Draw(&fireAt);
-        m_effects[Sparks].render();
-        m_effects[Fireflies].render();
+        scene.fire.Draw(&fireAt);
+        scene.effects[Scene::Sparks].render();
+        scene.effects[Scene::Fireflies].render();
 
-        m_gdi->color = 0xFFFFE080;
-        m_gdi->drawRect(60, 230, 600, 300, false);
-        m_gdi->drawRect(kVideoX - 4, kVideoY - 4, 168, 136, false);
-        m_gdi->color = 0x80000000;
-        m_gdi->drawRect(0, 700, 1024, 68, true);
-        m_gdi->color = 0xFFE0C060;
-        m_gdi->drawEllipse(760, 220, 120, 150, false);
-        m_gdi->drawRing(120, 720, 14, 14, 120, 720, 22, 22);
-        m_gdi->drawLine(200, 735, 900, 735);
+        gdi.color = 0xFFFFE080;
+        gdi.drawRect(60, 230, 600, 300, false);
+        gdi.drawRect(kVideoX - 4, kVideoY - 4, 168, 136, false);
+        gdi.color = 0x80000000;
+        gdi.drawRect(0, 700, 1024, 68, true);
+        gdi.color = 0xFFE0C060;
+        gdi.drawEllipse(760, 220, 120, 150, false);
+        gdi.drawRing(120, 720, 14, 14, 120, 720, 22, 22);
+        gdi.drawLine(200, 735, 900, 735);
 
         // Texts of the text table in the bitmap font: the title, underlined where the table
         // says, and the Cyrillic sign over the oval window, centred.
-        m_font->color = 0xFFFFF0D0;
-        m_font->drawText(200, 708, m_title, 0);
-        m_font->color = 0xFFE0C060;
-        m_font->drawText(760, 390, m_sign, aFont::kAlignCenter);
+        aFont& font = *scene.font;
+        font.color = 0xFFFFF0D0;
+        font.drawText(200, 708, m_title, 0);
+        font.color = 0xFFE0C060;
+        font.drawText(760, 390, m_sign, aFont::kAlignCenter);
 
         // The curve editor's drawing of the loop, and the beetle walking it, heading where it goes.
-        m_editor->render();
+        scene.editor.render();
         float x = 0, y = 0, angle = 0;
-        m_walker.getPosition(&x, &y, &angle);
+        scene.walker.getPosition(&x, &y, &angle);
         const aVector2 beetleScale{3.5f, 2.0f};
-        const aImage* beetle = m_images->GetImage("spark");
-        if (beetle)
+        if (const aImage* beetle = engine().images()->GetImage("spark"))
             beetle->drawAt(x - beetle->width() / 2.0f, y - beetle->height() / 2.0f, 0xFF60FF90, &beetleScale, angle);
         drawMaze();
 
-        m_gui->Render();
-        m_effects[Burst].render();
-        m_effects[Trail].render();
+        engine().gui()->Render();
+        scene.effects[Scene::Burst].render();
+        scene.effects[Scene::Trail].render();
     }
 
     std::unique_ptr<aCmdLine> m_cmdLine;
-    std::unique_ptr<aLocaleServer> m_texts;
-    std::unique_ptr<aGraphServer> m_graphServer;
-    std::unique_ptr<aGDI> m_gdi;
-    std::unique_ptr<aImageManager> m_images;
-    std::vector<aImage> m_pictures;
-    std::unique_ptr<aAnim> m_cursor;
-    std::unique_ptr<aAdvAnimManager> m_advAnims;
-    aAdvAnim m_fire;
-    std::vector<aParticleSystem> m_effects;
-    std::unique_ptr<aTheoraVideo> m_video;
-    std::unique_ptr<aCurvesEditor> m_editor;
-    std::vector<std::unique_ptr<ClueItem>> m_clues;  // outlive the GUI server, whose list holds them
-    std::unique_ptr<platform::AudioMixer> m_mixer;    // outlives every sound, the GUI's clones too
-    std::unique_ptr<GUI::Server> m_gui;
+    // Outlive the GUI server (stopped with the services), whose widgets hold them.
+    std::vector<std::unique_ptr<ClueItem>> m_clues;
     std::unique_ptr<GUI::MemberBinder<SampleApplication>> m_onPress, m_onVolume, m_onCheck;
+    std::unique_ptr<Scene> m_scene;
     int m_presses = 0;
     float m_volume = 0;
-    aTrajectory m_walker;
-    std::unique_ptr<aPathfindMap> m_maze;
-    aPath m_mazePath;
-    std::unique_ptr<aFont> m_font;
-    std::unique_ptr<aSoundManager> m_sounds;
-    std::unique_ptr<aMusicManager> m_music;
-    std::unique_ptr<aAmbientSoundSystem> m_ambient;
     std::u16string m_title;
     std::u16string m_sign;
     static constexpr float kFireX = 130, kFireY = 576;
@@ -555,14 +543,16 @@ private:
     bool m_screenshotAtEnd = false;
 };
 
-SampleApplication g_sample;
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const int exitCode = a_run_application(g_sample, "Sample", "ox3k", argc, argv);
-    const std::string log = g_sample.getFileServer().manglePath(g_sample.getUserDataFolder() + g_sample.getLogName());
+    // Not a static object: tearing it down needs the display and the music thread, which the
+    // process's exit handlers must never wait for.
+    auto sample = std::make_unique<SampleApplication>();
+    const int exitCode = a_run_application(*sample, "Sample", "ox3k", argc, argv);
+    const std::string log = sample->getFileServer().manglePath(sample->getUserDataFolder() + sample->getLogName());
+    sample.reset();
     std::printf("ox3k sample ended with code %d; log: %s\n", exitCode, log.c_str());
     return exitCode;
 }

@@ -1,15 +1,16 @@
-// A graph server on the offscreen driver with an open frame, for tests that draw and read the
-// back buffer. Point filtering, so a texel drawn 1:1 lands exactly on its pixel.
+// An engine's graph server on the offscreen driver with an open frame, for tests that draw and
+// read the back buffer. Point filtering, so a texel drawn 1:1 lands exactly on its pixel.
 #pragma once
 
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image.h"
 #include "image_writer.h"
-#include "shell_host.h"
 #include "temp_dir.h"
+#include "test_engine.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,14 +42,21 @@ protected:
     {
         const std::string path = dir / ("p" + std::to_string(++m_files) + ".png");
         writeFile(path, ox3k_tools::encodePng(width, height, argb.data()));
-        return aImage(path, format, format);
+        return aImage(gs, path, format, format);
     }
 
     TempDir dir;
-    FakeShellHost host;
-    aGraphServer gs{64, 48, false, true, "test", 0, false, false};
+    TestEngine test{TestVideo::Offscreen};
+    aGraphServer& gs{startedGraphics(test)};
 
 private:
+    static aGraphServer& startedGraphics(TestEngine& test)
+    {
+        if (!test.startGraphics(64, 48))
+            throw std::runtime_error("no graph server on the offscreen driver");
+        return test.graph();
+    }
+
     int m_files = 0;
 };
 

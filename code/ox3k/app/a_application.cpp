@@ -2,21 +2,21 @@
 
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/app/a_pause.h"
-#include "ox3k/gfx/a_anim.h"
-#include "ox3k/platform/audio.h"
+#include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/platform/clock.h"
 #include "ox3k/platform/crash.h"
+#include "ox3k/platform/display_loss.h"
 #include "ox3k/platform/key_codes.h"
 #include "ox3k/platform/process.h"
 #include "ox3k/platform/random.h"
 #include "ox3k/platform/text.h"
+#include "ox3k/platform/video_system.h"
+#include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_system_report.h"
 
+#include <cstdio>
 #include <cstdlib>
-
-aApplication* aApplication::ms_application = nullptr;
-platform::Rect aApplication::ms_workArea;
 
 namespace {
 
@@ -25,16 +25,23 @@ constexpr const char* kCrashDumpName = "crash.dmp";
 // Built at Init so the crash path only reads it.
 std::string g_crashLogLine;
 
-void afterCrashDump(const platform::CrashInfo&)
+void afterCrashDump(const platform::CrashInfo&, void* context)
 {
     a_log_text(g_crashLogLine.c_str());
-    if (aApplication* app = aApplication::get()) {
+    if (auto* app = static_cast<aApplication*>(context)) {
         app->DeleteInputServer();
         app->ShowError(aApplication::ErrorCrashDump);
     }
 }
 
-bool keyDown(const aShellInput& input, int key)
+// The run cannot go on without its window; the process ends right after this.
+void displayLost(void*)
+{
+    a_log_text("aApplication. The connection to the display was lost");
+    std::fputs("ox3k: the connection to the display was lost; the program ends\n", stderr);
+}
+
+bool keyDown(const aInputServer& input, int key)
 {
     const int state = input.keyState(key);
     return state == 2 || state == 3;
@@ -42,24 +49,17 @@ bool keyDown(const aShellInput& input, int key)
 
 } // namespace
 
-aApplication::aApplication()
-{
-    ms_application = this;
-    a_set_shell_host(this);
-}
+aApplication::aApplication() : aApplication(aEngine::systemPlatform()) {}
+
+aApplication::aApplication(aEngine::Platform platform) : m_engine(std::move(platform)) {}
 
 aApplication::~aApplication()
 {
-    m_inputServer.reset();
-    m_cursorAnim.reset();
-    if (m_steppedClock)
-        platform::setClock(nullptr);
+    // The crash handler must not reach an application that is gone.
+    if (m_crashHandlerInstalled)
+        platform::uninstallCrashHandler();
     if (m_loadingThread && m_loadingThread->thread.joinable())
         m_loadingThread->thread.join();
-    if (ms_application == this) {
-        ms_application = nullptr;
-        a_set_shell_host(nullptr);
-    }
 }
 
 int aApplication::Init(const std::string& name, const char* commandLine, const std::string& makerFolder)
@@ -80,43 +80,45 @@ int aApplication::Init(const std::string& name, const char* commandLine, const s
     m_sharedDataFolder = "allappdata:" + base;
     m_screenshotFolder = m_userDataFolder + "ScreenShots/";
 
-    const std::string userDataPath = m_fileServer.manglePath(m_userDataFolder);
+    aFileServer& files = m_engine.files();
+    const std::string userDataPath = files.manglePath(m_userDataFolder);
     g_crashLogLine = "\n\nCritical Error. File \"" + std::string(kCrashDumpName) + "\" has been saved to\n" + userDataPath + "\n";
-    platform::installCrashHandler((userDataPath + kCrashDumpName).c_str(), afterCrashDump);
+    platform::installCrashHandler((userDataPath + kCrashDumpName).c_str(), afterCrashDump, this);
+    m_crashHandlerInstalled = true;
 
     for (const std::string* folder : {&m_userDataFolder, &m_sharedDataFolder, &m_saveFolder}) {
-        if (!m_fileServer.isDirExist(*folder, false))
-            m_fileServer.makeDir(*folder);
+        if (!files.isDirExist(*folder, false))
+            files.makeDir(*folder);
     }
 
-    if (a_log_open(userDataPath + m_logName)) {
+    if (m_engine.openLog(userDataPath + m_logName)) {
         a_log_banner(m_name.c_str());
         a_log_system_report(file_getExePath());
     } else {
         ShowError(ErrorLogFile);
     }
 
+    platform::onDisplayLost(displayLost, nullptr, 1);
+
     // An exact replay needs every frame to take the same time on every run.
     if (const char* fixed = std::getenv("OX3K_FIXED_DT"); fixed && *fixed) {
         const double dt = platform::parseDouble(fixed);
         if (dt > 0 && dt < 1) {
-            m_fixedFrameTime = dt;
-            m_steppedClock = std::make_unique<platform::SteppedClock>();
-            platform::setClock(m_steppedClock.get());
+            m_engine.useFixedFrameTime(dt);
             a_log("aApplication. Fixed frame time %.4f s", dt);
         }
     }
 
-    refreshWorkArea();
     return 0;
 }
 
 int aApplication::Shutdown()
 {
+    m_engine.stopServices();
     a_log_text(kLogRule);
     a_log_text("ox3k Engine stopped");
     a_log_text("");
-    a_log_close();
+    m_engine.closeLog();
     platform::shutdownSdl();
     m_lock.release();
     return 0;
@@ -131,7 +133,8 @@ platform::MessagePump& aApplication::messagePump()
 
 int aApplication::Run()
 {
-    if (!m_graphServer) {
+    aGraphServer* const graph = m_engine.graph();
+    if (!graph) {
         a_log("aApplication: Error, aGraphServer object not created!");
         return 1;
     }
@@ -164,16 +167,18 @@ int aApplication::Run()
 
 void aApplication::runIdleFrame(int& lastResult)
 {
-    if (m_steppedClock)
-        m_steppedClock->step(m_fixedFrameTime);
+    aGraphServer* const graph = m_engine.graph();
+    if (!graph)
+        return;
+    m_engine.stepClock();
     float elapsed = m_frameTimer.getSeconds();
-    u32 refreshRate = m_graphServer->desktopRefreshRate();
+    u32 refreshRate = graph->desktopRefreshRate();
     if (refreshRate == 0 || refreshRate > 1000)
         refreshRate = 100;
 
     // Windowed with VSync the device presents without waiting for the vertical blank, so the
     // frames are paced here by sleeping.
-    if (!m_graphServer->isFullscreen() && m_graphServer->isVSync()) {
+    if (!graph->isFullscreen() && graph->isVSync()) {
         const float period = 1.0f / static_cast<float>(refreshRate);
         if (elapsed < period) {
             platform::sleepMs(static_cast<u32>((period - elapsed) * 1000.0f));
@@ -188,28 +193,68 @@ void aApplication::runIdleFrame(int& lastResult)
     }
 
     m_frameTimer.reset();
-    if (m_inputServer)
-        m_inputServer->update();
+    aInputServer* const input = m_engine.input();
+    if (input) {
+        input->update(m_active);
+        if (input->takeCursorChange())
+            showCursor();
+    }
 
     bool toggled = false;
-    if (CanToggleFullScreen() && m_inputServer
-        && (keyDown(*m_inputServer, platform::DIK_LMENU) || keyDown(*m_inputServer, platform::DIK_RMENU))
-        && m_inputServer->keyState(platform::DIK_RETURN) == 2) {
-        m_graphServer->setFullscreen(!m_graphServer->isFullscreen());
+    if (CanToggleFullScreen() && input
+        && (keyDown(*input, platform::DIK_LMENU) || keyDown(*input, platform::DIK_RMENU))
+        && input->keyState(platform::DIK_RETURN) == 2) {
+        graph->setFullscreen(!graph->isFullscreen());
         OnFullScreenToggled();
         toggled = true;
     }
     if (!toggled && !isPaused())
         lastResult = Update();
-    if (lastResult == 0)
+    if (lastResult == 0) {
+        handCursorDown();
         lastResult = Render();
+    }
 
     if (lastResult < 0) {
         sendMessage(platform::WM_CLOSE);
-    } else if (CanTakeScreenshot() && m_inputServer && m_inputServer->keyState(platform::DIK_SYSRQ) == 2
-        && m_graphServer) {
-        m_graphServer->saveScreenshot(m_screenshotFolder, "ScreenShot");
+    } else if (CanTakeScreenshot() && input && input->keyState(platform::DIK_SYSRQ) == 2 && m_engine.graph()) {
+        m_engine.graph()->saveScreenshot(m_screenshotFolder, "ScreenShot");
     }
+}
+
+void aApplication::handCursorDown()
+{
+    aGraphServer* const graph = m_engine.graph();
+    const aInputServer* const input = m_engine.input();
+    if (!graph)
+        return;
+    int x = 0, y = 0;
+    const aAnim* cursor = input ? input->spriteCursor(x, y) : nullptr;
+    graph->setFrameCursor(cursor, x, y);
+}
+
+bool aApplication::showCursor()
+{
+    const aInputServer* const input = m_engine.input();
+    const aGraphServer* const graph = m_engine.graph();
+    platform::VideoSystem* const video = m_engine.video();
+    if (!video)
+        return false;
+    if (input && input->isMouseExclusive()) {
+        video->hideCursor();
+        return true;
+    }
+    int x = 0;
+    int y = 0;
+    if (m_active && graph && graph->cursorClientPos(x, y) && x >= 0 && x < graph->backBufferWidth() && y >= 0
+        && y < graph->backBufferHeight()) {
+        if (input && input->getCursorAnim())
+            video->hideCursor();
+        else
+            video->showSystemCursor(input ? input->getCursorId() : platform::SystemCursor::Arrow);
+        return true;
+    }
+    return false;
 }
 
 i64 aApplication::WndProc(const platform::Message& message)
@@ -223,16 +268,18 @@ i64 aApplication::WndProc(const platform::Message& message)
     case platform::WM_SIZE:
         // The window never stays maximised: maximising means full screen.
         if (message.wParam == platform::SIZE_MAXIMIZED) {
-            if (m_graphServer && !m_graphServer->isFullscreen()) {
-                m_graphServer->setFullscreen(true);
+            if (aGraphServer* graph = m_engine.graph(); graph && !graph->isFullscreen()) {
+                graph->setFullscreen(true);
                 OnFullScreenToggled();
             }
         }
         return 0;
 
     case platform::WM_PAINT:
-        if (m_running && m_graphServer && !m_graphServer->isFullscreen())
+        if (aGraphServer* graph = m_engine.graph(); m_running && graph && !graph->isFullscreen()) {
+            handCursorDown();
             Render();
+        }
         return 0;
 
     case platform::WM_ACTIVATEAPP: {
@@ -241,39 +288,27 @@ i64 aApplication::WndProc(const platform::Message& message)
             m_active = nowActive;
             if (!m_active) {
                 OnDeactivate();
-                if (m_graphServer)
+                if (m_engine.graph()) {
+                    handCursorDown();
                     Render();
+                }
             } else {
-                refreshWorkArea();
                 OnActivate();
             }
         }
         return 0;
     }
 
-    case platform::WM_SETCURSOR: {
-        if (m_inputServer && m_inputServer->isMouseExclusive()) {
-            platform::hideCursor();
-            return 1;
-        }
-        int x = 0;
-        int y = 0;
-        if (m_active && m_graphServer && m_graphServer->cursorClientPos(x, y) && x >= 0
-            && x < m_graphServer->backBufferWidth() && y >= 0 && y < m_graphServer->backBufferHeight()) {
-            if (m_cursorAnim)
-                platform::hideCursor();
-            else
-                platform::showSystemCursor(m_cursorId);
-            return 1;
-        }
-        return 0;
-    }
+    case platform::WM_SETCURSOR:
+        return showCursor() ? 1 : 0;
 
     case platform::WM_ENTERMENULOOP:
     case platform::WM_ENTERSIZEMOVE:
         OnDeactivate();
-        if (m_graphServer)
+        if (m_engine.graph()) {
+            handCursorDown();
             Render();
+        }
         return 0;
 
     case platform::WM_EXITMENULOOP:
@@ -290,12 +325,8 @@ i64 aApplication::WndProc(const platform::Message& message)
 
 void aApplication::Pause(bool pause)
 {
-    m_paused.store(pause, std::memory_order_relaxed);
+    m_engine.pause(pause);
     a_pause_registered(pause);
-    // The master pause holds every voice without touching their own pause flags, so a sound or
-    // a track paused on purpose stays paused when the game comes back.
-    if (m_audioMixer != nullptr && m_audioMixer->users() > 0)
-        m_audioMixer->setMasterPaused(pause);
 }
 
 bool aApplication::SetPriority(int priorityClass, int threadPriority)
@@ -327,7 +358,7 @@ std::string aApplication::errorText(u32 code) const
         return "Could not load required media.";
     case ErrorCrashDump: {
         std::string text = "Critical error. File \"" + std::string(kCrashDumpName) + "\" has been saved to \n\""
-            + m_fileServer.manglePath(m_userDataFolder) + "\"\n";
+            + m_engine.files().manglePath(m_userDataFolder) + "\"\n";
         // The extra text writes its line breaks as the two characters '\' and 'n'.
         for (std::size_t i = 0; i < m_crashExtraText.size(); ++i) {
             if (m_crashExtraText[i] == '\\' && i + 1 < m_crashExtraText.size() && m_crashExtraText[i + 1] == 'n') {
@@ -347,30 +378,22 @@ std::string aApplication::errorText(u32 code) const
 void aApplication::ShowError(u32 code)
 {
     const std::string text = errorText(code);
-    const bool minimized = m_graphServer && m_graphServer->isFullscreen();
+    aGraphServer* const graph = m_engine.graph();
+    const bool minimized = graph && graph->isFullscreen();
     if (minimized)
-        m_graphServer->minimizeWindow();
+        graph->minimizeWindow();
     platform::showErrorBox("Error!", text);
     if (minimized)
-        m_graphServer->restoreWindow();
+        graph->restoreWindow();
 }
 
-void aApplication::DeleteInputServer() { m_inputServer.reset(); }
-
-aInputServer* aApplication::inputServer() const { return dynamic_cast<aInputServer*>(m_inputServer.get()); }
-
-void aApplication::setCursorAnim(std::unique_ptr<aAnim> cursor) { m_cursorAnim = std::move(cursor); }
-
-aAnim* aApplication::spriteCursor(int& x, int& y)
+void aApplication::CreateInputServer()
 {
-    const aInputServer* input = inputServer();
-    if (!m_cursorAnim || !input || input->isMouseExclusive())
-        return nullptr;
-    // Positions are 16-bit in the frame's drawing, as everywhere on the back buffer.
-    x = static_cast<i16>(input->cursorX - input->hotspotX);
-    y = static_cast<i16>(input->cursorY - input->hotspotY);
-    return m_cursorAnim.get();
+    m_engine.startInput([this] { sendMessage(platform::WM_CLOSE); });
+    sendMessage(platform::WM_SETCURSOR);
 }
+
+void aApplication::DeleteInputServer() { m_engine.stopInput(); }
 
 void aApplication::StartLoadingThread(ThreadProc procedure, void* argument)
 {
@@ -402,7 +425,6 @@ bool aApplication::IsLoadingFinished()
     return true;
 }
 
-void aApplication::refreshWorkArea() { ms_workArea = platform::desktopWorkArea(); }
 
 int a_run_application(aApplication& app, const std::string& name, const std::string& makerFolder, int argc,
     char** argv)

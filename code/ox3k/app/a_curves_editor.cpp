@@ -1,6 +1,5 @@
 #include "ox3k/app/a_curves_editor.h"
 
-#include "ox3k/app/a_application.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/platform/clipboard.h"
@@ -50,30 +49,21 @@ float truncated(float value)
 // aContextMenu
 
 int aContextMenu::ms_instances = 0;
-aGraphServer* aContextMenu::ms_graphServer = nullptr;
-aInputServer* aContextMenu::ms_inputServer = nullptr;
-platform::SystemFont* aContextMenu::ms_font = nullptr;
 int aContextMenu::ms_fontHeight = 16;
 int aContextMenu::ms_lineHeight = 16 + 16 / 5;
 
-aContextMenu::aContextMenu()
+aContextMenu::aContextMenu(aGraphServer* graph, aInputServer* input)
+    : m_graph(graph)
+    , m_input(input)
+    , m_drawer(graph)
 {
-    if (ms_instances == 0) {
-        ms_graphServer = nullptr;
-        ms_inputServer = nullptr;
-        ms_font = nullptr;
-        if (aApplication* app = aApplication::get()) {
-            ms_graphServer = aGraphServer::get();
-            if (!ms_graphServer)
-                a_log("aContextMenu. Error, aGraphServer object not created!");
-            ms_inputServer = app->inputServer();
-            if (!ms_inputServer)
-                a_log("aContextMenu. Error, aInputServer object not created!");
-        } else {
-            a_log("aContextMenu. Error, aApplication object not created!");
-        }
+    if (!m_graph)
+        a_log("aContextMenu. Error, aGraphServer object not created!");
+    if (!m_input)
+        a_log("aContextMenu. Error, aInputServer object not created!");
+    // The font lives in the graph server under its name, shared by every menu drawn there.
+    if (ms_instances == 0 || (m_graph && !getFont()))
         setFont("Arial", 16);
-    }
     ++ms_instances;
 }
 
@@ -81,22 +71,19 @@ aContextMenu::~aContextMenu()
 {
     if (--ms_instances > 0)
         return;
-    // The graph server may have gone first (its fonts with it).
-    if (ms_graphServer && ms_graphServer == aGraphServer::get())
-        ms_graphServer->deleteFont(kFontName);
-    ms_font = nullptr;
-    ms_graphServer = nullptr;
-    ms_inputServer = nullptr;
+    if (m_graph && getFont())
+        m_graph->deleteFont(kFontName);
 }
+
+platform::SystemFont* aContextMenu::getFont() const { return m_graph ? m_graph->font(kFontName) : nullptr; }
 
 void aContextMenu::setFont(const std::string& face, int height)
 {
-    const bool haveServer = ms_graphServer && ms_graphServer == aGraphServer::get();
-    if (ms_instances > 0 && haveServer)
-        ms_graphServer->deleteFont(kFontName);
+    if (m_graph && getFont())
+        m_graph->deleteFont(kFontName);
     ms_fontHeight = height;
     ms_lineHeight = height + height / 5;
-    if (!haveServer)
+    if (!m_graph)
         return;
 
     // A positive Windows font height is the cell (ascent plus descent); the system font is
@@ -105,13 +92,15 @@ void aContextMenu::setFont(const std::string& face, int height)
     desc.face = face;
     desc.bold = false;
     desc.height = height;
-    ms_graphServer->createFont(kFontName, desc, &ms_font);
-    if (ms_font && height > 0 && ms_font->lineHeight() > height) {
-        desc.height = height * height / ms_font->lineHeight();
+    m_graph->createFont(kFontName, desc, nullptr);
+    const platform::SystemFont* font = getFont();
+    if (font && height > 0 && font->lineHeight() > height) {
+        desc.height = height * height / font->lineHeight();
         for (int tries = 0; tries < 4 && desc.height > 0; ++tries) {
-            ms_graphServer->deleteFont(kFontName);
-            ms_graphServer->createFont(kFontName, desc, &ms_font);
-            if (!ms_font || ms_font->lineHeight() <= height)
+            m_graph->deleteFont(kFontName);
+            m_graph->createFont(kFontName, desc, nullptr);
+            font = getFont();
+            if (!font || font->lineHeight() <= height)
                 break;
             --desc.height;
         }
@@ -125,9 +114,9 @@ void aContextMenu::setTable(const std::map<i32, std::string>& table, i32 separat
     m_separatorId = separatorId;
     m_anchorX = x;
     m_anchorY = y;
-    if (x == 0 && y == 0 && ms_graphServer) {
-        m_anchorX = ms_graphServer->backBufferWidth();
-        m_anchorY = ms_graphServer->backBufferHeight();
+    if (x == 0 && y == 0 && m_graph) {
+        m_anchorX = m_graph->backBufferWidth();
+        m_anchorY = m_graph->backBufferHeight();
     }
 }
 
@@ -180,7 +169,7 @@ void aContextMenu::setItems(const std::vector<i32>& ids)
     }
     m_height = static_cast<float>(offset + 4);
     int textWidth = 0, textHeight = 0;
-    if (longest && ms_font && !ms_font->measure(cp1251ToUtf8(*longest), textWidth, textHeight))
+    if (platform::SystemFont* font = getFont(); longest && font && !font->measure(cp1251ToUtf8(*longest), textWidth, textHeight))
         textWidth = 0;
     m_width = static_cast<float>(textWidth + 2 * ms_fontHeight + 8);
 }
@@ -283,11 +272,12 @@ void aContextMenu::drawItem(const Item& item)
         return;
     }
 
-    if (const std::string* text = textOf(item.id); text && !text->empty() && ms_font) {
+    platform::SystemFont* const font = getFont();
+    if (const std::string* text = textOf(item.id); text && !text->empty() && font) {
         const float left = x + f + 4;
         const platform::Rect rect{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(t)),
             static_cast<int>(std::floor(left + w)), static_cast<int>(std::floor(t + f))};
-        ms_font->draw(cp1251ToUtf8(*text), rect, item.enabled ? kTextColor : kDisabledTextColor);
+        font->draw(cp1251ToUtf8(*text), rect, item.enabled ? kTextColor : kDisabledTextColor);
     }
 
     const float u = x + 4;
@@ -318,15 +308,12 @@ void aContextMenu::drawItem(const Item& item)
 // ---------------------------------------------------------------------------------------------
 // aCurvesEditor
 
-aCurvesEditor::aCurvesEditor()
+aCurvesEditor::aCurvesEditor(aGraphServer* graph, aInputServer* input)
+    : m_inputServer(input)
+    , m_drawer(graph)
 {
-    if (aApplication* app = aApplication::get()) {
-        m_inputServer = app->inputServer();
-        if (!m_inputServer)
-            a_log("aCurvesEditor. Error, aInputServer object not created!");
-    } else {
-        a_log("aCurvesEditor. Error, aApplication object not created!");
-    }
+    if (!m_inputServer)
+        a_log("aCurvesEditor. Error, aInputServer object not created!");
 
     // The texts are kept in Windows-1251, as the menus store every narrow text.
     static const std::pair<i32, const char*> kCommands[] = {
@@ -355,8 +342,8 @@ aCurvesEditor::aCurvesEditor()
     for (const auto& [id, utf8] : kCommands)
         m_commands[id] = a_wide_to_1251(a_utf8_string_to_wide(utf8));
 
-    m_mainMenu = std::make_unique<aContextMenu>();
-    m_displayMenu = std::make_unique<aContextMenu>();
+    m_mainMenu = std::make_unique<aContextMenu>(graph, input);
+    m_displayMenu = std::make_unique<aContextMenu>(graph, input);
 
     m_displayMenu->setTable(m_commands, kSeparatorId, 0, 0);
     for (i32 id : {0, 1, 2})
@@ -477,7 +464,7 @@ void aCurvesEditor::render()
         } else {
             curve.curve.setColor(kCurveColor);
         }
-        curve.curve.draw();
+        curve.curve.draw(m_drawer);
     }
 
     if (m_menuShown)

@@ -1,10 +1,7 @@
 #include "ox3k/app/a_input_server.h"
 
-#include "ox3k/app/a_application.h"
 #include "ox3k/gfx/a_anim.h"
 #include "ox3k/gfx/a_graph_server.h"
-#include "ox3k/platform/files.h"
-#include "ox3k/platform/messages.h"
 #include "ox3k/platform/text.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_file_server.h"
@@ -18,9 +15,6 @@ constexpr int kKeyEnd = 256;    // ends a frame's keyboard entries in the log
 constexpr int kButtonEnd = 3;   // ends a frame's button entries
 constexpr u32 kDoubleClickMs = 500;
 
-// The animation the sprite cursor was last copied from, or null.
-const aAnim* g_cursorSource = nullptr;
-
 int nextState(bool down, int previous)
 {
     const bool wasDown = previous == aInputServer::Pressed || previous == aInputServer::Held;
@@ -29,53 +23,17 @@ int nextState(bool down, int previous)
     return wasDown ? aInputServer::Released : aInputServer::Up;
 }
 
-aGraphServer* graphServer() { return aGraphServer::get(); }
-
-void closeWindowAtPlaybackEnd()
-{
-    if (aApplication* app = aApplication::get())
-        app->sendMessage(platform::WM_CLOSE);
-}
-
 } // namespace
 
-aInputServer::aInputServer()
-    : aInputServer(platform::makeSdlInputDevices())
+aInputServer::aInputServer(std::unique_ptr<platform::InputDevices> devices, const aGraphServer* graph)
+    : m_devices(std::move(devices))
+    , m_graph(graph)
 {
-    if (!aApplication::get())
-        return;
-    if (const char* playback = std::getenv("OX3K_INPUT_PLAYBACK"); playback && *playback) {
-        if (auto bytes = platform::readFileBytes(playback); bytes && bytes->size > 0) {
-            startPlayback(std::vector<u8>(bytes->data.get(), bytes->data.get() + bytes->size));
-            setPlaybackEnd(closeWindowAtPlaybackEnd);
-        } else {
-            a_log("aInputServer. Input log %s not found", playback);
-        }
-    } else if (const char* record = std::getenv("OX3K_INPUT_RECORD"); record && *record) {
-        m_recordName = record;
-        startRecording();
-    }
-}
-
-aInputServer::aInputServer(std::unique_ptr<platform::InputDevices> devices)
-{
-    aApplication* app = aApplication::get();
-    if (!app) {
-        a_log("aInputServer. aApplication object not created!");
-        return;
-    }
-    m_devices = std::move(devices);
     createMouse(true, true);
-    app->setCursorAnim(nullptr);
-    g_cursorSource = nullptr;
-    app->sendMessage(platform::WM_SETCURSOR);
 }
 
 aInputServer::~aInputServer()
 {
-    if (aApplication* app = aApplication::get())
-        app->setCursorAnim(nullptr);
-    g_cursorSource = nullptr;
     if (m_logMode == LogRecord) {
         if (!m_recordName.empty()) {
             saveLog(m_recordName.c_str());
@@ -104,12 +62,10 @@ void aInputServer::createMouse(bool nonExclusive, bool resetState)
     m_nonExclusive = nonExclusive;
 }
 
-void aInputServer::update()
+void aInputServer::update(bool active)
 {
     if (!m_devices)
         return;
-    aApplication* app = aApplication::get();
-    const bool active = !app || app->isActive();
     const bool playing = m_logMode == LogPlayback;
     updateKeyboard(active);
     updateMouse(active);
@@ -121,6 +77,8 @@ void aInputServer::update()
     } else if (playing && m_logMode == LogOff && m_playbackEnd) {
         m_playbackEnd();  // ended early by a broken log
     }
+    if (m_cursorAnim)
+        m_cursorAnim->update(m_timer.getSeconds());
     m_timer.reset();
 }
 
@@ -252,8 +210,8 @@ void aInputServer::updateCursor()
     }
     int windowX = 0, windowY = 0;
     if (m_devices->cursorInWindow(windowX, windowY)) {
-        if (aGraphServer* gs = graphServer())
-            gs->device().windowToBackBuffer(windowX, windowY, cursorX, cursorY);
+        if (m_graph)
+            m_graph->device().windowToBackBuffer(windowX, windowY, cursorX, cursorY);
         else {
             cursorX = windowX;
             cursorY = windowY;
@@ -268,6 +226,17 @@ void aInputServer::updateCursor()
 }
 
 int aInputServer::keyState(int keyCode) const { return keyCode >= 0 && keyCode < 256 ? keyStates[keyCode] : Up; }
+
+platform::LockKeys aInputServer::lockKeys() const
+{
+    // The switch states ride in the low bit of the lock keys' raw bytes, as in a Windows
+    // keyboard state, so the input log records and replays them with the keys.
+    platform::LockKeys locks;
+    locks.capsLock = (m_rawKeys[platform::DIK_CAPITAL] & 1) != 0;
+    locks.numLock = (m_rawKeys[platform::DIK_NUMLOCK] & 1) != 0;
+    locks.scrollLock = (m_rawKeys[platform::DIK_SCROLL] & 1) != 0;
+    return locks;
+}
 
 bool aInputServer::isKeyPressed() const
 {
@@ -308,40 +277,51 @@ void aInputServer::setMousePos(int x, int y)
     cursorX = x;
     cursorY = y;
     int windowX = x, windowY = y;
-    if (aGraphServer* gs = graphServer())
-        gs->device().backBufferToWindow(x, y, windowX, windowY);
+    if (m_graph)
+        m_graph->device().backBufferToWindow(x, y, windowX, windowY);
     m_devices->warpCursor(windowX, windowY);
 }
 
 void aInputServer::setCursorAnim(const aAnim* source, i16 x, i16 y)
 {
-    aApplication* app = aApplication::get();
-    if (!app)
-        return;
     if (!source) {
-        app->setCursorAnim(nullptr);
-    } else if (source != g_cursorSource || !app->getCursorAnim()) {
-        if (aAnim* cursor = app->getCursorAnim())
-            *cursor = *source;
+        m_cursorAnim.reset();
+    } else if (source != m_cursorSource || !m_cursorAnim) {
+        if (m_cursorAnim)
+            *m_cursorAnim = *source;
         else
-            app->setCursorAnim(std::make_unique<aAnim>(*source));
-        app->getCursorAnim()->play();
+            m_cursorAnim = std::make_unique<aAnim>(*source);
+        m_cursorAnim->play();
     }
-    g_cursorSource = source;
-    app->sendMessage(platform::WM_SETCURSOR);
+    m_cursorSource = source;
+    m_cursorChanged = true;
     hotspotX = x;
     hotspotY = y;
 }
 
 void aInputServer::setSystemCursor(platform::SystemCursor id)
 {
-    aApplication* app = aApplication::get();
-    if (!app)
-        return;
-    app->setCursorAnim(nullptr);
-    g_cursorSource = nullptr;
-    app->setCursorId(id);
-    app->sendMessage(platform::WM_SETCURSOR);
+    m_cursorAnim.reset();
+    m_cursorSource = nullptr;
+    m_cursorId = id;
+    m_cursorChanged = true;
+}
+
+const aAnim* aInputServer::spriteCursor(int& x, int& y) const
+{
+    if (!m_cursorAnim || isMouseExclusive())
+        return nullptr;
+    // Positions are 16-bit in the frame's drawing, as everywhere on the back buffer.
+    x = static_cast<i16>(cursorX - hotspotX);
+    y = static_cast<i16>(cursorY - hotspotY);
+    return m_cursorAnim.get();
+}
+
+bool aInputServer::takeCursorChange()
+{
+    const bool changed = m_cursorChanged;
+    m_cursorChanged = false;
+    return changed;
 }
 
 void aInputServer::startRecording()

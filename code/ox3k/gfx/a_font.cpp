@@ -16,11 +16,6 @@ namespace {
 
 using platform::PixelFormat;
 
-// Every font draws its underlines with one aGDI, made by the first live font and deleted with
-// the last.
-int g_liveFonts = 0;
-std::unique_ptr<aGDI> g_sharedGdi;
-
 // The description's format numbers; false for any other number.
 bool formatFromNumber(int number, PixelFormat& out)
 {
@@ -103,33 +98,22 @@ u16 codeOf(char16_t c) { return static_cast<u16>(c); }
 
 } // namespace
 
-aFont::aFont(const std::string& descriptionFile)
+aFont::aFont(aGraphServer& graph, const std::string& descriptionFile)
+    : aFont(graph, aOptionsFile(descriptionFile), descriptionFile)
+{
+}
+
+aFont::aFont(aGraphServer& graph, const aOptionsFile& description, const std::string& descriptionFile)
     : m_texture(std::make_unique<aImage>())
+    , m_underliner(std::make_unique<aGDI>(&graph))
     , m_glyphs(std::make_unique<const Glyph*[]>(kGlyphCount))
 {
-    if (g_liveFonts++ == 0)
-        g_sharedGdi = std::make_unique<aGDI>();
-    const aOptionsFile description(descriptionFile);
-    load(description, descriptionFile);
+    load(graph, description, descriptionFile);
 }
 
-aFont::aFont(const aOptionsFile& description, const std::string& descriptionFile)
-    : m_texture(std::make_unique<aImage>())
-    , m_glyphs(std::make_unique<const Glyph*[]>(kGlyphCount))
-{
-    if (g_liveFonts++ == 0)
-        g_sharedGdi = std::make_unique<aGDI>();
-    load(description, descriptionFile);
-}
+aFont::~aFont() = default;
 
-aFont::~aFont()
-{
-    m_texture.reset();
-    if (--g_liveFonts == 0)
-        g_sharedGdi.reset();
-}
-
-void aFont::load(const aOptionsFile& source, const std::string& descriptionFile)
+void aFont::load(aGraphServer& graph, const aOptionsFile& source, const std::string& descriptionFile)
 {
     aOptionsFile description(source);  // selecting sections moves its cursor
 
@@ -146,7 +130,7 @@ void aFont::load(const aOptionsFile& source, const std::string& descriptionFile)
     if (!known16 || !known32)
         a_log("aFont. Unknown texture format: %s", descriptionFile.c_str());
     const std::string atlas = file_getPath(descriptionFile) + description.getKey("Texture");
-    m_texture = std::make_unique<aImage>(atlas, format16, format32);
+    m_texture = std::make_unique<aImage>(graph, atlas, format16, format32);
 
     m_charSpacing = textToFloat(description.getKey("CharSpacing"));
     if (description.isKeyExist("UnderlineDY"))
@@ -242,7 +226,7 @@ void aFont::draw(float x, float y, std::basic_string_view<Char> text, u32 flags)
     else if (flags & kAlignMiddle)
         y -= size.y / 2;
 
-    aGDI& gdi = *g_sharedGdi;
+    aGDI& gdi = *m_underliner;
     gdi.color = m_underlineColor != 0 ? m_underlineColor : color;
 
     const float s = m_effectiveScale;

@@ -9,13 +9,8 @@ namespace {
 constexpr float kTwoPi = 6.2831855f;
 }
 
-aGDI::aGDI()
+aGDI::aGDI(aGraphServer* graph) : m_graphServer(graph)
 {
-    if (!a_shell_host()) {
-        a_log("aGDI. Error, aApplication object not created!");
-        return;
-    }
-    m_graphServer = aGraphServer::get();
     if (!m_graphServer)
         a_log("aGDI. Error, aGraphServer object not created!");
 }

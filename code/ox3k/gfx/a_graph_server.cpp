@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cctype>
 
-aGraphServer* aGraphServer::ms_live = nullptr;
-
 namespace {
 
 const char* yesNo(bool value) { return value ? "yes" : "no"; }
@@ -45,31 +43,21 @@ void versionParts(const std::string& text, unsigned parts[4])
 
 } // namespace
 
-aGraphServer::aGraphServer(u16 width, u16 height, bool fullscreen, bool hiColor, const char* title, u16 /*iconId*/,
-    bool vsync, bool /*multithreaded*/)
-    : m_backBufferWidth(width)
+aGraphServer::aGraphServer(platform::VideoSystem& video, aFileServer* files, u16 width, u16 height, bool fullscreen,
+    bool hiColor, const char* title, u16 /*iconId*/, bool vsync, bool /*multithreaded*/)
+    : m_video(video)
+    , m_files(files)
+    , m_backBufferWidth(width)
     , m_backBufferHeight(height)
     , m_fullscreen(fullscreen)
     , m_hiColor(hiColor)
     , m_vsync(vsync)
     , m_viewport{0, 0, width, height}
 {
-    aShellHost* host = a_shell_host();
-    if (host)
-        host->setGraphServer(this);
-    else
-        a_log("aGraphServer. Error, aApplication object not created!");
-    ms_live = this;
-
-    // The display: its modes stand in for the adapter's. SDL's display for now; the video
-    // system is the engine's to hand over once it owns one.
-    const std::unique_ptr<platform::VideoSystem> video = platform::makeSdlVideoSystem();
-    const auto desktop = video->desktopDisplayMode();
+    // The display: its modes stand in for the adapter's.
+    const auto desktop = m_video.desktopDisplayMode();
     if (!desktop) {
         a_log("aGraphServer. Error create D3D object");
-        if (host)
-            host->setGraphServer(nullptr);
-        ms_live = nullptr;
         throw u32{0x8A760001};
     }
     logDisplayMode("Detected  windowed  mode:", *desktop);
@@ -77,7 +65,7 @@ aGraphServer::aGraphServer(u16 width, u16 height, bool fullscreen, bool hiColor,
     // Full screen shows the back buffer scaled on the desktop's own mode, so a missing mode of
     // the back buffer's size is only reported, never a reason to fail.
     int best16 = -1, best32 = -1;
-    const auto modes = video->displayModes();
+    const auto modes = m_video.displayModes();
     for (std::size_t i = 0; i < modes.size(); ++i) {
         const platform::DisplayMode& mode = modes[i];
         if (mode.width != width || mode.height != height)
@@ -101,7 +89,7 @@ aGraphServer::aGraphServer(u16 width, u16 height, bool fullscreen, bool hiColor,
         a_log("aGraphServer. 32 bit fullscreen mode not found");
 
     platform::RenderDevice::Config config;
-    config.title = title ? title : (host ? host->getName() : std::string("Unnamed"));
+    config.title = title ? title : "";
     config.backBufferWidth = width;
     config.backBufferHeight = height;
     config.fullscreen = fullscreen;
@@ -113,15 +101,12 @@ aGraphServer::aGraphServer(u16 width, u16 height, bool fullscreen, bool hiColor,
     config.clientWidth = client.width();
     config.clientHeight = client.height();
     std::string error;
-    m_device = video->createDevice(config, &error);
+    m_device = m_video.createDevice(config, &error);
     if (!m_device) {
         if (error == "video")
             a_log("aGraphServer. Error create D3D object");
         else
             a_log("aGraphServer. Error create device object (%s)", error.c_str());
-        if (host)
-            host->setGraphServer(nullptr);
-        ms_live = nullptr;
         throw u32{error == "video" ? 0x8A760001u : 0x8A760003u};
     }
     m_clientWidth = static_cast<u16>(fullscreen ? width : client.width());
@@ -170,10 +155,6 @@ aGraphServer::~aGraphServer()
     deleteFont("__system__");
     m_fonts.clear();
     m_device.reset();
-    if (aShellHost* host = a_shell_host(); host && host->getGraphServer() == this)
-        host->setGraphServer(nullptr);
-    if (ms_live == this)
-        ms_live = nullptr;
     a_log("aGraphServer. Average fps %4.1f", static_cast<double>(m_fpsSum / static_cast<float>(m_fpsSamples ? m_fpsSamples : 1)));
 }
 
@@ -187,8 +168,8 @@ void aGraphServer::calcWindowRect(int width, int height, platform::Rect& client)
 {
     // The window manager draws the frame outside the client area, so the whole work area is
     // space for the client.
-    const aShellHost* host = a_shell_host();
-    platform::Rect area = host ? host->workArea() : platform::Rect{};
+    // Asked afresh each time: the desktop's panels may have moved since the last switch.
+    platform::Rect area = m_video.workArea();
     if (area.width() <= 0 || area.height() <= 0)
         area = {0, 0, width, height};
     const float s = std::min(static_cast<float>(area.width()) / static_cast<float>(width),
@@ -234,7 +215,7 @@ void aGraphServer::resetDevice()
     m_viewport = {0, 0, m_backBufferWidth, m_backBufferHeight};
     createSpriteAndFonts();
     reloadPending = false;
-    if (const auto desktop = platform::makeSdlVideoSystem()->desktopDisplayMode())
+    if (const auto desktop = m_video.desktopDisplayMode())
         m_desktopRefreshRate = static_cast<u32>(std::max(0, desktop->refreshRate));
 }
 
@@ -251,10 +232,13 @@ void aGraphServer::reloadImages()
     // Every image in registry order: textures released, then loaded again from their files
     // (blank images keep their pixels).
     for (aImage::SharedData* data : aImage::ms_SharedList)
-        data->releaseTextures(false);
+        if (data->graph == this)
+            data->releaseTextures(false);
     aTimer elapsed(false);
     bool loadingShown = false;
     for (aImage::SharedData* data : aImage::ms_SharedList) {
+        if (data->graph != this)
+            continue;
         if (!loadingShown && elapsed.getMilliseconds() > 1000 && m_systemFontPtr) {
             loadingShown = true;
             m_device->beginFrame(0xFF000000);

@@ -41,11 +41,9 @@ void aGraphServer::endScene()
         channel = 255;
 
     // The sprite cursor is part of the frame (and of its screenshot).
-    int cursorX = 0, cursorY = 0;
-    aShellHost* host = a_shell_host();
-    aAnim* cursor = host ? host->spriteCursor(cursorX, cursorY) : nullptr;
-    if (cursor)
-        cursor->drawAt(cursorX, cursorY);
+    if (m_frameCursor)
+        m_frameCursor->drawAt(m_frameCursorX, m_frameCursorY);
+    m_frameCursor = nullptr;
 
     if (m_systemFontPtr && showFps) {
         const std::string text = platform::formatC("fps: %4.1f", static_cast<double>(m_currentFps));
@@ -72,10 +70,15 @@ void aGraphServer::endScene()
             now += remaining;
         }
     }
-    if (cursor)
-        cursor->update(now - m_previousNow);
     m_previousNow = now;
     m_inScene = false;
+}
+
+void aGraphServer::setFrameCursor(const aAnim* cursor, int x, int y)
+{
+    m_frameCursor = cursor;
+    m_frameCursorX = x;
+    m_frameCursorY = y;
 }
 
 void aGraphServer::updateFrameRate(float now)
@@ -158,6 +161,12 @@ void aGraphServer::deleteFont(const std::string& name)
     m_fonts.erase(it);
 }
 
+platform::SystemFont* aGraphServer::font(const std::string& name) const
+{
+    const auto it = m_fonts.find(name);
+    return it == m_fonts.end() ? nullptr : it->second.font.get();
+}
+
 void aGraphServer::releaseFonts()
 {
     for (auto& [name, entry] : m_fonts) {
@@ -182,10 +191,9 @@ void aGraphServer::createSpriteAndFonts()
 
 void aGraphServer::saveScreenshot(const std::string& folder, const char* prefix)
 {
-    aFileServer* files = aFileServer::get();
-    if (files && !files->isDirExist(folder, false))
-        files->makeDir(folder);
-    const std::string real = files ? files->manglePath(folder) : folder;
+    if (m_files && !m_files->isDirExist(folder, false))
+        m_files->makeDir(folder);
+    const std::string real = m_files ? m_files->manglePath(folder) : folder;
 
     std::string name;
     for (int n = 0;; ++n) {

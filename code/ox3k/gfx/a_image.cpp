@@ -4,7 +4,6 @@
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
-#include "ox3k/util/a_shell_services.h"
 
 #include <algorithm>
 #include <cstring>
@@ -145,8 +144,8 @@ aImage::aImage()
 {
 }
 
-aImage::aImage(const std::string& fileName, PixelFormat format16, PixelFormat format32)
-    : m_shared(std::make_shared<SharedData>(fileName, format16, format32))
+aImage::aImage(aGraphServer& graph, const std::string& fileName, PixelFormat format16, PixelFormat format32)
+    : m_shared(std::make_shared<SharedData>(graph, fileName, format16, format32))
     , m_current(&m_shared->base)
 {
 }
@@ -187,10 +186,12 @@ void aImage::detach()
     m_effect = kEffectNone;
 }
 
-aImage::TextureInfo* aImage::reload(const std::string& fileName, PixelFormat format16, PixelFormat format32)
+aImage::TextureInfo* aImage::reload(aGraphServer& graph, const std::string& fileName, PixelFormat format16,
+    PixelFormat format32)
 {
     detach();
     SharedData& data = *m_shared;
+    data.graph = &graph;
     data.fileName = fileName;
     data.format16 = format16;
     data.format32 = format32;
@@ -200,10 +201,11 @@ aImage::TextureInfo* aImage::reload(const std::string& fileName, PixelFormat for
     return &data.base;
 }
 
-void aImage::createBlank(int width, int height)
+void aImage::createBlank(aGraphServer& graph, int width, int height)
 {
     detach();
     SharedData& data = *m_shared;
+    data.graph = &graph;
     data.fileName.clear();
     data.format16 = PixelFormat::A8R8G8B8;
     data.format32 = PixelFormat::A8R8G8B8;
@@ -218,6 +220,7 @@ void aImage::createBlank(int width, int height)
 u16 aImage::textureWidth() const { return m_shared->base.textureWidth; }
 u16 aImage::textureHeight() const { return m_shared->base.textureHeight; }
 platform::Texture* aImage::texture() const { return m_shared->base.texture.get(); }
+aGraphServer* aImage::graphServer() const { return m_shared->graph; }
 
 bool aImage::lock(LockedRect& out, const aRect16* rect, bool readOnly)
 {
@@ -289,8 +292,9 @@ aImage::SharedData::SharedData()
     ms_SharedList.push_back(this);
 }
 
-aImage::SharedData::SharedData(const std::string& name, PixelFormat f16, PixelFormat f32)
-    : format16(f16)
+aImage::SharedData::SharedData(aGraphServer& graphServer, const std::string& name, PixelFormat f16, PixelFormat f32)
+    : graph(&graphServer)
+    , format16(f16)
     , format32(f32)
     , fileName(name)
 {
@@ -306,12 +310,11 @@ aImage::SharedData::~SharedData()
         ms_SharedList.erase(it);
 }
 
-int aImage::SharedData::maxTextureSide()
+int aImage::SharedData::maxTextureSide() const
 {
     // A device that does not say takes this size.
     constexpr int kDefaultMaxTextureSide = 16384;
-    aGraphServer* graphServer = aGraphServer::get();
-    int side = graphServer ? graphServer->device().gpuInfo().maxTextureSize : 0;
+    int side = graph ? graph->device().gpuInfo().maxTextureSize : 0;
     if (side <= 0)
         side = kDefaultMaxTextureSide;
     return std::min(side, 0xFFFF);
@@ -319,8 +322,7 @@ int aImage::SharedData::maxTextureSide()
 
 PixelFormat aImage::SharedData::modeFormat() const
 {
-    const aGraphServer* graphServer = aGraphServer::get();
-    return graphServer && graphServer->isHiColor() ? format32 : format16;
+    return graph && graph->isHiColor() ? format32 : format16;
 }
 
 void aImage::SharedData::releaseTextures(bool deleteAll)
@@ -363,12 +365,7 @@ void aImage::SharedData::loadTexture()
 {
     if (fileName.empty() && (blankCreated || (blankWidth <= 0 && blankHeight <= 0)))
         return;
-    if (!a_shell_host()) {
-        a_log("aImage. Error, aApplication object not created!");
-        return;
-    }
-    aGraphServer* graphServer = aGraphServer::get();
-    if (!graphServer) {
+    if (!graph) {
         a_log("aImage. Error, aGraphServer object not created!");
         return;
     }
@@ -379,7 +376,7 @@ void aImage::SharedData::loadTexture()
     gray.texture.reset();
     m_dirty = false;
 
-    platform::RenderDevice& device = graphServer->device();
+    platform::RenderDevice& device = graph->device();
     const int maxSide = maxTextureSide();
     int result = 0;
     int width = 0, height = 0;

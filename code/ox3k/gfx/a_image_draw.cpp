@@ -55,7 +55,7 @@ void aImage::spriteQuad(int sourceX, int sourceY, int sourceWidth, int sourceHei
 void aImage::drawSprite(const platform::Texture* texture, int sourceX, int sourceY, int sourceWidth,
     int sourceHeight, aVector2 scale, aVector2 centre, float angle, aVector2 translation, u32 color) const
 {
-    aGraphServer* graphServer = aGraphServer::get();
+    aGraphServer* graphServer = m_shared->graph;
     if (!texture || !graphServer)
         return;  // a missing effect texture draws nothing
     platform::Vertex corners[4];
@@ -67,7 +67,7 @@ void aImage::drawSprite(const platform::Texture* texture, int sourceX, int sourc
 void aImage::draw(const aVector2* position, const aRect16* source, u32 color, const aVector2* scale, float angle,
     const aVector2* centre, bool part) const
 {
-    aGraphServer* graphServer = aGraphServer::get();
+    aGraphServer* graphServer = m_shared->graph;
     if (!graphServer || !m_shared->base.texture || !source || source->width == 0 || source->height == 0)
         return;
 

@@ -82,7 +82,7 @@ void aImage::SharedData::makeBlurTexture(i32 radius)
 
     // Nothing to blur without a base picture (a failed load): the radius is kept for the next
     // load, which replays the effect.
-    aGraphServer* graphServer = aGraphServer::get();
+    aGraphServer* graphServer = graph;
     if (!base.texture || !graphServer)
         return;
 
@@ -132,7 +132,7 @@ void aImage::SharedData::makeGrayTexture(bool inPlace)
     grayScaleParam()->inPlace = inPlace;
 
     // Nothing to gray without a base picture (a failed load).
-    aGraphServer* graphServer = aGraphServer::get();
+    aGraphServer* graphServer = graph;
     if (!base.texture || !graphServer)
         return;
 

@@ -104,7 +104,7 @@ void aImageManager::LoadFile(const std::string& folder, const std::string& line,
         a_log("aImageManager. Image with name \"%s\" already loaded!", parts->file.c_str());
         return;
     }
-    m_images.try_emplace(key, folder + parts->file, format16.value_or(PixelFormat::Unknown),
+    m_images.try_emplace(key, m_graph, folder + parts->file, format16.value_or(PixelFormat::Unknown),
         format32.value_or(PixelFormat::Unknown));
     NotifyItemLoaded(parts->file);
 }

@@ -174,7 +174,7 @@ int aImage::decodeJng(const u8* data, std::size_t size, int maxSide, platform::D
 int aImage::SharedData::createFromMNG(const u8* data, std::size_t size, int& width, int& height)
 {
     width = height = 0;
-    aGraphServer* graphServer = aGraphServer::get();
+    aGraphServer* graphServer = graph;
     if (!graphServer)
         return kLoadNoTexture;
     platform::DecodedImage image;

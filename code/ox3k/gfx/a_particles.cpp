@@ -606,7 +606,8 @@ void aParticleSystem::killAll()
 
 void aParticleSystem::render()
 {
-    aGraphServer* graphServer = aGraphServer::get();
+    // The system draws through the graph server its picture was made on.
+    aGraphServer* graphServer = m_texture ? m_texture->graphServer() : nullptr;
     SharedQuads& quads = sharedQuads();
     const platform::Texture* texture = m_texture ? m_texture->texture() : nullptr;
     if (!graphServer || !texture || !m_live || !quads.vertices)

@@ -231,14 +231,14 @@ bool aTrajectory::getNodeInt(int index, int* x, int* y) const
     return true;
 }
 
-void aTrajectory::draw()
+void aTrajectory::draw(aGDI& drawer) const
 {
     if (m_points.empty())
         return;
-    m_drawer.color = m_color;
-    m_drawer.drawPoint(m_points[0].x, m_points[0].y);
+    drawer.color = m_color;
+    drawer.drawPoint(m_points[0].x, m_points[0].y);
     for (std::size_t i = 0; i + 1 < m_points.size(); ++i)
-        m_drawer.drawLine(m_points[i].x, m_points[i].y, m_points[i + 1].x, m_points[i + 1].y);
+        drawer.drawLine(m_points[i].x, m_points[i].y, m_points[i + 1].x, m_points[i + 1].y);
 }
 
 void aTrajectory::build()

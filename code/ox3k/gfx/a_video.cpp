@@ -1,7 +1,7 @@
 #include "ox3k/gfx/a_video.h"
 
 #include "ox3k/platform/files.h"
-#include "ox3k/util/a_file_server.h"
+#include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
 
 #include <theora/theora.h>
@@ -43,8 +43,9 @@ struct aTheoraVideo::Decoder {
     bool packetTaken;
 };
 
-aTheoraVideo::aTheoraVideo()
-    : m_decoder(std::make_unique<Decoder>())
+aTheoraVideo::aTheoraVideo(aGraphServer& graph)
+    : m_graph(graph)
+    , m_decoder(std::make_unique<Decoder>())
 {
     static_assert(std::is_trivially_copyable_v<Decoder>);
     std::memset(m_decoder.get(), 0, sizeof(Decoder));
@@ -85,8 +86,7 @@ bool aTheoraVideo::open(const std::string& fileName, bool loop)
 {
     close();
 
-    const aFileServer* server = aFileServer::get();
-    std::string path = platform::toOsPath(server ? server->manglePath(fileName) : fileName);
+    std::string path = file_realPath(fileName);
     if (const auto onDisk = platform::findPathNoCase(path))
         path = *onDisk;
     m_file.reset(std::fopen(path.c_str(), "rb"));
@@ -101,7 +101,7 @@ bool aTheoraVideo::open(const std::string& fileName, bool loop)
     }
 
     const theora_info& info = m_decoder->info;
-    m_texture.createBlank(static_cast<int>(info.width), static_cast<int>(info.height));
+    m_texture.createBlank(m_graph, static_cast<int>(info.width), static_cast<int>(info.height));
     // The next picture decides the buffer's size.
     std::vector<u8>().swap(m_pixels);
     m_pixelWidth = m_pixelHeight = 0;

@@ -1,6 +1,5 @@
 #include "ox3k/gui/gui_cursor.h"
 
-#include "ox3k/app/a_application.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/platform/desktop.h"
 
@@ -34,16 +33,11 @@ i16 toHotSpot(int value)
     return static_cast<i16>(value);
 }
 
-aInputServer* inputServer()
-{
-    aApplication* app = aApplication::get();
-    return app ? app->inputServer() : nullptr;
-}
-
 } // namespace
 
-MouseCursor::MouseCursor(ImageLookup images)
-    : m_images(std::move(images))
+MouseCursor::MouseCursor(aInputServer* input, ImageLookup images)
+    : m_input(input)
+    , m_images(std::move(images))
 {
     AddProperty("NumFrames", &m_numFrames);
     AddProperty("FrameSize", &m_frameSize);
@@ -84,7 +78,7 @@ void MouseCursor::EndFillProperties()
 void MouseCursor::SetShown(bool shown)
 {
     m_shown = shown;
-    aInputServer* input = inputServer();
+    aInputServer* input = m_input;
     if (!input)
         return;
     if (!shown)

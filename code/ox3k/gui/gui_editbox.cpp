@@ -516,7 +516,7 @@ void Editbox::ScrollToCursor()
 void Editbox::DrawSelf()
 {
     aFont* const font = GetFont(true);
-    aGraphServer* const graph = aGraphServer::get();
+    aGraphServer* const graph = GetGraphServer();
     if (!font || !graph)
         return;
     ClampToText();
@@ -537,13 +537,12 @@ void Editbox::DrawSelf()
     const bool enabled = IsEnabled(false);
 
     if (m_allowCopyPaste && m_selStart != m_selEnd && m_hasFocus && enabled) {
-        if (!m_gdi)
-            m_gdi = std::make_unique<aGDI>();
-        m_gdi->color = colour_argb(m_selectionColor, alpha);
+        aGDI& gdi = *GetDrawer();
+        gdi.color = colour_argb(m_selectionColor, alpha);
         const float left = font->getTextSize(text.substr(0, m_selStart)).x;
         const float selected = font->getTextSize(text.substr(m_selStart, m_selEnd - m_selStart)).x;
         const float lineHeight = font->getFontHeight() * font->getEffectiveScale();
-        m_gdi->drawRect(x + left, y, selected, lineHeight, true);
+        gdi.drawRect(x + left, y, selected, lineHeight, true);
     }
 
     font->color = colour_argb(enabled ? m_normalTextColor : m_disabledTextColor, alpha);

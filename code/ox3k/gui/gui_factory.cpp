@@ -54,12 +54,6 @@ const Kind kKinds[] = {
 
 } // namespace
 
-WidgetFactory& WidgetFactory::GetInstance()
-{
-    static WidgetFactory instance;
-    return instance;
-}
-
 WidgetFactory::WidgetFactory()
 {
     for (const Kind& kind : kKinds)

@@ -15,16 +15,14 @@ namespace {
 
 constexpr int kDefaultGlyphCount = 4;
 
-aImage* lookUpImage(const std::string& name)
+aImage* lookUpImage(WidgetHost* host, const std::string& name)
 {
-    Server* server = Server::getSingleton();
-    return server ? server->GetImage(name) : nullptr;
+    return host ? host->GetImage(name) : nullptr;
 }
 
-const Style* lookUpStyle(const std::string& name)
+const Style* lookUpStyle(WidgetHost* host, const std::string& name)
 {
-    Server* server = Server::getSingleton();
-    return server ? server->GetStyle(name) : nullptr;
+    return host ? host->GetStyle(name) : nullptr;
 }
 
 aRect16 wholeImage(const aImage* image)
@@ -80,7 +78,7 @@ void ImageButton::EndFillProperties()
     ButtonBase::EndFillProperties();
 
     if (m_propImage.changed) {
-        const aImage* strip = lookUpImage(m_propImage.value);
+        const aImage* strip = lookUpImage(m_host, m_propImage.value);
         const aRect16 area = m_propImageRect.changed ? m_propImageRect.GetRect() : wholeImage(strip);
         bool vertical = true;
         if (m_propLayout.changed) {
@@ -118,7 +116,7 @@ void ImageButton::EndFillProperties()
         if (!s.image.changed)
             continue;
         const aRect16 rect = s.rect.GetRect();
-        SetStateImage(s.state, lookUpImage(s.image.value), s.rect.changed ? &rect : nullptr);
+        SetStateImage(s.state, lookUpImage(m_host, s.image.value), s.rect.changed ? &rect : nullptr);
     }
 
     // Sized from the picture without a Sized event: the section is still being converted.
@@ -187,13 +185,13 @@ void StyleButton::EndFillProperties()
 {
     ButtonBase::EndFillProperties();
     if (m_propNormalStyle.changed)
-        m_styles[StateNormal] = lookUpStyle(m_propNormalStyle.value);
+        m_styles[StateNormal] = lookUpStyle(m_host, m_propNormalStyle.value);
     if (m_propDisabledStyle.changed)
-        m_styles[StateDisabled] = lookUpStyle(m_propDisabledStyle.value);
+        m_styles[StateDisabled] = lookUpStyle(m_host, m_propDisabledStyle.value);
     if (m_propHoverStyle.changed)
-        m_styles[StateHover] = lookUpStyle(m_propHoverStyle.value);
+        m_styles[StateHover] = lookUpStyle(m_host, m_propHoverStyle.value);
     if (m_propPushedStyle.changed)
-        m_styles[StatePushed] = lookUpStyle(m_propPushedStyle.value);
+        m_styles[StatePushed] = lookUpStyle(m_host, m_propPushedStyle.value);
 }
 
 void StyleButton::DrawSelf()

@@ -98,7 +98,7 @@ u32 ModifiersFromKeys(const int keyStates[256], const platform::LockKeys& locks)
 
 u32 ReadModifiers(const aInputServer& input)
 {
-    return ModifiersFromKeys(input.keyStates, platform::keyboardState().lockKeys());
+    return ModifiersFromKeys(input.keyStates, input.lockKeys());
 }
 
 } // namespace GUI

@@ -58,22 +58,6 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-// The one drawer of selection rectangles. It is made for the live graph server and made again
-// when that server is replaced, so it never draws through a destroyed one.
-aGDI* selectionDrawer()
-{
-    static std::unique_ptr<aGDI> drawer;
-    static aGraphServer* madeFor = nullptr;
-    aGraphServer* const live = aGraphServer::get();
-    if (!live)
-        return nullptr;
-    if (!drawer || madeFor != live) {
-        drawer = std::make_unique<aGDI>();
-        madeFor = live;
-    }
-    return drawer.get();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -555,7 +539,7 @@ void Listbox::UpdateSelf(float dt)
 
 void Listbox::DrawSelf()
 {
-    aGraphServer* const graph = aGraphServer::get();
+    aGraphServer* const graph = GetGraphServer();
     const aRect16 saved = graph ? graph->getViewport() : aRect16{};
     if (graph)
         graph->setViewport(saved.intersect(GetAbsoluteRect()));
@@ -581,7 +565,7 @@ void Listbox::DrawSelf()
 
 void Listbox::DrawSelection(const aRect16& rect)
 {
-    aGDI* const drawer = selectionDrawer();
+    aGDI* const drawer = GetDrawer();
     if (!drawer)
         return;
     drawer->color = colour_byte(m_selectionColor[3]) << 24 | colour_byte(m_selectionColor[0]) << 16 |

@@ -725,7 +725,7 @@ void Memo::OnKeyDown(KeybEventArgs& args)
 void Memo::DrawSelf()
 {
     aFont* const font = GetFont(true);
-    aGraphServer* const graph = aGraphServer::get();
+    aGraphServer* const graph = GetGraphServer();
     if (!font || !graph)
         return;
     ClampToText();
@@ -786,12 +786,11 @@ void Memo::DrawSelf()
             const i64 from = std::max<i64>(m_selStart, line.start);
             const i64 to = std::min<i64>(m_selEnd, line.end);
             if (from < to) {
-                if (!m_gdi)
-                    m_gdi = std::make_unique<aGDI>();
+                aGDI& gdi = *GetDrawer();
                 const i32 a = static_cast<i32>(from - line.start);
                 const i32 b = static_cast<i32>(to - line.start);
-                m_gdi->color = colour_argb(m_selectionColor, alpha);
-                m_gdi->drawRect(x0 + measure(*font, line, 0, a), y, measure(*font, line, a, b),
+                gdi.color = colour_argb(m_selectionColor, alpha);
+                gdi.drawRect(x0 + measure(*font, line, 0, a), y, measure(*font, line, a, b),
                     font->getFontHeight() * font->getEffectiveScale(), true);
             }
         }

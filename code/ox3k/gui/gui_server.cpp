@@ -3,7 +3,7 @@
 // widgets. Input dispatch is in gui_server_input.cpp.
 #include "ox3k/gui/gui_server.h"
 
-#include "ox3k/app/a_application.h"
+#include "ox3k/app/a_engine.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_font.h"
 #include "ox3k/gfx/a_image_manager.h"
@@ -13,7 +13,7 @@
 #include "ox3k/gui/gui_style.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_log.h"
-#include "ox3k/util/a_shell_services.h"
+#include "ox3k/gfx/a_graph_server.h"
 
 #include <cstdio>
 
@@ -31,27 +31,25 @@ bool isTemplateParameter(const std::string& token)
 
 } // namespace
 
-Server::Server(aImageManager* images, aSoundManager* sounds)
-    : aSingleton(this), m_images(images), m_sounds(sounds)
+Server::Server(aEngine& engine)
+    : aSingleton(this), m_engine(engine), m_input(engine.input())
 {
-    SetWidgetHost(this);
-    if (aApplication* app = aApplication::get())
-        m_input = app->inputServer();
-    m_root = WidgetFactory::GetInstance().NewWidget("Widget", "__root__");
+    m_root = m_factory.NewWidget("Widget", "__root__");
     if (!m_root)
         m_root = std::make_unique<Widget>("__root__");
+    m_root->SetHost(this);
     aRect16 area{0, 0, 0, 0};
-    if (aShellHost* host = a_shell_host())
-        if (const aShellDisplay* display = host->getGraphServer())
-            area.set(0, 0, display->backBufferWidth(), display->backBufferHeight());
+    if (const aGraphServer* graph = engine.graph())
+        area.set(0, 0, graph->backBufferWidth(), graph->backBufferHeight());
     m_root->SetArea(area);
     m_currentWidget = m_root.get();
 }
 
+
 Server::~Server()
 {
-    // The widgets hand their sounds back and clear focus and hover while they go, so the host
-    // stays registered until the tree is gone.
+    // The widgets hand their sounds back and clear focus and hover while they go, so the tree
+    // goes first.
     m_root.reset();
     m_currentWidget = nullptr;
     m_fonts.clear();
@@ -60,13 +58,11 @@ Server::~Server()
     m_regions.clear();
     m_mouseCursor = nullptr;
     m_mouseCursors.clear();
-    if (GetWidgetHost() == this)
-        SetWidgetHost(nullptr);
 }
 
 std::unique_ptr<PropertySet> Server::NewStyle()
 {
-    return std::make_unique<Style>();
+    return std::make_unique<Style>(this);
 }
 
 void Server::InitializeWidgets()
@@ -136,27 +132,33 @@ Style* Server::GetStyle(const std::string& name)
 
 aImage* Server::GetImage(const std::string& name)
 {
-    aImage* image = m_images ? m_images->GetImage(name) : nullptr;
+    aImageManager* images = m_engine.images();
+    aImage* image = images ? images->GetImage(name) : nullptr;
     if (!image)
         a_log("GUI::Server::GetImage - image \"%s\" not found!", name.c_str());
     return image;
 }
 
+const std::u16string* Server::FindText(const std::string& key) { return m_engine.locale().findString(key, std::string()); }
+
+aGraphServer* Server::GetGraphServer() { return m_engine.graph(); }
+
 aSound* Server::NewSound(const std::string& name)
 {
-    aSound* sound = m_sounds ? m_sounds->GetSound(name) : nullptr;
+    aSoundManager* sounds = m_engine.sounds();
+    aSound* sound = sounds ? sounds->GetSound(name) : nullptr;
     if (!sound) {
         a_log("Server::NewSound - sound '%s' not found!", name.c_str());
         return nullptr;
     }
     // Kept through StopAll: stopping the game's sounds spares the GUI's.
-    return m_sounds->CloneSound(sound, 1);
+    return sounds->CloneSound(sound, 1);
 }
 
 void Server::ReleaseSound(aSound* clone)
 {
-    if (m_sounds)
-        m_sounds->ReleaseClone(clone);
+    if (aSoundManager* sounds = m_engine.sounds())
+        sounds->ReleaseClone(clone);
 }
 
 void Server::GetRegionSize(const Region& region, u32& width, u32& height)
@@ -232,7 +234,7 @@ aScriptLoader::Handle Server::openSection(Handle parent, const std::vector<std::
             a_log("Server - mouse cursor '%s' already exists", header[1].c_str());
             return SectionSkip;
         }
-        auto cursor = std::make_unique<MouseCursor>([this](const std::string& image) -> const aImage* {
+        auto cursor = std::make_unique<MouseCursor>(m_input, [this](const std::string& image) -> const aImage* {
             return GetImage(image);
         });
         m_currentMouseCursor = cursor.get();
@@ -267,9 +269,10 @@ aScriptLoader::Handle Server::openWidget(const std::vector<std::string>& header)
     } else {
         name = header[1];
     }
-    std::unique_ptr<Widget> created = WidgetFactory::GetInstance().NewWidget(header[0], name);
+    std::unique_ptr<Widget> created = m_factory.NewWidget(header[0], name);
     if (!created)
         return SectionSkip;
+    created->SetHost(this);
 
     // From here the tree owns the widget: its parent's destruction deletes it.
     Widget* widget = created.release();
@@ -297,7 +300,10 @@ void Server::sectionLine(Handle section, const std::vector<std::string>& tokens)
             a_log("Server - font with name '%s' already exists", tokens[0].c_str());
             return;
         }
-        m_fonts.emplace(tokens[0], std::make_unique<aFont>(tokens[1]));
+        if (aGraphServer* graph = m_engine.graph())
+            m_fonts.emplace(tokens[0], std::make_unique<aFont>(*graph, tokens[1]));
+        else
+            a_log("Server - font '%s' needs a graph server", tokens[0].c_str());
         return;
     case SectionRegionList: {
         if (tokens.size() < 2)
@@ -359,3 +365,15 @@ void Server::closeSection(Handle section)
 }
 
 } // namespace GUI
+
+// The engine's accessors of the GUI: the engine's library sits below this one.
+GUI::Server& aEngine::startGui()
+{
+    if (!m_gui)
+        m_gui = GuiOwner(new GUI::Server(*this), [](GUI::Server* server) { delete server; });
+    return *m_gui;
+}
+
+void aEngine::stopGui() { m_gui.reset(); }
+
+GUI::Server* aEngine::gui() const { return GUI::Server::getSingleton(); }

@@ -43,7 +43,7 @@ u32 Server::GetModifiers() const
     if (m_input)
         return ReadModifiers(*m_input);
     const int none[kKeyCount] = {};
-    return ModifiersFromKeys(none, platform::keyboardState().lockKeys());
+    return ModifiersFromKeys(none, platform::LockKeys{});
 }
 
 char Server::KeyToChar(int key, u32 modifiers)

@@ -10,28 +10,6 @@
 
 namespace GUI {
 
-namespace {
-
-// The drawer caches the graph server it was made with; a drawer outliving its graph server (a
-// device rebuilt, or the next test's frame) would draw through a dangling pointer, so it is made
-// anew whenever the current graph server is another one.
-std::unique_ptr<aGDI> g_drawer;
-const aGraphServer* g_drawerServer = nullptr;
-
-aGDI* sharedDrawer()
-{
-    const aGraphServer* current = aGraphServer::get();
-    if (!current)
-        return nullptr;
-    if (!g_drawer || g_drawerServer != current) {
-        g_drawer = std::make_unique<aGDI>();
-        g_drawerServer = current;
-    }
-    return g_drawer.get();
-}
-
-} // namespace
-
 Shape::Shape(const std::string& name) : Widget(name)
 {
     AddProperty("ShapeStyle", &m_propShapeStyle);
@@ -67,7 +45,7 @@ u32 Shape::GetFillColor() const
 
 void Shape::DrawSelf()
 {
-    aGDI* gdi = sharedDrawer();
+    aGDI* gdi = GetDrawer();
     if (!gdi)
         return;
     const float x = static_cast<float>(GetAbsoluteX());

@@ -136,8 +136,7 @@ void StaticAnim::EndFillProperties()
 void StaticAnim::rebuild(aAnim& anim, const Property& image, const Property& area, i32 mode, float fps, int count,
     int startFrame, int frameWidth, int frameHeight)
 {
-    Server* server = Server::getSingleton();
-    const aImage* picture = server ? server->GetImage(image.value) : nullptr;
+    const aImage* picture = m_host ? m_host->GetImage(image.value) : nullptr;
     const aRect16 rect = area.GetRect();
     anim.setFramesFromGrid(picture, area.changed ? &rect : nullptr, frameWidth, frameHeight, count);
     anim.initialMode = mode;

@@ -12,10 +12,9 @@ namespace GUI {
 
 namespace {
 
-aImage* lookUpImage(const Property& property)
+aImage* lookUpImage(WidgetHost* host, const Property& property)
 {
-    Server* server = Server::getSingleton();
-    return server ? server->GetImage(property.value) : nullptr;
+    return host ? host->GetImage(property.value) : nullptr;
 }
 
 i16 toI16(int value)
@@ -59,12 +58,12 @@ void StaticImage::EndFillProperties()
     }
     if (m_propNormalImage.changed) {
         const aRect16 rect = m_propNormalRect.GetRect();
-        set_image_ref(lookUpImage(m_propNormalImage), m_propNormalRect.changed ? &rect : nullptr, &m_normalImage,
+        set_image_ref(lookUpImage(m_host, m_propNormalImage), m_propNormalRect.changed ? &rect : nullptr, &m_normalImage,
             &m_normalRect);
     }
     if (m_propDisabledImage.changed) {
         const aRect16 rect = m_propDisabledRect.GetRect();
-        set_image_ref(lookUpImage(m_propDisabledImage), m_propDisabledRect.changed ? &rect : nullptr,
+        set_image_ref(lookUpImage(m_host, m_propDisabledImage), m_propDisabledRect.changed ? &rect : nullptr,
             &m_disabledImage, &m_disabledRect);
     }
     if (GetWidth() == 0)

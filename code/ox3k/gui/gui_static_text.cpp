@@ -187,8 +187,7 @@ void StaticText::OnTextChanged(WidgetEventArgs& args)
             } else if (key == u"font") {
                 current.font = ownFont;
                 if (!isDefault(value)) {
-                    WidgetHost* host = GetWidgetHost();
-                    aFont* named = host ? host->GetFont(a_wide_to_1251(value)) : nullptr;
+                    aFont* named = m_host ? m_host->GetFont(a_wide_to_1251(value)) : nullptr;
                     if (named)
                         current.font = named;
                 }
@@ -274,8 +273,8 @@ void StaticText::OnSized(WidgetEventArgs& args)
 Scrollbar* StaticText::adoptScrollbar(const char* suffix, MemberBinder<StaticText>* binder, EventConnection*& connection)
 {
     Widget* root = nullptr;
-    if (auto* server = dynamic_cast<Server*>(GetWidgetHost()))
-        root = server->GetRoot();
+    if (m_host)
+        root = m_host->GetRoot();
     if (!root) {
         root = this;
         while (root->GetParent())
@@ -336,7 +335,7 @@ u32 StaticText::firstVisibleLine() const
 void StaticText::DrawSelf()
 {
     aFont* const ownFont = GetFont(true);
-    aGraphServer* const graph = aGraphServer::get();
+    aGraphServer* const graph = GetGraphServer();
     const u32 lineCount = m_layout.GetLineCount();
     if (!ownFont || lineCount == 0 || !graph)
         return;

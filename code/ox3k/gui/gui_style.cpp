@@ -2,7 +2,7 @@
 
 #include "ox3k/gfx/a_anim.h"
 #include "ox3k/gfx/a_image.h"
-#include "ox3k/gui/gui_server.h"
+#include "ox3k/gui/gui_widget.h"
 #include "ox3k/platform/text.h"
 #include "ox3k/util/a_log.h"
 
@@ -51,7 +51,7 @@ int parse_fill_type(std::string_view text)
     return FillInvalid;
 }
 
-Style::Style()
+Style::Style(WidgetHost* host) : m_host(host)
 {
     AddProperty("Image", &m_propImage);
     AddProperty("AutoSlice", &m_propAutoSlice);
@@ -76,8 +76,7 @@ Style::~Style() = default;
 
 void Style::MakeFromScript()
 {
-    Server* server = Server::getSingleton();
-    m_image = server ? server->GetImage(m_propImage.value) : nullptr;
+    m_image = m_host ? m_host->GetImage(m_propImage.value) : nullptr;
 
     if (m_propEdgeGlobal.changed) {
         const int kind = parse_fill_type(m_propEdgeGlobal.value);

@@ -1,5 +1,6 @@
 #include "ox3k/gui/gui_widget.h"
 
+#include "ox3k/gfx/a_gdi.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/util/a_format_wide.h"
@@ -11,8 +12,6 @@
 namespace GUI {
 
 namespace {
-
-WidgetHost* g_host = nullptr;
 
 // The platform's double-click time, in milliseconds.
 constexpr float kSystemDoubleClickMs = 500.0f;
@@ -40,16 +39,6 @@ void colour_floats(u32 argb, float (&out)[4])
     out[1] = static_cast<float>(argb >> 8 & 0xFF) / 255.0f;
     out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
     out[3] = static_cast<float>(argb >> 24) / 255.0f;
-}
-
-WidgetHost* GetWidgetHost()
-{
-    return g_host;
-}
-
-void SetWidgetHost(WidgetHost* host)
-{
-    g_host = host;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -105,7 +94,7 @@ Widget::~Widget()
     DestroyChildren();
     // The host may already be gone (widgets outliving the GUI server): then there is nobody to
     // hand the sounds back to or to forget this widget.
-    if (WidgetHost* host = GetWidgetHost()) {
+    if (WidgetHost* host = m_host) {
         if (m_clickSound)
             host->ReleaseSound(m_clickSound);
         if (m_moveSound)
@@ -135,10 +124,10 @@ int readAlign(const std::string& text, const char* center, const char* far)
     return 0; // the near word and any other
 }
 
-std::u16string localisedText(const std::string& value)
+std::u16string localisedText(WidgetHost* host, const std::string& value)
 {
-    if (const aLocaleServer* locale = aLocaleServer::get()) {
-        if (const std::u16string* found = locale->findString(value, std::string()))
+    if (host) {
+        if (const std::u16string* found = host->FindText(value))
             return *found;
     }
     return a_utf8_string_to_wide(value);
@@ -148,7 +137,7 @@ std::u16string localisedText(const std::string& value)
 
 void Widget::replaceSound(aSound*& slot, const std::string& name)
 {
-    WidgetHost* host = GetWidgetHost();
+    WidgetHost* host = m_host;
     // A second section naming the sound again must not leak the earlier clone.
     if (slot && host)
         host->ReleaseSound(slot);
@@ -158,7 +147,7 @@ void Widget::replaceSound(aSound*& slot, const std::string& name)
 void Widget::EndFillProperties()
 {
     PropertySet::EndFillProperties();
-    WidgetHost* host = GetWidgetHost();
+    WidgetHost* host = m_host;
 
     if (m_propAreaRect.changed)
         m_area = m_propAreaRect.GetRect();
@@ -173,7 +162,7 @@ void Widget::EndFillProperties()
     if (m_propFontSize.changed)
         SetFontSize(m_propFontSize.GetFloat());
     if (m_propText.changed)
-        SetText(localisedText(m_propText.value));
+        SetText(localisedText(m_host, m_propText.value));
     if (m_propEnabled.changed)
         SetEnabled(m_propEnabled.GetBool());
     if (m_propVisible.changed)
@@ -260,7 +249,7 @@ void Widget::Render()
 {
     if (!IsVisible())
         return;
-    aGraphServer* graph = aGraphServer::get();
+    aGraphServer* graph = GetGraphServer();
     const aRect16 saved = graph ? graph->getViewport() : aRect16{};
     const aRect16 absolute = GetAbsoluteRect();
 
@@ -303,7 +292,7 @@ void Widget::OnMouseLeave(WidgetEventArgs& args)
 
 void Widget::OnMouseMove(MouseEventArgs& args)
 {
-    if (WidgetHost* host = GetWidgetHost())
+    if (WidgetHost* host = m_host)
         host->SetMouseCursor(m_cursorName);
     LaunchEvent("MouseMove", args);
     // Any movement makes the next press count from one.
@@ -323,7 +312,7 @@ void Widget::OnMouseDown(MouseEventArgs& args)
             OnTripleClick(args);
         m_timeSinceLastPress = 0;
     }
-    if (WidgetHost* host = GetWidgetHost())
+    if (WidgetHost* host = m_host)
         host->SetFocus(this);
 }
 
@@ -532,7 +521,7 @@ aRect16 Widget::GetAbsoluteRect() const
 
 bool Widget::regionContains(u32 x, u32 y) const
 {
-    WidgetHost* host = GetWidgetHost();
+    WidgetHost* host = m_host;
     // A region nobody can answer for behaves as one without a mask: never hit. A widget of no
     // width or height contains nothing (and must not divide by zero).
     if (!host || !m_region || m_area.width == 0 || m_area.height == 0)
@@ -681,8 +670,38 @@ void Widget::AddChild(Widget* child)
     if (child->m_parent)
         child->m_parent->RemoveChild(child);
     child->m_parent = this;
+    if (m_host)
+        child->SetHost(m_host);
     m_children.push_back(child);
     InsertIntoZOrder(child, false);
+}
+
+void Widget::SetHost(WidgetHost* host)
+{
+    std::vector<Widget*> stack{this};
+    while (!stack.empty()) {
+        Widget* widget = stack.back();
+        stack.pop_back();
+        widget->m_host = host;
+        stack.insert(stack.end(), widget->m_children.begin(), widget->m_children.end());
+    }
+}
+
+aGraphServer* Widget::GetGraphServer() const
+{
+    return m_host ? m_host->GetGraphServer() : nullptr;
+}
+
+aGDI* Widget::GetDrawer()
+{
+    aGraphServer* const graph = GetGraphServer();
+    if (!graph)
+        return nullptr;
+    if (!m_drawer || m_drawerGraph != graph) {
+        m_drawer = std::make_unique<aGDI>(graph);
+        m_drawerGraph = graph;
+    }
+    return m_drawer.get();
 }
 
 void Widget::RemoveChild(Widget* child)
@@ -835,8 +854,11 @@ void Widget::DestroyChildren()
     while (!m_children.empty()) {
         Widget* child = m_children.front();
         RemoveChild(child);
+        // A child kept alive may outlive the host too (the GUI server deletes its root last).
         if (child->m_deleteWithParent)
             delete child;
+        else
+            child->SetHost(nullptr);
     }
 }
 

@@ -20,10 +20,9 @@ u32 whiteWithAlpha(float alpha)
     return byte << 24 | 0x00FFFFFF;
 }
 
-Style* lookUpStyle(const Property& property)
+Style* lookUpStyle(WidgetHost* host, const Property& property)
 {
-    Server* server = Server::getSingleton();
-    return server ? server->GetStyle(property.value) : nullptr;
+    return host ? host->GetStyle(property.value) : nullptr;
 }
 
 i16 toI16(int value)
@@ -50,11 +49,11 @@ void Window::EndFillProperties()
 {
     Widget::EndFillProperties();
     if (m_propNormalStyle.changed)
-        m_normalStyle = lookUpStyle(m_propNormalStyle);
+        m_normalStyle = lookUpStyle(m_host, m_propNormalStyle);
     if (m_propHoverStyle.changed)
-        m_hoverStyle = lookUpStyle(m_propHoverStyle);
+        m_hoverStyle = lookUpStyle(m_host, m_propHoverStyle);
     if (m_propDisabledStyle.changed)
-        m_disabledStyle = lookUpStyle(m_propDisabledStyle);
+        m_disabledStyle = lookUpStyle(m_host, m_propDisabledStyle);
     if (m_propDrag.changed)
         m_drag = m_propDrag.GetBool();
 }

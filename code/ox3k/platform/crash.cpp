@@ -31,6 +31,7 @@ bool g_ownAltStack = false;
 char g_dumpPath[4096];
 char g_reason[1024];
 CrashCallback g_afterDump = nullptr;
+void* g_afterDumpContext = nullptr;
 
 bool g_installed = false;
 struct sigaction g_previous[kSignalCount];
@@ -200,7 +201,7 @@ void writeDump(const CrashInfo& info, const siginfo_t* si, const void* context)
     }
     writeDump(info, si, context);
     if (CrashCallback callback = g_afterDump)
-        callback(info);
+        callback(info, g_afterDumpContext);
     endBySignal(info.signal);
 }
 
@@ -255,12 +256,13 @@ void setUpAltStack()
 
 } // namespace
 
-void installCrashHandler(const char* dumpPath, CrashCallback afterDump)
+void installCrashHandler(const char* dumpPath, CrashCallback afterDump, void* context)
 {
     // A path that does not fit is dropped rather than cut, which would write somewhere else.
     const char* path = dumpPath != nullptr ? dumpPath : "";
     copyText(g_dumpPath, sizeof g_dumpPath, std::strlen(path) < sizeof g_dumpPath ? path : "");
     g_afterDump = afterDump;
+    g_afterDumpContext = context;
 
     // The first backtrace() loads the unwinder and allocates, which must not happen in the handler.
     void* frame[1];

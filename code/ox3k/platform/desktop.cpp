@@ -65,12 +65,6 @@ void writeErrorToStderr(std::string_view title, std::string_view text)
 
 } // namespace
 
-Rect desktopWorkArea() { return sdlVideoSystem().workArea(); }
-
-void showSystemCursor(SystemCursor shape) { sdlVideoSystem().showSystemCursor(shape); }
-
-void hideCursor() { sdlVideoSystem().hideCursor(); }
-
 void showErrorBox(std::string_view title, std::string_view text)
 {
     if (!boxMustGoToStderr()) {

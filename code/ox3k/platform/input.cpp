@@ -165,6 +165,11 @@ public:
             }
         }
         m_keysPressed = {};
+        // The lock keys' switch states, in the low bit as a Windows keyboard state has them.
+        const SDL_Keymod mod = SDL_GetModState();
+        keys[DIK_CAPITAL] |= (mod & KMOD_CAPS) != 0 ? 1 : 0;
+        keys[DIK_NUMLOCK] |= (mod & KMOD_NUM) != 0 ? 1 : 0;
+        keys[DIK_SCROLL] |= (mod & KMOD_SCROLL) != 0 ? 1 : 0;
         return true;
     }
 

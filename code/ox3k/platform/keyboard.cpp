@@ -155,18 +155,6 @@ std::optional<std::string> layoutNameOverride()
     return name;
 }
 
-LockKeys SystemKeyboardState::lockKeys()
-{
-    LockKeys locks;
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
-        return locks;
-    const SDL_Keymod mod = SDL_GetModState();
-    locks.capsLock = (mod & KMOD_CAPS) != 0;
-    locks.numLock = (mod & KMOD_NUM) != 0;
-    locks.scrollLock = (mod & KMOD_SCROLL) != 0;
-    return locks;
-}
-
 std::string SystemKeyboardState::layoutName()
 {
     if (std::optional<std::string> forced = layoutNameOverride())

@@ -1,12 +1,9 @@
-// What the desktop functions share with the SDL video system. Internal to the platform layer.
+// What shutdownSdl shares with the SDL video system. Internal to the platform layer.
 #pragma once
 
 #include "ox3k/platform/video_system.h"
 
 namespace platform {
-
-// The process's SDL video system, behind the desktop functions that predate VideoSystem.
-VideoSystem& sdlVideoSystem();
 
 // Frees the cached cursors and forgets a failed start of SDL video; for shutdownSdl, before
 // SDL_Quit.

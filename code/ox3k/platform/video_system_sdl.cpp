@@ -160,12 +160,6 @@ void SdlVideoSystem::hideCursor()
 
 std::unique_ptr<VideoSystem> makeSdlVideoSystem() { return std::make_unique<SdlVideoSystem>(); }
 
-VideoSystem& sdlVideoSystem()
-{
-    static SdlVideoSystem video;
-    return video;
-}
-
 void releaseSdlVideoState()
 {
     for (SDL_Cursor*& cursor : g_cursors) {

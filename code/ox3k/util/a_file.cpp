@@ -3,6 +3,7 @@
 #include "ox3k/platform/files.h"
 #include "ox3k/platform/text.h"
 #include "ox3k/util/a_file_server.h"
+#include "a_file_aliases.h"
 #include "ox3k/util/a_log.h"
 
 #include <zzip/plugin.h>
@@ -19,6 +20,9 @@
 #include <vector>
 
 namespace {
+
+// The engine's file server while it lives.
+const aFileServer* g_aliases = nullptr;
 
 // Longest real path looked for in archives (the system's own limit).
 constexpr std::size_t kMaxPath = 4096;
@@ -155,7 +159,7 @@ struct RealName {
 RealName realName(const std::string& name)
 {
     RealName real;
-    const aFileServer* server = aFileServer::get();
+    const aFileServer* server = file_aliases();
     real.path = platform::toOsPath(server ? server->manglePath(name, &real.aliasFolder) : name);
     return real;
 }
@@ -283,11 +287,17 @@ std::size_t lastSeparator(const std::string& path) { return path.find_last_of("\
 
 std::string mangled(const std::string& path)
 {
-    const aFileServer* server = aFileServer::get();
+    const aFileServer* server = file_aliases();
     return server ? server->manglePath(path) : path;
 }
 
 } // namespace
+
+void file_lendAliases(const aFileServer* server) { g_aliases = server; }
+
+const aFileServer* file_aliases() { return g_aliases; }
+
+std::string file_realPath(const std::string& path) { return realName(path).path; }
 
 std::unique_ptr<u8[]> file_readFullAndMalloc(const std::string& path, u32* size)
 {

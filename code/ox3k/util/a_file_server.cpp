@@ -3,11 +3,10 @@
 #include "ox3k/platform/files.h"
 #include "ox3k/platform/folders.h"
 #include "ox3k/util/a_file.h"
+#include "a_file_aliases.h"
 #include "ox3k/util/a_log.h"
 
 #include <optional>
-
-aFileServer* aFileServer::ms_live = nullptr;
 
 namespace {
 
@@ -43,7 +42,7 @@ const std::string& file_getExePath()
 
 aFileServer::aFileServer()
 {
-    ms_live = this;
+    file_lendAliases(this);
     setAssign("home", file_getExePath());
     // A temporary folder at the root of the file system is no place for our files.
     const std::string temp = platform::tempFolder();
@@ -54,8 +53,8 @@ aFileServer::aFileServer()
 
 aFileServer::~aFileServer()
 {
-    if (ms_live == this)
-        ms_live = nullptr;
+    if (file_aliases() == this)
+        file_lendAliases(nullptr);
 }
 
 void aFileServer::setAssign(const std::string& alias, const std::string& folder)

@@ -8,7 +8,6 @@
 #include <array>
 #include <iterator>
 
-aLocaleServer* aLocaleServer::ms_live = nullptr;
 
 namespace {
 
@@ -99,14 +98,6 @@ std::string expandLineFeeds(std::string_view quoted)
 }
 
 } // namespace
-
-aLocaleServer::aLocaleServer() { ms_live = this; }
-
-aLocaleServer::~aLocaleServer()
-{
-    if (ms_live == this)
-        ms_live = nullptr;
-}
 
 void aLocaleServer::loadFile(const std::string& path, const std::string& group)
 {

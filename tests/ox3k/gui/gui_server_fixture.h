@@ -1,17 +1,15 @@
-// A GUI server inside an application object with an input server on fake devices, a fake
-// 640 x 480 display and a fake keyboard, with scripts in a temporary folder reached as "gs:"
-// and the log read back. Frames are driven by setting the input server's states directly.
+// A GUI server on an engine of null twins: a 640 x 480 null display, an input server on fake
+// devices and a fake keyboard, with scripts in a temporary folder reached as "gs:" and the log
+// read back. Frames are driven by setting the input server's states directly.
 #pragma once
 
-#include "ox3k/app/a_application.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gui/gui_server.h"
-#include "ox3k/platform/input.h"
 #include "ox3k/platform/keyboard.h"
-#include "ox3k/platform/messages.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
 #include "temp_dir.h"
+#include "test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -26,45 +24,24 @@ namespace gui_testing {
 
 using Lines = std::vector<std::string>;
 
-class FakeDisplay final : public aShellDisplay {
-public:
-    bool isFullscreen() const override { return false; }
-    bool isVSync() const override { return false; }
-    u32 desktopRefreshRate() const override { return 60; }
-    u16 backBufferWidth() const override { return 640; }
-    u16 backBufferHeight() const override { return 480; }
-    bool cursorClientPos(int& x, int& y) const override
-    {
-        x = y = 0;
-        return true;
-    }
-    void setFullscreen(bool) override {}
-    void saveScreenshot(const std::string&, const char*) override {}
-    void minimizeWindow() override {}
-    void restoreWindow() override {}
-};
-
 class ServerTest : public ::testing::Test {
 protected:
     ServerTest()
     {
-        a_log_open(dir / "test.log");
+        test.engine.openLog(dir / "test.log");
         std::filesystem::create_directories(dir / "gs");
-        app.getFileServer().setAssign("gs", dir.path() + "/gs/");
-        app.setMessagePump(std::make_unique<platform::FakeMessagePump>());
-        app.setInputServer(std::make_unique<aInputServer>(std::make_unique<platform::FakeInputDevices>()));
-        app.setGraphServer(&display);
-        server = std::make_unique<GUI::Server>(nullptr, nullptr);
+        test.engine.files().setAssign("gs", dir.path() + "/gs/");
+        test.startGraphics(640, 480);
+        test.engine.startInput();
+        server = &test.engine.startGui();
     }
     ~ServerTest() override
     {
-        server.reset();
-        app.setGraphServer(nullptr);
+        test.engine.stopGui();
         file_closeArchives();
-        a_log_close();
     }
 
-    aInputServer& input() { return *app.inputServer(); }
+    aInputServer& input() { return *test.engine.input(); }
 
     // Writes gs:<name> and returns its alias name.
     std::string script(const std::string& name, const std::string& text)
@@ -108,11 +85,10 @@ protected:
     }
 
     testing_support::TempDir dir;
-    aApplication app;
-    FakeDisplay display;
+    testing_support::TestEngine test;
     platform::FakeKeyboardState keyboard;
     platform::ScopedKeyboardState useKeyboard{keyboard};
-    std::unique_ptr<GUI::Server> server;
+    GUI::Server* server = nullptr;
 
 private:
     static int next(int previous, bool down)

@@ -57,7 +57,7 @@ int overflowStack(int depth)
     return frame[0];
 }
 
-void afterDump(const platform::CrashInfo& info)
+void afterDump(const platform::CrashInfo& info, void*)
 {
     mark("after-dump " + std::to_string(info.signal));
     std::ifstream dump(g_dumpPath, std::ios::binary);
@@ -68,7 +68,7 @@ void afterDump(const platform::CrashInfo& info)
         mark(std::string("reason ") + info.reason);
 }
 
-void faultingAfterDump(const platform::CrashInfo& info)
+void faultingAfterDump(const platform::CrashInfo& info, void*)
 {
     mark("after-dump " + std::to_string(info.signal));
     writeThroughNull();

@@ -160,7 +160,7 @@ TEST(CrashHandler, ReplacesAnOlderDump)
     expectCompleteDump(*dump, SIGFPE, "SIGFPE");
 }
 
-void noteCrash(const platform::CrashInfo&) {}
+void noteCrash(const platform::CrashInfo&, void*) {}
 
 TEST(CrashHandler, UninstallRestoresTheActionsInPlaceBefore)
 {

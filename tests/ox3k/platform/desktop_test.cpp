@@ -70,8 +70,8 @@ TEST(DesktopWorkArea, IsEmptyOrAPositiveAreaAndStableOverCalls)
 {
     const auto video = makeSdlVideoSystem();
     const Rect first = video->workArea();
-    // The shell's own entry point reads the same display.
-    const Rect second = desktopWorkArea();
+    // Another video system reads the same display.
+    const Rect second = makeSdlVideoSystem()->workArea();
     const bool empty = first.left == 0 && first.top == 0 && first.right == 0 && first.bottom == 0;
     EXPECT_TRUE(empty || (first.width() > 0 && first.height() > 0))
         << first.left << "," << first.top << "," << first.right << "," << first.bottom;
@@ -126,10 +126,11 @@ TEST(Cursor, WithVideoShowsAndHidesEveryShape)
         video->showSystemCursor(shape);
         EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
     }
-    // The shell's own entry points act on the same cursor.
-    hideCursor();
+    // Another video system acts on the same cursor.
+    const auto other = makeSdlVideoSystem();
+    other->hideCursor();
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
-    showSystemCursor(SystemCursor::Arrow);
+    other->showSystemCursor(SystemCursor::Arrow);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
     // Cached cursors are released here; a second shutdown and a fresh start must be fine too.
     shutdownSdl();

@@ -281,6 +281,29 @@ TEST_F(SdlInputTest, PressAndReleaseWithinOneFrameReadsDownOnceThenUp)
     EXPECT_EQ(downKeys(readKeys()), Keys{});
 }
 
+TEST_F(SdlInputTest, LockKeysSwitchedOnSetTheLowBitOfTheirBytes)
+{
+    struct Case {
+        SDL_Keymod mod;
+        u8 caps, num, scroll;
+    };
+    const Case cases[] = {
+        {KMOD_NONE, 0, 0, 0},
+        {static_cast<SDL_Keymod>(KMOD_CAPS | KMOD_LSHIFT), 1, 0, 0},
+        {static_cast<SDL_Keymod>(KMOD_NUM | KMOD_SCROLL), 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SDL_SetModState(c.mod);
+        u8 keys[256];
+        ASSERT_TRUE(devices->readKeyboard(keys));
+        EXPECT_EQ(keys[DIK_CAPITAL], c.caps);
+        EXPECT_EQ(keys[DIK_NUMLOCK], c.num);
+        EXPECT_EQ(keys[DIK_SCROLL], c.scroll);
+        EXPECT_EQ(keys[DIK_LSHIFT], 0) << "modifier state is no key press";
+    }
+    SDL_SetModState(KMOD_NONE);
+}
+
 TEST_F(SdlInputTest, KeyRepeatCreatesNoPress)
 {
     // A repeat alone (its first press was before these devices existed) presses nothing.

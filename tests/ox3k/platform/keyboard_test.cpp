@@ -71,34 +71,12 @@ TEST(KeyboardLayout, UnknownWithoutADisplay)
     EXPECT_EQ(keyboard.layoutName(), "00000409");
 }
 
-TEST(LockKeys, ReadFromSdlsModifierState)
-{
-    platform::SystemKeyboardState keyboard;
-    ASSERT_FALSE(SDL_WasInit(SDL_INIT_VIDEO));
-    EXPECT_FALSE(keyboard.lockKeys().capsLock);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_SetModState(static_cast<SDL_Keymod>(KMOD_CAPS | KMOD_LSHIFT));
-    platform::LockKeys locks = keyboard.lockKeys();
-    EXPECT_TRUE(locks.capsLock);
-    EXPECT_FALSE(locks.numLock);
-    EXPECT_FALSE(locks.scrollLock);
-    SDL_SetModState(static_cast<SDL_Keymod>(KMOD_NUM | KMOD_SCROLL));
-    locks = keyboard.lockKeys();
-    EXPECT_FALSE(locks.capsLock);
-    EXPECT_TRUE(locks.numLock);
-    EXPECT_TRUE(locks.scrollLock);
-    SDL_SetModState(KMOD_NONE);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-
 TEST(KeyboardState, FakeIsInstalledForTheGuardsLifetime)
 {
     platform::FakeKeyboardState fake;
-    fake.locks.capsLock = true;
     fake.layout = "00000419";
     {
         platform::ScopedKeyboardState use(fake);
-        EXPECT_TRUE(platform::keyboardState().lockKeys().capsLock);
         EXPECT_EQ(platform::keyboardState().layoutName(), "00000419");
     }
     EXPECT_NE(&platform::keyboardState(), &fake);

@@ -1,18 +1,19 @@
-// aApplication: the engine's application shell. It owns the process-level resources (the
-// single-instance lock, the user folders, the file server, the frame timer, the log), runs the
-// message loop with its frame pacing, and holds the graph server and the input server that the
-// derived class creates. A game derives its own application class from it, constructs it once,
-// and fills the hooks for update, render, activation and full-screen changes.
+// aApplication: the engine's application shell. It holds the process-level resources (the
+// single-instance lock, the user folders, the frame timer) and the engine object with every
+// service, opens the log, and runs the message loop with its frame pacing: each frame it reads
+// the input server, hands the cursor down to the graph server and the desktop, and calls the
+// derived class's Update and Render. A game derives its own application class from it,
+// constructs it once (not as a static object: tear-down needs the display and the sound
+// thread), starts the services it needs in its Init, and fills the hooks for update, render,
+// activation and full-screen changes.
 //
-// Main thread only; the paused flag is also read by the music fade thread.
+// Main thread only.
 #pragma once
 
-#include "ox3k/platform/clock.h"
+#include "ox3k/app/a_engine.h"
 #include "ox3k/platform/desktop.h"
 #include "ox3k/platform/instance_lock.h"
 #include "ox3k/platform/messages.h"
-#include "ox3k/util/a_file_server.h"
-#include "ox3k/util/a_shell_services.h"
 #include "ox3k/util/a_timer.h"
 
 #include <atomic>
@@ -20,14 +21,7 @@
 #include <string>
 #include <thread>
 
-class aAnim;
-class aInputServer;
-
-namespace platform {
-class AudioMixer;
-}
-
-class aApplication : public aShellHost {
+class aApplication {
 public:
     // Error codes understood by ShowError. The graph server throws the first three from its
     // constructor; the derived Init returns them.
@@ -44,29 +38,28 @@ public:
     // A loading thread's procedure; a non-zero result means the media could not be loaded.
     using ThreadProc = u32 (*)(void* argument);
 
-    // Sets the defaults, constructs the file server and the frame timer, and becomes the
-    // process's application object.
+    // Sets the defaults and makes the engine object on the platform (the machine's unless
+    // given), with its file server.
     aApplication();
+    explicit aApplication(aEngine::Platform platform);
     virtual ~aApplication();
     aApplication(const aApplication&) = delete;
     aApplication& operator=(const aApplication&) = delete;
-
-    // The process's application object, or null before one is constructed.
-    static aApplication* get() { return ms_application; }
 
     // Takes the single-instance lock (another instance running: returns 1 and writes nothing),
     // installs the crash handler, creates the user folders and opens the log with its banner
     // and system report. 0 = go on. A derived Init calls this first and returns its result at
     // once when it is not 0.
     virtual int Init(const std::string& name, const char* commandLine, const std::string& makerFolder);
-    // Writes "ox3k Engine stopped", closes the log and releases the lock. A derived Shutdown
-    // destroys what its Init created first, then calls this. Returns 0.
+    // Stops the engine's services (last started first), writes "ox3k Engine stopped", closes
+    // the log and releases the lock. A derived Shutdown lets go of its own objects that use the
+    // services first, then calls this. Returns 0.
     virtual int Shutdown();
     // The message loop: idle frames with pacing, Update and Render, Alt+Enter and Print Screen.
     // Returns the exit code the loop was quit with, or 1 at once when no graph server exists.
     virtual int Run();
-    // Sets the paused flag and pauses or resumes the pause registry, and the audio mixer's
-    // master pause while the mixer has users.
+    // Sets the paused flag (the engine's: the mixer and the music follow it) and pauses or
+    // resumes the pause registry.
     virtual void Pause(bool pause);
     // The window procedure: close, maximise, paint, activation, cursor and menu-loop messages.
     virtual i64 WndProc(const platform::Message& message);
@@ -74,6 +67,8 @@ public:
     virtual bool SetPriority(int priorityClass, int threadPriority);
     // The "Error!" box with the text for the code.
     virtual void ShowError(u32 code);
+    // Makes the engine's input server; a played-back input log closes the window when it ends.
+    void CreateInputServer();
     // Destroys the input server (the keyboard and mouse go back to the system).
     virtual void DeleteInputServer();
     virtual void StartLoadingThread(ThreadProc procedure, void* argument);
@@ -95,9 +90,12 @@ public:
     // The text for an error code, as ShowError shows it.
     std::string errorText(u32 code) const;
 
-    const std::string& getName() const override { return m_name; }
+    const std::string& getName() const { return m_name; }
     const char* getCommandLine() const { return m_commandLine.c_str(); }
-    aFileServer& getFileServer() { return m_fileServer; }
+    // The engine object and its services.
+    aEngine& engine() { return m_engine; }
+    const aEngine& engine() const { return m_engine; }
+    aFileServer& getFileServer() { return m_engine.files(); }
     const std::string& getLogName() const { return m_logName; }
     void setLogName(const std::string& name) { m_logName = name; }
     const std::string& getUserDataFolder() const { return m_userDataFolder; }
@@ -107,29 +105,8 @@ public:
     void setCrashExtraText(const std::string& text) { m_crashExtraText = text; }
 
     bool isActive() const { return m_active; }
-    bool isPaused() const { return m_paused.load(std::memory_order_relaxed); }
+    bool isPaused() const { return m_engine.isPaused(); }
     bool isRunning() const { return m_running; }
-
-    // The graph server registers itself here while it lives (not owned).
-    aShellDisplay* getGraphServer() const override { return m_graphServer; }
-    void setGraphServer(aShellDisplay* graphServer) override { m_graphServer = graphServer; }
-    // The mixer the sounds play on, which Pause holds and releases (not owned; null: none).
-    void setAudioMixer(platform::AudioMixer* mixer) { m_audioMixer = mixer; }
-    // The input server, owned from the moment it is handed over.
-    aShellInput* getInputServer() const { return m_inputServer.get(); }
-    // The engine's own input server, when that is the one handed over.
-    aInputServer* inputServer() const;
-    void setInputServer(std::unique_ptr<aShellInput> inputServer) { m_inputServer = std::move(inputServer); }
-    // The sprite cursor, when one is set; otherwise the system cursor of the cursor id shows.
-    aAnim* getCursorAnim() const { return m_cursorAnim.get(); }
-    void setCursorAnim(std::unique_ptr<aAnim> cursor);
-    aAnim* spriteCursor(int& x, int& y) override;
-    platform::SystemCursor getCursorId() const { return m_cursorId; }
-    void setCursorId(platform::SystemCursor id) { m_cursorId = id; }
-
-    // The desktop work area, refreshed by Init and on every activation.
-    static const platform::Rect& getWorkArea() { return ms_workArea; }
-    const platform::Rect& workArea() const override { return ms_workArea; }
 
     // The message queue of the window; SDL's unless a test installed another.
     platform::MessagePump& messagePump();
@@ -142,28 +119,19 @@ protected:
 
 private:
     void runIdleFrame(int& lastResult);
-    void refreshWorkArea();
-
-    static aApplication* ms_application;
-    static platform::Rect ms_workArea;
-
-    aShellDisplay* m_graphServer = nullptr;
-    platform::AudioMixer* m_audioMixer = nullptr;
-    std::unique_ptr<aShellInput> m_inputServer;
-    std::unique_ptr<aAnim> m_cursorAnim;
-    // With OX3K_FIXED_DT every frame lasts exactly this long on the engine's clock.
-    std::unique_ptr<platform::SteppedClock> m_steppedClock;
-    double m_fixedFrameTime = 0;
-    platform::SystemCursor m_cursorId = platform::SystemCursor::Arrow;
+    // Hands this frame's sprite cursor to the graph server, before a Render.
+    void handCursorDown();
+    // Shows the input server's cursor choice on the desktop: the system cursor, or none while a
+    // sprite cursor or an exclusive mouse is used. True when the cursor is over the picture.
+    bool showCursor();
 
     platform::InstanceLock m_lock;
     std::unique_ptr<platform::MessagePump> m_pump;
     std::string m_name = "Unnamed";
     std::string m_commandLine;
     bool m_active = true;
-    std::atomic<bool> m_paused{false};
     bool m_running = false;
-    aFileServer m_fileServer;
+    bool m_crashHandlerInstalled = false;
 
     struct LoadingThread {
         std::thread thread;
@@ -178,6 +146,8 @@ private:
     std::string m_saveFolder;
     std::string m_sharedDataFolder;
     std::string m_screenshotFolder;
+    // Last: its services go before the lock, the pump and the loading thread.
+    aEngine m_engine;
 };
 
 // The program entry's steps: seeds the random generator (OX3K_SEED or the tick count), calls

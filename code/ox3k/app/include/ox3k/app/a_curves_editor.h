@@ -6,7 +6,7 @@
 // are a table of Russian texts in Windows-1251 shared by its two menus.
 //
 // aContextMenu is a small immediate-mode pop-up menu drawn with primitives and one named system
-// font ("ContextMenuFont") that all menus share.
+// font ("ContextMenuFont") of the graph server that all menus share.
 //
 // Only the drawing is built. Showing and placing the menus, hovering and choosing items,
 // opening sub-menus, selecting curves and nodes and what each command does are for an
@@ -52,9 +52,9 @@ public:
         i32 yOffset = 0;                  // from the top of the box
     };
 
-    // The first live menu takes the graph server and the input server from the application
-    // (each missing one is logged) and creates the shared font (Arial, height 16).
-    aContextMenu();
+    // Draws through the graph server and reads the input server (each missing one is logged);
+    // the first live menu creates the shared font (Arial, height 16).
+    aContextMenu(aGraphServer* graph, aInputServer* input);
     // The last live menu deletes the shared font.
     ~aContextMenu();
     aContextMenu(const aContextMenu&) = delete;
@@ -62,11 +62,11 @@ public:
 
     // Replaces the shared font: the height is a Windows cell height (ascent plus descent); the
     // line height becomes height + height / 5. Every face draws as DejaVu Sans.
-    static void setFont(const std::string& face, int height);
+    void setFont(const std::string& face, int height);
     static int getFontHeight() { return ms_fontHeight; }
     static int getLineHeight() { return ms_lineHeight; }
     // The shared font, or null while no menu exists or when it could not be opened.
-    static platform::SystemFont* getFont() { return ms_font; }
+    platform::SystemFont* getFont() const;
 
     // Copies every entry into the item definitions (plain, without a sub-menu) and takes the
     // separator id and the anchor; x and y both 0 make the anchor the back buffer's size.
@@ -115,12 +115,11 @@ private:
     void drawItem(const Item& item);
 
     static int ms_instances;
-    static aGraphServer* ms_graphServer;
-    static aInputServer* ms_inputServer;
-    static platform::SystemFont* ms_font;
     static int ms_fontHeight;
     static int ms_lineHeight;
 
+    aGraphServer* m_graph;
+    aInputServer* m_input;
     aGDI m_drawer;
     i32 m_anchorX = 0, m_anchorY = 0;
     i32 m_separatorId = -1;
@@ -141,11 +140,11 @@ public:
     // Handles this many nodes away from the focus node (or less) are drawn in ShowNodesNearFocus.
     static constexpr int kNearDistance = 5;
 
-    // Needs the application and its input server (each missing one is logged); fills the
-    // command table and builds both menus: the display menu shows the three display modes as
-    // radio items with the third checked; the main menu knows its kinds and its sub-menu but
+    // Draws through the graph server and reads the input server (a missing one is logged); fills
+    // the command table and builds both menus: the display menu shows the three display modes
+    // as radio items with the third checked; the main menu knows its kinds and its sub-menu but
     // shows nothing yet.
-    aCurvesEditor();
+    aCurvesEditor(aGraphServer* graph, aInputServer* input);
     ~aCurvesEditor();
     aCurvesEditor(const aCurvesEditor&) = delete;
     aCurvesEditor& operator=(const aCurvesEditor&) = delete;

@@ -1,25 +1,29 @@
 // aInputServer: the keyboard and the mouse, read once per frame and turned into per-key and
-// per-button edge states (up, released, pressed, held) that the game and the GUI poll. It also
-// owns the cursor's position in back-buffer pixels, moves the system cursor on request, chooses
-// between a sprite cursor and a system cursor, and records or plays back an input log: a
-// frame-exact record of the raw input, which is how end-to-end runs drive the program.
+// per-button edge states (up, released, pressed, held) that the game and the GUI poll, with the
+// lock keys' switch states. It also owns the cursor: its position in back-buffer pixels, the
+// system cursor's moves, and the choice between a sprite cursor (an animation it keeps and
+// animates) and a system cursor, which the shell hands down to the graph server and the desktop
+// each frame. And it records or plays back an input log: a frame-exact record of the raw input,
+// which is how end-to-end runs drive the program.
 //
-// The application creates it after the graph server and hands it to the shell. Main thread only.
+// The engine makes it after the graph server. Main thread only.
 #pragma once
 
 #include "ox3k/platform/desktop.h"
 #include "ox3k/platform/input.h"
+#include "ox3k/platform/keyboard.h"
 #include "ox3k/util/a_bytes.h"
-#include "ox3k/util/a_shell_services.h"
 #include "ox3k/util/a_timer.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class aAnim;
+class aGraphServer;
 
-class aInputServer final : public aShellInput {
+class aInputServer final {
 public:
     // Per frame, from the raw bit and the previous value: down after 2 or 3 gives 3, down
     // otherwise 2, up after 2 or 3 gives 1, up otherwise 0.
@@ -33,21 +37,25 @@ public:
         int x = 0, y = 0;            // where it began
     };
 
-    // The devices of the machine (SDL). OX3K_INPUT_PLAYBACK=<file> plays that log back from the
-    // first frame and closes the window when it ends; OX3K_INPUT_RECORD=<name> records one and
-    // saves it when the server is destroyed (a name with a '/' is a path prefix, otherwise the
-    // log goes beside the executable).
-    aInputServer();
-    // The given devices (tests).
-    explicit aInputServer(std::unique_ptr<platform::InputDevices> devices);
-    ~aInputServer() override;
+    // Reads the devices (null: none; every frame then reads nothing); window pixels are mapped
+    // to back-buffer pixels through the graph server's presentation (as they are without one).
+    // The mouse starts shared, with the system arrow.
+    aInputServer(std::unique_ptr<platform::InputDevices> devices, const aGraphServer* graph);
+    // Saves a recording in progress (see saveLog) and gives the mouse back.
+    ~aInputServer();
     aInputServer(const aInputServer&) = delete;
     aInputServer& operator=(const aInputServer&) = delete;
 
-    // Reads the devices for this frame: keyboard, mouse, double clicks and the cursor.
-    void update() override;
-    int keyState(int keyCode) const override;
-    bool isMouseExclusive() const override { return !m_nonExclusive; }
+    // Reads the devices for this frame: keyboard, mouse, double clicks and the cursor, and moves
+    // the sprite cursor's animation on by the time since the last frame. While the window is
+    // not active the keyboard and the mouse are not read (their states stay as they were).
+    void update(bool active = true);
+    // 0 up, 1 released this frame, 2 pressed this frame, 3 held; by DirectInput key code (other
+    // codes read 0).
+    int keyState(int keyCode) const;
+    // The lock keys switched on in this frame's keyboard (recorded and played back with it).
+    platform::LockKeys lockKeys() const;
+    bool isMouseExclusive() const { return !m_nonExclusive; }
 
     // Switches between the shared mouse and the exclusive one (the system cursor hidden);
     // resetState clears the buttons, their log copies and the double clicks.
@@ -63,6 +71,16 @@ public:
     void setCursorAnim(const aAnim* source, i16 hotspotX, i16 hotspotY);
     // Removes the sprite cursor and shows this system cursor.
     void setSystemCursor(platform::SystemCursor id);
+    // The sprite cursor to draw this frame and where its top-left goes (the cursor position
+    // minus the hot spot, in 16 bits as the back buffer's coordinates are); null when the system
+    // cursor shows or the mouse is held exclusively.
+    const aAnim* spriteCursor(int& x, int& y) const;
+    // The sprite cursor, or null.
+    const aAnim* getCursorAnim() const { return m_cursorAnim.get(); }
+    // The system cursor shown when there is no sprite cursor.
+    platform::SystemCursor getCursorId() const { return m_cursorId; }
+    // True once after each change of cursor: the shell then shows the new one on the desktop.
+    bool takeCursorChange();
 
     // Recording and playback. saveLog writes the recording (record mode only) to the first free
     // "<exe folder><name>NNN.input" and stops recording.
@@ -70,7 +88,11 @@ public:
     void startRecording();
     // Plays the log's frames from the next update on; false when the bytes are empty.
     bool startPlayback(std::vector<u8> log);
-    void setPlaybackEnd(void (*callback)()) { m_playbackEnd = callback; }
+    // Called when a playback ends, at its end or at a broken frame.
+    void setPlaybackEnd(std::function<void()> callback) { m_playbackEnd = std::move(callback); }
+    // Saves the recording under the name when the server is destroyed (a name with a '/' is a
+    // path prefix, otherwise the log goes beside the executable).
+    void setRecordName(const std::string& name) { m_recordName = name; }
     LogMode logMode() const { return m_logMode; }
     const std::vector<u8>& logData() const { return m_log; }
 
@@ -96,6 +118,11 @@ private:
     bool checkLogRead(bool read);
 
     std::unique_ptr<platform::InputDevices> m_devices;
+    const aGraphServer* m_graph;
+    std::unique_ptr<aAnim> m_cursorAnim;
+    const aAnim* m_cursorSource = nullptr;  // what the sprite cursor was last copied from
+    platform::SystemCursor m_cursorId = platform::SystemCursor::Arrow;
+    bool m_cursorChanged = true;
     u8 m_rawKeys[256] = {};
     u8 m_loggedKeys[256] = {};
     platform::RawMouse m_mouse;
@@ -105,7 +132,7 @@ private:
     std::vector<u8> m_log;
     aByteWriter m_logWriter{m_log};  // appends while recording
     aByteReader m_logReader;          // over m_log while playing back, else empty
-    void (*m_playbackEnd)() = nullptr;
+    std::function<void()> m_playbackEnd;
     std::string m_recordName;  // the log is saved under it at destruction
     aTimer m_timer{false};
 };

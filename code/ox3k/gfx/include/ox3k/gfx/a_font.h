@@ -15,13 +15,13 @@
 // The pen advances by each glyph's width, its right offset and the char spacing; the left offset
 // is added before every glyph except the first of a text. All metrics are multiplied by the
 // effective scale (setScale). Text is drawn glyph by glyph through aImage::draw in the public
-// colour; underlines are filled quadrilaterals of an aGDI shared by every font.
+// colour; underlines are filled quadrilaterals of the font's own aGDI.
 //
 // Characters without a glyph are skipped silently, when measuring and drawing alike. A byte
 // string is measured and drawn with each byte as the code 0..255 (no code-page conversion).
 //
-// Main thread only. Make fonts after the graph server and delete them before it: the shared
-// underline painter keeps the graph server that was live when the first font was made.
+// Main thread only. A font draws through the graph server it was made on; delete it before that
+// graph server.
 #pragma once
 
 #include "ox3k/gfx/a_image.h"
@@ -65,10 +65,10 @@ public:
     // Failures are logged and leave what could be read: an unknown texture format logs
     // "aFont. Unknown texture format: <file>", absent required keys log aOptionsFile's lines and
     // count as 0 or empty, a missing atlas logs the image's line and draws nothing.
-    explicit aFont(const std::string& descriptionFile);
+    aFont(aGraphServer& graph, const std::string& descriptionFile);
     // The same from a description already read into memory; descriptionFile names it in log
     // lines and gives the folder the atlas is looked for in.
-    aFont(const aOptionsFile& description, const std::string& descriptionFile);
+    aFont(aGraphServer& graph, const aOptionsFile& description, const std::string& descriptionFile);
     ~aFont();
     aFont(const aFont&) = delete;
     aFont& operator=(const aFont&) = delete;
@@ -119,13 +119,14 @@ public:
     u32 color = 0xFFFFFFFF;
 
 private:
-    void load(const aOptionsFile& description, const std::string& descriptionFile);
+    void load(aGraphServer& graph, const aOptionsFile& description, const std::string& descriptionFile);
     template <typename Char>
     aVector2 measure(std::basic_string_view<Char> text) const;
     template <typename Char>
     void draw(float x, float y, std::basic_string_view<Char> text, u32 flags) const;
 
     std::unique_ptr<aImage> m_texture;
+    std::unique_ptr<aGDI> m_underliner;
     float m_scale = 1;
     float m_angle = 0;  // never changed: text runs along the x axis, and the pen moves along it
     float m_fontHeight = 0;

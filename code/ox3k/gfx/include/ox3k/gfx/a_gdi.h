@@ -13,9 +13,8 @@ class aGDI {
 public:
     static constexpr int kMaxVertices = 400;
 
-    // Takes the graph server (logged when the application object or the graph server is
-    // missing; nothing is drawn then).
-    aGDI();
+    // Draws through the graph server (a missing one is logged; nothing is drawn then).
+    explicit aGDI(aGraphServer* graph);
 
     void drawPoint(float x, float y);
     // A row of separate dots (not a connected line), in draw calls of at most 400 points.

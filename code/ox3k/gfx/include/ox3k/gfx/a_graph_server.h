@@ -2,23 +2,27 @@
 // the display mode, switches between windowed and full-screen presentation, and runs the frame:
 // beginScene and endScene, the render states 2D drawing needs (blend mode, texture filter, clip
 // viewport, global colour), the frame-rate text, an optional frame cap, named system fonts and
-// screenshots. There is one graph server; the game creates it after the shell's Init and
-// destroys it at shutdown. Everything 2D is drawn through its device (images, primitives).
+// screenshots. The engine object owns the one graph server. Everything 2D is drawn through its
+// device (images, primitives); the sprite cursor is handed down to it for each frame.
 //
 // Main thread only.
 #pragma once
 
 #include "ox3k/platform/render_device.h"
+#include "ox3k/platform/desktop.h"
 #include "ox3k/util/a_rect16.h"
-#include "ox3k/util/a_shell_services.h"
 #include "ox3k/util/a_timer.h"
 
 #include <map>
 #include <memory>
 #include <string>
 
+class aAnim;
+class aFileServer;
+
 namespace platform {
 class SystemFont;
+class VideoSystem;
 }
 
 // A named font drawn from the system's TrueType fonts, in place of a D3DX font.
@@ -28,38 +32,40 @@ struct aFontDesc {
     std::string face = "DejaVu Sans";
 };
 
-class aGraphServer final : public aShellDisplay {
+class aGraphServer final {
 public:
     // The blend word: bits 0-3 the frame-buffer blend (0 alpha, 1 additive), bits 8-11 the
     // colour operation (0 modulate, 0x100 add, 0x200 texture - colour, 0x300 colour - texture,
     // 0x400 colour only); other values of either part leave that part as it is.
     using BlendMode = u32;
 
-    // Opens the window and the device (full screen or windowed, vsync as asked) and logs the
-    // display modes and the device report. Throws a u32 error code of the application
-    // (0x8A760001: no video; 0x8A760003: no device). title null: the application's name.
-    aGraphServer(u16 width, u16 height, bool fullscreen, bool hiColor, const char* title, u16 iconId, bool vsync,
-        bool multithreaded);
+    // Opens the window and the device on the video system (full screen or windowed, vsync as
+    // asked, the window centred in the display's work area) and logs the display modes and the
+    // device report. Throws a u32 error code of the application (0x8A760001: no video;
+    // 0x8A760003: no device). Screenshot folders are made through the file server (null: their
+    // names are used as they are). The video system must outlive the graph server.
+    aGraphServer(platform::VideoSystem& video, aFileServer* files, u16 width, u16 height, bool fullscreen,
+        bool hiColor, const char* title, u16 iconId, bool vsync, bool multithreaded);
     ~aGraphServer();
     aGraphServer(const aGraphServer&) = delete;
     aGraphServer& operator=(const aGraphServer&) = delete;
 
-    // The live graph server, or null.
-    static aGraphServer* get() { return ms_live; }
-
     // Window and mode.
-    void setFullscreen(bool fullscreen) override;
-    bool isFullscreen() const override { return m_fullscreen; }
-    bool isVSync() const override { return m_vsync; }
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const { return m_fullscreen; }
+    bool isVSync() const { return m_vsync; }
     bool isHiColor() const { return m_hiColor; }
-    u32 desktopRefreshRate() const override { return m_desktopRefreshRate; }
-    u16 backBufferWidth() const override { return m_backBufferWidth; }
-    u16 backBufferHeight() const override { return m_backBufferHeight; }
+    // The desktop's refresh rate in Hz as the device reported it; 0 when unknown.
+    u32 desktopRefreshRate() const { return m_desktopRefreshRate; }
+    u16 backBufferWidth() const { return m_backBufferWidth; }
+    u16 backBufferHeight() const { return m_backBufferHeight; }
     u16 clientWidth() const { return m_clientWidth; }
     u16 clientHeight() const { return m_clientHeight; }
-    bool cursorClientPos(int& x, int& y) const override;
-    void minimizeWindow() override;
-    void restoreWindow() override;
+    // The mouse cursor's position in the window's client area, in window pixels; false when it
+    // cannot be read.
+    bool cursorClientPos(int& x, int& y) const;
+    void minimizeWindow();
+    void restoreWindow();
     void setTitle(const std::string& title);
     // The windowed window for a client of width x height inside the work area: client size
     // (scaled down to fit, keeping the aspect) and its top-left, centred.
@@ -69,6 +75,12 @@ public:
     // loaded again from its file.
     void resetDevice();
     platform::RenderDevice& device() { return *m_device; }
+    const platform::RenderDevice& device() const { return *m_device; }
+
+    // The sprite cursor of this frame and where its top-left goes: drawn on top at the end of
+    // the next endScene, then forgotten (the shell hands it down again for every frame). Null:
+    // no sprite cursor.
+    void setFrameCursor(const aAnim* cursor, int x, int y);
 
     // The frame.
     bool beginScene();
@@ -86,12 +98,14 @@ public:
     // ignored); *target points at the font while it exists.
     void createFont(const std::string& name, const aFontDesc& desc, platform::SystemFont** target);
     void deleteFont(const std::string& name);
+    // The named font, or null when there is none or it could not be opened.
+    platform::SystemFont* font(const std::string& name) const;
     void releaseFonts();
     void createSpriteAndFonts();
 
     // Saves the back buffer as "<folder>/<prefix>NNN.bmp" with the first free number, creating
     // the folder (an alias path) when needed.
-    void saveScreenshot(const std::string& folder, const char* prefix) override;
+    void saveScreenshot(const std::string& folder, const char* prefix);
 
     // Settings the game writes directly.
     i16 fpsTextX = 10, fpsTextY = 10;
@@ -115,9 +129,11 @@ private:
     void reloadImages();
     void updateFrameRate(float now);
 
-    static aGraphServer* ms_live;
-
+    platform::VideoSystem& m_video;
+    aFileServer* m_files;
     std::unique_ptr<platform::RenderDevice> m_device;
+    const aAnim* m_frameCursor = nullptr;
+    int m_frameCursorX = 0, m_frameCursorY = 0;
     std::map<std::string, FontEntry> m_fonts;
     platform::SystemFont* m_systemFontPtr = nullptr;
     u16 m_backBufferWidth, m_backBufferHeight;

@@ -14,7 +14,9 @@
 //
 // Pixels are read from the textures' CPU copies: getPixel for hit tests, lock/unlock for painting.
 //
-// Main thread only. Images must be released before the graph server that made their textures.
+// An image is made on a graph server, given when it is loaded or made blank, and draws through it
+// for as long as it lives. Main thread only. Images must be released before the graph server
+// that made their textures.
 #pragma once
 
 #include "ox3k/platform/image_decoder.h"
@@ -26,6 +28,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+class aGraphServer;
 
 // A 2D vector of back-buffer pixels or scale factors.
 struct aVector2 {
@@ -89,11 +93,11 @@ public:
 
     // An empty image: no file name, no texture.
     aImage();
-    // Loads the file (an alias name or a real path) at once into a texture of the mode format
-    // (format32 when the graph server runs HiColor, else format16; Unknown keeps the file's own
+    // Loads the file (an alias name or a real path) at once into a texture of the graph server's
+    // mode format (format32 when it runs HiColor, else format16; Unknown keeps the file's own
     // pixels but then reads 0 from getPixel and cannot be locked). A failed load is logged and
     // leaves an image without texture.
-    aImage(const std::string& fileName, PixelFormat format16, PixelFormat format32);
+    aImage(aGraphServer& graph, const std::string& fileName, PixelFormat format16, PixelFormat format32);
     // Copies share the other's data and show its plain picture (effect 0), whatever it shows.
     aImage(const aImage& other);
     aImage& operator=(const aImage& other);
@@ -102,11 +106,12 @@ public:
     // Gives this handle a fresh empty shared data of its own when its data holds a texture (the
     // other handles keep the old picture); nothing when there is no texture.
     void detach();
-    // detach, then loads the file into this handle's shared data (when that data had no texture
-    // and was shared, every handle on it gets the new picture). Effect 0; returns the base record.
-    TextureInfo* reload(const std::string& fileName, PixelFormat format16, PixelFormat format32);
+    // detach, then loads the file into this handle's shared data on that graph server (when
+    // that data had no texture and was shared, every handle on it gets the new picture).
+    // Effect 0; returns the base record.
+    TextureInfo* reload(aGraphServer& graph, const std::string& fileName, PixelFormat format16, PixelFormat format32);
     // detach, then makes a blank (all zero) A8R8G8B8 texture of the size. Effect 0.
-    void createBlank(int width, int height);
+    void createBlank(aGraphServer& graph, int width, int height);
 
     // Locks the rectangle of the base texture (the whole picture without one) for direct pixel
     // access. False, with a log line, unless the mode format is A8R8G8B8 ("Image format !=
@@ -128,6 +133,8 @@ public:
     u16 textureHeight() const;
     // The base texture, or null.
     platform::Texture* texture() const;
+    // The graph server the picture was made on, or null for an image never loaded.
+    aGraphServer* graphServer() const;
     SharedData& sharedData() const { return *m_shared; }
     // The number of handles on this handle's shared data.
     long shareCount() const { return m_shared.use_count(); }
@@ -140,8 +147,8 @@ public:
     // (unscaled source pixels; null: the middle of the source), the colour multiplied into the
     // texels after the graph server's global colour is multiplied into it. part: the source is a
     // piece of a larger picture (frames, glyphs, tiles), so a bloom glow takes the same piece of
-    // the blur picture. Draws nothing without graph server, without texture or for an empty
-    // source. Between the graph server's beginScene and endScene.
+    // the blur picture. Draws nothing without texture or for an empty source. Between the graph
+    // server's beginScene and endScene.
     void draw(const aVector2* position, const aRect16* source, u32 color = 0xFFFFFFFF,
         const aVector2* scale = nullptr, float angle = 0, const aVector2* centre = nullptr,
         bool part = false) const;
@@ -198,8 +205,9 @@ public:
     // when libmng cannot read the data.
     static int decodeJng(const u8* data, std::size_t size, int maxSide, platform::DecodedImage& out);
 
-    // Every live shared data, in creation order. The graph server walks it to release and reload
-    // textures; it may also empty it (entries are dropped, the shared data untouched).
+    // Every live shared data, in creation order. A graph server walks it to release and reload
+    // the textures it made; it may also empty it (entries are dropped, the shared data
+    // untouched).
     static std::vector<SharedData*> ms_SharedList;
 
 private:
@@ -216,10 +224,11 @@ private:
 // parameters. Made by aImage; the graph server uses releaseTextures and loadTexture.
 class aImage::SharedData {
 public:
-    // An empty shared data: no name, formats Unknown, nothing loaded. Enters the registry.
+    // An empty shared data: no name, formats Unknown, no graph server, nothing loaded. Enters
+    // the registry.
     SharedData();
-    // Stores the name and formats, enters the registry and loads the texture.
-    SharedData(const std::string& fileName, PixelFormat format16, PixelFormat format32);
+    // Stores the graph server, the name and formats, enters the registry and loads the texture.
+    SharedData(aGraphServer& graph, const std::string& fileName, PixelFormat format16, PixelFormat format32);
     // Releases everything and leaves the registry.
     ~SharedData();
     SharedData(const SharedData&) = delete;
@@ -229,10 +238,11 @@ public:
     // format16.
     PixelFormat modeFormat() const;
     // The largest picture side a texture may have: the device's limit, at most 65535.
-    static int maxTextureSide();
+    int maxTextureSide() const;
 
-    // (Re)creates the base texture from the file, or the blank texture once, and rebuilds the
-    // effect textures in use. Failures are logged and leave the base texture null.
+    // (Re)creates the base texture from the file, or the blank texture once, on the graph
+    // server, and rebuilds the effect textures in use. Failures (no graph server among them) are
+    // logged and leave the base texture null.
     void loadTexture();
     // deleteAll false (before the device reloads): a shared data with a file name lets go of its
     // three textures, to be recreated by loadTexture; a blank one keeps its pixels. deleteAll
@@ -273,6 +283,8 @@ public:
     TextureInfo base, blur, gray;
     // Indexed by effect number: [2] the BloomParam of effects 1 and 2, [3] the GrayScaleParam.
     std::unique_ptr<EffectParamInterface> effectParams[4];
+    // The graph server whose device holds the textures; null until the first load.
+    aGraphServer* graph = nullptr;
     PixelFormat format16 = PixelFormat::Unknown;
     PixelFormat format32 = PixelFormat::Unknown;
     std::string fileName;  // empty for an empty or blank image

@@ -29,8 +29,8 @@
 
 class aImageManager : public aBaseManager {
 public:
-    // No images.
-    aImageManager() = default;
+    // No images; they will be made on the graph server.
+    explicit aImageManager(aGraphServer& graph) : m_graph(graph) {}
     // Releases the manager's handles; images copied by others live on.
     ~aImageManager() override;
 
@@ -54,7 +54,10 @@ public:
     aImage* GetImage(const std::string& name, const std::string& group = std::string());
     // An image is stored under name[:group]. No log line.
     bool HasImage(const std::string& name, const std::string& group = std::string()) const;
+    // The graph server the images are made on.
+    aGraphServer& graphServer() const { return m_graph; }
 
 private:
+    aGraphServer& m_graph;
     std::map<std::string, aImage, platform::AsciiLessNoCase> m_images;
 };

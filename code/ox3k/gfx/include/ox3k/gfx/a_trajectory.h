@@ -10,7 +10,7 @@
 // the size of block 2. A different block count or block-1 size is logged and read all the same,
 // but a file whose block table or blocks do not lie inside it is refused whole.
 //
-// Main thread only (it draws through the graph server).
+// Main thread only.
 #pragma once
 
 #include "ox3k/gfx/a_gdi.h"
@@ -41,8 +41,7 @@ public:
     // The follower's results of move().
     enum MoveResult : i32 { Moving = 0, ReachedEnd = 1, NotMoving = 2 };
 
-    // A spline, open, without nodes, not moving, drawn in white. Builds its own aGDI (which
-    // logs when there is no application or graph server; drawing then does nothing).
+    // A spline, open, without nodes, not moving, drawn in white.
     aTrajectory();
     // Copies the curve, its points and the follower; the copy is drawn in the source's colour.
     aTrajectory(const aTrajectory& other);
@@ -81,9 +80,9 @@ public:
     const std::vector<Node>& getNodes() const { return m_nodes; }
     const std::vector<Point>& getPoints() const { return m_points; }
 
-    // The sampled polyline in the trajectory's colour: its first point, then a line from each
-    // point to the next. Nothing without points.
-    void draw();
+    // The sampled polyline in the trajectory's colour, with the drawer (whose colour it sets):
+    // its first point, then a line from each point to the next. Nothing without points.
+    void draw(aGDI& drawer) const;
     // Resamples the points from the nodes (none with fewer than two nodes). A follower that is
     // not moving goes back to the first point; a moving one keeps its segment, distance and
     // position, which then refer to the new points.
@@ -111,7 +110,6 @@ private:
     bool m_closed = false;
     std::vector<Node> m_nodes;
     std::vector<Point> m_points;
-    aGDI m_drawer;
     float m_x = 0, m_y = 0;
     double m_angle = 0;
     double m_segmentLength = 0;

@@ -36,8 +36,8 @@ public:
         int uvWidth = 0, uvHeight = 0, uvStride = 0;
     };
 
-    // Closed: no file, an empty texture.
-    aTheoraVideo();
+    // Closed: no file, an empty texture. Frames become textures of the graph server.
+    explicit aTheoraVideo(aGraphServer& graph);
     ~aTheoraVideo() override;
     aTheoraVideo(const aTheoraVideo&) = delete;
     aTheoraVideo& operator=(const aTheoraVideo&) = delete;
@@ -85,6 +85,7 @@ private:
     void clearDecoder();
     void closeFile();
 
+    aGraphServer& m_graph;
     std::unique_ptr<Decoder> m_decoder;  // never null
     std::unique_ptr<std::FILE, FileCloser> m_file;
     bool m_loop = false;

@@ -12,8 +12,7 @@
 //   ImageRect  x y w h      the part of the image holding the frames      the whole image
 //   HotSpot    x y          the frame pixel that sits at the pointer     unchanged without it
 //
-// The input server is the application's (aApplication::get()); without one, showing and hiding
-// do nothing. Main thread only.
+// Without an input server, showing and hiding do nothing. Main thread only.
 #pragma once
 
 #include "ox3k/gfx/a_anim.h"
@@ -23,6 +22,7 @@
 #include <string>
 
 class aImage;
+class aInputServer;
 
 namespace GUI {
 
@@ -33,8 +33,8 @@ public:
     // to live for the call. An empty lookup finds nothing.
     using ImageLookup = std::function<const aImage*(const std::string& name)>;
 
-    // No frames, looping, hot spot 0, 0, not shown.
-    explicit MouseCursor(ImageLookup images = {});
+    // No frames, looping, hot spot 0, 0, not shown; shown on the input server.
+    explicit MouseCursor(aInputServer* input, ImageLookup images = {});
     ~MouseCursor() override;
 
     // Rebuilds the animation from the properties of the section: frames and frame time when
@@ -53,6 +53,7 @@ public:
     int GetHotSpotY() const { return m_hotSpotY; }
 
 private:
+    aInputServer* m_input;
     ImageLookup m_images;
     bool m_shown = false;
     aAnim m_animation;

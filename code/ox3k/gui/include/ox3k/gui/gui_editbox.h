@@ -28,7 +28,6 @@
 #include <string>
 #include <string_view>
 
-class aGDI;
 
 namespace GUI {
 
@@ -161,7 +160,6 @@ protected:
     float m_scrollOffset = 0;
     u32 m_textDrawFlags = 16;
     bool m_allowCyrillic = false;
-    std::unique_ptr<aGDI> m_gdi;
 
     Property m_propCentered, m_propMaxLength, m_propCharset, m_propCharCase, m_propNormalTextColor,
         m_propDisabledTextColor, m_propCursorOnTime, m_propCursorOffTime, m_propCursorChar,

@@ -8,7 +8,7 @@
 // there, and a kind joins by filling in its creator. A type with no creator is reported as
 // unregistered, never guessed at.
 //
-// Main thread only; the instance is created on first use without locking.
+// The GUI server owns one. Main thread only.
 #pragma once
 
 #include "ox3k/platform/text.h"
@@ -26,9 +26,8 @@ public:
     // Builds a new widget of one class from the widget's name.
     using Creator = std::unique_ptr<Widget> (*)(const std::string& name);
 
-    // The single instance, made on first use and destroyed when the process exits.
-    static WidgetFactory& GetInstance();
-
+    // Registers the library's widget kinds.
+    WidgetFactory();
     virtual ~WidgetFactory() = default;
     WidgetFactory(const WidgetFactory&) = delete;
     WidgetFactory& operator=(const WidgetFactory&) = delete;
@@ -57,9 +56,6 @@ public:
     std::unique_ptr<Widget> NewWidget(const std::string& type, const std::string& name) const;
 
 private:
-    // Registers the library's widget kinds.
-    WidgetFactory();
-
     std::map<std::string, Creator, platform::AsciiLessNoCase> m_creators;
 };
 

@@ -30,8 +30,7 @@ inline bool IsKeyDown(int state)
 // alt for either alt key (all from the input server's key states, 256 of them), and the bits of
 // the lock keys that are on.
 u32 ModifiersFromKeys(const int keyStates[256], const platform::LockKeys& locks);
-// ModifiersFromKeys of the input server's key states and the current keyboard state
-// (platform::keyboardState()).
+// ModifiersFromKeys of the input server's key states and lock keys of this frame.
 u32 ReadModifiers(const aInputServer& input);
 
 } // namespace GUI

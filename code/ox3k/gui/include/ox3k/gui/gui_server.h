@@ -2,9 +2,10 @@
 //
 // It holds the widget tree under a root widget named "__root__", reads GUI scripts (".agui",
 // through aScriptLoader) into that tree and into its named fonts, hit-test regions, styles,
-// property templates and mouse cursors, and hands widgets the shared images and sounds of the
-// resource managers given to its constructor. Each frame Update turns the input server's mouse
-// and keyboard states into widget calls and Render draws the tree.
+// property templates and mouse cursors, and is the host of every widget it makes: it hands them
+// the engine's images, sounds and texts, and its graph server to draw through. Each frame
+// Update turns the input server's mouse and keyboard states into widget calls and Render draws
+// the tree. The engine object owns it (aEngine::startGui) and its named singleton points there.
 //
 // Script vocabulary. At the top level a section headed by
 //   fontlist                 has lines "<name> <font description file>"
@@ -32,6 +33,7 @@
 // first of two definitions of a name stays. Main thread only.
 #pragma once
 
+#include "ox3k/gui/gui_factory.h"
 #include "ox3k/gui/gui_script_reader.h"
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/platform/text.h"
@@ -44,12 +46,11 @@
 #include <utility>
 #include <vector>
 
+class aEngine;
 class aFont;
 class aImage;
-class aImageManager;
 class aInputServer;
 class aSound;
-class aSoundManager;
 
 namespace GUI {
 
@@ -79,10 +80,11 @@ public:
     // An ordered list of (property name, value text) pairs.
     using Template = std::vector<std::pair<std::string, std::string>>;
 
-    // Becomes the singleton and the widgets' host, takes the input server from the application
-    // (none without one: Update then sees no input) and creates the root with the area of the
-    // back buffer (0 x 0 without a graph server). The managers are not owned; either may be null.
-    Server(aImageManager* images, aSoundManager* sounds);
+    // Becomes the singleton, takes its services from the engine (the input server, the graph
+    // server, the image and sound managers and the text tables; a service not started is
+    // missing: no input, no images, no sounds) and creates the root with the area of the back
+    // buffer (0 x 0 without a graph server). The engine must outlive the server.
+    explicit Server(aEngine& engine);
     // Deletes the root (and the widgets its destruction deletes), then every font, template,
     // style, region and mouse cursor.
     ~Server() override;
@@ -100,9 +102,11 @@ public:
     aFont* GetFont(const std::string& name) override;
     Region* GetRegion(const std::string& name) override;
     MouseCursor* GetMouseCursor(const std::string& name);
-    Style* GetStyle(const std::string& name);
+    Style* GetStyle(const std::string& name) override;
     // The image manager's image of that name in the empty group.
-    aImage* GetImage(const std::string& name);
+    aImage* GetImage(const std::string& name) override;
+    const std::u16string* FindText(const std::string& key) override;
+    aGraphServer* GetGraphServer() override;
     // A new clone of the sound manager's sound of that name (empty group), kept through
     // StopAll; the caller gives it back with ReleaseSound.
     aSound* NewSound(const std::string& name) override;
@@ -110,7 +114,9 @@ public:
     void GetRegionSize(const Region& region, u32& width, u32& height) override;
     bool RegionContains(const Region& region, u32 x, u32 y) override;
 
-    Widget* GetRoot() const { return m_root.get(); }
+    Widget* GetRoot() const override { return m_root.get(); }
+    // The widget kinds scripts can name; a program registers kinds of its own here.
+    WidgetFactory& GetFactory() { return m_factory; }
 
     // The value of a property line: the tokens after the first joined with single blanks.
     static std::string JoinTokens(const std::vector<std::string>& tokens);
@@ -134,8 +140,7 @@ public:
     // outermost first, then "MouseEnter" for the new chain below them, outermost first.
     void SetHoverWidget(Widget* widget);
 
-    // Shift, ctrl and alt from the input server's keys this frame, the lock keys from the
-    // keyboard state.
+    // Shift, ctrl, alt and the lock keys from the input server's keyboard of this frame.
     u32 GetModifiers() const;
     // The printable ASCII character of a key on the US layout, or 0.
     static char KeyToChar(int key, u32 modifiers);
@@ -159,7 +164,7 @@ private:
 
     Handle openWidget(const std::vector<std::string>& header);
     // Where style sections create their object: a GUI::Style.
-    static std::unique_ptr<PropertySet> NewStyle();
+    std::unique_ptr<PropertySet> NewStyle();
 
     // The widget and every ancestor are enabled.
     static bool isLive(const Widget* widget) { return widget && widget->IsEnabled(false); }
@@ -172,6 +177,8 @@ private:
     void repeat(float dt, float wheel, int dx, int dy);
     void resetInputState();
 
+    aEngine& m_engine;
+    WidgetFactory m_factory;
     // Script resources (owned).
     NameMap<Template> m_templates;
     NameMap<std::unique_ptr<PropertySet>> m_styles;
@@ -180,8 +187,6 @@ private:
     NameMap<std::unique_ptr<MouseCursor>> m_mouseCursors;
     // The widgets enclosing the widget section being read, innermost last.
     std::vector<Widget*> m_parentStack;
-    aImageManager* m_images = nullptr;
-    aSoundManager* m_sounds = nullptr;
     aInputServer* m_input = nullptr;
     int m_unnamedCount = 0;
     std::unique_ptr<Widget> m_root;

@@ -30,6 +30,8 @@ struct aVector2;
 
 namespace GUI {
 
+class WidgetHost;
+
 // Part kinds of a style's edges and interior. 0 is what any other word reads as.
 enum FillType : int { FillInvalid = 0, FillNone = 1, FillStretch = 2, FillTile = 3 };
 
@@ -54,7 +56,8 @@ public:
     // The four edges, in the order of their kinds.
     enum Edge : int { EdgeLeft = 0, EdgeTop, EdgeRight, EdgeBottom, kEdgeCount };
 
-    Style();
+    // Images are looked up through the host (none without one).
+    explicit Style(WidgetHost* host = nullptr);
     ~Style() override;
 
     // The closing of the script section: converts the properties (MakeFromScript).
@@ -79,6 +82,7 @@ public:
     int GetEdgeKind(Edge edge) const { return m_edgeKinds[edge]; }
 
 private:
+    WidgetHost* m_host;
     aImage* m_image = nullptr;       // the image manager's, not owned
     aRect16 m_parts[kPartCount] = {}; // source rectangles, in Part order
     int m_fillKind = FillNone;

@@ -7,14 +7,14 @@
 // region), hotkeys, click counting (double and triple clicks), a hover fade, a click sound and
 // clipping of children to their parent while drawing. Subclasses draw themselves in DrawSelf.
 //
-// THE HOST SEAM. Where a widget needs the GUI server (focus and hover bookkeeping, the mouse
-// cursor, fonts, regions and sounds by name) it calls the current GUI::WidgetHost, an interface
-// defined below. The GUI server implements it and registers itself with SetWidgetHost(this) in
-// its constructor and SetWidgetHost(nullptr) at the very end of its destructor (after deleting
-// the root, so the widgets it destroys can still hand their sounds back). While no host is set
-// every such call is skipped and the lookups give null: widgets then work on their own, which
-// is what the tests and tools use. Regions are known to the widget only as GUI::Region*; their
-// size and mask are asked of the host, which owns them.
+// THE HOST SEAM. Everything a widget needs from outside itself (focus and hover bookkeeping,
+// the mouse cursor, fonts, regions, images, styles, sounds and texts by name, and the graph
+// server it draws through) it asks of its GUI::WidgetHost, an interface defined below and
+// implemented by the GUI server. The server gives itself to every widget it creates; a widget
+// attached to a parent takes its parent's host, and one that outlives its parent's destruction
+// loses it. Without a host every such call is skipped and the lookups give null: widgets then
+// work on their own, which is what the tests and tools use. Regions are known to the widget
+// only as GUI::Region*; their size and mask are asked of the host, which owns them.
 //
 // Ownership. The tree does not own by itself: a parent's destruction (DestroyChildren) deletes
 // the children whose delete-with-parent flag is set, which is the default, and only detaches
@@ -33,16 +33,21 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class aFont;
+class aGDI;
+class aGraphServer;
+class aImage;
 class aSound;
 
 namespace GUI {
 
 class Region;
+class Style;
 class Widget;
 
 // What a widget asks of the GUI server. Every lookup may return null; the server logs its own
@@ -54,6 +59,15 @@ public:
     // Named shared resources (not owned by the widget).
     virtual aFont* GetFont(const std::string& name) = 0;
     virtual Region* GetRegion(const std::string& name) = 0;
+    virtual aImage* GetImage(const std::string& name) = 0;
+    virtual Style* GetStyle(const std::string& name) = 0;
+    // The text of a key in the text tables (default group), or null when it has none. Logs
+    // nothing.
+    virtual const std::u16string* FindText(const std::string& key) = 0;
+    // The graph server the widgets draw through (render state, clipping, primitives).
+    virtual aGraphServer* GetGraphServer() = 0;
+    // The top of the host's widget tree.
+    virtual Widget* GetRoot() const = 0;
     // A new clone of the named sound that the widget owns until it gives it back.
     virtual aSound* NewSound(const std::string& name) = 0;
     virtual void ReleaseSound(aSound* clone) = 0;
@@ -68,10 +82,6 @@ public:
     virtual void ResetFocusAndHover() = 0;
     virtual void SetMouseCursor(const std::string& name) = 0;
 };
-
-// The current host, or null.
-WidgetHost* GetWidgetHost();
-void SetWidgetHost(WidgetHost* host);
 
 // Hotkey names: the key-name table (99 names with DirectInput key codes, in table order) and
 // the reader of a hotkey text such as "ctrl|s" or "shift|alt|f4".
@@ -224,11 +234,19 @@ public:
     void SetTextFormat(const char16_t* format, ...);
     const std::u16string& GetText() const { return m_text; }
 
+    // The host this widget asks for shared things, or null.
+    WidgetHost* GetHost() const { return m_host; }
+    // Gives the widget and its whole subtree the host (null takes it away).
+    void SetHost(WidgetHost* host);
+    // The host's graph server, or null.
+    aGraphServer* GetGraphServer() const;
+
     // Tree.
     Widget* GetParent() const { return m_parent; }
     // Adopts the child: detaches it from its current parent, appends it to the children and
-    // puts it at the front of the z-order (behind any always-on-top siblings). A null child, the
-    // widget itself or one of its ancestors is refused: the tree must stay a tree.
+    // puts it at the front of the z-order (behind any always-on-top siblings); the child's
+    // subtree takes this widget's host when it has one. A null child, the widget itself or one
+    // of its ancestors is refused: the tree must stay a tree.
     void AddChild(Widget* child);
     // Removes the child from the z-order and, when it is one of the children, detaches it.
     void RemoveChild(Widget* child);
@@ -247,7 +265,8 @@ public:
     Widget* GetChildAt(int x, int y, bool recursive = true, bool skipStatic = false) const;
     // Offers a newly pressed key to the subtree's hotkeys; true when one took it.
     bool DispatchHotkey(int key, u32 modifiers);
-    // Detaches every child and deletes those with delete-with-parent set.
+    // Detaches every child and deletes those with delete-with-parent set; the others lose their
+    // host.
     void DestroyChildren();
     // Creation order, and back-to-front drawing order.
     const std::vector<Widget*>& GetChildren() const { return m_children; }
@@ -306,10 +325,16 @@ protected:
     WidgetEventArgs widgetArgs() { WidgetEventArgs args; args.window = this; return args; }
     // The region scaled over the widget: (x * mask width / width, y * mask height / height).
     bool regionContains(u32 x, u32 y) const;
+    // The widget's own primitive drawer on its host's graph server, made on first use (and
+    // again for another graph server); null without one.
+    aGDI* GetDrawer();
 
     bool m_enabled = true;
     bool m_visible = true;
     Widget* m_parent = nullptr;
+    WidgetHost* m_host = nullptr;
+    std::unique_ptr<aGDI> m_drawer;
+    aGraphServer* m_drawerGraph = nullptr;
     bool m_static = false;
     bool m_mouseAutoRepeat = false;
     float m_autoRepeatRate = 0.05f;

@@ -17,11 +17,12 @@ struct CrashInfo {
     const char* reason;    // the uncaught exception's text for std::terminate, else null
 };
 
-using CrashCallback = void (*)(const CrashInfo& info);
+// Called after the dump with the context given at installation.
+using CrashCallback = void (*)(const CrashInfo& info, void* context);
 
 // Installs the handlers. dumpPath (copied) names the dump file, replaced at each crash;
-// afterDump may be null. May be called again to change the path or the callback.
-void installCrashHandler(const char* dumpPath, CrashCallback afterDump);
+// afterDump may be null. May be called again to change the path, the callback or its context.
+void installCrashHandler(const char* dumpPath, CrashCallback afterDump, void* context = nullptr);
 // Restores the actions that were in place before the first installation (tests).
 void uninstallCrashHandler();
 

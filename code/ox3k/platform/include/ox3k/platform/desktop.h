@@ -1,4 +1,5 @@
-// The desktop around the game window: the work area, the mouse cursor's look, and error boxes.
+// The desktop around the game window: its rectangles, the system cursor's shapes, and error
+// boxes. (The work area and the cursor itself are the video system's: video_system.h.)
 #pragma once
 
 #include <string_view>
@@ -11,11 +12,6 @@ struct Rect {
     int height() const { return bottom - top; }
 };
 
-// The usable area of the primary display (without panels), in screen pixels. Initialises SDL's
-// video subsystem on first use; all zero when there is no display. The same as the SDL video
-// system's workArea (video_system.h), for the shell until it holds a VideoSystem.
-Rect desktopWorkArea();
-
 // System cursor shapes by their Windows resource numbers (IDC_*).
 enum class SystemCursor : int {
     Arrow = 32512,
@@ -26,11 +22,6 @@ enum class SystemCursor : int {
     No = 32648,
     Hand = 32649,
 };
-// Shows the system cursor with that shape over the game window (the SDL video system's).
-void showSystemCursor(SystemCursor shape);
-// Hides the system cursor over the game window (a sprite cursor is drawn instead, or none).
-void hideCursor();
-
 // The "Error!" box: a system-modal error message. Written to stderr instead when there is no
 // display, when OX3K_NO_MESSAGE_BOX=1, or when the box cannot be shown.
 void showErrorBox(std::string_view title, std::string_view text);

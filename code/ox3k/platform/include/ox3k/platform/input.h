@@ -26,7 +26,9 @@ struct RawMouse {
 class InputDevices {
 public:
     virtual ~InputDevices() = default;
-    // This frame's keyboard: 256 bytes by DirectInput code. False when it cannot be read.
+    // This frame's keyboard: 256 bytes by DirectInput code, bit 7 set while the key is down;
+    // bit 0 of the caps, num and scroll lock keys' bytes is set while that lock is switched on
+    // (as in a Windows keyboard state). False when it cannot be read.
     virtual bool readKeyboard(u8 keys[256]) = 0;
     // This frame's mouse. False when it cannot be read.
     virtual bool readMouse(RawMouse& mouse) = 0;

@@ -1,9 +1,8 @@
-// The keyboard's state beyond its keys: the lock keys that are switched on and the name of the
-// active keyboard layout, in the Windows form of eight hexadecimal digits ("00000409" for US
-// English, "00000419" for Russian).
+// The keyboard's state beyond its keys: the name of the active keyboard layout, in the Windows
+// form of eight hexadecimal digits ("00000409" for US English, "00000419" for Russian). (The
+// lock keys' switch states come with each frame's keys, from the input devices.)
 //
-// Both come through one replaceable KeyboardState so that tests can set them. The system one
-// reads the lock keys from SDL's modifier state (all off while SDL's video is not running) and
+// It comes through one replaceable KeyboardState so that tests can set it. The system one reads
 // the layout from the X server's keyboard extension (XKB): the layout of the active group.
 // OX3K_KEYBOARD_LAYOUT=<eight hex digits> overrides the layout; "00000409" when it cannot be
 // told (no X display, a layout without a known Windows name).
@@ -17,6 +16,7 @@
 
 namespace platform {
 
+// The lock keys switched on.
 struct LockKeys {
     bool capsLock = false;
     bool numLock = false;
@@ -29,25 +29,21 @@ inline constexpr const char* kDefaultLayoutName = "00000409";
 class KeyboardState {
 public:
     virtual ~KeyboardState() = default;
-    virtual LockKeys lockKeys() = 0;
     // Eight upper-case hexadecimal digits.
     virtual std::string layoutName() = 0;
 };
 
-// SDL's modifier state and the X server's layout; the display is opened on first use and kept.
+// The X server's layout; the display is opened on first use and kept.
 class SystemKeyboardState final : public KeyboardState {
 public:
-    LockKeys lockKeys() override;
     std::string layoutName() override;
 };
 
 // A keyboard for tests: reports what the test set.
 class FakeKeyboardState final : public KeyboardState {
 public:
-    LockKeys lockKeys() override { return locks; }
     std::string layoutName() override { return layout; }
 
-    LockKeys locks;
     std::string layout = kDefaultLayoutName;
 };
 

@@ -34,6 +34,10 @@ bool file_isDirExist(const std::string& path);
 // Replaces the file with the bytes: written to a temporary file, synced and renamed over the
 // target, so a failed write keeps the old file. True when every byte was written.
 bool file_writeFull(const std::string& path, const void* data, u32 size);
+// The path the operating system knows a name by: its alias resolved by the file server (the
+// name unchanged while there is none), separators as the system writes them. Letter case is not
+// matched on disk.
+std::string file_realPath(const std::string& path);
 // Parts of the mangled path; separators are '\' and '/'.
 std::string file_getPath(const std::string& path);  // up to and including the last separator
 std::string file_getName(const std::string& path);  // after the last separator

@@ -2,8 +2,8 @@
 // and a path below the alias's folder ("home:Game.ini", "gamedata:Images/"); the server turns
 // such a name into a real path (mangling), creates folder chains and deletes files.
 //
-// The application shell owns the one live server; while it lives, the file functions mangle
-// every name through it. Main thread only.
+// The engine owns the one server; while it lives, the file functions mangle every name through
+// it. Main thread only.
 #pragma once
 
 #include "ox3k/platform/text.h"
@@ -13,15 +13,12 @@
 
 class aFileServer {
 public:
-    // Publishes itself as the live server and assigns the sixteen built-in aliases: "home"
+    // Lends its table to the file functions and assigns the sixteen built-in aliases: "home"
     // (the executable's folder), "temp", and the user and common shell folders.
     aFileServer();
     ~aFileServer();
     aFileServer(const aFileServer&) = delete;
     aFileServer& operator=(const aFileServer&) = delete;
-
-    // The live server, or null; the file functions use names unchanged without one.
-    static aFileServer* get() { return ms_live; }
 
     // Defines or redefines an alias (compared without ASCII case). The folder is mangled when
     // assigned, so redefining an alias later does not move aliases defined through it. Aliases
@@ -47,7 +44,6 @@ public:
 
 private:
     std::map<std::string, std::string, platform::AsciiLessNoCase> m_aliases;
-    static aFileServer* ms_live;
 };
 
 // The executable's folder, ending in '/'; computed once.

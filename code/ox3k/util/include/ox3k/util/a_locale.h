@@ -39,15 +39,11 @@ public:
         std::string group;
     };
 
-    // An empty table; becomes the process's live server (see get()).
-    aLocaleServer();
-    // Frees the table; get() returns null afterwards.
-    ~aLocaleServer();
+    // An empty table.
+    aLocaleServer() = default;
+    ~aLocaleServer() = default;
     aLocaleServer(const aLocaleServer&) = delete;
     aLocaleServer& operator=(const aLocaleServer&) = delete;
-
-    // The live server, or null when none exists.
-    static aLocaleServer* get() { return ms_live; }
 
     // Reads the table file (on disk or in an archive, by an alias name) into the table under
     // the group. Does nothing when this exact path and group are already loaded. A missing file
@@ -75,7 +71,6 @@ private:
 
     std::map<std::string, std::u16string> m_strings;  // by full key, exact bytes
     std::vector<FileEntry> m_files;                   // in load order
-    static aLocaleServer* ms_live;
 };
 
 // Decodes UTF-8. Characters above U+FFFF become surrogate pairs. Decoding stops silently at

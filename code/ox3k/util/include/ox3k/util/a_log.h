@@ -53,6 +53,34 @@ void a_log_banner(const char* applicationName);
 void a_log_close();
 bool a_log_is_open();
 
+// The log file's lifetime as an object: open from a successful open until close or destruction.
+// The engine holds one, so the log closes when the engine goes, whatever order things failed in.
+class aLogFile {
+public:
+    aLogFile() = default;
+    ~aLogFile() { close(); }
+    aLogFile(const aLogFile&) = delete;
+    aLogFile& operator=(const aLogFile&) = delete;
+
+    // a_log_open; false when the file cannot be opened.
+    bool open(const std::string& path)
+    {
+        close();
+        m_open = a_log_open(path);
+        return m_open;
+    }
+    void close()
+    {
+        if (m_open)
+            a_log_close();
+        m_open = false;
+    }
+    bool isOpen() const { return m_open; }
+
+private:
+    bool m_open = false;
+};
+
 // The engine version the banner names.
 inline constexpr const char* kEngineVersion = "v1.65";
 // The rule of 65 '-' written around the banner and the report.
