@@ -3,8 +3,8 @@
 // between them, blanks included.
 //
 // The engine's util library sits below the application shell, so the command line is handed in
-// as text: the game passes aApplication::get()->getCommandLine(), or null when no application
-// object exists. Main thread only.
+// as text: the game passes its application's getCommandLine(), or null when there is none.
+// Main thread only.
 #pragma once
 
 #include <array>

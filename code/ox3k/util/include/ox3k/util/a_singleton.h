@@ -1,5 +1,7 @@
-// aSingleton<T>: one global instance of an engine service class T, reached from anywhere through
-// aSingleton<T>::getSingleton().
+// aSingleton<T>: one global instance of a service class T, reached through
+// aSingleton<T>::getSingleton(). The instance is owned elsewhere (the GUI server by the engine
+// object, aEngine::gui); the singleton only points at it while it lives, and only the owner's
+// accessor asks for it (tools/check_layering.sh keeps it so).
 //
 // A service derives from aSingleton of itself, hands `this` to the base in its constructor and
 // names itself for the log in a static member:
