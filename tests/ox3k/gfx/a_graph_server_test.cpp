@@ -88,6 +88,7 @@ TEST_F(GraphServerTest, AVideoSystemWithoutDisplayOrDeviceIsLoggedAndRefused)
         {"context", 0x8A760003, "aGraphServer. Error create device object (context)"},
     };
     for (const Case& c : cases) {
+        const auto before = static_cast<std::ptrdiff_t>(logged().size());
         TestEngine test;
         if (*c.failure)
             test.nullVideo->failDeviceCreation(c.failure);
@@ -98,7 +99,8 @@ TEST_F(GraphServerTest, AVideoSystemWithoutDisplayOrDeviceIsLoggedAndRefused)
         graphics.height = 32;
         EXPECT_EQ(test.engine.startGraphics(graphics), c.code) << c.failure;
         EXPECT_EQ(test.engine.graph(), nullptr) << c.failure;
-        EXPECT_TRUE(loggedLine(c.line)) << c.failure;
+        const auto lines = logged();
+        EXPECT_NE(std::find(lines.begin() + before, lines.end(), c.line), lines.end()) << c.failure;
     }
 }
 
