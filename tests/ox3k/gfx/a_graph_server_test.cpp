@@ -263,11 +263,13 @@ TEST_F(GraphServerTest, FrameCapWaitsOutTheFrame)
     gs.maxFps = 30;
     ASSERT_TRUE(gs.beginScene());
     gs.endScene();  // the first frame only starts the measurement
-    ASSERT_TRUE(gs.beginScene());
+    // A frame, from the end of the last to its own end, lasts at least 1/30 s, however long it
+    // took to draw (a busy machine must not make it look uncapped).
     const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(gs.beginScene());
     gs.endScene();
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(25));
+    const auto frame = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(frame, std::chrono::milliseconds(30));
 }
 
 TEST_F(GraphServerTest, ScreenshotsTakeTheNextFreeNumber)
