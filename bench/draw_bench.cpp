@@ -2,44 +2,50 @@
 // state) against a bare loop that fills the same quads straight into the same batcher. Both
 // frames are begun, filled with 10000 small sprites and presented on the offscreen driver; the
 // sprites are small so that the software rasteriser's fill does not hide the CPU path.
+#include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image.h"
-#include "ox3k/util/a_shell_services.h"
+#include "ox3k/platform/video_system.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <memory>
-#include <string>
 
 namespace {
 
 constexpr int kSprites = 10000;
 
-// The application object that images and the graph server look for.
-struct Host final : aShellHost {
-    std::string name = "bench";
-    platform::Rect area{0, 0, 1280, 1024};
-    aShellDisplay* display = nullptr;
-    const std::string& getName() const override { return name; }
-    const platform::Rect& workArea() const override { return area; }
-    void setGraphServer(aShellDisplay* d) override { display = d; }
-    aShellDisplay* getGraphServer() const override { return display; }
-    aAnim* spriteCursor(int&, int&) override { return nullptr; }
-};
+// An engine with SDL's video on the offscreen driver; nothing but the graph server is started,
+// so it needs no mixer or input devices.
+aEngine::Platform offscreenDisplay()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    aEngine::Platform machine;
+    machine.video = platform::makeSdlVideoSystem();
+    return machine;
+}
+
+aGraphServer& startedGraphics(aEngine& engine)
+{
+    aEngine::Graphics graphics;  // 1024 x 768, windowed, 32-bit colour
+    graphics.title = "bench";
+    if (engine.startGraphics(graphics) != 0) {
+        std::fprintf(stderr, "no graph server on the offscreen driver\n");
+        std::exit(1);
+    }
+    return *engine.graph();
+}
 
 struct Scene {
-    Host host;
-    std::unique_ptr<aGraphServer> graphServer;
+    aEngine engine{offscreenDisplay()};
+    aGraphServer* graphServer = &startedGraphics(engine);
     aImage sprite;
     Scene()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        a_set_shell_host(&host);
-        graphServer = std::make_unique<aGraphServer>(1024, 768, false, true, "bench", 0, false, false);
         graphServer->clearColor = 0xFF000000;
-        sprite.createBlank(8, 8);
+        sprite.createBlank(*graphServer, 8, 8);
     }
 };
 

@@ -3,16 +3,18 @@
 // offscreen driver, against a bare loop that hands the same number of quads straight to the
 // batcher. The frame reports its draw calls (one per system) and the live particles it drew.
 // The simulation alone is measured too, without a device.
+#include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/gfx/a_particles.h"
 #include "ox3k/platform/random.h"
-#include "ox3k/util/a_shell_services.h"
+#include "ox3k/platform/video_system.h"
 #include "ox3k/util/a_string_list.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -23,17 +25,26 @@ namespace {
 constexpr int kSystems = 10;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The application object that images and the graph server look for.
-struct Host final : aShellHost {
-    std::string name = "bench";
-    platform::Rect area{0, 0, 1280, 1024};
-    aShellDisplay* display = nullptr;
-    const std::string& getName() const override { return name; }
-    const platform::Rect& workArea() const override { return area; }
-    void setGraphServer(aShellDisplay* d) override { display = d; }
-    aShellDisplay* getGraphServer() const override { return display; }
-    aAnim* spriteCursor(int&, int&) override { return nullptr; }
-};
+// An engine with SDL's video on the offscreen driver; nothing but the graph server is started,
+// so it needs no mixer or input devices.
+aEngine::Platform offscreenDisplay()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    aEngine::Platform machine;
+    machine.video = platform::makeSdlVideoSystem();
+    return machine;
+}
+
+aGraphServer& startedGraphics(aEngine& engine)
+{
+    aEngine::Graphics graphics;  // 1024 x 768, windowed, 32-bit colour
+    graphics.title = "bench";
+    if (engine.startGraphics(graphics) != 0) {
+        std::fprintf(stderr, "no graph server on the offscreen driver\n");
+        std::exit(1);
+    }
+    return *engine.graph();
+}
 
 // Sparks and smoke in turn: small additive dots and larger alpha-blended puffs.
 const char* const kDefinitions[2] = {
@@ -61,18 +72,15 @@ std::vector<std::unique_ptr<aParticleSystem>> makeSystems(const aImage* spark, c
 }
 
 struct Scene {
-    Host host;
-    std::unique_ptr<aGraphServer> graphServer;
+    aEngine engine{offscreenDisplay()};
+    aGraphServer* graphServer = &startedGraphics(engine);
     aImage spark, smoke;
     std::vector<std::unique_ptr<aParticleSystem>> systems;
     Scene()
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        a_set_shell_host(&host);
-        graphServer = std::make_unique<aGraphServer>(1024, 768, false, true, "bench", 0, false, false);
         graphServer->clearColor = 0xFF000000;
-        spark.createBlank(16, 16);
-        smoke.createBlank(48, 48);
+        spark.createBlank(*graphServer, 16, 16);
+        smoke.createBlank(*graphServer, 48, 48);
         systems = makeSystems(&spark, &smoke);
     }
 };

@@ -1,11 +1,12 @@
-// Fuzzes the advanced-animation definition reader from bytes in memory (no device: textures are
-// looked up in an empty image manager, so frames have no picture), then plays the animation and
+// Fuzzes the advanced-animation definition reader from bytes in memory (textures are looked up in
+// an empty image manager on the null video system's graph server, so frames have no picture), then plays the animation and
 // a copy through ordinary, huge, negative and non-numeric time steps, jumps and turns. Every call
 // must return, the two copies must agree, and the play state must stay inside its lists.
 // The frame cutter of AutoFrames is fed sizes taken from the same bytes.
 #include "ox3k/gfx/a_adv_anim.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/util/a_options_file.h"
+#include "null_graph_server.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.find("#include") != std::string_view::npos)
         return 0;
 
-    static aImageManager images;
+    static aImageManager images(nullGraphServer());
     aOptionsFile definition;
     definition.loadText(text.data(), static_cast<u32>(size), "fuzz:anim.ini");
     aAdvAnim anim;

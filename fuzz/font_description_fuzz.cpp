@@ -1,9 +1,11 @@
-// Fuzzes bitmap-font descriptions from bytes in memory, without a device: the description is
-// parsed into a font, whose glyph table is checked against the [Charlist] keys of the same text,
-// and texts (the input itself as bytes and as UTF-16, and a few fixed ones) are measured at
-// several scales.
+// Fuzzes bitmap-font descriptions from bytes in memory, on the null video system's graph server
+// (the atlas is looked for in a folder that is not there): the description is parsed into a
+// font, whose glyph table is checked against the [Charlist] keys of the same text, and texts
+// (the input itself as bytes and as UTF-16, and a few fixed ones) are measured at several
+// scales.
 #include "ox3k/gfx/a_font.h"
 #include "ox3k/util/a_options_file.h"
+#include "null_graph_server.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     aOptionsFile description;
     description.loadText(text.data(), static_cast<u32>(size), "fuzz:font.ini");
-    aFont font(description, "fuzz:font.ini");
+    aFont font(nullGraphServer(), description, "fuzz:font.ini");
 
     // The table holds exactly the codes of the [Charlist] keys (checked for every named code,
     // every code of the input and a spread of others: a scan of all 65536 would slow the fuzzer

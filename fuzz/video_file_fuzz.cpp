@@ -1,8 +1,10 @@
 // Ogg Theora videos as the video player reads them: the bytes become a file (the player only
 // opens plain files), which is opened once playing through and once looping, and a bounded
-// number of frames is decoded from each. No graph server runs, so the texture stays empty and
-// the run exercises the Ogg reading, the header checks, the decoder and the colour conversion.
+// number of frames is decoded from each into a texture of the null video system's graph server
+// (its CPU copy only): the run exercises the Ogg reading, the header checks, the decoder and the
+// colour conversion.
 #include "ox3k/gfx/a_video.h"
+#include "null_graph_server.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -38,7 +40,7 @@ const std::string& inputPath()
 
 void play(bool loop)
 {
-    aTheoraVideo video;
+    aTheoraVideo video(nullGraphServer());
     if (!video.open(inputPath(), loop)) {
         check(!video.isOpen());
         check(video.getWidth() == 0 && video.getHeight() == 0);
@@ -47,6 +49,8 @@ void play(bool loop)
     const unsigned width = video.getWidth(), height = video.getHeight();
     check(width > 0 && height > 0 && width <= aTheoraVideo::kMaxSide && height <= aTheoraVideo::kMaxSide);
     check(width % 16 == 0 && height % 16 == 0);
+    // The frames' texture has the stream's size.
+    check(video.getTexture().width() == width && video.getTexture().height() == height);
     const unsigned long pixels = static_cast<unsigned long>(width) * height;
     const int updates = static_cast<int>(std::max(1UL, std::min<unsigned long>(kMaxUpdates, kPixelBudget / pixels)));
     for (int i = 0; i < updates && video.isOpen(); ++i) {

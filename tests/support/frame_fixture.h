@@ -16,6 +16,21 @@
 
 namespace testing_support {
 
+// The engine's graph server with a back buffer of the size (windowed; 32-bit colour unless
+// hiColor is false); throws when it cannot start, which fails the test whose fixture is being
+// built.
+inline aGraphServer& startedGraphics(TestEngine& test, u16 width, u16 height, bool hiColor = true)
+{
+    aEngine::Graphics graphics;
+    graphics.width = width;
+    graphics.height = height;
+    graphics.hiColor = hiColor;
+    graphics.title = "test";
+    if (test.engine.startGraphics(graphics) != 0)
+        throw std::runtime_error("the graph server did not start");
+    return test.graph();
+}
+
 class FrameTest : public ::testing::Test {
 protected:
     FrameTest()
@@ -47,16 +62,9 @@ protected:
 
     TempDir dir;
     TestEngine test{TestVideo::Offscreen};
-    aGraphServer& gs{startedGraphics(test)};
+    aGraphServer& gs{startedGraphics(test, 64, 48)};
 
 private:
-    static aGraphServer& startedGraphics(TestEngine& test)
-    {
-        if (!test.startGraphics(64, 48))
-            throw std::runtime_error("no graph server on the offscreen driver");
-        return test.graph();
-    }
-
     int m_files = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "frame_fixture.h"
 #include "image_writer.h"
 #include "temp_dir.h"
+#include "test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,9 @@ protected:
     void OnPlayListEnd() override { ++listEnds; }
 };
 
-// A log opened for the test, read back without time stamps.
+// A log opened for the test, read back without time stamps; and a graph server on the null video
+// system for image managers to make their pictures on, started before the log opens so that
+// only the test's own lines are in it.
 class AdvAnimLogTest : public ::testing::Test {
 protected:
     AdvAnimLogTest() { a_log_open(logDir / "test.log"); }
@@ -86,6 +89,8 @@ protected:
     std::vector<std::string> logged() const { return testing_support::logMessages(logDir / "test.log"); }
 
     testing_support::TempDir logDir;
+    testing_support::TestEngine test;
+    aGraphServer& gs{testing_support::startedGraphics(test, 64, 48)};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -654,7 +659,7 @@ TEST(AdvAnimPlay, CopiesPlayIndependently)
 
 TEST_F(AdvAnimLogTest, APlayListWithoutFramesStopsPlaying)
 {
-    aImageManager images;  // holds no picture: every texture is missing
+    aImageManager images(gs);  // holds no picture: every texture is missing
     const struct {
         const char* what;
         std::string text;
@@ -752,7 +757,7 @@ protected:
     }
     u32 pixel(int x, int y) { return gs.device().readBackBuffer(x, y, 1, 1)[0] | 0xFF000000u; }
 
-    aImageManager images;
+    aImageManager images{gs};
 };
 
 TEST_F(AdvAnimPictureTest, AutoFramesCutTheTexture)
@@ -864,7 +869,7 @@ protected:
     testing_support::TempDir dir;
     std::string folder = dir.path() + "/";
     std::string list = dir / "_animations.list";
-    aImageManager images;
+    aImageManager images{gs};
     aAdvAnimManager manager;
 };
 

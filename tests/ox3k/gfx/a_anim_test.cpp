@@ -4,7 +4,6 @@
 #include "ox3k/util/a_log.h"
 #include "image_writer.h"
 #include "frame_fixture.h"
-#include "shell_host.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

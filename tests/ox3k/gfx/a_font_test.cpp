@@ -5,9 +5,10 @@
 #include "ox3k/util/a_options_file.h"
 #include "child_process.h"
 #include "image_writer.h"
-#include "shell_host.h"
+#include "frame_fixture.h"
 #include "log_capture.h"
 #include "temp_dir.h"
+#include "test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,24 @@
 
 namespace {
 
-// A font read from a description held in memory (no atlas is loaded without a graph server).
-std::unique_ptr<aFont> fontFromText(const std::string& text, const std::string& name = "mem/font.ini")
+// A font read from a description held in memory (its atlas is looked for in a folder that is
+// not there).
+std::unique_ptr<aFont> fontFromText(aGraphServer& graph, const std::string& text, const std::string& name = "mem/font.ini")
 {
     aOptionsFile description;
     description.loadText(text.data(), static_cast<u32>(text.size()), name);
-    return std::make_unique<aFont>(description, name);
+    return std::make_unique<aFont>(graph, description, name);
 }
+
+// Fonts are made on a graph server; measuring reads nothing back, so the null video system does.
+class FontOnNullGraphTest : public ::testing::Test {
+protected:
+    testing_support::TestEngine test;
+    aGraphServer& gs{testing_support::startedGraphics(test, 64, 48)};
+};
+using FontMeasure = FontOnNullGraphTest;
+using FontTable = FontOnNullGraphTest;
+using FontLoad = FontOnNullGraphTest;
 
 using testing_support::LogCapture;
 
@@ -44,9 +56,9 @@ aVector2 sizeOf(const aFont& font, const std::string& ascii)
     return a;
 }
 
-TEST(FontMeasure, FollowsThePenAcrossGlyphsOffsetsAndSpacing)
+TEST_F(FontMeasure, FollowsThePenAcrossGlyphsOffsetsAndSpacing)
 {
-    const auto font = fontFromText(kMetricsFont);
+    const auto font = fontFromText(gs, kMetricsFont);
     EXPECT_EQ(font->getFontHeight(), 40);
     struct Case {
         const char* text;
@@ -70,9 +82,9 @@ TEST(FontMeasure, FollowsThePenAcrossGlyphsOffsetsAndSpacing)
     }
 }
 
-TEST(FontMeasure, ScaleMultipliesAndANegativeScaleAsksForAPixelHeight)
+TEST_F(FontMeasure, ScaleMultipliesAndANegativeScaleAsksForAPixelHeight)
 {
-    const auto font = fontFromText(kMetricsFont);
+    const auto font = fontFromText(gs, kMetricsFont);
     struct Case {
         float scale;
         float effective, width, height;
@@ -96,9 +108,9 @@ TEST(FontMeasure, ScaleMultipliesAndANegativeScaleAsksForAPixelHeight)
     }
 }
 
-TEST(FontMeasure, APixelHeightOfAFontWithoutGlyphsStaysFinite)
+TEST_F(FontMeasure, APixelHeightOfAFontWithoutGlyphsStaysFinite)
 {
-    const auto font = fontFromText(kGeneral + "[Charlist]\n");
+    const auto font = fontFromText(gs, kGeneral + "[Charlist]\n");
     font->setScale(-20);
     EXPECT_EQ(font->getEffectiveScale(), 0);
     const aVector2 size = font->getTextSize(u"AA");
@@ -106,32 +118,32 @@ TEST(FontMeasure, APixelHeightOfAFontWithoutGlyphsStaysFinite)
     EXPECT_EQ(size.y, 0);
 }
 
-TEST(FontMeasure, UnderscoreIsThePrefixOnlyWithAnUnderlineOffset)
+TEST_F(FontMeasure, UnderscoreIsThePrefixOnlyWithAnUnderlineOffset)
 {
     const std::string glyphs = "[Charlist]\n41 = 0 0 10 16 1 2\n5F = 20 0 8 16 0 0\n";
-    const auto plain = fontFromText(kGeneral + glyphs);
+    const auto plain = fontFromText(gs, kGeneral + glyphs);
     EXPECT_FLOAT_EQ(sizeOf(*plain, "_").x, 8);
     EXPECT_FLOAT_EQ(sizeOf(*plain, "_A").x, 8 + 1 + 10);
 
-    const auto underlined = fontFromText(kGeneral + "UnderlineDY = 3\n" + glyphs);
+    const auto underlined = fontFromText(gs, kGeneral + "UnderlineDY = 3\n" + glyphs);
     EXPECT_EQ(underlined->getUnderlineDY(), 3);
     EXPECT_FLOAT_EQ(sizeOf(*underlined, "_").x, 0);
     EXPECT_FLOAT_EQ(sizeOf(*underlined, "_A").x, 1 + 10);  // the '_' still counts as a character
     EXPECT_FLOAT_EQ(sizeOf(*underlined, "A_A").x, 10 + 2 + 1 + 10);
 }
 
-TEST(FontMeasure, BytesAreCodesUpTo255AndWideTextsUseUtf16Codes)
+TEST_F(FontMeasure, BytesAreCodesUpTo255AndWideTextsUseUtf16Codes)
 {
-    const auto font = fontFromText(kGeneral + "[Charlist]\nC0 = 0 0 5 16 0 0\n410 = 0 0 7 16 0 0\n");
+    const auto font = fontFromText(gs, kGeneral + "[Charlist]\nC0 = 0 0 5 16 0 0\n410 = 0 0 7 16 0 0\n");
     EXPECT_FLOAT_EQ(font->getTextSize(std::string("\xC0")).x, 5);
     EXPECT_FLOAT_EQ(font->getTextSize(std::u16string(u"\u0410")).x, 7);
     EXPECT_FLOAT_EQ(font->getTextSize(std::u16string(u"\u00C0")).x, 5);
     EXPECT_EQ(font->getGlyph(0xFFC0), nullptr);
 }
 
-TEST(FontTable, KeysAreHexadecimalCodesOfTheWholeUtf16Range)
+TEST_F(FontTable, KeysAreHexadecimalCodesOfTheWholeUtf16Range)
 {
-    const auto font = fontFromText(kGeneral + "[Charlist]\n"
+    const auto font = fontFromText(gs, kGeneral + "[Charlist]\n"
                                               "0 = 1 1 1 1\n"
                                               "10000 = 2 2 2 2\n"  // above 0xFFFF: skipped
                                               "41 = 3 3 3 3\n"     // ... and the keys after it are read
@@ -159,7 +171,7 @@ TEST(FontTable, KeysAreHexadecimalCodesOfTheWholeUtf16Range)
     EXPECT_EQ(font->getFontHeight(), 50);
 }
 
-TEST(FontTable, GlyphValuesAreReadAsAFormattedScan)
+TEST_F(FontTable, GlyphValuesAreReadAsAFormattedScan)
 {
     struct Case {
         const char* value;
@@ -175,7 +187,7 @@ TEST(FontTable, GlyphValuesAreReadAsAFormattedScan)
         {"1\t2  3 4 1e1 2.", {1, 2, 3, 4, 10, 2}},
     };
     for (const Case& c : cases) {
-        const auto font = fontFromText(kGeneral + "[Charlist]\n41 = " + c.value + "\n");
+        const auto font = fontFromText(gs, kGeneral + "[Charlist]\n41 = " + c.value + "\n");
         const aFont::Glyph* glyph = font->getGlyph(0x41);
         ASSERT_NE(glyph, nullptr) << c.value;
         EXPECT_EQ(glyph->x, c.expected.x) << c.value;
@@ -186,14 +198,14 @@ TEST(FontTable, GlyphValuesAreReadAsAFormattedScan)
         EXPECT_EQ(glyph->rightOffset, c.expected.rightOffset) << c.value;
     }
     // Offsets beyond the float range become infinities instead of an undefined conversion.
-    const auto huge = fontFromText(kGeneral + "[Charlist]\n41 = 1 1 1 1 1e300 -1e300\n");
+    const auto huge = fontFromText(gs, kGeneral + "[Charlist]\n41 = 1 1 1 1 1e300 -1e300\n");
     EXPECT_TRUE(std::isinf(huge->getGlyphLeftOffset(0x41)));
     EXPECT_TRUE(std::isinf(huge->getGlyphRightOffset(0x41)));
     EXPECT_EQ(huge->getGlyphLeftOffset(0x42), 0);
     EXPECT_EQ(huge->getGlyphRightOffset(0x42), 0);
 }
 
-TEST(FontLoad, GeneralValuesAndTheirDefaults)
+TEST_F(FontLoad, GeneralValuesAndTheirDefaults)
 {
     struct Case {
         const char* extra;
@@ -208,7 +220,7 @@ TEST(FontLoad, GeneralValuesAndTheirDefaults)
         {"CharSpacing = 3px\nUnderlineColor = 0\n", 3, 0, 1, 0},  // leading numbers; 0 means the text colour
     };
     for (const Case& c : cases) {
-        const auto font = fontFromText(kGeneral + c.extra + "[Charlist]\n");
+        const auto font = fontFromText(gs, kGeneral + c.extra + "[Charlist]\n");
         EXPECT_EQ(font->getCharSpacing(), c.spacing) << c.extra;
         EXPECT_EQ(font->getUnderlineDY(), c.dy) << c.extra;
         EXPECT_EQ(font->getUnderlineThickness(), c.thickness) << c.extra;
@@ -219,37 +231,44 @@ TEST(FontLoad, GeneralValuesAndTheirDefaults)
     }
 }
 
-TEST(FontLoad, MalformedDescriptionsLogAndKeepWhatCanBeRead)
+TEST_F(FontLoad, MalformedDescriptionsLogAndKeepWhatCanBeRead)
 {
     const std::string name = "mem/bad.ini";
-    const std::string noImage = "aImage. Error, aApplication object not created!";
-    // The first live font makes the shared underline painter, which finds no application here.
-    const std::string noPainter = "aGDI. Error, aApplication object not created!";
+    // The atlas is looked for beside the description, in a folder that is not there.
+    const auto noAtlas = [](const std::string& path) {
+        return std::vector<std::string>{"file_readFullAndMalloc. Error open file: " + path,
+            "Texture \"" + path + "\" load failed (no data)"};
+    };
+    const auto lines = [](std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
     {
         // Every required key missing: each logs once, the zero formats are unknown.
         LogCapture log;
-        const auto font = fontFromText("[General]\n[Charlist]\n41 = 0 0 4 4\n", name);
-        EXPECT_EQ(log.messages(), (std::vector<std::string>{
-                                      noPainter,
-                                      "aOptionsFile. Cannot find key \"Format16\" in current section!",
-                                      "aOptionsFile. Cannot find key \"Format32\" in current section!",
-                                      "aFont. Unknown texture format: " + name,
-                                      "aOptionsFile. Cannot find key \"Texture\" in current section!",
-                                      noImage,
-                                      "aOptionsFile. Cannot find key \"CharSpacing\" in current section!",
-                                  }));
+        const auto font = fontFromText(gs, "[General]\n[Charlist]\n41 = 0 0 4 4\n", name);
+        EXPECT_EQ(log.messages(), lines({{
+                                              "aOptionsFile. Cannot find key \"Format16\" in current section!",
+                                              "aOptionsFile. Cannot find key \"Format32\" in current section!",
+                                              "aFont. Unknown texture format: " + name,
+                                              "aOptionsFile. Cannot find key \"Texture\" in current section!",
+                                          },
+                                      noAtlas("mem/"),
+                                      {"aOptionsFile. Cannot find key \"CharSpacing\" in current section!"}}));
         EXPECT_EQ(font->getGlyphRect('A'), (aRect16{0, 0, 4, 4}));
     }
     {
         // One unknown format is one line.
         LogCapture log;
-        const auto font = fontFromText("[General]\nFormat16 = 565\nFormat32 = 32\nTexture = a.png\nCharSpacing = 0\n", name);
-        EXPECT_EQ(log.messages(), (std::vector<std::string>{noPainter, "aFont. Unknown texture format: " + name, noImage}));
+        const auto font = fontFromText(gs, "[General]\nFormat16 = 565\nFormat32 = 32\nTexture = a.png\nCharSpacing = 0\n", name);
+        EXPECT_EQ(log.messages(), lines({{"aFont. Unknown texture format: " + name}, noAtlas("mem/a.png")}));
     }
     {
         // Without [General] the keys are looked for in no section, not in [Charlist].
         LogCapture log;
-        const auto font = fontFromText("[Charlist]\nTexture = 1 1 1 1\n41 = 0 0 4 4\n", name);
+        const auto font = fontFromText(gs, "[Charlist]\nTexture = 1 1 1 1\n41 = 0 0 4 4\n", name);
         EXPECT_EQ(log.count("aOptionsFile. Error get key \"Format16\" from unspecified current section!"), 1);
         EXPECT_EQ(log.count("aOptionsFile. Error get key \"Texture\" from unspecified current section!"), 1);
         EXPECT_EQ(log.count("aOptionsFile. Error get key \"CharSpacing\" from unspecified current section!"), 1);
@@ -257,7 +276,7 @@ TEST(FontLoad, MalformedDescriptionsLogAndKeepWhatCanBeRead)
     }
     {
         // Without [Charlist] there are no glyphs, whatever other sections hold.
-        const auto font = fontFromText(kGeneral + "41 = 1 1 1 1\n[Other]\n42 = 1 1 1 1\n");
+        const auto font = fontFromText(gs, kGeneral + "41 = 1 1 1 1\n[Other]\n42 = 1 1 1 1\n");
         for (int code = 0; code < aFont::kGlyphCount; ++code)
             ASSERT_EQ(font->getGlyph(code), nullptr) << code;
         EXPECT_EQ(font->getFontHeight(), 0);
@@ -266,7 +285,7 @@ TEST(FontLoad, MalformedDescriptionsLogAndKeepWhatCanBeRead)
         // No file at all: the file layer's line, then the missing keys.
         testing_support::TempDir dir;
         LogCapture log;
-        const aFont font(dir / "missing.ini");
+        const aFont font(gs, dir / "missing.ini");
         EXPECT_EQ(log.count("file_readFullAndMalloc. Error open file: " + (dir / "missing.ini")), 1);
         EXPECT_EQ(log.count("aFont. Unknown texture format: " + (dir / "missing.ini")), 1);
         EXPECT_EQ(font.getTextSize(u"AA").x, 0);
@@ -309,7 +328,7 @@ protected:
         std::filesystem::create_directories(folder);
         testing_support::writeFile(folder + "/atlas.png", ox3k_tools::encodePng(16, 4, atlas.data()));
         testing_support::writeFile(folder + "/font.ini", kGeneral + general + "[Charlist]\n" + charlist);
-        return std::make_unique<aFont>(folder + "/font.ini");
+        return std::make_unique<aFont>(gs, folder + "/font.ini");
     }
     u32 pixel(int x, int y) { return gs.device().readBackBuffer(x, y, 1, 1)[0]; }
     // The lit pixels' bounding box as (left, top, right, bottom), inclusive; all -1 when none.
@@ -342,8 +361,8 @@ protected:
     }
 
     testing_support::TempDir dir;
-    testing_support::FakeShellHost host;
-    aGraphServer gs{64, 48, false, true, "test", 0, false, false};
+    testing_support::TestEngine test{testing_support::TestVideo::Offscreen};
+    aGraphServer& gs{testing_support::startedGraphics(test, 64, 48)};
 };
 
 // 'A' is the red block, 'B' the green one with a left offset of 1; spacing 1.
@@ -462,14 +481,27 @@ TEST_F(FontDrawTest, GlyphRectanglesOutsideTheAtlasDoNotCrash)
     SUCCEED();
 }
 
-TEST_F(FontDrawTest, FontsShareOneUnderlinePainterThatOutlivesNoFont)
+TEST_F(FontDrawTest, EachFontUnderlinesThroughItsOwnGraphServerWhateverOtherFontsDo)
 {
-    // The second font's underline still draws after the first one (which made the painter) is gone.
+    // The second font's underline still draws after the first one is gone.
     auto first = load("UnderlineDY = 6\n", "41 = 0 0 4 4 0 0\n", true);
     auto second = load("UnderlineDY = 6\nUnderlineColor = FF00FF00\n", "41 = 0 0 4 4 0 0\n", true);
     first.reset();
     second->drawText(10, 10, "_A", 0);
     EXPECT_TRUE(underline(kGreen, 10, 14, 16, 16));
+
+    // A font made on another graph server draws its glyph and its underline there, not here.
+    clear();
+    testing_support::TestEngine other;
+    aGraphServer& elsewhere = testing_support::startedGraphics(other, 64, 48);
+    const aFont there(elsewhere, dir / "fonts/font.ini");
+    ASSERT_TRUE(elsewhere.beginScene());
+    there.drawText(10, 10, "_A", 0);
+    elsewhere.device().flush();
+    EXPECT_EQ(elsewhere.device().drawCalls(), 2u);  // the glyph, then the untextured underline
+    EXPECT_EQ(litBox(kGreen), (std::vector<int>{-1, -1, -1, -1}));
+    EXPECT_EQ(litBox(kWhite), (std::vector<int>{-1, -1, -1, -1}));
+    elsewhere.endScene();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -487,7 +519,7 @@ TEST_F(FontDrawTest, FontgenOutputLoadsWithEveryCharacterInsideItsAtlas)
     const auto png = testing_support::readFile(dir / "Main.png");
     ASSERT_TRUE(ini && png);
 
-    const aFont font(dir / "Main.ini");
+    const aFont font(gs, dir / "Main.ini");
     const aImage& atlas = font.getTexture();
     ASSERT_GT(atlas.width(), 0);
     EXPECT_EQ(font.getFontHeight(), 20);
@@ -535,7 +567,7 @@ TEST_F(FontDrawTest, FontgenOutputLoadsWithEveryCharacterInsideItsAtlas)
     // Bold is another font of the same height.
     options.args = {dir.path(), "Bold", "20", "bold"};
     ASSERT_EQ(testing_support::runChild(OX3K_FONTGEN, options).exitCode, 0);
-    const aFont bold(dir / "Bold.ini");
+    const aFont bold(gs, dir / "Bold.ini");
     EXPECT_EQ(bold.getFontHeight(), 20);
     EXPECT_GT(bold.getTextSize(text).x, size.x);
 }

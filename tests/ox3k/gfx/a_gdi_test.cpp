@@ -1,15 +1,18 @@
 #include "ox3k/gfx/a_gdi.h"
 
 #include "ox3k/gfx/a_graph_server.h"
-#include "ox3k/util/a_log.h"
-#include "shell_host.h"
-#include "temp_dir.h"
+#include "frame_fixture.h"
+#include "log_capture.h"
+#include "test_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 namespace {
+
+using testing_support::TestEngine;
+using testing_support::TestVideo;
 
 constexpr u32 kBack = 0xFF000000, kInk = 0xFFFFFFFF;
 
@@ -42,9 +45,9 @@ protected:
         gs.beginScene();
     }
 
-    testing_support::FakeShellHost host;
-    aGraphServer gs{32, 32, false, true, "t", 0, false, false};
-    aGDI gdi;
+    TestEngine test{TestVideo::Offscreen};
+    aGraphServer& gs{testing_support::startedGraphics(test, 32, 32)};
+    aGDI gdi{&gs};
 };
 
 std::set<std::pair<int, int>> square(int x0, int y0, int x1, int y1, bool border)
@@ -129,20 +132,26 @@ TEST_F(GdiTest, TrianglesQuadsEllipsesAndRings)
     EXPECT_TRUE(lit().empty());
 }
 
+TEST_F(GdiTest, DrawsThroughTheGraphServerItIsGiven)
+{
+    TestEngine other;
+    aGraphServer& elsewhere = testing_support::startedGraphics(other, 32, 32);
+    ASSERT_TRUE(elsewhere.beginScene());
+    aGDI painter(&elsewhere);
+    painter.drawRect(0, 0, 32, 32, true);
+    elsewhere.device().flush();
+    EXPECT_EQ(elsewhere.device().drawCalls(), 1u);
+    EXPECT_TRUE(lit().empty());
+    elsewhere.endScene();
+}
+
 TEST(GdiWithoutServer, LogsAndDrawsNothing)
 {
-    testing_support::TempDir dir;
-    a_log_open(dir / "log");
-    {
-        aGDI lonely;
-        lonely.drawRect(0, 0, 5, 5, true);
-        testing_support::FakeShellHost host;
-        aGDI noServer;
-        noServer.drawLine(0, 0, 1, 1);
-    }
-    a_log_close();
-    EXPECT_EQ(testing_support::logMessages(dir / "log"),
-        (std::vector<std::string>{"aGDI. Error, aApplication object not created!", "aGDI. Error, aGraphServer object not created!"}));
+    testing_support::LogCapture log;
+    aGDI lonely(nullptr);
+    lonely.drawRect(0, 0, 5, 5, true);
+    lonely.drawLine(0, 0, 1, 1);
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"aGDI. Error, aGraphServer object not created!"}));
 }
 
 } // namespace

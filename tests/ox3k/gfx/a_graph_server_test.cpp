@@ -1,11 +1,14 @@
 #include "ox3k/gfx/a_graph_server.h"
 
+#include "ox3k/gfx/a_anim.h"
 #include "ox3k/gfx/a_gdi.h"
 #include "ox3k/platform/clock.h"
+#include "ox3k/platform/null_render_device.h"
 #include "ox3k/util/a_file_server.h"
 #include "ox3k/util/a_log.h"
-#include "shell_host.h"
+#include "frame_fixture.h"
 #include "temp_dir.h"
+#include "test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +18,17 @@
 
 namespace {
 
-using testing_support::FakeShellHost;
+using platform::DisplayMode;
+using platform::PixelFormat;
+using testing_support::startedGraphics;
 using testing_support::TempDir;
+using testing_support::TestEngine;
+using testing_support::TestVideo;
 
 constexpr u32 kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
 
-// A small graph server on the offscreen driver, with a host and a log to read.
+// A log to read; each test starts the graph server of an engine of its own, on the null video
+// system unless it reads pixels back.
 class GraphServerTest : public ::testing::Test {
 protected:
     GraphServerTest() { a_log_open(dir / "test.log"); }
@@ -33,42 +41,73 @@ protected:
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
     static u32 pixel(aGraphServer& gs, int x, int y) { return gs.device().readBackBuffer(x, y, 1, 1).at(0); }
+    static platform::NullRenderDevice& nullDevice(aGraphServer& gs)
+    {
+        return dynamic_cast<platform::NullRenderDevice&>(gs.device());
+    }
 
     TempDir dir;
-    FakeShellHost host;
 };
 
-TEST_F(GraphServerTest, ConstructionRegistersAndReports)
+TEST_F(GraphServerTest, ConstructionReportsTheVideoSystemsModes)
 {
-    {
-        aGraphServer gs(64, 48, false, true, nullptr, 101, false, false);
-        EXPECT_EQ(aGraphServer::get(), &gs);
-        EXPECT_EQ(host.display, &gs);
-        EXPECT_EQ(gs.backBufferWidth(), 64);
-        EXPECT_FALSE(gs.isFullscreen());
-    }
-    EXPECT_EQ(aGraphServer::get(), nullptr);
-    EXPECT_EQ(host.display, nullptr);
-    for (const char* line : {"aGraphServer. Getting HAL device capabilities",
-             "----------------- Adapter capabilities --------------------------", "aGraphServer. Average fps  0.0"})
+    TestEngine test;
+    test.nullVideo->setDesktopDisplayMode(DisplayMode{1280, 1024, 75, PixelFormat::X8R8G8B8});
+    test.nullVideo->setDisplayModes({
+        DisplayMode{64, 48, 60, PixelFormat::X8R8G8B8},
+        DisplayMode{1280, 1024, 75, PixelFormat::X8R8G8B8},
+        DisplayMode{64, 48, 85, PixelFormat::X8R8G8B8},  // the best rate of the size is taken
+        DisplayMode{64, 48, 70, PixelFormat::X8R8G8B8},
+    });
+    aGraphServer& gs = startedGraphics(test, 64, 48);
+    EXPECT_EQ(gs.backBufferWidth(), 64);
+    EXPECT_FALSE(gs.isFullscreen());
+    EXPECT_EQ(gs.desktopRefreshRate(), 75u);
+    test.engine.stopServices();
+    for (const char* line : {"aGraphServer. Detected  windowed  mode: 1280x1024  75Hz 22",
+             "aGraphServer. Detected fullscreen mode:   64x  48  60Hz 22",
+             "aGraphServer. Selected fullscreen 32 bit mode:   64x  48  85Hz 22",
+             "aGraphServer. Getting HAL device capabilities",
+             "----------------- Adapter capabilities --------------------------",
+             "           Max texture size: 16384x16384", "aGraphServer. Average fps  0.0"})
         EXPECT_TRUE(loggedLine(line)) << line;
+    EXPECT_FALSE(loggedLine("aGraphServer. Detected fullscreen mode: 1280x1024  75Hz 22"));
     // A display without a mode of the back buffer's size is reported, not a failure.
     EXPECT_TRUE(loggedLine("aGraphServer. 16 bit fullscreen mode not found"));
 }
 
-TEST_F(GraphServerTest, WithoutApplicationTheLineIsLogged)
+TEST_F(GraphServerTest, AVideoSystemWithoutDisplayOrDeviceIsLoggedAndRefused)
 {
-    a_set_shell_host(nullptr);
-    {
-        aGraphServer gs(32, 32, false, true, "t", 0, false, false);
+    struct Case {
+        const char* failure;  // what device creation fails with ("": no desktop mode at all)
+        u32 code;
+        const char* line;
+    } cases[] = {
+        {"", 0x8A760001, "aGraphServer. Error create D3D object"},
+        {"video", 0x8A760001, "aGraphServer. Error create D3D object"},
+        {"context", 0x8A760003, "aGraphServer. Error create device object (context)"},
+    };
+    for (const Case& c : cases) {
+        const auto before = static_cast<std::ptrdiff_t>(logged().size());
+        TestEngine test;
+        if (*c.failure)
+            test.nullVideo->failDeviceCreation(c.failure);
+        else
+            test.nullVideo->setDesktopDisplayMode(std::nullopt);
+        aEngine::Graphics graphics;
+        graphics.width = 32;
+        graphics.height = 32;
+        EXPECT_EQ(test.engine.startGraphics(graphics), c.code) << c.failure;
+        EXPECT_EQ(test.engine.graph(), nullptr) << c.failure;
+        const auto lines = logged();
+        EXPECT_NE(std::find(lines.begin() + before, lines.end(), c.line), lines.end()) << c.failure;
     }
-    a_set_shell_host(&host);
-    EXPECT_TRUE(loggedLine("aGraphServer. Error, aApplication object not created!"));
 }
 
 TEST_F(GraphServerTest, WindowRectFitsTheWorkArea)
 {
-    aGraphServer gs(1024, 768, false, true, "t", 0, false, false);
+    TestEngine test;
+    aGraphServer& gs = startedGraphics(test, 1024, 768);
     struct Case {
         platform::Rect area;
         platform::Rect client;
@@ -78,7 +117,7 @@ TEST_F(GraphServerTest, WindowRectFitsTheWorkArea)
         {{100, 50, 900, 650}, {100, 50, 900, 650}},   // 800x600 exactly the aspect
     };
     for (const auto& c : cases) {
-        host.area = c.area;
+        test.nullVideo->setWorkArea(c.area);
         platform::Rect client;
         gs.calcWindowRect(1024, 768, client);
         EXPECT_EQ(client.left, c.client.left) << c.area.width();
@@ -88,9 +127,31 @@ TEST_F(GraphServerTest, WindowRectFitsTheWorkArea)
     }
 }
 
+TEST_F(GraphServerTest, TheWindowIsCentredInTheWorkAreaWhenItOpensAndWhenItComesBack)
+{
+    TestEngine test;
+    test.nullVideo->setWorkArea({100, 50, 900, 650});
+    aGraphServer& gs = startedGraphics(test, 1024, 768);
+    EXPECT_EQ(gs.clientWidth(), 800);
+    EXPECT_EQ(gs.clientHeight(), 600);
+    EXPECT_EQ(nullDevice(gs).windowX(), 100);
+    EXPECT_EQ(nullDevice(gs).windowY(), 50);
+    EXPECT_EQ(nullDevice(gs).clientWidth(), 800);
+
+    // Back from full screen, the work area is asked again: the panels may have moved.
+    gs.setFullscreen(true);
+    test.nullVideo->setWorkArea({0, 0, 1280, 1024});
+    gs.setFullscreen(false);
+    EXPECT_EQ(gs.clientWidth(), 1024);
+    EXPECT_EQ(nullDevice(gs).windowX(), 128);
+    EXPECT_EQ(nullDevice(gs).windowY(), 128);
+    EXPECT_EQ(nullDevice(gs).clientHeight(), 768);
+}
+
 TEST_F(GraphServerTest, SceneMisuseIsLoggedAndIgnored)
 {
-    aGraphServer gs(32, 32, false, true, "t", 0, false, false);
+    TestEngine test;
+    aGraphServer& gs = startedGraphics(test, 32, 32);
     gs.endScene();
     ASSERT_TRUE(gs.beginScene());
     EXPECT_FALSE(gs.beginScene());
@@ -101,12 +162,13 @@ TEST_F(GraphServerTest, SceneMisuseIsLoggedAndIgnored)
 
 TEST_F(GraphServerTest, ClearColourAndViewportClipping)
 {
-    aGraphServer gs(32, 32, false, true, "t", 0, false, false);
+    TestEngine test(TestVideo::Offscreen);
+    aGraphServer& gs = startedGraphics(test, 32, 32);
     gs.clearColor = kBlue;
     ASSERT_TRUE(gs.beginScene());
     EXPECT_EQ(pixel(gs, 5, 5), kBlue);
     gs.setViewport({4, 4, 8, 8});
-    aGDI gdi;
+    aGDI gdi(&gs);
     gdi.color = kRed;
     gdi.drawRect(0, 0, 32, 32, true);
     EXPECT_EQ(pixel(gs, 4, 4), kRed);
@@ -125,10 +187,11 @@ TEST_F(GraphServerTest, ClearColourAndViewportClipping)
 
 TEST_F(GraphServerTest, BlendWordChangesOnlyTheHalvesThatDiffer)
 {
-    aGraphServer gs(16, 16, false, true, "t", 0, false, false);
+    TestEngine test(TestVideo::Offscreen);
+    aGraphServer& gs = startedGraphics(test, 16, 16);
     gs.clearColor = 0xFF404040;
     ASSERT_TRUE(gs.beginScene());
-    aGDI gdi;
+    aGDI gdi(&gs);
     // Untextured primitives are a white texel combined with the colour: modulate gives the
     // colour, add gives white, "colour - texture" gives black.
     gdi.color = 0xFF102030;
@@ -163,7 +226,8 @@ TEST_F(GraphServerTest, BlendWordChangesOnlyTheHalvesThatDiffer)
 
 TEST_F(GraphServerTest, SetColorTruncates)
 {
-    aGraphServer gs(16, 16, false, true, "t", 0, false, false);
+    TestEngine test;
+    aGraphServer& gs = startedGraphics(test, 16, 16);
     gs.setColor(1.0f, 0.5f, 0.1f, 0.999f);
     EXPECT_EQ(gs.globalColor[0], 254);
     EXPECT_EQ(gs.globalColor[1], 255);
@@ -175,7 +239,8 @@ TEST_F(GraphServerTest, FrameRateIsMeasuredEveryThirdOfASecond)
 {
     platform::FakeClock clock;
     platform::ScopedClock useFake(clock);
-    aGraphServer gs(16, 16, false, true, "t", 0, false, false);
+    TestEngine test;
+    aGraphServer& gs = startedGraphics(test, 16, 16);
     for (int frame = 0; frame < 10; ++frame) {
         ASSERT_TRUE(gs.beginScene());
         gs.endScene();
@@ -193,25 +258,30 @@ TEST_F(GraphServerTest, FrameRateIsMeasuredEveryThirdOfASecond)
 
 TEST_F(GraphServerTest, FrameCapWaitsOutTheFrame)
 {
-    aGraphServer gs(16, 16, false, true, "t", 0, false, false);
+    TestEngine test;
+    aGraphServer& gs = startedGraphics(test, 16, 16);
     gs.maxFps = 30;
     ASSERT_TRUE(gs.beginScene());
     gs.endScene();  // the first frame only starts the measurement
-    ASSERT_TRUE(gs.beginScene());
+    // A frame, from the end of the last to its own end, lasts at least 1/30 s, however long it
+    // took to draw (a busy machine must not make it look uncapped).
     const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(gs.beginScene());
     gs.endScene();
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(25));
+    const auto frame = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(frame, std::chrono::milliseconds(30));
 }
 
 TEST_F(GraphServerTest, ScreenshotsTakeTheNextFreeNumber)
 {
-    aFileServer files;
+    // Screenshot folders are the engine's file server's aliases.
+    TestEngine test(TestVideo::Offscreen);
+    aFileServer& files = test.engine.files();
     files.setAssign("shots", dir.path() + "/Shots/");
-    aGraphServer gs(8, 4, false, true, "t", 0, false, false);
+    aGraphServer& gs = startedGraphics(test, 8, 4);
     gs.clearColor = kBlue;
     ASSERT_TRUE(gs.beginScene());
-    aGDI gdi;
+    aGDI gdi(&gs);
     gdi.color = kRed;
     gdi.drawPoint(1, 2);
     gs.endScene();
@@ -234,13 +304,62 @@ TEST_F(GraphServerTest, ScreenshotsTakeTheNextFreeNumber)
     EXPECT_TRUE(testing_support::exists(dir / "New/Shots/Pic000.bmp"));
 }
 
+TEST_F(GraphServerTest, TheSpriteCursorHandedDownIsDrawnOnTopInThatFrameOnly)
+{
+    TestEngine test(TestVideo::Offscreen);
+    test.engine.files().setAssign("shots", dir.path() + "/Shots/");
+    aGraphServer& gs = startedGraphics(test, 8, 4);
+    gs.clearColor = kBlue;
+    aImage picture;
+    picture.createBlank(gs, 2, 1);
+    aImage::LockedRect locked;
+    ASSERT_TRUE(picture.lock(locked, nullptr, false));
+    locked.bits[0] = locked.bits[1] = kRed;
+    picture.unlock();
+    aAnim cursor;
+    const aRect16 whole{0, 0, 2, 1};
+    cursor.addFrame(1, &picture, &whole);
+
+    gs.setFrameCursor(&cursor, 5, 2);
+    ASSERT_TRUE(gs.beginScene());
+    gs.setTextureFilter(false);
+    aGDI gdi(&gs);
+    gdi.color = 0xFF00FF00;
+    gdi.drawRect(4, 2, 4, 1, true);  // drawn before the cursor, so under it
+    gs.endScene();
+    EXPECT_EQ(pixel(gs, 4, 2), 0xFF00FF00u);
+    EXPECT_EQ(pixel(gs, 5, 2), kRed);
+    EXPECT_EQ(pixel(gs, 6, 2), kRed);
+    EXPECT_EQ(pixel(gs, 7, 2), 0xFF00FF00u);
+    // The frame's screenshot holds it (bottom-up rows of BGR).
+    gs.saveScreenshot("shots:", "Shot");
+    const auto bmp = testing_support::readFile(dir / "Shots/Shot000.bmp");
+    ASSERT_TRUE(bmp);
+    ASSERT_EQ(bmp->size(), 54u + 4 * 24);
+    const auto red = [&](int x, int y) { return static_cast<u8>((*bmp)[54 + (3 - y) * 24 + x * 3 + 2]); };
+    EXPECT_EQ(red(5, 2), 0xFF);
+    EXPECT_EQ(red(4, 2), 0x00);
+
+    // The next frame has none unless it is handed down again.
+    ASSERT_TRUE(gs.beginScene());
+    gs.endScene();
+    EXPECT_EQ(pixel(gs, 5, 2), kBlue);
+    gs.setFrameCursor(&cursor, 0, 0);
+    gs.setFrameCursor(nullptr, 0, 0);
+    ASSERT_TRUE(gs.beginScene());
+    gs.endScene();
+    EXPECT_EQ(pixel(gs, 0, 0), kBlue);
+}
+
 TEST_F(GraphServerTest, NamedFonts)
 {
-    aGraphServer gs(64, 32, false, true, "t", 0, false, false);
+    TestEngine test;
+    aGraphServer& gs = startedGraphics(test, 64, 32);
     platform::SystemFont* first = nullptr;
     platform::SystemFont* second = nullptr;
     gs.createFont("menu", aFontDesc{12, false, "DejaVu Sans"}, &first);
     ASSERT_NE(first, nullptr);
+    EXPECT_EQ(gs.font("menu"), first);
     gs.createFont("menu", aFontDesc{20, true, "DejaVu Sans"}, &second);
     EXPECT_EQ(second, nullptr);  // the first font stays; the second target is untouched
     EXPECT_TRUE(loggedLine("aGraphServer. Font with name 'menu' already exists"));
@@ -250,13 +369,15 @@ TEST_F(GraphServerTest, NamedFonts)
     EXPECT_NE(first, nullptr);
     gs.deleteFont("menu");
     EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(gs.font("menu"), nullptr);
     gs.deleteFont("menu");
     EXPECT_TRUE(loggedLine("aGraphServer::deleteFont. Font 'menu' not exists"));
 }
 
 TEST_F(GraphServerTest, FrameRateTextIsDrawnWhenShown)
 {
-    aGraphServer gs(160, 40, false, true, "t", 0, false, false);
+    TestEngine test(TestVideo::Offscreen);
+    aGraphServer& gs = startedGraphics(test, 160, 40);
     gs.clearColor = 0xFF000000;
     gs.showFps = true;
     ASSERT_TRUE(gs.beginScene());
@@ -273,7 +394,8 @@ TEST_F(GraphServerTest, FrameRateTextIsDrawnWhenShown)
 
 TEST_F(GraphServerTest, FullScreenToggle)
 {
-    aGraphServer gs(64, 48, false, true, "t", 0, false, false);
+    TestEngine test;
+    aGraphServer& gs = startedGraphics(test, 64, 48);
     gs.setFullscreen(false);  // the current mode: nothing happens
     EXPECT_FALSE(gs.isFullscreen());
     gs.setFullscreen(true);

@@ -3,8 +3,8 @@
 #include "ox3k/gfx/a_graph_server.h"
 #include "image_writer.h"
 #include "frame_fixture.h"
-#include "shell_host.h"
 #include "temp_dir.h"
+#include "test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -242,7 +242,7 @@ TEST_F(ImageDrawTest, BloomOfAPartTakesTheSamePartOfTheGlow)
 TEST_F(ImageDrawTest, PixelsChangedThroughALockAreDrawnAfterUnlock)
 {
     aImage image;
-    image.createBlank(2, 1);
+    image.createBlank(gs, 2, 1);
     aImage::LockedRect locked;
     ASSERT_TRUE(image.lock(locked, nullptr, false));
     locked.bits[1] = 0xFF00FF00;
@@ -250,6 +250,33 @@ TEST_F(ImageDrawTest, PixelsChangedThroughALockAreDrawnAfterUnlock)
     image.drawAt(0, 0);
     EXPECT_TRUE(rgbNear(pixel(0, 0), kBlack, 0));
     EXPECT_TRUE(rgbNear(pixel(1, 0), 0xFF00FF00, 0));
+}
+
+TEST_F(ImageDrawTest, AnImageDrawsThroughTheGraphServerItWasMadeOn)
+{
+    // The same picture loaded on another engine's graph server draws there, not here.
+    const std::vector<u32> white(4, 0xFFFFFFFF);
+    const aImage here = load(2, 2, white);
+    testing_support::TestEngine other;
+    aGraphServer& elsewhere = testing_support::startedGraphics(other, 64, 48);
+    const aImage there(elsewhere, here.sharedData().fileName, kA8, kA8);
+    ASSERT_NE(there.texture(), nullptr);
+    ASSERT_TRUE(elsewhere.beginScene());
+    there.drawAt(10, 10);
+    elsewhere.device().flush();
+    EXPECT_EQ(elsewhere.device().drawCalls(), 1u);
+    EXPECT_TRUE(allBlack());
+
+    // A copy draws where its source was made.
+    const aImage copy(there);
+    copy.drawAt(20, 20);
+    elsewhere.device().flush();
+    EXPECT_EQ(elsewhere.device().drawCalls(), 2u);
+    EXPECT_TRUE(allBlack());
+    elsewhere.endScene();
+
+    here.drawAt(10, 10);
+    EXPECT_TRUE(rgbNear(pixel(11, 11), 0xFFFFFFFF, 0));
 }
 
 } // namespace

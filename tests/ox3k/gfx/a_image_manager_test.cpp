@@ -2,9 +2,10 @@
 
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/util/a_log.h"
+#include "frame_fixture.h"
 #include "image_writer.h"
-#include "shell_host.h"
 #include "temp_dir.h"
+#include "test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,10 @@ protected:
     testing_support::TempDir logDir;
     testing_support::TempDir dir;
     std::string folder = dir.path() + "/";
-    testing_support::FakeShellHost host;
-    aGraphServer gs{64, 48, false, false, "test", 0, false, false};
-    aImageManager images;  // after the graph server: released before it
+    // 16-bit colour on the null video system: nothing is read back.
+    testing_support::TestEngine test;
+    aGraphServer& gs{testing_support::startedGraphics(test, 64, 48, false)};
+    aImageManager images{gs};  // after the graph server: released before it
 };
 
 // One list line, loaded into an empty manager with the group "G".
@@ -80,7 +82,7 @@ TEST_F(ImageManagerTest, LineForms)
         {"# images of the hall", "", kUnknown, kUnknown, "bad"}, // no comment lines
     };
     for (const Case& c : cases) {
-        aImageManager m;
+        aImageManager m(gs);
         const std::size_t before = logged().size();
         m.LoadFile(folder, c.line, "G");
         std::vector<std::string> log = logged();
@@ -202,7 +204,7 @@ TEST_F(ImageManagerTest, UnloadFileFindsTheKeyOfTheLine)
 TEST_F(ImageManagerTest, DestroyingTheManagerReleasesOnlyItsOwnHandles)
 {
     std::optional<aImageManager> m;
-    m.emplace();
+    m.emplace(gs);
     m->LoadFile(folder, "bg.png 0565 8888", "");
     const aImage kept = *m->GetImage("bg");
     EXPECT_EQ(kept.shareCount(), 2);
@@ -216,6 +218,21 @@ TEST_F(ImageManagerTest, TheModeFormatComesFromTheLine)
     images.LoadFile(folder, "bg.png 0565 8888", "");
     ASSERT_NE(images.GetImage("bg")->texture(), nullptr);
     EXPECT_EQ(images.GetImage("bg")->texture()->format(), PixelFormat::R5G6B5);  // 16-bit colour
+}
+
+TEST_F(ImageManagerTest, ImagesAreMadeOnTheManagersGraphServer)
+{
+    testing_support::TestEngine other;
+    aGraphServer& elsewhere = testing_support::startedGraphics(other, 64, 48);
+    aImageManager there(elsewhere);
+    EXPECT_EQ(&there.graphServer(), &elsewhere);
+    there.LoadFile(folder, "bg.png 0565 8888", "");
+    images.LoadFile(folder, "bg.png 0565 8888", "");
+    EXPECT_EQ(there.GetImage("bg")->graphServer(), &elsewhere);
+    EXPECT_EQ(images.GetImage("bg")->graphServer(), &gs);
+    // Each in the mode format of its own graph server.
+    EXPECT_EQ(there.GetImage("bg")->texture()->format(), PixelFormat::A8R8G8B8);
+    EXPECT_EQ(images.GetImage("bg")->texture()->format(), PixelFormat::R5G6B5);
 }
 
 } // namespace

@@ -2,10 +2,11 @@
 
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/util/a_log.h"
+#include "frame_fixture.h"
 #include "image_writer.h"
-#include "shell_host.h"
 #include "log_capture.h"
 #include "temp_dir.h"
+#include "test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -391,39 +392,66 @@ TEST(ImageRegistry, DetachWithoutTextureKeepsTheSharedData)
     EXPECT_EQ(&a.sharedData(), &b.sharedData());
 }
 
-TEST(ImageLoad, WithoutApplicationObjectNothingIsLoaded)
+// An image with a file but no texture needs a graph server to be made on; nothing is read back.
+class ImageOnNullGraphTest : public ::testing::Test {
+protected:
+    testing_support::TestEngine test;
+    aGraphServer& gs{testing_support::startedGraphics(test, 64, 48)};
+};
+using ImageLoad = ImageOnNullGraphTest;
+using ImageLock = ImageOnNullGraphTest;
+using ImageEffects = ImageOnNullGraphTest;
+
+TEST_F(ImageLoad, AnImageKeepsTheGraphServerItWasMadeOn)
 {
-    LogCapture log;
-    aImage image("home:none.png", kA8, kA8);
-    EXPECT_TRUE(log.has("aImage. Error, aApplication object not created!"));
+    const aImage none;
+    EXPECT_EQ(none.graphServer(), nullptr);
+    aImage image(gs, "home:none.png", kA8, kA8);
+    EXPECT_EQ(image.graphServer(), &gs);
     EXPECT_EQ(image.texture(), nullptr);
     EXPECT_EQ(image.width(), 0);
     EXPECT_EQ(image.sharedData().fileName, "home:none.png");
+    const aImage copy(image);
+    EXPECT_EQ(copy.graphServer(), &gs);
+
+    // Reloaded or made blank on another graph server, the picture moves there.
+    testing_support::TestEngine other;
+    aGraphServer& elsewhere = testing_support::startedGraphics(other, 16, 16);
+    image.reload(elsewhere, "home:none.png", kA8, kA8);
+    EXPECT_EQ(image.graphServer(), &elsewhere);
+    EXPECT_EQ(copy.graphServer(), &elsewhere);  // no texture was shared: the copy goes along
+    aImage blank;
+    blank.createBlank(elsewhere, 1, 1);
+    EXPECT_EQ(blank.graphServer(), &elsewhere);
+    EXPECT_NE(blank.texture(), nullptr);
 }
 
-TEST(ImageLoad, WithoutGraphServerNothingIsLoaded)
+TEST_F(ImageLoad, WithoutGraphServerNothingIsLoaded)
 {
     LogCapture log;
-    testing_support::FakeShellHost host;
-    aImage image("home:none.png", kA8, kA8);
+    aImage image;  // never loaded: made on no graph server
+    image.sharedData().fileName = "home:none.png";
+    image.sharedData().loadTexture();
     EXPECT_TRUE(log.has("aImage. Error, aGraphServer object not created!"));
     EXPECT_EQ(image.texture(), nullptr);
 }
 
-TEST(ImageLock, SixteenBitModeFormatFailsWithTheFormatMessage)
+TEST_F(ImageLock, SixteenBitModeFormatFailsWithTheFormatMessage)
 {
     LogCapture log;
     // Without a HiColor graph server the mode format is the 16-bit one.
-    aImage image("home:none.png", k565, kA8);
+    testing_support::TestEngine sixteenBit;
+    aGraphServer& graph = testing_support::startedGraphics(sixteenBit, 64, 48, false);
+    aImage image(graph, "home:none.png", k565, kA8);
     aImage::LockedRect locked;
     EXPECT_FALSE(image.lock(locked, nullptr, false));
     EXPECT_TRUE(log.has("Image format != A8R8G8B8, lock failed!"));
 }
 
-TEST(ImageLock, AnImageWithoutTextureLocksNothing)
+TEST_F(ImageLock, AnImageWithoutTextureLocksNothing)
 {
     LogCapture log;
-    aImage image("home:none.png", kA8, kA8);
+    aImage image(gs, "home:none.png", kA8, kA8);
     aImage::LockedRect locked;
     EXPECT_FALSE(image.lock(locked, nullptr, false));
     EXPECT_EQ(locked.bits, nullptr);
@@ -432,9 +460,9 @@ TEST(ImageLock, AnImageWithoutTextureLocksNothing)
     EXPECT_EQ(image.getPixel(0, 0), 0u);
 }
 
-TEST(ImageEffects, WithoutTextureEffectsBuildNothing)
+TEST_F(ImageEffects, WithoutTextureEffectsBuildNothing)
 {
-    aImage image("home:none.png", kA8, kA8);
+    aImage image(gs, "home:none.png", kA8, kA8);
     EXPECT_FALSE(image.setEffect(0));
 
     aImage::BloomParam bloom;
@@ -458,7 +486,7 @@ TEST(ImageEffects, WithoutTextureEffectsBuildNothing)
 }
 
 // ---------------------------------------------------------------------------------------------
-// With a device
+// With a device (the null one: pictures are read from the textures' CPU copies)
 
 class ImageDeviceTest : public ::testing::Test {
 protected:
@@ -488,8 +516,8 @@ protected:
     }
 
     testing_support::TempDir dir;
-    testing_support::FakeShellHost host;
-    aGraphServer gs{64, 48, false, true, "test", 0, false, false};
+    testing_support::TestEngine test;
+    aGraphServer& gs{testing_support::startedGraphics(test, 64, 48)};
 };
 
 TEST_F(ImageDeviceTest, LoadsAFileInTheModeFormat)
@@ -507,7 +535,7 @@ TEST_F(ImageDeviceTest, LoadsAFileInTheModeFormat)
     };
     for (const Case& c : cases) {
         // The graph server runs HiColor: the 32-bit format counts.
-        aImage image(path, PixelFormat::Unknown, c.format);
+        aImage image(gs, path, PixelFormat::Unknown, c.format);
         ASSERT_NE(image.texture(), nullptr) << static_cast<int>(c.format);
         EXPECT_EQ(image.texture()->format(), c.format);
         EXPECT_EQ(image.width(), 2);
@@ -523,7 +551,7 @@ TEST_F(ImageDeviceTest, UnknownFormatKeepsTheFilePixelsButReadsNothing)
 {
     LogCapture log;
     const std::string path = writeBmp("p.bmp", 2, 1, {0xFF102030, 0x80405060});
-    aImage image(path, kA8, PixelFormat::Unknown);
+    aImage image(gs, path, kA8, PixelFormat::Unknown);
     ASSERT_NE(image.texture(), nullptr);
     EXPECT_EQ(image.texture()->format(), kA8);
     EXPECT_EQ(texturePixels(*image.texture()), (std::vector<u32>{0xFF102030, 0x80405060}));
@@ -535,14 +563,14 @@ TEST_F(ImageDeviceTest, UnknownFormatKeepsTheFilePixelsButReadsNothing)
 
 TEST_F(ImageDeviceTest, LoadsJngFiles)
 {
-    aImage image(writeJng("quadrants.jng"), kA8, k565);
+    aImage image(gs, writeJng("quadrants.jng"), kA8, k565);
     ASSERT_NE(image.texture(), nullptr);
     EXPECT_EQ(image.width(), 16);
     EXPECT_EQ(image.texture()->format(), k565);
     EXPECT_TRUE(near(image.getPixel(3, 3), 0xFFF80000, 8));
     EXPECT_TRUE(near(image.getPixel(12, 12), 0xFFF8FCF8, 8));
 
-    aImage alpha(writeJng("half_alpha.jng"), kA8, kA8);
+    aImage alpha(gs, writeJng("half_alpha.jng"), kA8, kA8);
     ASSERT_NE(alpha.texture(), nullptr);
     EXPECT_TRUE(near(alpha.getPixel(0, 7), 0xFF4080C0, 6));
     EXPECT_EQ(alpha.getPixel(7, 0) >> 24, 0u);
@@ -553,17 +581,17 @@ TEST_F(ImageDeviceTest, FailedLoadsAreLoggedWithAReason)
     LogCapture log;
     const std::string junk = dir / "junk.png";
     testing_support::writeFile(junk, "no picture here, nor a TGA one either");
-    aImage bad(junk, kA8, kA8);
+    aImage bad(gs, junk, kA8, kA8);
     EXPECT_EQ(bad.texture(), nullptr);
     EXPECT_EQ(bad.width(), 0);
     EXPECT_TRUE(log.has("Texture \"" + junk + "\" load failed (not an image)"));
 
     const std::string missing = dir / "missing.png";
-    aImage none(missing, kA8, kA8);
+    aImage none(gs, missing, kA8, kA8);
     EXPECT_TRUE(log.has("Texture \"" + missing + "\" load failed (no data)"));
 
     testing_support::writeFile(dir / "short.jng", std::string("\x8BJNG\r\n\x1A\n", 8));
-    aImage shortJng(dir / "short.jng", kA8, kA8);
+    aImage shortJng(gs, dir / "short.jng", kA8, kA8);
     EXPECT_EQ(shortJng.texture(), nullptr);
     EXPECT_TRUE(log.has("aImage::createFromMNG - mnglib init/read error!"));
     EXPECT_TRUE(log.has("Texture \"" + dir / "short.jng" + "\" load failed (not an image)"));
@@ -571,7 +599,7 @@ TEST_F(ImageDeviceTest, FailedLoadsAreLoggedWithAReason)
 
 TEST_F(ImageDeviceTest, PixelsOutsideTheTextureReadZero)
 {
-    aImage image(writeBmp("p.bmp", 2, 2, {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}), kA8, kA8);
+    aImage image(gs, writeBmp("p.bmp", 2, 2, {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}), kA8, kA8);
     EXPECT_EQ(image.getPixel(1, 1), 0xFFFFFFFFu);
     for (const auto& [x, y] : {std::pair{-1, 0}, {0, -1}, {2, 0}, {0, 2}, {INT_MAX, 0}, {0, INT_MIN}})
         EXPECT_EQ(image.getPixel(x, y), 0u) << x << "," << y;
@@ -580,7 +608,7 @@ TEST_F(ImageDeviceTest, PixelsOutsideTheTextureReadZero)
 TEST_F(ImageDeviceTest, LockGivesTheCpuCopyAndRefusesRectanglesOutside)
 {
     LogCapture log;
-    aImage image(writeBmp("p.bmp", 3, 2, {1, 2, 3, 4, 5, 6}), kA8, kA8);
+    aImage image(gs, writeBmp("p.bmp", 3, 2, {1, 2, 3, 4, 5, 6}), kA8, kA8);
     aImage::LockedRect locked;
     ASSERT_TRUE(image.lock(locked, nullptr, false));
     EXPECT_EQ(locked.rect, (aRect16{0, 0, 3, 2}));
@@ -605,7 +633,7 @@ TEST_F(ImageDeviceTest, LockGivesTheCpuCopyAndRefusesRectanglesOutside)
 TEST_F(ImageDeviceTest, BlankImagesAreZeroedA8R8G8B8OfTheSize)
 {
     aImage image;
-    image.createBlank(5, 3);
+    image.createBlank(gs, 5, 3);
     ASSERT_NE(image.texture(), nullptr);
     EXPECT_EQ(image.texture()->format(), kA8);
     EXPECT_EQ(image.width(), 5);
@@ -618,9 +646,9 @@ TEST_F(ImageDeviceTest, BlankImagesAreZeroedA8R8G8B8OfTheSize)
     image.unlock();
 
     // A blank image on a handle that shares a texture leaves the others alone.
-    aImage picture(writeBmp("p.bmp", 1, 1, {0xFFFFFFFF}), kA8, kA8);
+    aImage picture(gs, writeBmp("p.bmp", 1, 1, {0xFFFFFFFF}), kA8, kA8);
     aImage other(picture);
-    picture.createBlank(2, 2);
+    picture.createBlank(gs, 2, 2);
     EXPECT_EQ(picture.width(), 2);
     EXPECT_EQ(other.width(), 1);
     EXPECT_EQ(other.getPixel(0, 0), 0xFFFFFFFFu);
@@ -629,7 +657,7 @@ TEST_F(ImageDeviceTest, BlankImagesAreZeroedA8R8G8B8OfTheSize)
 TEST_F(ImageDeviceTest, SharedTexturesOutliveTheFirstHandle)
 {
     const std::size_t before = aImage::ms_SharedList.size();
-    auto first = std::make_unique<aImage>(writeBmp("p.bmp", 1, 1, {0xFF123456}), kA8, kA8);
+    auto first = std::make_unique<aImage>(gs, writeBmp("p.bmp", 1, 1, {0xFF123456}), kA8, kA8);
     aImage second(*first);
     EXPECT_EQ(second.texture(), first->texture());
     first.reset();
@@ -642,7 +670,7 @@ TEST_F(ImageDeviceTest, SharedTexturesOutliveTheFirstHandle)
 
 TEST_F(ImageDeviceTest, DetachGivesAHandleWithTextureAFreshEmptyData)
 {
-    aImage a(writeBmp("p.bmp", 1, 1, {0xFF123456}), kA8, kA8);
+    aImage a(gs, writeBmp("p.bmp", 1, 1, {0xFF123456}), kA8, kA8);
     aImage b(a);
     a.detach();
     EXPECT_NE(&a.sharedData(), &b.sharedData());
@@ -655,12 +683,12 @@ TEST_F(ImageDeviceTest, ReloadOfASharedPictureLeavesTheOthersShowingTheOldOne)
 {
     const std::string red = writeBmp("red.bmp", 1, 1, {0xFFFF0000});
     const std::string blue = writeBmp("blue.bmp", 1, 1, {0xFF0000FF});
-    aImage a(red, kA8, kA8);
+    aImage a(gs, red, kA8, kA8);
     aImage b(a);
     aImage::BloomParam bloom;
     bloom.radius = 1;
     a.setEffect(1, &bloom);
-    aImage::TextureInfo* base = a.reload(blue, kA8, kA8);
+    aImage::TextureInfo* base = a.reload(gs, blue, kA8, kA8);
     EXPECT_EQ(base, &a.sharedData().base);
     EXPECT_EQ(a.effect(), 0);
     EXPECT_EQ(a.getPixel(0, 0), 0xFF0000FFu);
@@ -672,7 +700,7 @@ TEST_F(ImageDeviceTest, ReloadOfAnEmptySharedImageLoadsForEveryHandle)
 {
     aImage a;
     aImage b(a);
-    a.reload(writeBmp("p.bmp", 1, 1, {0xFF00FF00}), kA8, kA8);
+    a.reload(gs, writeBmp("p.bmp", 1, 1, {0xFF00FF00}), kA8, kA8);
     EXPECT_EQ(&a.sharedData(), &b.sharedData());
     EXPECT_EQ(b.getPixel(0, 0), 0xFF00FF00u);
     EXPECT_EQ(b.width(), 1);
@@ -680,7 +708,7 @@ TEST_F(ImageDeviceTest, ReloadOfAnEmptySharedImageLoadsForEveryHandle)
 
 TEST_F(ImageDeviceTest, BlurBuildsTheBorderedPictureOnce)
 {
-    aImage image(writeBmp("p.bmp", 1, 1, {0xFFFFFFFF}), kA8, kA8);
+    aImage image(gs, writeBmp("p.bmp", 1, 1, {0xFFFFFFFF}), kA8, kA8);
     aImage::BloomParam bloom;
     bloom.radius = 2;
     ASSERT_TRUE(image.setEffect(1, &bloom));
@@ -710,7 +738,7 @@ TEST_F(ImageDeviceTest, BlurBuildsTheBorderedPictureOnce)
 TEST_F(ImageDeviceTest, BlurRadiusOutsideTheLimitBuildsNothing)
 {
     LogCapture log;
-    aImage image(writeBmp("p.bmp", 1, 1, {0xFFFFFFFF}), kA8, kA8);
+    aImage image(gs, writeBmp("p.bmp", 1, 1, {0xFFFFFFFF}), kA8, kA8);
     aImage::BloomParam bloom;
     for (const i32 radius : {aImage::kMaxBlurRadius + 1, 1 << 30, -3}) {
         bloom.radius = radius;
@@ -726,7 +754,7 @@ TEST_F(ImageDeviceTest, BlurRadiusOutsideTheLimitBuildsNothing)
 
 TEST_F(ImageDeviceTest, BlurOfSixteenBitPicturesWorksInTheirFormat)
 {
-    aImage image(writeBmp("p.bmp", 1, 1, {0xFFFFFFFF}), kA8, k4444);
+    aImage image(gs, writeBmp("p.bmp", 1, 1, {0xFFFFFFFF}), kA8, k4444);
     aImage::BloomParam bloom;
     bloom.radius = 1;
     image.setEffect(1, &bloom);
@@ -745,7 +773,7 @@ TEST_F(ImageDeviceTest, BlurOfSixteenBitPicturesWorksInTheirFormat)
 TEST_F(ImageDeviceTest, GrayPictureOrGrayInPlace)
 {
     const std::string path = writeBmp("p.bmp", 2, 1, {0xFF102030, 0x80FFFFFE});
-    aImage image(path, kA8, kA8);
+    aImage image(gs, path, kA8, kA8);
     aImage other(image);
     ASSERT_TRUE(image.setEffect(3));
     const auto& gray = image.sharedData().gray;
@@ -763,7 +791,7 @@ TEST_F(ImageDeviceTest, GrayPictureOrGrayInPlace)
     EXPECT_EQ(image.sharedData().effectsInUse, (std::vector<i32>{3}));
 
     // In a 16-bit mode format pixels are read and written in that format.
-    aImage small(path, kA8, k565);
+    aImage small(gs, path, kA8, k565);
     small.setEffect(3);
     ASSERT_NE(small.sharedData().gray.texture, nullptr);
     const u32 g = aImage::grayPixel(aImage::pixelToArgb(k565, aImage::argbToPixel(k565, 0xFF102030)));
@@ -772,14 +800,14 @@ TEST_F(ImageDeviceTest, GrayPictureOrGrayInPlace)
 
 TEST_F(ImageDeviceTest, DeviceReloadRecreatesNamedPicturesAndTheirEffectsAndKeepsBlankOnes)
 {
-    aImage named(writeBmp("p.bmp", 1, 1, {0xFFFFFFFF}), kA8, kA8);
+    aImage named(gs, writeBmp("p.bmp", 1, 1, {0xFFFFFFFF}), kA8, kA8);
     aImage::BloomParam bloom;
     bloom.radius = 2;
     named.setEffect(2, &bloom);
     aImage::GrayScaleParam gray;
     named.setEffect(3, &gray);
     aImage blank;
-    blank.createBlank(2, 2);
+    blank.createBlank(gs, 2, 2);
     aImage::LockedRect locked;
     ASSERT_TRUE(blank.lock(locked, nullptr, false));
     locked.bits[0] = 0xFFABCDEF;

@@ -5,6 +5,7 @@
 #include "ox3k/util/a_log.h"
 #include "frame_fixture.h"
 #include "temp_dir.h"
+#include "test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -705,6 +706,27 @@ TEST_F(ParticleDrawTest, OneDrawCallPerSystem)
     EXPECT_EQ(gs.device().drawCalls(), after);
 }
 
+TEST_F(ParticleDrawTest, ASystemDrawsThroughTheGraphServerOfItsTexture)
+{
+    const aImage here = white(2, 2);
+    testing_support::TestEngine other;
+    aGraphServer& elsewhere = testing_support::startedGraphics(other, 64, 48);
+    const aImage there(elsewhere, here.sharedData().fileName, platform::PixelFormat::A8R8G8B8,
+        platform::PixelFormat::A8R8G8B8);
+    const auto system = still("", 10, 10, there);
+    ASSERT_TRUE(elsewhere.beginScene());
+    system->render();
+    elsewhere.device().flush();
+    EXPECT_EQ(elsewhere.device().drawCalls(), 1u);
+    EXPECT_EQ(pixel(10, 10), 0u);
+    elsewhere.endScene();
+
+    // Given a texture made here, the same system draws here.
+    system->setTexture(&here, nullptr);
+    system->render();
+    EXPECT_EQ(pixel(10, 10), 0xFFFFFFu);
+}
+
 TEST_F(ParticleDrawTest, QuadsAreSizedRotatedAndTinted)
 {
     const aImage image = white(4, 2);
@@ -798,7 +820,7 @@ TEST_F(ParticleDrawTest, SourceRectangleAndTexturesFromTheImageManager)
     // The texture is looked up by name in the group; a missing one leaves none.
     a_log_open(dir / "test.log");
     writeFile(dir / "_images.list", "p1.png 8888 8888\n");  // the picture above
-    aImageManager images;
+    aImageManager images(gs);
     images.LoadList(dir / "_images.list", "particles");
     writeFile(dir / "a.psys", "texture p1\nemitter_life 0\nemit_per_sec 1\n");
     writeFile(dir / "b.psys", "texture nope\n");

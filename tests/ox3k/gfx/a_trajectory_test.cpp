@@ -558,11 +558,13 @@ class TrajectoryDrawTest : public testing_support::FrameTest {};
 
 TEST_F(TrajectoryDrawTest, DrawsThePolylineInItsColour)
 {
-    aTrajectory empty;
-    empty.draw();  // no points: nothing
+    aGDI drawer(&gs);
+    const aTrajectory empty;
+    empty.draw(drawer);  // no points: nothing
     aTrajectory t = curve(aTrajectory::Polyline, false, anchors({{10, 10}, {30, 10}, {30, 30}}));
     t.setColor(0xFFFF0000);
-    t.draw();
+    t.draw(drawer);
+    EXPECT_EQ(drawer.color, 0xFFFF0000u);  // the drawer takes the trajectory's colour
     const auto pixels = gs.device().readBackBuffer(0, 0, 64, 48);
     const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)]; };
     for (int x = 10; x < 30; ++x)

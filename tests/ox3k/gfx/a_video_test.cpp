@@ -228,7 +228,7 @@ TEST_F(VideoTest, OpensAtTheEncodedSizeAndShowsTheFirstFrameAtTheFirstUpdate)
     };
     const Case cases[] = {{32, 32, 32, 32}, {40, 24, 48, 32}};
     for (const Case& c : cases) {
-        aTheoraVideo video;
+        aTheoraVideo video(gs);
         ASSERT_TRUE(video.open(madeVideo(3, c.width, c.height, 15), false));
         EXPECT_TRUE(video.isOpen());
         EXPECT_EQ(video.getWidth(), c.encodedWidth);
@@ -243,7 +243,7 @@ TEST_F(VideoTest, OpensAtTheEncodedSizeAndShowsTheFirstFrameAtTheFirstUpdate)
 
 TEST_F(VideoTest, DecodesOneFramePerUpdateAtTheVideosFrameRate)
 {
-    aTheoraVideo video;
+    aTheoraVideo video(gs);
     ASSERT_TRUE(video.open(shortVideo(), false));  // 25 frames per second: 0.04 s per frame
     struct Step {
         float dt;
@@ -266,7 +266,7 @@ TEST_F(VideoTest, DecodesOneFramePerUpdateAtTheVideosFrameRate)
 TEST_F(VideoTest, ALoopingVideoStartsAgainAndAnotherEndsKeepingItsLastFrame)
 {
     for (const bool loop : {true, false}) {
-        aTheoraVideo video;
+        aTheoraVideo video(gs);
         ASSERT_TRUE(video.open(shortVideo(), loop));
         std::vector<int> shown;
         for (int i = 0; i < 12; ++i) {
@@ -288,10 +288,11 @@ TEST_F(VideoTest, ALoopingVideoStartsAgainAndAnotherEndsKeepingItsLastFrame)
 
 TEST_F(VideoTest, ThePictureReachesTheTextureAndIsDrawnFromIt)
 {
-    aTheoraVideo video;
+    aTheoraVideo video(gs);
     ASSERT_TRUE(video.open(madeVideo(1, 48, 32, 15), false));
     video.update(0);
     const aImage& texture = video.getTexture();
+    EXPECT_EQ(texture.graphServer(), &gs);  // frames become textures of the video's graph server
     ASSERT_EQ(texture.width(), 48);
     int ball = 0;
     for (int y = 0; y < 32; ++y) {
@@ -317,7 +318,7 @@ TEST_F(VideoTest, ThePictureReachesTheTextureAndIsDrawnFromIt)
 
 TEST_F(VideoTest, OpeningAnotherVideoTakesItsSize)
 {
-    aTheoraVideo video;
+    aTheoraVideo video(gs);
     ASSERT_TRUE(video.open(madeVideo(3, 64, 48, 15), true));
     video.update(0);
     video.update(1);
@@ -361,7 +362,7 @@ TEST_F(VideoTest, FilesThatCannotBePlayedFailTheOpenCleanly)
     };
     for (const Case& c : cases) {
         LogCapture log;
-        aTheoraVideo video;
+        aTheoraVideo video(gs);
         EXPECT_FALSE(video.open(write("bad.ogv", c.bytes), true)) << c.what;
         EXPECT_FALSE(video.isOpen()) << c.what;
         EXPECT_EQ(video.getWidth(), 0u) << c.what;
@@ -373,7 +374,7 @@ TEST_F(VideoTest, FilesThatCannotBePlayedFailTheOpenCleanly)
 TEST_F(VideoTest, AMissingFileLogsTheOpenError)
 {
     LogCapture log;
-    aTheoraVideo video;
+    aTheoraVideo video(gs);
     EXPECT_FALSE(video.open(dir / "missing.ogv", true));
     EXPECT_FALSE(video.isOpen());
     EXPECT_EQ(log.messages(), std::vector<std::string>{"File open error!"});
@@ -406,7 +407,7 @@ TEST_F(VideoTest, HeaderSizesBeyondTheLimitAreRefused)
         setHeaderField(bytes, 17, 3, 16);
         setHeaderField(bytes, 22, 4, c.fpsNumerator);
         resealPage(bytes, pages[0].first, pages[0].second);
-        aTheoraVideo video;
+        aTheoraVideo video(gs);
         EXPECT_EQ(video.open(write("size.ogv", bytes), false), c.opens) << c.blocksWide << "x" << c.blocksHigh;
         if (c.opens) {
             EXPECT_EQ(video.getWidth(), c.blocksWide * 16);
@@ -430,7 +431,7 @@ TEST_F(VideoTest, TruncatedVideosPlayWhatTheyHoldThenEndOrLoop)
     for (const bool loop : {false, true}) {
         // Only headers: nothing to show; a looping video must not rewind for ever.
         {
-            aTheoraVideo video;
+            aTheoraVideo video(gs);
             ASSERT_TRUE(video.open(write("headers.ogv", good.substr(0, headersEnd)), loop));
             video.update(1);
             EXPECT_FALSE(video.isOpen()) << loop;
@@ -438,7 +439,7 @@ TEST_F(VideoTest, TruncatedVideosPlayWhatTheyHoldThenEndOrLoop)
         }
         // Cut inside the last page: the frames before it play, then the video ends or loops.
         {
-            aTheoraVideo video;
+            aTheoraVideo video(gs);
             const auto& last = pages.back();
             ASSERT_TRUE(video.open(write("cut.ogv", good.substr(0, last.first + last.second / 2)), loop));
             std::vector<int> shown;
@@ -465,7 +466,7 @@ TEST_F(VideoTest, FramesInTheLastChunkReadWithTheHeadersAreNotLost)
     // The whole file fits the first 8 KB read while the headers are looked for.
     const std::string& path = madeVideo(4, 16, 16, 15);
     ASSERT_LT(bytesOf(path).size(), 8192u);
-    aTheoraVideo video;
+    aTheoraVideo video(gs);
     ASSERT_TRUE(video.open(path, false));
     for (int frame = 0; frame < 4; ++frame) {
         video.update(1);
