@@ -1,6 +1,7 @@
 // The shell's start and end in this process: lock, folders, log, errors, the entry's steps.
 #include "ox3k/app/a_application.h"
 
+#include "ox3k/app/a_input_server.h"
 #include "ox3k/platform/instance_lock.h"
 #include "ox3k/platform/audio.h"
 #include "ox3k/platform/messages.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -158,14 +161,29 @@ TEST(ProgramEntry, ArgumentsBecomeACommandLine)
     EXPECT_EQ(app.commandLine, "-w \"two words\" \"\" \"tab\there\"");
 }
 
-TEST(ProgramEntry, ApplicationObjectIsPublished)
+// The crash handler is handed the application it reports for: after the dump it logs where the
+// dump is, gives the input back (a recording in progress is saved) and shows the crash error.
+TEST_F(LifecycleTest, ACrashReachesTheApplicationThroughTheHandlersContext)
 {
-    EXPECT_EQ(aApplication::get(), nullptr);
-    {
-        aApplication app;
-        EXPECT_EQ(aApplication::get(), &app);
-    }
-    EXPECT_EQ(aApplication::get(), nullptr);
+    const std::string recording = dir / "crashed";
+    const auto crash = [&] {
+        ScopedEnv record("OX3K_INPUT_RECORD", recording);
+        aApplication app(aEngine::nullPlatform());
+        if (app.Init("Game", "", "Maker") != 0)
+            std::_Exit(3);
+        app.setCrashExtraText("Please send it to us.");
+        app.CreateInputServer();
+        app.engine().input()->update();
+        std::abort();
+    };
+    // The box's text, line by line on stderr: the dump's folder, then the extra text.
+    EXPECT_DEATH(crash(), "Critical error\\. File \"crash\\.dmp\" has been saved to .*/Maker/Game/\".*Please send it to us\\.");
+    EXPECT_TRUE(testing_support::exists(userFolder() + "/crash.dmp"));
+    const auto lines = testing_support::logMessages(userFolder() + "/ox3k.log");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Input log saved: " + recording + "000.input"), lines.end());
+    EXPECT_TRUE(testing_support::exists(recording + "000.input"));
+    const std::string log = testing_support::readFile(userFolder() + "/ox3k.log").value_or("");
+    EXPECT_NE(log.find("Critical Error. File \"crash.dmp\" has been saved to\n" + userFolder() + "/\n"), std::string::npos) << log;
 }
 
 } // namespace
@@ -195,10 +213,8 @@ TEST(PauseAndSound, LosingFocusHoldsEverySoundAndKeepsDeliberatePauses)
 {
     TempDir dir;
     testing_support::writeFile(dir / "a.wav", testing_support::wavBytes(22050, 22050));
-    const auto nullMixer = platform::makeNullAudioMixer();
-    platform::AudioMixer& mixer = *nullMixer;
-    aApplication app;
-    app.setAudioMixer(&mixer);
+    aApplication app(aEngine::nullPlatform());
+    platform::AudioMixer& mixer = *app.engine().mixer();
     {
         aSound playing(mixer, dir / "a.wav", 1.0f);
         aSound held(mixer, dir / "a.wav", 1.0f);

@@ -1,18 +1,26 @@
 #include "ox3k/app/a_application.h"
 
+#include "ox3k/app/a_input_server.h"
+#include "ox3k/gfx/a_anim.h"
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/gfx/a_image.h"
 #include "ox3k/platform/clock.h"
-#include "ox3k/platform/instance_lock.h"
+#include "ox3k/platform/input.h"
 #include "ox3k/platform/key_codes.h"
+#include "ox3k/platform/null_render_device.h"
+#include "ox3k/platform/video_system.h"
 #include "ox3k/util/a_log.h"
-#include "shell_fakes.h"
 #include "temp_dir.h"
+#include "test_engine.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <optional>
-#include <sstream>
+#include <set>
 
 namespace {
 
@@ -23,13 +31,17 @@ using testing_support::TempDir;
 // An application whose Update and Render follow a script and record what happened.
 class ScriptedApp : public aApplication {
 public:
+    explicit ScriptedApp(aEngine::Platform platform) : aApplication(std::move(platform)) {}
+
     std::vector<int> updateResults;  // one per Update call; past the end: afterScript
     int afterScript = -1;            // quit
     std::vector<int> renderResults;  // one per Render call; past the end: 0
     std::function<void(int frame)> onUpdate;  // runs inside each Update
+    std::function<void()> onRender;           // runs inside each Render
     int updates = 0, renders = 0, toggles = 0, activations = 0, deactivations = 0;
     bool canToggle = true, canScreenshot = true;
     std::vector<std::string> events;
+    std::vector<bool> modeSwitches;  // the graph server's full-screen state after each toggle
 
     int Update() override
     {
@@ -43,6 +55,8 @@ public:
     {
         const int frame = renders++;
         events.push_back("render");
+        if (onRender)
+            onRender();
         return static_cast<std::size_t>(frame) < renderResults.size() ? renderResults[static_cast<std::size_t>(frame)] : 0;
     }
     bool CanToggleFullScreen() override { return canToggle; }
@@ -51,6 +65,7 @@ public:
     {
         ++toggles;
         events.push_back("toggled");
+        modeSwitches.push_back(engine().graph()->isFullscreen());
     }
     void OnActivate() override
     {
@@ -64,38 +79,114 @@ public:
     }
 };
 
-// A shell wired to fakes: fake time, fake messages, fake display and input.
-class ShellTest : public ::testing::Test {
-protected:
-    ShellTest()
+// Test messages, and a hook before each idle frame: whenever the queue is found empty the loop
+// runs a frame next.
+class FramePump final : public MessagePump {
+public:
+    std::function<void()> beforeFrame;
+
+    bool peek(Message& out) override
     {
-        auto pump = std::make_unique<FakeMessagePump>();
-        m_pump = pump.get();
-        app.setMessagePump(std::move(pump));
-        app.setGraphServer(&display);
-        auto input = std::make_unique<FakeInput>();
-        m_input = input.get();
-        app.setInputServer(std::move(input));
+        if (m_queue.peek(out))
+            return true;
+        if (beforeFrame)
+            beforeFrame();
+        return false;
+    }
+    void wait(Message& out) override { m_queue.wait(out); }
+    void post(const Message& message) override { m_queue.post(message); }
+    u32 waits() const { return m_queue.waits(); }
+
+private:
+    FakeMessagePump m_queue;
+};
+
+// What the null display reports, how the graph server starts on it, and what the shell starts.
+struct ShellSetup {
+    int refreshRate = 60;
+    bool fullscreen = false;
+    bool vsync = false;
+    bool graphics = true;
+    bool input = true;
+};
+
+// A shell on the null twins: a null display with one 1024x768 mode, a graph server on it, an
+// input server on fake devices whose keys follow a script of frames, and a pump of test
+// messages.
+class Shell {
+public:
+    explicit Shell(const ShellSetup& setup = {})
+    {
+        const DisplayMode mode{1024, 768, setup.refreshRate, PixelFormat::X8R8G8B8};
+        video->setDisplayModes({mode});
+        video->setDesktopDisplayMode(mode);
+        auto messages = std::make_unique<FramePump>();
+        pump = messages.get();
+        pump->beforeFrame = [this] { nextFrame(); };
+        app.setMessagePump(std::move(messages));
+        if (setup.graphics) {
+            aEngine::Graphics graphics;
+            graphics.fullscreen = setup.fullscreen;
+            graphics.vsync = setup.vsync;
+            graphics.title = "shell";
+            EXPECT_EQ(app.engine().startGraphics(graphics), 0u);
+        }
+        if (setup.input)
+            app.CreateInputServer();
     }
 
+    aGraphServer& graph() { return *app.engine().graph(); }
+    aInputServer& input() { return *app.engine().input(); }
+    // The window as the null device keeps it.
+    NullRenderDevice& window() { return dynamic_cast<NullRenderDevice&>(graph().device()); }
+
+    NullVideoSystem* video = nullptr;
+    FakeInputDevices* devices = nullptr;  // owned by the input server
+    ScriptedApp app{testing_support::testPlatform(testing_support::TestVideo::Null, &video, &devices)};
+    FramePump* pump = nullptr;
+    // The keys held down in each frame, from the first; every key is up past the script.
+    std::vector<std::set<int>> keys;
+    // Runs before each frame, after its keys are set.
+    std::function<void()> beforeFrame;
+    int frames = 0;
+
+private:
+    void nextFrame()
+    {
+        const std::size_t frame = static_cast<std::size_t>(frames++);
+        if (devices && app.engine().input()) {
+            for (u8& key : devices->keys)
+                key = 0;
+            if (frame < keys.size())
+                for (int key : keys[frame])
+                    devices->keys[key] = 0x80;
+        }
+        if (beforeFrame)
+            beforeFrame();
+    }
+};
+
+// A shell with a fake clock.
+class ShellTest : public ::testing::Test {
+protected:
     FakeClock clock;
     ScopedClock installed{clock};
-    FakeDisplay display;
-    ScriptedApp app;
-    FakeMessagePump* m_pump = nullptr;
-    FakeInput* m_input = nullptr;
+    Shell shell;
+    ScriptedApp& app = shell.app;
 };
 
 TEST(ShellWithoutGraphServer, RunLogsAndReturnsOne)
 {
     TempDir dir;
     ASSERT_TRUE(a_log_open(dir / "log"));
-    ScriptedApp app;
-    EXPECT_EQ(app.Run(), 1);
+    ShellSetup setup;
+    setup.graphics = false;
+    Shell headless(setup);
+    EXPECT_EQ(headless.app.Run(), 1);
     a_log_close();
     const std::string log = testing_support::readFile(dir / "log").value_or("");
     EXPECT_NE(log.find("\taApplication: Error, aGraphServer object not created!\n"), std::string::npos) << log;
-    EXPECT_EQ(app.updates, 0);
+    EXPECT_EQ(headless.app.updates, 0);
 }
 
 TEST_F(ShellTest, UpdateAndRenderResultRules)
@@ -112,30 +203,14 @@ TEST_F(ShellTest, UpdateAndRenderResultRules)
         {"negative render quits", {0, 0}, {0, -1}, {"update", "render", "update", "render"}},
     };
     for (const auto& c : cases) {
-        ScriptedApp scripted;
-        scripted.setMessagePump(std::make_unique<FakeMessagePump>());
-        scripted.setGraphServer(&display);
-        scripted.updateResults = c.updateResults;
-        scripted.renderResults = c.renderResults;
-        EXPECT_EQ(scripted.Run(), 0) << c.name;
-        EXPECT_EQ(scripted.events, c.events) << c.name;
-        EXPECT_FALSE(scripted.isRunning());
+        Shell scripted;
+        scripted.app.updateResults = c.updateResults;
+        scripted.app.renderResults = c.renderResults;
+        EXPECT_EQ(scripted.app.Run(), 0) << c.name;
+        EXPECT_EQ(scripted.app.events, c.events) << c.name;
+        EXPECT_FALSE(scripted.app.isRunning());
     }
 }
-
-// Resumes the game after a number of paused frames, counted in its input update.
-struct ResumeAfter final : aShellInput {
-    aApplication* target = nullptr;
-    int pausedFrames = 0;
-    int resumeAfter = 0;
-    void update() override
-    {
-        if (target->isPaused() && ++pausedFrames == resumeAfter)
-            target->Pause(false);
-    }
-    int keyState(int) const override { return 0; }
-    bool isMouseExclusive() const override { return false; }
-};
 
 TEST_F(ShellTest, WhilePausedUpdateIsSkippedAndTheLastResultDecidesTheDrawing)
 {
@@ -150,20 +225,20 @@ TEST_F(ShellTest, WhilePausedUpdateIsSkippedAndTheLastResultDecidesTheDrawing)
         {"positive last result draws nothing", 1, {"update", "update", "render", "update"}},
     };
     for (const auto& c : cases) {
-        ScriptedApp paused;
-        paused.setMessagePump(std::make_unique<FakeMessagePump>());
-        paused.setGraphServer(&display);
-        auto resumer = std::make_unique<ResumeAfter>();
-        resumer->target = &paused;
-        resumer->resumeAfter = 3;
-        paused.setInputServer(std::move(resumer));
-        paused.updateResults = {c.resultBeforePause, 0};
-        paused.onUpdate = [&](int frame) {
-            if (frame == 0)
-                paused.Pause(true);
+        Shell paused;
+        // Resumes the game at the start of its third paused frame.
+        int pausedFrames = 0;
+        paused.beforeFrame = [&] {
+            if (paused.app.isPaused() && ++pausedFrames == 3)
+                paused.app.Pause(false);
         };
-        EXPECT_EQ(paused.Run(), 0) << c.name;
-        EXPECT_EQ(paused.events, c.events) << c.name;
+        paused.app.updateResults = {c.resultBeforePause, 0};
+        paused.app.onUpdate = [&](int frame) {
+            if (frame == 0)
+                paused.app.Pause(true);
+        };
+        EXPECT_EQ(paused.app.Run(), 0) << c.name;
+        EXPECT_EQ(paused.app.events, c.events) << c.name;
     }
 }
 
@@ -171,40 +246,34 @@ TEST_F(ShellTest, FramePacing)
 {
     struct Case {
         const char* name;
-        u32 refreshRate;
-        bool fullscreen;
-        bool vsync;
+        ShellSetup display;
         double workMs;        // time Update takes
         u32 expectedSleepMs;  // per frame after the first; 0 = no sleep at all
     } cases[] = {
-        {"windowed vsync 60 Hz", 60, false, true, 5, 11},
-        {"refresh rate 0 paces at 100 Hz", 0, false, true, 2.5, 7},
-        {"refresh rate above 1000 paces at 100 Hz", 5000, false, true, 2.5, 7},
-        {"a long frame does not sleep", 60, false, true, 20, 0},
-        {"full screen never sleeps", 60, true, true, 5, 0},
-        {"windowed without vsync never sleeps", 60, false, false, 5, 0},
+        {"windowed vsync 60 Hz", {60, false, true}, 5, 11},
+        {"refresh rate 0 paces at 100 Hz", {0, false, true}, 2.5, 7},
+        {"refresh rate above 1000 paces at 100 Hz", {5000, false, true}, 2.5, 7},
+        {"a long frame does not sleep", {60, false, true}, 20, 0},
+        {"full screen never sleeps", {60, true, true}, 5, 0},
+        {"windowed without vsync never sleeps", {60, false, false}, 5, 0},
     };
     for (const auto& c : cases) {
         FakeClock fake;
         ScopedClock useFake(fake);
-        FakeDisplay screen;
-        screen.refreshRate = c.refreshRate;
-        screen.fullscreen = c.fullscreen;
-        screen.vsync = c.vsync;
-        ScriptedApp paced;
-        paced.setMessagePump(std::make_unique<FakeMessagePump>());
-        paced.setGraphServer(&screen);
-        paced.updateResults = {0, 0, 0, 0};
+        Shell paced(c.display);
+        ASSERT_EQ(paced.graph().desktopRefreshRate(), static_cast<u32>(c.display.refreshRate)) << c.name;
+        ASSERT_EQ(paced.window().isFullscreen(), c.display.fullscreen) << c.name;
+        paced.app.updateResults = {0, 0, 0, 0};
         std::vector<u32> sleeps;
         u32 lastCount = 0;
-        paced.onUpdate = [&](int) {
+        paced.app.onUpdate = [&](int) {
             if (fake.sleepCount() != lastCount) {
                 sleeps.push_back(fake.lastSleepMs());
                 lastCount = fake.sleepCount();
             }
             fake.advanceMs(c.workMs);
         };
-        paced.Run();
+        paced.app.Run();
         // The first frame starts right after the timer's reset; from the second on, each frame
         // follows one Update of workMs.
         std::vector<u32> steady(sleeps.begin() + (sleeps.empty() ? 0 : 1), sleeps.end());
@@ -218,70 +287,100 @@ TEST_F(ShellTest, FramePacing)
 
 TEST_F(ShellTest, AltEnterTogglesOncePerPressOfEnter)
 {
-    m_input->script = {
-        {{DIK_LMENU, 2}, {DIK_RETURN, 2}},  // toggle
-        {{DIK_LMENU, 3}, {DIK_RETURN, 3}},  // Enter held: no toggle
-        {{DIK_LMENU, 3}, {DIK_RETURN, 1}},
-        {{DIK_RMENU, 3}, {DIK_RETURN, 2}},  // right Alt held from before: toggle
-        {{DIK_RETURN, 2}},                  // no Alt
-        {{DIK_LMENU, 1}, {DIK_RETURN, 2}},  // Alt released this frame
+    shell.keys = {
+        {DIK_LMENU, DIK_RETURN},  // both pressed: toggle
+        {DIK_LMENU, DIK_RETURN},  // Enter held: no toggle
+        {DIK_RMENU},
+        {DIK_RMENU, DIK_RETURN},  // right Alt held from before: toggle
+        {},
+        {DIK_RETURN},             // no Alt
+        {DIK_LMENU},
+        {DIK_RETURN},             // Alt released this frame
     };
-    app.updateResults = {0, 0, 0, 0, 0};
+    app.updateResults = {0, 0, 0, 0, 0, 0};
     EXPECT_EQ(app.Run(), 0);
-    EXPECT_EQ(display.modeSwitches, (std::vector<bool>{true, false}));
+    EXPECT_EQ(app.modeSwitches, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(shell.window().isFullscreen());
     // A toggle frame skips Update, and still draws because the previous result was 0.
     EXPECT_EQ(app.events, (std::vector<std::string>{"toggled", "render", "update", "render", "update", "render",
                               "toggled", "render", "update", "render", "update", "render", "update", "render",
-                              "update"}));
+                              "update", "render", "update"}));
 }
 
 TEST_F(ShellTest, AltEnterIsIgnoredWhenTheGameRefuses)
 {
     app.canToggle = false;
-    m_input->script = {{{DIK_LMENU, 2}, {DIK_RETURN, 2}}};
+    shell.keys = {{DIK_LMENU, DIK_RETURN}};
     app.updateResults = {0};
     app.Run();
-    EXPECT_TRUE(display.modeSwitches.empty());
+    EXPECT_TRUE(app.modeSwitches.empty());
+    EXPECT_FALSE(shell.window().isFullscreen());
     EXPECT_EQ(app.updates, 2);
 }
 
-TEST_F(ShellTest, PrintScreenSavesIntoTheScreenshotFolder)
-{
-    m_input->script = {{{DIK_SYSRQ, 2}}, {{DIK_SYSRQ, 3}}, {{DIK_SYSRQ, 2}}};
-    app.updateResults = {0, 0};  // the third frame quits: no screenshot on a closing frame
-    app.Run();
-    ASSERT_EQ(display.screenshots.size(), 1u);
-    EXPECT_EQ(display.screenshots[0], app.getScreenshotFolder() + "|ScreenShot");
+// A shell started as a game starts it, with its folders in a temporary home.
+class InitialisedShellTest : public ::testing::Test {
+protected:
+    InitialisedShellTest() { EXPECT_EQ(shell.app.Init("Shots", "", "Maker"), 0); }
+    ~InitialisedShellTest() override { shell.app.Shutdown(); }
 
-    ScriptedApp refusing;
-    refusing.canScreenshot = false;
-    refusing.setMessagePump(std::make_unique<FakeMessagePump>());
-    refusing.setGraphServer(&display);
-    auto input = std::make_unique<FakeInput>();
-    input->script = {{{DIK_SYSRQ, 2}}};
-    refusing.setInputServer(std::move(input));
-    refusing.updateResults = {0};
-    refusing.Run();
-    EXPECT_EQ(display.screenshots.size(), 1u);
+    std::string screenshotFolder() const { return dir / "data/Maker/Shots/ScreenShots"; }
+    std::vector<std::string> screenshots() const
+    {
+        std::vector<std::string> names;
+        if (std::filesystem::is_directory(screenshotFolder()))
+            for (const auto& entry : std::filesystem::directory_iterator(screenshotFolder()))
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TempDir dir;
+    ScopedEnv data{"XDG_DATA_HOME", dir / "data"};
+    ScopedEnv runtime{"XDG_RUNTIME_DIR", dir.path()};
+    Shell shell;
+};
+
+TEST_F(InitialisedShellTest, PrintScreenSavesIntoTheScreenshotFolder)
+{
+    ScriptedApp& app = shell.app;
+    EXPECT_EQ(app.getScreenshotFolder(), "userappdata:Maker/Shots/ScreenShots/");
+    shell.keys = {{DIK_SYSRQ}, {DIK_SYSRQ}, {}, {DIK_SYSRQ}};
+    app.updateResults = {0, 0, 0};  // the fourth frame quits: no screenshot on a closing frame
+    app.Run();
+    EXPECT_EQ(screenshots(), std::vector<std::string>{"ScreenShot000.bmp"});
+    const auto bmp = testing_support::readFile(screenshotFolder() + "/ScreenShot000.bmp");
+    ASSERT_TRUE(bmp.has_value());
+    EXPECT_EQ(bmp->substr(0, 2), "BM");
+}
+
+TEST_F(InitialisedShellTest, AGameThatRefusesTakesNoScreenshot)
+{
+    shell.app.canScreenshot = false;
+    shell.keys = {{DIK_SYSRQ}};
+    shell.app.updateResults = {0};
+    shell.app.Run();
+    EXPECT_EQ(shell.app.updates, 2);
+    EXPECT_TRUE(screenshots().empty());
 }
 
 TEST_F(ShellTest, RunReturnsTheQuitCode)
 {
-    m_pump->postQuit(7);
+    shell.pump->postQuit(7);
     EXPECT_EQ(app.Run(), 7);
     EXPECT_EQ(app.updates, 0);
-    m_pump->postQuit(-3);
+    shell.pump->postQuit(-3);
     EXPECT_EQ(app.Run(), -3);
 }
 
 TEST_F(ShellTest, InactiveLoopWaitsForMessagesInsteadOfRunningFrames)
 {
-    m_pump->post({WM_ACTIVATEAPP, 0, 0});
+    shell.pump->post({WM_ACTIVATEAPP, 0, 0});
     // The queue is then empty: the fake wait() answers WM_QUIT instead of blocking.
     EXPECT_EQ(app.Run(), 0);
     EXPECT_FALSE(app.isActive());
     EXPECT_TRUE(app.isPaused());
-    EXPECT_EQ(m_pump->waits(), 1u);
+    EXPECT_EQ(shell.pump->waits(), 1u);
     EXPECT_EQ(app.updates, 0);
     EXPECT_EQ(app.deactivations, 1);
     EXPECT_EQ(app.renders, 1);  // deactivation draws once with a graph server
@@ -295,6 +394,7 @@ TEST_F(ShellTest, ActivationMessages)
     app.sendMessage(WM_ACTIVATEAPP, 0);
     EXPECT_EQ(app.deactivations, 1);
     EXPECT_TRUE(app.isPaused());
+    EXPECT_TRUE(app.engine().isPaused());
     app.sendMessage(WM_ACTIVATEAPP, 1);
     EXPECT_EQ(app.activations, 1);
     EXPECT_FALSE(app.isPaused());
@@ -313,13 +413,15 @@ TEST_F(ShellTest, ActivationMessages)
 
 TEST_F(ShellTest, MaximisingSwitchesToFullScreen)
 {
+    EXPECT_EQ(shell.window().clientWidth(), 1024);
     app.sendMessage(WM_SIZE, SIZE_RESTORED);
-    EXPECT_TRUE(display.modeSwitches.empty());
+    EXPECT_TRUE(app.modeSwitches.empty());
+    EXPECT_FALSE(shell.window().isFullscreen());
     app.sendMessage(WM_SIZE, SIZE_MAXIMIZED);
-    EXPECT_EQ(display.modeSwitches, std::vector<bool>{true});
-    EXPECT_EQ(app.toggles, 1);
+    EXPECT_EQ(app.modeSwitches, std::vector<bool>{true});
+    EXPECT_TRUE(shell.window().isFullscreen());
     app.sendMessage(WM_SIZE, SIZE_MAXIMIZED);  // already full screen
-    EXPECT_EQ(display.modeSwitches.size(), 1u);
+    EXPECT_EQ(app.toggles, 1);
 }
 
 TEST_F(ShellTest, PaintDrawsOnlyARunningWindowedGame)
@@ -332,7 +434,7 @@ TEST_F(ShellTest, PaintDrawsOnlyARunningWindowedGame)
         if (frame != 0)
             return;
         app.sendMessage(WM_PAINT);
-        display.fullscreen = true;
+        shell.graph().setFullscreen(true);
         app.sendMessage(WM_PAINT);
     };
     app.Run();
@@ -345,38 +447,140 @@ TEST_F(ShellTest, CloseAndDestroyPostQuit)
     for (u32 message : {u32{WM_CLOSE}, u32{WM_DESTROY}}) {
         EXPECT_EQ(app.sendMessage(message), 0);
         Message m;
-        ASSERT_TRUE(m_pump->peek(m));
+        ASSERT_TRUE(shell.pump->peek(m));
         EXPECT_EQ(m.message, u32{WM_QUIT});
         EXPECT_EQ(m.wParam, 0u);
     }
 }
 
-TEST_F(ShellTest, SetCursorClaimsTheCursorOnlyOverTheBackBuffer)
+TEST(ShellCursor, SetCursorShowsTheInputServersChoiceOnlyOverTheBackBuffer)
 {
+    using Shown = std::optional<SystemCursor>;
+    const Shown arrow = SystemCursor::Arrow, hidden = std::nullopt;
     struct Case {
         int x, y;
-        bool readable, exclusive, active;
+        bool readable, exclusive, active, sprite;
         i64 result;
+        std::optional<Shown> shown;  // what the display was asked for; nullopt: nothing
     } cases[] = {
-        {10, 10, true, false, true, 1},
-        {0, 0, true, false, true, 1},
-        {1023, 767, true, false, true, 1},
-        {1024, 10, true, false, true, 0},
-        {10, 768, true, false, true, 0},
-        {-1, 10, true, false, true, 0},
-        {10, 10, false, false, true, 0},
-        {5000, 5000, true, true, true, 1},  // exclusive mouse: always hidden
-        {10, 10, true, false, false, 0},
+        {10, 10, true, false, true, false, 1, arrow},
+        {0, 0, true, false, true, false, 1, arrow},
+        {1023, 767, true, false, true, false, 1, arrow},
+        {10, 10, true, false, true, true, 1, hidden},  // a sprite cursor is drawn instead
+        {1024, 10, true, false, true, false, 0, std::nullopt},
+        {10, 768, true, false, true, false, 0, std::nullopt},
+        {-1, 10, true, false, true, false, 0, std::nullopt},
+        {10, 10, false, false, true, false, 0, std::nullopt},
+        {5000, 5000, true, true, true, false, 1, hidden},  // exclusive mouse: always hidden
+        {5000, 5000, false, true, true, true, 1, hidden},
+        {10, 10, true, false, false, false, 0, std::nullopt},
     };
     for (const auto& c : cases) {
-        display.cursorX = c.x;
-        display.cursorY = c.y;
-        display.cursorReadable = c.readable;
-        m_input->exclusive = c.exclusive;
-        if (app.isActive() != c.active)
-            app.sendMessage(WM_ACTIVATEAPP, c.active ? 1 : 0);
-        EXPECT_EQ(app.sendMessage(WM_SETCURSOR), c.result) << c.x << "," << c.y;
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        Shell shell;
+        aAnim sprite;
+        if (c.readable)
+            shell.window().setCursorInWindow(c.x, c.y);
+        if (c.exclusive)
+            shell.input().createMouse(false, false);
+        if (c.sprite)
+            shell.input().setCursorAnim(&sprite, 0, 0);
+        if (!c.active)
+            shell.app.sendMessage(WM_ACTIVATEAPP, 0);
+        const std::size_t before = shell.video->cursorRequests().size();
+        EXPECT_EQ(shell.app.sendMessage(WM_SETCURSOR), c.result);
+        const auto& requests = shell.video->cursorRequests();
+        ASSERT_EQ(requests.size(), before + (c.shown ? 1 : 0));
+        if (c.shown) {
+            EXPECT_EQ(requests.back(), *c.shown);
+        }
     }
+}
+
+TEST(ShellCursor, EachChangeOfCursorIsShownOnceAtTheNextFrame)
+{
+    using Requests = std::vector<std::optional<SystemCursor>>;
+    ShellSetup setup;
+    setup.input = false;
+    Shell shell(setup);
+    shell.window().setCursorInWindow(100, 100);
+    // Making the input server shows its cursor, the system arrow.
+    shell.app.CreateInputServer();
+    ASSERT_EQ(shell.video->cursorRequests(), Requests{SystemCursor::Arrow});
+    aAnim sprite;
+    std::vector<Requests> shownBefore;  // what was shown when each Update ran
+    shell.app.afterScript = 0;
+    shell.app.onUpdate = [&](int frame) {
+        shownBefore.push_back(shell.video->cursorRequests());
+        if (frame == 1)
+            shell.input().setSystemCursor(SystemCursor::Hand);
+        if (frame == 3)
+            shell.input().setCursorAnim(&sprite, 0, 0);
+        if (frame == 5)
+            shell.app.sendMessage(WM_CLOSE);
+    };
+    shell.app.Run();
+    // The first frame shows the cursor the input server started with; each later change shows
+    // in the frame after it, once.
+    const Requests first = {SystemCursor::Arrow, SystemCursor::Arrow};
+    const Requests hand = {SystemCursor::Arrow, SystemCursor::Arrow, SystemCursor::Hand};
+    const Requests sprited = {SystemCursor::Arrow, SystemCursor::Arrow, SystemCursor::Hand, std::nullopt};
+    EXPECT_EQ(shownBefore, (std::vector<Requests>{first, first, hand, hand, sprited, sprited}));
+}
+
+TEST(ShellCursor, TheInputServersSpriteCursorIsHandedToEachFrameLessItsHotSpot)
+{
+    Shell shell;
+    aImage picture;
+    picture.createBlank(shell.graph(), 8, 8);
+    const aRect16 whole{0, 0, 8, 8};
+    aAnim sprite;
+    sprite.addFrame(1, &picture, &whole);
+    shell.devices->cursorX = 300;
+    shell.devices->cursorY = 200;
+
+    struct Handed {
+        const aAnim* cursor;
+        int x, y;
+        u32 drawCalls;
+    };
+    std::vector<Handed> handed;
+    shell.app.onRender = [&] {
+        Handed h{};
+        h.cursor = shell.graph().frameCursor(h.x, h.y);
+        shell.graph().beginScene();
+        shell.graph().endScene();  // draws the cursor, then forgets it
+        int x = 0, y = 0;
+        EXPECT_EQ(shell.graph().frameCursor(x, y), nullptr);
+        h.drawCalls = shell.window().drawCalls();
+        handed.push_back(h);
+    };
+    shell.app.afterScript = 0;
+    shell.app.onUpdate = [&](int frame) {
+        if (frame == 0)
+            shell.input().setCursorAnim(&sprite, 5, 7);
+        if (frame == 1)
+            shell.input().createMouse(false, false);  // exclusive: no sprite cursor
+        if (frame == 2) {
+            shell.input().createMouse(true, false);
+            shell.input().setSystemCursor(SystemCursor::Hand);  // no sprite cursor
+        }
+        if (frame == 3)
+            shell.app.sendMessage(WM_CLOSE);
+    };
+    shell.app.Run();
+    ASSERT_EQ(handed.size(), 4u);
+    const aAnim* cursor = shell.input().getCursorAnim();
+    EXPECT_EQ(cursor, nullptr);  // the system cursor replaced it
+    EXPECT_NE(handed[0].cursor, nullptr);
+    EXPECT_NE(handed[0].cursor, &sprite);  // the input server's own copy
+    EXPECT_EQ(handed[0].x, 300 - 5);
+    EXPECT_EQ(handed[0].y, 200 - 7);
+    EXPECT_EQ(handed[1].cursor, nullptr);  // exclusive mouse
+    EXPECT_EQ(handed[2].cursor, nullptr);  // system cursor
+    // The handed cursor is drawn: one draw call more than in the frames without one.
+    EXPECT_EQ(handed[0].drawCalls, handed[1].drawCalls + 1);
+    EXPECT_EQ(handed[1].drawCalls, handed[2].drawCalls);
 }
 
 TEST_F(ShellTest, ErrorTexts)
@@ -408,21 +612,28 @@ TEST_F(ShellTest, ErrorBoxMinimisesAFullScreenGame)
 {
     testing::internal::CaptureStderr();
     app.ShowError(0x8A760002);
-    display.fullscreen = true;
+    EXPECT_EQ(shell.window().timesMinimized(), 0);  // a window stays where it is
+    shell.graph().setFullscreen(true);
     app.ShowError(0x8A760002);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Game error. Please reinstall."), std::string::npos);
-    EXPECT_EQ(display.windowCalls, (std::vector<std::string>{"minimize", "restore"}));
+    EXPECT_EQ(shell.window().timesMinimized(), 1);
+    EXPECT_FALSE(shell.window().isMinimized());  // restored after the box
+    EXPECT_TRUE(shell.window().isFullscreen());
 }
 
 TEST_F(ShellTest, DeleteInputServerDestroysIt)
 {
-    bool destroyed = false;
-    m_input->destroyed = &destroyed;
+    ASSERT_NE(app.engine().input(), nullptr);
     app.DeleteInputServer();
-    EXPECT_TRUE(destroyed);
-    EXPECT_EQ(app.getInputServer(), nullptr);
+    EXPECT_EQ(app.engine().input(), nullptr);
     app.DeleteInputServer();  // nothing left: harmless
+    // Frames go on without input: Alt+Enter is not seen.
+    shell.keys = {{DIK_LMENU, DIK_RETURN}};
+    app.updateResults = {0};
+    app.Run();
+    EXPECT_EQ(app.events, (std::vector<std::string>{"update", "render", "update"}));
+    EXPECT_TRUE(app.modeSwitches.empty());
 }
 
 TEST_F(ShellTest, LoadingThreadHoldsFramesToAThirtiethOfASecond)

@@ -1,9 +1,7 @@
 #include "ox3k/app/a_curves_editor.h"
 
 #include "ox3k/gfx/a_graph_server.h"
-#include "ox3k/app/a_application.h"
 #include "ox3k/app/a_input_server.h"
-#include "ox3k/platform/messages.h"
 #include "ox3k/platform/system_font.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
@@ -29,15 +27,15 @@ constexpr u32 kShadow = 0xFF808080;
 
 using testing_support::LogCapture;
 
-// The 64x48 offscreen frame inside an application object with an input server on fake devices,
-// as the editor and its menus expect.
+constexpr const char* kMenuFont = "ContextMenuFont";
+
+// The 64x48 offscreen frame of an engine whose input server reads fake devices, the two
+// services the editor and its menus are handed.
 class EditorFrameTest : public testing_support::FrameTest {
 protected:
-    EditorFrameTest()
-    {
-        app.setMessagePump(std::make_unique<platform::FakeMessagePump>());
-        app.setInputServer(std::make_unique<aInputServer>(std::make_unique<platform::FakeInputDevices>()));
-    }
+    EditorFrameTest() { test.engine.startInput(); }
+
+    aInputServer* input() { return test.engine.input(); }
 
     u32 px(int x, int y) { return gs.device().readBackBuffer(x, y, 1, 1)[0]; }
     // How many pixels of the colour lie in [x0, x1) x [y0, y1).
@@ -60,8 +58,6 @@ protected:
                 red = std::min(red, static_cast<int>((pixels[static_cast<std::size_t>(y) * 64 + static_cast<std::size_t>(x)] >> 16) & 0xFF));
         return red;
     }
-
-    aApplication app;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -72,27 +68,30 @@ protected:
     ContextMenuTest() { menu.setTable(table, 255, 0, 0); }
 
     std::map<i32, std::string> table = {{1, "Ab"}, {2, "Cd"}, {3, "Ef"}, {4, "W"}, {5, "iii"}, {6, "lll"}, {255, ""}};
-    aContextMenu menu;
+    aContextMenu menu{&gs, input()};
 };
 
 TEST_F(ContextMenuTest, TheSharedFontLivesWithTheMenus)
 {
-    ASSERT_NE(aContextMenu::getFont(), nullptr);
+    ASSERT_NE(menu.getFont(), nullptr);
+    EXPECT_EQ(menu.getFont(), gs.font(kMenuFont));  // the graph server's, under its name
     EXPECT_EQ(aContextMenu::getFontHeight(), 16);
     EXPECT_EQ(aContextMenu::getLineHeight(), 19);
-    EXPECT_LE(aContextMenu::getFont()->lineHeight(), 16);  // a Windows cell height of 16
-    EXPECT_GE(aContextMenu::getFont()->lineHeight(), 13);
+    EXPECT_LE(menu.getFont()->lineHeight(), 16);  // a Windows cell height of 16
+    EXPECT_GE(menu.getFont()->lineHeight(), 13);
 
     LogCapture log;
     {
-        aContextMenu second;
-        aContextMenu::setFont("Arial", 20);
+        aContextMenu second(&gs, input());
+        EXPECT_EQ(second.getFont(), menu.getFont());  // shared, not made again
+        second.setFont("Arial", 20);
         EXPECT_EQ(aContextMenu::getLineHeight(), 24);
-        ASSERT_NE(aContextMenu::getFont(), nullptr);
-        EXPECT_LE(aContextMenu::getFont()->lineHeight(), 20);
-        EXPECT_GT(aContextMenu::getFont()->lineHeight(), 16);
+        ASSERT_NE(menu.getFont(), nullptr);
+        EXPECT_EQ(second.getFont(), menu.getFont());
+        EXPECT_LE(menu.getFont()->lineHeight(), 20);
+        EXPECT_GT(menu.getFont()->lineHeight(), 16);
     }
-    EXPECT_NE(aContextMenu::getFont(), nullptr);  // the first menu still lives
+    EXPECT_NE(menu.getFont(), nullptr);  // the first menu still lives
     EXPECT_TRUE(log.messages().empty());
 }
 
@@ -100,29 +99,29 @@ using ContextMenuFontTest = EditorFrameTest;
 
 TEST_F(ContextMenuFontTest, TheLastMenuDeletesTheFont)
 {
-    EXPECT_EQ(aContextMenu::getFont(), nullptr);
+    EXPECT_EQ(gs.font(kMenuFont), nullptr);
     LogCapture log;
     {
-        aContextMenu first;
-        EXPECT_NE(aContextMenu::getFont(), nullptr);
+        aContextMenu first(&gs, input());
+        EXPECT_NE(first.getFont(), nullptr);
         {
-            aContextMenu other;
+            aContextMenu other(&gs, input());
         }
-        EXPECT_NE(aContextMenu::getFont(), nullptr);
+        EXPECT_NE(first.getFont(), nullptr);
     }
-    EXPECT_EQ(aContextMenu::getFont(), nullptr);
+    EXPECT_EQ(gs.font(kMenuFont), nullptr);
     platform::SystemFont* font = nullptr;
-    gs.createFont("ContextMenuFont", aFontDesc{}, &font);  // the name is free again
+    gs.createFont(kMenuFont, aFontDesc{}, &font);  // the name is free again
     EXPECT_NE(font, nullptr);
     EXPECT_TRUE(log.messages().empty());
-    gs.deleteFont("ContextMenuFont");
+    gs.deleteFont(kMenuFont);
 }
 
 TEST_F(ContextMenuTest, LayoutFollowsTheListedItems)
 {
     EXPECT_EQ(menu.getAnchorX(), 64);  // x and y 0: the back buffer's size
     EXPECT_EQ(menu.getAnchorY(), 48);
-    aContextMenu placed;
+    aContextMenu placed(&gs, input());
     placed.setTable(table, 255, 10, 0);
     EXPECT_EQ(placed.getAnchorX(), 10);
     EXPECT_EQ(placed.getAnchorY(), 0);
@@ -139,13 +138,13 @@ TEST_F(ContextMenuTest, LayoutFollowsTheListedItems)
     EXPECT_EQ(menu.getHeight(), 51 + 19 + 4);
     // The longest text by characters, the first of equal ones: "iii", not the wider "W".
     int w = 0, h = 0;
-    ASSERT_TRUE(aContextMenu::getFont()->measure("iii", w, h));
+    ASSERT_TRUE(menu.getFont()->measure("iii", w, h));
     EXPECT_EQ(menu.getWidth(), static_cast<float>(w + 2 * 16 + 8));
 }
 
 TEST_F(ContextMenuTest, RadioRunsAndItemStates)
 {
-    aContextMenu sub;
+    aContextMenu sub(&gs, input());
     for (i32 id : {1, 2, 4, 5, 6})
         menu.setItemKind(id, aContextMenu::Radio);
     menu.setItemKind(3, aContextMenu::Check);
@@ -264,7 +263,7 @@ TEST_F(ContextMenuTest, DrawsTextsAndSigns)
 
 TEST_F(ContextMenuTest, AnOpenSubmenuIsDrawnAfterIt)
 {
-    aContextMenu sub;
+    aContextMenu sub(&gs, input());
     sub.setTable(table, 255, 0, 0);
     sub.setItems({1});
     sub.show(30, 10);
@@ -284,27 +283,28 @@ TEST_F(ContextMenuTest, AnOpenSubmenuIsDrawnAfterIt)
 // ---------------------------------------------------------------------------------------------
 // aCurvesEditor
 
-TEST(CurvesEditorSetup, MissingObjectsAreLoggedAndConstructionGoesOn)
+TEST(CurvesEditorSetup, MissingServicesAreLoggedAndConstructionGoesOn)
 {
     {
         LogCapture log;
-        aCurvesEditor editor;
-        EXPECT_TRUE(log.has("aCurvesEditor. Error, aApplication object not created!"));
-        EXPECT_TRUE(log.has("aContextMenu. Error, aApplication object not created!"));
-        EXPECT_EQ(editor.getCommands().size(), 21u);
-        EXPECT_EQ(aContextMenu::getFont(), nullptr);
-        editor.render();
-    }
-    {
-        aApplication app;
-        LogCapture log;
-        aCurvesEditor editor;
-        const auto messages = log.messages();
+        aCurvesEditor editor(nullptr, nullptr);
         EXPECT_TRUE(log.has("aCurvesEditor. Error, aInputServer object not created!"));
         EXPECT_TRUE(log.has("aContextMenu. Error, aGraphServer object not created!"));
         EXPECT_TRUE(log.has("aContextMenu. Error, aInputServer object not created!"));
-        EXPECT_FALSE(log.has("aContextMenu. Error, aApplication object not created!"));
+        EXPECT_EQ(editor.getCommands().size(), 21u);
+        EXPECT_EQ(editor.getMainMenu().getFont(), nullptr);
         EXPECT_EQ(editor.getDisplayMenu().getAnchorX(), 0);  // no back buffer to take
+        editor.render();
+    }
+    {
+        testing_support::TestEngine test;
+        ASSERT_TRUE(test.startGraphics(64, 48));
+        LogCapture log;
+        aCurvesEditor editor(&test.graph(), nullptr);
+        EXPECT_TRUE(log.has("aCurvesEditor. Error, aInputServer object not created!"));
+        EXPECT_TRUE(log.has("aContextMenu. Error, aInputServer object not created!"));
+        EXPECT_FALSE(log.has("aContextMenu. Error, aGraphServer object not created!"));
+        EXPECT_EQ(editor.getDisplayMenu().getAnchorX(), 64);
     }
 }
 
@@ -332,7 +332,7 @@ protected:
     bool outlined(int x, int y) { return px(x - 3, y - 3) == kWhite && px(x + 2, y + 2) == kWhite && px(x - 1, y - 1) == kBlack; }
     bool filled(int x, int y) { return px(x - 1, y - 1) == kWhite && px(x + 1, y + 1) == kWhite; }
 
-    aCurvesEditor editor;
+    aCurvesEditor editor{&gs, input()};
 };
 
 TEST_F(CurvesEditorTest, CommandTableAndMenusAsBuilt)

@@ -33,12 +33,12 @@ enum class Step { Log, Graphics, Input, Sound, Resources, Gui, Count };
 // How a run goes: the steps before `failAt` succeed; the one at failAt fails as `how` says
 // (the steps after it are still tried, as a careless caller would), or all succeed when failAt is
 // Count.
-struct Run {
+struct StartRun {
     Step failAt;
     const char* how;  // "log", "video", "context" or "" (nothing fails)
 };
 
-void startAll(TestEngine& test, const TempDir& dir, const Run& run)
+void startAll(TestEngine& test, const TempDir& dir, const StartRun& run)
 {
     aEngine& engine = test.engine;
     const std::string log = run.how == std::string("log") ? dir / "missing/folder/test.log" : dir / "test.log";
@@ -55,13 +55,13 @@ void startAll(TestEngine& test, const TempDir& dir, const Run& run)
 
 TEST(Engine, BuildsAndTearsDownFromNullTwinsWhereverAStartFails)
 {
-    const Run runs[] = {
+    const StartRun runs[] = {
         {Step::Count, ""},
         {Step::Log, "log"},
         {Step::Graphics, "video"},
         {Step::Graphics, "context"},
     };
-    for (const Run& run : runs) {
+    for (const StartRun& run : runs) {
         SCOPED_TRACE(run.how);
         TempDir dir;
         {
@@ -100,10 +100,12 @@ TEST(Engine, EveryPrefixOfTheStartTearsDownCleanly)
         TestEngine test;
         aEngine& engine = test.engine;
         const auto reached = [last](Step step) { return static_cast<int>(step) <= last; };
-        if (reached(Step::Log))
+        if (reached(Step::Log)) {
             ASSERT_TRUE(engine.openLog(dir / "test.log"));
-        if (reached(Step::Graphics))
+        }
+        if (reached(Step::Graphics)) {
             ASSERT_TRUE(test.startGraphics(32, 32));
+        }
         if (reached(Step::Input))
             engine.startInput();
         if (reached(Step::Sound))

@@ -1,12 +1,12 @@
 #include "ox3k/app/a_input_server.h"
 
-#include "ox3k/app/a_application.h"
 #include "ox3k/gfx/a_anim.h"
+#include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/platform/clock.h"
 #include "ox3k/platform/key_codes.h"
-#include "ox3k/platform/messages.h"
 #include "ox3k/util/a_log.h"
 #include "temp_dir.h"
+#include "test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +17,14 @@ namespace {
 
 using platform::FakeInputDevices;
 
-// An input server on fake devices inside an application object, with a fake clock.
+// An input server on fake devices, without a graph server, with a fake clock.
 class InputServerTest : public ::testing::Test {
 protected:
     InputServerTest()
     {
-        app.setMessagePump(std::make_unique<platform::FakeMessagePump>());
         auto devices = std::make_unique<FakeInputDevices>();
         fake = devices.get();
-        server = std::make_unique<aInputServer>(std::move(devices));
+        server = std::make_unique<aInputServer>(std::move(devices), nullptr);
         a_log_open(dir / "log");
     }
     ~InputServerTest() override
@@ -36,7 +35,8 @@ protected:
         a_log_close();
     }
 
-    // One frame: the keys given are down, every other key up.
+    // One frame: the keys given are down, every other key up; read as the shell reads it while
+    // the window is active or not.
     void frame(const std::vector<int>& down, const std::vector<int>& buttons = {}, int x = 0, int y = 0)
     {
         for (u8& k : fake->keys)
@@ -49,14 +49,14 @@ protected:
             fake->mouse.buttons[b] = 0x80;
         fake->cursorX = x;
         fake->cursorY = y;
-        server->update();
+        server->update(active);
         clock.advanceMs(20);
     }
 
     platform::FakeClock clock;
     platform::ScopedClock useClock{clock};
     testing_support::TempDir dir;
-    aApplication app;
+    bool active = true;
     FakeInputDevices* fake = nullptr;
     std::unique_ptr<aInputServer> server;
 };
@@ -77,11 +77,11 @@ TEST_F(InputServerTest, KeyStatesFollowTheRawBit)
 TEST_F(InputServerTest, StatesFreezeWhileInactive)
 {
     frame({platform::DIK_A});
-    app.sendMessage(platform::WM_ACTIVATEAPP, 0);
+    active = false;
     frame({});
     frame({});
     EXPECT_EQ(server->keyState(platform::DIK_A), 2);  // frozen as it was
-    app.sendMessage(platform::WM_ACTIVATEAPP, 1);
+    active = true;
     frame({});
     EXPECT_EQ(server->keyState(platform::DIK_A), 1);  // released while away: reads 1 first
 }
@@ -184,7 +184,7 @@ TEST_F(InputServerTest, PlaybackReproducesARecording)
 
     auto devices = std::make_unique<FakeInputDevices>();
     FakeInputDevices* other = devices.get();
-    aInputServer player(std::move(devices));
+    aInputServer player(std::move(devices), nullptr);
     static int ended = 0;
     ended = 0;
     player.setPlaybackEnd([] { ++ended; });
@@ -276,47 +276,148 @@ TEST_F(InputServerTest, DestroyedWhileRecordingSavesAsError)
     std::remove(saved.c_str());
 }
 
+TEST_F(InputServerTest, LockKeysComeFromTheFramesRawKeysAndReplayWithThem)
+{
+    server->startRecording();
+    const auto locks = [](const platform::LockKeys& l) { return std::vector<bool>{l.capsLock, l.numLock, l.scrollLock}; };
+    std::vector<std::vector<bool>> recorded;
+    std::vector<int> capsStates;
+    // The low bit of a lock key's byte is its switch; the high bit is the key being down.
+    const std::vector<std::vector<std::pair<int, u8>>> frames = {
+        {},
+        {{platform::DIK_CAPITAL, 0x81}},
+        {{platform::DIK_CAPITAL, 0x01}, {platform::DIK_NUMLOCK, 0x01}, {platform::DIK_SCROLL, 0x80}},
+        {{platform::DIK_SCROLL, 0x01}},
+    };
+    for (const auto& keys : frames) {
+        for (u8& k : fake->keys)
+            k = 0;
+        for (const auto& [key, byte] : keys)
+            fake->keys[key] = byte;
+        server->update();
+        recorded.push_back(locks(server->lockKeys()));
+        capsStates.push_back(server->keyState(platform::DIK_CAPITAL));
+    }
+    EXPECT_EQ(recorded, (std::vector<std::vector<bool>>{
+                            {false, false, false}, {true, false, false}, {true, true, false}, {false, false, true}}));
+    // The key's own state follows the high bit alone: switched on, it is up again.
+    EXPECT_EQ(capsStates, (std::vector<int>{0, 2, 1, 0}));
+
+    aInputServer player(std::make_unique<FakeInputDevices>(), nullptr);
+    ASSERT_TRUE(player.startPlayback(server->logData()));
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        player.update();
+        EXPECT_EQ(locks(player.lockKeys()), recorded[i]) << i;
+    }
+}
+
 TEST_F(InputServerTest, SpriteCursorFromASource)
 {
+    EXPECT_TRUE(server->takeCursorChange());  // the system arrow, to be shown at first
+    EXPECT_FALSE(server->takeCursorChange());
     aAnim first;
     aAnim second;
     server->setCursorAnim(&first, 3, 4);
-    aAnim* cursor = app.getCursorAnim();
+    const aAnim* cursor = server->getCursorAnim();
     ASSERT_NE(cursor, nullptr);
+    EXPECT_NE(cursor, &first);  // a copy of its own
     EXPECT_FALSE(cursor->stopped);  // restarted
     EXPECT_EQ(server->hotspotX, 3);
+    EXPECT_TRUE(server->takeCursorChange());
     server->setCursorAnim(&first, 5, 6);  // the same source: the running copy stays
-    EXPECT_EQ(app.getCursorAnim(), cursor);
+    EXPECT_EQ(server->getCursorAnim(), cursor);
     EXPECT_EQ(server->hotspotY, 6);
     server->setCursorAnim(&second, 0, 0);  // another source: copied into the same cursor
-    EXPECT_EQ(app.getCursorAnim(), cursor);
+    EXPECT_EQ(server->getCursorAnim(), cursor);
     server->cursorX = 100;
     server->cursorY = 50;
-    app.setInputServer(std::move(server));
     int x = 0, y = 0;
-    EXPECT_EQ(app.spriteCursor(x, y), cursor);
+    EXPECT_EQ(server->spriteCursor(x, y), cursor);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 50);
-    auto* input = app.inputServer();
-    input->createMouse(false, false);  // exclusive: no sprite cursor is drawn
-    EXPECT_EQ(app.spriteCursor(x, y), nullptr);
-    input->setCursorAnim(nullptr, 0, 0);
-    EXPECT_EQ(app.getCursorAnim(), nullptr);
-    input->setSystemCursor(platform::SystemCursor::Hand);
-    EXPECT_EQ(app.getCursorId(), platform::SystemCursor::Hand);
+    // Drawn from the cursor position less the hot spot, in the back buffer's 16 bits.
+    server->setCursorAnim(&second, 30, -20);
+    EXPECT_EQ(server->spriteCursor(x, y), cursor);
+    EXPECT_EQ(x, 70);
+    EXPECT_EQ(y, 70);
+    server->cursorX = 40000;
+    server->spriteCursor(x, y);
+    EXPECT_EQ(x, 40000 - 30 - 65536);
+    server->createMouse(false, false);  // exclusive: no sprite cursor is drawn
+    EXPECT_EQ(server->spriteCursor(x, y), nullptr);
+    EXPECT_EQ(server->getCursorAnim(), cursor);  // but it is kept
+    server->createMouse(true, false);
+    EXPECT_TRUE(server->takeCursorChange());
+    server->setCursorAnim(nullptr, 0, 0);
+    EXPECT_EQ(server->getCursorAnim(), nullptr);
+    EXPECT_EQ(server->spriteCursor(x, y), nullptr);
+    EXPECT_TRUE(server->takeCursorChange());
+    EXPECT_EQ(server->getCursorId(), platform::SystemCursor::Arrow);
+    server->setCursorAnim(&first, 0, 0);
+    server->setSystemCursor(platform::SystemCursor::Hand);
+    EXPECT_EQ(server->getCursorAnim(), nullptr);  // the system cursor replaces the sprite
+    EXPECT_EQ(server->getCursorId(), platform::SystemCursor::Hand);
+    EXPECT_TRUE(server->takeCursorChange());
+    EXPECT_FALSE(server->takeCursorChange());
 }
 
-TEST(InputServerWithoutApplication, LogsAndDoesNothing)
+TEST_F(InputServerTest, TheSpriteCursorAnimatesFrameByFrame)
+{
+    aAnim source;
+    for (int i = 0; i < 4; ++i)
+        source.addFrame(1, nullptr, nullptr);
+    // Off the 20 ms frames' multiples, so no step falls on a rounding edge.
+    source.setFrameTime(0.017f);
+    server->setCursorAnim(&source, 0, 0);
+    frame({});  // no time has passed since the server was made
+    const aAnim* cursor = server->getCursorAnim();
+    ASSERT_NE(cursor, nullptr);
+    std::vector<int> frames = {cursor->getFrame()};
+    for (int i = 0; i < 4; ++i) {
+        frame({});  // 20 ms after the one before: one step each, 17 ms a step
+        frames.push_back(cursor->getFrame());
+    }
+    EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 3, 0}));
+    EXPECT_EQ(source.getFrame(), 0);  // the source is left as it was
+}
+
+TEST(InputServerOnAGraphServer, WindowPixelsMapThroughThePresentation)
+{
+    // A 512x384 back buffer shown full screen on a 1024x768 display: two window pixels a pixel.
+    testing_support::TestEngine test;
+    aEngine::Graphics graphics;
+    graphics.width = 512;
+    graphics.height = 384;
+    graphics.fullscreen = true;
+    ASSERT_EQ(test.engine.startGraphics(graphics), 0u);
+    platform::FakeInputDevices& fake = *test.input;
+    test.engine.startInput();
+    aInputServer& input = *test.engine.input();
+    fake.cursorX = 200;
+    fake.cursorY = 100;
+    input.update();
+    EXPECT_EQ(input.cursorX, 100);
+    EXPECT_EQ(input.cursorY, 50);
+    input.setMousePos(300, 10);
+    EXPECT_EQ(fake.cursorX, 600);
+    EXPECT_EQ(fake.cursorY, 20);
+    EXPECT_EQ(input.cursorX, 300);
+}
+
+TEST(InputServerWithoutDevices, EveryFrameReadsNothing)
 {
     testing_support::TempDir dir;
     a_log_open(dir / "log");
     {
-        aInputServer lonely(std::make_unique<FakeInputDevices>());
+        aInputServer lonely(nullptr, nullptr);
         lonely.update();
         lonely.setMousePos(1, 1);
+        EXPECT_EQ(lonely.cursorX, 0);
+        EXPECT_FALSE(lonely.isKeyPressed());
+        EXPECT_FALSE(lonely.isMouseButtonDown());
     }
     a_log_close();
-    EXPECT_EQ(testing_support::logMessages(dir / "log"), std::vector<std::string>{"aInputServer. aApplication object not created!"});
+    EXPECT_TRUE(testing_support::logMessages(dir / "log").empty());
 }
 
 } // namespace

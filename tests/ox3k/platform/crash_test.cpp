@@ -185,7 +185,10 @@ TEST(CrashHandler, UninstallRestoresTheActionsInPlaceBefore)
     struct sigaction after {};
     ASSERT_EQ(sigaction(SIGSEGV, nullptr, &after), 0);
     EXPECT_EQ(reinterpret_cast<void*>(after.sa_sigaction), reinterpret_cast<void*>(before.sa_sigaction));
-    EXPECT_EQ(after.sa_flags, before.sa_flags);
+    // The C library adds a flag of its own to every action it installs (the restorer, on
+    // Linux), which a restored default disposition then reports; compare the flags programs set.
+    constexpr int kProgramFlags = SA_SIGINFO | SA_ONSTACK | SA_RESTART | SA_NODEFER | SA_RESETHAND;
+    EXPECT_EQ(after.sa_flags & kProgramFlags, before.sa_flags & kProgramFlags);
     EXPECT_EQ(std::get_terminate(), terminateBefore);
     EXPECT_FALSE(testing_support::exists(dir / "crash.dmp"));
 }

@@ -1,5 +1,6 @@
 #include "ox3k/util/a_file_server.h"
 
+#include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
 #include "temp_dir.h"
 
@@ -36,7 +37,6 @@ protected:
 TEST_F(FileServerTest, BuiltInAliases)
 {
     aFileServer files;
-    EXPECT_EQ(aFileServer::get(), &files);
     EXPECT_EQ(files.manglePath("home:Game.ini"), file_getExePath() + "Game.ini");
     EXPECT_EQ(files.manglePath("temp:x"), m_dir.path() + "/x");
     for (const char* alias : {"userappdata", "allappdata", "userprof"})
@@ -155,14 +155,27 @@ TEST_F(FileServerTest, DeleteAndExistence)
     EXPECT_EQ(logged(), std::vector<std::string>{"aFileServer::deleteFile(root:save.dat) failed!"});
 }
 
-TEST(FileServerLifetime, TheLiveServerIsPublished)
+TEST(FileServerLifetime, TheFileFunctionsResolveNamesThroughTheLiveServer)
 {
-    EXPECT_EQ(aFileServer::get(), nullptr);
+    TempDir dir;
+    testing_support::writeFile(dir / "saved.txt", "abc");
+    const std::string name = "saves:saved.txt";
+    const auto readable = [&] {
+        u32 size = 0;
+        return file_readFullAndMalloc(name, &size) != nullptr && size == 3;
+    };
+    EXPECT_EQ(file_realPath(name), name);  // no server: names are used as they are
     {
         aFileServer files;
-        EXPECT_EQ(aFileServer::get(), &files);
+        files.setAssign("saves", dir.path() + "/");
+        EXPECT_EQ(file_realPath(name), dir / "saved.txt");
+        EXPECT_EQ(file_realPath("SAVES:saved.txt"), dir / "saved.txt");
+        EXPECT_TRUE(readable());
+        EXPECT_TRUE(file_isExist(name));
     }
-    EXPECT_EQ(aFileServer::get(), nullptr);
+    // Gone with the server: the alias means nothing any more.
+    EXPECT_EQ(file_realPath(name), name);
+    EXPECT_FALSE(file_isExist(name));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ox3k/util/a_locale.h"
 
+#include "ox3k/util/a_file_server.h"
 #include "ox3k/util/a_log.h"
 #include "temp_dir.h"
 
@@ -209,14 +210,28 @@ protected:
     aLocaleServer m_server;
 };
 
-TEST_F(LocaleTest, OneServerIsReachableWhileItLives)
+TEST_F(LocaleTest, ServersKeepTheirOwnTables)
 {
-    EXPECT_EQ(aLocaleServer::get(), &m_server);
+    parse("A \"mine\"");
     {
         aLocaleServer other;
-        EXPECT_EQ(aLocaleServer::get(), &other);
+        const std::string text = "A \"theirs\"";
+        other.parseText(text.data(), static_cast<u32>(text.size()), m_dir / "other.txt");
+        EXPECT_EQ(other.getString("A"), u"theirs");
+        EXPECT_EQ(m_server.getString("A"), u"mine");
     }
-    EXPECT_EQ(aLocaleServer::get(), nullptr);
+    EXPECT_EQ(m_server.getString("A"), u"mine");
+    EXPECT_TRUE(logged().empty());
+}
+
+TEST_F(LocaleTest, TablesNamedByAnAliasAreFoundThroughTheLiveFileServer)
+{
+    write("Texts/main.txt", "TITLE = \"aliased\"\n");
+    aFileServer files;
+    files.setAssign("texts", m_dir.path() + "/Texts/");
+    m_server.loadFile("texts:main.txt");
+    EXPECT_EQ(m_server.getString("TITLE"), u"aliased");
+    EXPECT_TRUE(logged().empty());
 }
 
 TEST_F(LocaleTest, LineForms)

@@ -81,6 +81,13 @@ public:
     // the next endScene, then forgotten (the shell hands it down again for every frame). Null:
     // no sprite cursor.
     void setFrameCursor(const aAnim* cursor, int x, int y);
+    // The sprite cursor handed down for the coming endScene and where it goes; null when none.
+    const aAnim* frameCursor(int& x, int& y) const
+    {
+        x = m_frameCursorX;
+        y = m_frameCursorY;
+        return m_frameCursor;
+    }
 
     // The frame.
     bool beginScene();

@@ -28,6 +28,9 @@ public:
     // What the window is now (also changed by setTitle, setWindowed and the others).
     const std::string& title() const { return m_config.title; }
     bool isMinimized() const { return m_minimized; }
+    // How many times the window was minimised so far (a window restored since reads as not
+    // minimised, but it was).
+    int timesMinimized() const { return m_timesMinimized; }
     int windowX() const { return m_config.windowX; }
     int windowY() const { return m_config.windowY; }
     // The mouse position cursorInWindow reports from now on, in window pixels; until it is set,
@@ -42,7 +45,11 @@ public:
     bool isFullscreen() const override { return m_config.fullscreen; }
     void setFullscreen() override { m_config.fullscreen = true; }
     void setWindowed(int windowX, int windowY, int clientWidth, int clientHeight) override;
-    void minimize() override { m_minimized = true; }
+    void minimize() override
+    {
+        m_minimized = true;
+        ++m_timesMinimized;
+    }
     void restore() override { m_minimized = false; }
     int clientWidth() const override;
     int clientHeight() const override;
@@ -79,6 +86,7 @@ private:
     Config m_config;
     int m_screenWidth, m_screenHeight;
     bool m_minimized = false;
+    int m_timesMinimized = 0;
     std::optional<std::pair<int, int>> m_cursor;
     TextureHandle m_lastTexture = 0;
     std::unique_ptr<Batch> m_batch;

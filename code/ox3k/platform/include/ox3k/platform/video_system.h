@@ -49,8 +49,8 @@ protected:
 std::unique_ptr<VideoSystem> makeSdlVideoSystem();
 
 // A display that is not there: no SDL, no GL. It reports what it is configured with and makes
-// null devices. Out of the box: one 1024x768 32-bit mode (refresh rate unknown) that is also the
-// desktop's, and a work area of that size.
+// null devices, and records the system cursor it is asked to show. Out of the box: one 1024x768
+// 32-bit mode (refresh rate unknown) that is also the desktop's, and a work area of that size.
 class NullVideoSystem final : public VideoSystem {
 public:
     NullVideoSystem();
@@ -63,11 +63,14 @@ public:
     // reports); an empty word lets it succeed again.
     void failDeviceCreation(std::string error) { m_failure = std::move(error); }
 
+    // The system cursor asked for so far, oldest first: a shape shown, or nullopt for hidden.
+    const std::vector<std::optional<SystemCursor>>& cursorRequests() const { return m_cursorRequests; }
+
     std::vector<DisplayMode> displayModes() override { return m_modes; }
     std::optional<DisplayMode> desktopDisplayMode() override { return m_desktop; }
     Rect workArea() override { return m_workArea; }
-    void showSystemCursor(SystemCursor /*shape*/) override {}
-    void hideCursor() override {}
+    void showSystemCursor(SystemCursor shape) override { m_cursorRequests.emplace_back(shape); }
+    void hideCursor() override { m_cursorRequests.emplace_back(std::nullopt); }
     std::unique_ptr<RenderDevice> createDevice(const RenderDevice::Config& config, std::string* error) override;
     // createDevice with the null device's own type, for tests that look at its window state.
     std::unique_ptr<NullRenderDevice> createNullDevice(const RenderDevice::Config& config, std::string* error);
@@ -77,6 +80,7 @@ private:
     std::optional<DisplayMode> m_desktop;
     Rect m_workArea;
     std::string m_failure;
+    std::vector<std::optional<SystemCursor>> m_cursorRequests;
 };
 
 std::unique_ptr<NullVideoSystem> makeNullVideoSystem();
