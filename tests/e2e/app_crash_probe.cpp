@@ -31,25 +31,24 @@ public:
 
 void checkPositive(int value) { A_ASSERT(value > 0); }
 
-ProbeApplication g_probe;
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    g_probe.mode = argc > 1 ? argv[1] : "";
-    if (g_probe.Init("CrashProbe", "", "ox3k") != 0)
+    ProbeApplication probe;
+    probe.mode = argc > 1 ? argv[1] : "";
+    if (probe.Init("CrashProbe", "", "ox3k") != 0)
         return 2;
-    if (std::strcmp(g_probe.mode, "segv") == 0) {
+    if (std::strcmp(probe.mode, "segv") == 0) {
         writeThroughNull();
-    } else if (std::strcmp(g_probe.mode, "assert") == 0) {
+    } else if (std::strcmp(probe.mode, "assert") == 0) {
         checkPositive(0);
-    } else if (std::strcmp(g_probe.mode, "wait") == 0) {
+    } else if (std::strcmp(probe.mode, "wait") == 0) {
         std::printf("ready\n");
         std::fflush(stdout);
         for (;;)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    g_probe.Shutdown();
+    probe.Shutdown();
     return 0;
 }

@@ -92,7 +92,7 @@ u32 aEngine::startGraphics(const Graphics& graphics)
 
 void aEngine::startInput(std::function<void()> onPlaybackEnd)
 {
-    m_input.reset();
+    stopInput();
     m_input = std::make_unique<aInputServer>(std::move(m_inputDevices), m_graph.get());
     if (const char* playback = std::getenv("OX3K_INPUT_PLAYBACK"); playback && *playback) {
         if (auto bytes = platform::readFileBytes(playback); bytes && bytes->size > 0) {
@@ -107,7 +107,13 @@ void aEngine::startInput(std::function<void()> onPlaybackEnd)
     }
 }
 
-void aEngine::stopInput() { m_input.reset(); }
+void aEngine::stopInput()
+{
+    // The devices stay with the engine, so input can start again.
+    if (m_input)
+        m_inputDevices = m_input->releaseDevices();
+    m_input.reset();
+}
 
 void aEngine::startSound()
 {
@@ -134,7 +140,7 @@ void aEngine::stopServices()
     m_images.reset();
     m_music.reset();
     m_sounds.reset();
-    m_input.reset();
+    stopInput();
     m_graph.reset();
 }
 

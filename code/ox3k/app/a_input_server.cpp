@@ -46,6 +46,13 @@ aInputServer::~aInputServer()
         m_devices->setExclusiveMouse(false);
 }
 
+std::unique_ptr<platform::InputDevices> aInputServer::releaseDevices()
+{
+    if (m_devices)
+        m_devices->setExclusiveMouse(false);
+    return std::move(m_devices);
+}
+
 void aInputServer::createMouse(bool nonExclusive, bool resetState)
 {
     if (m_devices)

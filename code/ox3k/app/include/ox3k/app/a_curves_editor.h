@@ -53,7 +53,8 @@ public:
     };
 
     // Draws through the graph server and reads the input server (each missing one is logged);
-    // the first live menu creates the shared font (Arial, height 16).
+    // the first live menu creates the shared font (Arial, height 16). Delete menus before the
+    // graph server: the last one deletes the font there.
     aContextMenu(aGraphServer* graph, aInputServer* input);
     // The last live menu deletes the shared font.
     ~aContextMenu();

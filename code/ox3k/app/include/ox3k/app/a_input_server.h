@@ -43,6 +43,9 @@ public:
     aInputServer(std::unique_ptr<platform::InputDevices> devices, const aGraphServer* graph);
     // Saves a recording in progress (see saveLog) and gives the mouse back.
     ~aInputServer();
+    // Gives the devices back (the mouse no longer held) for a later input server; this one
+    // reads nothing from then on.
+    std::unique_ptr<platform::InputDevices> releaseDevices();
     aInputServer(const aInputServer&) = delete;
     aInputServer& operator=(const aInputServer&) = delete;
 
