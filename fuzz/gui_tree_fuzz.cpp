@@ -1,11 +1,11 @@
 // Fuzzes what a GUI script builds: the bytes become the script "fuzz:input.agui", which the GUI
 // server reads into a widget tree of every kind the factory knows, converting each widget's
 // property texts when its section closes; then the tree is initialised and lives through a few
-// frames (without input or a display) and is destroyed. Includes are not followed out of the
-// fuzz folder (see staysInFolder).
+// frames (without input, on a null display) and is destroyed. Includes are not followed out of
+// the fuzz folder (see staysInFolder).
+#include "ox3k/app/a_engine.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_widget.h"
-#include "ox3k/util/a_file_server.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,15 +17,21 @@
 
 namespace {
 
+// The engine of null twins with its graph server (fonts are made on it), and the folder it
+// reaches as "fuzz:".
 struct ScriptFolder {
     std::filesystem::path dir;
-    aFileServer server;
+    aEngine engine{aEngine::nullPlatform()};
 
     ScriptFolder()
     {
         dir = std::filesystem::temp_directory_path() / ("ox3k_gui_tree_fuzz_" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir);
-        server.setAssign("fuzz", dir.string() + "/");
+        engine.files().setAssign("fuzz", dir.string() + "/");
+        aEngine::Graphics graphics;
+        graphics.title = "fuzz";
+        if (engine.startGraphics(graphics) != 0)
+            std::abort();
     }
     ~ScriptFolder()
     {
@@ -58,10 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(folder.dir / "input.agui", std::ios::binary | std::ios::trunc)
         .write(text.data(), static_cast<std::streamsize>(text.size()));
 
-    GUI::Server server(nullptr, nullptr);
+    GUI::Server& server = folder.engine.startGui();
     server.load("fuzz:input.agui");
     server.InitializeWidgets();
     for (int frame = 0; frame < 3; ++frame)
         server.Update(0.02f);
+    folder.engine.stopGui();
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "ox3k/gui/gui_image_button.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_style.h"
-#include "frame_fixture.h"
+#include "gui_draw_fixture.h"
 #include "image_writer.h"
 #include "log_capture.h"
 
@@ -92,10 +92,10 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-// Drawing fixture: a GUI server over an image manager, a white 4 x 4 font ('A'; 'B' too) and a
-// panel covering the frame that owns the buttons of a test.
+// Drawing fixture: the engine's GUI server over its image manager, a white 4 x 4 font ('A'; 'B'
+// too) and a panel covering the frame that owns the buttons of a test.
 
-class ButtonDrawTest : public testing_support::FrameTest {
+class ButtonDrawTest : public gui_testing::DrawTest {
 protected:
     ButtonDrawTest()
     {
@@ -103,37 +103,30 @@ protected:
         std::vector<u32> strip;
         for (u32 colour : {kRed, kGreen, kBlue, kGrey})
             strip.insert(strip.end(), 16, 0xFF000000 | colour);
-        image("glyphs", 4, 16, strip);
-        image("yellow", 4, 4, std::vector<u32>(16, 0xFF000000 | kYellow));
-        image("blue", 4, 4, std::vector<u32>(16, 0xFF000000 | kBlue));
+        addImage("glyphs", 4, 16, strip);
+        addImage("yellow", 4, 4, std::vector<u32>(16, 0xFF000000 | kYellow));
+        addImage("blue", 4, 4, std::vector<u32>(16, 0xFF000000 | kBlue));
         // Left half red, right half green.
         std::vector<u32> halves;
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 halves.push_back(0xFF000000 | (x < 4 ? kRed : kGreen));
-        image("halves", 8, 8, halves);
-        image("tall", 100, 200, std::vector<u32>(100 * 200, 0xFFFFFFFF));
-        image("wide", 200, 40, std::vector<u32>(200 * 40, 0xFFFFFFFF));
+        addImage("halves", 8, 8, halves);
+        addImage("tall", 100, 200, std::vector<u32>(100 * 200, 0xFFFFFFFF));
+        addImage("wide", 200, 40, std::vector<u32>(200 * 40, 0xFFFFFFFF));
 
         testing_support::writeFile(dir / "atlas.png",
             ox3k_tools::encodePng(16, 4, std::vector<u32>(64, 0xFFFFFFFF).data()));
         testing_support::writeFile(dir / "font.ini",
             "[General]\nFormat16 = 4444\nFormat32 = 8888\nTexture = atlas.png\n[Charlist]\n"
             "41 = 0 0 4 4 0 0\n42 = 4 0 4 4 0 0\n");
-        font = std::make_unique<aFont>(dir / "font.ini");
+        font = std::make_unique<aFont>(gs, dir / "font.ini");
 
-        server = std::make_unique<GUI::Server>(&images, nullptr);
         panel = new GUI::Widget("panel");
         panel->SetArea({0, 0, 64, 48});
         server->GetRoot()->AddChild(panel);
     }
-    ~ButtonDrawTest() override { server.reset(); }
-
-    void image(const std::string& name, int width, int height, const std::vector<u32>& argb)
-    {
-        testing_support::writeFile(dir / (name + ".png"), ox3k_tools::encodePng(width, height, argb.data()));
-        images.LoadFile(dir.path() + "/", name + ".png 8888 8888", "");
-    }
+    ~ButtonDrawTest() override { test.engine.stopGui(); }
 
     // A new widget of kind T in the panel, filled from the lines, with the test font.
     template <typename T>
@@ -170,9 +163,7 @@ protected:
         return b;
     }
 
-    aImageManager images;
     std::unique_ptr<aFont> font;
-    std::unique_ptr<GUI::Server> server;
     GUI::Widget* panel = nullptr;
 };
 
@@ -435,6 +426,7 @@ TEST_F(ButtonDrawTest, StripsAreCutIntoStateGlyphs)
         SCOPED_TRACE(c.what);
         testing_support::LogCapture log;
         B button("b");
+        button.SetHost(server);
         Props props = c.props;
         props.push_back({"AreaRect", "0 0 0 0"});
         fill(button, props);

@@ -1,11 +1,13 @@
 #include "ox3k/gui/gui_cursor.h"
 
-#include "ox3k/app/a_application.h"
 #include "ox3k/app/a_input_server.h"
+#include "ox3k/gfx/a_image.h"
+#include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/gui/gui_server.h"
 #include "ox3k/platform/desktop.h"
-#include "ox3k/platform/input.h"
-#include "ox3k/platform/messages.h"
-#include "frame_fixture.h"
+#include "image_writer.h"
+#include "temp_dir.h"
+#include "test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -15,19 +17,20 @@
 
 namespace {
 
-// A 128 x 64 picture whose pixel tells its position, an application with an input server on
-// fake devices, and a cursor that finds the picture under the name "arrows".
-class CursorTest : public testing_support::FrameTest {
+// An engine of null twins with its input server, a 128 x 64 picture "arrows.png" whose pixel
+// tells its position, and a cursor lookup that finds the picture under the name "arrows".
+class CursorTest : public ::testing::Test {
 protected:
     CursorTest()
     {
-        app.setMessagePump(std::make_unique<platform::FakeMessagePump>());
-        app.setInputServer(std::make_unique<aInputServer>(std::make_unique<platform::FakeInputDevices>()));
+        test.startGraphics(64, 48);
+        test.engine.startInput();
         std::vector<u32> pixels;
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 128; ++x)
                 pixels.push_back(codeAt(x, y));
-        image = picture(128, 64, pixels);
+        testing_support::writeFile(dir / "arrows.png", ox3k_tools::encodePng(128, 64, pixels.data()));
+        image = aImage(test.graph(), dir / "arrows.png", platform::PixelFormat::A8R8G8B8, platform::PixelFormat::A8R8G8B8);
     }
 
     static u32 codeAt(int x, int y) { return 0xFF000000u | static_cast<u32>(x) << 8 | static_cast<u32>(y); }
@@ -46,13 +49,16 @@ protected:
         return [this](const std::string& name) -> const aImage* { return name == "arrows" ? &image : nullptr; };
     }
 
-    aApplication app;
+    aInputServer* input() { return test.engine.input(); }
+
+    testing_support::TempDir dir;
+    testing_support::TestEngine test;
     aImage image;
 };
 
 TEST_F(CursorTest, FramesAreCutFromTheImageAndLoop)
 {
-    GUI::MouseCursor cursor(lookup());
+    GUI::MouseCursor cursor(input(), lookup());
     fill(cursor, {{"numframes", "4"}, {"FrameSize", "32 32"}, {"FPS", "10"}, {"Image", "arrows"}});
     const aAnim& anim = cursor.GetAnimation();
     ASSERT_EQ(anim.getFrameCount(), 4);
@@ -87,7 +93,7 @@ TEST_F(CursorTest, ImageRectAndDefaults)
         {"missing image", {{"Image", "nothing"}, {"NumFrames", "4"}}, 0, 0, 0, 0.025f, {}},
     };
     for (const Case& c : cases) {
-        GUI::MouseCursor cursor(lookup());
+        GUI::MouseCursor cursor(input(), lookup());
         fill(cursor, c.lines);
         aAnim anim(cursor.GetAnimation());
         ASSERT_EQ(anim.getFrameCount(), c.frames) << c.name;
@@ -103,51 +109,51 @@ TEST_F(CursorTest, ImageRectAndDefaults)
 
 TEST_F(CursorTest, ShowingHandsTheSpriteToTheInputServer)
 {
-    aInputServer* input = app.inputServer();
-    GUI::MouseCursor cursor(lookup());
+    aInputServer* in = input();
+    GUI::MouseCursor cursor(in, lookup());
     fill(cursor, {{"Image", "arrows"}, {"FrameSize", "16 16"}, {"HotSpot", "5.9 7.2"}});
     EXPECT_EQ(cursor.GetHotSpotX(), 5);
     EXPECT_EQ(cursor.GetHotSpotY(), 7);
-    EXPECT_EQ(app.getCursorAnim(), nullptr);  // filling does not show it
+    EXPECT_EQ(in->getCursorAnim(), nullptr);  // filling does not show it
 
     cursor.SetShown(true);
     EXPECT_TRUE(cursor.IsShown());
-    ASSERT_NE(app.getCursorAnim(), nullptr);
-    EXPECT_EQ(app.getCursorAnim()->getWidth(), 16);
-    EXPECT_EQ(input->hotspotX, 5);
-    EXPECT_EQ(input->hotspotY, 7);
+    ASSERT_NE(in->getCursorAnim(), nullptr);
+    EXPECT_EQ(in->getCursorAnim()->getWidth(), 16);
+    EXPECT_EQ(in->hotspotX, 5);
+    EXPECT_EQ(in->hotspotY, 7);
 
     // A shown cursor's hot spot takes effect at once.
     cursor.SetHotSpot(2, 3);
-    EXPECT_EQ(input->hotspotX, 2);
-    EXPECT_EQ(input->hotspotY, 3);
+    EXPECT_EQ(in->hotspotX, 2);
+    EXPECT_EQ(in->hotspotY, 3);
 
     cursor.SetShown(false);
-    EXPECT_EQ(app.getCursorAnim(), nullptr);
-    EXPECT_EQ(input->hotspotX, 0);
-    EXPECT_EQ(input->hotspotY, 0);
+    EXPECT_EQ(in->getCursorAnim(), nullptr);
+    EXPECT_EQ(in->hotspotX, 0);
+    EXPECT_EQ(in->hotspotY, 0);
 
     // A hidden one's when it is next shown.
     cursor.SetHotSpot(9, 1);
-    EXPECT_EQ(input->hotspotX, 0);
+    EXPECT_EQ(in->hotspotX, 0);
     cursor.SetShown(true);
-    EXPECT_EQ(input->hotspotX, 9);
-    EXPECT_EQ(input->hotspotY, 1);
+    EXPECT_EQ(in->hotspotX, 9);
+    EXPECT_EQ(in->hotspotY, 1);
 }
 
 TEST_F(CursorTest, ACursorWithoutFramesShowsTheSystemArrow)
 {
-    app.inputServer()->setSystemCursor(platform::SystemCursor::Hand);
-    GUI::MouseCursor plain(lookup());
+    input()->setSystemCursor(platform::SystemCursor::Hand);
+    GUI::MouseCursor plain(input(), lookup());
     fill(plain, {{"HotSpot", "1 1"}});
     plain.SetShown(true);
-    EXPECT_EQ(app.getCursorAnim(), nullptr);
-    EXPECT_EQ(app.getCursorId(), platform::SystemCursor::Arrow);
+    EXPECT_EQ(input()->getCursorAnim(), nullptr);
+    EXPECT_EQ(input()->getCursorId(), platform::SystemCursor::Arrow);
 }
 
 TEST_F(CursorTest, HotSpotOnlyChangesWhatItReads)
 {
-    GUI::MouseCursor cursor(lookup());
+    GUI::MouseCursor cursor(input(), lookup());
     fill(cursor, {{"HotSpot", "4 6"}});
     fill(cursor, {{"HotSpot", "8"}});  // the second value is not read: y stays
     EXPECT_EQ(cursor.GetHotSpotX(), 8);
@@ -159,14 +165,37 @@ TEST_F(CursorTest, HotSpotOnlyChangesWhatItReads)
     EXPECT_EQ(cursor.GetHotSpotX(), 2147483647);
     EXPECT_EQ(cursor.GetHotSpotY(), -2147483647 - 1);
     cursor.SetShown(true);
-    EXPECT_EQ(app.inputServer()->hotspotX, 32767);
-    EXPECT_EQ(app.inputServer()->hotspotY, -32768);
+    EXPECT_EQ(input()->hotspotX, 32767);
+    EXPECT_EQ(input()->hotspotY, -32768);
 }
 
-TEST(CursorWithoutApplication, ShowingDoesNothing)
+// The server hands the engine's input server to the cursors of its scripts: the one shown is
+// the sprite the shell draws at the pointer, less the hot spot.
+TEST_F(CursorTest, TheServersCursorsShowOnTheEnginesInputServer)
 {
-    ASSERT_EQ(aApplication::get(), nullptr);
-    GUI::MouseCursor cursor;
+    test.engine.startResources();
+    test.engine.images()->LoadFile(dir.path() + "/", "arrows.png 8888 8888", "");
+    testing_support::writeFile(dir / "cursors.agui",
+        "cursor hand\n{\nImage arrows\nFrameSize 16 16\nImageRect 32 16 16 16\nHotSpot 5 7\n}\n");
+    GUI::Server& server = test.engine.startGui();
+    server.load(dir / "cursors.agui");
+    ASSERT_EQ(input()->getCursorAnim(), nullptr);
+
+    server.SetMouseCursor("hand");
+    const aAnim* shown = input()->getCursorAnim();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getPixel(0, 0), codeAt(32, 16));
+    input()->cursorX = 20;
+    input()->cursorY = 30;
+    int x = 0, y = 0;
+    EXPECT_EQ(input()->spriteCursor(x, y), shown);
+    EXPECT_EQ(x, 15);
+    EXPECT_EQ(y, 23);
+}
+
+TEST(CursorWithoutInputServer, ShowingDoesNothing)
+{
+    GUI::MouseCursor cursor(nullptr);
     cursor.SetShown(true);
     EXPECT_TRUE(cursor.IsShown());
     cursor.SetHotSpot(1, 2);

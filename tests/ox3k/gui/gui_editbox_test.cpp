@@ -7,9 +7,11 @@
 #include "ox3k/platform/keyboard.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_options_file.h"
+#include "ox3k/gui/gui_server.h"
 #include "frame_fixture.h"
 #include "image_writer.h"
 #include "temp_dir.h"
+#include "test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +69,11 @@ struct Counter {
 };
 
 // A measuring font: letters 10 wide, the space 5, '|' 2, no spacing. The atlas is never read.
-std::unique_ptr<aFont> metricFont()
+// Made on the engine's null graph server (started when it has none yet).
+std::unique_ptr<aFont> metricFont(testing_support::TestEngine& engine)
 {
+    if (!engine.engine.graph())
+        engine.startGraphics(64, 48);
     std::string text = "[General]\nFormat16 = 4444\nFormat32 = 8888\nTexture = atlas.png\nCharSpacing = 0\n"
                        "[Charlist]\n20 = 0 0 5 10 0 0\n7c = 0 0 2 10 0 0\n";
     for (char c = 'a'; c <= 'z'; ++c) {
@@ -78,7 +83,7 @@ std::unique_ptr<aFont> metricFont()
     }
     aOptionsFile description;
     description.loadText(text.data(), static_cast<u32>(text.size()), "mem/font.ini");
-    return std::make_unique<aFont>(description, "mem/font.ini");
+    return std::make_unique<aFont>(engine.graph(), description, "mem/font.ini");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -274,7 +279,8 @@ TEST(EditboxKeys, CursorAndSelectionPastAShortenedTextAreClampedOnUse)
 
 TEST(EditboxKeys, ScrollKeepsTheCursorInside)
 {
-    const auto font = metricFont();
+    testing_support::TestEngine engine;
+    const auto font = metricFont(engine);
     Editbox box("e");
     box.SetFont(font.get());
     box.SetSize(30, 10);
@@ -344,7 +350,8 @@ TEST(EditboxFilter, DefaultSetAllowsPrintableAsciiAndMostOf1251)
 // With MaxLength 0 the width decides: the text, the cursor and the new character must fit.
 TEST(EditboxFilter, WidthLimitCountsTheCursor)
 {
-    const auto font = metricFont();
+    testing_support::TestEngine engine;
+    const auto font = metricFont(engine);
     struct Case {
         u16 width;
         std::u16string want;
@@ -583,7 +590,8 @@ TEST(EditboxState, ScriptProperties)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Drawing. The pixel font: letters 3 x 4 white blocks advancing 4, '|' one column of 4.
+// Drawing. The pixel font: letters 3 x 4 white blocks advancing 4, '|' one column of 4. The
+// boxes draw through their host, the engine's GUI server.
 
 class EditboxDrawTest : public testing_support::FrameTest {
 protected:
@@ -604,9 +612,11 @@ protected:
             text += line;
         }
         testing_support::writeFile(folder + "/font.ini", text);
-        return std::make_unique<aFont>(folder + "/font.ini");
+        return std::make_unique<aFont>(gs, folder + "/font.ini");
     }
     u32 pixel(int x, int y) { return gs.device().readBackBuffer(x, y, 1, 1)[0]; }
+
+    GUI::Server& server = test.engine.startGui();
 
     static constexpr u32 kWhite = 0xFFFFFFFF;
     static constexpr u32 kRed = 0xFFFF0000;
@@ -631,6 +641,7 @@ TEST_F(EditboxDrawTest, SelectionAndCursorOnlyWhileFocusedAndEnabled)
     for (const Case& c : cases) {
         startFrame();
         Editbox box("e");
+        box.SetHost(&server);
         box.SetFont(font.get());
         box.SetSize(40, 8);
         box.SetAllowCopyPaste(true);
@@ -664,6 +675,7 @@ TEST_F(EditboxDrawTest, ClipsToTheBoxAndSurvivesAShortenedText)
 {
     const auto font = pixelFont();
     Editbox box("e");
+    box.SetHost(&server);
     box.SetFont(font.get());
     box.SetSize(6, 8);
     box.SetAllowCopyPaste(true);

@@ -44,12 +44,19 @@ protected:
 
     testing_support::TempDir m_dir;
     std::size_t m_seen = 0;
-    WidgetFactory& factory = WidgetFactory::GetInstance();
+    WidgetFactory factory;
 };
 
-TEST_F(WidgetFactoryTest, OneInstanceForTheProcess)
+// Each GUI server owns its factory: a kind registered on one is unknown to another.
+TEST_F(WidgetFactoryTest, KindsRegisteredOnOneFactoryStayInIt)
 {
-    EXPECT_EQ(&WidgetFactory::GetInstance(), &factory);
+    factory.RegisterClass<ProbeWidget>("probe");
+    const WidgetFactory other;
+    EXPECT_TRUE(factory.IsRegistered("probe"));
+    EXPECT_FALSE(other.IsRegistered("probe"));
+    EXPECT_TRUE(other.IsRegistered("widget"));
+    EXPECT_EQ(other.NewWidget("probe", "p"), nullptr);
+    EXPECT_EQ(logged(), Lines{unregistered("p", "probe")});
 }
 
 TEST_F(WidgetFactoryTest, TypeNamesIgnoreLetterCase)

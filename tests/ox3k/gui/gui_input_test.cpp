@@ -386,7 +386,7 @@ TEST_F(ServerInputTest, ModifiersAndCharacters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keydown);
-        keyboard.locks.capsLock = c.capsLock;
+        locks.capsLock = c.capsLock;
         frame(0, 0, {}, c.held);
         calls();
         std::set<int> all = c.held;
@@ -397,6 +397,37 @@ TEST_F(ServerInputTest, ModifiersAndCharacters)
         frame(0, 0);
         calls();
     }
+}
+
+// The lock keys come with the input server's frame, so a recorded input log brings them back
+// into the GUI's modifiers when it is played, whatever the keyboard says meanwhile.
+TEST_F(ServerInputTest, LockKeysReplayFromARecordedInputLog)
+{
+    struct Frame {
+        platform::LockKeys locks;
+        u32 modifiers;
+    };
+    const Frame frames[] = {
+        {{true, false, false}, GUI::KeyModCapsLock},
+        {{true, true, false}, GUI::KeyModCapsLock | GUI::KeyModNumLock},
+        {{false, true, true}, GUI::KeyModNumLock | GUI::KeyModScrollLock},
+        {{false, false, false}, 0},
+    };
+    input().startRecording();
+    for (const Frame& f : frames) {
+        locks = f.locks;
+        frame(0, 0);
+        EXPECT_EQ(server->GetModifiers(), f.modifiers);
+    }
+    ASSERT_TRUE(input().startPlayback(input().logData()));
+    locks = {true, true, true};
+    for (const Frame& f : frames) {
+        frame(0, 0);
+        EXPECT_EQ(server->GetModifiers(), f.modifiers);
+    }
+    EXPECT_EQ(input().logMode(), aInputServer::LogOff);
+    frame(0, 0);
+    EXPECT_EQ(server->GetModifiers(), GUI::KeyModCapsLock | GUI::KeyModNumLock | GUI::KeyModScrollLock);
 }
 
 TEST_F(ServerInputTest, WheelAndDestroyedHoverWidget)

@@ -1,12 +1,16 @@
 #include "ox3k/gui/gui_keys.h"
 
 #include "ox3k/app/a_input_server.h"
+#include "ox3k/platform/input.h"
 #include "ox3k/platform/key_codes.h"
 #include "ox3k/platform/keyboard.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -115,15 +119,34 @@ TEST(Modifiers, FromKeyStatesAndLockKeys)
     }
 }
 
-TEST(Modifiers, ReadFromTheInputServerAndTheKeyboardState)
+// The lock keys' switch states ride in bit 0 of their raw key bytes, apart from the keys being
+// down (bit 7), so they come with the input server's frame.
+TEST(Modifiers, ReadFromTheInputServersFrame)
 {
-    aInputServer input(std::make_unique<platform::FakeInputDevices>());
-    input.keyStates[DIK_RSHIFT] = aInputServer::Held;
-    platform::FakeKeyboardState keyboard;
-    keyboard.locks.capsLock = true;
-    platform::ScopedKeyboardState use(keyboard);
-    EXPECT_EQ(GUI::ReadModifiers(input), GUI::KeyModShift | GUI::KeyModCapsLock);
-    EXPECT_EQ(KeyToChar(DIK_Q, GUI::ReadModifiers(input)), 'q');
+    auto devices = std::make_unique<platform::FakeInputDevices>();
+    platform::FakeInputDevices& fake = *devices;
+    aInputServer input(std::move(devices), nullptr);
+    struct Frame {
+        std::map<int, u8> raw;
+        u32 expected;
+    };
+    const std::vector<Frame> frames = {
+        {{{DIK_RSHIFT, 0x80}, {DIK_CAPITAL, 0x01}}, kShift | kCaps},
+        {{{DIK_CAPITAL, 0x81}, {DIK_NUMLOCK, 0x01}, {DIK_SCROLL, 0x01}},
+            kCaps | GUI::KeyModNumLock | GUI::KeyModScrollLock},
+        {{{DIK_CAPITAL, 0x80}}, 0},  // the key held down as the lock goes off
+        {{}, 0},
+    };
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        std::fill(std::begin(fake.keys), std::end(fake.keys), u8{0});
+        for (const auto& [key, byte] : frames[i].raw)
+            fake.keys[key] = byte;
+        input.update();
+        EXPECT_EQ(GUI::ReadModifiers(input), frames[i].expected) << "frame " << i;
+        if (i == 0) {
+            EXPECT_EQ(KeyToChar(DIK_Q, GUI::ReadModifiers(input)), 'q');
+        }
+    }
 }
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "ox3k/gui/gui_static_anim.h"
 #include "ox3k/platform/random.h"
 #include "ox3k/platform/text.h"
-#include "frame_fixture.h"
+#include "gui_draw_fixture.h"
 #include "image_writer.h"
 #include "log_capture.h"
 
@@ -103,10 +103,10 @@ private:
 };
 
 // ---------------------------------------------------------------------------------------------
-// Drawing fixture: a GUI server over an image manager, a white 4 x 4 font ('A' and 'B') and a
-// panel covering the frame that owns the widgets of a test.
+// Drawing fixture: the engine's GUI server over its image manager, a white 4 x 4 font ('A' and
+// 'B') and a panel covering the frame that owns the widgets of a test.
 
-class KindsDrawTest : public testing_support::FrameTest {
+class KindsDrawTest : public gui_testing::DrawTest {
 protected:
     KindsDrawTest()
     {
@@ -115,36 +115,30 @@ protected:
         for (int y = 0; y < 64; ++y)
             for (int x = 0; x < 128; ++x)
                 cells.push_back(cellColour(y / 32 * 4 + x / 32));
-        image("cells", 128, 64, cells);
+        addImage("cells", 128, 64, cells);
         // Two 4 x 4 frames: white, then blue.
         std::vector<u32> frames;
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 8; ++x)
                 frames.push_back(0xFF000000 | (x < 4 ? kWhite : kBlue));
-        image("frames", 8, 4, frames);
-        image("yellow", 4, 4, std::vector<u32>(16, 0xFF000000 | kYellow));
+        addImage("frames", 8, 4, frames);
+        addImage("yellow", 4, 4, std::vector<u32>(16, 0xFF000000 | kYellow));
 
         testing_support::writeFile(dir / "atlas.png",
             ox3k_tools::encodePng(16, 4, std::vector<u32>(64, 0xFFFFFFFF).data()));
         testing_support::writeFile(dir / "font.ini",
             "[General]\nFormat16 = 4444\nFormat32 = 8888\nTexture = atlas.png\n[Charlist]\n"
             "41 = 0 0 4 4 0 0\n42 = 4 0 4 4 0 0\n");
-        font = std::make_unique<aFont>(dir / "font.ini");
+        font = std::make_unique<aFont>(gs, dir / "font.ini");
 
-        server = std::make_unique<GUI::Server>(&images, nullptr);
         panel = new GUI::Widget("panel");
         panel->SetArea({0, 0, 64, 48});
         server->GetRoot()->AddChild(panel);
     }
-    ~KindsDrawTest() override { server.reset(); }
+    ~KindsDrawTest() override { test.engine.stopGui(); }
 
     static u32 cellColour(int index) { return 0xFF000000 | static_cast<u32>(index + 1) * 0x101010; }
 
-    void image(const std::string& name, int width, int height, const std::vector<u32>& argb)
-    {
-        testing_support::writeFile(dir / (name + ".png"), ox3k_tools::encodePng(width, height, argb.data()));
-        images.LoadFile(dir.path() + "/", name + ".png 8888 8888", "");
-    }
 
     // A new widget of kind T in the panel, filled from the lines, with the test font.
     template <typename T>
@@ -181,9 +175,7 @@ protected:
         return b;
     }
 
-    aImageManager images;
     std::unique_ptr<aFont> font;
-    std::unique_ptr<GUI::Server> server;
     GUI::Widget* panel = nullptr;
 };
 
@@ -618,7 +610,7 @@ protected:
     KindsInputTest()
     {
         // The kinds these tests load from scripts (the factory keeps the first registration).
-        GUI::WidgetFactory& factory = GUI::WidgetFactory::GetInstance();
+        GUI::WidgetFactory& factory = server->GetFactory();
         factory.RegisterClass<GUI::Spinner>("spinner");
         factory.RegisterClass<GUI::Tooltip>("tooltip");
         factory.RegisterClass<GUI::MainMenu>("mainmenu");

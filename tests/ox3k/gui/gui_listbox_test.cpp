@@ -31,8 +31,8 @@ public:
     void Draw(const aRect16& rect) override
     {
         drawn.push_back(rect);
-        if (paint) {
-            aGDI gdi;
+        if (paintOn) {
+            aGDI gdi(paintOn);
             gdi.color = 0xFF00FF00;
             gdi.drawRect(rect, true);
         }
@@ -44,7 +44,7 @@ public:
     std::string label;
     int key;
     float height;
-    bool paint = false;
+    aGraphServer* paintOn = nullptr;  // fills its rectangle green on this graph server
     std::vector<aRect16> drawn;
     float updated = 0;
 };
@@ -574,14 +574,18 @@ TEST(Listbox, AKeptBarOutlivesItsListBox)
 // ---------------------------------------------------------------------------------------------
 // Drawing
 
+// The list boxes draw through their host, the engine's GUI server, onto its graph server.
 class ListboxDrawTest : public testing_support::FrameTest {
 protected:
     u32 rgb(int x, int y) { return gs.device().readBackBuffer(x, y, 1, 1)[0] & 0xFFFFFF; }
+
+    GUI::Server& server = test.engine.startGui();
 };
 
 TEST_F(ListboxDrawTest, SelectedRowsGetTheColourAndRowsAreClipped)
 {
     GUI::Widget root("root");
+    root.SetHost(&server);
     root.SetArea({0, 0, 64, 48});
     auto* list = new GUI::Listbox("lb");
     root.AddChild(list);
@@ -593,7 +597,7 @@ TEST_F(ListboxDrawTest, SelectedRowsGetTheColourAndRowsAreClipped)
     std::vector<std::unique_ptr<Item>> items;
     for (int i = 0; i < 4; ++i) {
         items.push_back(std::make_unique<Item>("i", i, 6));
-        items.back()->paint = true;
+        items.back()->paintOn = &gs;
         list->AddItem(items.back().get());
     }
     list->SetItemSelected(1, true);
@@ -632,6 +636,7 @@ TEST_F(ListboxDrawTest, SelectedRowsGetTheColourAndRowsAreClipped)
 TEST_F(ListboxDrawTest, DrawingFollowsTheScrollOffset)
 {
     GUI::Listbox list("lb");
+    list.SetHost(&server);
     list.SetArea({0, 0, 20, 20});
     list.SetSelectionColor(0xFF0000FF);
     std::vector<std::unique_ptr<Item>> items;

@@ -6,9 +6,11 @@
 #include "ox3k/platform/clipboard.h"
 #include "ox3k/platform/key_codes.h"
 #include "ox3k/util/a_options_file.h"
+#include "ox3k/gui/gui_server.h"
 #include "frame_fixture.h"
 #include "image_writer.h"
 #include "temp_dir.h"
+#include "test_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -50,13 +52,16 @@ std::string charlist(int letterWidth, int height, int spaceWidth)
     return lines;
 }
 
-// Measures only: letters 10 wide, the space 5, lines 10 high, no spacing.
-std::unique_ptr<aFont> metricFont()
+// Measures only: letters 10 wide, the space 5, lines 10 high, no spacing. Made on the engine's
+// null graph server (started when it has none yet).
+std::unique_ptr<aFont> metricFont(testing_support::TestEngine& engine)
 {
+    if (!engine.engine.graph())
+        engine.startGraphics(64, 48);
     const std::string text = kGeneral + "CharSpacing = 0\n[Charlist]\n" + charlist(10, 10, 5);
     aOptionsFile description;
     description.loadText(text.data(), static_cast<u32>(text.size()), "mem/font.ini");
-    return std::make_unique<aFont>(description, "mem/font.ini");
+    return std::make_unique<aFont>(engine.graph(), description, "mem/font.ini");
 }
 
 using Span = std::pair<int, int>;
@@ -105,7 +110,8 @@ struct Fixture {
         return false;
     }
 
-    std::unique_ptr<aFont> font = metricFont();
+    testing_support::TestEngine engine;
+    std::unique_ptr<aFont> font = metricFont(engine);
     Memo memo{"memo"};
     MemoryClipboard clip;
     ScopedClipboard useClip{clip};
@@ -703,7 +709,8 @@ struct Scrolled {
         args.modifiers = modifiers;
         memo->OnKeyDown(args);
     }
-    std::unique_ptr<aFont> font = metricFont();
+    testing_support::TestEngine engine;
+    std::unique_ptr<aFont> font = metricFont(engine);
     GUI::Widget root{"root"};
     Memo* memo = nullptr;
     GUI::Scrollbar* vbar = nullptr;
@@ -789,7 +796,7 @@ TEST(Memo, ReadsItsScriptProperties)
 
 // ---------------------------------------------------------------------------------------------
 // Drawing. The pixel font: letters 3 x 4 white blocks, the space 2 wide, char spacing 1; the
-// cursor '|' is a 1 x 4 block.
+// cursor '|' is a 1 x 4 block. The memo draws through its host, the engine's GUI server.
 
 class MemoDrawTest : public testing_support::FrameTest {
 protected:
@@ -803,7 +810,8 @@ protected:
         std::filesystem::create_directories(folder);
         testing_support::writeFile(folder + "/atlas.png", ox3k_tools::encodePng(8, 4, atlas.data()));
         testing_support::writeFile(folder + "/font.ini", kGeneral + "CharSpacing = 1\n[Charlist]\n" + charlist(3, 4, 2));
-        font = std::make_unique<aFont>(folder + "/font.ini");
+        font = std::make_unique<aFont>(gs, folder + "/font.ini");
+        memo.SetHost(&test.engine.startGui());
         memo.SetFont(font.get());
         memo.SetArea({10, 10, 40, 20});
         memo.SetCursorColor(0xFFFF0000);

@@ -2,6 +2,7 @@
 
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/util/a_log.h"
+#include "gui_quiet_host.h"
 #include "image_writer.h"
 #include "temp_dir.h"
 
@@ -179,26 +180,14 @@ TEST_F(RegionLog, LoadsFromAFile)
 }
 
 // The GUI server's side of region hit tests, over real regions.
-class RegionHost final : public GUI::WidgetHost {
+class RegionHost final : public gui_testing::QuietHost {
 public:
-    RegionHost() { GUI::SetWidgetHost(this); }
-    ~RegionHost() override { GUI::SetWidgetHost(nullptr); }
-    RegionHost(const RegionHost&) = delete;
-    RegionHost& operator=(const RegionHost&) = delete;
-
-    aFont* GetFont(const std::string&) override { return nullptr; }
-    GUI::Region* GetRegion(const std::string&) override { return nullptr; }
-    aSound* NewSound(const std::string&) override { return nullptr; }
-    void ReleaseSound(aSound*) override {}
     void GetRegionSize(const GUI::Region& region, u32& width, u32& height) override
     {
         width = static_cast<u32>(region.GetWidth());
         height = static_cast<u32>(region.GetHeight());
     }
     bool RegionContains(const GUI::Region& region, u32 x, u32 y) override { return region.Contains(x, y); }
-    void SetFocus(GUI::Widget*) override {}
-    void ResetFocusAndHover() override {}
-    void SetMouseCursor(const std::string&) override {}
 };
 
 TEST(Region, StretchesOverTheWidget)
@@ -207,6 +196,7 @@ TEST(Region, StretchesOverTheWidget)
     GUI::Region region;
     ASSERT_TRUE(load(region, makeBmp({"#.", ".#"}, 4)));
     GUI::Widget widget("button");
+    widget.SetHost(&host);
     widget.SetSize(100, 60);
     widget.SetRegion(&region);
     struct Case {

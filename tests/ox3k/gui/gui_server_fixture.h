@@ -1,10 +1,13 @@
 // A GUI server on an engine of null twins: a 640 x 480 null display, an input server on fake
-// devices and a fake keyboard, with scripts in a temporary folder reached as "gs:" and the log
-// read back. Frames are driven by setting the input server's states directly.
+// devices and a fake keyboard (its layout), with scripts in a temporary folder reached as "gs:"
+// and the log read back. Each frame sets the fake devices, lets the input server read them and
+// updates the GUI server, as the application's loop does.
 #pragma once
 
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gui/gui_server.h"
+#include "ox3k/platform/input.h"
+#include "ox3k/platform/key_codes.h"
 #include "ox3k/platform/keyboard.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
@@ -69,18 +72,23 @@ protected:
         return std::find(fresh.begin(), fresh.end(), line) != fresh.end();
     }
 
-    // One frame: the keys and buttons listed are down (states follow the input server's rules
-    // from the previous frame), the pointer is at x, y, the wheel turned by wheel / 120 notches.
+    // One frame: the keys and buttons listed are down, the lock keys in locks are switched on,
+    // the pointer is at x, y (the window is the back buffer's size), the wheel turned by
+    // wheel / 120 notches.
     void frame(int x, int y, std::set<int> buttons = {}, std::set<int> keys = {}, float dt = 0.02f, int wheel = 0)
     {
-        aInputServer& in = input();
-        for (int b = 0; b < 3; ++b)
-            in.buttonStates[b] = next(in.buttonStates[b], buttons.count(b) != 0);
+        platform::FakeInputDevices& devices = *test.input;
         for (int k = 0; k < 256; ++k)
-            in.keyStates[k] = next(in.keyStates[k], keys.count(k) != 0);
-        in.cursorX = x;
-        in.cursorY = y;
-        in.mouseZ = wheel;
+            devices.keys[k] = keys.count(k) != 0 ? 0x80 : 0;
+        devices.keys[platform::DIK_CAPITAL] |= locks.capsLock ? 1 : 0;
+        devices.keys[platform::DIK_NUMLOCK] |= locks.numLock ? 1 : 0;
+        devices.keys[platform::DIK_SCROLL] |= locks.scrollLock ? 1 : 0;
+        for (int b = 0; b < 3; ++b)
+            devices.mouse.buttons[b] = buttons.count(b) != 0 ? 0x80 : 0;
+        devices.mouse.dz = wheel;
+        devices.cursorX = x;
+        devices.cursorY = y;
+        input().update();
         server->Update(dt);
     }
 
@@ -88,17 +96,10 @@ protected:
     testing_support::TestEngine test;
     platform::FakeKeyboardState keyboard;
     platform::ScopedKeyboardState useKeyboard{keyboard};
+    platform::LockKeys locks;  // switched on in the next frames
     GUI::Server* server = nullptr;
 
 private:
-    static int next(int previous, bool down)
-    {
-        const bool wasDown = previous == aInputServer::Pressed || previous == aInputServer::Held;
-        if (down)
-            return wasDown ? aInputServer::Held : aInputServer::Pressed;
-        return wasDown ? aInputServer::Released : aInputServer::Up;
-    }
-
     std::size_t m_seen = 0;
 };
 

@@ -7,7 +7,6 @@
 #include "ox3k/gui/gui_factory.h"
 #include "ox3k/gui/gui_region.h"
 #include "ox3k/sound/a_sound_manager.h"
-#include "ox3k/platform/audio.h"
 #include "ox3k/platform/key_codes.h"
 #include "wav.h"
 
@@ -60,7 +59,7 @@ class ServerScriptTest : public gui_testing::ServerTest {
 protected:
     ServerScriptTest()
     {
-        GUI::WidgetFactory::GetInstance().RegisterClass<Recorder>("recorder");
+        server->GetFactory().RegisterClass<Recorder>("recorder");
         g_journal.clear();
     }
     Lines journal()
@@ -87,18 +86,75 @@ protected:
     }
 };
 
-TEST_F(ServerScriptTest, TheRootCoversTheBackBufferAndTheServerIsTheSingletonAndTheHost)
+TEST_F(ServerScriptTest, TheRootCoversTheBackBufferAndTheServerIsTheSingletonAndTheRootsHost)
 {
     GUI::Widget* root = server->GetRoot();
     EXPECT_EQ(root->GetName(), "__root__");
     EXPECT_STREQ(root->GetClassName(), "Widget");
     EXPECT_EQ(root->GetWidth(), 640);
     EXPECT_EQ(root->GetHeight(), 480);
-    EXPECT_EQ(aSingleton<GUI::Server>::getSingleton(), server.get());
-    EXPECT_EQ(GUI::GetWidgetHost(), server.get());
+    EXPECT_EQ(aSingleton<GUI::Server>::getSingleton(), server);
+    EXPECT_EQ(test.engine.gui(), server);
+    EXPECT_EQ(root->GetHost(), server);
+    EXPECT_EQ(server->GetGraphServer(), test.engine.graph());
     EXPECT_TRUE(loggedLine("Created new Widget '__root__'"));
-    server.reset();
-    EXPECT_EQ(GUI::GetWidgetHost(), nullptr);
+    test.engine.stopGui();
+    server = nullptr;
+    EXPECT_EQ(aSingleton<GUI::Server>::getSingleton(), nullptr);
+}
+
+TEST_F(ServerScriptTest, TheServerHostsTheWidgetsItMakesAndTheChildrenAddedUnderThem)
+{
+    load("recorder Aa\n{\n  recorder Aa1\n  {\n  }\n}\n");
+    EXPECT_EQ(child("Aa")->GetHost(), server);
+    EXPECT_EQ(child("Aa1")->GetHost(), server);
+    // A widget the program makes itself takes the host when it joins the tree, with its subtree.
+    auto* later = new GUI::Widget("Later");
+    later->AddChild(new GUI::Widget("LaterChild"));
+    EXPECT_EQ(later->GetHost(), nullptr);
+    child("Aa1")->AddChild(later);
+    EXPECT_EQ(later->GetHost(), server);
+    EXPECT_EQ(child("LaterChild")->GetHost(), server);
+}
+
+// A widget's text is the text of that key in the engine's text tables (default group), or the
+// text itself when no table has the key.
+TEST_F(ServerScriptTest, TextsAreLookedUpInTheEnginesTextTables)
+{
+    const std::string table = "GREETING = \"Hello\\nthere\"\n";
+    const std::string roomTable = "NOTE = \"in a room's group\"\n";
+    test.engine.locale().parseText(table.data(), static_cast<u32>(table.size()), "gs:texts.txt");
+    test.engine.locale().parseText(roomTable.data(), static_cast<u32>(roomTable.size()), "gs:room.txt", "room");
+    load("recorder Aa\n{\nText GREETING\n}\nrecorder Bb\n{\nText NOTE\n}\nrecorder Cc\n{\nText Plain words\n}\n");
+    EXPECT_EQ(child("Aa")->GetText(), u"Hello\nthere");
+    EXPECT_EQ(child("Bb")->GetText(), u"NOTE");
+    EXPECT_EQ(child("Cc")->GetText(), u"Plain words");
+}
+
+// A widget kept alive when the server goes (delete-with-parent off) loses its host, so its own
+// destruction later hands nothing back to the destroyed server (AddressSanitizer would report
+// the use of freed memory).
+TEST_F(ServerScriptTest, AWidgetKeptThroughTheServersEndLosesItsHost)
+{
+    test.engine.startSound();
+    testing_support::writeFile(dir / "gs/click.wav", testing_support::wavBytes(22050, 2000));
+    test.engine.sounds()->LoadFile("gs:", "click.wav 1", "");
+    load("recorder Kept\n{\nSoundClick click\n  recorder Inner\n  {\n  }\n}\n");
+    GUI::Widget* kept = child("Kept");
+    GUI::Widget* inner = child("Inner");
+    ASSERT_NE(kept->GetClickSound(), nullptr);
+    kept->SetDeleteWithParent(false);
+
+    test.engine.stopGui();
+    server = nullptr;
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    EXPECT_EQ(kept->GetHost(), nullptr);
+    EXPECT_EQ(inner->GetHost(), nullptr);
+    // What would ask the host now asks nobody.
+    GUI::MouseEventArgs move;
+    kept->OnMouseMove(move);
+    kept->OnMouseDown(move);
+    delete kept;
 }
 
 TEST_F(ServerScriptTest, FillOrderIsTemplatesThenBodyLinesAndChildrenBeforeTheirParent)
@@ -250,12 +306,10 @@ TEST_F(ServerScriptTest, InitializeWidgetsResetsTheInputState)
 
 TEST_F(ServerScriptTest, SoundsAreClonedToBeKeptThroughStopAll)
 {
-    const auto mixer = platform::makeNullAudioMixer();
-    aSoundManager sounds(*mixer);
+    test.engine.startSound();
+    aSoundManager& sounds = *test.engine.sounds();
     testing_support::writeFile(dir / "gs/click.wav", testing_support::wavBytes(22050, 2000));
     sounds.LoadFile("gs:", "click.wav 1", "");
-    server.reset();
-    server = std::make_unique<GUI::Server>(nullptr, &sounds);
     aSound* clone = server->NewSound("click");
     ASSERT_NE(clone, nullptr);
     EXPECT_NE(clone, sounds.GetSound("click"));
@@ -263,7 +317,6 @@ TEST_F(ServerScriptTest, SoundsAreClonedToBeKeptThroughStopAll)
     EXPECT_FALSE(sounds.FindSoundName(clone, name, group));  // a clone, not a stored sound
     server->ReleaseSound(clone);
     EXPECT_FALSE(sounds.ReleaseClone(clone));  // already given back
-    server.reset();
 }
 
 TEST_F(ServerScriptTest, MouseCursorsAreShownOneAtATime)
@@ -298,13 +351,10 @@ TEST_F(ServerScriptTest, TheDemoScriptLoads)
     testing_support::writeFile(dir / "fonts/sample.ini",
         "[General]\nFormat16 = 4444\nFormat32 = 8888\nTexture = sample.png\nCharSpacing = 0\n[Charlist]\n41 = 1 1 8 12 0 0\n");
     testing_support::writeFile(dir / "click.wav", testing_support::wavBytes(22050, 2000));
-    app.getFileServer().setAssign("gui", dir.path() + "/gui/");
-    app.getFileServer().setAssign("fonts", dir.path() + "/fonts/");
-    const auto mixer = platform::makeNullAudioMixer();
-    aSoundManager sounds(*mixer);
-    sounds.LoadFile(dir.path() + "/", "click.wav 1", "");
-    server.reset();
-    server = std::make_unique<GUI::Server>(nullptr, &sounds);
+    test.engine.files().setAssign("gui", dir.path() + "/gui/");
+    test.engine.files().setAssign("fonts", dir.path() + "/fonts/");
+    test.engine.startSound();
+    test.engine.sounds()->LoadFile(dir.path() + "/", "click.wav 1", "");
     logged();
 
     server->load("gui:sample.agui");
@@ -370,7 +420,6 @@ TEST_F(ServerScriptTest, TheDemoScriptLoads)
     frame(0, 0);
     EXPECT_EQ(clicks[0], 1);
     EXPECT_EQ(clicks[1], 1);
-    server.reset();
 }
 
 } // namespace

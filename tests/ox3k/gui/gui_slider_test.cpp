@@ -526,7 +526,7 @@ class SliderServerTest : public gui_testing::ServerTest {};
 TEST_F(SliderServerTest, DraggingTheThumbWithTheMouse)
 {
     // The library's type table may not list the kind yet; the first registration stays.
-    GUI::WidgetFactory::GetInstance().RegisterClass<GUI::Slider>("slider");
+    server->GetFactory().RegisterClass<GUI::Slider>("slider");
     load("slider Volume\n{\nAreaRect 100 100 100 10\nStepValue 0.5\n"
          "  widget Volume_auto_thumb\n  {\n  AreaRect 0 0 20 10\n  }\n"
          "  widget Volume_auto_incbtn\n  {\n  AreaRect 90 0 10 10\n  }\n"

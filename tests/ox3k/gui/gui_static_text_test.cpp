@@ -5,6 +5,7 @@
 #include "ox3k/gui/gui_text_layout.h"
 #include "ox3k/util/a_options_file.h"
 #include "frame_fixture.h"
+#include "gui_quiet_host.h"
 #include "gui_server_fixture.h"
 #include "image_writer.h"
 #include "temp_dir.h"
@@ -89,37 +90,29 @@ std::string charlist(int width, int height, int spaceWidth)
 }
 
 // A measuring font from a description in memory: letters 10 wide, the space 5, no spacing.
-std::unique_ptr<aFont> metricFont(int height = 10)
+// Made on the engine's null graph server (started when it has none yet).
+std::unique_ptr<aFont> metricFont(testing_support::TestEngine& engine, int height = 10)
 {
+    if (!engine.engine.graph())
+        engine.startGraphics(64, 48);
     const std::string text = kGeneral + "CharSpacing = 0\n[Charlist]\n" + charlist(10, height, 5);
     aOptionsFile description;
     description.loadText(text.data(), static_cast<u32>(text.size()), "mem/font.ini");
-    return std::make_unique<aFont>(description, "mem/font.ini");
+    return std::make_unique<aFont>(engine.graph(), description, "mem/font.ini");
 }
 
-// Answers font lookups by name; everything else is a no-op.
-class FontHost final : public GUI::WidgetHost {
+// Answers font lookups by name and hands out its graph server; everything else is a no-op.
+class FontHost final : public gui_testing::QuietHost {
 public:
-    FontHost() : m_previous(GUI::GetWidgetHost()) { GUI::SetWidgetHost(this); }
-    ~FontHost() override { GUI::SetWidgetHost(m_previous); }
     aFont* GetFont(const std::string& name) override
     {
         const auto it = fonts.find(name);
         return it == fonts.end() ? nullptr : it->second;
     }
-    GUI::Region* GetRegion(const std::string&) override { return nullptr; }
-    aSound* NewSound(const std::string&) override { return nullptr; }
-    void ReleaseSound(aSound*) override {}
-    void GetRegionSize(const GUI::Region&, u32& width, u32& height) override { width = height = 0; }
-    bool RegionContains(const GUI::Region&, u32, u32) override { return false; }
-    void SetFocus(GUI::Widget*) override {}
-    void ResetFocusAndHover() override {}
-    void SetMouseCursor(const std::string&) override {}
+    aGraphServer* GetGraphServer() override { return graph; }
 
     std::map<std::string, aFont*> fonts;
-
-private:
-    GUI::WidgetHost* m_previous;
+    aGraphServer* graph = nullptr;
 };
 
 // Each line as its words "text@x" (x rounded to hundredths), blank-separated.
@@ -149,9 +142,12 @@ struct Options {
     float lineSpacing = 0;
 };
 
-std::unique_ptr<StaticText> laidOut(aFont* font, const std::string& text, const Options& options = {})
+// Laid out with the font, asking the host (when given) for the fonts its tags name.
+std::unique_ptr<StaticText> laidOut(aFont* font, const std::string& text, const Options& options = {},
+    GUI::WidgetHost* host = nullptr)
 {
     auto widget = std::make_unique<StaticText>("text");
+    widget->SetHost(host);
     widget->SetFont(font);
     widget->SetFontSize(options.fontSize);
     widget->SetSize(static_cast<u16>(options.width), 100);
@@ -233,7 +229,8 @@ TEST(StaticTextTags, BecomeStyleRunsAtVisibleCharacterPositions)
         {"no tags", "no tags", {}},
         {"a<#size=2", "a", {}},
     };
-    const auto font = metricFont();
+    testing_support::TestEngine engine;
+    const auto font = metricFont(engine);
     for (const Case& c : cases) {
         StaticText text("t");
         text.SetFont(font.get());
@@ -252,10 +249,12 @@ TEST(StaticTextTags, BecomeStyleRunsAtVisibleCharacterPositions)
 
 TEST(StaticTextTags, FontTagsNameServerFontsAndFallBackToTheOwnFont)
 {
-    const auto own = metricFont(), big = metricFont(20);
+    testing_support::TestEngine engine;
+    const auto own = metricFont(engine), big = metricFont(engine, 20);
     FontHost host;
     host.fonts["Big"] = big.get();
     StaticText text("t");
+    text.SetHost(&host);
     text.SetFont(own.get());
     text.SetText(u"<#font=Big#>a<#font=Nope#>b<#font=default#>c<#font=Big#>d<#font=#>e");
     const auto& runs = text.GetStyleRuns();
@@ -279,7 +278,8 @@ struct LayoutCase {
 
 void checkLayout(const std::vector<LayoutCase>& cases)
 {
-    const auto font = metricFont();
+    testing_support::TestEngine engine;
+    const auto font = metricFont(engine);
     for (const LayoutCase& c : cases) {
         const auto text = laidOut(font.get(), c.text, c.options);
         EXPECT_EQ(linesOf(*text), c.lines) << '"' << c.text << "\" in " << c.options.width;
@@ -371,7 +371,8 @@ TEST(StaticTextLayout, TagsTakeEffectAtWordStarts)
 
 TEST(StaticTextLayout, LineHeightsTakeTheLargestFontAndScale)
 {
-    const auto own = metricFont(), big = metricFont(20);
+    testing_support::TestEngine engine;
+    const auto own = metricFont(engine), big = metricFont(engine, 20);
     FontHost host;
     host.fonts["Big"] = big.get();
     struct Case {
@@ -396,7 +397,7 @@ TEST(StaticTextLayout, LineHeightsTakeTheLargestFontAndScale)
         Options options;
         options.fontSize = c.fontSize;
         options.lineSpacing = c.lineSpacing;
-        const auto text = laidOut(own.get(), c.text, options);
+        const auto text = laidOut(own.get(), c.text, options, &host);
         const GUI::TextLayout& layout = text->GetLayout();
         ASSERT_EQ(layout.GetLineCount(), c.heights.size()) << c.text;
         for (u32 i = 0; i < layout.GetLineCount(); ++i)
@@ -406,14 +407,15 @@ TEST(StaticTextLayout, LineHeightsTakeTheLargestFontAndScale)
     // Words after a size tag 1.5 in a widget of font size 2 are placed at scale 3.
     Options two;
     two.fontSize = 2;
-    EXPECT_EQ(linesOf(*laidOut(own.get(), "a <#size=1.5#>b", two)), (std::vector<std::string>{"a@0 b@35"}));
+    EXPECT_EQ(linesOf(*laidOut(own.get(), "a <#size=1.5#>b", two, &host)), (std::vector<std::string>{"a@0 b@35"}));
 }
 
 TEST(StaticTextLayout, FontSizeZeroLaysOutWithoutDividingByZero)
 {
     // Word fitting rescales a width measured at the font size by scale / font size. At size 0
     // every advance is 0, so nothing overflows; the layout must stay finite and whole.
-    const auto font = metricFont();
+    testing_support::TestEngine engine;
+    const auto font = metricFont(engine);
     Options zero;
     zero.fontSize = 0;
     zero.width = 10;
@@ -433,7 +435,8 @@ TEST(StaticTextLayout, FontSizeZeroLaysOutWithoutDividingByZero)
 // text, widget width and formatting; lines never run out of the pools.
 TEST(StaticTextLayout, PlacesEveryVisibleCharacterOnceForRandomTexts)
 {
-    const auto font = metricFont();
+    testing_support::TestEngine engine;
+    const auto font = metricFont(engine);
     std::mt19937 random(7);
     const char* pieces[] = {"a", "bb", "ccc", " ", "  ", "\n", "\r", "\r\n", "<#size=2#>", "<#size=0.5#>",
         "<#color=ffff0000#>", "<#bogus#>", "abcdefghijk", "<#size=2", "<##>"};
@@ -469,7 +472,8 @@ TEST(StaticTextLayout, PlacesEveryVisibleCharacterOnceForRandomTexts)
 
 TEST(StaticTextLayout, ReusesItsWordsAndLinesOnceGrown)
 {
-    const auto font = metricFont();
+    testing_support::TestEngine engine;
+    const auto font = metricFont(engine);
     std::string page;
     for (int i = 0; i < 60; ++i)
         page += std::string(1 + i % 7, static_cast<char>('a' + i % 26)) + (i % 13 == 12 ? "\n" : " ");
@@ -523,7 +527,8 @@ TEST(StaticTextLayout, ReusesItsWordsAndLinesOnceGrown)
 
 TEST(StaticText, ScriptPropertiesAndDirtiness)
 {
-    const auto font = metricFont();
+    testing_support::TestEngine engine;
+    const auto font = metricFont(engine);
     StaticText text("t");
     EXPECT_STREQ(text.GetClassName(), "StaticText");
     EXPECT_TRUE(text.IsKindOf("StaticText"));
@@ -586,7 +591,8 @@ TEST(StaticText, ScriptPropertiesAndDirtiness)
 
 TEST(StaticText, LaysOutNothingWithoutAFontOfItsOwn)
 {
-    const auto font = metricFont();
+    testing_support::TestEngine engine;
+    const auto font = metricFont(engine);
     GUI::Widget parent("parent");
     parent.SetFont(font.get());
     auto* text = new StaticText("t");
@@ -625,7 +631,8 @@ struct ScrolledText {
 
 TEST(StaticText, FindsAndFollowsItsScrollBars)
 {
-    const auto font = metricFont();
+    testing_support::TestEngine engine;
+    const auto font = metricFont(engine);
     ScrolledText tree(font.get(), true, true, {0, 0, 64, 100});
     ASSERT_EQ(tree.text->GetVScrollbar(), tree.vbar);
     ASSERT_EQ(tree.text->GetHScrollbar(), tree.hbar);
@@ -664,7 +671,7 @@ using StaticTextServerTest = gui_testing::ServerTest;
 
 TEST_F(StaticTextServerTest, ScrollBarsAreSearchedFromTheServersRoot)
 {
-    const auto font = metricFont();
+    const auto font = metricFont(test);
     GUI::Widget* root = server->GetRoot();
     auto* dialog = new GUI::Widget("dialog");
     auto* panel = new GUI::Widget("panel");
@@ -701,7 +708,7 @@ protected:
         std::filesystem::create_directories(folder);
         testing_support::writeFile(folder + "/atlas.png", ox3k_tools::encodePng(8, 4, atlas.data()));
         testing_support::writeFile(folder + "/font.ini", kGeneral + "CharSpacing = 1\n[Charlist]\n" + charlist(3, 4, 2));
-        return std::make_unique<aFont>(folder + "/font.ini");
+        return std::make_unique<aFont>(gs, folder + "/font.ini");
     }
     u32 pixel(int x, int y) { return gs.device().readBackBuffer(x, y, 1, 1)[0]; }
     void draw(StaticText& text)
@@ -713,6 +720,8 @@ protected:
     static constexpr u32 kWhite = 0xFFFFFFFF;
     static constexpr u32 kRed = 0xFFFF0000;
     static constexpr u32 kBlack = 0xFF000000;
+
+    GUI::Server& server = test.engine.startGui();
 };
 
 TEST_F(StaticTextDrawTest, ColourTagsColourTheFollowingWords)
@@ -735,6 +744,7 @@ TEST_F(StaticTextDrawTest, ColourTagsColourTheFollowingWords)
     for (const Case& c : cases) {
         startFrame();
         StaticText text("t");
+        text.SetHost(&server);
         text.SetFont(font.get());
         text.SetSize(64, 48);
         text.SetText(u(c.text));
@@ -748,6 +758,7 @@ TEST_F(StaticTextDrawTest, WidgetAlphaFadesTheOwnColourButNotTagColours)
 {
     const auto font = pixelFont();
     StaticText text("t");
+    text.SetHost(&server);
     text.SetFont(font.get());
     text.SetSize(64, 48);
     text.SetAlpha(0.5f);
@@ -770,6 +781,7 @@ TEST_F(StaticTextDrawTest, ScrollsByWholeLinesAndKeepsEarlierStyles)
 {
     const auto font = pixelFont();
     ScrolledText tree(font.get(), true, false, {0, 0, 64, 12});
+    tree.root.SetHost(&server);
     tree.text->SetText(u"<#color=ffff0000#>a\nb\nc\nd\ne\nf");
     tree.text->UpdateSelf(0.02f);
     EXPECT_EQ(tree.vbar->GetContentSize(), 24);
@@ -787,6 +799,7 @@ TEST_F(StaticTextDrawTest, ANegativeScrollOffsetDrawsFromTheFirstLine)
 {
     const auto font = pixelFont();
     ScrolledText tree(font.get(), true, false, {0, 0, 64, 40});
+    tree.root.SetHost(&server);
     tree.text->SetText(u"ab\ncd");
     tree.text->UpdateSelf(0.02f);
     // The text (8 high) is shorter than the page (40): the bar reports content - page.
@@ -801,6 +814,7 @@ TEST_F(StaticTextDrawTest, LinesStartInsideTheWidgetAndAreClippedByTheViewportOn
 {
     const auto font = pixelFont();
     StaticText text("t");
+    text.SetHost(&server);
     text.SetFont(font.get());
     text.SetArea({2, 2, 6, 6});
     text.SetWordWrap(false);
@@ -832,6 +846,7 @@ TEST_F(StaticTextDrawTest, APageOfWrappedTextIsOneBatch)
     const auto other = pixelFont("other", 0xFF00FF00);
     FontHost fonts;
     fonts.fonts["Other"] = other.get();
+    fonts.graph = &gs;
     std::string page;
     for (int i = 0; i < 48; ++i)
         page += std::string(1 + i % 4, static_cast<char>('a' + i % 26)) + " ";
@@ -853,6 +868,7 @@ TEST_F(StaticTextDrawTest, APageOfWrappedTextIsOneBatch)
     for (const Case& c : cases) {
         startFrame();
         StaticText text("t");
+        text.SetHost(&fonts);
         text.SetFont(font.get());
         text.SetSize(64, 48);
         text.SetText(u(c.text));

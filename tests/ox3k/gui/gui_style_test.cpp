@@ -5,7 +5,7 @@
 #include "ox3k/gfx/a_anim.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gui/gui_server.h"
-#include "frame_fixture.h"
+#include "gui_draw_fixture.h"
 #include "log_capture.h"
 
 #include <gtest/gtest.h>
@@ -40,29 +40,21 @@ std::vector<u32> pixelsOf(int width, int height, u32 (*pixel)(int, int))
     return argb;
 }
 
-// A graph server with an open frame, an image manager holding "skin" (9 x 9), "grid" (10 x 10)
-// and "wide" (30 x 12, white), and a GUI server looking images up in it.
-class StyleTest : public testing_support::FrameTest {
+// A graph server with an open frame, the engine's image manager holding "skin" (9 x 9), "grid"
+// (10 x 10) and "wide" (30 x 12, white), and the engine's GUI server looking images up in it.
+class StyleTest : public gui_testing::DrawTest {
 protected:
     StyleTest()
     {
         addImage("skin", 9, 9, pixelsOf(9, 9, skinPixel));
         addImage("grid", 10, 10, pixelsOf(10, 10, positionPixel));
         addImage("wide", 30, 12, std::vector<u32>(30 * 12, 0xFFFFFFFF));
-        server = std::make_unique<GUI::Server>(&images, nullptr);
-    }
-    ~StyleTest() override { server.reset(); }
-
-    void addImage(const std::string& name, int width, int height, const std::vector<u32>& argb)
-    {
-        testing_support::writeFile(dir / (name + ".png"), ox3k_tools::encodePng(width, height, argb.data()));
-        images.LoadFile(dir.path() + "/", name + ".png 8888 8888", "");
     }
 
     // A style filled from one script section.
     std::unique_ptr<GUI::Style> style(const Props& lines)
     {
-        auto made = std::make_unique<GUI::Style>();
+        auto made = std::make_unique<GUI::Style>(server);
         made->BeginFillProperties();
         for (const auto& [name, value] : lines)
             made->Set(name, value);
@@ -97,8 +89,6 @@ protected:
     }
 
     testing_support::LogCapture log;
-    aImageManager images;
-    std::unique_ptr<GUI::Server> server;
 };
 
 TEST(StyleFillType, KeywordsIgnoreCaseAndAnythingElseIsInvalid)

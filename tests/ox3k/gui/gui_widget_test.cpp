@@ -3,8 +3,10 @@
 #include "ox3k/gui/gui_widget.h"
 
 #include "ox3k/gfx/a_gdi.h"
+#include "ox3k/gui/gui_server.h"
 #include "ox3k/util/a_log.h"
 #include "frame_fixture.h"
+#include "gui_quiet_host.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +39,8 @@ GUI::Region* regionToken()
 }
 
 // The host seam faked: records every call, answers from small tables.
-class FakeHost final : public GUI::WidgetHost {
+class FakeHost final : public gui_testing::QuietHost {
 public:
-    FakeHost() { GUI::SetWidgetHost(this); }
-    ~FakeHost() override { GUI::SetWidgetHost(nullptr); }
-
     aFont* GetFont(const std::string& name) override
     {
         calls.push_back("GetFont " + name);
@@ -198,6 +197,7 @@ TEST_F(WidgetTest, ScriptPropertiesAreConvertedWhenTheSectionCloses)
 {
     FakeHost host;
     Widget w("Button");
+    w.SetHost(&host);
     EventLog events;
     events.watch(w, {"Moved", "Sized", "Hide", "Disabled", "TextChanged", "FontChanged"});
     fill(w, {{"arearect", "10 20 30 40"}, {"Visible", "0"}, {"Enabled", "0"}, {"Static", "1"}, {"Parent", "Whatever"},
@@ -534,6 +534,7 @@ TEST_F(WidgetTest, RegionsStretchOverTheWidget)
 {
     FakeHost host;
     Widget root("root");
+    root.SetHost(&host);
     root.SetArea({0, 0, 200, 200});
     auto shaped = make("shaped", &root, {10, 10, 100, 60});
     shaped->SetRegion(regionToken());
@@ -718,6 +719,7 @@ TEST_F(WidgetTest, PressesAskForTheFocusAndMovesForTheCursor)
 {
     FakeHost host;
     Widget w("w");
+    w.SetHost(&host);
     w.SetArea({0, 0, 10, 10});
     w.SetCursorName("hand");
     play(w, "R D M");
@@ -820,6 +822,7 @@ TEST_F(WidgetTest, DestructionHandsSoundsBackAndResetsFocusOnlyWhileTheHostExist
 {
     FakeHost host;
     auto w = std::make_unique<Widget>("w");
+    w->SetHost(&host);
     fill(*w, {{"SoundClick", "tick"}, {"SoundMove", "tick"}});
     ASSERT_NE(w->GetClickSound(), nullptr);
     w.reset();
@@ -827,13 +830,41 @@ TEST_F(WidgetTest, DestructionHandsSoundsBackAndResetsFocusOnlyWhileTheHostExist
     EXPECT_EQ(host.released, (std::vector<aSound*>{soundToken(1), soundToken(0)}));
     EXPECT_EQ(host.resets, 1);
 
-    // A widget outliving the server (which unregisters itself as it goes) calls nothing.
-    auto late = std::make_unique<Widget>("late");
+    // A widget kept alive through its parent's destruction loses its host (as one outliving the
+    // server does, whose root goes first): it calls nothing when it goes.
+    auto parent = std::make_unique<Widget>("parent");
+    parent->SetHost(&host);
+    auto late = make("late", parent.get(), {0, 0, 1, 1});
     fill(*late, {{"SoundClick", "tick"}});
-    GUI::SetWidgetHost(nullptr);
+    parent.reset();
+    const int resets = host.resets;
     late.reset();
     EXPECT_EQ(host.released.size(), 2u);
-    EXPECT_EQ(host.resets, 1);
+    EXPECT_EQ(host.resets, resets);
+}
+
+TEST_F(WidgetTest, TheHostGoesDownTheTreeAndLeavesWithADestroyedParent)
+{
+    FakeHost host;
+    auto parent = std::make_unique<Widget>("parent");
+    parent->SetHost(&host);
+    // A subtree built apart takes the host when it is attached, every level of it.
+    auto kept = make("kept", nullptr, {0, 0, 1, 1});
+    kept->AddChild(new Widget("inner"));
+    Widget* inner = kept->GetChild("inner");
+    EXPECT_EQ(inner->GetHost(), nullptr);
+    parent->AddChild(kept.get());
+    EXPECT_EQ(kept->GetHost(), &host);
+    EXPECT_EQ(inner->GetHost(), &host);
+    // Attached under a widget without a host, it keeps the one it has.
+    Widget loose("loose");
+    auto other = make("other", &loose, {0, 0, 1, 1});
+    EXPECT_EQ(other->GetHost(), nullptr);
+
+    parent.reset();
+    EXPECT_EQ(kept->GetParent(), nullptr);
+    EXPECT_EQ(kept->GetHost(), nullptr);
+    EXPECT_EQ(inner->GetHost(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -845,23 +876,28 @@ public:
     Box(const std::string& name, u32 colour) : Widget(name), m_colour(colour) { SetDeleteWithParent(false); }
     void DrawSelf() override
     {
-        aGDI gdi;
-        gdi.color = m_colour;
-        gdi.drawRect(GetAbsoluteRect(), true);
+        aGDI* gdi = GetDrawer();
+        ASSERT_NE(gdi, nullptr) << GetName() << " has no graph server to draw on";
+        gdi->color = m_colour;
+        gdi->drawRect(GetAbsoluteRect(), true);
     }
 
 private:
     u32 m_colour;
 };
 
+// The widgets draw through their host, the engine's GUI server, onto its graph server.
 class WidgetRenderTest : public testing_support::FrameTest {
 protected:
     u32 rgb(int x, int y) { return gs.device().readBackBuffer(x, y, 1, 1)[0] & 0xFFFFFF; }
+
+    GUI::Server& server = test.engine.startGui();
 };
 
 TEST_F(WidgetRenderTest, ChildrenAreClippedToTheirParentUnlessTheyOptOut)
 {
     Box root("root", 0xFF000080);
+    root.SetHost(&server);
     root.SetArea({0, 0, 64, 48});
     Box panel("panel", 0xFF0000FF);
     panel.SetArea({10, 10, 20, 20});
@@ -909,6 +945,7 @@ TEST_F(WidgetRenderTest, ChildrenAreClippedToTheirParentUnlessTheyOptOut)
 TEST_F(WidgetRenderTest, AClippedChildInsideAClippedParentKeepsTheOuterClip)
 {
     Box root("root", 0xFF000000);
+    root.SetHost(&server);
     root.SetArea({0, 0, 64, 48});
     Box outer("outer", 0xFF0000FF);
     outer.SetArea({0, 0, 20, 20});
@@ -932,6 +969,7 @@ TEST_F(WidgetRenderTest, AClippedChildInsideAClippedParentKeepsTheOuterClip)
 TEST_F(WidgetRenderTest, RenderEventsAreLaunchedOnlyWhenAskedFor)
 {
     Box root("root", 0xFF000000);
+    root.SetHost(&server);
     EventLog events;
     events.watch(root, {"BeginRender", "EndRender"});
     root.Render();

@@ -6,7 +6,7 @@
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_style.h"
-#include "frame_fixture.h"
+#include "gui_draw_fixture.h"
 #include "log_capture.h"
 
 #include <gtest/gtest.h>
@@ -135,9 +135,11 @@ TEST(WindowIdentity, NamesAndEvents)
     EXPECT_FALSE(image.IsKindOf("Window"));
 }
 
-// A graph server with an open frame, an image manager and a GUI server with the styles "Red",
-// "Green", "Blue" (solid 3 x 3 skins, stretched) and "Tiles" (a 6 x 6 skin of 2 x 2 parts, tiled).
-class GuiDrawTest : public testing_support::FrameTest {
+// A graph server with an open frame, the engine's image manager and GUI server with the styles
+// "Red", "Green", "Blue" (solid 3 x 3 skins, stretched) and "Tiles" (a 6 x 6 skin of 2 x 2
+// parts, tiled). The widgets of a test are filled as the server's scripts fill theirs: hosted by
+// the server.
+class GuiDrawTest : public gui_testing::DrawTest {
 protected:
     GuiDrawTest()
     {
@@ -154,7 +156,6 @@ protected:
             {0xFFFF0000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF00FF00, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF0000FF});
         std::vector<u32> photo(64 * 32, 0xFF808080);
         addImage("photo", 64, 32, photo);
-        server = std::make_unique<GUI::Server>(&images, nullptr);
         std::string script;
         for (const char* name : {"Red", "Green", "Blue"})
             script += std::string("style ") + name + "\n{\nImage " + name
@@ -163,16 +164,10 @@ protected:
         testing_support::writeFile(dir / "styles.agui", script);
         server->load(dir / "styles.agui");
     }
-    ~GuiDrawTest() override { server.reset(); }
-
-    void addImage(const std::string& name, int width, int height, const std::vector<u32>& argb)
-    {
-        testing_support::writeFile(dir / (name + ".png"), ox3k_tools::encodePng(width, height, argb.data()));
-        images.LoadFile(dir.path() + "/", name + ".png 8888 8888", "");
-    }
     template <class W>
     void fill(W& widget, const Props& lines)
     {
+        widget.SetHost(server);
         widget.BeginFillProperties();
         for (const auto& [name, value] : lines)
             widget.Set(name, value);
@@ -206,8 +201,6 @@ protected:
     }
 
     testing_support::LogCapture log;
-    aImageManager images;
-    std::unique_ptr<GUI::Server> server;
 };
 
 TEST_F(GuiDrawTest, WindowLooksFollowStateAndHoverFade)
@@ -389,6 +382,7 @@ TEST_F(GuiDrawTest, StaticImageSetImageKeepsItsOwnCopy)
 {
     aImage* white = images.GetImage("white");
     GUI::StaticImage image("image");
+    image.SetHost(server);
     image.SetArea({0, 0, 4, 4});
     const long shares = white->shareCount();
     image.SetImage(white);
