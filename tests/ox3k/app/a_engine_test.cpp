@@ -203,4 +203,23 @@ TEST(Engine, PausingHoldsTheMixerOnlyWhileSomethingUsesIt)
     engine.mixer()->removeUser();
 }
 
+TEST(Engine, InputStartsAgainOnTheSameDevicesAfterItStopped)
+{
+    TestEngine test;
+    platform::FakeInputDevices* devices = test.input;
+    aEngine& engine = test.engine;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        engine.startInput();
+        devices->keys[platform::DIK_A] = 0x80;
+        engine.input()->update();
+        EXPECT_EQ(engine.input()->keyState(platform::DIK_A), aInputServer::Pressed);
+        devices->keys[platform::DIK_A] = 0;
+        engine.input()->createMouse(false, true);
+        EXPECT_TRUE(devices->exclusive);
+        engine.stopInput();
+        EXPECT_FALSE(devices->exclusive) << "the mouse is given back when input stops";
+    }
+}
+
 } // namespace
