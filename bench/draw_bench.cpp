@@ -2,6 +2,7 @@
 // state) against a bare loop that fills the same quads straight into the same batcher. Both
 // frames are begun, filled with 10000 small sprites and presented on the offscreen driver; the
 // sprites are small so that the software rasteriser's fill does not hide the CPU path.
+#include "offscreen_engine.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image.h"
@@ -17,26 +18,8 @@ namespace {
 
 constexpr int kSprites = 10000;
 
-// An engine with SDL's video on the offscreen driver; nothing but the graph server is started,
-// so it needs no mixer or input devices.
-aEngine::Platform offscreenDisplay()
-{
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    aEngine::Platform machine;
-    machine.video = platform::makeSdlVideoSystem();
-    return machine;
-}
-
-aGraphServer& startedGraphics(aEngine& engine)
-{
-    aEngine::Graphics graphics;  // 1024 x 768, windowed, 32-bit colour
-    graphics.title = "bench";
-    if (engine.startGraphics(graphics) != 0) {
-        std::fprintf(stderr, "no graph server on the offscreen driver\n");
-        std::exit(1);
-    }
-    return *engine.graph();
-}
+using bench_support::offscreenDisplay;
+using bench_support::startedGraphics;
 
 struct Scene {
     aEngine engine{offscreenDisplay()};

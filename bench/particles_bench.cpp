@@ -3,6 +3,7 @@
 // offscreen driver, against a bare loop that hands the same number of quads straight to the
 // batcher. The frame reports its draw calls (one per system) and the live particles it drew.
 // The simulation alone is measured too, without a device.
+#include "offscreen_engine.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image.h"
@@ -25,26 +26,8 @@ namespace {
 constexpr int kSystems = 10;
 constexpr float kFrame = 1.0f / 60.0f;
 
-// An engine with SDL's video on the offscreen driver; nothing but the graph server is started,
-// so it needs no mixer or input devices.
-aEngine::Platform offscreenDisplay()
-{
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    aEngine::Platform machine;
-    machine.video = platform::makeSdlVideoSystem();
-    return machine;
-}
-
-aGraphServer& startedGraphics(aEngine& engine)
-{
-    aEngine::Graphics graphics;  // 1024 x 768, windowed, 32-bit colour
-    graphics.title = "bench";
-    if (engine.startGraphics(graphics) != 0) {
-        std::fprintf(stderr, "no graph server on the offscreen driver\n");
-        std::exit(1);
-    }
-    return *engine.graph();
-}
+using bench_support::offscreenDisplay;
+using bench_support::startedGraphics;
 
 // Sparks and smoke in turn: small additive dots and larger alpha-blended puffs.
 const char* const kDefinitions[2] = {

@@ -21,15 +21,18 @@ namespace testing_support {
 // built.
 inline aGraphServer& startedGraphics(TestEngine& test, u16 width, u16 height, bool hiColor = true)
 {
-    aEngine::Graphics graphics;
-    graphics.width = width;
-    graphics.height = height;
-    graphics.hiColor = hiColor;
-    graphics.title = "test";
-    if (test.engine.startGraphics(graphics) != 0)
+    if (!test.startGraphics(width, height, hiColor))
         throw std::runtime_error("the graph server did not start");
     return test.graph();
 }
+
+// A graph server on the null video system, for tests that make images or fonts and read no
+// pixels back.
+class NullGraphTest : public ::testing::Test {
+protected:
+    TestEngine test;
+    aGraphServer& gs{startedGraphics(test, 64, 48)};
+};
 
 class FrameTest : public ::testing::Test {
 protected:

@@ -45,13 +45,14 @@ class TestEngine {
 public:
     explicit TestEngine(TestVideo video = TestVideo::Null) : engine(testPlatform(video, &nullVideo, &input)) {}
 
-    // The graph server with a back buffer of the size (windowed, 32-bit colour); false when it
-    // could not start.
-    bool startGraphics(u16 width, u16 height)
+    // The graph server with a back buffer of the size (windowed; 32-bit colour unless hiColor
+    // is false); false when it could not start.
+    bool startGraphics(u16 width, u16 height, bool hiColor = true)
     {
         aEngine::Graphics graphics;
         graphics.width = width;
         graphics.height = height;
+        graphics.hiColor = hiColor;
         graphics.title = "test";
         return engine.startGraphics(graphics) == 0;
     }

@@ -30,14 +30,9 @@ std::unique_ptr<aFont> fontFromText(aGraphServer& graph, const std::string& text
 }
 
 // Fonts are made on a graph server; measuring reads nothing back, so the null video system does.
-class FontOnNullGraphTest : public ::testing::Test {
-protected:
-    testing_support::TestEngine test;
-    aGraphServer& gs{testing_support::startedGraphics(test, 64, 48)};
-};
-using FontMeasure = FontOnNullGraphTest;
-using FontTable = FontOnNullGraphTest;
-using FontLoad = FontOnNullGraphTest;
+using FontMeasure = testing_support::NullGraphTest;
+using FontTable = testing_support::NullGraphTest;
+using FontLoad = testing_support::NullGraphTest;
 
 using testing_support::LogCapture;
 

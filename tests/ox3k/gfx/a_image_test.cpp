@@ -393,14 +393,9 @@ TEST(ImageRegistry, DetachWithoutTextureKeepsTheSharedData)
 }
 
 // An image with a file but no texture needs a graph server to be made on; nothing is read back.
-class ImageOnNullGraphTest : public ::testing::Test {
-protected:
-    testing_support::TestEngine test;
-    aGraphServer& gs{testing_support::startedGraphics(test, 64, 48)};
-};
-using ImageLoad = ImageOnNullGraphTest;
-using ImageLock = ImageOnNullGraphTest;
-using ImageEffects = ImageOnNullGraphTest;
+using ImageLoad = testing_support::NullGraphTest;
+using ImageLock = testing_support::NullGraphTest;
+using ImageEffects = testing_support::NullGraphTest;
 
 TEST_F(ImageLoad, AnImageKeepsTheGraphServerItWasMadeOn)
 {
