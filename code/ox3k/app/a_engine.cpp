@@ -79,6 +79,9 @@ platform::ClockSource& aEngine::clock() const
 
 u32 aEngine::startGraphics(const Graphics& graphics)
 {
+    // The services started on a graph server hold it: a second start keeps the first.
+    if (m_graph)
+        return 0;
     if (!m_video)
         return 0x8A760001;
     try {

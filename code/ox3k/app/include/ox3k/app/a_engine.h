@@ -99,7 +99,8 @@ public:
     void closeLog() { m_log.close(); }
 
     // The graph server on the platform's display. 0, or the graph server's error code
-    // (0x8A760001 no video, 0x8A760003 no device), leaving no graph server.
+    // (0x8A760001 no video, 0x8A760003 no device), leaving no graph server. A graph server
+    // already started stays (0).
     u32 startGraphics(const Graphics& graphics);
     // The input server on the platform's devices, mapping the mouse through the graph server
     // when there is one. OX3K_INPUT_PLAYBACK=<file> plays that log back from the first frame
