@@ -8,6 +8,7 @@
 // The glyphs are ASCII 32..126 and every printable character of Windows-1251 (the Cyrillic
 // letters among them), keyed by their UTF-16 codes. Everything is rendered and written in a
 // fixed order with fixed settings, so the same font file always gives the same bytes.
+#include "command_line.h"
 #include "image_writer.h"
 
 #include <SDL.h>
@@ -16,9 +17,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,25 +72,6 @@ struct Settings {
     int height = 0;
     bool bold = false;
 };
-
-bool parseArguments(int argc, char** argv, Settings& out)
-{
-    if (argc < 4 || argc > 5)
-        return false;
-    out.folder = argv[1];
-    out.name = argv[2];
-    char* end = nullptr;
-    const long height = std::strtol(argv[3], &end, 10);
-    if (*argv[3] == '\0' || *end != '\0' || height < kMinHeight || height > kMaxHeight)
-        return false;
-    out.height = static_cast<int>(height);
-    if (argc == 5) {
-        if (std::string(argv[4]) != "bold")
-            return false;
-        out.bold = true;
-    }
-    return !out.folder.empty() && !out.name.empty();
-}
 
 // Renders one glyph into a cell of cellHeight rows whose baseline is at row ascent.
 bool renderGlyph(TTF_Font* font, std::uint16_t code, int cellHeight, Glyph& out)
@@ -180,14 +160,6 @@ void packGlyphs(std::vector<Glyph>& glyphs, int cellHeight, int& atlasWidth, int
     }
 }
 
-bool writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    return static_cast<bool>(out);
-}
-
 std::string description(const Settings& settings, const std::vector<Glyph>& glyphs)
 {
     std::string text;
@@ -206,12 +178,12 @@ std::string description(const Settings& settings, const std::vector<Glyph>& glyp
     return text;
 }
 
-int run(const Settings& settings)
+int makeFont(const Settings& settings)
 {
     const char* fontFile = settings.bold ? kBoldFont : kRegularFont;
     TTF_Font* font = TTF_OpenFont(fontFile, settings.height);
     if (!font) {
-        std::fprintf(stderr, "ox3k_fontgen: cannot open %s: %s\n", fontFile, TTF_GetError());
+        ox3k_tools::cli::complain(std::string("cannot open ") + fontFile + ": " + TTF_GetError());
         return 1;
     }
     TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
@@ -247,32 +219,39 @@ int run(const Settings& settings)
 
     const std::string png = ox3k_tools::encodePng(atlasWidth, atlasHeight, atlas.data());
     const std::string base = settings.folder + "/" + settings.name;
-    if (png.empty() || !writeFile(base + ".png", png)) {
-        std::fprintf(stderr, "ox3k_fontgen: cannot write %s.png\n", base.c_str());
+    if (png.empty()) {
+        ox3k_tools::cli::complain("cannot encode " + base + ".png");
         return 1;
     }
-    if (!writeFile(base + ".ini", description(settings, glyphs))) {
-        std::fprintf(stderr, "ox3k_fontgen: cannot write %s.ini\n", base.c_str());
-        return 1;
-    }
-    return 0;
+    return ox3k_tools::cli::writeFile(base + ".png", png) && ox3k_tools::cli::writeFile(base + ".ini", description(settings, glyphs))
+        ? 0
+        : 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    Settings settings;
-    if (!parseArguments(argc, argv, settings)) {
-        std::fprintf(stderr, "usage: ox3k_fontgen <outputFolder> <name> <pixelHeight %d..%d> [bold]\n", kMinHeight,
-            kMaxHeight);
-        return 2;
-    }
-    if (TTF_Init() != 0) {
-        std::fprintf(stderr, "ox3k_fontgen: %s\n", TTF_GetError());
-        return 1;
-    }
-    const int result = run(settings);
-    TTF_Quit();
-    return result;
+    const ox3k_tools::cli::Syntax syntax{"ox3k_fontgen", {}, {"outputFolder", "name", "pixelHeight"}, {"bold"},
+        "Renders DejaVu Sans (Bold with the word bold) into <outputFolder>/<name>.png, a glyph atlas,\n"
+        "and <outputFolder>/<name>.ini, its description; every glyph is a cell <pixelHeight> rows\n"
+        "high (" + std::to_string(kMinHeight) + " to " + std::to_string(kMaxHeight) + "). The output folder is made when missing.\n"};
+    return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
+        Settings settings;
+        settings.folder = args[0];
+        settings.name = args[1];
+        settings.height = args.number(2, kMinHeight, kMaxHeight);
+        if (args.size() > 3) {
+            if (args[3] != "bold")
+                throw ox3k_tools::cli::BadArgument("unknown style '" + args[3] + "': the only one is bold");
+            settings.bold = true;
+        }
+        if (TTF_Init() != 0) {
+            ox3k_tools::cli::complain(TTF_GetError());
+            return 1;
+        }
+        const int result = makeFont(settings);
+        TTF_Quit();
+        return result;
+    });
 }

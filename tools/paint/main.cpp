@@ -6,13 +6,12 @@
 // frames of the sprite cursor), flame.png (eight frames of a fire), and spark.png and smoke.png
 // (soft dots for particles).
 // Everything is computed from formulas, so the pictures are ours and the same on every build.
+#include "command_line.h"
 #include "image_writer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,11 +37,11 @@ std::uint32_t rgba(int r, int g, int b, int a = 255)
 
 bool writeFile(const std::string& path, const std::string& bytes)
 {
-    if (bytes.empty())
+    if (bytes.empty()) {
+        ox3k_tools::cli::complain("cannot encode " + path);
         return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    }
+    return ox3k_tools::cli::writeFile(path, bytes);
 }
 
 bool writePng(const std::string& path, const Picture& p) { return writeFile(path, ox3k_tools::encodePng(p.width, p.height, p.argb.data())); }
@@ -238,31 +237,35 @@ bool whole(double, double, int, int) { return true; }
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: ox3k_paint <picture folder> [GUI folder]\n");
-        return 2;
-    }
-    const std::string folder = argv[1];
-    bool ok = writePng(folder + "/hall.png", hall());
-    ok = writePng(folder + "/door.png", door()) && ok;
-    ok = writePng(folder + "/candle.png", candle()) && ok;
-    ok = writePng(folder + "/cursor.png", cursorStrip()) && ok;
-    ok = writePng(folder + "/flame.png", flameFrames()) && ok;
-    ok = writePng(folder + "/spark.png", softDot(16)) && ok;
-    ok = writePng(folder + "/smoke.png", softDot(48)) && ok;
-    // The round button's hit region of the demo GUI script (written where the script expects it
-    // when a second folder is given).
-    if (argc > 2)
-        ok = writeFile(std::string(argv[2]) + "/round.bmp", ox3k_tools::encodeMaskBmp(ox3k_tools::discMask(32))) && ok;
-    ok = writePng(folder + "/gui_frame.png", dialogFrame()) && ok;
-    ok = writePng(folder + "/gui_button.png", buttonStrip()) && ok;
-    ok = writePng(folder + "/gui_box.png", markPicture(20, 20, boxRim, rgba(232, 200, 120))) && ok;
-    ok = writePng(folder + "/gui_tick.png", markPicture(20, 20, tickMark, rgba(250, 240, 200))) && ok;
-    ok = writePng(folder + "/gui_ring.png", markPicture(20, 20, ring, rgba(232, 200, 120))) && ok;
-    ok = writePng(folder + "/gui_dot.png", markPicture(20, 20, dot, rgba(250, 240, 200))) && ok;
-    ok = writePng(folder + "/gui_groove.png", markPicture(200, 24, groove, rgba(214, 172, 84))) && ok;
-    ok = writePng(folder + "/gui_thumb.png", markPicture(12, 24, whole, rgba(240, 210, 140))) && ok;
-    const Picture portrait = door();
-    ok = writeFile(folder + "/portrait.jng", ox3k_tools::encodeJng(portrait.width, portrait.height, portrait.argb.data(), true)) && ok;
-    return ok ? 0 : 1;
+    const ox3k_tools::cli::Syntax syntax{"ox3k_paint", {}, {"picture folder"}, {"GUI folder"},
+        "Paints the demo pictures into the picture folder: hall.png, door.png, candle.png, cursor.png,\n"
+        "flame.png, spark.png, smoke.png, the dialog's gui_*.png and portrait.jng; and, when a GUI folder\n"
+        "is given, the round button's hit region round.bmp into it. Missing folders are made.\n"};
+    return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
+        const std::string folder = args[0];
+        if (!ox3k_tools::cli::makeFolder(folder) || (args.size() > 1 && !ox3k_tools::cli::makeFolder(args[1])))
+            return 1;
+        bool ok = writePng(folder + "/hall.png", hall());
+        ok = writePng(folder + "/door.png", door()) && ok;
+        ok = writePng(folder + "/candle.png", candle()) && ok;
+        ok = writePng(folder + "/cursor.png", cursorStrip()) && ok;
+        ok = writePng(folder + "/flame.png", flameFrames()) && ok;
+        ok = writePng(folder + "/spark.png", softDot(16)) && ok;
+        ok = writePng(folder + "/smoke.png", softDot(48)) && ok;
+        // The round button's hit region of the demo GUI script (written where the script expects
+        // it when a second folder is given).
+        if (args.size() > 1)
+            ok = writeFile(args[1] + "/round.bmp", ox3k_tools::encodeMaskBmp(ox3k_tools::discMask(32))) && ok;
+        ok = writePng(folder + "/gui_frame.png", dialogFrame()) && ok;
+        ok = writePng(folder + "/gui_button.png", buttonStrip()) && ok;
+        ok = writePng(folder + "/gui_box.png", markPicture(20, 20, boxRim, rgba(232, 200, 120))) && ok;
+        ok = writePng(folder + "/gui_tick.png", markPicture(20, 20, tickMark, rgba(250, 240, 200))) && ok;
+        ok = writePng(folder + "/gui_ring.png", markPicture(20, 20, ring, rgba(232, 200, 120))) && ok;
+        ok = writePng(folder + "/gui_dot.png", markPicture(20, 20, dot, rgba(250, 240, 200))) && ok;
+        ok = writePng(folder + "/gui_groove.png", markPicture(200, 24, groove, rgba(214, 172, 84))) && ok;
+        ok = writePng(folder + "/gui_thumb.png", markPicture(12, 24, whole, rgba(240, 210, 140))) && ok;
+        const Picture portrait = door();
+        ok = writeFile(folder + "/portrait.jng", ox3k_tools::encodeJng(portrait.width, portrait.height, portrait.argb.data(), true)) && ok;
+        return ok ? 0 : 1;
+    });
 }

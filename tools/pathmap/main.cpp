@@ -17,16 +17,17 @@
 // The engine keeps the outermost cells of every map blocked whatever the file says, so leave a
 // border of '#' or dark pixels where the walls should be seen.
 //
-// Exit code 0 when the map was written, 1 on bad input or a failed write, 2 on a bad command line.
+// Exit code 0 when the map was written, 1 on a bad command line, bad input or a failed write.
+#include "command_line.h"
 #include "ox3k/platform/image_decoder.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_pathfind_map.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -40,16 +41,9 @@ struct Grid {
 
 constexpr int kBlockedMark = 0x100;  // stands in for the blocked value until the bits are known
 
-int usage()
-{
-    std::fprintf(stderr, "usage: ox3k_pathmap [--bits N] <input> <output>\n"
-                         "  input: a text grid ('#' blocked, '.' free, digits for cell values) or a picture\n");
-    return 2;
-}
-
 bool fail(const std::string& message)
 {
-    std::fprintf(stderr, "ox3k_pathmap: %s\n", message.c_str());
+    ox3k_tools::cli::complain(message);
     return false;
 }
 
@@ -131,52 +125,37 @@ bool fromText(const std::string& text, int bitsOption, Grid& grid)
 
 int main(int argc, char** argv)
 {
-    int bitsOption = 0;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--bits" && i + 1 < argc) {
-            char* end = nullptr;
-            const long value = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || value < 1 || value > 8) {
-                std::fprintf(stderr, "ox3k_pathmap: --bits takes 1 to 8\n");
-                return 2;
-            }
-            bitsOption = static_cast<int>(value);
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return usage();
-        } else {
-            files.push_back(arg);
+    const ox3k_tools::cli::Syntax syntax{"ox3k_pathmap", {{"--bits", "N"}}, {"input", "output"}, {},
+        "Writes a path-finding map from a text grid ('#' blocked, '.' free, '0'..'9' a cell of that\n"
+        "value; ';' starts a comment line) or from a picture (a dark opaque pixel is blocked).\n"
+        "--bits N: 1 to 8 bits per cell (default: the fewest that hold every digit); a picture makes\n"
+        "1-bit maps only. The output's folder is made when missing.\n"};
+    return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
+        const int bitsOption = args.optionNumber("--bits", 1, 8).value_or(0);
+        u32 size = 0;
+        const auto data = file_readFullAndMalloc(args[0], &size);
+        if (!data) {
+            fail("cannot read " + args[0]);
+            return 1;
         }
-    }
-    if (files.size() != 2)
-        return usage();
+        Grid grid;
+        const std::optional<platform::DecodedImage> image = platform::decodeImage(data.get(), size);
+        const bool parsed = image ? fromImage(*image, bitsOption, grid)
+                                  : fromText(std::string(reinterpret_cast<const char*>(data.get()), size), bitsOption, grid);
+        if (!parsed)
+            return 1;
 
-    u32 size = 0;
-    const auto data = file_readFullAndMalloc(files[0], &size);
-    if (!data) {
-        fail("cannot read " + files[0]);
-        return 1;
-    }
-    Grid grid;
-    const std::optional<platform::DecodedImage> image = platform::decodeImage(data.get(), size);
-    const bool parsed = image ? fromImage(*image, bitsOption, grid)
-                              : fromText(std::string(reinterpret_cast<const char*>(data.get()), size), bitsOption, grid);
-    if (!parsed)
-        return 1;
-
-    const u8 blocked = static_cast<u8>((1u << grid.bits) - 1);
-    const std::vector<u8> file =
-        aPathfindMap::encodeFile(static_cast<u16>(grid.width), static_cast<u16>(grid.height), grid.bits, blocked, grid.cells);
-    if (file.empty()) {
-        fail("cannot encode the map");
-        return 1;
-    }
-    if (!file_writeFull(files[1], file.data(), static_cast<u32>(file.size()))) {
-        fail("cannot write " + files[1]);
-        return 1;
-    }
-    std::printf("ox3k_pathmap: wrote %s (%d x %d cells, %u bits per cell)\n", files[1].c_str(), grid.width, grid.height,
-                static_cast<unsigned>(grid.bits));
-    return 0;
+        const u8 blocked = static_cast<u8>((1u << grid.bits) - 1);
+        const std::vector<u8> file =
+            aPathfindMap::encodeFile(static_cast<u16>(grid.width), static_cast<u16>(grid.height), grid.bits, blocked, grid.cells);
+        if (file.empty()) {
+            fail("cannot encode the map");
+            return 1;
+        }
+        if (!ox3k_tools::cli::writeFile(args[1], std::string_view(reinterpret_cast<const char*>(file.data()), file.size())))
+            return 1;
+        std::printf("ox3k_pathmap: wrote %s (%d x %d cells, %u bits per cell)\n", args[1].c_str(), grid.width, grid.height,
+                    static_cast<unsigned>(grid.bits));
+        return 0;
+    });
 }

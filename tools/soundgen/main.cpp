@@ -8,6 +8,8 @@
 // Everything is computed from formulas and a fixed-seed generator, and each Ogg stream gets a
 // fixed serial number in place of the random one the encoder picks, so the same build always
 // writes the same bytes.
+#include "command_line.h"
+
 #include <sndfile.h>
 
 #include <algorithm>
@@ -16,9 +18,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -272,7 +274,7 @@ bool writeSound(const std::filesystem::path& path, const Sound& sound, int forma
     info.format = format;
     SNDFILE* file = sf_open_virtual(&io, SFM_WRITE, &info, &memory);
     if (!file) {
-        std::fprintf(stderr, "ox3k_soundgen: cannot encode %s: %s\n", path.c_str(), sf_strerror(nullptr));
+        ox3k_tools::cli::complain("cannot encode " + path.string() + ": " + sf_strerror(nullptr));
         return false;
     }
     if ((format & SF_FORMAT_SUBMASK) == SF_FORMAT_VORBIS) {
@@ -283,38 +285,33 @@ bool writeSound(const std::filesystem::path& path, const Sound& sound, int forma
     const sf_count_t written = sf_writef_float(file, sound.samples.data(), frames);
     sf_close(file);
     if (written != frames) {
-        std::fprintf(stderr, "ox3k_soundgen: cannot encode %s\n", path.c_str());
+        ox3k_tools::cli::complain("cannot encode " + path.string());
         return false;
     }
     if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG && !fixOggSerial(memory.bytes, oggSerial)) {
-        std::fprintf(stderr, "ox3k_soundgen: unexpected Ogg layout in %s\n", path.c_str());
+        ox3k_tools::cli::complain("unexpected Ogg layout in " + path.string());
         return false;
     }
-    std::error_code error;
-    std::filesystem::create_directories(path.parent_path(), error);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(memory.bytes.data()), static_cast<std::streamsize>(memory.bytes.size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "ox3k_soundgen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return ox3k_tools::cli::writeFile(
+        path, std::string_view(reinterpret_cast<const char*>(memory.bytes.data()), memory.bytes.size()));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ox3k_soundgen <folder>\n");
-        return 2;
-    }
-    const std::filesystem::path folder = argv[1];
-    constexpr int kOgg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);
-    ok = writeSound(folder / "chime.ogg", synthChime(), kOgg, 0x6F783301u) && ok;
-    ok = writeSound(folder / "wind.ogg", synthWind(), kOgg, 0x6F783302u) && ok;
-    ok = writeSound(folder / "music" / "theme.ogg", synthTheme(), kOgg, 0x6F783303u) && ok;
-    return ok ? 0 : 1;
+    const ox3k_tools::cli::Syntax syntax{"ox3k_soundgen", {}, {"folder"}, {},
+        "Synthesises the demo sounds into the folder (made when missing), at 44100 Hz: click.wav,\n"
+        "chime.ogg, wind.ogg and music/theme.ogg. The same build always writes the same bytes.\n"};
+    return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
+        const std::filesystem::path folder = args[0];
+        if (!ox3k_tools::cli::makeFolder(folder))
+            return 1;
+        constexpr int kOgg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);
+        ok = writeSound(folder / "chime.ogg", synthChime(), kOgg, 0x6F783301u) && ok;
+        ok = writeSound(folder / "wind.ogg", synthWind(), kOgg, 0x6F783302u) && ok;
+        ok = writeSound(folder / "music" / "theme.ogg", synthTheme(), kOgg, 0x6F783303u) && ok;
+        return ok ? 0 : 1;
+    });
 }

@@ -8,15 +8,18 @@
 // closed. The file is written by the engine's own trajectory writer, so the tool and the game
 // share one implementation of the format. Exit code 0 on success, 1 on any error (the file is
 // then not written).
+#include "command_line.h"
 #include "ox3k/gfx/a_trajectory.h"
 #include "ox3k/platform/text.h"
-#include "ox3k/util/a_file.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -115,23 +118,27 @@ bool parse(const std::string& path, std::istream& in, Description& out)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: ox3k_trajectory <description.txt> <output file>\n");
-        return 1;
-    }
-    std::ifstream in(argv[1]);
-    if (!in) {
-        std::fprintf(stderr, "ox3k_trajectory: cannot open %s\n", argv[1]);
-        return 1;
-    }
-    Description description;
-    if (!parse(argv[1], in, description))
-        return 1;
-    const std::vector<u8> bytes = a_trajectory_file_bytes(description.type, description.closed, description.nodes);
-    if (!file_writeFull(argv[2], bytes.data(), static_cast<u32>(bytes.size()))) {
-        std::fprintf(stderr, "ox3k_trajectory: cannot write %s\n", argv[2]);
-        return 1;
-    }
-    std::printf("%s: %zu nodes\n", argv[2], description.nodes.size());
-    return 0;
+    const ox3k_tools::cli::Syntax syntax{"ox3k_trajectory", {}, {"description.txt", "output file"}, {},
+        "Writes a trajectory file from a plain-text description, one statement a line ('#' starts a\n"
+        "comment):\n"
+        "  type spline|bezier|polyline      (or 0, 1, 2; default spline)\n"
+        "  closed 0|1                       (default 0)\n"
+        "  node <x> <y> [anchor|handle]     (a control node, in order; default anchor)\n"
+        "A Bezier curve lists anchor, handle, handle, anchor, ...: 3k + 1 nodes when open, 3k when\n"
+        "closed. The output's folder is made when missing; nothing is written when the description is bad.\n"};
+    return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
+        std::ifstream in(args[0]);
+        if (!in) {
+            ox3k_tools::cli::complain("cannot open " + args[0] + ": " + std::strerror(errno));
+            return 1;
+        }
+        Description description;
+        if (!parse(args[0], in, description))
+            return 1;
+        const std::vector<u8> bytes = a_trajectory_file_bytes(description.type, description.closed, description.nodes);
+        if (!ox3k_tools::cli::writeFile(args[1], std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+            return 1;
+        std::printf("%s: %zu nodes\n", args[1].c_str(), description.nodes.size());
+        return 0;
+    });
 }

@@ -10,15 +10,12 @@
 // Colours are turned into Y'CbCr with the inverse of the engine's own conversion, so the engine
 // shows the colours the formulas meant. Everything is computed in integers with a fixed Ogg
 // serial number, so the same arguments always give the same bytes.
+#include "command_line.h"
+
 #include <theora/theoraenc.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,28 +39,6 @@ struct Settings {
     int height = kDefaultHeight;
     int fps = kDefaultFps;
 };
-
-bool parseInt(const char* text, int low, int high, int& out)
-{
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || value < low || value > high)
-        return false;
-    out = static_cast<int>(value);
-    return true;
-}
-
-bool parseArguments(int argc, char** argv, Settings& settings)
-{
-    if (argc < 2 || argc > 6 || argv[1][0] == '\0')
-        return false;
-    settings.output = argv[1];
-    return (argc <= 2 || parseInt(argv[2], 1, kMaxFrames, settings.frames))
-        && (argc <= 3 || parseInt(argv[3], kMinSide, kMaxSide, settings.width))
-        && (argc <= 4 || parseInt(argv[4], kMinSide, kMaxSide, settings.height))
-        && (argc <= 5 || parseInt(argv[5], 1, kMaxFps, settings.fps));
-}
 
 // The engine turns Y'CbCr into RGB with R = Y + a.V', G = Y - b.U' - c.V', B = Y + d.U' (U', V'
 // centred on 128; a, b, c, d in 16.16 fixed point). Its inverse: Y = (R.c/a + G + B.b/d) / (1 +
@@ -162,7 +137,7 @@ public:
     bool run()
     {
         if (!m_encoder) {
-            std::fprintf(stderr, "ox3k_videogen: the encoder refused the settings\n");
+            ox3k_tools::cli::complain("the encoder refused the settings");
             return false;
         }
         // The first header goes alone on the first page, as Ogg requires of a stream's start.
@@ -171,7 +146,7 @@ public:
         for (;;) {
             const int result = th_encode_flushheader(m_encoder, &m_comment, &packet);
             if (result < 0) {
-                std::fprintf(stderr, "ox3k_videogen: header error %d\n", result);
+                ox3k_tools::cli::complain("header error " + std::to_string(result));
                 return false;
             }
             if (result == 0)
@@ -194,7 +169,7 @@ public:
             buffer[1] = {fw / 2, fh / 2, fw / 2, cb.data()};
             buffer[2] = {fw / 2, fh / 2, fw / 2, cr.data()};
             if (th_encode_ycbcr_in(m_encoder, buffer) != 0) {
-                std::fprintf(stderr, "ox3k_videogen: frame %d refused\n", frame);
+                ox3k_tools::cli::complain("frame " + std::to_string(frame) + " refused");
                 return false;
             }
             const int last = frame + 1 == m_settings.frames ? 1 : 0;
@@ -270,21 +245,29 @@ private:
 
 int main(int argc, char** argv)
 {
-    Settings settings;
-    if (!parseArguments(argc, argv, settings)) {
-        std::fprintf(stderr, "usage: ox3k_videogen <out.ogv> [frames 1..%d] [width %d..%d] [height %d..%d] [fps 1..%d]\n",
-            kMaxFrames, kMinSide, kMaxSide, kMinSide, kMaxSide, kMaxFps);
-        return 2;
-    }
-    Encoder encoder(settings);
-    if (!encoder.run())
-        return 1;
-    std::ofstream out(settings.output, std::ios::binary | std::ios::trunc);
-    out.write(encoder.bytes().data(), static_cast<std::streamsize>(encoder.bytes().size()));
-    out.close();
-    if (!out) {
-        std::fprintf(stderr, "ox3k_videogen: cannot write %s\n", settings.output.c_str());
-        return 1;
-    }
-    return 0;
+    const auto range = [](int low, int high) { return std::to_string(low) + " to " + std::to_string(high); };
+    const ox3k_tools::cli::Syntax syntax{"ox3k_videogen", {}, {"out.ogv"}, {"frames", "width", "height", "fps"},
+        "Encodes an Ogg Theora video of a drifting gradient and a bouncing ball, its top-left 16x16 block\n"
+        "a gray telling the frame number.\n"
+        "  frames           " + range(1, kMaxFrames) + " (default " + std::to_string(kDefaultFrames) + ")\n"
+        "  width, height    " + range(kMinSide, kMaxSide) + " (default " + std::to_string(kDefaultWidth) + " x "
+            + std::to_string(kDefaultHeight) + ")\n"
+        "  fps              " + range(1, kMaxFps) + " (default " + std::to_string(kDefaultFps) + ")\n"
+        "The same arguments give the same bytes. The output's folder is made when missing.\n"};
+    return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
+        Settings settings;
+        settings.output = args[0];
+        if (args.size() > 1)
+            settings.frames = args.number(1, 1, kMaxFrames);
+        if (args.size() > 2)
+            settings.width = args.number(2, kMinSide, kMaxSide);
+        if (args.size() > 3)
+            settings.height = args.number(3, kMinSide, kMaxSide);
+        if (args.size() > 4)
+            settings.fps = args.number(4, 1, kMaxFps);
+        Encoder encoder(settings);
+        if (!encoder.run())
+            return 1;
+        return ox3k_tools::cli::writeFile(settings.output, encoder.bytes()) ? 0 : 1;
+    });
 }
