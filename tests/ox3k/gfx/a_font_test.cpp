@@ -578,10 +578,12 @@ TEST(Fontgen, RefusesBadArguments)
         options.args = args;
         const auto result = testing_support::runChild(OX3K_FONTGEN, options);
         EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 2) << args.size();
+        EXPECT_EQ(result.exitCode, 1) << args.size();
     }
+    // A folder that cannot be made: its parent is a file.
+    testing_support::writeFile(dir / "file", "");
     testing_support::ChildOptions options;
-    options.args = {dir / "no/such/folder", "F", "20"};
+    options.args = {dir / "file/folder", "F", "20"};
     EXPECT_EQ(testing_support::runChild(OX3K_FONTGEN, options).exitCode, 1);
 }
 

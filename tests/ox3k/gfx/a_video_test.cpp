@@ -496,7 +496,7 @@ TEST(Videogen, SameArgumentsGiveTheSameBytesAndBadArgumentsAreRefused)
         options.args = args;
         const auto result = testing_support::runChild(OX3K_VIDEOGEN, options);
         EXPECT_TRUE(result.exited);
-        EXPECT_EQ(result.exitCode, 2) << args.size();
+        EXPECT_EQ(result.exitCode, 1) << args.size();
     }
     EXPECT_FALSE(testing_support::exists(dir / "c.ogv"));
 }

@@ -636,8 +636,8 @@ TEST_F(PathfindTest, TheToolWritesMapsFromTextAndPictures)
         {"a digit wider than the bits", {"--bits", "2", m_dir / "costs.txt", m_dir / "out.map"}, 1},
         {"a picture with wide cells", {"--bits", "4", m_dir / "maze.ppm", m_dir / "out.map"}, 1},
         {"a missing input", {m_dir / "none.txt", m_dir / "out.map"}, 1},
-        {"bits out of range", {"--bits", "9", m_dir / "maze.txt", m_dir / "out.map"}, 2},
-        {"one file only", {m_dir / "maze.txt"}, 2},
+        {"bits out of range", {"--bits", "9", m_dir / "maze.txt", m_dir / "out.map"}, 1},
+        {"one file only", {m_dir / "maze.txt"}, 1},
     };
     for (const auto& b : bad) {
         const auto r = run(b.args);
