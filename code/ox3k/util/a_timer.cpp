@@ -47,10 +47,4 @@ u64 aTimer::getElapsedMilliseconds() const
         + static_cast<u64>((ticks % g_counterFrequency) * 1000 / g_counterFrequency);
 }
 
-void aTimer::wait(u32 milliseconds) const
-{
-    const float t0 = getSeconds();
-    const float span = static_cast<float>(milliseconds) / 1000.0f;
-    while (getSeconds() - t0 < span) {
-    }
-}
+void aTimer::wait(u32 milliseconds) const { platform::sleepMs(milliseconds); }

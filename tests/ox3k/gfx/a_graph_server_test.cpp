@@ -272,6 +272,21 @@ TEST_F(GraphServerTest, FrameCapWaitsOutTheFrame)
     EXPECT_GE(frame, std::chrono::milliseconds(30));
 }
 
+TEST_F(GraphServerTest, FrameCapReturnsOnAClockSteppedByFrames)
+{
+    // With a fixed frame time no time passes inside a frame: a cap waiting for the clock to
+    // reach the frame's end must not wait for ever.
+    TestEngine test;
+    test.engine.useFixedFrameTime(0.01);
+    aGraphServer& gs = startedGraphics(test, 16, 16);
+    gs.maxFps = 30;
+    for (int frame = 0; frame < 3; ++frame) {
+        test.engine.stepClock();
+        ASSERT_TRUE(gs.beginScene());
+        gs.endScene();
+    }
+}
+
 TEST_F(GraphServerTest, ScreenshotsTakeTheNextFreeNumber)
 {
     // Screenshot folders are the engine's file server's aliases.

@@ -43,12 +43,30 @@ TEST(aTimer, SinglePrecisionCoarsensOverLongRuns)
     EXPECT_EQ(timer.getElapsedMilliseconds(), 16200001u);
 }
 
-TEST(aTimer, WaitSpinsForTheTime)
+TEST(aTimer, WaitTakesItsTimeOnTheEngineClock)
 {
-    aTimer timer(false);
-    aTimer measure(false);
-    timer.wait(3);
-    EXPECT_GE(measure.getSeconds(), 0.003f);
+    {
+        aTimer timer(false);
+        aTimer measure(false);
+        timer.wait(3);
+        EXPECT_GE(measure.getSeconds(), 0.003f);
+    }
+    {
+        platform::FakeClock fake;
+        platform::ScopedClock use(fake);
+        aTimer measure(false);
+        aTimer(false).wait(5);
+        EXPECT_EQ(measure.getElapsedMilliseconds(), 5u);
+    }
+    {
+        // A stepped clock stands still inside a frame: a wait must return instead of spinning
+        // for ever, and leave the clock where it was.
+        platform::SteppedClock stepped;
+        platform::ScopedClock use(stepped);
+        aTimer measure(false);
+        aTimer(false).wait(1000);
+        EXPECT_EQ(measure.getElapsedMilliseconds(), 0u);
+    }
 }
 
 } // namespace

@@ -19,7 +19,9 @@ public:
     u32 getMilliseconds() const;
     // Whole milliseconds since the last reset, from one exact reading of the clock.
     u64 getElapsedMilliseconds() const;
-    // Spins (does not sleep) until the milliseconds have passed; does not reset.
+    // Waits the milliseconds on the engine's clock; does not reset. The real clock sleeps; a
+    // clock driven by hand moves by them (a fake one) or, stepped frame by frame, returns at once
+    // (no time passes inside a frame there, so a wait for it could never end).
     void wait(u32 milliseconds) const;
 
 private:
