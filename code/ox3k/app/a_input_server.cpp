@@ -29,6 +29,9 @@ aInputServer::aInputServer(std::unique_ptr<platform::InputDevices> devices, cons
     : m_devices(std::move(devices))
     , m_graph(graph)
 {
+    // A frame never has more presses than keys: nothing is allocated per frame.
+    m_pressOrder.reserve(256);
+    m_keysPressedInOrder.reserve(256);
     createMouse(true, true);
 }
 
@@ -91,8 +94,11 @@ void aInputServer::update(bool active)
 
 void aInputServer::updateKeyboard(bool active)
 {
+    m_keysPressedInOrder.clear();
     if (!active)
         return;
+    // The order the keys went down in: the devices', or the order of the log's entries.
+    m_pressOrder.clear();
     if (m_logMode == LogPlayback) {
         for (;;) {
             i32 key = 0;
@@ -108,25 +114,48 @@ void aInputServer::updateKeyboard(bool active)
             }
             if (!readLog(byte))
                 return;
+            if ((byte & 0x80) != 0 && (m_rawKeys[key] & 0x80) == 0)
+                m_pressOrder.push_back(static_cast<u8>(key));
             m_rawKeys[key] = byte;
         }
-    } else if (!m_devices->readKeyboard(m_rawKeys)) {
+    } else if (m_devices->readKeyboard(m_rawKeys)) {
+        const std::vector<u8>& order = m_devices->keysPressedInOrder();
+        m_pressOrder.assign(order.begin(), order.end());
+    } else {
         a_log("aInputServer. Keyboard GetDeviceState failed (%s)", "no keyboard");
         for (u8& k : m_rawKeys)
             k = 0;
     }
     if (m_logMode == LogRecord) {
-        for (int key = 0; key < 256; ++key) {
-            if (m_rawKeys[key] != m_loggedKeys[key]) {
-                m_logWriter.writeI32(key);
-                m_logWriter.writeU8(m_rawKeys[key]);
-                m_loggedKeys[key] = m_rawKeys[key];
-            }
-        }
+        // The keys pressed go first, in the order they came, so a playback types them in it.
+        const auto logKey = [this](int key) {
+            if (m_rawKeys[key] == m_loggedKeys[key])
+                return;
+            m_logWriter.writeI32(key);
+            m_logWriter.writeU8(m_rawKeys[key]);
+            m_loggedKeys[key] = m_rawKeys[key];
+        };
+        for (const u8 key : m_pressOrder)
+            logKey(key);
+        for (int key = 0; key < 256; ++key)
+            logKey(key);
         m_logWriter.writeI32(kKeyEnd);
     }
     for (int key = 0; key < 256; ++key)
         keyStates[key] = nextState((m_rawKeys[key] & 0x80) != 0, keyStates[key]);
+
+    // This frame's presses in the order they came; presses nobody ordered follow by code.
+    bool listed[256] = {};
+    const auto list = [&](int key) {
+        if (keyStates[key] == Pressed && !listed[key]) {
+            listed[key] = true;
+            m_keysPressedInOrder.push_back(static_cast<u8>(key));
+        }
+    };
+    for (const u8 key : m_pressOrder)
+        list(key);
+    for (int key = 0; key < 256; ++key)
+        list(key);
 }
 
 void aInputServer::updateMouse(bool active)

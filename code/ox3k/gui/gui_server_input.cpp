@@ -151,32 +151,48 @@ void Server::dispatchButtons(float wheel, int dx, int dy)
 
 void Server::dispatchKeys()
 {
-    for (int key = 0; key < kKeyCount; ++key) {
-        const bool down = IsKeyDown(keyState(key));
-        if (down && !m_keyDown[key]) {
-            // A key pressed while a button is held waits: it is taken as a new press in the
-            // first frame without a held button, if it is still down then.
-            if (m_pressedButton != NoButton)
-                continue;
-            m_keyDown[key] = true;
-            m_repeatTimer = 0;
-            m_repeatingKey = key;
-            m_repeatStarted = false;
-            if (m_root->DispatchHotkey(key, m_modifiers))
-                continue;
-            if (isLive(m_focus)) {
-                KeybEventArgs args = keybArgs(m_focus, key);
-                m_focus->OnKeyDown(args);
-            }
-        } else if (!down && m_keyDown[key]) {
-            m_keyDown[key] = false;
-            if (m_repeatingKey == key)
-                m_repeatingKey = -1;
-            // Also when the press went to a hotkey, and also while a button is held.
-            if (isLive(m_focus)) {
-                KeybEventArgs args = keybArgs(m_focus, key);
-                m_focus->OnKeyUp(args);
-            }
+    // New presses go out in the order they came (a fast typist's two keys in one frame stay in
+    // order); every other key in code order after them.
+    bool visited[kKeyCount] = {};
+    const auto dispatch = [&](int key) {
+        if (visited[key])
+            return;
+        visited[key] = true;
+        dispatchKey(key);
+    };
+    if (m_input)
+        for (const u8 key : m_input->keysPressedInOrder())
+            dispatch(key);
+    for (int key = 0; key < kKeyCount; ++key)
+        dispatch(key);
+}
+
+void Server::dispatchKey(int key)
+{
+    const bool down = IsKeyDown(keyState(key));
+    if (down && !m_keyDown[key]) {
+        // A key pressed while a button is held waits: it is taken as a new press in the
+        // first frame without a held button, if it is still down then.
+        if (m_pressedButton != NoButton)
+            return;
+        m_keyDown[key] = true;
+        m_repeatTimer = 0;
+        m_repeatingKey = key;
+        m_repeatStarted = false;
+        if (m_root->DispatchHotkey(key, m_modifiers))
+            return;
+        if (isLive(m_focus)) {
+            KeybEventArgs args = keybArgs(m_focus, key);
+            m_focus->OnKeyDown(args);
+        }
+    } else if (!down && m_keyDown[key]) {
+        m_keyDown[key] = false;
+        if (m_repeatingKey == key)
+            m_repeatingKey = -1;
+        // Also when the press went to a hotkey, and also while a button is held.
+        if (isLive(m_focus)) {
+            KeybEventArgs args = keybArgs(m_focus, key);
+            m_focus->OnKeyUp(args);
         }
     }
 }

@@ -148,8 +148,11 @@ public:
     bool readKeyboard(u8 keys[256]) override
     {
         std::memset(keys, 0, 256);
+        m_lastPressOrder.swap(m_pressOrder);
+        m_pressOrder.clear();
         if (!SDL_WasInit(SDL_INIT_VIDEO)) {
             m_keysPressed = {};
+            m_lastPressOrder.clear();
             return false;
         }
         // Several scancodes may share a code (the ISO key and backslash): the code is down
@@ -172,6 +175,8 @@ public:
         keys[DIK_SCROLL] |= (mod & KMOD_SCROLL) != 0 ? 1 : 0;
         return true;
     }
+
+    const std::vector<u8>& keysPressedInOrder() const override { return m_lastPressOrder; }
 
     bool readMouse(RawMouse& mouse) override
     {
@@ -321,7 +326,10 @@ private:
         } else if (key.repeat == 0) {
             // OS key repeat repeats the key down; it is not a new press.
             m_scancodeDown[s] = true;
-            m_keysPressed[static_cast<std::size_t>(code)] = true;
+            auto& pressed = m_keysPressed[static_cast<std::size_t>(code)];
+            if (!pressed)
+                m_pressOrder.push_back(static_cast<u8>(code));
+            pressed = true;
         }
     }
 
@@ -365,6 +373,7 @@ private:
         m_focused = false;
         m_scancodeDown = {};
         m_keysPressed = {};
+        m_pressOrder.clear();
         clearMouse();
     }
 
@@ -408,6 +417,8 @@ private:
 
     std::array<bool, SDL_NUM_SCANCODES> m_scancodeDown{};
     std::array<bool, 256> m_keysPressed{};  // pressed since the last read, by key code
+    std::vector<u8> m_pressOrder;            // those presses in the order they came
+    std::vector<u8> m_lastPressOrder;        // the order of the last read's presses
     std::array<bool, 3> m_buttonDown{};
     std::array<bool, 3> m_buttonPressed{};  // pressed since the last read
     i64 m_dx = 0, m_dy = 0, m_dz = 0;       // wide: a long stall cannot overflow the sums
@@ -427,6 +438,8 @@ std::unique_ptr<InputDevices> makeSdlInputDevices() { return std::make_unique<Sd
 
 bool FakeInputDevices::readKeyboard(u8 out[256])
 {
+    m_pressedInOrder = std::move(pressOrder);
+    pressOrder.clear();
     if (!readable) {
         std::memset(out, 0, 256);
         return false;

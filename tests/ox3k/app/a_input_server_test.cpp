@@ -311,6 +311,40 @@ TEST_F(InputServerTest, LockKeysComeFromTheFramesRawKeysAndReplayWithThem)
     }
 }
 
+TEST_F(InputServerTest, PressesInOneFrameKeepTheirOrderAndARecordingKeepsIt)
+{
+    using namespace platform;
+    // Each frame: the keys down and the order the devices saw them go down in.
+    struct Frame {
+        std::vector<int> down;
+        std::vector<u8> order;
+        std::vector<u8> expected;
+    };
+    const Frame frames[] = {
+        // Typed faster than the frames: J then A then B, against their code order.
+        {{DIK_A, DIK_B, DIK_J}, {DIK_J, DIK_A, DIK_B}, {DIK_J, DIK_A, DIK_B}},
+        // Held keys are no new presses; a new one is the frame's only press.
+        {{DIK_A, DIK_B, DIK_J, DIK_C}, {DIK_C}, {DIK_C}},
+        // Presses the devices did not order follow the ordered ones by code.
+        {{DIK_Z, DIK_D, DIK_E}, {DIK_Z}, {DIK_Z, DIK_E, DIK_D}},
+        {{}, {}, {}},
+    };
+    server->startRecording();
+    std::vector<std::vector<u8>> live;
+    for (const Frame& f : frames) {
+        fake->pressOrder = f.order;
+        frame(f.down);
+        live.push_back(server->keysPressedInOrder());
+        EXPECT_EQ(server->keysPressedInOrder(), f.expected);
+    }
+    aInputServer player(std::make_unique<FakeInputDevices>(), nullptr);
+    ASSERT_TRUE(player.startPlayback(server->logData()));
+    for (std::size_t i = 0; i < std::size(frames); ++i) {
+        player.update();
+        EXPECT_EQ(player.keysPressedInOrder(), live[i]) << "played-back frame " << i;
+    }
+}
+
 TEST_F(InputServerTest, SpriteCursorFromASource)
 {
     EXPECT_TRUE(server->takeCursorChange());  // the system arrow, to be shown at first

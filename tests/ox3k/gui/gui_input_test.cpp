@@ -167,6 +167,18 @@ TEST_F(ServerInputTest, NoKeyIsDispatchedWhileAButtonIsHeld)
     EXPECT_EQ(calls(), (Lines{"E up 0 at 10,10", "E click", "E keydown 17 'w'"}));
 }
 
+TEST_F(ServerInputTest, KeysPressedInOneFrameReachTheFocusInTheOrderTheyCame)
+{
+    Probe* edit = add("E", 10, 10, 50, 30, nullptr, true);
+    server->SetFocus(edit);
+    frame(20, 20);
+    calls();
+    // "j", "a", "b" typed inside one frame: the order of the presses, not of the key codes.
+    test.input->pressOrder = {platform::DIK_J, platform::DIK_A, platform::DIK_B};
+    frame(20, 20, {}, {platform::DIK_A, platform::DIK_B, platform::DIK_J});
+    EXPECT_EQ(calls(), (Lines{"E keydown 36 'j'", "E keydown 30 'a'", "E keydown 48 'b'"}));
+}
+
 TEST_F(ServerInputTest, KeyUpReachesTheFocusWhileAButtonIsHeld)
 {
     Probe* edit = add("E", 10, 10, 50, 30, nullptr, true);

@@ -304,6 +304,19 @@ TEST_F(SdlInputTest, LockKeysSwitchedOnSetTheLowBitOfTheirBytes)
     SDL_SetModState(KMOD_NONE);
 }
 
+TEST_F(SdlInputTest, PressesOfAFrameAreReadInTheOrderTheyCame)
+{
+    push(key(SDL_KEYDOWN, SDL_SCANCODE_J));
+    push(key(SDL_KEYDOWN, SDL_SCANCODE_A));
+    push(key(SDL_KEYUP, SDL_SCANCODE_J));
+    push(key(SDL_KEYDOWN, SDL_SCANCODE_J));  // pressed again: still at its first place
+    pumpAll();
+    readKeys();
+    EXPECT_EQ(devices->keysPressedInOrder(), (std::vector<u8>{DIK_J, DIK_A}));
+    readKeys();
+    EXPECT_TRUE(devices->keysPressedInOrder().empty()) << "held keys are no new presses";
+}
+
 TEST_F(SdlInputTest, KeyRepeatCreatesNoPress)
 {
     // A repeat alone (its first press was before these devices existed) presses nothing.

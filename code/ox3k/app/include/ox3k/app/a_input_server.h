@@ -58,6 +58,9 @@ public:
     int keyState(int keyCode) const;
     // The lock keys switched on in this frame's keyboard (recorded and played back with it).
     platform::LockKeys lockKeys() const;
+    // The keys pressed in this frame (state Pressed), in the order the presses came: typing
+    // faster than the frames still types in order. A recorded log keeps the order.
+    const std::vector<u8>& keysPressedInOrder() const { return m_keysPressedInOrder; }
     bool isMouseExclusive() const { return !m_nonExclusive; }
 
     // Switches between the shared mouse and the exclusive one (the system cursor hidden);
@@ -127,6 +130,8 @@ private:
     platform::SystemCursor m_cursorId = platform::SystemCursor::Arrow;
     bool m_cursorChanged = true;
     u8 m_rawKeys[256] = {};
+    std::vector<u8> m_pressOrder;          // this frame's keys going down, as they came
+    std::vector<u8> m_keysPressedInOrder;
     u8 m_loggedKeys[256] = {};
     platform::RawMouse m_mouse;
     u8 m_loggedButtons[3] = {};

@@ -174,6 +174,7 @@ private:
     KeybEventArgs keybArgs(Widget* window, int key) const;
     void dispatchButtons(float wheel, int dx, int dy);
     void dispatchKeys();
+    void dispatchKey(int key);
     void repeat(float dt, float wheel, int dx, int dy);
     void resetInputState();
 

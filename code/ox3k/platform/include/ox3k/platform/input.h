@@ -12,6 +12,7 @@
 #include "ox3k/platform/types.h"
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +31,9 @@ public:
     // bit 0 of the caps, num and scroll lock keys' bytes is set while that lock is switched on
     // (as in a Windows keyboard state). False when it cannot be read.
     virtual bool readKeyboard(u8 keys[256]) = 0;
+    // The codes of the keys pressed in the frame the last readKeyboard read, in the order the
+    // presses came (each key once, at its first press).
+    virtual const std::vector<u8>& keysPressedInOrder() const = 0;
     // This frame's mouse. False when it cannot be read.
     virtual bool readMouse(RawMouse& mouse) = 0;
     // The cursor in window pixels; false when unknown.
@@ -55,17 +59,23 @@ int keyCodeForScancode(int sdlScancode);
 class FakeInputDevices final : public InputDevices {
 public:
     bool readKeyboard(u8 out[256]) override;
+    const std::vector<u8>& keysPressedInOrder() const override { return m_pressedInOrder; }
     bool readMouse(RawMouse& out) override;
     bool cursorInWindow(int& x, int& y) const override;
     void warpCursor(int x, int y) override;
     void setExclusiveMouse(bool on) override { exclusive = on; }
 
     u8 keys[256] = {};
+    // The order the keys of the next read were pressed in; a read hands it on and clears it.
+    std::vector<u8> pressOrder;
     RawMouse mouse;  // dx, dy, dz are cleared by each read, like motion since the last read
     int cursorX = 0, cursorY = 0;
     bool readable = true;
     bool exclusive = false;
     int warps = 0;
+
+private:
+    std::vector<u8> m_pressedInOrder;
 };
 
 } // namespace platform
