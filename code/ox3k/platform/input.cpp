@@ -202,12 +202,15 @@ public:
         if (!SDL_WasInit(SDL_INIT_VIDEO)) {
             return false;
         }
+        // SDL's window-relative position moves with motion events only: before the first one
+        // since the start or since the window came back to the front, a click with the mouse
+        // standing still would read a stale (0, 0). Until then the pointer itself is asked.
         SDL_Window* focus = SDL_GetMouseFocus();
-        if (focus) {
+        if (focus && m_motionSeen) {
             SDL_GetMouseState(&x, &y);
             return true;
         }
-        SDL_Window* window = gameWindow();
+        SDL_Window* window = focus ? focus : gameWindow();
         if (!window) {
             return false;
         }
@@ -301,8 +304,10 @@ private:
             noteWindow(event.window.windowID);
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 loseFocus();
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                m_focused = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED
+                || event.window.event == SDL_WINDOWEVENT_ENTER) {
+                m_focused = m_focused || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+                m_motionSeen = false;
             }
             break;
         default:
@@ -353,6 +358,7 @@ private:
 
     void handleMotion(const SDL_MouseMotionEvent& motion)
     {
+        m_motionSeen = true;
         // The motion a warp produces lands on the warp's target; it is the program's own move,
         // not the user's. Warps land in order, so older pending ones are gone with it.
         for (std::size_t i = 0; i < m_pendingWarps.size(); ++i) {
@@ -424,6 +430,9 @@ private:
     i64 m_dx = 0, m_dy = 0, m_dz = 0;       // wide: a long stall cannot overflow the sums
     std::vector<PendingWarp> m_pendingWarps;
     bool m_focused = true;  // until told otherwise: headless drivers never report focus
+    // A motion event came since the start or since the window last came to the front or
+    // under the pointer: SDL's own window-relative position is then current.
+    bool m_motionSeen = false;
     bool m_exclusive = false;
     u32 m_grabbedWindow = 0;
     u32 m_lastWindow = 0;

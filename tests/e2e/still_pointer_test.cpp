@@ -1,0 +1,59 @@
+// The sample, started under a pointer that never moves: a click is where the pointer stands, not
+// at the window's corner.
+#include "child_process.h"
+#include "own_x_server.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace {
+
+using testing_support::OwnXServer;
+using testing_support::TempDir;
+
+TEST(SampleStillPointer, AClickWithoutAnyMotionLandsWhereThePointerStands)
+{
+    OwnXServer server;
+    if (server.display().empty())
+        GTEST_SKIP() << "Xvfb could not start here";
+
+    TempDir dir;
+    for (const char* sub : {"data", "run", "home", "tmp"})
+        std::filesystem::create_directories(dir / sub);
+    const std::vector<std::pair<std::string, std::optional<std::string>>> environment = {
+        {"DISPLAY", server.display()},
+        {"SDL_VIDEODRIVER", "x11"},
+        {"XDG_DATA_HOME", dir / "data"},
+        {"XDG_RUNTIME_DIR", dir / "run"},
+        {"HOME", dir / "home"},
+        {"TMPDIR", dir / "tmp"},
+        {"OX3K_NO_MESSAGE_BOX", "1"},
+        {"OX3K_SAMPLE_FRAMES", std::nullopt},
+        {"ASAN_OPTIONS", "detect_leaks=0"},
+    };
+
+    // The 1024 x 768 window stands centred on the 1280 x 1024 screen; the dialog's "Press me"
+    // button is at 636, 528 of it.
+    testing_support::ChildOptions hand;
+    hand.env = environment;
+    hand.args = {"ox3k engine sample", std::to_string(128 + 636), std::to_string(128 + 528)};
+    testing_support::ChildResult clicked;
+    std::thread user([&] { clicked = testing_support::runChild(OX3K_X_CLICK_PROBE, hand); });
+    // The pointer goes first; the sample starts under it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    testing_support::ChildOptions options;
+    options.env = environment;
+    const auto result = testing_support::runChild(OX3K_SAMPLE, options);
+    user.join();
+
+    ASSERT_TRUE(clicked.exited && clicked.exitCode == 0) << clicked.out << clicked.err;
+    EXPECT_TRUE(result.exited) << result.err;
+    const std::string log = testing_support::readFile(dir / "data/ox3k/Sample/ox3k.log").value_or("");
+    EXPECT_NE(log.find("\tSample. Button pressed 1 times\n"), std::string::npos) << log;
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// A user's hand on an X display, for end-to-end tests: puts the pointer at a place of the screen
+// before anything else happens, waits for a window with the given title to show, clicks the
+// left button there without moving the pointer (a press and a release sent to the window), then
+// closes the window as a window manager's close button does.
+//   ox3k_x_click_probe <title> <screen x> <screen y> [seconds to wait]
+// Exits 0 after the click, 1 when the display or the window never came.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+Window findWindow(Display* display, Window top, const char* title)
+{
+    char* name = nullptr;
+    if (XFetchName(display, top, &name) && name) {
+        const bool match = std::strstr(name, title) != nullptr;
+        XFree(name);
+        if (match)
+            return top;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (XQueryTree(display, top, &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i)
+            found = findWindow(display, children[i], title);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+void sendButton(Display* display, Window window, int type, int x, int y, int rootX, int rootY)
+{
+    XEvent event{};
+    event.xbutton.type = type;
+    event.xbutton.display = display;
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.subwindow = 0;
+    event.xbutton.time = CurrentTime;
+    event.xbutton.x = x;
+    event.xbutton.y = y;
+    event.xbutton.x_root = rootX;
+    event.xbutton.y_root = rootY;
+    event.xbutton.same_screen = True;
+    event.xbutton.button = Button1;
+    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    XFlush(display);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4)
+        return 2;
+    const char* title = argv[1];
+    const int x = std::atoi(argv[2]);
+    const int y = std::atoi(argv[3]);
+    const double wait = argc > 4 ? std::atof(argv[4]) : 30;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 1;
+    const Window root = DefaultRootWindow(display);
+    // The pointer stands there from before the window exists: no motion ever reaches it.
+    XWarpPointer(display, None, root, 0, 0, 0, 0, x, y);
+    XSync(display, False);
+    std::printf("pointer placed\n");
+    std::fflush(stdout);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wait);
+    Window window = 0;
+    while (!window && std::chrono::steady_clock::now() < deadline) {
+        window = findWindow(display, root, title);
+        if (!window)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!window)
+        return 1;
+    // Let the program draw a few frames first, so the click meets a running frame loop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Window child = 0;
+    int windowX = 0, windowY = 0;
+    XTranslateCoordinates(display, root, window, x, y, &windowX, &windowY, &child);
+    sendButton(display, window, ButtonPress, windowX, windowY, x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sendButton(display, window, ButtonRelease, windowX, windowY, x, y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &close);
+    XFlush(display);
+    XCloseDisplay(display);
+    std::printf("clicked\n");
+    return 0;
+}
