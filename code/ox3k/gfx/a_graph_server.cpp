@@ -195,12 +195,14 @@ void aGraphServer::setFullscreen(bool fullscreen)
         m_clientWidth = m_backBufferWidth;
         m_clientHeight = m_backBufferHeight;
         m_device->setFullscreen();
+        a_log("aGraphServer. Switched to full screen");
     } else {
         platform::Rect client;
         calcWindowRect(m_backBufferWidth, m_backBufferHeight, client);
         m_clientWidth = static_cast<u16>(client.width());
         m_clientHeight = static_cast<u16>(client.height());
         m_device->setWindowed(client.left, client.top, client.width(), client.height());
+        a_log("aGraphServer. Switched to a window of %ux%u", m_clientWidth, m_clientHeight);
     }
     resetDevice();
 }

@@ -195,9 +195,11 @@ void aGraphServer::saveScreenshot(const std::string& folder, const char* prefix)
         m_files->makeDir(folder);
     const std::string real = m_files ? m_files->manglePath(folder) : folder;
 
+    // The folder's own separator is kept, never doubled.
+    const bool separated = !real.empty() && (real.back() == '/' || real.back() == '\\');
     std::string name;
     for (int n = 0;; ++n) {
-        name = platform::formatC("%s/%s%03d.bmp", real.c_str(), prefix ? prefix : "", n);
+        name = platform::formatC("%s%s%s%03d.bmp", real.c_str(), separated ? "" : "/", prefix ? prefix : "", n);
         if (!file_isExist(name))
             break;
     }

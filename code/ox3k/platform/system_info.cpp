@@ -330,12 +330,24 @@ MemoryStatus memoryStatus()
                                               used % status.physicalTotal * 100 / status.physicalTotal);
     }
 
-    status.virtualTotal = addressSpaceSize();
     u64 mapped = 0;
     if (const auto self = readSystemFile("/proc/self/status"))
         mapped = kilobyteField(*self, "VmSize").value_or(0);
-    status.virtualAvailable = status.virtualTotal > mapped ? status.virtualTotal - mapped : 0;
+    const VirtualMemory usable = usableVirtualMemory(addressSpaceSize(), mapped, status.physicalTotal + status.swapTotal,
+        status.physicalAvailable + (status.swapTotal - status.swapUsed));
+    status.virtualAvailable = usable.available;
+    status.virtualTotal = usable.total;
     return status;
+}
+
+VirtualMemory usableVirtualMemory(u64 addressSpace, u64 mapped, u64 backingTotal, u64 backingAvailable)
+{
+    VirtualMemory usable;
+    usable.total = backingTotal > 0 ? std::min(addressSpace, backingTotal) : addressSpace;
+    const u64 unmapped = addressSpace > mapped ? addressSpace - mapped : 0;
+    usable.available = std::min(unmapped, backingTotal > 0 ? std::min(backingAvailable, backingTotal) : unmapped);
+    usable.available = std::min(usable.available, usable.total);
+    return usable;
 }
 
 std::vector<MountEntry> parseMounts(std::string_view text)

@@ -173,18 +173,22 @@ const std::u16string* aLocaleServer::findString(const std::string& key, const st
 // ---------------------------------------------------------------------------------------------
 // Conversions
 
-std::u16string a_utf8_to_wide(const char* bytes, std::size_t length)
+namespace {
+
+// Decodes the longest well-formed prefix into wide (when given); returns its length in bytes.
+std::size_t decodeUtf8(const char* bytes, std::size_t length, std::u16string* wide)
 {
-    std::u16string wide;
     if (!bytes)
-        return wide;
-    wide.reserve(length);
+        return 0;
+    if (wide)
+        wide->reserve(length);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* const end = p + length;
     while (p < end) {
         const unsigned lead = *p;
         if (lead < 0x80) {
-            wide.push_back(static_cast<char16_t>(lead));
+            if (wide)
+                wide->push_back(static_cast<char16_t>(lead));
             ++p;
             continue;
         }
@@ -228,15 +232,28 @@ std::u16string a_utf8_to_wide(const char* bytes, std::size_t length)
             break;
         if (value >= 0x10000) {
             value -= 0x10000;
-            wide.push_back(static_cast<char16_t>(0xD800 + (value >> 10)));
-            wide.push_back(static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
-        } else {
-            wide.push_back(static_cast<char16_t>(value));
+            if (wide) {
+                wide->push_back(static_cast<char16_t>(0xD800 + (value >> 10)));
+                wide->push_back(static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
+            }
+        } else if (wide) {
+            wide->push_back(static_cast<char16_t>(value));
         }
         p += count + 1;
     }
+    return static_cast<std::size_t>(p - reinterpret_cast<const unsigned char*>(bytes));
+}
+
+} // namespace
+
+std::u16string a_utf8_to_wide(const char* bytes, std::size_t length)
+{
+    std::u16string wide;
+    decodeUtf8(bytes, length, &wide);
     return wide;
 }
+
+std::size_t a_utf8_valid_length(std::string_view text) { return decodeUtf8(text.data(), text.size(), nullptr); }
 
 std::u16string a_utf8_string_to_wide(std::string_view text) { return a_utf8_to_wide(text.data(), text.size()); }
 

@@ -1,6 +1,8 @@
 #include "ox3k/util/a_log.h"
 
+#include "ox3k/platform/clipboard.h"
 #include "ox3k/platform/log_file.h"
+#include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_timer.h"
 
 #include <cstdarg>
@@ -27,6 +29,15 @@ void a_log_text(const char* text)
 {
     if (!g_file.isOpen())
         return;
+    // The engine's narrow texts are Windows-1251 bytes, but the log is UTF-8, so that it stays
+    // text to every tool that reads it. A line that is UTF-8 already (a path of the system) is
+    // written as it is.
+    const std::string_view line = text ? std::string_view(text) : std::string_view();
+    std::string converted;
+    if (a_utf8_valid_length(line) != line.size()) {
+        converted = platform::utf16ToUtf8(a_1251_to_wide(line));
+        text = converted.c_str();
+    }
     // One reading of the clock per line, so the fields always agree (never "59.1000").
     g_file.writeLine(logTimer().getElapsedMilliseconds(), text);
 }

@@ -304,7 +304,7 @@ TEST_F(GraphServerTest, ScreenshotsTakeTheNextFreeNumber)
     for (const char* name : {"ScreenShot000.bmp", "ScreenShot001.bmp", "ScreenShot002.bmp"})
         testing_support::writeFile(dir / (std::string("Shots/") + name), "x");
     gs.saveScreenshot("shots:", "ScreenShot");
-    const std::string path = dir.path() + "/Shots//ScreenShot003.bmp";
+    const std::string path = dir.path() + "/Shots/ScreenShot003.bmp";  // one separator
     EXPECT_TRUE(loggedLine("Screenshot saved: " + path));
     const auto bmp = testing_support::readFile(path);
     ASSERT_TRUE(bmp);
@@ -418,6 +418,13 @@ TEST_F(GraphServerTest, FullScreenToggle)
     EXPECT_EQ(gs.clientWidth(), 64);
     gs.setFullscreen(false);
     EXPECT_FALSE(gs.isFullscreen());
+    // Each switch says so, once.
+    std::vector<std::string> switches;
+    for (const std::string& line : logged())
+        if (line.rfind("aGraphServer. Switched", 0) == 0)
+            switches.push_back(line);
+    EXPECT_EQ(switches, (std::vector<std::string>{"aGraphServer. Switched to full screen",
+                            "aGraphServer. Switched to a window of 64x48"}));
     ASSERT_TRUE(gs.beginScene());
     gs.endScene();
 }

@@ -108,21 +108,36 @@ TEST(SystemInfo, MemoryStatusIsConsistentAndInBytes)
     EXPECT_NEAR(static_cast<double>(m.physicalTotal), kernelTotal, kernelTotal * 0.01);
 
     EXPECT_GT(m.virtualTotal, 0u);
-    EXPECT_LT(m.virtualAvailable, m.virtualTotal); // this process has mapped something
+    EXPECT_LE(m.virtualAvailable, m.virtualTotal);
 }
 
-TEST(SystemInfo, VirtualAvailableShrinksWhenTheProcessMapsAddressSpace)
+TEST(SystemInfo, VirtualMemoryIsTheAddressSpaceAsFarAsMemoryAndSwapBackIt)
 {
-    constexpr std::size_t reservation = std::size_t{1} << 32;
-    const u64 before = platform::memoryStatus().virtualAvailable;
-    void* block = mmap(nullptr, reservation, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (block == MAP_FAILED) GTEST_SKIP() << "cannot reserve 4 GiB of address space here";
-    const u64 after = platform::memoryStatus().virtualAvailable;
-    munmap(block, reservation);
-    if (before < reservation) GTEST_SKIP() << "address space is too small to tell";
-    // Other threads may map or unmap a little meanwhile; the reservation dominates.
-    EXPECT_GE(before - after, reservation - (u64{256} << 20));
-    EXPECT_LE(before - after, reservation + (u64{256} << 20));
+    constexpr u64 GiB = u64{1} << 30;
+    struct Case {
+        const char* what;
+        u64 addressSpace, mapped, backingTotal, backingAvailable;
+        u64 available, total;
+    };
+    const Case cases[] = {
+        // 128 TiB of address space never limits a 64-bit process: the memory behind it does.
+        {"64-bit", u64{1} << 47, 10 * GiB, 24 * GiB, 9 * GiB, 9 * GiB, 24 * GiB},
+        {"3 GiB address space", 3 * GiB, 1 * GiB, 24 * GiB, 9 * GiB, 2 * GiB, 3 * GiB},
+        {"RLIMIT_AS nearly used up", 1 * GiB, 1 * GiB - (64u << 20), 24 * GiB, 9 * GiB, 64u << 20, 1 * GiB},
+        {"mapped past a limit lowered later", 1 * GiB, 2 * GiB, 24 * GiB, 9 * GiB, 0, 1 * GiB},
+        {"memory unknown", 4 * GiB, 1 * GiB, 0, 0, 3 * GiB, 4 * GiB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const platform::VirtualMemory v = platform::usableVirtualMemory(c.addressSpace, c.mapped, c.backingTotal,
+            c.backingAvailable);
+        EXPECT_EQ(v.available, c.available);
+        EXPECT_EQ(v.total, c.total);
+    }
+    // This process: never more than its memory and swap.
+    const platform::MemoryStatus m = platform::memoryStatus();
+    EXPECT_LE(m.virtualTotal, m.physicalTotal + m.swapTotal);
+    EXPECT_LE(m.virtualAvailable, m.virtualTotal);
 }
 
 TEST(SystemInfo, DrivesAreRealMountedFolders)

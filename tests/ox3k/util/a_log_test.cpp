@@ -134,6 +134,20 @@ TEST_F(LogTest, NullFormatAndLongMessages)
     EXPECT_EQ(got[1].substr(got[1].find('\t') + 1), std::string(1999, 'y'));
 }
 
+TEST_F(LogTest, TheFileIsUtf8WhateverTheMessagesBytes)
+{
+    ASSERT_TRUE(a_log_open(m_path));
+    a_log("Sign %s", "\xC1\xE8\xE1\xEB\xE8\xEE\xF2\xE5\xEA\xE0");  // Windows-1251
+    a_log("Path %s", "/home/\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0/");        // UTF-8 already
+    a_log_text("Mixed \xE9 and \xD0\xB0");                             // not UTF-8: all 1251
+    a_log_close();
+    const auto logged = testing_support::logMessages(m_path);
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_EQ(logged[0], "Sign \xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBA\xD0\xB0");
+    EXPECT_EQ(logged[1], "Path /home/\xD0\xB0\xD0\xBD\xD0\xBD\xD0\xB0/");
+    EXPECT_EQ(logged[2], "Mixed \xD0\xB9 and \xD0\xA0\xC2\xB0");
+}
+
 TEST_F(LogTest, OpenFailsInAMissingFolder) { EXPECT_FALSE(a_log_open(m_dir / "missing/ox3k.log")); }
 
 TEST(SourceLocation, KeepsTheFileNameOnly)

@@ -20,12 +20,24 @@ struct MemoryStatus {
     u32 loadPercent = 0;         // share of physical memory in use
     u64 physicalAvailable = 0;   // bytes (MemAvailable)
     u64 physicalTotal = 0;       // bytes
-    u64 virtualAvailable = 0;    // bytes of the process's address space not yet mapped
-    u64 virtualTotal = 0;        // bytes of the process's address space
+    // Virtual memory as this process can use it: its address space (RLIMIT_AS when set), as far
+    // as memory and swap can back it. A 64-bit address space (128 TiB) is never the limit a
+    // process meets, so it alone would mislead.
+    u64 virtualAvailable = 0;    // bytes: not yet mapped, and backed by available memory and swap
+    u64 virtualTotal = 0;        // bytes: the address space, at most physical memory and swap
     u64 swapUsed = 0;            // bytes
     u64 swapTotal = 0;           // bytes
 };
 MemoryStatus memoryStatus();
+
+struct VirtualMemory {
+    u64 available = 0;
+    u64 total = 0;
+};
+// The virtual memory fields from their sources: the address space, the part of it mapped, and
+// the memory and swap behind it (total and still available; a total of 0 is unknown and bounds
+// nothing).
+VirtualMemory usableVirtualMemory(u64 addressSpace, u64 mapped, u64 backingTotal, u64 backingAvailable);
 
 enum class DriveKind { Unknown, Removable, Fixed, Remote, CdRom, RamDisk };
 

@@ -81,6 +81,9 @@ private:
 std::u16string a_utf8_to_wide(const char* bytes, std::size_t length);
 // The same for a whole byte string.
 std::u16string a_utf8_string_to_wide(std::string_view text);
+// The length of the text's well-formed UTF-8 prefix (the decoders' rule above): the text's own
+// length when it is all UTF-8.
+std::size_t a_utf8_valid_length(std::string_view text);
 // Windows-1251 bytes to wide text: bytes below 128 as they are, the others through the code
 // page; the one unassigned byte, 0x98, becomes U+FFFD. Any length.
 std::u16string a_1251_to_wide(std::string_view text);

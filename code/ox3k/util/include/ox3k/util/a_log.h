@@ -2,7 +2,8 @@
 // message, the only diagnostic channel. Engine and game code report failures here and go on.
 //
 // Lines look like "00:00:01.250\tmessage": hours, minutes, seconds and milliseconds since the
-// process started. Every call does nothing while no log is open (before the shell's Init, after
+// process started. The file is UTF-8: a message that is not UTF-8 is taken as the engine's
+// Windows-1251 bytes and converted. Every call does nothing while no log is open (before the shell's Init, after
 // its Shutdown, or in a second instance).
 //
 // Not thread-safe: the message buffer is static. Log from the main thread only.
