@@ -1,5 +1,6 @@
 #include "ox3k/gui/gui_script_reader.h"
 
+#include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_string_list.h"
 
@@ -46,6 +47,10 @@ void aScriptLoader::load(const std::string& path)
 {
     beginScript(path);
     parseFile(path, true);
+    // A file that opens no section (not a GUI script, or one whose braces were lost) builds
+    // nothing at all; that must not pass in silence. (A missing one was said already.)
+    if (!m_openedAny && file_isExist(path))
+        a_log("Error in script \"%s\": no section opens in it", path.c_str());
     endScript(path);
 }
 
@@ -57,6 +62,7 @@ void aScriptLoader::parseFile(const std::string& path, bool topLevel)
         m_sections.clear();
         m_macros.clear();
         m_files.clear();
+        m_openedAny = false;
     }
     m_files.push_back(path);
     // A list of its own: an included file is read while the including file's list is walked.
@@ -147,13 +153,18 @@ bool aScriptLoader::openBrace()
 {
     if (m_pending.empty())
         return false;
-    if (!m_sections.empty() && m_sections.back() == kSkip)
+    m_openedAny = true;
+    // Past the deepest nesting a GUI needs, the section and all within it are skipped (with
+    // one error line, for the section at the limit): a tree thousands deep would exhaust the
+    // stack of every walk over it.
+    const bool tooDeep = m_sections.size() >= kMaxSectionDepth && m_sections.back() != kSkip;
+    if (tooDeep || (!m_sections.empty() && m_sections.back() == kSkip))
         m_sections.push_back(kSkip);
     else
         m_sections.push_back(openSection(m_sections.empty() ? kSkip : m_sections.back(), m_pendingTokens));
     m_pending.clear();
     m_pendingTokens.clear();
-    return true;
+    return !tooDeep;
 }
 
 bool aScriptLoader::closeBrace()

@@ -660,13 +660,17 @@ void Widget::SetTextFormat(const char16_t* format, ...)
 
 void Widget::AddChild(Widget* child)
 {
-    // A widget cannot hold itself or one of its ancestors: the walks would never end.
-    for (const Widget* w = this; w; w = w->m_parent) {
-        if (w == child)
-            return;
-    }
-    if (!child)
+    // A widget cannot hold itself or one of its ancestors: the walks would never end. Only a
+    // widget with children can be an ancestor, so adding a leaf (every widget a script adds)
+    // needs no walk, and building a tree costs the same at any depth.
+    if (!child || child == this)
         return;
+    if (!child->m_children.empty()) {
+        for (const Widget* w = m_parent; w; w = w->m_parent) {
+            if (w == child)
+                return;
+        }
+    }
     if (child->m_parent)
         child->m_parent->RemoveChild(child);
     child->m_parent = this;

@@ -137,6 +137,7 @@ void aLocaleServer::parseText(const char* text, u32 length, const std::string& p
 
 void aLocaleServer::parseLines(aStringList& lines, const std::string& path, const std::string& group)
 {
+    bool saidNotUtf8 = false;
     forEachLine(lines, [&](std::string_view line, int number) {
         const LineKey found = findKey(line);
         if (found.kind == LineKey::Skip)
@@ -149,9 +150,15 @@ void aLocaleServer::parseLines(aStringList& lines, const std::string& path, cons
         }
         const std::string_view quoted = line.substr(open + 1, close - open - 1);
         const std::string_view between = line.substr(found.keyEnd, open - found.keyEnd);
-        std::u16string text = between.find(kFileReference) != std::string_view::npos
-                                  ? readReference(path, std::string(quoted))
-                                  : a_utf8_string_to_wide(expandLineFeeds(quoted));
+        const bool reference = between.find(kFileReference) != std::string_view::npos;
+        // A table saved in another encoding decodes to cut or empty texts; say so, once a file.
+        if (!reference && !saidNotUtf8 && a_utf8_valid_length(quoted) != quoted.size()) {
+            a_log("aLocaleServer. File %s is not UTF-8 (line %i): its texts stop at the first byte that is not",
+                path.c_str(), number);
+            saidNotUtf8 = true;
+        }
+        std::u16string text = reference ? readReference(path, std::string(quoted))
+                                        : a_utf8_string_to_wide(expandLineFeeds(quoted));
         m_strings.insert_or_assign(fullKey(found.key, group), std::move(text));
     });
 }

@@ -340,4 +340,40 @@ TEST_F(ScriptReaderTest, IncludesNestAtMostSixteenDeep)
     EXPECT_EQ(logged(), Lines{error(deepest + "loop.agui", 3)});
 }
 
+TEST_F(ScriptReaderTest, SectionsNestAtMostSixtyFourDeepAndTheRestIsSkippedOnce)
+{
+    // A hundred thousand levels: the stack of every walk over such a tree would overflow.
+    const int depth = 100000;
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "W\n{\n";
+    text += "line inside\n";
+    for (int i = 0; i < depth; ++i)
+        text += "}\n";
+    text += "After\n{\n}\n";  // the braces still pair up: a section after the deep one opens
+    const Lines events = read(text);
+    std::size_t opened = 0, closed = 0;
+    for (const std::string& event : events) {
+        opened += event.rfind("open ", 0) == 0;
+        closed += event.rfind("close ", 0) == 0;
+    }
+    EXPECT_EQ(opened, aScriptLoader::kMaxSectionDepth + 1);
+    EXPECT_EQ(closed, aScriptLoader::kMaxSectionDepth + 1);
+    EXPECT_EQ(events.back(), "close " + std::to_string(aScriptLoader::kMaxSectionDepth + 1));
+    EXPECT_EQ(logged(), Lines{error("gs:main.agui", 2 * static_cast<int>(aScriptLoader::kMaxSectionDepth) + 2)});
+}
+
+TEST_F(ScriptReaderTest, AScriptInWhichNoSectionOpensIsSaid)
+{
+    for (const char* text : {"", "just a line\nand another\n", "Header\n{ not alone\n"}) {
+        SCOPED_TRACE(text);
+        Recorder reader;
+        reader.load(file("main.agui", text));
+        EXPECT_EQ(logged(), Lines{"Error in script \"gs:main.agui\": no section opens in it"});
+    }
+    Recorder reader;
+    reader.load(file("main.agui", "Header\n{\n}\n"));
+    EXPECT_TRUE(logged().empty());
+}
+
 } // namespace

@@ -240,6 +240,7 @@ TEST_F(LocaleTest, LineForms)
         const char* line;
         const char* key;          // null: the line is an error
         std::u16string expected;  // the stored text
+        bool notUtf8 = false;     // the text is cut at a byte that is not UTF-8, which is said
     };
     const std::vector<Case> cases = {
         {"A = \"Hello\"", "A", u"Hello"},
@@ -251,7 +252,7 @@ TEST_F(LocaleTest, LineForms)
         {"A = \"one\\ntwo\\n\"", "A", u"one\ntwo\n"},
         {"A = \"tab\\t stays, \\\\n\"", "A", u"tab\\t stays, \\\n"},
         {"A = \"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\"", "A", u"\u041F\u0440\u0438\u0432\u0435\u0442"},
-        {"A = \"cut\xC3(here\"", "A", u"cut"},
+        {"A = \"cut\xC3(here\"", "A", u"cut", true},
         {"A = \"file is just a word\"", "A", u"file is just a word"},
         {"A \"x\" file,\"y\"", "A", u"x\" file,\"y"},
         {"=A \"x\"", "=A", u"x"},
@@ -272,7 +273,7 @@ TEST_F(LocaleTest, LineForms)
             const std::u16string* got = server.findString(c.key);
             ASSERT_NE(got, nullptr) << c.line;
             EXPECT_EQ(*got, c.expected) << c.line;
-            EXPECT_EQ(lines.size(), before) << c.line;
+            EXPECT_EQ(lines.size(), before + (c.notUtf8 ? 1 : 0)) << c.line;
         } else {
             ASSERT_EQ(lines.size(), before + 1) << c.line;
             EXPECT_EQ(lines.back(), "aLocaleServer. Error in file t.txt, line 1") << c.line;
@@ -298,6 +299,21 @@ TEST_F(LocaleTest, LineEndingsOfEveryKind)
     EXPECT_EQ(m_server.getString("B"), u"2");
     EXPECT_EQ(m_server.getString("E"), u"5");
     EXPECT_TRUE(logged().empty());
+}
+
+TEST_F(LocaleTest, ATableNotInUtf8IsSaidOnceWithItsFirstBadLine)
+{
+    // Saved as Windows-1251: the Cyrillic texts cannot decode and come out empty or cut.
+    parse("A \"plain\"\nB \"\xC1\xE8\xE1\"\nC \"x\xE9y\"\n");
+    const std::string table = m_dir / "table.txt";
+    EXPECT_EQ(logged(), (std::vector<std::string>{
+                            "aLocaleServer. File " + table + " is not UTF-8 (line 2): its texts stop at the first byte that is not"}));
+    EXPECT_EQ(m_server.getString("A"), u"plain");
+    EXPECT_EQ(m_server.getString("B"), u"");
+    EXPECT_EQ(m_server.getString("C"), u"x");
+    // A table in UTF-8 says nothing.
+    parse("D \"\xD0\x91\"\n", "other");
+    EXPECT_EQ(logged().size(), 1u);
 }
 
 TEST_F(LocaleTest, SignatureOnlyOnTheFirstLine)

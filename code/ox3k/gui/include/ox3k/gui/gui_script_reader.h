@@ -22,7 +22,10 @@
 // Errors (a malformed #define or #include, '{' with nothing to head, '}' with nothing open, an
 // include that would re-enter a file being read or nest deeper than kMaxIncludeDepth) are logged
 // as "Error in script \"<path>\", line <n>" with the file's own path and line, and the line is
-// skipped. A file that cannot be read reads as empty after the file layer's log line.
+// skipped. A section opened inside kMaxSectionDepth open sections is logged the same way and
+// skipped with everything in it (its '{' and '}' still pair up). A file that cannot be read
+// reads as empty after the file layer's log line; a script in which no section opens at all
+// logs "Error in script \"<path>\": no section opens in it".
 //
 // Main thread only; one read at a time per loader (its state lives in the loader): the
 // operations a derived class overrides must not start another read on the same loader.
@@ -41,6 +44,8 @@ public:
     static constexpr Handle kSkip = 0;
     // How deep includes may nest below the file given to load().
     static constexpr int kMaxIncludeDepth = 16;
+    // How deep sections may nest (widgets inside widgets; deeper ones are skipped).
+    static constexpr std::size_t kMaxSectionDepth = 64;
 
     aScriptLoader() = default;
     virtual ~aScriptLoader() = default;
@@ -70,7 +75,8 @@ protected:
 
 private:
     // Each returns false for an erroneous line, which then changes nothing (but a #define
-    // whose name was read leaves that macro defined as empty).
+    // whose name was read leaves that macro defined as empty, and a '{' too deep still opens
+    // its skipped section).
     bool readLine(std::string& line);
     bool define(const std::string& line, std::size_t first);
     bool include(const std::string& line, std::size_t first);
@@ -88,4 +94,6 @@ private:
     std::map<std::string, std::string> m_macros;
     // The files being read, outermost first: includes may neither loop nor nest without end.
     std::vector<std::string> m_files;
+    // A section opened during this load.
+    bool m_openedAny = false;
 };
