@@ -62,6 +62,13 @@ void aEngine::useFixedFrameTime(double seconds)
         m_steppedClock.clock = std::make_unique<platform::SteppedClock>();
         platform::setClock(m_steppedClock.clock.get());
     }
+    // A sound ends when the mixer's output has played it: an audio device plays in real time,
+    // which no fixed frame time drives, and when a sound ends decides what happens next (the
+    // ambient sounds draw their pauses from the one random generator). So a run on a fixed
+    // frame time plays on the null output, which the engine's clock moves: nothing is heard,
+    // and every replay is the same.
+    if (m_mixer && m_mixer->users() == 0)
+        m_mixer = platform::makeNullAudioMixer();
 }
 
 void aEngine::stepClock()

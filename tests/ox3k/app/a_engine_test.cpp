@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,32 @@ TEST(Engine, AFixedFrameTimeStepsTheProcessClockUntilTheEngineGoes)
         test.engine.startSound();
     }
     EXPECT_EQ(&platform::clock(), before);
+}
+
+TEST(Engine, OnAFixedFrameTimeSoundsEndByTheEngineClockNotByADevice)
+{
+    // The machine's mixer (the dummy audio driver of the tests plays in real time).
+    aEngine::Platform machine = testing_support::testPlatform(testing_support::TestVideo::Null);
+    machine.mixer = platform::makeSdlAudioMixer();
+    aEngine engine(std::move(machine));
+    engine.useFixedFrameTime(0.05);
+    engine.mixer()->addUser();
+    EXPECT_FALSE(engine.mixer()->hasDevice());
+    // A tenth of a second of sound lasts two frames of the stepped clock, however long they take.
+    auto sample = std::make_shared<platform::SoundSample>();
+    sample->sourceRate = platform::kMixRate;
+    sample->sourceFrames = platform::kMixRate / 10;
+    sample->frames.assign(2 * sample->sourceFrames, 0.25f);
+    const int voice = engine.mixer()->playSample(sample, false);
+    ASSERT_GE(voice, 0);
+    engine.stepClock();
+    EXPECT_TRUE(engine.mixer()->isPlaying(voice));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // real time changes nothing
+    EXPECT_TRUE(engine.mixer()->isPlaying(voice));
+    engine.stepClock();
+    engine.stepClock();
+    EXPECT_FALSE(engine.mixer()->isPlaying(voice));
+    engine.mixer()->removeUser();
 }
 
 TEST(Engine, PausingHoldsTheMixerOnlyWhileSomethingUsesIt)

@@ -87,7 +87,8 @@ public:
 
     // The clock. With a fixed frame time, a stepped clock replaces the real one for the whole
     // process and stepClock moves it by exactly that time once per frame, so runs replay
-    // exactly; without, stepClock does nothing.
+    // exactly; without, stepClock does nothing. Sound then plays on the null output, moved by
+    // that clock (nothing is heard): when a sound ends must not hang on an audio device's time.
     void useFixedFrameTime(double seconds);
     double fixedFrameTime() const { return m_fixedFrameTime; }
     void stepClock();
