@@ -66,7 +66,7 @@ TEST_F(SampleRun, WritesItsLogAndNothingOutsideTheDataFolder)
              "\t----------------- System configuration --------------------------\n", "\t    Operating System: ",
              "\t         Memory Load: ", "\t             Drive /: ", "\tSample. Language English\n",
              "\tSample. SAMPLE_TITLE = ox3k engine sample\n",
-             "\tSample. SAMPLE_SIGN = \xC1\xE8\xE1\xEB\xE8\xEE\xF2\xE5\xEA\xE0\n",  // UTF-8 table, 1251 log
+             "\tSample. SAMPLE_SIGN = \xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBA\xD0\xB0\n",  // a UTF-8 log
              "\tSample. Hall room class Hall, from the archive\n",
              "\tSample. 7 pictures loaded\n", "\tSample. Fire burning, 6 particle effects, video 160x128\n",
              "\tSample. Loop of 10 nodes loaded, maze path of ",
