@@ -40,7 +40,9 @@ TEST(SampleStillPointer, AClickWithoutAnyMotionLandsWhereThePointerStands)
     // button is at 636, 528 of it.
     testing_support::ChildOptions hand;
     hand.env = environment;
-    hand.args = {"ox3k engine sample", std::to_string(128 + 636), std::to_string(128 + 528)};
+    const std::string logPath = dir / "data/ox3k/Sample/ox3k.log";
+    hand.args = {"ox3k engine sample", std::to_string(128 + 636), std::to_string(128 + 528), "60", logPath,
+        "GUI script 'gui:sample.agui' parsing finished"};
     testing_support::ChildResult clicked;
     std::thread user([&] { clicked = testing_support::runChild(OX3K_X_CLICK_PROBE, hand); });
     // The pointer goes first; the sample starts under it.
@@ -52,7 +54,7 @@ TEST(SampleStillPointer, AClickWithoutAnyMotionLandsWhereThePointerStands)
 
     ASSERT_TRUE(clicked.exited && clicked.exitCode == 0) << clicked.out << clicked.err;
     EXPECT_TRUE(result.exited) << result.err;
-    const std::string log = testing_support::readFile(dir / "data/ox3k/Sample/ox3k.log").value_or("");
+    const std::string log = testing_support::readFile(logPath).value_or("");
     EXPECT_NE(log.find("\tSample. Button pressed 1 times\n"), std::string::npos) << log;
 }
 

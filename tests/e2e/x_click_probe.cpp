@@ -1,8 +1,10 @@
 // A user's hand on an X display, for end-to-end tests: puts the pointer at a place of the screen
 // before anything else happens, waits for a window with the given title to show, clicks the
 // left button there without moving the pointer (a press and a release sent to the window), then
-// closes the window as a window manager's close button does.
-//   ox3k_x_click_probe <title> <screen x> <screen y> [seconds to wait]
+// closes the window as a window manager's close button does. Given a file and a text, the click
+// waits until the file holds the text too (the program's log saying it is ready for input), since
+// a slow start would otherwise take the click and the close in the same breath as its loading.
+//   ox3k_x_click_probe <title> <screen x> <screen y> [seconds to wait] [ready file] [ready text]
 // Exits 0 after the click, 1 when the display or the window never came.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -11,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -58,6 +62,13 @@ void sendButton(Display* display, Window window, int type, int x, int y, int roo
     XFlush(display);
 }
 
+bool fileHolds(const char* path, const char* text)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return content.find(text) != std::string::npos;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -85,7 +96,9 @@ int main(int argc, char** argv)
         if (!window)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (!window)
+    while (window && argc > 6 && !fileHolds(argv[5], argv[6]) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!window || (argc > 6 && !fileHolds(argv[5], argv[6])))
         return 1;
     // Let the program draw a few frames first, so the click meets a running frame loop.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
