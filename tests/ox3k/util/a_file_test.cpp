@@ -3,6 +3,7 @@
 #include "ox3k/util/a_file_server.h"
 #include "ox3k/util/a_log.h"
 #include "child_process.h"
+#include "fifo.h"
 #include "temp_dir.h"
 #include "zip_writer.h"
 
@@ -195,6 +196,23 @@ TEST_F(FileTest, EmptyAndMissingFiles)
     EXPECT_EQ(file_readFullAndMalloc("xd:missing.txt", &size), nullptr);
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(logged(), std::vector<std::string>{"file_readFullAndMalloc. Error open file: xd:missing.txt"});
+}
+
+TEST_F(FileTest, AFifoInPlaceOfADataFileIsRefusedWithoutWaiting)
+{
+    testing_support::Fifo fifo(dir / "x/room.ini");
+    ASSERT_TRUE(fifo.made());
+    std::string got;
+    bool exists = true;
+    EXPECT_TRUE(fifo.returnsPromptly([&] {
+        got = read("xd:room.ini");
+        exists = file_isExist("xd:room.ini");
+        aFileBuffer buffer("xd:Room.ini");
+    }));
+    EXPECT_EQ(got, "<none>");
+    EXPECT_FALSE(exists);
+    EXPECT_EQ(logged(), (std::vector<std::string>{"file_readFullAndMalloc. Error open file: xd:room.ini",
+                            "file_readFullAndMalloc. Error open file: xd:Room.ini"}));
 }
 
 TEST_F(FileTest, SizesMatchMembersWithExactCase)
