@@ -89,7 +89,7 @@ bool aTheoraVideo::open(const std::string& fileName, bool loop)
     std::string path = file_realPath(fileName);
     if (const auto onDisk = platform::findPathNoCase(path))
         path = *onDisk;
-    m_file.reset(std::fopen(path.c_str(), "rb"));
+    m_file = platform::openRegularFile(path);
     if (!m_file) {
         a_log("File open error!");
         return false;

@@ -2,6 +2,7 @@
 
 #include "ox3k/util/a_log.h"
 #include "child_process.h"
+#include "fifo.h"
 #include "frame_fixture.h"
 #include "log_capture.h"
 #include "temp_dir.h"
@@ -378,6 +379,21 @@ TEST_F(VideoTest, AMissingFileLogsTheOpenError)
     EXPECT_FALSE(video.open(dir / "missing.ogv", true));
     EXPECT_FALSE(video.isOpen());
     EXPECT_EQ(log.messages(), std::vector<std::string>{"File open error!"});
+}
+
+TEST_F(VideoTest, AFifoOrADeviceInPlaceOfTheFileIsRefusedWithoutWaiting)
+{
+    testing_support::Fifo fifo(dir / "intro.ogv");
+    ASSERT_TRUE(fifo.made());
+    for (const std::string& path : {fifo.path(), std::string("/dev/null")}) {
+        LogCapture log;
+        aTheoraVideo video(gs);
+        bool opened = true;
+        EXPECT_TRUE(fifo.returnsPromptly([&] { opened = video.open(path, true); })) << path;
+        EXPECT_FALSE(opened) << path;
+        EXPECT_FALSE(video.isOpen()) << path;
+        EXPECT_EQ(log.messages(), std::vector<std::string>{"File open error!"}) << path;
+    }
 }
 
 TEST_F(VideoTest, HeaderSizesBeyondTheLimitAreRefused)

@@ -11,11 +11,11 @@
 #pragma once
 
 #include "ox3k/gfx/a_image.h"
+#include "ox3k/platform/files.h"
 #include "ox3k/platform/types.h"
 #include "ox3k/util/a_critical_section.h"
 #include "ox3k/util/a_rect16.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,8 +45,9 @@ public:
     // Closes any open video, then opens the file and reads the stream's headers. On success the
     // texture is a blank picture of the encoded size and the first update shows the first frame
     // at once; loop makes the video start again from its first frame at the end of the file.
-    // False, leaving the object closed, when the file cannot be opened (logged as "File open
-    // error!") or holds no readable Theora stream of at most kMaxSide by kMaxSide (not logged).
+    // False, leaving the object closed, when the file cannot be opened or is not a regular file
+    // (a FIFO, a device; found out without waiting on it), logged as "File open error!", or
+    // holds no readable Theora stream of at most kMaxSide by kMaxSide (not logged).
     bool open(const std::string& fileName, bool loop);
     // Closes the file; the texture keeps the last frame shown.
     void close();
@@ -73,9 +74,6 @@ public:
 
 private:
     struct Decoder;
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
 
     bool readHeaders();
     std::size_t readChunk();
@@ -87,7 +85,7 @@ private:
 
     aGraphServer& m_graph;
     std::unique_ptr<Decoder> m_decoder;  // never null
-    std::unique_ptr<std::FILE, FileCloser> m_file;
+    platform::StdioFile m_file;
     bool m_loop = false;
     aImage m_texture;
     // The last converted frame, m_pixelWidth x m_pixelHeight; empty until the first picture
