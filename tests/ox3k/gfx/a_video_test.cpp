@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -394,6 +395,41 @@ TEST_F(VideoTest, AFifoOrADeviceInPlaceOfTheFileIsRefusedWithoutWaiting)
         EXPECT_FALSE(video.isOpen()) << path;
         EXPECT_EQ(log.messages(), std::vector<std::string>{"File open error!"}) << path;
     }
+}
+
+TEST_F(VideoTest, AFileWithoutHeadersInItsFirstBytesIsRefusedWithALogLine)
+{
+    // Files that do not end stand refused in the open: they are cut here at a little more than
+    // the bytes the header search may read. Junk where the first page belongs, then junk after
+    // the identification page where the other headers belong.
+    const std::string good = bytesOf(shortVideo());
+    const auto pages = oggPages(good);
+    ASSERT_GE(pages.size(), 2u);
+    struct Case {
+        const char* what;
+        std::string start;
+    };
+    const Case cases[] = {
+        {"no page at all", std::string(1000, 'x')},
+        {"only the first page", good.substr(0, pages[0].second)},
+    };
+    for (const Case& c : cases) {
+        const std::string path = write("endless.ogv", c.start);
+        std::filesystem::resize_file(path, aTheoraVideo::kMaxHeaderBytes + 100000);  // zero bytes
+        LogCapture log;
+        aTheoraVideo video(gs);
+        EXPECT_FALSE(video.open(path, true)) << c.what;
+        EXPECT_FALSE(video.isOpen()) << c.what;
+        EXPECT_EQ(log.messages(),
+            std::vector<std::string>{"aTheoraVideo::open(" + path + ") no stream headers in the first "
+                + std::to_string(aTheoraVideo::kMaxHeaderBytes) + " bytes, refused"})
+            << c.what;
+    }
+    // Headers complete within the budget open, whatever follows them.
+    const std::string path = write("long.ogv", good);
+    std::filesystem::resize_file(path, aTheoraVideo::kMaxHeaderBytes + 100000);
+    aTheoraVideo video(gs);
+    EXPECT_TRUE(video.open(path, false));
 }
 
 TEST_F(VideoTest, HeaderSizesBeyondTheLimitAreRefused)

@@ -25,6 +25,10 @@ public:
     // The largest encoded width or height a video may declare. A larger one is refused from the
     // stream's first header, before the decoder or the texture allocates anything for it.
     static constexpr unsigned kMaxSide = 4096;
+    // The most bytes read while looking for the stream's headers. Real headers take a few
+    // kilobytes; a file that has not given them by then is refused (logged), so one that never
+    // ends cannot hold the program.
+    static constexpr std::size_t kMaxHeaderBytes = std::size_t{16} << 20;
 
     // A decoded picture as the decoder hands it out: a luma plane and two chroma planes of half
     // the width and height (rounded up), each row stride bytes after the previous one.
@@ -46,8 +50,10 @@ public:
     // texture is a blank picture of the encoded size and the first update shows the first frame
     // at once; loop makes the video start again from its first frame at the end of the file.
     // False, leaving the object closed, when the file cannot be opened or is not a regular file
-    // (a FIFO, a device; found out without waiting on it), logged as "File open error!", or
-    // holds no readable Theora stream of at most kMaxSide by kMaxSide (not logged).
+    // (a FIFO, a device; found out without waiting on it), logged as "File open error!"; when
+    // its first kMaxHeaderBytes hold no complete headers (logged as "aTheoraVideo::open(<file>)
+    // no stream headers in the first <n> bytes, refused"); or when it holds no readable Theora
+    // stream of at most kMaxSide by kMaxSide (not logged).
     bool open(const std::string& fileName, bool loop);
     // Closes the file; the texture keeps the last frame shown.
     void close();
@@ -75,7 +81,8 @@ public:
 private:
     struct Decoder;
 
-    bool readHeaders();
+    enum class Headers { Read, NoStream, TooLong };
+    Headers readHeaders();
     std::size_t readChunk();
     bool nextPacket();
     bool decodeFrame();
@@ -86,6 +93,7 @@ private:
     aGraphServer& m_graph;
     std::unique_ptr<Decoder> m_decoder;  // never null
     platform::StdioFile m_file;
+    std::string m_fileName;  // as given to open, for the log
     bool m_loop = false;
     aImage m_texture;
     // The last converted frame, m_pixelWidth x m_pixelHeight; empty until the first picture
