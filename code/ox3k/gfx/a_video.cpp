@@ -23,6 +23,15 @@ constexpr int chromaEntry(int k, int factor) { return ((k - 128) * factor + 3276
 
 u8 clampByte(int value) { return static_cast<u8>(std::clamp(value, 0, 255)); }
 
+aTheoraVideo::Subsampling subsamplingOf(theora_pixelformat format)
+{
+    switch (format) {
+    case OC_PF_422: return aTheoraVideo::Subsampling::Yuv422;
+    case OC_PF_444: return aTheoraVideo::Subsampling::Yuv444;
+    default: return aTheoraVideo::Subsampling::Yuv420;  // the reserved value never gets past the decoder
+    }
+}
+
 } // namespace
 
 // Everything libogg and libtheora keep for one video. Plain C structures, so that clearing can
@@ -289,6 +298,7 @@ bool aTheoraVideo::decodeFrame()
         picture.uvWidth = yuv.uv_width;
         picture.uvHeight = yuv.uv_height;
         picture.uvStride = yuv.uv_stride;
+        picture.subsampling = subsamplingOf(d.info.pixelformat);
         converted = convertPicture(picture, m_pixels);
         if (converted) {
             m_pixelWidth = picture.yWidth;
@@ -303,9 +313,12 @@ bool aTheoraVideo::decodeFrame()
 bool aTheoraVideo::convertPicture(const Picture& p, std::vector<u8>& pixels)
 {
     constexpr int kMax = static_cast<int>(kMaxSide);
+    // Luma pixel (i, j) takes its chroma from (i >> shiftY, j >> shiftX).
+    const int shiftX = p.subsampling == Subsampling::Yuv444 ? 0 : 1;
+    const int shiftY = p.subsampling == Subsampling::Yuv420 ? 1 : 0;
     if (!p.y || !p.u || !p.v || p.yWidth <= 0 || p.yHeight <= 0 || p.yWidth > kMax || p.yHeight > kMax
-        || std::abs(p.yStride) < p.yWidth || p.uvWidth < (p.yWidth + 1) / 2 || p.uvHeight < (p.yHeight + 1) / 2
-        || std::abs(p.uvStride) < p.uvWidth)
+        || std::abs(p.yStride) < p.yWidth || p.uvWidth < (p.yWidth + shiftX) >> shiftX
+        || p.uvHeight < (p.yHeight + shiftY) >> shiftY || std::abs(p.uvStride) < p.uvWidth)
         return false;
 
     int redFromV[256], greenFromV[256], greenFromU[256], blueFromU[256];
@@ -320,12 +333,12 @@ bool aTheoraVideo::convertPicture(const Picture& p, std::vector<u8>& pixels)
     pixels.resize(rowBytes * static_cast<std::size_t>(p.yHeight));
     for (int i = 0; i < p.yHeight; ++i) {
         const u8* luma = p.y + static_cast<std::ptrdiff_t>(i) * p.yStride;
-        const std::ptrdiff_t chromaRow = static_cast<std::ptrdiff_t>(i >> 1) * p.uvStride;
+        const std::ptrdiff_t chromaRow = static_cast<std::ptrdiff_t>(i >> shiftY) * p.uvStride;
         const u8* blue = p.u + chromaRow;
         const u8* red = p.v + chromaRow;
         u8* out = pixels.data() + rowBytes * static_cast<std::size_t>(i);
         for (int j = 0; j < p.yWidth; ++j) {
-            const int y = luma[j], u = blue[j >> 1], v = red[j >> 1];
+            const int y = luma[j], u = blue[j >> shiftX], v = red[j >> shiftX];
             out[0] = clampByte(y + blueFromU[u]);
             out[1] = clampByte(y - greenFromU[u] - greenFromV[v]);
             out[2] = clampByte(y + redFromV[v]);

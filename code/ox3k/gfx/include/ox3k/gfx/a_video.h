@@ -3,9 +3,9 @@
 //
 // Videos are read from plain files (the name is an alias name, resolved by the file server and
 // matched on disk without ASCII case), never from archives: they must lie in plain folders. The
-// file is read in 8 KB chunks as frames are needed. Each decoded frame is converted from 4:2:0
-// Y'CbCr to A8R8G8B8 with integer arithmetic and copied into a blank texture of the stream's
-// encoded size.
+// file is read in 8 KB chunks as frames are needed. Each decoded frame is converted from Y'CbCr
+// (4:2:0, 4:2:2 or 4:4:4, as the stream declares) to A8R8G8B8 with integer arithmetic and copied
+// into a blank texture of the stream's encoded size.
 //
 // Main thread only: the critical section it derives from is never taken.
 #pragma once
@@ -30,14 +30,19 @@ public:
     // ends cannot hold the program.
     static constexpr std::size_t kMaxHeaderBytes = std::size_t{16} << 20;
 
-    // A decoded picture as the decoder hands it out: a luma plane and two chroma planes of half
-    // the width and height (rounded up), each row stride bytes after the previous one.
+    // How the two chroma planes are sampled against the luma plane, as the stream's header
+    // declares: half the width and height (4:2:0), half the width (4:2:2), or every pixel (4:4:4).
+    enum class Subsampling { Yuv420, Yuv422, Yuv444 };
+
+    // A decoded picture as the decoder hands it out: a luma plane and two chroma planes of the
+    // size its subsampling gives (halves rounded up), each row stride bytes after the previous one.
     struct Picture {
         const u8* y = nullptr;
         const u8* u = nullptr;
         const u8* v = nullptr;
         int yWidth = 0, yHeight = 0, yStride = 0;
         int uvWidth = 0, uvHeight = 0, uvStride = 0;
+        Subsampling subsampling = Subsampling::Yuv420;
     };
 
     // Closed: no file, an empty texture. Frames become textures of the graph server.
@@ -75,7 +80,8 @@ public:
 
     // Converts a picture into A8R8G8B8 pixels (the bytes B, G, R, 255 per pixel, rows packed at
     // yWidth x 4 bytes), resizing pixels to fit. False, leaving pixels untouched, for a picture
-    // that is absent, empty, larger than kMaxSide, or whose planes are smaller than its size.
+    // that is absent, empty, larger than kMaxSide, or whose planes are smaller than its size and
+    // subsampling need.
     static bool convertPicture(const Picture& picture, std::vector<u8>& pixels);
 
 private:
