@@ -8,6 +8,8 @@ find_package(ZLIB REQUIRED)
 pkg_check_modules(ZZIP REQUIRED IMPORTED_TARGET zziplib)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
+# CMYK JPEGs, which SDL_image hands out unconverted, are decoded with libjpeg directly.
+find_package(JPEG REQUIRED)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 # libmng ships no pkg-config file.
 find_path(MNG_INCLUDE_DIR libmng.h REQUIRED)
