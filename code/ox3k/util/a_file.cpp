@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace {
 
@@ -29,11 +30,21 @@ constexpr u64 kMaxDeflateRatio = 1032;
 // archive, so the search from the innermost folder outwards costs nothing once done. Looked up
 // without regard to case, like the names that lead to them. Game data does not change while
 // the game runs; file_closeArchives forgets everything.
+//
+// On top of that, the outcome of the whole search for a folder: which archive (and where in the
+// path its base ends) stands for it, or that none does. Keyed by the folder lowered, with the
+// lowest split the alias allows, so a second read from the same folder costs one lookup.
+struct FolderArchive {
+    const aZipArchive* archive = nullptr;  // null: no archive stands for the folder
+    std::size_t split = 0;                 // the '/' that ends the archive's base in the path
+};
 struct ArchiveCache {
     std::map<std::string, std::unique_ptr<aZipArchive>, platform::AsciiLessNoCase> archives;
     std::set<std::string, platform::AsciiLessNoCase> noArchive;
+    std::unordered_map<std::string, FolderArchive> folders;
     void closeAll()
     {
+        folders.clear();
         archives.clear();
         noArchive.clear();
     }
@@ -106,28 +117,43 @@ struct Member {
 // The member that stands for the path in the innermost archive of its folders, when its data
 // can be read. Each folder from the innermost outwards is checked, cached or not, so a cached
 // outer archive never hides an inner one; the first archive found decides: a member missing
-// there is missing.
+// there is missing. The outcome is remembered for the path's folder.
 Member findMember(const RealName& real, bool ignoreCase)
 {
     const std::string& path = real.path;
-    if (path.size() >= kMaxPath)
+    const std::size_t slash = path.rfind('/');
+    if (path.size() >= kMaxPath || slash == std::string::npos)
         return {};
     // The alias folder's own trailing '/' may split: "<folder>.zip" beside it stands for it.
     const std::size_t lowest = real.aliasFolder > 0 ? real.aliasFolder - 1 : 1;
-    for (std::size_t split = path.rfind('/'); split != std::string::npos && split >= lowest && split > 0;
-         split = path.rfind('/', split - 1)) {
-        bool damaged = false;
-        const aZipArchive* archive = archiveFor(path.substr(0, split), &damaged);
-        if (damaged)
-            return {};
-        if (!archive)
-            continue;
-        const aZipArchive::Entry* entry = archive->find(std::string_view(path).substr(split + 1), ignoreCase);
-        if (!entry || !archive->readable(*entry))
-            return {};
-        return {archive, entry};
+
+    std::string key = platform::asciiLowered(std::string_view(path).substr(0, slash));
+    key += '|';
+    key += std::to_string(lowest);
+    ArchiveCache& cache = archives();
+    auto known = cache.folders.find(key);
+    if (known == cache.folders.end()) {
+        FolderArchive found;
+        for (std::size_t split = slash; split != std::string::npos && split >= lowest && split > 0;
+             split = path.rfind('/', split - 1)) {
+            bool damaged = false;
+            const aZipArchive* archive = archiveFor(path.substr(0, split), &damaged);
+            if (damaged)
+                return {};  // not remembered: a later request tries the archive again
+            if (archive) {
+                found = {archive, split};
+                break;
+            }
+        }
+        known = cache.folders.emplace(std::move(key), found).first;
     }
-    return {};
+    const FolderArchive& folder = known->second;
+    if (!folder.archive)
+        return {};
+    const aZipArchive::Entry* entry = folder.archive->find(std::string_view(path).substr(folder.split + 1), ignoreCase);
+    if (!entry || !folder.archive->readable(*entry))
+        return {};
+    return {folder.archive, entry};
 }
 
 // The member's uncompressed size as its directory entry states it, when plausible.

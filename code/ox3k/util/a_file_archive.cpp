@@ -28,6 +28,17 @@ constexpr u16 kEncrypted = 0x0001;
 constexpr u16 kStored = 0;
 constexpr u16 kDeflated = 8;
 
+// FNV-1a over the name's bytes with ASCII letters lowered: names equal without case hash alike.
+u32 hashNoCase(std::string_view name)
+{
+    u32 hash = 2166136261u;
+    for (const char c : name) {
+        hash ^= static_cast<u8>(platform::asciiLower(c));
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
 bool readU64(aByteReader& in, u64& out)
 {
     u32 low = 0, high = 0;
@@ -187,21 +198,43 @@ bool aZipArchive::readDirectory()
         m_entries.push_back(std::move(entry));
     }
 
-    m_byName.resize(m_entries.size());
-    for (u32 i = 0; i < m_byName.size(); ++i)
-        m_byName[i] = i;
-    std::stable_sort(m_byName.begin(), m_byName.end(),
-        [this](u32 a, u32 b) { return platform::asciiCompareNoCase(m_entries[a].name, m_entries[b].name) < 0; });
+    std::size_t slots = 16;
+    while (slots < 2 * m_entries.size())
+        slots *= 2;
+    m_slots.assign(slots, Slot{});
+    for (u32 i = 0; i < m_entries.size(); ++i) {
+        const u32 hash = hashNoCase(m_entries[i].name);
+        Slot& slot = m_slots[slotFor(m_entries[i].name, hash)];
+        if (slot.entry == kNone) {
+            slot = {hash, i};
+            continue;
+        }
+        // Another spelling of a name already there: it goes at the end of that name's chain.
+        u32 last = slot.entry;
+        while (m_entries[last].sameName != kNone)
+            last = m_entries[last].sameName;
+        m_entries[last].sameName = i;
+    }
     return true;
+}
+
+std::size_t aZipArchive::slotFor(std::string_view name, u32 hash) const
+{
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.entry == kNone || (slot.hash == hash && platform::asciiEqualNoCase(m_entries[slot.entry].name, name)))
+            return i;
+    }
 }
 
 const aZipArchive::Entry* aZipArchive::find(std::string_view name, bool ignoreCase) const
 {
-    const auto first = std::lower_bound(m_byName.begin(), m_byName.end(), name,
-        [this](u32 index, std::string_view key) { return platform::asciiCompareNoCase(m_entries[index].name, key) < 0; });
-    for (auto it = first; it != m_byName.end() && platform::asciiEqualNoCase(m_entries[*it].name, name); ++it) {
-        if (ignoreCase || m_entries[*it].name == name)
-            return &m_entries[*it];
+    if (m_slots.empty())
+        return nullptr;
+    for (u32 i = m_slots[slotFor(name, hashNoCase(name))].entry; i != kNone; i = m_entries[i].sameName) {
+        if (ignoreCase || m_entries[i].name == name)
+            return &m_entries[i];
     }
     return nullptr;
 }
