@@ -298,6 +298,48 @@ TEST_F(FileTest, ArchivesMadeByTheZipCommand)
     EXPECT_TRUE(logged().empty());
 }
 
+TEST_F(FileTest, DamagedZip64RecordsAreRefused)
+{
+    put("src/hall.ini", "[Room]\n");
+    testing_support::ChildOptions options;
+    options.workingDir = dir / "src";
+    options.args = {"-q", "-fz", dir / "good.zip", "hall.ini"};
+    const auto result = testing_support::runChild("/usr/bin/zip", options);
+    ASSERT_TRUE(result.exited && result.exitCode == 0) << result.err;
+    const std::string good = testing_support::readFile(dir / "good.zip").value_or("");
+    const std::size_t record = good.rfind(std::string("PK\x06\x06", 4));
+    const std::size_t locator = good.rfind(std::string("PK\x06\x07", 4));
+    const std::size_t central = good.rfind(std::string("PK\x01\x02", 4));
+    ASSERT_NE(record, std::string::npos);
+    ASSERT_NE(locator, std::string::npos);
+    ASSERT_NE(central, std::string::npos);
+    const auto patched = [&](std::size_t at, u64 value, int bytes) {
+        std::string b = good;
+        for (int i = 0; i < bytes; ++i)
+            b[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* read;
+    } cases[] = {
+        {"whole", good, "[Room]\n"},
+        {"more entries than the directory holds", patched(record + 32, u64{1} << 40, 8), "<none>"},
+        {"the directory past the end", patched(record + 48, good.size() + 100, 8), "<none>"},
+        {"the directory's size past the end", patched(record + 40, good.size(), 8), "<none>"},
+        {"the ZIP64 record past the end", patched(locator + 8, good.size() + 1000, 8), "<none>"},
+        {"the local header past the end", patched(central + 42, 0x7FFFFFFF, 4), "<none>"},
+        {"the local header elsewhere", patched(central + 42, 1, 4), "<none>"},
+    };
+    for (const Case& c : cases) {
+        file_closeArchives();
+        testing_support::writeFile(dir / "x/Data.zip", c.bytes);
+        EXPECT_EQ(read("xd:Data/hall.ini"), c.read) << c.what;
+        EXPECT_EQ(file_isExist("xd:Data/hall.ini"), std::string(c.read) != "<none>") << c.what;
+    }
+}
+
 TEST_F(FileTest, MembersAreFoundThroughTheDirectoryIndex)
 {
     // Names that differ only in case: a read takes the first in directory order, a size the
