@@ -1,6 +1,6 @@
 // ox3k_videogen: makes an Ogg Theora video from formulas, for the demo data and the video tests.
-//   ox3k_videogen <out.ogv> [frames] [width] [height] [fps]
-// Defaults: 30 frames of 160x128 at 15 frames per second. The picture is a gradient drifting
+//   ox3k_videogen [--pixel-format 420|422|444] <out.ogv> [frames] [width] [height] [fps]
+// Defaults: 30 frames of 160x128 at 15 frames per second, chroma in 4:2:0. The picture is a gradient drifting
 // across the frame with a ball bouncing off its edges. Its top-left 16x16 block is a flat gray
 // whose level tells the frame number: 32 + 8 x (frame mod 24), so that a player can be checked
 // frame by frame after lossy coding. Sizes that are not multiples of 16 are coded in a frame
@@ -32,8 +32,17 @@ constexpr int kMaxFps = 120;
 constexpr int kSerialNumber = 0x0A3E7D01;
 constexpr int kQuality = 60;  // of 0..63: high, so that flat areas come back within a step or two
 
+// Chroma planes against the luma plane: halved in both directions, in width only, or not at all.
+struct PixelFormat {
+    const char* name;
+    th_pixel_fmt format;
+    int shiftX, shiftY;
+};
+constexpr PixelFormat kPixelFormats[] = {{"420", TH_PF_420, 1, 1}, {"422", TH_PF_422, 1, 0}, {"444", TH_PF_444, 0, 0}};
+
 struct Settings {
     std::string output;
+    PixelFormat pixels = kPixelFormats[0];
     int frames = kDefaultFrames;
     int width = kDefaultWidth;
     int height = kDefaultHeight;
@@ -115,7 +124,7 @@ public:
         m_info.aspect_numerator = 1;
         m_info.aspect_denominator = 1;
         m_info.colorspace = TH_CS_UNSPECIFIED;
-        m_info.pixel_fmt = TH_PF_420;
+        m_info.pixel_fmt = settings.pixels.format;
         m_info.target_bitrate = 0;
         m_info.quality = kQuality;
         m_info.keyframe_granule_shift = 6;
@@ -159,15 +168,16 @@ public:
         flushPages();
 
         const int fw = static_cast<int>(m_info.frame_width), fh = static_cast<int>(m_info.frame_height);
+        const int cw = fw >> m_settings.pixels.shiftX, ch = fh >> m_settings.pixels.shiftY;
         std::vector<unsigned char> luma(static_cast<std::size_t>(fw) * fh);
-        std::vector<unsigned char> cb(static_cast<std::size_t>(fw / 2) * (fh / 2));
+        std::vector<unsigned char> cb(static_cast<std::size_t>(cw) * ch);
         std::vector<unsigned char> cr(cb.size());
         for (int frame = 0; frame < m_settings.frames; ++frame) {
             paint(frame, fw, fh, luma, cb, cr);
             th_ycbcr_buffer buffer;
             buffer[0] = {fw, fh, fw, luma.data()};
-            buffer[1] = {fw / 2, fh / 2, fw / 2, cb.data()};
-            buffer[2] = {fw / 2, fh / 2, fw / 2, cr.data()};
+            buffer[1] = {cw, ch, cw, cb.data()};
+            buffer[2] = {cw, ch, cw, cr.data()};
             if (th_encode_ycbcr_in(m_encoder, buffer) != 0) {
                 ox3k_tools::cli::complain("frame " + std::to_string(frame) + " refused");
                 return false;
@@ -203,7 +213,6 @@ private:
     void paint(int frame, int fw, int fh, std::vector<unsigned char>& luma, std::vector<unsigned char>& cb,
         std::vector<unsigned char>& cr) const
     {
-        const int cw = fw / 2;
         std::vector<int> blue(static_cast<std::size_t>(fw) * fh), red(blue.size());
         for (int y = 0; y < fh; ++y) {
             for (int x = 0; x < fw; ++x) {
@@ -221,14 +230,23 @@ private:
                 red[i] = redDiff(c, l);
             }
         }
-        // 4:2:0: each chroma sample is the rounded mean of its 2x2 luma pixels.
-        for (int y = 0; y < fh / 2; ++y) {
+        // Each chroma sample is the rounded mean of the luma pixels it covers (2x2 in 4:2:0, 2x1
+        // in 4:2:2, one in 4:4:4).
+        const int sx = m_settings.pixels.shiftX, sy = m_settings.pixels.shiftY;
+        const int cw = fw >> sx, ch = fh >> sy, covered = 1 << (sx + sy);
+        for (int y = 0; y < ch; ++y) {
             for (int x = 0; x < cw; ++x) {
-                const std::size_t a = static_cast<std::size_t>(2 * y) * fw + 2 * x, b = a + fw;
-                const int sumBlue = blue[a] + blue[a + 1] + blue[b] + blue[b + 1];
-                const int sumRed = red[a] + red[a + 1] + red[b] + red[b + 1];
-                cb[static_cast<std::size_t>(y) * cw + x] = static_cast<unsigned char>(clampByte(128 + roundDiv(sumBlue, 4)));
-                cr[static_cast<std::size_t>(y) * cw + x] = static_cast<unsigned char>(clampByte(128 + roundDiv(sumRed, 4)));
+                int sumBlue = 0, sumRed = 0;
+                for (int dy = 0; dy <= sy; ++dy) {
+                    for (int dx = 0; dx <= sx; ++dx) {
+                        const std::size_t i = static_cast<std::size_t>((y << sy) + dy) * fw + (x << sx) + dx;
+                        sumBlue += blue[i];
+                        sumRed += red[i];
+                    }
+                }
+                const std::size_t at = static_cast<std::size_t>(y) * cw + x;
+                cb[at] = static_cast<unsigned char>(clampByte(128 + roundDiv(sumBlue, covered)));
+                cr[at] = static_cast<unsigned char>(clampByte(128 + roundDiv(sumRed, covered)));
             }
         }
     }
@@ -246,17 +264,26 @@ private:
 int main(int argc, char** argv)
 {
     const auto range = [](int low, int high) { return std::to_string(low) + " to " + std::to_string(high); };
-    const ox3k_tools::cli::Syntax syntax{"ox3k_videogen", {}, {"out.ogv"}, {"frames", "width", "height", "fps"},
+    const ox3k_tools::cli::Syntax syntax{"ox3k_videogen", {{"--pixel-format", "F"}}, {"out.ogv"},
+        {"frames", "width", "height", "fps"},
         "Encodes an Ogg Theora video of a drifting gradient and a bouncing ball, its top-left 16x16 block\n"
         "a gray telling the frame number.\n"
         "  frames           " + range(1, kMaxFrames) + " (default " + std::to_string(kDefaultFrames) + ")\n"
         "  width, height    " + range(kMinSide, kMaxSide) + " (default " + std::to_string(kDefaultWidth) + " x "
             + std::to_string(kDefaultHeight) + ")\n"
         "  fps              " + range(1, kMaxFps) + " (default " + std::to_string(kDefaultFps) + ")\n"
+        "  --pixel-format F chroma sampling: 420 (the default), 422 or 444\n"
         "The same arguments give the same bytes. The output's folder is made when missing.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         Settings settings;
         settings.output = args[0];
+        if (const auto name = args.option("--pixel-format")) {
+            const auto* found = std::find_if(std::begin(kPixelFormats), std::end(kPixelFormats),
+                [&](const PixelFormat& f) { return *name == f.name; });
+            if (found == std::end(kPixelFormats))
+                throw ox3k_tools::cli::BadArgument("--pixel-format: 420, 422 or 444, not '" + *name + "'");
+            settings.pixels = *found;
+        }
         if (args.size() > 1)
             settings.frames = args.number(1, 1, kMaxFrames);
         if (args.size() > 2)

@@ -23,6 +23,15 @@ constexpr int chromaEntry(int k, int factor) { return ((k - 128) * factor + 3276
 
 u8 clampByte(int value) { return static_cast<u8>(std::clamp(value, 0, 255)); }
 
+aTheoraVideo::Subsampling subsamplingOf(theora_pixelformat format)
+{
+    switch (format) {
+    case OC_PF_422: return aTheoraVideo::Subsampling::Yuv422;
+    case OC_PF_444: return aTheoraVideo::Subsampling::Yuv444;
+    default: return aTheoraVideo::Subsampling::Yuv420;  // the reserved value never gets past the decoder
+    }
+}
+
 } // namespace
 
 // Everything libogg and libtheora keep for one video. Plain C structures, so that clearing can
@@ -89,12 +98,13 @@ bool aTheoraVideo::open(const std::string& fileName, bool loop)
     std::string path = file_realPath(fileName);
     if (const auto onDisk = platform::findPathNoCase(path))
         path = *onDisk;
-    m_file.reset(std::fopen(path.c_str(), "rb"));
+    m_file = platform::openRegularFile(path);
     if (!m_file) {
         a_log("File open error!");
         return false;
     }
-    if (!readHeaders()) {
+    m_fileName = fileName;
+    if (readHeaders() != Headers::Read) {
         clearDecoder();
         closeFile();
         return false;
@@ -123,7 +133,7 @@ std::size_t aTheoraVideo::readChunk()
     return count;
 }
 
-bool aTheoraVideo::readHeaders()
+aTheoraVideo::Headers aTheoraVideo::readHeaders()
 {
     Decoder& d = *m_decoder;
     std::memset(&d, 0, sizeof(Decoder));
@@ -132,12 +142,34 @@ bool aTheoraVideo::readHeaders()
     theora_info_init(&d.info);
     int headers = 0;
 
+    // Bytes that are not Ogg pages are skipped in search of the next page, so a file that
+    // never ends (a device, a link to one) would keep this loop going for ever: the search is
+    // given a budget.
+    std::size_t bytesRead = 0;
+    bool tooLong = false;
+    const auto more = [&] {
+        if (bytesRead >= kMaxHeaderBytes) {
+            tooLong = true;
+            return false;
+        }
+        const std::size_t count = readChunk();
+        bytesRead += count;
+        return count > 0;
+    };
+    const auto refused = [&] {
+        if (!tooLong)
+            return Headers::NoStream;
+        a_log("aTheoraVideo::open(%s) no stream headers in the first %zu bytes, refused", m_fileName.c_str(),
+            kMaxHeaderBytes);
+        return Headers::TooLong;
+    };
+
     // The beginning-of-stream pages come first, one per logical stream; the Theora one is the
     // stream whose first packet the decoder takes as its first header.
     bool beginningDone = false;
     while (!beginningDone) {
-        if (readChunk() == 0)
-            return false;
+        if (!more())
+            return refused();
         for (;;) {
             const int result = ogg_sync_pageout(&d.sync, &d.page);
             if (result == 0)
@@ -146,7 +178,7 @@ bool aTheoraVideo::readHeaders()
                 continue;  // bytes skipped to the next page: go on from there
             if (!ogg_page_bos(&d.page)) {
                 if (headers == 0)
-                    return false;  // past the beginning pages without a Theora stream
+                    return Headers::NoStream;  // past the beginning pages without a Theora stream
                 ogg_stream_pagein(&d.stream, &d.page);
                 beginningDone = true;
                 break;
@@ -155,12 +187,12 @@ bool aTheoraVideo::readHeaders()
                 continue;  // another stream (sound) is not played
             ogg_stream_state scratch;
             if (ogg_stream_init(&scratch, ogg_page_serialno(&d.page)) != 0)
-                return false;
+                return Headers::NoStream;
             const int packet =
                 ogg_stream_pagein(&scratch, &d.page) != 0 ? -1 : ogg_stream_packetout(&scratch, &d.packet);
             if (packet < 0) {
                 ogg_stream_clear(&scratch);
-                return false;
+                return Headers::NoStream;
             }
             // Without a whole packet on the page there is nothing to try (and d.packet still
             // points into a stream already cleared).
@@ -170,7 +202,7 @@ bool aTheoraVideo::readHeaders()
                 // A size from the header is believed only within bounds: the decoder and the
                 // texture would otherwise allocate whatever a damaged or hostile file claims.
                 if (d.info.width > kMaxSide || d.info.height > kMaxSide)
-                    return false;
+                    return Headers::NoStream;
             } else {
                 ogg_stream_clear(&scratch);
             }
@@ -181,28 +213,28 @@ bool aTheoraVideo::readHeaders()
     while (headers < 3) {
         const int result = ogg_stream_packetout(&d.stream, &d.packet);
         if (result < 0)
-            return false;
+            return Headers::NoStream;
         if (result > 0) {
             if (theora_decode_header(&d.info, &d.comment, &d.packet) < 0)
-                return false;
+                return Headers::NoStream;
             ++headers;
             continue;
         }
         const int page = ogg_sync_pageout(&d.sync, &d.page);
         if (page > 0)
             ogg_stream_pagein(&d.stream, &d.page);  // pages of other streams are refused: fine
-        else if (page == 0 && readChunk() == 0)
-            return false;
+        else if (page == 0 && !more())
+            return refused();
     }
 
     // Without a frame rate no frame would ever be due.
     const theora_info& info = d.info;
     if (info.width == 0 || info.height == 0 || info.fps_numerator == 0 || info.fps_denominator == 0)
-        return false;
+        return Headers::NoStream;
     if (theora_decode_init(&d.state, &d.info) != 0)
-        return false;
+        return Headers::NoStream;
     d.decoding = true;
-    return true;
+    return Headers::Read;
 }
 
 // Takes the next Theora packet into the decoder block: from the stream, else from the pages
@@ -233,7 +265,7 @@ bool aTheoraVideo::nextPacket()
         }
         rewound = true;
         std::rewind(m_file.get());
-        if (!readHeaders()) {
+        if (readHeaders() != Headers::Read) {
             clearDecoder();
             closeFile();
             return false;
@@ -266,6 +298,7 @@ bool aTheoraVideo::decodeFrame()
         picture.uvWidth = yuv.uv_width;
         picture.uvHeight = yuv.uv_height;
         picture.uvStride = yuv.uv_stride;
+        picture.subsampling = subsamplingOf(d.info.pixelformat);
         converted = convertPicture(picture, m_pixels);
         if (converted) {
             m_pixelWidth = picture.yWidth;
@@ -280,9 +313,12 @@ bool aTheoraVideo::decodeFrame()
 bool aTheoraVideo::convertPicture(const Picture& p, std::vector<u8>& pixels)
 {
     constexpr int kMax = static_cast<int>(kMaxSide);
+    // Luma pixel (i, j) takes its chroma from (i >> shiftY, j >> shiftX).
+    const int shiftX = p.subsampling == Subsampling::Yuv444 ? 0 : 1;
+    const int shiftY = p.subsampling == Subsampling::Yuv420 ? 1 : 0;
     if (!p.y || !p.u || !p.v || p.yWidth <= 0 || p.yHeight <= 0 || p.yWidth > kMax || p.yHeight > kMax
-        || std::abs(p.yStride) < p.yWidth || p.uvWidth < (p.yWidth + 1) / 2 || p.uvHeight < (p.yHeight + 1) / 2
-        || std::abs(p.uvStride) < p.uvWidth)
+        || std::abs(p.yStride) < p.yWidth || p.uvWidth < (p.yWidth + shiftX) >> shiftX
+        || p.uvHeight < (p.yHeight + shiftY) >> shiftY || std::abs(p.uvStride) < p.uvWidth)
         return false;
 
     int redFromV[256], greenFromV[256], greenFromU[256], blueFromU[256];
@@ -297,12 +333,12 @@ bool aTheoraVideo::convertPicture(const Picture& p, std::vector<u8>& pixels)
     pixels.resize(rowBytes * static_cast<std::size_t>(p.yHeight));
     for (int i = 0; i < p.yHeight; ++i) {
         const u8* luma = p.y + static_cast<std::ptrdiff_t>(i) * p.yStride;
-        const std::ptrdiff_t chromaRow = static_cast<std::ptrdiff_t>(i >> 1) * p.uvStride;
+        const std::ptrdiff_t chromaRow = static_cast<std::ptrdiff_t>(i >> shiftY) * p.uvStride;
         const u8* blue = p.u + chromaRow;
         const u8* red = p.v + chromaRow;
         u8* out = pixels.data() + rowBytes * static_cast<std::size_t>(i);
         for (int j = 0; j < p.yWidth; ++j) {
-            const int y = luma[j], u = blue[j >> 1], v = red[j >> 1];
+            const int y = luma[j], u = blue[j >> shiftX], v = red[j >> shiftX];
             out[0] = clampByte(y + blueFromU[u]);
             out[1] = clampByte(y - greenFromU[u] - greenFromV[v]);
             out[2] = clampByte(y + redFromV[v]);

@@ -24,6 +24,24 @@ bool statPath(std::string_view path, struct stat& st)
     return ::stat(toOsPath(path).c_str(), &st) == 0;
 }
 
+// A descriptor for reading the path, only when it is a regular file. The open itself must not
+// wait: a FIFO put where a file belongs would block a plain open until someone writes to it,
+// and a device could answer for ever. So it opens without blocking, checks what it opened, and
+// only then turns blocking reads back on. -1 for anything else or a failed open.
+int openRegularForReading(std::string_view path)
+{
+    const int fd = ::open(toOsPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Sorted entry names of the folders walked by findPathNoCase.
 std::mutex g_listingsLock;
 std::map<std::string, std::vector<std::string>> g_listings;
@@ -62,11 +80,11 @@ std::string matchInFolder(const std::string& folder, const std::string& componen
 
 std::unique_ptr<MappedFile> MappedFile::open(std::string_view path)
 {
-    const int fd = ::open(toOsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegularForReading(path);
     if (fd < 0)
         return nullptr;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return nullptr;
     }
@@ -179,7 +197,7 @@ bool writeFileAtomic(std::string_view path, const void* data, std::size_t size)
 
 std::optional<std::string> readWholeFile(std::string_view path)
 {
-    const int fd = ::open(toOsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegularForReading(path);
     if (fd < 0)
         return std::nullopt;
     std::string out;
@@ -202,11 +220,11 @@ std::optional<std::string> readWholeFile(std::string_view path)
 
 std::optional<FileBytes> readFileBytes(std::string_view path)
 {
-    const int fd = ::open(toOsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openRegularForReading(path);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return std::nullopt;
     }
@@ -230,6 +248,17 @@ std::optional<FileBytes> readFileBytes(std::string_view path)
     }
     ::close(fd);
     return bytes;
+}
+
+StdioFile openRegularFile(std::string_view path)
+{
+    const int fd = openRegularForReading(path);
+    if (fd < 0)
+        return nullptr;
+    StdioFile file(::fdopen(fd, "rb"));
+    if (!file)
+        ::close(fd);
+    return file;
 }
 
 std::optional<std::string> findPathNoCase(std::string_view path)

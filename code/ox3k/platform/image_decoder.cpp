@@ -4,7 +4,11 @@
 #include <SDL_image.h>
 
 #include <climits>
+#include <csetjmp>
+#include <cstdio>  // before jpeglib.h, which uses FILE
 #include <cstring>
+
+#include <jpeglib.h>
 
 namespace platform {
 namespace {
@@ -20,6 +24,7 @@ enum class Format { Png, Jpeg, Bmp, Pnm, Tga };
 struct Header {
     Format format;
     u32 width = 0, height = 0;
+    u32 components = 0;  // JPEG only: colour components of the frame (4: CMYK or YCCK)
 };
 
 u32 be16(const u8* p) { return static_cast<u32>(p[0]) << 8 | p[1]; }
@@ -56,8 +61,8 @@ std::optional<Header> jpegHeader(const u8* data, std::size_t size)
         if (length < 2) return std::nullopt;
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
-            if (at + 9 > size) return std::nullopt;
-            return Header{Format::Jpeg, be16(data + at + 7), be16(data + at + 5)};
+            if (at + 10 > size) return std::nullopt;
+            return Header{Format::Jpeg, be16(data + at + 7), be16(data + at + 5), data[at + 9]};
         }
         if (marker == 0xDA || marker == 0xD9) return std::nullopt;  // scan or end before any frame
         at += 2 + length;
@@ -121,6 +126,91 @@ bool sizeAllowed(const Header& header)
         && u64{header.width} * header.height <= kMaxPixels;
 }
 
+// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back
+// to the decoder (only libjpeg's C frames lie between, so nothing is skipped that needs
+// destroying). Warnings (a file cut short is one: libjpeg pads it) are not printed.
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jpegFailed(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr) {}
+
+// A colour component from CMYK ink and black: what paper reflects under both. Photoshop's files,
+// which carry Adobe's marker, store the inks inverted (0 is full ink), and so do the files of
+// every program that writes that marker, ImageMagick among them.
+u32 fromInk(u32 ink, u32 black, bool inverted)
+{
+    if (!inverted) {
+        ink = 255 - ink;
+        black = 255 - black;
+    }
+    return (ink * black + 127) / 255;
+}
+
+// Creates the decompressor and reads the picture. Its own frame holds the jump target, so the
+// decompressor it fills lives outside it and stays valid after a jump.
+bool readCmykJpeg(jpeg_decompress_struct& info, JpegErrors& errors, const u8* data, std::size_t size,
+    const Header& header, DecodedImage& image)
+{
+    if (setjmp(errors.jump) != 0)
+        return false;
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    // The size checked from the frame header must be the size decoded.
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.num_components != 4 || info.image_width != header.width
+        || info.image_height != header.height
+        || (info.jpeg_color_space != JCS_CMYK && info.jpeg_color_space != JCS_YCCK))
+        return false;
+    info.out_color_space = JCS_CMYK;
+    jpeg_start_decompress(&info);
+    if (info.output_components != 4 || info.output_width != header.width || info.output_height != header.height)
+        return false;
+    const bool inverted = info.saw_Adobe_marker != 0;
+    const std::size_t width = info.output_width;
+    image.width = static_cast<int>(info.output_width);
+    image.height = static_cast<int>(info.output_height);
+    image.pixels.resize(width * info.output_height);
+    // Freed with the decompressor, so a jump out leaves nothing behind.
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+        static_cast<JDIMENSION>(width * 4), 1);
+    while (info.output_scanline < info.output_height) {
+        u32* out = image.pixels.data() + width * info.output_scanline;
+        if (jpeg_read_scanlines(&info, row, 1) != 1)
+            return false;
+        const JSAMPLE* ink = row[0];
+        for (std::size_t x = 0; x < width; ++x, ink += 4) {
+            const u32 black = ink[3];
+            out[x] = 0xFF000000u | fromInk(ink[0], black, inverted) << 16 | fromInk(ink[1], black, inverted) << 8
+                | fromInk(ink[2], black, inverted);
+        }
+    }
+    jpeg_finish_decompress(&info);
+    return true;
+}
+
+// SDL_image hands out the four components of a CMYK (or YCCK) JPEG as if they were BGRA, so such
+// pictures are decoded here, turned into CMYK by libjpeg and into RGB by fromInk. nullopt when
+// libjpeg finds the file unreadable.
+std::optional<DecodedImage> decodeCmykJpeg(const u8* data, std::size_t size, const Header& header)
+{
+    jpeg_decompress_struct info{};  // zero: destroying it is safe even if creating it failed
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jpegFailed;
+    errors.manager.output_message = jpegQuiet;
+    std::optional<DecodedImage> image(std::in_place);
+    if (!readCmykJpeg(info, errors, data, size, header, *image))
+        image.reset();
+    jpeg_destroy_decompress(&info);
+    return image;
+}
+
 SDL_Surface* load(Format format, SDL_RWops* source)
 {
     switch (format) {
@@ -140,6 +230,7 @@ std::optional<DecodedImage> decodeImage(const u8* data, std::size_t size)
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
     const std::optional<Header> header = readHeader(data, size);
     if (!header || !sizeAllowed(*header)) return std::nullopt;
+    if (header->format == Format::Jpeg && header->components == 4) return decodeCmykJpeg(data, size, *header);
     SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!source) return std::nullopt;
     SDL_Surface* loaded = load(header->format, source);

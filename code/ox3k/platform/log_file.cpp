@@ -54,15 +54,21 @@ void writeFully(int fd, iovec* parts, int count)
 bool LogFile::open(const char* path, u64 restartBytes)
 {
     close();
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // The log must be a regular file. A FIFO in its place would block a plain open until a
+    // reader came, and a device or a folder is no log: open without waiting, look at what was
+    // opened, and refuse anything else (the caller reports a log it cannot open).
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && static_cast<u64>(st.st_size) > restartBytes) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
-        fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return false;
+        return false;
+    }
+    if (static_cast<u64>(st.st_size) > restartBytes && ::ftruncate(fd, 0) != 0) {
+        ::close(fd);
+        return false;
     }
     m_fd = fd;
     return true;

@@ -1,23 +1,18 @@
 #include "ox3k/util/a_file.h"
 
+#include "a_file_archive.h"
 #include "ox3k/platform/files.h"
 #include "ox3k/platform/text.h"
 #include "ox3k/util/a_file_server.h"
 #include "a_file_aliases.h"
 #include "ox3k/util/a_log.h"
 
-#include <zzip/plugin.h>
-#include <zzip/zzip.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <limits>
 #include <map>
 #include <new>
 #include <optional>
 #include <set>
-#include <vector>
+#include <unordered_map>
 
 namespace {
 
@@ -30,115 +25,27 @@ constexpr std::size_t kMaxPath = 4096;
 // its size must not drive an allocation.
 constexpr u64 kMaxDeflateRatio = 1032;
 
-zzip_strings_t g_extensions[] = {".zip", ".pak", nullptr};
-
-// zziplib reads archives through this I/O table: each archive is mapped into memory once, and
-// the directory parsing, member lookups and reads that follow are memory copies instead of a
-// seek and a read call each. Handles are kHandleBase + the index of the mapping (zziplib takes
-// a handle of 0 for a closed archive).
-constexpr int kHandleBase = 1000;
-struct MappedArchive {
-    std::unique_ptr<platform::MappedFile> file;
-    u64 position = 0;
+// Opened archives by base path (the archive's path without its extension), kept until the
+// program ends so later reads do not index a directory again, and the bases known to have no
+// archive, so the search from the innermost folder outwards costs nothing once done. Looked up
+// without regard to case, like the names that lead to them. Game data does not change while
+// the game runs; file_closeArchives forgets everything.
+//
+// On top of that, the outcome of the whole search for a folder: which archive (and where in the
+// path its base ends) stands for it, or that none does. Keyed by the folder lowered, with the
+// lowest split the alias allows, so a second read from the same folder costs one lookup.
+struct FolderArchive {
+    const aZipArchive* archive = nullptr;  // null: no archive stands for the folder
+    std::size_t split = 0;                 // the '/' that ends the archive's base in the path
 };
-std::vector<MappedArchive> g_mapped;
-
-MappedArchive* mappedArchive(int handle)
-{
-    const auto index = static_cast<std::size_t>(handle - kHandleBase);
-    if (handle < kHandleBase || index >= g_mapped.size() || !g_mapped[index].file)
-        return nullptr;
-    return &g_mapped[index];
-}
-
-int mappedOpen(zzip_char_t* name, int, ...)
-{
-    auto file = platform::MappedFile::open(name);
-    if (!file) {
-        errno = ENOENT;
-        return -1;
-    }
-    std::size_t index = 0;
-    while (index < g_mapped.size() && g_mapped[index].file)
-        ++index;
-    if (index == g_mapped.size())
-        g_mapped.emplace_back();
-    g_mapped[index] = {std::move(file), 0};
-    return kHandleBase + static_cast<int>(index);
-}
-
-int mappedClose(int handle)
-{
-    MappedArchive* archive = mappedArchive(handle);
-    if (!archive)
-        return -1;
-    archive->file.reset();
-    return 0;
-}
-
-zzip_ssize_t mappedRead(int handle, void* buffer, zzip_size_t length)
-{
-    MappedArchive* archive = mappedArchive(handle);
-    if (!archive)
-        return -1;
-    const u64 size = archive->file->size();
-    const u64 available = archive->position < size ? size - archive->position : 0;
-    const u64 count = length < available ? length : available;
-    if (count > 0)
-        std::memcpy(buffer, archive->file->data() + archive->position, count);
-    archive->position += count;
-    return static_cast<zzip_ssize_t>(count);
-}
-
-zzip_off_t mappedSeek(int handle, zzip_off_t offset, int whence)
-{
-    MappedArchive* archive = mappedArchive(handle);
-    if (!archive)
-        return -1;
-    const auto size = static_cast<zzip_off_t>(archive->file->size());
-    const auto current = static_cast<zzip_off_t>(archive->position);
-    const zzip_off_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? current : size;
-    if ((offset > 0 && base > std::numeric_limits<zzip_off_t>::max() - offset) || base + offset < 0) {
-        errno = EINVAL;
-        return -1;
-    }
-    archive->position = static_cast<u64>(base + offset);
-    return base + offset;
-}
-
-zzip_off_t mappedSize(int handle)
-{
-    MappedArchive* archive = mappedArchive(handle);
-    return archive ? static_cast<zzip_off_t>(archive->file->size()) : -1;
-}
-
-zzip_plugin_io_handlers g_mappedIo = [] {
-    zzip_plugin_io_handlers io{};
-    io.fd.open = mappedOpen;
-    io.fd.close = mappedClose;
-    io.fd.read = mappedRead;
-    io.fd.seeks = mappedSeek;
-    io.fd.filesize = mappedSize;
-    io.fd.sys = 0;  // zziplib must not map or read the handle itself: it is not a descriptor
-    io.fd.type = 0;
-    io.fd.write = nullptr;
-    return io;
-}();
-
-// Opened archive directories by base path (the archive's path without its extension), kept
-// until the program ends so later reads do not parse a directory again, and the bases known to
-// have no archive, so the search from the innermost folder outwards costs nothing once done.
-// Looked up without regard to case, like the names that lead to them. Game data does not change
-// while the game runs; file_closeArchives forgets everything.
 struct ArchiveCache {
-    std::map<std::string, ZZIP_DIR*, platform::AsciiLessNoCase> dirs;
+    std::map<std::string, std::unique_ptr<aZipArchive>, platform::AsciiLessNoCase> archives;
     std::set<std::string, platform::AsciiLessNoCase> noArchive;
-    ~ArchiveCache() { closeAll(); }
+    std::unordered_map<std::string, FolderArchive> folders;
     void closeAll()
     {
-        for (auto& [base, dir] : dirs)
-            zzip_dir_close(dir);
-        dirs.clear();
+        folders.clear();
+        archives.clear();
         noArchive.clear();
     }
 };
@@ -173,103 +80,120 @@ std::optional<std::string> diskFile(const std::string& path)
     return std::nullopt;
 }
 
-// The archive directory that stands for the folder base: from the cache, or opened and cached
+// The archive that stands for the folder base: from the cache, or opened and cached
 // ("<base>.zip", then "<base>.pak"). nullptr with *damaged false when there is no archive, with
 // *damaged true when one exists but its directory cannot be read (it is not cached, so a later
 // request tries again).
-ZZIP_DIR* archiveFor(const std::string& base, bool* damaged)
+const aZipArchive* archiveFor(const std::string& base, bool* damaged)
 {
     *damaged = false;
     ArchiveCache& cache = archives();
-    if (const auto it = cache.dirs.find(base); it != cache.dirs.end())
-        return it->second;
+    if (const auto it = cache.archives.find(base); it != cache.archives.end())
+        return it->second.get();
     if (cache.noArchive.count(base) != 0)
         return nullptr;
     for (const char* extension : {".zip", ".pak"}) {
         const auto file = diskFile(base + extension);
         if (!file)
             continue;
-        zzip_error_t error = ZZIP_NO_ERROR;
-        ZZIP_DIR* dir = zzip_dir_open_ext_io(file->c_str(), &error, g_extensions, &g_mappedIo);
-        if (!dir) {
-            errno = zzip_errno(error);
+        auto archive = aZipArchive::open(*file);
+        if (!archive) {
             *damaged = true;
             return nullptr;
         }
-        cache.dirs.emplace(base, dir);
-        return dir;
+        return cache.archives.emplace(base, std::move(archive)).first->second.get();
     }
     cache.noArchive.insert(base);
     return nullptr;
 }
 
-// Opens the member that stands for the path in the innermost archive of its folders. Each
-// folder from the innermost outwards is checked, cached or not, so a cached outer archive
-// never hides an inner one; the first archive found decides: a member missing there is
-// missing. flags: ZZIP_CASELESS or 0.
-ZZIP_FILE* openMember(const RealName& real, int flags)
+// A member found in an archive's index.
+struct Member {
+    const aZipArchive* archive = nullptr;
+    const aZipArchive::Entry* entry = nullptr;
+    explicit operator bool() const { return entry != nullptr; }
+};
+
+// The member that stands for the path in the innermost archive of its folders, when its data
+// can be read. Each folder from the innermost outwards is checked, cached or not, so a cached
+// outer archive never hides an inner one; the first archive found decides: a member missing
+// there is missing. The outcome is remembered for the path's folder.
+Member findMember(const RealName& real, bool ignoreCase)
 {
     const std::string& path = real.path;
-    if (path.size() >= kMaxPath) {
-        errno = ENAMETOOLONG;
-        return nullptr;
-    }
+    const std::size_t slash = path.rfind('/');
+    if (path.size() >= kMaxPath || slash == std::string::npos)
+        return {};
     // The alias folder's own trailing '/' may split: "<folder>.zip" beside it stands for it.
     const std::size_t lowest = real.aliasFolder > 0 ? real.aliasFolder - 1 : 1;
-    for (std::size_t split = path.rfind('/'); split != std::string::npos && split >= lowest && split > 0;
-         split = path.rfind('/', split - 1)) {
-        bool damaged = false;
-        ZZIP_DIR* dir = archiveFor(path.substr(0, split), &damaged);
-        if (damaged)
-            return nullptr;
-        if (!dir)
-            continue;
-        ZZIP_FILE* member = zzip_file_open(dir, path.c_str() + split + 1, flags);
-        if (!member)
-            errno = zzip_errno(zzip_error(dir));
-        return member;
-    }
-    errno = ENOENT;
-    return nullptr;
-}
 
-struct MemberCloser {
-    void operator()(ZZIP_FILE* member) const { zzip_file_close(member); }
-};
-using Member = std::unique_ptr<ZZIP_FILE, MemberCloser>;
+    std::string key = platform::asciiLowered(std::string_view(path).substr(0, slash));
+    key += '|';
+    key += std::to_string(lowest);
+    ArchiveCache& cache = archives();
+    auto known = cache.folders.find(key);
+    if (known == cache.folders.end()) {
+        FolderArchive found;
+        for (std::size_t split = slash; split != std::string::npos && split >= lowest && split > 0;
+             split = path.rfind('/', split - 1)) {
+            bool damaged = false;
+            const aZipArchive* archive = archiveFor(path.substr(0, split), &damaged);
+            if (damaged)
+                return {};  // not remembered: a later request tries the archive again
+            if (archive) {
+                found = {archive, split};
+                break;
+            }
+        }
+        known = cache.folders.emplace(std::move(key), found).first;
+    }
+    const FolderArchive& folder = known->second;
+    if (!folder.archive)
+        return {};
+    const aZipArchive::Entry* entry = folder.archive->find(std::string_view(path).substr(folder.split + 1), ignoreCase);
+    if (!entry || !folder.archive->readable(*entry))
+        return {};
+    return {folder.archive, entry};
+}
 
 // The member's uncompressed size as its directory entry states it, when plausible.
-std::optional<u64> memberSize(ZZIP_FILE* member)
+std::optional<u64> memberSize(const aZipArchive::Entry& entry)
 {
-    ZZIP_STAT stat{};
-    if (zzip_file_stat(member, &stat) != 0 || stat.st_size < 0 || stat.d_csize < 0)
+    constexpr u64 kBeyondAnySize = (std::numeric_limits<u64>::max() - 64) / kMaxDeflateRatio;
+    if (entry.compressedSize < kBeyondAnySize && entry.size > entry.compressedSize * kMaxDeflateRatio + 64)
         return std::nullopt;
-    const u64 size = static_cast<u64>(stat.st_size);
-    if (size > static_cast<u64>(stat.d_csize) * kMaxDeflateRatio + 64)
-        return std::nullopt;
-    return size;
+    return entry.size;
 }
 
-// Reads a member whole: exactly its stated size, or nothing.
-std::optional<platform::FileBytes> readMember(ZZIP_FILE* member)
+// The most bytes one member may inflate to: the engine's file server says.
+u64 maxMemberSize()
 {
-    const auto size = memberSize(member);
-    if (!size || *size > 0xFFFFFFFFu)
+    const aFileServer* server = file_aliases();
+    return server ? server->maxMemberSize() : aFileServer::kDefaultMaxMemberSize;
+}
+
+// Reads a member whole: exactly its stated size, or nothing. The stated size is checked before
+// anything is allocated for it: against what deflate can do (damage, not logged) and against
+// the file server's limit (logged, naming the file as it was asked for).
+std::optional<platform::FileBytes> readMember(const Member& member, const std::string& name)
+{
+    const auto size = memberSize(*member.entry);
+    if (!size)
+        return std::nullopt;
+    if (const u64 limit = maxMemberSize(); *size > limit) {
+        a_log("file_readFullAndMalloc. Archive member too large: %s (%llu bytes, limit %llu)", name.c_str(),
+            static_cast<unsigned long long>(*size), static_cast<unsigned long long>(limit));
+        return std::nullopt;
+    }
+    if (*size > 0xFFFFFFFFu)
         return std::nullopt;
     platform::FileBytes bytes;
     bytes.size = *size;
     if (bytes.size == 0)
         return bytes;
     bytes.data.reset(new (std::nothrow) u8[bytes.size]);
-    if (!bytes.data)
+    if (!bytes.data || !member.archive->read(*member.entry, bytes.data.get()))
         return std::nullopt;
-    u64 done = 0;
-    while (done < bytes.size) {
-        const zzip_ssize_t n = zzip_file_read(member, bytes.data.get() + done, static_cast<zzip_size_t>(bytes.size - done));
-        if (n <= 0)
-            return std::nullopt;
-        done += static_cast<u64>(n);
-    }
     return bytes;
 }
 
@@ -278,8 +202,8 @@ std::optional<platform::FileBytes> readWhole(const std::string& name)
     const RealName real = realName(name);
     if (const auto file = diskFile(real.path))
         return platform::readFileBytes(*file);
-    if (Member member{openMember(real, ZZIP_CASELESS)})
-        return readMember(member.get());
+    if (const Member member = findMember(real, true))
+        return readMember(member, name);
     return std::nullopt;
 }
 
@@ -319,8 +243,8 @@ i32 file_getSize(const std::string& path)
     std::optional<u64> size;
     if (const auto file = diskFile(real.path))
         size = platform::fileSize(*file);
-    else if (Member member{openMember(real, 0)})
-        size = memberSize(member.get());
+    else if (const Member member = findMember(real, false))
+        size = memberSize(*member.entry);
     if (!size) {
         a_log("file_getSize. Error open file: %s", path.c_str());
         return 0;
@@ -333,7 +257,7 @@ bool file_isExist(const std::string& path)
     const RealName real = realName(path);
     if (diskFile(real.path))
         return true;
-    return Member{openMember(real, ZZIP_CASELESS)} != nullptr;
+    return static_cast<bool>(findMember(real, true));
 }
 
 bool file_isExistOnDisk(const std::string& path) { return platform::findPathNoCase(realName(path).path).has_value(); }

@@ -6,6 +6,7 @@
 #include "a_file_aliases.h"
 #include "ox3k/util/a_log.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -123,6 +124,8 @@ bool aFileServer::deleteFile(const std::string& path)
     a_log("aFileServer::deleteFile(%s) failed!", path.c_str());
     return false;
 }
+
+void aFileServer::setMaxMemberSize(u64 bytes) { m_maxMemberSize = std::min<u64>(bytes, 0xFFFFFFFFu); }
 
 bool aFileServer::isExist(const std::string& path, bool alsoArchives)
 {

@@ -2,6 +2,7 @@
 
 #include "ox3k/util/a_log.h"
 #include "child_process.h"
+#include "fifo.h"
 #include "frame_fixture.h"
 #include "log_capture.h"
 #include "temp_dir.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -90,6 +92,42 @@ TEST(VideoConversion, ChromaIsSharedByEachTwoByTwoBlockAndStridesAreHonoured)
     EXPECT_EQ(pixels.size(), 4u);
 }
 
+TEST(VideoConversion, EachSubsamplingTakesChromaFromItsOwnSample)
+{
+    // A 4x2 luma picture; each chroma sample of a plane differs, so a pixel that takes another
+    // pixel's chroma shows. Chroma planes hold 4x2 samples (rows 4 apart) whatever the
+    // subsampling uses of them.
+    const u8 luma[] = {60, 70, 80, 90, 100, 110, 120, 130};
+    const u8 blue[] = {20, 60, 100, 140, 180, 220, 240, 0};
+    const u8 red[] = {230, 190, 150, 110, 70, 30, 10, 250};
+    struct Case {
+        aTheoraVideo::Subsampling subsampling;
+        int uvWidth, uvHeight, shiftX, shiftY;
+    };
+    const Case cases[] = {
+        {aTheoraVideo::Subsampling::Yuv420, 2, 1, 1, 1},
+        {aTheoraVideo::Subsampling::Yuv422, 2, 2, 1, 0},
+        {aTheoraVideo::Subsampling::Yuv444, 4, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const aTheoraVideo::Picture picture{luma, blue, red, 4, 2, 4, c.uvWidth, c.uvHeight, 4, c.subsampling};
+        std::vector<u8> pixels;
+        ASSERT_TRUE(aTheoraVideo::convertPicture(picture, pixels)) << c.shiftX << c.shiftY;
+        ASSERT_EQ(pixels.size(), 4u * 2u * 4u);
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 4; ++j) {
+                const int chroma = (i >> c.shiftY) * 4 + (j >> c.shiftX);
+                EXPECT_EQ(argbAt(pixels, static_cast<std::size_t>(i * 4 + j)), convertOne(luma[i * 4 + j], blue[chroma], red[chroma]))
+                    << "subsampling " << c.shiftX << c.shiftY << " pixel " << j << "," << i;
+            }
+        }
+        // Chroma planes smaller than the subsampling needs are refused.
+        aTheoraVideo::Picture small = picture;
+        (c.shiftX == 0 ? small.uvWidth : small.uvHeight) -= 1;
+        EXPECT_FALSE(aTheoraVideo::convertPicture(small, pixels)) << c.shiftX << c.shiftY;
+    }
+}
+
 TEST(VideoConversion, PicturesThatDoNotHoldTheirSizeAreRefusedUntouched)
 {
     static u8 plane[64] = {};
@@ -131,16 +169,17 @@ TEST(VideoConversion, PicturesThatDoNotHoldTheirSizeAreRefusedUntouched)
 #ifdef OX3K_VIDEOGEN
 
 // Videos from the maker, made once per test program for each set of arguments.
-const std::string& madeVideo(int frames, int width, int height, int fps)
+const std::string& madeVideo(int frames, int width, int height, int fps, const std::string& pixelFormat = "420")
 {
     static testing_support::TempDir dir;
-    static std::map<std::tuple<int, int, int, int>, std::string> made;
-    const auto key = std::make_tuple(frames, width, height, fps);
+    static std::map<std::tuple<int, int, int, int, std::string>, std::string> made;
+    const auto key = std::make_tuple(frames, width, height, fps, pixelFormat);
     if (const auto it = made.find(key); it != made.end())
         return it->second;
     const std::string path = dir / ("v" + std::to_string(made.size()) + ".ogv");
     testing_support::ChildOptions options;
-    options.args = {path, std::to_string(frames), std::to_string(width), std::to_string(height), std::to_string(fps)};
+    options.args = {"--pixel-format", pixelFormat, path, std::to_string(frames), std::to_string(width),
+        std::to_string(height), std::to_string(fps)};
     const auto result = testing_support::runChild(OX3K_VIDEOGEN, options);
     EXPECT_TRUE(result.exited && result.exitCode == 0) << result.err;
     return made.emplace(key, path).first->second;
@@ -316,6 +355,43 @@ TEST_F(VideoTest, ThePictureReachesTheTextureAndIsDrawnFromIt)
     EXPECT_EQ(screen(38, 43) & 0xFFFFFF, 0u);
 }
 
+TEST_F(VideoTest, EveryPixelFormatShowsTheColoursOfItsPicture)
+{
+    // The maker paints the same frames whatever the chroma sampling; decoded, they must agree
+    // with the 4:2:0 picture except where the coarser chroma blurs an edge (the ball's rim).
+    const auto frame = [&](const std::string& format) {
+        aTheoraVideo video(gs);
+        EXPECT_TRUE(video.open(madeVideo(3, 64, 48, 15, format), false)) << format;
+        video.update(0);
+        video.update(1);  // the second frame: the ball has moved off the middle
+        std::vector<u32> pixels;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x)
+                pixels.push_back(video.getTexture().getPixel(x, y));
+        return pixels;
+    };
+    const std::vector<u32> reference = frame("420");
+    ASSERT_EQ(reference.size(), 64u * 48u);
+    for (const std::string format : {"422", "444"}) {
+        const std::vector<u32> pixels = frame(format);
+        ASSERT_EQ(pixels.size(), reference.size());
+        // Read with the wrong sampling, most pixels are far off (a mean error of 35 and more).
+        int far = 0;
+        long error = 0;
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            int worst = 0;
+            for (int shift : {0, 8, 16}) {
+                const int d = std::abs(static_cast<int>((pixels[i] >> shift) & 0xFF) - static_cast<int>((reference[i] >> shift) & 0xFF));
+                error += d;
+                worst = std::max(worst, d);
+            }
+            far += worst > 24 ? 1 : 0;
+        }
+        EXPECT_LT(far, static_cast<int>(pixels.size() / 20)) << format;
+        EXPECT_LT(static_cast<double>(error) / (3.0 * static_cast<double>(pixels.size())), 6.0) << format;
+    }
+}
+
 TEST_F(VideoTest, OpeningAnotherVideoTakesItsSize)
 {
     aTheoraVideo video(gs);
@@ -378,6 +454,56 @@ TEST_F(VideoTest, AMissingFileLogsTheOpenError)
     EXPECT_FALSE(video.open(dir / "missing.ogv", true));
     EXPECT_FALSE(video.isOpen());
     EXPECT_EQ(log.messages(), std::vector<std::string>{"File open error!"});
+}
+
+TEST_F(VideoTest, AFifoOrADeviceInPlaceOfTheFileIsRefusedWithoutWaiting)
+{
+    testing_support::Fifo fifo(dir / "intro.ogv");
+    ASSERT_TRUE(fifo.made());
+    for (const std::string& path : {fifo.path(), std::string("/dev/null")}) {
+        LogCapture log;
+        aTheoraVideo video(gs);
+        bool opened = true;
+        EXPECT_TRUE(fifo.returnsPromptly([&] { opened = video.open(path, true); })) << path;
+        EXPECT_FALSE(opened) << path;
+        EXPECT_FALSE(video.isOpen()) << path;
+        EXPECT_EQ(log.messages(), std::vector<std::string>{"File open error!"}) << path;
+    }
+}
+
+TEST_F(VideoTest, AFileWithoutHeadersInItsFirstBytesIsRefusedWithALogLine)
+{
+    // Files that do not end stand refused in the open: they are cut here at a little more than
+    // the bytes the header search may read. Junk where the first page belongs, then junk after
+    // the identification page where the other headers belong.
+    const std::string good = bytesOf(shortVideo());
+    const auto pages = oggPages(good);
+    ASSERT_GE(pages.size(), 2u);
+    struct Case {
+        const char* what;
+        std::string start;
+    };
+    const Case cases[] = {
+        {"no page at all", std::string(1000, 'x')},
+        {"only the first page", good.substr(0, pages[0].second)},
+    };
+    for (const Case& c : cases) {
+        const std::string path = write("endless.ogv", c.start);
+        std::filesystem::resize_file(path, aTheoraVideo::kMaxHeaderBytes + 100000);  // zero bytes
+        LogCapture log;
+        aTheoraVideo video(gs);
+        EXPECT_FALSE(video.open(path, true)) << c.what;
+        EXPECT_FALSE(video.isOpen()) << c.what;
+        EXPECT_EQ(log.messages(),
+            std::vector<std::string>{"aTheoraVideo::open(" + path + ") no stream headers in the first "
+                + std::to_string(aTheoraVideo::kMaxHeaderBytes) + " bytes, refused"})
+            << c.what;
+    }
+    // Headers complete within the budget open, whatever follows them.
+    const std::string path = write("long.ogv", good);
+    std::filesystem::resize_file(path, aTheoraVideo::kMaxHeaderBytes + 100000);
+    aTheoraVideo video(gs);
+    EXPECT_TRUE(video.open(path, false));
 }
 
 TEST_F(VideoTest, HeaderSizesBeyondTheLimitAreRefused)
@@ -491,6 +617,7 @@ TEST(Videogen, SameArgumentsGiveTheSameBytesAndBadArgumentsAreRefused)
     const std::vector<std::vector<std::string>> bad = {
         {}, {dir / "c.ogv", "0"}, {dir / "c.ogv", "3", "8"}, {dir / "c.ogv", "3", "32", "abc"},
         {dir / "c.ogv", "3", "32", "32", "0"}, {dir / "c.ogv", "3", "32", "32", "15", "extra"},
+        {"--pixel-format", "411", dir / "c.ogv"}, {dir / "c.ogv", "--pixel-format"},
     };
     for (const auto& args : bad) {
         options.args = args;

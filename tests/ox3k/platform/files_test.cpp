@@ -1,5 +1,6 @@
 #include "ox3k/platform/files.h"
 
+#include "fifo.h"
 #include "temp_dir.h"
 
 #include <filesystem>
@@ -164,6 +165,29 @@ TEST(Files, ReadFileBytes)
     EXPECT_EQ(empty->size, 0u);
     EXPECT_FALSE(platform::readFileBytes(dir.path()));  // a folder is not a file
     EXPECT_FALSE(platform::readFileBytes(dir / "none"));
+}
+
+TEST(Files, ReadersOpenOnlyRegularFilesAndNeverWaitOnAFifo)
+{
+    testing_support::TempDir dir;
+    testing_support::Fifo fifo(dir / "video.ogv");
+    ASSERT_TRUE(fifo.made());
+    // A FIFO with nobody writing, a device that never ends, a folder.
+    for (const std::string& path : {fifo.path(), std::string("/dev/zero"), dir.path()}) {
+        bool refused = false;
+        EXPECT_TRUE(fifo.returnsPromptly([&] {
+            refused = !platform::readFileBytes(path) && !platform::MappedFile::open(path)
+                && !platform::readWholeFile(path) && !platform::openRegularFile(path);
+        })) << path;
+        EXPECT_TRUE(refused) << path;
+    }
+    testing_support::writeFile(dir / "a", "abc");
+    const platform::StdioFile file = platform::openRegularFile(dir / "a");
+    ASSERT_TRUE(file);
+    char bytes[4] = {};
+    EXPECT_EQ(std::fread(bytes, 1, 4, file.get()), 3u);  // reads block again: the whole file comes
+    EXPECT_STREQ(bytes, "abc");
+    EXPECT_EQ(platform::readWholeFile(dir / "a"), "abc");
 }
 
 } // namespace

@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>  // before jpeglib.h, which uses FILE
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <jpeglib.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -64,6 +69,65 @@ Bytes jpegOf(SDL_Surface* surface)
     return save(surface, [](SDL_Surface* s, SDL_RWops* out) { return IMG_SaveJPG_RW(s, out, 0, 100); });
 }
 
+// How a CMYK JPEG stores its inks: as they are with no Adobe marker, or inverted (0 is full
+// ink) behind the marker, in CMYK or in YCCK, as Photoshop and ImageMagick write them.
+enum class Inks { Plain, Adobe, AdobeYcck };
+
+// The picture in CMYK through libjpeg at quality 100: black is what the brightest component
+// leaves, and each ink covers the rest of its component.
+Bytes cmykJpegOf(const std::function<u32(int, int)>& pixelAt, int width, int height, Inks inks)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, inks == Inks::AdobeYcck ? JCS_YCCK : JCS_CMYK);
+    info.write_Adobe_marker = inks != Inks::Plain;
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const u32 argb = pixelAt(x, y);
+            const int rgb[3] = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+                static_cast<int>(argb & 0xFF)};
+            const int black = 255 - std::max({rgb[0], rgb[1], rgb[2]});
+            for (int i = 0; i < 4; ++i) {
+                int ink = black;
+                if (i < 3)
+                    ink = black == 255 ? 0 : ((255 - black - rgb[i]) * 255 + (255 - black) / 2) / (255 - black);
+                row[static_cast<std::size_t>(x) * 4 + static_cast<std::size_t>(i)] =
+                    static_cast<JSAMPLE>(inks == Inks::Plain ? ink : 255 - ink);
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes bytes(out, out + size);
+    std::free(out);
+    jpeg_destroy_compress(&info);
+    return bytes;
+}
+
+// Each colour channel within tolerance, and opaque.
+bool near(u32 actual, u32 expected, int tolerance = 6)
+{
+    for (int shift : {0, 8, 16}) {
+        if (std::abs(static_cast<int>((actual >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > tolerance)
+            return false;
+    }
+    return (actual >> 24) == 0xFF;
+}
+
 std::optional<DecodedImage> decode(const Bytes& bytes) { return decodeImage(bytes.data(), bytes.size()); }
 
 class ImageDecoderTest : public ::testing::Test {
@@ -108,16 +172,42 @@ TEST_F(ImageDecoderTest, DecodesJpegWithinItsLoss)
     ASSERT_TRUE(image);
     ASSERT_EQ(image->width, 16);
     ASSERT_EQ(image->height, 16);
-    auto near = [](u32 actual, u32 expected) {
-        for (int shift : {0, 8, 16}) {
-            if (std::abs(static_cast<int>((actual >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF)) > 6) {
-                return false;
-            }
-        }
-        return (actual >> 24) == 0xFF;
-    };
     EXPECT_TRUE(near(image->pixels[2 * 16 + 3], 0xFFE02010u)) << std::hex << image->pixels[2 * 16 + 3];
     EXPECT_TRUE(near(image->pixels[13 * 16 + 12], 0xFF2040C0u)) << std::hex << image->pixels[13 * 16 + 12];
+}
+
+TEST_F(ImageDecoderTest, DecodesCmykJpegsIntoTheirColours)
+{
+    // Print work comes as CMYK JPEGs; each way of storing the inks gives the picture's colours.
+    const auto halves = [](int, int y) { return y < 8 ? 0xFFE02010u : 0xFF2040C0u; };
+    for (const Inks inks : {Inks::Plain, Inks::Adobe, Inks::AdobeYcck}) {
+        SCOPED_TRACE(static_cast<int>(inks));
+        const auto image = decode(cmykJpegOf(halves, 16, 16, inks));
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->width, 16);
+        ASSERT_EQ(image->height, 16);
+        for (const auto& [x, y] : {std::pair{3, 2}, {12, 5}, {0, 0}, {3, 13}, {12, 10}, {15, 15}})
+            EXPECT_TRUE(near(image->pixels[static_cast<std::size_t>(y * 16 + x)], halves(x, y)))
+                << x << "," << y << " " << std::hex << image->pixels[static_cast<std::size_t>(y * 16 + x)];
+    }
+
+    // The same picture written by ImageMagick ("convert halves.png -colorspace CMYK").
+    std::ifstream in(OX3K_IMAGE_CORPUS "/cmyk_imagemagick.jpg", std::ios::binary);
+    const Bytes made{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto image = decode(made);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 16);
+    ASSERT_EQ(image->height, 16);
+    EXPECT_TRUE(near(image->pixels[2 * 16 + 3], 0xFFE02010u)) << std::hex << image->pixels[2 * 16 + 3];
+    EXPECT_TRUE(near(image->pixels[13 * 16 + 12], 0xFF2040C0u)) << std::hex << image->pixels[13 * 16 + 12];
+
+    // Cut before its scan, a CMYK JPEG gives nothing; cut inside it, the rest is padded.
+    const Bytes adobe = cmykJpegOf(halves, 16, 16, Inks::Adobe);
+    for (std::size_t length = 1; length < 100 && length < adobe.size(); ++length)
+        EXPECT_FALSE(decodeImage(adobe.data(), length)) << "length " << length;
+    const auto cut = decodeImage(adobe.data(), adobe.size() - 20);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->pixels.size(), 256u);
 }
 
 TEST_F(ImageDecoderTest, DecodesHeaderlessTga)
@@ -214,7 +304,8 @@ TEST_F(ImageDecoderTest, SurvivesDamagedFiles)
     // decode to a consistent image or give nothing (the sanitizers watch the rest).
     SDL_Surface* larger = makeSurface([](int x, int y) { return 0xFF000000u | static_cast<u32>(x * 9 + y * 7); }, 24, 17);
     const Bytes tgaHeader = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 24, 0, 17, 0, 32, 8};
-    const std::vector<Bytes> files = {pngOf(larger), bmpOf(larger), jpegOf(larger), tgaHeader};
+    const std::vector<Bytes> files = {pngOf(larger), bmpOf(larger), jpegOf(larger), tgaHeader,
+        cmykJpegOf([](int x, int y) { return 0xFF000000u | static_cast<u32>(x * 9 + y * 7) << 8; }, 24, 17, Inks::Adobe)};
     SDL_FreeSurface(larger);
     std::mt19937 random(1234);
     auto check = [](const Bytes& bytes) {

@@ -1,8 +1,10 @@
 #include "ox3k/util/a_file.h"
 
+#include "ox3k/util/a_bytes.h"
 #include "ox3k/util/a_file_server.h"
 #include "ox3k/util/a_log.h"
 #include "child_process.h"
+#include "fifo.h"
 #include "temp_dir.h"
 #include "zip_writer.h"
 
@@ -10,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <zlib.h>
 
 namespace {
 
@@ -197,6 +200,23 @@ TEST_F(FileTest, EmptyAndMissingFiles)
     EXPECT_EQ(logged(), std::vector<std::string>{"file_readFullAndMalloc. Error open file: xd:missing.txt"});
 }
 
+TEST_F(FileTest, AFifoInPlaceOfADataFileIsRefusedWithoutWaiting)
+{
+    testing_support::Fifo fifo(dir / "x/room.ini");
+    ASSERT_TRUE(fifo.made());
+    std::string got;
+    bool exists = true;
+    EXPECT_TRUE(fifo.returnsPromptly([&] {
+        got = read("xd:room.ini");
+        exists = file_isExist("xd:room.ini");
+        aFileBuffer buffer("xd:Room.ini");
+    }));
+    EXPECT_EQ(got, "<none>");
+    EXPECT_FALSE(exists);
+    EXPECT_EQ(logged(), (std::vector<std::string>{"file_readFullAndMalloc. Error open file: xd:room.ini",
+                            "file_readFullAndMalloc. Error open file: xd:Room.ini"}));
+}
+
 TEST_F(FileTest, SizesMatchMembersWithExactCase)
 {
     put("x/disk.bin", std::string(300, 'd'));
@@ -244,23 +264,193 @@ TEST_F(FileTest, ArchivesMadeByTheZipCommand)
 {
     put("src/Data/Rooms/hall.ini", "[Room]\nClass=Hall\n");
     put("src/Data/Images/door.png", std::string(4000, 'p'));
-    for (const bool folderEntries : {true, false}) {
+    // With and without folder entries; in ZIP64 form ("-fz": the ZIP64 end record, and sizes
+    // and offsets in ZIP64 fields); written as a stream ("-" into a pipe: sizes after the data,
+    // zero in the local headers). (zip 3.0 streams "-fz" archives that unzip itself refuses.)
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        bool folderEntries, stream;
+    } cases[] = {
+        {"plain", {}, true, false},
+        {"no folder entries", {"-D"}, false, false},
+        {"ZIP64", {"-fz"}, true, false},
+        {"streamed", {}, true, true},
+    };
+    for (const Case& c : cases) {
         file_closeArchives();
         std::filesystem::remove(dir / "x/Data.zip");
         testing_support::ChildOptions options;
         options.workingDir = dir / "src/Data";
         options.args = {"-q", "-r", "-9"};
-        if (!folderEntries)
-            options.args.push_back("-D");
-        options.args.insert(options.args.end(), {dir / "x/Data.zip", "."});
+        options.args.insert(options.args.end(), c.options.begin(), c.options.end());
+        options.args.insert(options.args.end(), {c.stream ? std::string("-") : dir / "x/Data.zip", "."});
         const auto result = testing_support::runChild("/usr/bin/zip", options);
-        ASSERT_TRUE(result.exited && result.exitCode == 0) << result.err;
+        ASSERT_TRUE(result.exited && result.exitCode == 0) << c.what << ": " << result.err;
+        if (c.stream)
+            testing_support::writeFile(dir / "x/Data.zip", result.out);
 
-        EXPECT_EQ(read("xd:Data/Rooms/hall.ini"), "[Room]\nClass=Hall\n") << folderEntries;
-        EXPECT_EQ(read("xd:Data/images/DOOR.png"), std::string(4000, 'p')) << folderEntries;
-        EXPECT_EQ(file_getSize("xd:Data/Images/door.png"), 4000) << folderEntries;
-        EXPECT_EQ(file_isDirExist("xd:Data/Rooms"), folderEntries);
+        EXPECT_EQ(read("xd:Data/Rooms/hall.ini"), "[Room]\nClass=Hall\n") << c.what;
+        EXPECT_EQ(read("xd:Data/images/DOOR.png"), std::string(4000, 'p')) << c.what;
+        EXPECT_EQ(file_getSize("xd:Data/Images/door.png"), 4000) << c.what;
+        EXPECT_EQ(file_isDirExist("xd:Data/Rooms"), c.folderEntries) << c.what;
     }
+    EXPECT_TRUE(logged().empty());
+}
+
+TEST_F(FileTest, DamagedZip64RecordsAreRefused)
+{
+    put("src/hall.ini", "[Room]\n");
+    testing_support::ChildOptions options;
+    options.workingDir = dir / "src";
+    options.args = {"-q", "-fz", dir / "good.zip", "hall.ini"};
+    const auto result = testing_support::runChild("/usr/bin/zip", options);
+    ASSERT_TRUE(result.exited && result.exitCode == 0) << result.err;
+    const std::string good = testing_support::readFile(dir / "good.zip").value_or("");
+    const std::size_t record = good.rfind(std::string("PK\x06\x06", 4));
+    const std::size_t locator = good.rfind(std::string("PK\x06\x07", 4));
+    const std::size_t central = good.rfind(std::string("PK\x01\x02", 4));
+    ASSERT_NE(record, std::string::npos);
+    ASSERT_NE(locator, std::string::npos);
+    ASSERT_NE(central, std::string::npos);
+    const auto patched = [&](std::size_t at, u64 value, int bytes) {
+        std::string b = good;
+        for (int i = 0; i < bytes; ++i)
+            b[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* read;
+    } cases[] = {
+        {"whole", good, "[Room]\n"},
+        {"more entries than the directory holds", patched(record + 32, u64{1} << 40, 8), "<none>"},
+        {"the directory past the end", patched(record + 48, good.size() + 100, 8), "<none>"},
+        {"the directory's size past the end", patched(record + 40, good.size(), 8), "<none>"},
+        {"the ZIP64 record past the end", patched(locator + 8, good.size() + 1000, 8), "<none>"},
+        {"the local header past the end", patched(central + 42, 0x7FFFFFFF, 4), "<none>"},
+        {"the local header elsewhere", patched(central + 42, 1, 4), "<none>"},
+    };
+    for (const Case& c : cases) {
+        file_closeArchives();
+        testing_support::writeFile(dir / "x/Data.zip", c.bytes);
+        EXPECT_EQ(read("xd:Data/hall.ini"), c.read) << c.what;
+        EXPECT_EQ(file_isExist("xd:Data/hall.ini"), std::string(c.read) != "<none>") << c.what;
+    }
+}
+
+TEST_F(FileTest, MembersAreFoundThroughTheDirectoryIndex)
+{
+    // Names that differ only in case: a read takes the first in directory order, a size the
+    // exact name. Many members, so that a lookup has a real index to search.
+    std::vector<ZipMember> members;
+    for (int i = 0; i < 300; ++i)
+        members.push_back({"Images/m" + std::to_string(i) + ".png", "member " + std::to_string(i), i % 2 == 0});
+    members.push_back({"Rooms/Hall.ini", "first", true});
+    members.push_back({"rooms/hall.INI", "second, longer", true});
+    members.push_back({"Rooms/Hall.ini", "exact duplicate", true});
+    zip("x/Data.zip", members);
+    for (int i : {0, 1, 150, 299})
+        EXPECT_EQ(read("xd:Data/images/M" + std::to_string(i) + ".png"), "member " + std::to_string(i));
+    EXPECT_EQ(read("xd:Data/rooms/hall.ini"), "first");
+    EXPECT_EQ(read("xd:Data/rooms/hall.INI"), "first");
+    EXPECT_EQ(file_getSize("xd:Data/rooms/hall.INI"), 14);
+    EXPECT_EQ(file_getSize("xd:Data/Rooms/Hall.ini"), 5);
+    EXPECT_EQ(read("xd:Data/Images/m300.png"), "<none>");
+    EXPECT_EQ(read("xd:Data/Images/m"), "<none>");
+    EXPECT_FALSE(file_isExist("xd:Data/Images/m30.png.bak"));
+}
+
+// An archive of one deflated member that inflates to `size` zero bytes from about size / 1000
+// bytes of deflate: the same flushed block of zeros again and again, then an empty last block.
+std::string zeroBomb(u32 size)
+{
+    constexpr u32 kBlock = 1 << 20;
+    std::string zeros(kBlock, '\0'), block(4096, '\0'), last(64, '\0');
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+    z.avail_in = kBlock;
+    z.next_out = reinterpret_cast<Bytef*>(block.data());
+    z.avail_out = static_cast<uInt>(block.size());
+    deflate(&z, Z_FULL_FLUSH);
+    block.resize(block.size() - z.avail_out);
+    z.next_out = reinterpret_cast<Bytef*>(last.data());
+    z.avail_out = static_cast<uInt>(last.size());
+    deflate(&z, Z_FINISH);
+    last.resize(last.size() - z.avail_out);
+    deflateEnd(&z);
+    std::string stream;
+    for (u32 i = 0; i < size / kBlock; ++i)
+        stream += block;
+    stream += last;
+
+    std::vector<u8> bytes;
+    aByteWriter out(bytes);
+    const std::string name = "big.bin";
+    const auto header = [&](u32 signature, bool central) {
+        out.writeU32(signature);
+        if (central)
+            out.writeU16(0x031E);
+        out.writeU16(20);
+        out.writeU16(0);
+        out.writeU16(8);
+        out.writeU32(0);
+        out.writeU32(0);  // the checksum is not checked
+        out.writeU32(static_cast<u32>(stream.size()));
+        out.writeU32(size);
+        out.writeU16(static_cast<u16>(name.size()));
+        out.writeU16(0);
+        if (central) {
+            out.writeZeros(6);  // comment length, disk, internal attributes
+            out.writeU32(0x81A40000u);
+            out.writeU32(0);
+        }
+        out.writeBytes(name.data(), name.size());
+    };
+    header(0x04034b50, false);
+    out.writeBytes(stream.data(), stream.size());
+    const auto directory = static_cast<u32>(out.size());
+    header(0x02014b50, true);
+    const auto directorySize = static_cast<u32>(out.size()) - directory;
+    out.writeU32(0x06054b50);
+    out.writeZeros(4);
+    out.writeU16(1);
+    out.writeU16(1);
+    out.writeU32(directorySize);
+    out.writeU32(directory);
+    out.writeU16(0);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(FileTest, MembersInflatingPastTheLimitAreRefusedBeforeAnyAllocation)
+{
+    EXPECT_EQ(files.maxMemberSize(), aFileServer::kDefaultMaxMemberSize);
+    EXPECT_EQ(aFileServer::kDefaultMaxMemberSize, 256u << 20);
+    // About a megabyte that states, and would inflate to, a gigabyte.
+    const std::string bomb = zeroBomb(1u << 30);
+    ASSERT_LT(bomb.size(), 2u << 20);
+    testing_support::writeFile(dir / "x/Bomb.zip", bomb);
+    EXPECT_EQ(read("xd:Bomb/big.bin"), "<none>");
+    EXPECT_EQ(logged(), (std::vector<std::string>{
+                            "file_readFullAndMalloc. Archive member too large: xd:Bomb/big.bin (1073741824 bytes, limit 268435456)",
+                            "file_readFullAndMalloc. Error open file: xd:Bomb/big.bin"}));
+    // It is there all the same, and its size is known without reading it.
+    EXPECT_TRUE(file_isExist("xd:Bomb/big.bin"));
+    EXPECT_EQ(file_getSize("xd:Bomb/big.bin"), 1 << 30);
+
+    // The limit is the file server's setting: at the limit a member reads, past it not.
+    testing_support::writeFile(dir / "x/Small.zip", zeroBomb(2u << 20));
+    files.setMaxMemberSize(2u << 20);
+    EXPECT_EQ(read("xd:Small/big.bin"), std::string(2u << 20, '\0'));
+    files.setMaxMemberSize((2u << 20) - 1);
+    EXPECT_EQ(read("xd:Small/big.bin"), "<none>");
+    EXPECT_EQ(logged().size(), 4u);
+    EXPECT_EQ(logged()[2], "file_readFullAndMalloc. Archive member too large: xd:Small/big.bin (2097152 bytes, limit 2097151)");
+    // The setting counts in 32 bits, as the file functions do.
+    files.setMaxMemberSize(u64{1} << 40);
+    EXPECT_EQ(files.maxMemberSize(), 0xFFFFFFFFu);
 }
 
 TEST_F(FileTest, WritesReplaceWholeFilesOnDisk)

@@ -2,6 +2,7 @@
 
 #include "ox3k/platform/clock.h"
 #include "ox3k/platform/log_file.h"
+#include "fifo.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +150,30 @@ TEST_F(LogTest, TheFileIsUtf8WhateverTheMessagesBytes)
 }
 
 TEST_F(LogTest, OpenFailsInAMissingFolder) { EXPECT_FALSE(a_log_open(m_dir / "missing/ox3k.log")); }
+
+TEST_F(LogTest, OpenRefusesAnythingButARegularFileWithoutWaiting)
+{
+    // The shell reports a log it cannot open; a FIFO, a device or a folder must count as that,
+    // and must not hold the program in the open.
+    testing_support::Fifo fifo(m_dir / "fifo.log");
+    ASSERT_TRUE(fifo.made());
+    const std::string folder = m_dir.path();
+    for (const std::string& path : {fifo.path(), std::string("/dev/null"), folder}) {
+        bool opened = true;
+        EXPECT_TRUE(fifo.returnsPromptly([&] { opened = a_log_open(path); })) << path;
+        EXPECT_FALSE(opened) << path;
+        a_log_close();
+    }
+    // A FIFO that somebody reads is no log either.
+    const int reader = ::open(fifo.path().c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    bool opened = true;
+    EXPECT_TRUE(fifo.returnsPromptly([&] { opened = a_log_open(fifo.path()); }));
+    EXPECT_FALSE(opened);
+    a_log_close();
+    ::close(reader);
+    EXPECT_TRUE(a_log_open(m_path));
+}
 
 TEST(SourceLocation, KeepsTheFileNameOnly)
 {

@@ -3,19 +3,19 @@
 //
 // Videos are read from plain files (the name is an alias name, resolved by the file server and
 // matched on disk without ASCII case), never from archives: they must lie in plain folders. The
-// file is read in 8 KB chunks as frames are needed. Each decoded frame is converted from 4:2:0
-// Y'CbCr to A8R8G8B8 with integer arithmetic and copied into a blank texture of the stream's
-// encoded size.
+// file is read in 8 KB chunks as frames are needed. Each decoded frame is converted from Y'CbCr
+// (4:2:0, 4:2:2 or 4:4:4, as the stream declares) to A8R8G8B8 with integer arithmetic and copied
+// into a blank texture of the stream's encoded size.
 //
 // Main thread only: the critical section it derives from is never taken.
 #pragma once
 
 #include "ox3k/gfx/a_image.h"
+#include "ox3k/platform/files.h"
 #include "ox3k/platform/types.h"
 #include "ox3k/util/a_critical_section.h"
 #include "ox3k/util/a_rect16.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,15 +25,24 @@ public:
     // The largest encoded width or height a video may declare. A larger one is refused from the
     // stream's first header, before the decoder or the texture allocates anything for it.
     static constexpr unsigned kMaxSide = 4096;
+    // The most bytes read while looking for the stream's headers. Real headers take a few
+    // kilobytes; a file that has not given them by then is refused (logged), so one that never
+    // ends cannot hold the program.
+    static constexpr std::size_t kMaxHeaderBytes = std::size_t{16} << 20;
 
-    // A decoded picture as the decoder hands it out: a luma plane and two chroma planes of half
-    // the width and height (rounded up), each row stride bytes after the previous one.
+    // How the two chroma planes are sampled against the luma plane, as the stream's header
+    // declares: half the width and height (4:2:0), half the width (4:2:2), or every pixel (4:4:4).
+    enum class Subsampling { Yuv420, Yuv422, Yuv444 };
+
+    // A decoded picture as the decoder hands it out: a luma plane and two chroma planes of the
+    // size its subsampling gives (halves rounded up), each row stride bytes after the previous one.
     struct Picture {
         const u8* y = nullptr;
         const u8* u = nullptr;
         const u8* v = nullptr;
         int yWidth = 0, yHeight = 0, yStride = 0;
         int uvWidth = 0, uvHeight = 0, uvStride = 0;
+        Subsampling subsampling = Subsampling::Yuv420;
     };
 
     // Closed: no file, an empty texture. Frames become textures of the graph server.
@@ -45,8 +54,11 @@ public:
     // Closes any open video, then opens the file and reads the stream's headers. On success the
     // texture is a blank picture of the encoded size and the first update shows the first frame
     // at once; loop makes the video start again from its first frame at the end of the file.
-    // False, leaving the object closed, when the file cannot be opened (logged as "File open
-    // error!") or holds no readable Theora stream of at most kMaxSide by kMaxSide (not logged).
+    // False, leaving the object closed, when the file cannot be opened or is not a regular file
+    // (a FIFO, a device; found out without waiting on it), logged as "File open error!"; when
+    // its first kMaxHeaderBytes hold no complete headers (logged as "aTheoraVideo::open(<file>)
+    // no stream headers in the first <n> bytes, refused"); or when it holds no readable Theora
+    // stream of at most kMaxSide by kMaxSide (not logged).
     bool open(const std::string& fileName, bool loop);
     // Closes the file; the texture keeps the last frame shown.
     void close();
@@ -68,16 +80,15 @@ public:
 
     // Converts a picture into A8R8G8B8 pixels (the bytes B, G, R, 255 per pixel, rows packed at
     // yWidth x 4 bytes), resizing pixels to fit. False, leaving pixels untouched, for a picture
-    // that is absent, empty, larger than kMaxSide, or whose planes are smaller than its size.
+    // that is absent, empty, larger than kMaxSide, or whose planes are smaller than its size and
+    // subsampling need.
     static bool convertPicture(const Picture& picture, std::vector<u8>& pixels);
 
 private:
     struct Decoder;
-    struct FileCloser {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
 
-    bool readHeaders();
+    enum class Headers { Read, NoStream, TooLong };
+    Headers readHeaders();
     std::size_t readChunk();
     bool nextPacket();
     bool decodeFrame();
@@ -87,7 +98,8 @@ private:
 
     aGraphServer& m_graph;
     std::unique_ptr<Decoder> m_decoder;  // never null
-    std::unique_ptr<std::FILE, FileCloser> m_file;
+    platform::StdioFile m_file;
+    std::string m_fileName;  // as given to open, for the log
     bool m_loop = false;
     aImage m_texture;
     // The last converted frame, m_pixelWidth x m_pixelHeight; empty until the first picture

@@ -1,10 +1,14 @@
 // Plain file-system calls on real paths (already mangled by the file server). '\' is accepted
 // as a separator and becomes '/' here, at the OS boundary.
+//
+// Every read here opens only regular files, and finds out what a path is without waiting: a
+// FIFO, a device or a folder standing where a file belongs is refused at once, never read.
 #pragma once
 
 #include "ox3k/platform/types.h"
 
 #include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +35,8 @@ bool removeFile(std::string_view path);
 // is removed and the result is false.
 bool writeFileAtomic(std::string_view path, const void* data, std::size_t size);
 
-// Reads a whole file; nullopt when it cannot be opened or read. For small system files.
+// Reads a whole regular file; nullopt when it is not one, cannot be opened or read. For small
+// system files.
 std::optional<std::string> readWholeFile(std::string_view path);
 
 // The bytes of a regular file; data is null when the file is empty.
@@ -42,6 +47,15 @@ struct FileBytes {
 // Reads a whole regular file. nullopt when it is not a regular file, cannot be opened, or reads
 // fewer bytes than its size (a file that shrank while being read is not passed off as whole).
 std::optional<FileBytes> readFileBytes(std::string_view path);
+
+// A regular file opened for reading with stdio, closed with the handle.
+struct StdioCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using StdioFile = std::unique_ptr<std::FILE, StdioCloser>;
+// Opens the path for reading when it is a regular file; null when it is anything else (a FIFO,
+// a device, a folder) or cannot be opened.
+StdioFile openRegularFile(std::string_view path);
 
 // A regular file mapped read-only into memory: reading it costs no system calls. The file must
 // not shrink while it is mapped (game data does not change while the game runs).

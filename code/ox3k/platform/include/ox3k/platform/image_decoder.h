@@ -1,5 +1,7 @@
 // Decoding of image files held in memory into 32-bit ARGB pixels: the formats of the Direct3D
-// texture loader that SDL_image reads (PNG, JPEG, BMP, TGA, and PNM/PPM).
+// texture loader that SDL_image reads (PNG, JPEG, BMP, TGA, and PNM/PPM). JPEGs in CMYK or YCCK
+// (from print work: Photoshop, ImageMagick's "-colorspace CMYK") are turned into RGB, their
+// inks read inverted when the file carries Adobe's marker, as such files store them.
 #pragma once
 
 #include "ox3k/platform/types.h"

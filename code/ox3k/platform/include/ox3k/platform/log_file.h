@@ -15,7 +15,8 @@ public:
     LogFile& operator=(const LogFile&) = delete;
 
     // Opens the file for appending, creating it; when it is already larger than restartBytes
-    // it is emptied first. False when it cannot be opened.
+    // it is emptied first. False when it cannot be opened or is not a regular file (a FIFO, a
+    // device, a folder), found out without waiting on it.
     bool open(const char* path, u64 restartBytes);
     void close();
     bool isOpen() const { return m_fd >= 0; }

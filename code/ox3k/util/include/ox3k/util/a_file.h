@@ -6,7 +6,10 @@
 // outwards, but never above the folder of the alias the name came from. So game data can ship as
 // loose files, as archives, or as a mix; a real file always wins over an archived one. On disk,
 // a name that is missing with its exact letter case is found without regard to ASCII case, and
-// '\' is accepted as a separator. Opened archive directories stay cached until the program ends.
+// '\' is accepted as a separator. Each archive's directory (ZIP64 archives included) is indexed
+// once, when first needed, and stays cached until the program ends: a member is found by name in
+// that index, whatever the archive's size. Members are stored or deflated; one read whole may not
+// inflate past the file server's maxMemberSize.
 //
 // Main thread only.
 #pragma once
@@ -18,7 +21,9 @@
 
 // Reads a whole file. Returns the bytes (not zero-terminated) and stores their count in *size;
 // an empty file gives null with size 0 and no log line; a file that cannot be opened or read
-// whole gives null with size 0 and the line "file_readFullAndMalloc. Error open file: <path>".
+// whole gives null with size 0 and the line "file_readFullAndMalloc. Error open file: <path>"
+// (an archive member larger than the file server's maxMemberSize is logged as such first).
+// Only regular files are read: a FIFO or a device in a file's place cannot be opened.
 std::unique_ptr<u8[]> file_readFullAndMalloc(const std::string& path, u32* size = nullptr);
 // The size in bytes (of an archive member: uncompressed); members are matched with exact case.
 // 0 with the line "file_getSize. Error open file: <path>" when the file cannot be opened.

@@ -3,16 +3,21 @@
 // such a name into a real path (mangling), creates folder chains and deletes files.
 //
 // The engine owns the one server; while it lives, the file functions mangle every name through
-// it. Main thread only.
+// it and take its limit on archive members (maxMemberSize). Main thread only.
 #pragma once
 
 #include "ox3k/platform/text.h"
+#include "ox3k/platform/types.h"
 
 #include <map>
 #include <string>
 
 class aFileServer {
 public:
+    // The default of maxMemberSize: far above any real data file, far below what a few
+    // megabytes of deflate can claim to hold.
+    static constexpr u64 kDefaultMaxMemberSize = u64{256} << 20;
+
     // Lends its table to the file functions and assigns the sixteen built-in aliases: "home"
     // (the executable's folder), "temp", and the user and common shell folders.
     aFileServer();
@@ -42,8 +47,17 @@ public:
     // The folder exists; alsoArchives also looks inside the game's archives.
     bool isDirExist(const std::string& path, bool alsoArchives);
 
+    // The most bytes one archive member may inflate to when it is read whole. A member whose
+    // directory entry states more is refused before anything is allocated for it, with the log
+    // line "file_readFullAndMalloc. Archive member too large: <name> (<size> bytes, limit
+    // <limit>)" before the usual open error. Loose files on disk are not limited. At most
+    // 0xFFFFFFFF (the file functions count in 32 bits); kDefaultMaxMemberSize until set.
+    void setMaxMemberSize(u64 bytes);
+    u64 maxMemberSize() const { return m_maxMemberSize; }
+
 private:
     std::map<std::string, std::string, platform::AsciiLessNoCase> m_aliases;
+    u64 m_maxMemberSize = kDefaultMaxMemberSize;
 };
 
 // The executable's folder, ending in '/'; computed once.
