@@ -240,8 +240,8 @@ public:
     void setWindowed(int windowX, int windowY, int clientWidth, int clientHeight) override;
     void minimize() override { SDL_MinimizeWindow(m_window); }
     void restore() override { SDL_RestoreWindow(m_window); }
-    int clientWidth() const override;
-    int clientHeight() const override;
+    int clientWidth() const override { return m_surfaceWidth; }
+    int clientHeight() const override { return m_surfaceHeight; }
     bool cursorInWindow(int& x, int& y) const override;
     void windowToBackBuffer(int windowX, int windowY, int& x, int& y) const override;
     void backBufferToWindow(int x, int y, int& windowX, int& windowY) const override;
@@ -276,13 +276,17 @@ private:
     void drawBatch(const BatchState& state, const std::vector<Vertex>& vertices) override;
     void apply(const BatchState& state);
     void bindTexture(GLuint name);
-    void windowSize(int& width, int& height) const { SDL_GetWindowSize(m_window, &width, &height); }
+    // Reads the size of what the window shows (after every change of the window, and once a
+    // frame, since a window manager may grant a change later or not at all).
+    void refreshSurface() { presentedSurfaceSize(m_window, m_surfaceWidth, m_surfaceHeight); }
     void release();
 
     Config m_config;
     bool m_videoInit = false;
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
+    // The window's drawable as last read: the presentation and the mouse mapping both use it.
+    int m_surfaceWidth = 0, m_surfaceHeight = 0;
 
     GLuint m_frameBuffer = 0;
     GLuint m_colorTexture = 0;
@@ -332,6 +336,7 @@ const char* OpenGLRenderDevice::open()
     }
     m_boundTexture = m_whiteTexture;
     SDL_GL_SetSwapInterval(config.fullscreen && config.vsync ? 1 : 0);
+    refreshSurface();
 
     // The back buffer starts opaque black, as a fresh Direct3D back buffer shows.
     glDisable(GL_SCISSOR_TEST);
@@ -436,6 +441,7 @@ void OpenGLRenderDevice::setFullscreen()
     SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     m_config.fullscreen = true;
     SDL_GL_SetSwapInterval(m_config.vsync ? 1 : 0);
+    refreshSurface();
 }
 
 void OpenGLRenderDevice::setWindowed(int windowX, int windowY, int clientWidth, int clientHeight)
@@ -449,20 +455,7 @@ void OpenGLRenderDevice::setWindowed(int windowX, int windowY, int clientWidth, 
     m_config.clientWidth = clientWidth;
     m_config.clientHeight = clientHeight;
     SDL_GL_SetSwapInterval(0);
-}
-
-int OpenGLRenderDevice::clientWidth() const
-{
-    int w = 0, h = 0;
-    windowSize(w, h);
-    return w;
-}
-
-int OpenGLRenderDevice::clientHeight() const
-{
-    int w = 0, h = 0;
-    windowSize(w, h);
-    return h;
+    refreshSurface();
 }
 
 bool OpenGLRenderDevice::cursorInWindow(int& x, int& y) const
@@ -480,18 +473,17 @@ bool OpenGLRenderDevice::cursorInWindow(int& x, int& y) const
     return true;
 }
 
+// The window is made without high-DPI scaling, so window pixels (the mouse's) are drawable pixels.
 void OpenGLRenderDevice::windowToBackBuffer(int windowX, int windowY, int& x, int& y) const
 {
-    int w = 0, h = 0;
-    windowSize(w, h);
-    platform::windowToBackBuffer(w, h, m_config.backBufferWidth, m_config.backBufferHeight, windowX, windowY, x, y);
+    platform::windowToBackBuffer(m_surfaceWidth, m_surfaceHeight, m_config.backBufferWidth, m_config.backBufferHeight,
+        windowX, windowY, x, y);
 }
 
 void OpenGLRenderDevice::backBufferToWindow(int x, int y, int& windowX, int& windowY) const
 {
-    int w = 0, h = 0;
-    windowSize(w, h);
-    platform::backBufferToWindow(w, h, m_config.backBufferWidth, m_config.backBufferHeight, x, y, windowX, windowY);
+    platform::backBufferToWindow(m_surfaceWidth, m_surfaceHeight, m_config.backBufferWidth, m_config.backBufferHeight,
+        x, y, windowX, windowY);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -519,8 +511,8 @@ void OpenGLRenderDevice::endFrame()
     m_batcher.flush();
     const int backWidth = m_config.backBufferWidth;
     const int backHeight = m_config.backBufferHeight;
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    refreshSurface();
+    const int w = m_surfaceWidth, h = m_surfaceHeight;
     const Presentation p = fitInto(w, h, backWidth, backHeight);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);

@@ -148,6 +148,9 @@ public:
     virtual void setWindowed(int windowX, int windowY, int clientWidth, int clientHeight) = 0;
     virtual void minimize() = 0;
     virtual void restore() = 0;
+    // The size of the window's drawable as the window system has it after the last change (a
+    // full-screen request that no window manager grants leaves it as it was). The picture is
+    // letterboxed into it and the mouse mapped through the same letterbox.
     virtual int clientWidth() const = 0;
     virtual int clientHeight() const = 0;
     // The mouse in window pixels; false when it cannot be read.
