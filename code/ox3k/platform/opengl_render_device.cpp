@@ -263,6 +263,11 @@ public:
         m_batcher.drawPrimitive(type, vertices, count);
     }
     void flush() override { m_batcher.flush(); }
+    void setFastPaths(bool enabled) override
+    {
+        m_batcher.flush();
+        m_fastPaths = enabled;
+    }
 
     std::vector<u32> readBackBuffer(int x, int y, int width, int height) override;
     u32 drawCalls() const override { return m_batcher.drawCalls(); }
@@ -273,8 +278,8 @@ private:
     void uploadTexture(const Texture& texture, int x, int y, int width, int height) override;
     void releaseTexture(TextureHandle handle) override;
 
-    void drawBatch(const BatchState& state, const std::vector<Vertex>& vertices) override;
-    void apply(const BatchState& state);
+    void drawBatch(const BatchState& state, const BatchContent& content, const std::vector<Vertex>& vertices) override;
+    void apply(const BatchState& state, const BatchContent& content);
     void bindTexture(GLuint name);
     // Reads the size of what the window shows (after every change of the window, and once a
     // frame, since a window manager may grant a change later or not at all).
@@ -300,9 +305,13 @@ private:
 
     DrawBatcher m_batcher;
 
+    bool m_fastPaths = true;
+
     // What the GL context has now, so a flush touches only what changed.
     bool m_glStateKnown = false;
     BatchState m_applied;
+    bool m_appliedLinear = true;   // the sampler bound (the filter asked for, or point sampling)
+    bool m_blendEnabled = true;
     GLuint m_boundTexture = 0;
 };
 
@@ -392,9 +401,21 @@ void OpenGLRenderDevice::bindTexture(GLuint name)
     }
 }
 
-void OpenGLRenderDevice::apply(const BatchState& state)
+void OpenGLRenderDevice::apply(const BatchState& state, const BatchContent& content)
 {
     bindTexture(state.texture ? state.texture : m_whiteTexture);
+    // Shortcuts that give the same pixels for cheaper: the software renderer samples a texel
+    // without filtering and writes a pixel without reading the one below it much faster.
+    const bool linear = state.linear && !(m_fastPaths && content.texelExact);
+    const bool blend = !(m_fastPaths && content.opaque && state.blend == BlendFunc::Alpha);
+    if (!m_glStateKnown || m_blendEnabled != blend) {
+        if (blend) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        m_blendEnabled = blend;
+    }
     if (!m_glStateKnown || m_applied.blend != state.blend) {
         // The colour follows Direct3D's blend; the back buffer's alpha channel is composited
         // "over" in both modes so it stays a coverage value (screenshots ignore it).
@@ -407,8 +428,9 @@ void OpenGLRenderDevice::apply(const BatchState& state)
     if (!m_glStateKnown || m_applied.op != state.op) {
         glUniform1i(m_colorOpLocation, static_cast<GLint>(state.op));
     }
-    if (!m_glStateKnown || m_applied.linear != state.linear) {
-        glBindSampler(0, m_samplers[state.linear ? 1 : 0]);
+    if (!m_glStateKnown || m_appliedLinear != linear) {
+        glBindSampler(0, m_samplers[linear ? 1 : 0]);
+        m_appliedLinear = linear;
     }
     if (!m_glStateKnown || !(m_applied.clip == state.clip)) {
         glScissor(state.clip.x, state.clip.y, state.clip.width, state.clip.height);
@@ -417,9 +439,9 @@ void OpenGLRenderDevice::apply(const BatchState& state)
     m_glStateKnown = true;
 }
 
-void OpenGLRenderDevice::drawBatch(const BatchState& state, const std::vector<Vertex>& vertices)
+void OpenGLRenderDevice::drawBatch(const BatchState& state, const BatchContent& content, const std::vector<Vertex>& vertices)
 {
-    apply(state);
+    apply(state, content);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
         GL_STREAM_DRAW);
@@ -514,15 +536,31 @@ void OpenGLRenderDevice::endFrame()
     refreshSurface();
     const int w = m_surfaceWidth, h = m_surfaceHeight;
     const Presentation p = fitInto(w, h, backWidth, backHeight);
-    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (p.width > 0 && p.height > 0) {
+    const bool shown = p.width > 0 && p.height > 0;
+    if (!m_fastPaths || !shown) {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        // Only the bars: the picture covers the rest. In GL's rows, bottom up.
+        const int bars[4][4] = {{0, 0, p.x, h}, {p.x + p.width, 0, w - p.x - p.width, h},
+            {p.x, 0, p.width, h - p.y - p.height}, {p.x, h - p.y, p.width, p.y}};
+        for (const auto& bar : bars) {
+            if (bar[2] <= 0 || bar[3] <= 0) continue;
+            glScissor(bar[0], bar[1], bar[2], bar[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        m_glStateKnown = false;  // the scissor is no longer the clip
+    }
+    if (shown) {
+        // Shown one to one, a pixel of the picture is a pixel of the window under either filter.
+        const bool oneToOne = p.width == backWidth && p.height == backHeight;
         // Row 0 of the back buffer is the picture's top row; the window's row 0 is its bottom.
         glBlitFramebuffer(0, 0, backWidth, backHeight, p.x, h - p.y, p.x + p.width, h - p.y - p.height,
-            GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            GL_COLOR_BUFFER_BIT, m_fastPaths && oneToOne ? GL_NEAREST : GL_LINEAR);
     }
     SDL_GL_SwapWindow(m_window);
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
