@@ -54,29 +54,38 @@ void main()
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+// One program per colour operation (COLOR_OP is the ColorOp's number), so that each is a plain
+// expression the software renderer can run on its quick paths. Alpha is texture x colour always.
+constexpr const char* kFragmentShaderVersion = "#version 330 core\n";
+constexpr const char* kFragmentShader = R"(
 in vec2 vTexCoord;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uColorOp;
 out vec4 oColor;
 void main()
 {
     vec4 t = texture(uTexture, vTexCoord);
-    vec3 rgb;
-    if (uColorOp == 0) rgb = t.rgb * vColor.rgb;
-    else if (uColorOp == 1) rgb = t.rgb + vColor.rgb;
-    else if (uColorOp == 2) rgb = t.rgb - vColor.rgb;
-    else if (uColorOp == 3) rgb = vColor.rgb - t.rgb;
-    else rgb = vColor.rgb;
-    oColor = vec4(clamp(rgb, 0.0, 1.0), t.a * vColor.a);
+#if COLOR_OP == 0
+    // Both factors are 0..1, so no clamp is needed.
+    oColor = t * vColor;
+#elif COLOR_OP == 1
+    oColor = vec4(clamp(t.rgb + vColor.rgb, 0.0, 1.0), t.a * vColor.a);
+#elif COLOR_OP == 2
+    oColor = vec4(clamp(t.rgb - vColor.rgb, 0.0, 1.0), t.a * vColor.a);
+#elif COLOR_OP == 3
+    oColor = vec4(clamp(vColor.rgb - t.rgb, 0.0, 1.0), t.a * vColor.a);
+#else
+    oColor = vec4(vColor.rgb, t.a * vColor.a);
+#endif
 }
 )";
+constexpr int kColorOps = 5;
 
-GLuint compileShader(GLenum type, const char* source)
+GLuint compileShader(GLenum type, const char* source, const char* prefix = "")
 {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {prefix, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -90,10 +99,13 @@ GLuint compileShader(GLenum type, const char* source)
     return shader;
 }
 
-GLuint linkProgram()
+// The program for the colour operation.
+GLuint linkProgram(int colorOp)
 {
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "%s#define COLOR_OP %d\n", kFragmentShaderVersion, colorOp);
     const GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader, prefix);
     GLuint program = 0;
     if (vs && fs) {
         program = glCreateProgram();
@@ -151,8 +163,8 @@ void keepGlDriverLoaded()
 
 // Everything the batcher needs once the context is current; false when the context cannot do it.
 bool createGlObjects(const RenderDevice::Config& config, GLuint& frameBuffer, GLuint& colorTexture,
-    GLuint& program, GLuint& vertexArray, GLuint& vertexBuffer, GLuint& whiteTexture, GLuint samplers[2],
-    GLint& colorOpLocation, int& maxTextureSize)
+    GLuint programs[kColorOps], GLuint& vertexArray, GLuint& vertexBuffer, GLuint& whiteTexture, GLuint samplers[2],
+    int& maxTextureSize)
 {
     if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) return false;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
@@ -170,13 +182,15 @@ bool createGlObjects(const RenderDevice::Config& config, GLuint& frameBuffer, GL
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
 
-    program = linkProgram();
-    if (!program) return false;
-    glUseProgram(program);
-    glUniform2f(glGetUniformLocation(program, "uScale"), 2.0f / static_cast<float>(config.backBufferWidth),
-        2.0f / static_cast<float>(config.backBufferHeight));
-    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
-    colorOpLocation = glGetUniformLocation(program, "uColorOp");
+    for (int op = kColorOps - 1; op >= 0; --op) {
+        const GLuint program = linkProgram(op);
+        if (!program) return false;
+        programs[op] = program;
+        glUseProgram(program);
+        glUniform2f(glGetUniformLocation(program, "uScale"), 2.0f / static_cast<float>(config.backBufferWidth),
+            2.0f / static_cast<float>(config.backBufferHeight));
+        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    }
 
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
@@ -295,12 +309,11 @@ private:
 
     GLuint m_frameBuffer = 0;
     GLuint m_colorTexture = 0;
-    GLuint m_program = 0;
+    GLuint m_programs[kColorOps] = {};  // by colour operation
     GLuint m_vertexArray = 0;
     GLuint m_vertexBuffer = 0;
     GLuint m_whiteTexture = 0;
     GLuint m_samplers[2] = {0, 0};  // point, linear
-    GLint m_colorOpLocation = -1;
     int m_maxTextureSize = 0;
 
     DrawBatcher m_batcher;
@@ -339,8 +352,8 @@ const char* OpenGLRenderDevice::open()
     if (!m_context) return "context";
     if (SDL_GL_MakeCurrent(m_window, m_context) != 0) return "context";
     keepGlDriverLoaded();
-    if (!createGlObjects(config, m_frameBuffer, m_colorTexture, m_program, m_vertexArray, m_vertexBuffer,
-            m_whiteTexture, m_samplers, m_colorOpLocation, m_maxTextureSize)) {
+    if (!createGlObjects(config, m_frameBuffer, m_colorTexture, m_programs, m_vertexArray, m_vertexBuffer,
+            m_whiteTexture, m_samplers, m_maxTextureSize)) {
         return "context";
     }
     m_boundTexture = m_whiteTexture;
@@ -366,7 +379,8 @@ void OpenGLRenderDevice::release()
         if (m_samplers[0]) glDeleteSamplers(2, m_samplers);
         if (m_vertexBuffer) glDeleteBuffers(1, &m_vertexBuffer);
         if (m_vertexArray) glDeleteVertexArrays(1, &m_vertexArray);
-        if (m_program) glDeleteProgram(m_program);
+        for (GLuint program : m_programs)
+            if (program) glDeleteProgram(program);
         SDL_GL_DeleteContext(m_context);
         m_context = nullptr;
     }
@@ -426,7 +440,7 @@ void OpenGLRenderDevice::apply(const BatchState& state, const BatchContent& cont
         }
     }
     if (!m_glStateKnown || m_applied.op != state.op) {
-        glUniform1i(m_colorOpLocation, static_cast<GLint>(state.op));
+        glUseProgram(m_programs[static_cast<int>(state.op)]);
     }
     if (!m_glStateKnown || m_appliedLinear != linear) {
         glBindSampler(0, m_samplers[linear ? 1 : 0]);
