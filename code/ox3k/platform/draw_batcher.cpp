@@ -150,6 +150,15 @@ void DrawBatcher::drawQuad(const Texture* texture, const Vertex corners[4])
 {
     if (!corners || !begin(texture ? texture->handle() : 0, 6)) return;
     const bool opaque = (!texture || texture->opaque()) && opaqueColors(corners, 4);
+    if (m_batch.empty()) {
+        const Vertex &tl = corners[0], &tr = corners[1], &br = corners[2], &bl = corners[3];
+        const bool upright = tl.y == tr.y && bl.y == br.y && tl.x == bl.x && tr.x == br.x;
+        const float left = std::min(tl.x, tr.x), right = std::max(tl.x, tr.x);
+        const float top = std::min(tl.y, bl.y), bottom = std::max(tl.y, bl.y);
+        m_content.coversTarget = opaque && upright && left <= 0.0f && top <= 0.0f
+            && right >= static_cast<float>(m_backWidth) && bottom >= static_cast<float>(m_backHeight)
+            && m_current.blend == BlendFunc::Alpha && m_current.clip == ClipRect{0, 0, m_backWidth, m_backHeight};
+    }
     if (texture) {
         m_content.texelExact = m_content.texelExact && texelExactQuad(corners, texture->width(), texture->height());
     }

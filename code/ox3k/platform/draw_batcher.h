@@ -38,6 +38,10 @@ struct BatchContent {
     // Every corner colour and every texel is fully opaque, so alpha blending would give the
     // source itself.
     bool opaque = true;
+    // The batch's first primitive alone sets every pixel of the back buffer to a value that does
+    // not depend on what was there: an opaque upright rectangle over all of it, alpha blended,
+    // with the whole back buffer as the clip. Whatever was there before needs no drawing.
+    bool coversTarget = false;
 };
 
 // Whether a quad (corners top-left, top-right, bottom-right, bottom-left) of a texture of the

@@ -280,6 +280,7 @@ public:
     void setFastPaths(bool enabled) override
     {
         m_batcher.flush();
+        applyPendingClear();
         m_fastPaths = enabled;
     }
 
@@ -294,6 +295,9 @@ private:
 
     void drawBatch(const BatchState& state, const BatchContent& content, const std::vector<Vertex>& vertices) override;
     void apply(const BatchState& state, const BatchContent& content);
+    // Clears the whole back buffer to the ARGB colour now.
+    void clearBackBuffer(u32 clearColor);
+    void applyPendingClear();
     void bindTexture(GLuint name);
     // Reads the size of what the window shows (after every change of the window, and once a
     // frame, since a window manager may grant a change later or not at all).
@@ -319,6 +323,11 @@ private:
     DrawBatcher m_batcher;
 
     bool m_fastPaths = true;
+    // The frame's clear colour while the clear is held back (0: none is).
+    u32 m_pendingClear = 0;
+    // The colour the whole back buffer was cleared to, while nothing has been drawn since (0:
+    // unknown).
+    u32 m_clearedTo = 0;
 
     // What the GL context has now, so a flush touches only what changed.
     bool m_glStateKnown = false;
@@ -361,11 +370,7 @@ const char* OpenGLRenderDevice::open()
     refreshSurface();
 
     // The back buffer starts opaque black, as a fresh Direct3D back buffer shows.
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    OX3K_GL_CHECK();
+    clearBackBuffer(0xFF000000);
     return nullptr;
 }
 
@@ -455,6 +460,14 @@ void OpenGLRenderDevice::apply(const BatchState& state, const BatchContent& cont
 
 void OpenGLRenderDevice::drawBatch(const BatchState& state, const BatchContent& content, const std::vector<Vertex>& vertices)
 {
+    if (m_pendingClear != 0) {
+        if (m_fastPaths && content.coversTarget) {
+            m_pendingClear = 0;
+        } else {
+            clearBackBuffer(m_pendingClear);
+        }
+    }
+    m_clearedTo = 0;
     apply(state, content);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
@@ -530,21 +543,41 @@ void OpenGLRenderDevice::beginFrame(u32 clearColor)
     m_batcher.beginFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
     glViewport(0, 0, m_config.backBufferWidth, m_config.backBufferHeight);
-    if (clearColor != 0) {
-        // The clear covers the whole back buffer whatever the clip.
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(static_cast<float>((clearColor >> 16) & 0xFF) / 255.0f,
-            static_cast<float>((clearColor >> 8) & 0xFF) / 255.0f, static_cast<float>(clearColor & 0xFF) / 255.0f,
-            static_cast<float>(clearColor >> 24) / 255.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_SCISSOR_TEST);
+    if (clearColor == 0) return;
+    if (!m_fastPaths) {
+        clearBackBuffer(clearColor);
+        return;
     }
+    // Nothing drawn since the same clear: the back buffer already is that colour.
+    if (m_clearedTo == clearColor) return;
+    // Held back until something needs the back buffer: a frame that begins by covering it all
+    // with an opaque picture never needs it.
+    m_pendingClear = clearColor;
+}
+
+void OpenGLRenderDevice::clearBackBuffer(u32 clearColor)
+{
+    // The clear covers the whole back buffer whatever the clip.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(static_cast<float>((clearColor >> 16) & 0xFF) / 255.0f,
+        static_cast<float>((clearColor >> 8) & 0xFF) / 255.0f, static_cast<float>(clearColor & 0xFF) / 255.0f,
+        static_cast<float>(clearColor >> 24) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
     OX3K_GL_CHECK();
+    m_pendingClear = 0;
+    m_clearedTo = clearColor;
+}
+
+void OpenGLRenderDevice::applyPendingClear()
+{
+    if (m_pendingClear != 0) clearBackBuffer(m_pendingClear);
 }
 
 void OpenGLRenderDevice::endFrame()
 {
     m_batcher.flush();
+    applyPendingClear();
     const int backWidth = m_config.backBufferWidth;
     const int backHeight = m_config.backBufferHeight;
     refreshSurface();
@@ -585,6 +618,7 @@ void OpenGLRenderDevice::endFrame()
 std::vector<u32> OpenGLRenderDevice::readBackBuffer(int x, int y, int width, int height)
 {
     flush();
+    applyPendingClear();
     if (width <= 0 || height <= 0) return {};
     std::vector<u32> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     const i64 left = std::max<i64>(x, 0);

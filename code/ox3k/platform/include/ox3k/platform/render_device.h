@@ -195,8 +195,10 @@ public:
     virtual void flush() = 0;
     // Shortcuts that give the same pixels for less work (on from the start): point sampling where
     // every texel lands whole on one pixel, no blending for fully opaque primitives under alpha
-    // blending, and clearing only the parts of the window the picture leaves bare. Tests turn
-    // them off to show that the pixels are the same either way. Draw calls are counted alike.
+    // blending, no frame clear where the back buffer already holds the colour or the frame
+    // begins with an opaque picture over all of it, and clearing only the parts of the window
+    // the picture leaves bare. Tests turn them off to show that the pixels are the same either
+    // way. Draw calls are counted alike.
     virtual void setFastPaths(bool enabled) = 0;
 
     // Back-buffer pixels as ARGB words, top row first (flushes first); pixels outside the back
