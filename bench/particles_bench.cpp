@@ -2,7 +2,11 @@
 // system a running emitter held at the cap, so dead particles are replaced at every step) on the
 // offscreen driver, against a bare loop that hands the same number of quads straight to the
 // batcher. The frame reports its draw calls (one per system) and the live particles it drew.
-// The simulation alone is measured too, without a device.
+// The same frame with 10 systems that share one state (the same picture and blend), which join
+// one run, against the bare loop that hands their quads over as one run. The simulation alone is
+// measured too, without a device.
+// Frames report the CPU time of the whole process: the software renderer rasterises on threads
+// of its own, and that work is the frame's cost as much as the engine's.
 #include "offscreen_engine.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -37,16 +41,19 @@ const char* const kDefinitions[2] = {
     "particle_life 4 6\nvelocity 5 25\nradial_acc 2 4\nsize 0.2 0.6 0.5\ncolor 90606060 00A0A0A0 0.2 0.3\n",
 };
 
-std::vector<std::unique_ptr<aParticleSystem>> makeSystems(const aImage* spark, const aImage* smoke)
+// Sparks and smoke in turn; with sparksOnly, sparks all (one state for every system).
+std::vector<std::unique_ptr<aParticleSystem>> makeSystems(const aImage* spark, const aImage* smoke,
+    bool sparksOnly = false)
 {
     platform::seedRandom(2024);
     std::vector<std::unique_ptr<aParticleSystem>> systems;
     for (int i = 0; i < kSystems; ++i) {
-        const std::string text = kDefinitions[i % 2];
+        const int kind = sparksOnly ? 0 : i % 2;
+        const std::string text = kDefinitions[kind];
         aStringList lines;
         lines.setText(text.data(), static_cast<u32>(text.size()));
         auto system = std::make_unique<aParticleSystem>(lines, "bench.psys", nullptr, "");
-        system->setTexture(i % 2 ? smoke : spark, nullptr);
+        system->setTexture(kind ? smoke : spark, nullptr);
         system->fire(100.0f + 90.0f * static_cast<float>(i), 200.0f + 40.0f * static_cast<float>(i % 5));
         system->update(10.0f);  // up to the cap
         systems.push_back(std::move(system));
@@ -59,12 +66,14 @@ struct Scene {
     aGraphServer* graphServer = &startedGraphics(engine);
     aImage spark, smoke;
     std::vector<std::unique_ptr<aParticleSystem>> systems;
+    std::vector<std::unique_ptr<aParticleSystem>> sparks;
     Scene()
     {
         graphServer->clearColor = 0xFF000000;
         spark.createBlank(*graphServer, 16, 16);
         smoke.createBlank(*graphServer, 48, 48);
         systems = makeSystems(&spark, &smoke);
+        sparks = makeSystems(&spark, &smoke, true);
     }
 };
 
@@ -74,7 +83,7 @@ Scene& scene()
     return s;
 }
 
-void BM_ParticleFrame(benchmark::State& state)
+void particleFrame(benchmark::State& state, std::vector<std::unique_ptr<aParticleSystem>>& systems)
 {
     Scene& s = scene();
     platform::RenderDevice& device = s.graphServer->device();
@@ -82,7 +91,7 @@ void BM_ParticleFrame(benchmark::State& state)
     for (auto _ : state) {
         s.graphServer->beginScene();
         live = 0;
-        for (const auto& system : s.systems) {
+        for (const auto& system : systems) {
             system->update(kFrame);
             system->render();
             live += system->liveCount;
@@ -95,21 +104,25 @@ void BM_ParticleFrame(benchmark::State& state)
     state.counters["live"] = live;
     state.SetItemsProcessed(state.iterations() * live);
 }
-BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMillisecond);
+
+void BM_ParticleFrame(benchmark::State& state) { particleFrame(state, scene().systems); }
+BENCHMARK(BM_ParticleFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_ParticleFrameSharedState(benchmark::State& state) { particleFrame(state, scene().sparks); }
+BENCHMARK(BM_ParticleFrameSharedState)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Baseline: the same live particles turned into the same quads inline and handed to the
-// batcher, one flushed run per system, without stepping them.
-void BM_BareQuadFrame(benchmark::State& state)
+// batcher, without stepping them; a run per change of state.
+void bareQuadFrame(benchmark::State& state, std::vector<std::unique_ptr<aParticleSystem>>& systems)
 {
     Scene& s = scene();
     platform::RenderDevice& device = s.graphServer->device();
     u32 drawCalls = 0;
     for (auto _ : state) {
         s.graphServer->beginScene();
-        for (const auto& system : s.systems) {
+        for (const auto& system : systems) {
             const platform::Texture* texture = system->texture()->texture();
             const float hw = system->sourceRect().width / 2.0f, hh = system->sourceRect().height / 2.0f;
-            device.flush();
             s.graphServer->setBlendMode(system->params.blendMode);
             for (const aParticleSystem::Particle* p = system->liveParticles(); p; p = p->next) {
                 const float c = std::cos(p->angle) * p->size, sn = std::sin(p->angle) * p->size;
@@ -129,7 +142,12 @@ void BM_BareQuadFrame(benchmark::State& state)
     }
     state.counters["draw_calls"] = drawCalls;
 }
-BENCHMARK(BM_BareQuadFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BareQuadFrame(benchmark::State& state) { bareQuadFrame(state, scene().systems); }
+BENCHMARK(BM_BareQuadFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_BareQuadFrameSharedState(benchmark::State& state) { bareQuadFrame(state, scene().sparks); }
+BENCHMARK(BM_BareQuadFrameSharedState)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The simulation of the 10 systems alone (one frame of 1/60 s each), without drawing.
 void BM_ParticleUpdateOnly(benchmark::State& state)

@@ -634,10 +634,10 @@ void aParticleSystem::render()
         }
     }
 
-    // What was batched before goes out first, so that this system's quads are one run of their
-    // own: one draw call, never merged with or split by another's.
+    // The device ends a run where the state changes: a system whose picture or blend differs
+    // from what came before is a run (one draw call) of its own, and systems that share a
+    // state join one run.
     platform::RenderDevice& device = graphServer->device();
-    device.flush();
     const aGraphServer::BlendMode previous = graphServer->getBlendMode();
     graphServer->setBlendMode(params.blendMode);
     for (u32 q = 0; q < count; ++q) {

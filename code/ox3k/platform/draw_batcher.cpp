@@ -57,7 +57,38 @@ void lineQuad(std::vector<Vertex>& out, const Vertex& a, const Vertex& b)
     for (int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
 }
 
+bool opaqueColors(const Vertex* vertices, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if ((vertices[i].color >> 24) != 0xFF) return false;
+    return true;
+}
+
+// Within a thousandth of a pixel or texel: a sample that far from a texel centre takes less than
+// a quarter of a colour step from its neighbour, which rounds away.
+bool whole(float value) { return std::fabs(value - std::round(value)) < 1.0f / 1024.0f; }
+bool same(float a, float b) { return std::fabs(a - b) < 1.0f / 1024.0f; }
+
 } // namespace
+
+bool texelExactQuad(const Vertex corners[4], int textureWidth, int textureHeight)
+{
+    const Vertex& tl = corners[0];
+    const Vertex& tr = corners[1];
+    const Vertex& br = corners[2];
+    const Vertex& bl = corners[3];
+    const float w = static_cast<float>(textureWidth), h = static_cast<float>(textureHeight);
+    // An upright rectangle at whole pixels...
+    if (!whole(tl.x) || !whole(tl.y) || !whole(br.x) || !whole(br.y)) return false;
+    if (!same(tl.y, tr.y) || !same(bl.y, br.y) || !same(tl.x, bl.x) || !same(tr.x, br.x)) return false;
+    // ...whose texture coordinates run along its sides only...
+    if (!same(tl.v, tr.v) || !same(bl.v, br.v) || !same(tl.u, bl.u) || !same(tr.u, br.u)) return false;
+    // ...one texel per pixel, starting on a texel edge.
+    const float across = tr.x - tl.x, down = bl.y - tl.y;
+    const float texelsAcross = (tr.u - tl.u) * w, texelsDown = (bl.v - tl.v) * h;
+    return same(std::fabs(texelsAcross), std::fabs(across)) && same(std::fabs(texelsDown), std::fabs(down))
+        && whole(tl.u * w) && whole(tl.v * h);
+}
 
 DrawBatcher::DrawBatcher(Target& target, int backWidth, int backHeight)
     : m_target(target)
@@ -96,8 +127,9 @@ bool DrawBatcher::begin(TextureHandle texture, std::size_t vertexCount)
 void DrawBatcher::flush()
 {
     if (m_batch.empty()) return;
-    m_target.drawBatch(m_batchState, m_batch);
+    m_target.drawBatch(m_batchState, m_content, m_batch);
     m_batch.clear();
+    m_content = BatchContent{};
     ++m_drawCalls;
 }
 
@@ -117,6 +149,20 @@ void DrawBatcher::beginFrame()
 void DrawBatcher::drawQuad(const Texture* texture, const Vertex corners[4])
 {
     if (!corners || !begin(texture ? texture->handle() : 0, 6)) return;
+    const bool opaque = (!texture || texture->opaque()) && opaqueColors(corners, 4);
+    if (m_batch.empty()) {
+        const Vertex &tl = corners[0], &tr = corners[1], &br = corners[2], &bl = corners[3];
+        const bool upright = tl.y == tr.y && bl.y == br.y && tl.x == bl.x && tr.x == br.x;
+        const float left = std::min(tl.x, tr.x), right = std::max(tl.x, tr.x);
+        const float top = std::min(tl.y, bl.y), bottom = std::max(tl.y, bl.y);
+        m_content.coversTarget = opaque && upright && left <= 0.0f && top <= 0.0f
+            && right >= static_cast<float>(m_backWidth) && bottom >= static_cast<float>(m_backHeight)
+            && m_current.blend == BlendFunc::Alpha && m_current.clip == ClipRect{0, 0, m_backWidth, m_backHeight};
+    }
+    if (texture) {
+        m_content.texelExact = m_content.texelExact && texelExactQuad(corners, texture->width(), texture->height());
+    }
+    m_content.opaque = m_content.opaque && opaque;
     const Vertex* order[6] = {&corners[0], &corners[1], &corners[2], &corners[0], &corners[2], &corners[3]};
     for (const Vertex* v : order) m_batch.push_back(*v);
 }
@@ -167,6 +213,8 @@ void DrawBatcher::drawPrimitive(PrimitiveType type, const Vertex* vertices, int 
         for (std::size_t i = 1; i + 1 < n; ++i) triangle(vertices[0], vertices[i], vertices[i + 1]);
         break;
     }
+    // The white texel reads the same under either filter; only the colours can be see-through.
+    m_content.opaque = m_content.opaque && opaqueColors(vertices, n);
 }
 
 // ---------------------------------------------------------------------------------------------

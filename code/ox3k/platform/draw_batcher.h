@@ -1,7 +1,9 @@
 // The render state and batching that every RenderDevice shares, so that all devices end a batch
 // by one rule and count the same draw calls: a batch ends when a primitive needs another
 // texture, blend function, colour operation, filter or clip, or when it is full. The device
-// only draws a finished batch. Internal to the platform layer.
+// only draws a finished batch; with it comes what the batcher learnt of its primitives, which
+// lets a device take exact shortcuts without ever changing where a batch ends. Internal to the
+// platform layer.
 #pragma once
 
 #include "ox3k/platform/render_device.h"
@@ -27,13 +29,33 @@ struct BatchState {
     bool operator==(const BatchState&) const = default;
 };
 
+// What holds for every primitive of a batch.
+struct BatchContent {
+    // Each texel lands whole on one pixel: untextured, or an axis-aligned rectangle at whole
+    // pixels showing whole texels one to one (mirrored or not). Point and linear sampling then
+    // read the same texel at every pixel centre.
+    bool texelExact = true;
+    // Every corner colour and every texel is fully opaque, so alpha blending would give the
+    // source itself.
+    bool opaque = true;
+    // The batch's first primitive alone sets every pixel of the back buffer to a value that does
+    // not depend on what was there: an opaque upright rectangle over all of it, alpha blended,
+    // with the whole back buffer as the clip. Whatever was there before needs no drawing.
+    bool coversTarget = false;
+};
+
+// Whether a quad (corners top-left, top-right, bottom-right, bottom-left) of a texture of the
+// size shows its texels one to one at whole pixels.
+bool texelExactQuad(const Vertex corners[4], int textureWidth, int textureHeight);
+
 class DrawBatcher {
 public:
     // Where finished batches go: the device that draws them.
     class Target {
     public:
         // Draws the vertices as a triangle list under the state (a clip that is never empty).
-        virtual void drawBatch(const BatchState& state, const std::vector<Vertex>& vertices) = 0;
+        virtual void drawBatch(const BatchState& state, const BatchContent& content,
+            const std::vector<Vertex>& vertices) = 0;
 
     protected:
         ~Target() = default;
@@ -81,6 +103,7 @@ private:
     // The batch: its vertices and the state they were collected under.
     std::vector<Vertex> m_batch;
     BatchState m_batchState;
+    BatchContent m_content;
     u32 m_drawCalls = 0;
 };
 

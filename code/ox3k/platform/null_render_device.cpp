@@ -7,7 +7,7 @@ namespace platform {
 // The batcher and the target that swallows its batches.
 struct NullRenderDevice::Batch final : DrawBatcher::Target {
     explicit Batch(int backWidth, int backHeight) : batcher(*this, backWidth, backHeight) {}
-    void drawBatch(const BatchState&, const std::vector<Vertex>&) override {}
+    void drawBatch(const BatchState&, const BatchContent&, const std::vector<Vertex>&) override {}
     DrawBatcher batcher;
 };
 

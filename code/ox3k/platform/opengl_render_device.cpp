@@ -54,29 +54,38 @@ void main()
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+// One program per colour operation (COLOR_OP is the ColorOp's number), so that each is a plain
+// expression the software renderer can run on its quick paths. Alpha is texture x colour always.
+constexpr const char* kFragmentShaderVersion = "#version 330 core\n";
+constexpr const char* kFragmentShader = R"(
 in vec2 vTexCoord;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uColorOp;
 out vec4 oColor;
 void main()
 {
     vec4 t = texture(uTexture, vTexCoord);
-    vec3 rgb;
-    if (uColorOp == 0) rgb = t.rgb * vColor.rgb;
-    else if (uColorOp == 1) rgb = t.rgb + vColor.rgb;
-    else if (uColorOp == 2) rgb = t.rgb - vColor.rgb;
-    else if (uColorOp == 3) rgb = vColor.rgb - t.rgb;
-    else rgb = vColor.rgb;
-    oColor = vec4(clamp(rgb, 0.0, 1.0), t.a * vColor.a);
+#if COLOR_OP == 0
+    // Both factors are 0..1, so no clamp is needed.
+    oColor = t * vColor;
+#elif COLOR_OP == 1
+    oColor = vec4(clamp(t.rgb + vColor.rgb, 0.0, 1.0), t.a * vColor.a);
+#elif COLOR_OP == 2
+    oColor = vec4(clamp(t.rgb - vColor.rgb, 0.0, 1.0), t.a * vColor.a);
+#elif COLOR_OP == 3
+    oColor = vec4(clamp(vColor.rgb - t.rgb, 0.0, 1.0), t.a * vColor.a);
+#else
+    oColor = vec4(vColor.rgb, t.a * vColor.a);
+#endif
 }
 )";
+constexpr int kColorOps = 5;
 
-GLuint compileShader(GLenum type, const char* source)
+GLuint compileShader(GLenum type, const char* source, const char* prefix = "")
 {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[2] = {prefix, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -90,10 +99,13 @@ GLuint compileShader(GLenum type, const char* source)
     return shader;
 }
 
-GLuint linkProgram()
+// The program for the colour operation.
+GLuint linkProgram(int colorOp)
 {
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "%s#define COLOR_OP %d\n", kFragmentShaderVersion, colorOp);
     const GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader, prefix);
     GLuint program = 0;
     if (vs && fs) {
         program = glCreateProgram();
@@ -151,8 +163,8 @@ void keepGlDriverLoaded()
 
 // Everything the batcher needs once the context is current; false when the context cannot do it.
 bool createGlObjects(const RenderDevice::Config& config, GLuint& frameBuffer, GLuint& colorTexture,
-    GLuint& program, GLuint& vertexArray, GLuint& vertexBuffer, GLuint& whiteTexture, GLuint samplers[2],
-    GLint& colorOpLocation, int& maxTextureSize)
+    GLuint programs[kColorOps], GLuint& vertexArray, GLuint& vertexBuffer, GLuint& whiteTexture, GLuint samplers[2],
+    int& maxTextureSize)
 {
     if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) return false;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
@@ -170,13 +182,15 @@ bool createGlObjects(const RenderDevice::Config& config, GLuint& frameBuffer, GL
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTexture, 0);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
 
-    program = linkProgram();
-    if (!program) return false;
-    glUseProgram(program);
-    glUniform2f(glGetUniformLocation(program, "uScale"), 2.0f / static_cast<float>(config.backBufferWidth),
-        2.0f / static_cast<float>(config.backBufferHeight));
-    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
-    colorOpLocation = glGetUniformLocation(program, "uColorOp");
+    for (int op = kColorOps - 1; op >= 0; --op) {
+        const GLuint program = linkProgram(op);
+        if (!program) return false;
+        programs[op] = program;
+        glUseProgram(program);
+        glUniform2f(glGetUniformLocation(program, "uScale"), 2.0f / static_cast<float>(config.backBufferWidth),
+            2.0f / static_cast<float>(config.backBufferHeight));
+        glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    }
 
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
@@ -240,8 +254,8 @@ public:
     void setWindowed(int windowX, int windowY, int clientWidth, int clientHeight) override;
     void minimize() override { SDL_MinimizeWindow(m_window); }
     void restore() override { SDL_RestoreWindow(m_window); }
-    int clientWidth() const override;
-    int clientHeight() const override;
+    int clientWidth() const override { return m_surfaceWidth; }
+    int clientHeight() const override { return m_surfaceHeight; }
     bool cursorInWindow(int& x, int& y) const override;
     void windowToBackBuffer(int windowX, int windowY, int& x, int& y) const override;
     void backBufferToWindow(int x, int y, int& windowX, int& windowY) const override;
@@ -263,6 +277,12 @@ public:
         m_batcher.drawPrimitive(type, vertices, count);
     }
     void flush() override { m_batcher.flush(); }
+    void setFastPaths(bool enabled) override
+    {
+        m_batcher.flush();
+        applyPendingClear();
+        m_fastPaths = enabled;
+    }
 
     std::vector<u32> readBackBuffer(int x, int y, int width, int height) override;
     u32 drawCalls() const override { return m_batcher.drawCalls(); }
@@ -273,32 +293,47 @@ private:
     void uploadTexture(const Texture& texture, int x, int y, int width, int height) override;
     void releaseTexture(TextureHandle handle) override;
 
-    void drawBatch(const BatchState& state, const std::vector<Vertex>& vertices) override;
-    void apply(const BatchState& state);
+    void drawBatch(const BatchState& state, const BatchContent& content, const std::vector<Vertex>& vertices) override;
+    void apply(const BatchState& state, const BatchContent& content);
+    // Clears the whole back buffer to the ARGB colour now.
+    void clearBackBuffer(u32 clearColor);
+    void applyPendingClear();
     void bindTexture(GLuint name);
-    void windowSize(int& width, int& height) const { SDL_GetWindowSize(m_window, &width, &height); }
+    // Reads the size of what the window shows (after every change of the window, and once a
+    // frame, since a window manager may grant a change later or not at all).
+    void refreshSurface() { presentedSurfaceSize(m_window, m_surfaceWidth, m_surfaceHeight); }
     void release();
 
     Config m_config;
     bool m_videoInit = false;
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
+    // The window's drawable as last read: the presentation and the mouse mapping both use it.
+    int m_surfaceWidth = 0, m_surfaceHeight = 0;
 
     GLuint m_frameBuffer = 0;
     GLuint m_colorTexture = 0;
-    GLuint m_program = 0;
+    GLuint m_programs[kColorOps] = {};  // by colour operation
     GLuint m_vertexArray = 0;
     GLuint m_vertexBuffer = 0;
     GLuint m_whiteTexture = 0;
     GLuint m_samplers[2] = {0, 0};  // point, linear
-    GLint m_colorOpLocation = -1;
     int m_maxTextureSize = 0;
 
     DrawBatcher m_batcher;
 
+    bool m_fastPaths = true;
+    // The frame's clear colour while the clear is held back (0: none is).
+    u32 m_pendingClear = 0;
+    // The colour the whole back buffer was cleared to, while nothing has been drawn since (0:
+    // unknown).
+    u32 m_clearedTo = 0;
+
     // What the GL context has now, so a flush touches only what changed.
     bool m_glStateKnown = false;
     BatchState m_applied;
+    bool m_appliedLinear = true;   // the sampler bound (the filter asked for, or point sampling)
+    bool m_blendEnabled = true;
     GLuint m_boundTexture = 0;
 };
 
@@ -326,19 +361,16 @@ const char* OpenGLRenderDevice::open()
     if (!m_context) return "context";
     if (SDL_GL_MakeCurrent(m_window, m_context) != 0) return "context";
     keepGlDriverLoaded();
-    if (!createGlObjects(config, m_frameBuffer, m_colorTexture, m_program, m_vertexArray, m_vertexBuffer,
-            m_whiteTexture, m_samplers, m_colorOpLocation, m_maxTextureSize)) {
+    if (!createGlObjects(config, m_frameBuffer, m_colorTexture, m_programs, m_vertexArray, m_vertexBuffer,
+            m_whiteTexture, m_samplers, m_maxTextureSize)) {
         return "context";
     }
     m_boundTexture = m_whiteTexture;
     SDL_GL_SetSwapInterval(config.fullscreen && config.vsync ? 1 : 0);
+    refreshSurface();
 
     // The back buffer starts opaque black, as a fresh Direct3D back buffer shows.
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    OX3K_GL_CHECK();
+    clearBackBuffer(0xFF000000);
     return nullptr;
 }
 
@@ -352,7 +384,8 @@ void OpenGLRenderDevice::release()
         if (m_samplers[0]) glDeleteSamplers(2, m_samplers);
         if (m_vertexBuffer) glDeleteBuffers(1, &m_vertexBuffer);
         if (m_vertexArray) glDeleteVertexArrays(1, &m_vertexArray);
-        if (m_program) glDeleteProgram(m_program);
+        for (GLuint program : m_programs)
+            if (program) glDeleteProgram(program);
         SDL_GL_DeleteContext(m_context);
         m_context = nullptr;
     }
@@ -387,9 +420,21 @@ void OpenGLRenderDevice::bindTexture(GLuint name)
     }
 }
 
-void OpenGLRenderDevice::apply(const BatchState& state)
+void OpenGLRenderDevice::apply(const BatchState& state, const BatchContent& content)
 {
     bindTexture(state.texture ? state.texture : m_whiteTexture);
+    // Shortcuts that give the same pixels for cheaper: the software renderer samples a texel
+    // without filtering and writes a pixel without reading the one below it much faster.
+    const bool linear = state.linear && !(m_fastPaths && content.texelExact);
+    const bool blend = !(m_fastPaths && content.opaque && state.blend == BlendFunc::Alpha);
+    if (!m_glStateKnown || m_blendEnabled != blend) {
+        if (blend) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        m_blendEnabled = blend;
+    }
     if (!m_glStateKnown || m_applied.blend != state.blend) {
         // The colour follows Direct3D's blend; the back buffer's alpha channel is composited
         // "over" in both modes so it stays a coverage value (screenshots ignore it).
@@ -400,10 +445,11 @@ void OpenGLRenderDevice::apply(const BatchState& state)
         }
     }
     if (!m_glStateKnown || m_applied.op != state.op) {
-        glUniform1i(m_colorOpLocation, static_cast<GLint>(state.op));
+        glUseProgram(m_programs[static_cast<int>(state.op)]);
     }
-    if (!m_glStateKnown || m_applied.linear != state.linear) {
-        glBindSampler(0, m_samplers[state.linear ? 1 : 0]);
+    if (!m_glStateKnown || m_appliedLinear != linear) {
+        glBindSampler(0, m_samplers[linear ? 1 : 0]);
+        m_appliedLinear = linear;
     }
     if (!m_glStateKnown || !(m_applied.clip == state.clip)) {
         glScissor(state.clip.x, state.clip.y, state.clip.width, state.clip.height);
@@ -412,9 +458,17 @@ void OpenGLRenderDevice::apply(const BatchState& state)
     m_glStateKnown = true;
 }
 
-void OpenGLRenderDevice::drawBatch(const BatchState& state, const std::vector<Vertex>& vertices)
+void OpenGLRenderDevice::drawBatch(const BatchState& state, const BatchContent& content, const std::vector<Vertex>& vertices)
 {
-    apply(state);
+    if (m_pendingClear != 0) {
+        if (m_fastPaths && content.coversTarget) {
+            m_pendingClear = 0;
+        } else {
+            clearBackBuffer(m_pendingClear);
+        }
+    }
+    m_clearedTo = 0;
+    apply(state, content);
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
         GL_STREAM_DRAW);
@@ -436,6 +490,7 @@ void OpenGLRenderDevice::setFullscreen()
     SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     m_config.fullscreen = true;
     SDL_GL_SetSwapInterval(m_config.vsync ? 1 : 0);
+    refreshSurface();
 }
 
 void OpenGLRenderDevice::setWindowed(int windowX, int windowY, int clientWidth, int clientHeight)
@@ -449,20 +504,7 @@ void OpenGLRenderDevice::setWindowed(int windowX, int windowY, int clientWidth, 
     m_config.clientWidth = clientWidth;
     m_config.clientHeight = clientHeight;
     SDL_GL_SetSwapInterval(0);
-}
-
-int OpenGLRenderDevice::clientWidth() const
-{
-    int w = 0, h = 0;
-    windowSize(w, h);
-    return w;
-}
-
-int OpenGLRenderDevice::clientHeight() const
-{
-    int w = 0, h = 0;
-    windowSize(w, h);
-    return h;
+    refreshSurface();
 }
 
 bool OpenGLRenderDevice::cursorInWindow(int& x, int& y) const
@@ -480,18 +522,17 @@ bool OpenGLRenderDevice::cursorInWindow(int& x, int& y) const
     return true;
 }
 
+// The window is made without high-DPI scaling, so window pixels (the mouse's) are drawable pixels.
 void OpenGLRenderDevice::windowToBackBuffer(int windowX, int windowY, int& x, int& y) const
 {
-    int w = 0, h = 0;
-    windowSize(w, h);
-    platform::windowToBackBuffer(w, h, m_config.backBufferWidth, m_config.backBufferHeight, windowX, windowY, x, y);
+    platform::windowToBackBuffer(m_surfaceWidth, m_surfaceHeight, m_config.backBufferWidth, m_config.backBufferHeight,
+        windowX, windowY, x, y);
 }
 
 void OpenGLRenderDevice::backBufferToWindow(int x, int y, int& windowX, int& windowY) const
 {
-    int w = 0, h = 0;
-    windowSize(w, h);
-    platform::backBufferToWindow(w, h, m_config.backBufferWidth, m_config.backBufferHeight, x, y, windowX, windowY);
+    platform::backBufferToWindow(m_surfaceWidth, m_surfaceHeight, m_config.backBufferWidth, m_config.backBufferHeight,
+        x, y, windowX, windowY);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -502,35 +543,71 @@ void OpenGLRenderDevice::beginFrame(u32 clearColor)
     m_batcher.beginFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
     glViewport(0, 0, m_config.backBufferWidth, m_config.backBufferHeight);
-    if (clearColor != 0) {
-        // The clear covers the whole back buffer whatever the clip.
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(static_cast<float>((clearColor >> 16) & 0xFF) / 255.0f,
-            static_cast<float>((clearColor >> 8) & 0xFF) / 255.0f, static_cast<float>(clearColor & 0xFF) / 255.0f,
-            static_cast<float>(clearColor >> 24) / 255.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_SCISSOR_TEST);
+    if (clearColor == 0) return;
+    if (!m_fastPaths) {
+        clearBackBuffer(clearColor);
+        return;
     }
+    // Nothing drawn since the same clear: the back buffer already is that colour.
+    if (m_clearedTo == clearColor) return;
+    // Held back until something needs the back buffer: a frame that begins by covering it all
+    // with an opaque picture never needs it.
+    m_pendingClear = clearColor;
+}
+
+void OpenGLRenderDevice::clearBackBuffer(u32 clearColor)
+{
+    // The clear covers the whole back buffer whatever the clip.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(static_cast<float>((clearColor >> 16) & 0xFF) / 255.0f,
+        static_cast<float>((clearColor >> 8) & 0xFF) / 255.0f, static_cast<float>(clearColor & 0xFF) / 255.0f,
+        static_cast<float>(clearColor >> 24) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
     OX3K_GL_CHECK();
+    m_pendingClear = 0;
+    m_clearedTo = clearColor;
+}
+
+void OpenGLRenderDevice::applyPendingClear()
+{
+    if (m_pendingClear != 0) clearBackBuffer(m_pendingClear);
 }
 
 void OpenGLRenderDevice::endFrame()
 {
     m_batcher.flush();
+    applyPendingClear();
     const int backWidth = m_config.backBufferWidth;
     const int backHeight = m_config.backBufferHeight;
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    refreshSurface();
+    const int w = m_surfaceWidth, h = m_surfaceHeight;
     const Presentation p = fitInto(w, h, backWidth, backHeight);
-    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (p.width > 0 && p.height > 0) {
+    const bool shown = p.width > 0 && p.height > 0;
+    if (!m_fastPaths || !shown) {
+        glDisable(GL_SCISSOR_TEST);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else {
+        // Only the bars: the picture covers the rest. In GL's rows, bottom up.
+        const int bars[4][4] = {{0, 0, p.x, h}, {p.x + p.width, 0, w - p.x - p.width, h},
+            {p.x, 0, p.width, h - p.y - p.height}, {p.x, h - p.y, p.width, p.y}};
+        for (const auto& bar : bars) {
+            if (bar[2] <= 0 || bar[3] <= 0) continue;
+            glScissor(bar[0], bar[1], bar[2], bar[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+        m_glStateKnown = false;  // the scissor is no longer the clip
+    }
+    if (shown) {
+        // Shown one to one, a pixel of the picture is a pixel of the window under either filter.
+        const bool oneToOne = p.width == backWidth && p.height == backHeight;
         // Row 0 of the back buffer is the picture's top row; the window's row 0 is its bottom.
         glBlitFramebuffer(0, 0, backWidth, backHeight, p.x, h - p.y, p.x + p.width, h - p.y - p.height,
-            GL_COLOR_BUFFER_BIT, GL_LINEAR);
+            GL_COLOR_BUFFER_BIT, m_fastPaths && oneToOne ? GL_NEAREST : GL_LINEAR);
     }
     SDL_GL_SwapWindow(m_window);
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
@@ -541,6 +618,7 @@ void OpenGLRenderDevice::endFrame()
 std::vector<u32> OpenGLRenderDevice::readBackBuffer(int x, int y, int width, int height)
 {
     flush();
+    applyPendingClear();
     if (width <= 0 || height <= 0) return {};
     std::vector<u32> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     const i64 left = std::max<i64>(x, 0);

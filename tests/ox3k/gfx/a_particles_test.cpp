@@ -674,25 +674,42 @@ protected:
     }
 };
 
-TEST_F(ParticleDrawTest, OneDrawCallPerSystem)
+TEST_F(ParticleDrawTest, SystemsOfOneStateShareARunAndOthersHaveOneEach)
 {
     const aImage image = white(2, 2);
-    // Systems are held by pointer: a copy would not take the particles.
-    std::vector<std::unique_ptr<aParticleSystem>> systems;
-    for (int i = 0; i < 3; ++i) {
-        systems.push_back(std::make_unique<aParticleSystem>(fromText("max_particles 1000\nemitter_life 0\nemit_per_sec 1000\n")));
-        systems.back()->setTexture(&image, nullptr);
-        systems.back()->fire(32, 24);
-        ASSERT_EQ(systems.back()->liveCount, 1000u);
+    const aImage other = white(4, 4);
+    struct Case {
+        const char* name;
+        // Per system: its blend mode and whether it draws the other picture.
+        std::vector<std::pair<int, bool>> systems;
+        u32 drawCalls;  // with an image of the first picture, alpha blended, drawn just before
+    };
+    const Case cases[] = {
+        {"one state: the image and every system in one run", {{0, false}, {0, false}, {0, false}}, 1},
+        {"blends in turn: a run per change", {{0, false}, {1, false}, {0, false}, {1, false}}, 4},
+        {"pictures in turn: a run per change", {{0, true}, {0, false}, {0, true}}, 4},
+        {"additive, then alike: the image alone, then one run", {{1, false}, {1, false}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Systems are held by pointer: a copy would not take the particles.
+        std::vector<std::unique_ptr<aParticleSystem>> systems;
+        for (const auto& [blend, second] : c.systems) {
+            systems.push_back(std::make_unique<aParticleSystem>(
+                fromText("max_particles 1000\nemitter_life 0\nemit_per_sec 1000\nblend_mode " + std::to_string(blend) + "\n")));
+            systems.back()->setTexture(second ? &other : &image, nullptr);
+            systems.back()->fire(32, 24);
+            ASSERT_EQ(systems.back()->liveCount, 1000u);
+        }
+        gs.device().flush();
+        const u32 before = gs.device().drawCalls();
+        image.drawAt(0, 0);
+        for (const auto& system : systems)
+            system->render();
+        gs.device().flush();
+        EXPECT_EQ(gs.device().drawCalls() - before, c.drawCalls);
+        EXPECT_EQ(gs.getBlendMode(), 0u);  // each system puts the blend back
     }
-    image.drawAt(0, 0);  // an image drawn before with the same texture and blend stays its own run
-    gs.device().flush();
-    const u32 before = gs.device().drawCalls();
-    image.drawAt(0, 0);
-    for (const auto& system : systems)
-        system->render();
-    gs.device().flush();
-    EXPECT_EQ(gs.device().drawCalls() - before, 4u);
 
     // Nothing to draw: no call.
     aParticleSystem empty = fromText("");

@@ -39,8 +39,8 @@
 // fixed order per particle, so a seeded run repeats exactly.
 //
 // Every system fills one shared buffer of 1000 quads when it draws and hands it to the device's
-// batcher after flushing what was batched before, so each system's particles are one run: one
-// draw call per system. Main thread only.
+// batcher: a system whose picture or blend differs from what was drawn before is one run (one
+// draw call) of its own, and systems that share a state join one run. Main thread only.
 #pragma once
 
 #include "ox3k/gfx/a_graph_server.h"

@@ -71,6 +71,8 @@ public:
     void drawQuad(const Texture* texture, const Vertex corners[4]) override;
     void drawPrimitive(PrimitiveType type, const Vertex* vertices, int count) override;
     void flush() override;
+    // Nothing is drawn, so there is nothing to shorten.
+    void setFastPaths(bool /*enabled*/) override {}
 
     // All zero (flushes first, as a device that draws would).
     std::vector<u32> readBackBuffer(int x, int y, int width, int height) override;

@@ -99,14 +99,20 @@ public:
 
     // The device's name for the texture (never 0), for the device that made it.
     TextureHandle handle() const { return m_handle; }
+    // Every pixel the device holds is fully opaque (R5G6B5 always is). Known from what was
+    // uploaded: a partial upload never makes a texture opaque, only a whole one does.
+    bool opaque() const { return m_opaque; }
 
 private:
     Texture() = default;
+    // Whether the rectangle of the CPU copy is all fully opaque.
+    bool opaqueRect(int x, int y, int width, int height) const;
     RenderDevice* m_device = nullptr;
     int m_width = 0, m_height = 0;
     PixelFormat m_format = PixelFormat::Unknown;
     std::vector<u8> m_pixels;
     TextureHandle m_handle = 0;
+    bool m_opaque = false;
 };
 
 struct GpuInfo {
@@ -148,6 +154,9 @@ public:
     virtual void setWindowed(int windowX, int windowY, int clientWidth, int clientHeight) = 0;
     virtual void minimize() = 0;
     virtual void restore() = 0;
+    // The size of the window's drawable as the window system has it after the last change (a
+    // full-screen request that no window manager grants leaves it as it was). The picture is
+    // letterboxed into it and the mouse mapped through the same letterbox.
     virtual int clientWidth() const = 0;
     virtual int clientHeight() const = 0;
     // The mouse in window pixels; false when it cannot be read.
@@ -184,6 +193,13 @@ public:
     virtual void drawPrimitive(PrimitiveType type, const Vertex* vertices, int count) = 0;
     // Sends the batched primitives to the GPU now.
     virtual void flush() = 0;
+    // Shortcuts that give the same pixels for less work (on from the start): point sampling where
+    // every texel lands whole on one pixel, no blending for fully opaque primitives under alpha
+    // blending, no frame clear where the back buffer already holds the colour or the frame
+    // begins with an opaque picture over all of it, and clearing only the parts of the window
+    // the picture leaves bare. Tests turn them off to show that the pixels are the same either
+    // way. Draw calls are counted alike.
+    virtual void setFastPaths(bool enabled) = 0;
 
     // Back-buffer pixels as ARGB words, top row first (flushes first); pixels outside the back
     // buffer read 0. For screenshots and tests.
