@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,40 @@ TEST(Engine, InputStartsAgainOnTheSameDevicesAfterItStopped)
         EXPECT_TRUE(devices->exclusive);
         engine.stopInput();
         EXPECT_FALSE(devices->exclusive) << "the mouse is given back when input stops";
+    }
+}
+
+// An input log that cannot be played back or recorded is refused and said; the input server
+// still runs, on the live devices.
+TEST(Engine, AnInputLogThatCannotBeHonouredIsRefusedAndSaid)
+{
+    TempDir dir;
+    testing_support::LogCapture log;
+    struct Case {
+        const char* name;
+        std::string value;
+        const char* logged;
+    } cases[] = {
+        {"OX3K_INPUT_PLAYBACK", dir / "missing.input", "aInputServer. Input log %s not found"},
+        {"OX3K_INPUT_RECORD", dir / "missing/run", "aInputServer. Input log cannot be written under %s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ScopedEnv setting(c.name, c.value);
+        TestEngine test;
+        std::string refusal;
+        EXPECT_FALSE(test.engine.startInput({}, &refusal));
+        EXPECT_NE(refusal.find(std::string(c.name) + " names "), std::string::npos) << refusal;
+        ASSERT_NE(test.engine.input(), nullptr);
+        EXPECT_EQ(test.engine.input()->logMode(), aInputServer::LogOff);
+        char line[600];
+        std::snprintf(line, sizeof line, c.logged, c.value.c_str());
+        EXPECT_TRUE(log.has(line)) << line;
+        // Without a place to put the reason, it goes to stderr.
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(test.engine.startInput());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "ox3k: " + refusal + "\n");
     }
 }
 
