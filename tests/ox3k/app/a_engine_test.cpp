@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -232,10 +231,10 @@ TEST(Engine, AnInputLogThatCannotBeHonouredIsRefusedAndSaid)
     struct Case {
         const char* name;
         std::string value;
-        const char* logged;
+        std::string logged;
     } cases[] = {
-        {"OX3K_INPUT_PLAYBACK", dir / "missing.input", "aInputServer. Input log %s not found"},
-        {"OX3K_INPUT_RECORD", dir / "missing/run", "aInputServer. Input log cannot be written under %s"},
+        {"OX3K_INPUT_PLAYBACK", dir / "missing.input", "aInputServer. Input log " + (dir / "missing.input") + " not found"},
+        {"OX3K_INPUT_RECORD", dir / "missing/run", "aInputServer. Input log cannot be written under " + (dir / "missing/run")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,9 +245,7 @@ TEST(Engine, AnInputLogThatCannotBeHonouredIsRefusedAndSaid)
         EXPECT_NE(refusal.find(std::string(c.name) + " names "), std::string::npos) << refusal;
         ASSERT_NE(test.engine.input(), nullptr);
         EXPECT_EQ(test.engine.input()->logMode(), aInputServer::LogOff);
-        char line[600];
-        std::snprintf(line, sizeof line, c.logged, c.value.c_str());
-        EXPECT_TRUE(log.has(line)) << line;
+        EXPECT_TRUE(log.has(c.logged)) << c.logged;
         // Without a place to put the reason, it goes to stderr.
         testing::internal::CaptureStderr();
         EXPECT_FALSE(test.engine.startInput());
