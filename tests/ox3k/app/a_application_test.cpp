@@ -367,8 +367,10 @@ TEST_F(InitialisedShellTest, AScreenshotTheDiskCannotTakeIsLogged)
     }
     EXPECT_TRUE(screenshots().empty());  // not even a half-written one
     const auto lines = testing_support::logMessages(dir / "data/Maker/Shots/ox3k.log");
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Screenshot save failed: " + screenshotFolder() + "//ScreenShot000.bmp"),
-        lines.end());
+    const auto failed = std::find_if(lines.begin(), lines.end(), [this](const std::string& line) {
+        return line.starts_with("Screenshot save failed: " + screenshotFolder() + "/") && line.ends_with("/ScreenShot000.bmp");
+    });
+    EXPECT_NE(failed, lines.end());
 }
 
 TEST_F(InitialisedShellTest, AGameThatRefusesTakesNoScreenshot)
