@@ -129,7 +129,8 @@ public:
 
         if (!file_isExist("language:Text/Main.txt")) {
             a_log("Error: language \"%s\" not found.", language.c_str());
-            return 1;
+            return failStart(1, "its game data was not found (" + files.manglePath("language:Text/Main.txt")
+                    + " is missing; the game data belongs beside the program)");
         }
         aLocaleServer& texts = engine().locale();
         texts.loadFile("language:Text/Main.txt");
@@ -146,11 +147,13 @@ public:
         graphics.hiColor = settings.getInt("Graphics", "HiColor") != 0;
         graphics.vsync = settings.getInt("Graphics", "VSync") != 0;
         graphics.title = a_wide_to_1251(texts.getString("SAMPLE_TITLE"));
+        // A failed start of the graphics is told by the shell, from its code.
         if (const u32 error = engine().startGraphics(graphics); error != 0)
             return static_cast<int>(error);
         aGraphServer& graph = *engine().graph();
         graph.showFps = settings.getInt("Graphics", "ShowFPS") != 0;
-        CreateInputServer();
+        if (!CreateInputServer())
+            return 1;
         engine().startSound();
         engine().startResources();
 
@@ -551,8 +554,17 @@ int main(int argc, char** argv)
     // process's exit handlers must never wait for.
     auto sample = std::make_unique<SampleApplication>();
     const int exitCode = a_run_application(*sample, "Sample", "ox3k", argc, argv);
-    const std::string log = sample->getFileServer().manglePath(sample->getUserDataFolder() + sample->getLogName());
+    // The log this run wrote, if any: a second instance writes none (the log there is the
+    // other one's), and one that could not be opened is named as such.
+    const std::string log = sample->getLogPath();
+    std::string where;
+    if (log.empty())
+        where = "no log was written";
+    else if (!sample->isLogOpened())
+        where = "the log could not be opened: " + log;
+    else
+        where = "log: " + log;
     sample.reset();
-    std::printf("ox3k sample ended with code %d; log: %s\n", exitCode, log.c_str());
+    std::printf("ox3k sample ended with code %d; %s\n", exitCode, where.c_str());
     return exitCode;
 }

@@ -17,17 +17,22 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
 constexpr const char* kCrashDumpName = "crash.dmp";
 
-// Built at Init so the crash path only reads it.
+// Built at Init so the crash path only reads them.
 std::string g_crashLogLine;
+std::string g_crashUnsavedLogLine;
+// Whether the crash's dump is on disk, for the message that says where.
+bool g_crashDumpSaved = true;
 
-void afterCrashDump(const platform::CrashInfo&, void* context)
+void afterCrashDump(const platform::CrashInfo& info, void* context)
 {
-    a_log_text(g_crashLogLine.c_str());
+    g_crashDumpSaved = info.dumpSaved;
+    a_log_text(info.dumpSaved ? g_crashLogLine.c_str() : g_crashUnsavedLogLine.c_str());
     if (auto* app = static_cast<aApplication*>(context)) {
         app->DeleteInputServer();
         app->ShowError(aApplication::ErrorCrashDump);
@@ -39,6 +44,42 @@ void displayLost(void*)
 {
     a_log_text("aApplication. The connection to the display was lost");
     std::fputs("ox3k: the connection to the display was lost; the program ends\n", stderr);
+}
+
+// The frame time of OX3K_FIXED_DT: seconds, above 0 and below 1, the whole text a number.
+std::optional<double> parseFrameTime(const char* text)
+{
+    const char* end = nullptr;
+    const double seconds = platform::parseDouble(text, &end);
+    if (end == text)
+        return std::nullopt;
+    while (end && (*end == ' ' || *end == '\t'))
+        ++end;
+    if (end == nullptr || *end != '\0' || !(seconds > 0 && seconds < 1))
+        return std::nullopt;
+    return seconds;
+}
+
+bool isGraphError(u32 code)
+{
+    return code == aApplication::ErrorDirect3D || code == aApplication::ErrorNoDevice
+        || code == aApplication::ErrorDriverInternal;
+}
+
+// The codes ShowError has a text of its own for.
+bool hasOwnText(u32 code)
+{
+    switch (code) {
+    case aApplication::ErrorDirect3D:
+    case aApplication::ErrorNoDevice:
+    case aApplication::ErrorDriverInternal:
+    case aApplication::ErrorLogFile:
+    case aApplication::ErrorFileNotFound:
+    case aApplication::ErrorLoadingThread:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool keyDown(const aInputServer& input, int key)
@@ -69,7 +110,7 @@ int aApplication::Init(const std::string& name, const char* commandLine, const s
 
     // Another instance runs: leave its folders and log alone.
     if (m_lock.acquire(m_name) == platform::InstanceLock::Result::HeldByAnother)
-        return 1;
+        return failStart(1, "another instance of " + m_name + " is already running");
 
     std::string base;
     if (!makerFolder.empty())
@@ -83,6 +124,7 @@ int aApplication::Init(const std::string& name, const char* commandLine, const s
     aFileServer& files = m_engine.files();
     const std::string userDataPath = files.manglePath(m_userDataFolder);
     g_crashLogLine = "\n\nCritical Error. File \"" + std::string(kCrashDumpName) + "\" has been saved to\n" + userDataPath + "\n";
+    g_crashUnsavedLogLine = "\n\nCritical Error. File \"" + std::string(kCrashDumpName) + "\" could not be saved to\n" + userDataPath + "\n";
     platform::installCrashHandler((userDataPath + kCrashDumpName).c_str(), afterCrashDump, this);
     m_crashHandlerInstalled = true;
 
@@ -91,25 +133,60 @@ int aApplication::Init(const std::string& name, const char* commandLine, const s
             files.makeDir(*folder);
     }
 
-    if (m_engine.openLog(userDataPath + m_logName)) {
+    m_logPath = userDataPath + m_logName;
+    m_logOpened = m_engine.openLog(m_logPath);
+    if (m_logOpened) {
         a_log_banner(m_name.c_str());
         a_log_system_report(file_getExePath());
     } else {
+        std::fprintf(stderr, "ox3k: the log %s could not be opened; %s runs without a log\n", m_logPath.c_str(),
+            m_name.c_str());
         ShowError(ErrorLogFile);
     }
 
     platform::onDisplayLost(displayLost, nullptr, 1);
 
+    // The settings that make a run repeatable: one that is set but not understood would give
+    // another run than the one asked for, so the run does not start.
+    if (const char* seed = std::getenv("OX3K_SEED"); seed && !platform::startSeed())
+        return failStart(1, "OX3K_SEED is \"" + std::string(seed) + "\", which is not a whole number from 0 to 4294967295");
     // An exact replay needs every frame to take the same time on every run.
     if (const char* fixed = std::getenv("OX3K_FIXED_DT"); fixed && *fixed) {
-        const double dt = platform::parseDouble(fixed);
-        if (dt > 0 && dt < 1) {
-            m_engine.useFixedFrameTime(dt);
-            a_log("aApplication. Fixed frame time %.4f s", dt);
-        }
+        const std::optional<double> dt = parseFrameTime(fixed);
+        if (!dt)
+            return failStart(1, "OX3K_FIXED_DT is \"" + std::string(fixed)
+                    + "\", which is not a frame time in seconds above 0 and below 1 (such as 0.02)");
+        m_engine.useFixedFrameTime(*dt);
+        a_log("aApplication. Fixed frame time %.4f s", *dt);
     }
 
     return 0;
+}
+
+int aApplication::failStart(int result, const std::string& reason)
+{
+    if (m_startFailure.empty()) {
+        m_startFailure = reason;
+        a_log("aApplication. %s did not start: %s", m_name.c_str(), reason.c_str());
+    }
+    return result;
+}
+
+void aApplication::reportStartFailure(int result)
+{
+    const u32 code = static_cast<u32>(result);
+    if (m_startFailure.empty()) {
+        std::string reason;
+        if (const platform::VideoSystem* video = m_engine.video(); video && isGraphError(code))
+            reason = video->lastFailure();
+        if (reason.empty())
+            reason = platform::formatC("its start failed with the error code 0x%08X", code);
+        failStart(result, reason);
+    }
+    const std::string line = m_name + " did not start: " + m_startFailure + ".";
+    std::fprintf(stderr, "ox3k: %s\n", line.c_str());
+    std::fflush(stderr);
+    showErrorText(hasOwnText(code) ? errorText(code) + "\n\n" + line : line);
 }
 
 int aApplication::Shutdown()
@@ -357,7 +434,8 @@ std::string aApplication::errorText(u32 code) const
     case ErrorLoadingThread:
         return "Could not load required media.";
     case ErrorCrashDump: {
-        std::string text = "Critical error. File \"" + std::string(kCrashDumpName) + "\" has been saved to \n\""
+        std::string text = "Critical error. File \"" + std::string(kCrashDumpName) + "\""
+            + (g_crashDumpSaved ? " has been saved to \n\"" : " could not be saved to \n\"")
             + m_engine.files().manglePath(m_userDataFolder) + "\"\n";
         // The extra text writes its line breaks as the two characters '\' and 'n'.
         for (std::size_t i = 0; i < m_crashExtraText.size(); ++i) {
@@ -375,9 +453,10 @@ std::string aApplication::errorText(u32 code) const
     }
 }
 
-void aApplication::ShowError(u32 code)
+void aApplication::ShowError(u32 code) { showErrorText(errorText(code)); }
+
+void aApplication::showErrorText(const std::string& text)
 {
-    const std::string text = errorText(code);
     aGraphServer* const graph = m_engine.graph();
     const bool minimized = graph && graph->isFullscreen();
     if (minimized)
@@ -387,10 +466,14 @@ void aApplication::ShowError(u32 code)
         graph->restoreWindow();
 }
 
-void aApplication::CreateInputServer()
+bool aApplication::CreateInputServer()
 {
-    m_engine.startInput([this] { sendMessage(platform::WM_CLOSE); });
+    std::string refusal;
+    const bool started = m_engine.startInput([this] { sendMessage(platform::WM_CLOSE); }, &refusal);
     sendMessage(platform::WM_SETCURSOR);
+    if (!started)
+        failStart(1, refusal);
+    return started;
 }
 
 void aApplication::DeleteInputServer() { m_engine.stopInput(); }
@@ -429,7 +512,9 @@ bool aApplication::IsLoadingFinished()
 int a_run_application(aApplication& app, const std::string& name, const std::string& makerFolder, int argc,
     char** argv)
 {
-    platform::seedRandom(platform::startSeed());
+    // A seed that is set but not understood fails the start in Init; the tick count stands in
+    // until then.
+    platform::seedRandom(platform::startSeed().value_or(platform::tickCountMs()));
 
     // The command line as Windows hands it over: the arguments after the program's name,
     // those with blanks quoted.
@@ -445,7 +530,13 @@ int a_run_application(aApplication& app, const std::string& name, const std::str
     }
 
     const int initResult = app.Init(name, commandLine.c_str(), makerFolder);
-    const int exitCode = initResult < 0 ? 0 : app.Run();
+    int exitCode;
+    if (initResult < 0 || !app.getStartFailure().empty()) {
+        app.reportStartFailure(initResult);
+        exitCode = initResult > 0 ? initResult : 1;
+    } else {
+        exitCode = app.Run();
+    }
     app.Shutdown();
     return exitCode;
 }

@@ -8,11 +8,14 @@
 #include "ox3k/platform/clock.h"
 #include "ox3k/platform/files.h"
 #include "ox3k/platform/input.h"
+#include "ox3k/platform/text.h"
 #include "ox3k/platform/video_system.h"
 #include "ox3k/sound/a_music.h"
 #include "ox3k/sound/a_sound_manager.h"
+#include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 aEngine::Platform::Platform() = default;
@@ -100,21 +103,62 @@ u32 aEngine::startGraphics(const Graphics& graphics)
     return 0;
 }
 
-void aEngine::startInput(std::function<void()> onPlaybackEnd)
+namespace {
+
+// Whether a recording under the name (see aInputServer::saveLog) can be written where it will
+// be: the first free name there, written empty and removed. Found out now, not after the
+// session it was to hold.
+bool recordingWritable(const std::string& name)
+{
+    const std::string base = name.find('/') != std::string::npos ? name : file_getExePath() + name;
+    std::string path;
+    for (int n = 0;; ++n) {
+        path = platform::formatC("%s%03d.input", base.c_str(), n);
+        if (!file_isExist(path))
+            break;
+    }
+    const char nothing = 0;
+    if (!platform::writeFileAtomic(path, &nothing, 0))
+        return false;
+    platform::removeFile(path);
+    return true;
+}
+
+} // namespace
+
+bool aEngine::startInput(std::function<void()> onPlaybackEnd, std::string* refusal)
 {
     stopInput();
     m_input = std::make_unique<aInputServer>(std::move(m_inputDevices), m_graph.get());
+    // A session asked for and not played back or recorded is a run the user did not ask for:
+    // the setting is refused and said, and the input server goes on without it.
+    std::string refused;
     if (const char* playback = std::getenv("OX3K_INPUT_PLAYBACK"); playback && *playback) {
         if (auto bytes = platform::readFileBytes(playback); bytes && bytes->size > 0) {
             m_input->startPlayback(std::vector<u8>(bytes->data.get(), bytes->data.get() + bytes->size));
             m_input->setPlaybackEnd(std::move(onPlaybackEnd));
         } else {
-            a_log("aInputServer. Input log %s not found", playback);
+            a_log(bytes ? "aInputServer. Input log %s is empty" : "aInputServer. Input log %s not found", playback);
+            refused = "OX3K_INPUT_PLAYBACK names the input log \"" + std::string(playback) + "\", which "
+                + (bytes ? "is empty" : "cannot be read");
         }
     } else if (const char* record = std::getenv("OX3K_INPUT_RECORD"); record && *record) {
-        m_input->setRecordName(record);
-        m_input->startRecording();
+        if (recordingWritable(record)) {
+            m_input->setRecordName(record);
+            m_input->startRecording();
+        } else {
+            a_log("aInputServer. Input log cannot be written under %s", record);
+            refused = "OX3K_INPUT_RECORD names \"" + std::string(record)
+                + "\", where the input log cannot be written (its folder is missing or not writable)";
+        }
     }
+    if (refused.empty())
+        return true;
+    if (refusal)
+        *refusal = refused;
+    else
+        std::fprintf(stderr, "ox3k: %s\n", refused.c_str());
+    return false;
 }
 
 void aEngine::stopInput()

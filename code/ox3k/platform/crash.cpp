@@ -45,12 +45,21 @@ static_assert(std::atomic<long>::is_always_lock_free, "the guard must be usable 
 
 long currentThread() { return static_cast<long>(syscall(SYS_gettid)); }
 
+// The first write of the dump that failed, by its errno; 0 while every write went through.
+int g_dumpError = 0;
+
+void putBytes(int fd, const void* data, std::size_t size)
+{
+    if (!detail::writeAll(fd, data, size) && g_dumpError == 0)
+        g_dumpError = errno != 0 ? errno : EIO;
+}
+
 void put(int fd, const char* text)
 {
     std::size_t size = 0;
     while (text[size] != '\0')
         ++size;
-    detail::writeAll(fd, text, size);
+    putBytes(fd, text, size);
 }
 
 void putDecimal(int fd, long value)
@@ -64,7 +73,7 @@ void putDecimal(int fd, long value)
     } while (magnitude != 0);
     if (value < 0)
         *--p = '-';
-    detail::writeAll(fd, p, static_cast<std::size_t>(digits + sizeof digits - p));
+    putBytes(fd, p, static_cast<std::size_t>(digits + sizeof digits - p));
 }
 
 void putHex(int fd, std::uintptr_t value)
@@ -74,7 +83,7 @@ void putHex(int fd, std::uintptr_t value)
     digits[1] = 'x';
     for (std::size_t i = 0; i < 2 * sizeof value; ++i)
         digits[sizeof digits - 1 - i] = "0123456789abcdef"[(value >> (4 * i)) & 0xf];
-    detail::writeAll(fd, digits, sizeof digits);
+    putBytes(fd, digits, sizeof digits);
 }
 
 const char* signalName(int signal)
@@ -116,18 +125,21 @@ void copyFile(const char* path, int toFd)
             continue;
         if (n <= 0)
             break;
-        detail::writeAll(toFd, buffer, static_cast<std::size_t>(n));
+        putBytes(toFd, buffer, static_cast<std::size_t>(n));
     }
     close(fd);
 }
 
-void writeDump(const CrashInfo& info, const siginfo_t* si, const void* context)
+// True when the whole dump is on disk; otherwise g_dumpError says why.
+bool writeDump(const CrashInfo& info, const siginfo_t* si, const void* context)
 {
     if (g_dumpPath[0] == '\0')
-        return;
+        return false;
     const int fd = open(g_dumpPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return;  // no dump, but the callback and the ending still have to happen
+    if (fd < 0) {
+        g_dumpError = errno;
+        return false;  // no dump, but the callback and the ending still have to happen
+    }
 
     put(fd, "ox3k crash dump\nProcess: ");
     putDecimal(fd, static_cast<long>(getpid()));
@@ -165,12 +177,30 @@ void writeDump(const CrashInfo& info, const siginfo_t* si, const void* context)
     put(fd, "Backtrace:\n");
     void* frames[128];
     const int frameCount = backtrace(frames, 128);
-    backtrace_symbols_fd(frames, frameCount, fd);
+    if (g_dumpError == 0)
+        backtrace_symbols_fd(frames, frameCount, fd);
 
     put(fd, "Memory map:\n");
     copyFile("/proc/self/maps", fd);
-    close(fd);
+    // A disk that fills up may only say so when the file is closed (NFS, some quotas).
+    if (close(fd) != 0 && g_dumpError == 0 && errno != EINTR)
+        g_dumpError = errno;
+    return g_dumpError == 0;
 }
+
+// The user is told the dump is there; a dump that is not (a full disk, a folder that cannot be
+// written) must be said, and where it was meant to go.
+void reportUnsavedDump()
+{
+    if (g_dumpPath[0] == '\0')
+        return;
+    const char* why = g_dumpError != 0 ? strerrordesc_np(g_dumpError) : nullptr;
+    for (const char* text : {"ox3k: the crash dump could not be written to ", static_cast<const char*>(g_dumpPath), " (",
+             why != nullptr ? why : "unknown error", ")\n"})
+        detail::writeAll(STDERR_FILENO, text, std::strlen(text));
+}
+
+
 
 // Ends the process by the signal itself, so the parent (a shell, a debugger, a test) sees
 // what happened. The signal is usually blocked here, as we run inside its handler.
@@ -188,7 +218,41 @@ void writeDump(const CrashInfo& info, const siginfo_t* si, const void* context)
     _exit(128 + signal);
 }
 
-[[noreturn]] void handleCrash(const CrashInfo& info, const siginfo_t* si, const void* context)
+#if defined(__SANITIZE_ADDRESS__)
+#define OX3K_CRASH_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OX3K_CRASH_UNDER_ASAN 1
+#endif
+#endif
+
+// Under AddressSanitizer its own handler, installed before ours, comes after the dump: its
+// report names the fault and shows the stack, which is what a test run in CI has to show. It
+// ends the process itself; when it does not, the signal does.
+void passToSanitizer(int signal, siginfo_t* si, void* context)
+{
+#if defined(OX3K_CRASH_UNDER_ASAN)
+    if (si == nullptr)
+        return;  // std::terminate: no fault for it to report
+    for (int i = 0; i < kSignalCount; ++i) {
+        if (kSignals[i] != signal)
+            continue;
+        const struct sigaction& previous = g_previous[i];
+        if (previous.sa_flags & SA_SIGINFO) {
+            if (previous.sa_sigaction != nullptr)
+                previous.sa_sigaction(signal, si, context);
+        } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+            previous.sa_handler(signal);
+        }
+    }
+#else
+    (void)signal;
+    (void)si;
+    (void)context;
+#endif
+}
+
+[[noreturn]] void handleCrash(const CrashInfo& info, siginfo_t* si, void* context)
 {
     const long self = currentThread();
     long expected = 0;
@@ -199,9 +263,13 @@ void writeDump(const CrashInfo& info, const siginfo_t* si, const void* context)
         for (;;)
             pause();
     }
-    writeDump(info, si, context);
+    CrashInfo told = info;
+    told.dumpSaved = writeDump(info, si, context);
+    if (!told.dumpSaved)
+        reportUnsavedDump();
     if (CrashCallback callback = g_afterDump)
-        callback(info, g_afterDumpContext);
+        callback(told, g_afterDumpContext);
+    passToSanitizer(info.signal, si, context);
     endBySignal(info.signal);
 }
 
@@ -210,7 +278,7 @@ void onSignal(int signal, siginfo_t* si, void* context)
     const void* address = nullptr;
     if (si != nullptr && si->si_code > 0)
         address = si->si_addr;
-    handleCrash(CrashInfo{signal, address, nullptr}, si, context);
+    handleCrash(CrashInfo{signal, address, nullptr, false}, si, context);
 }
 
 void copyText(char* to, std::size_t capacity, const char* from)
@@ -236,7 +304,7 @@ void copyText(char* to, std::size_t capacity, const char* from)
     } else {
         copyText(g_reason, sizeof g_reason, "std::terminate called without an exception");
     }
-    handleCrash(CrashInfo{SIGABRT, nullptr, g_reason}, nullptr, nullptr);
+    handleCrash(CrashInfo{SIGABRT, nullptr, g_reason, false}, nullptr, nullptr);
 }
 
 void setUpAltStack()

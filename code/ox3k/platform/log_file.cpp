@@ -1,11 +1,12 @@
 #include "ox3k/platform/log_file.h"
 
+#include "ox3k/platform/fd_io.h"
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 namespace platform {
@@ -27,29 +28,25 @@ int putNumber(char* out, u64 value, int minDigits)
     return n;
 }
 
-void writeFully(int fd, iovec* parts, int count)
-{
-    while (count > 0) {
-        const ssize_t n = ::writev(fd, parts, count);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return; // a log line never fails visibly
-        }
-        auto left = static_cast<std::size_t>(n);
-        while (count > 0 && left >= parts->iov_len) {
-            left -= parts->iov_len;
-            ++parts;
-            --count;
-        }
-        if (count > 0) {
-            parts->iov_base = static_cast<char*>(parts->iov_base) + left;
-            parts->iov_len -= left;
-        }
-    }
-}
+void put(const char* text) { detail::writeAll(STDERR_FILENO, text, std::strlen(text)); }
 
 } // namespace
+
+void LogFile::reportLostLine()
+{
+    // A log that cannot hold its lines says so once, where the user still reads: the next
+    // failures would only repeat it.
+    const int error = errno;
+    if (m_lossReported)
+        return;
+    m_lossReported = true;
+    put("ox3k: a line of the log ");
+    put(m_path);
+    put(" could not be written whole (");
+    const char* why = strerrordesc_np(error);
+    put(why != nullptr ? why : "unknown error");
+    put("); the log may miss lines from here on\n");
+}
 
 bool LogFile::open(const char* path, u64 restartBytes)
 {
@@ -71,6 +68,11 @@ bool LogFile::open(const char* path, u64 restartBytes)
         return false;
     }
     m_fd = fd;
+    m_lossReported = false;
+    const std::size_t length = std::strlen(path);
+    const std::size_t kept = length < sizeof m_path ? length : sizeof m_path - 1;
+    std::memcpy(m_path, path, kept);
+    m_path[kept] = '\0';
     return true;
 }
 
@@ -108,15 +110,16 @@ void LogFile::writeLine(u64 elapsedMs, const char* text)
         {const_cast<char*>(text), std::strlen(text)},
         {newline, 1},
     };
-    writeFully(m_fd, parts, 3);
+    if (!detail::writeAllParts(m_fd, parts, 3))
+        reportLostLine();
 }
 
 void LogFile::writeRaw(const char* text)
 {
     if (m_fd < 0)
         return;
-    iovec part{const_cast<char*>(text), std::strlen(text)};
-    writeFully(m_fd, &part, 1);
+    if (!detail::writeAll(m_fd, text, std::strlen(text)))
+        reportLostLine();
 }
 
 LocalTime localTimeNow()

@@ -18,13 +18,17 @@ int nextRandom()
     return static_cast<int>((g_state >> 16) & 0x7FFF);
 }
 
-u32 startSeed()
+std::optional<u32> startSeed()
 {
-    if (const char* text = std::getenv("OX3K_SEED")) {
-        if (auto value = parseUnsigned(text))
-            return static_cast<u32>(*value);
-    }
-    return tickCountMs();
+    const char* text = std::getenv("OX3K_SEED");
+    if (text == nullptr || *text == '\0')
+        return tickCountMs();
+    // A seed that was asked for but is not understood must not become another one: the run
+    // would not be the one the user means to repeat.
+    const auto value = parseUnsigned(text);
+    if (!value || *value > 0xFFFFFFFFull)
+        return std::nullopt;
+    return static_cast<u32>(*value);
 }
 
 } // namespace platform

@@ -4,7 +4,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -23,21 +29,92 @@ DisplayMode toDisplayMode(const SDL_DisplayMode& mode)
     return DisplayMode{mode.w, mode.h, mode.refresh_rate, displayFormat(mode.format)};
 }
 
+bool envSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// True when SDL_VIDEODRIVER (a name, or a comma-separated list of names) asks for the driver.
+bool driverAsked(const char* driver)
+{
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked == nullptr || driver == nullptr)
+        return false;
+    const std::string_view wanted(driver);
+    std::string_view list(asked);
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        if (name.size() == wanted.size()
+            && std::equal(name.begin(), name.end(), wanted.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               }))
+            return true;
+        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+    }
+    return false;
+}
+
+// Why SDL video did not start, for the user: SDL's own words are about drivers, not about the
+// display the user forgot.
+std::string startFailure()
+{
+    const std::string sdl = SDL_GetError();
+    const bool noDisplay = !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY");
+    if (const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER); asked != nullptr && *asked != '\0')
+        return "the video driver \"" + std::string(asked) + "\" named by SDL_VIDEODRIVER could not be started ("
+            + sdl + (noDisplay ? "; neither DISPLAY nor WAYLAND_DISPLAY is set)" : ")");
+    if (noDisplay)
+        return "there is no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return "the display could not be opened (" + sdl + ")";
+}
+
+// SDL falls back on a driver that shows nothing when no display can be reached: a game would
+// then run for ever in a window nobody sees, which no-one can close. Only a run that asked for
+// such a driver gets one. Empty when the running driver is fine.
+std::string invisibleDriverFailure()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)
+        || driverAsked(driver))
+        return {};
+    std::string text = "there is no display to open the window on";
+    if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY"))
+        text += " (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    else
+        text += " (the display named by DISPLAY or WAYLAND_DISPLAY could not be reached)";
+    return text + "; SDL_VIDEODRIVER=offscreen runs without one, showing nothing";
+}
+
+// Starts SDL video for one use, refusing a display nobody sees; the failure, in words for the
+// user, or empty.
+std::string startVideo()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return startFailure();
+    std::string failure = invisibleDriverFailure();
+    if (!failure.empty())
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return failure;
+}
+
 // Holds SDL video for a query made without a device; SDL counts the users of the subsystem,
 // so this is balanced with whatever else keeps it open.
 class VideoUse {
 public:
-    VideoUse() : m_ready(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    VideoUse() : m_failure(startVideo()) {}
     ~VideoUse()
     {
-        if (m_ready) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (m_failure.empty()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     VideoUse(const VideoUse&) = delete;
     VideoUse& operator=(const VideoUse&) = delete;
-    bool ready() const { return m_ready; }
+    bool ready() const { return m_failure.empty(); }
+    const std::string& failure() const { return m_failure; }
 
 private:
-    bool m_ready;
+    std::string m_failure;
 };
 
 // The work area's own attempt to start SDL video. A failure (no display) is remembered so a
@@ -51,7 +128,7 @@ bool ensureVideo()
         return true;
     }
     if (g_video == VideoState::Untried) {
-        g_video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? VideoState::Ready : VideoState::Failed;
+        g_video = startVideo().empty() ? VideoState::Ready : VideoState::Failed;
     }
     return g_video == VideoState::Ready;
 }
@@ -87,17 +164,38 @@ public:
     Rect workArea() override;
     void showSystemCursor(SystemCursor shape) override;
     void hideCursor() override;
-    std::unique_ptr<RenderDevice> createDevice(const RenderDevice::Config& config, std::string* error) override
+    std::unique_ptr<RenderDevice> createDevice(const RenderDevice::Config& config, std::string* error) override;
+    std::string lastFailure() const override { return m_failure; }
+
+private:
+    // Notes the outcome of a start of SDL video; true when it started.
+    bool note(const VideoUse& video)
     {
-        return createOpenGLRenderDevice(config, error);
+        if (!video.ready()) m_failure = video.failure();
+        return video.ready();
     }
+
+    std::string m_failure;
 };
+
+std::unique_ptr<RenderDevice> SdlVideoSystem::createDevice(const RenderDevice::Config& config, std::string* error)
+{
+    // Held across the device's own start, so the driver checked is the one the device gets.
+    VideoUse video;
+    if (!note(video)) {
+        if (error) *error = "video";
+        return nullptr;
+    }
+    auto device = createOpenGLRenderDevice(config, error);
+    if (!device) m_failure = std::string("the window or its OpenGL 3.3 context could not be made (") + SDL_GetError() + ")";
+    return device;
+}
 
 std::vector<DisplayMode> SdlVideoSystem::displayModes()
 {
     std::vector<DisplayMode> modes;
     VideoUse video;
-    if (!video.ready() || SDL_GetNumVideoDisplays() < 1) return modes;
+    if (!note(video) || SDL_GetNumVideoDisplays() < 1) return modes;
     const int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
         SDL_DisplayMode mode;
@@ -115,7 +213,7 @@ std::vector<DisplayMode> SdlVideoSystem::displayModes()
 std::optional<DisplayMode> SdlVideoSystem::desktopDisplayMode()
 {
     VideoUse video;
-    if (!video.ready() || SDL_GetNumVideoDisplays() < 1) return std::nullopt;
+    if (!note(video) || SDL_GetNumVideoDisplays() < 1) return std::nullopt;
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return std::nullopt;
     return toDisplayMode(mode);

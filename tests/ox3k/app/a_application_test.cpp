@@ -10,6 +10,7 @@
 #include "ox3k/platform/null_render_device.h"
 #include "ox3k/platform/video_system.h"
 #include "ox3k/util/a_log.h"
+#include "full_disk.h"
 #include "temp_dir.h"
 #include "test_engine.h"
 
@@ -352,6 +353,24 @@ TEST_F(InitialisedShellTest, PrintScreenSavesIntoTheScreenshotFolder)
     const auto bmp = testing_support::readFile(screenshotFolder() + "/ScreenShot000.bmp");
     ASSERT_TRUE(bmp.has_value());
     EXPECT_EQ(bmp->substr(0, 2), "BM");
+}
+
+// The disk is full where the picture goes: it is not there, and the log says so.
+TEST_F(InitialisedShellTest, AScreenshotTheDiskCannotTakeIsLogged)
+{
+    ScriptedApp& app = shell.app;
+    shell.keys = {{DIK_SYSRQ}};
+    app.updateResults = {0, 0};
+    {
+        testing_support::FullDisk disk(0, [](const std::string& path) { return path.find("/ScreenShots/") != std::string::npos; });
+        app.Run();
+    }
+    EXPECT_TRUE(screenshots().empty());  // not even a half-written one
+    const auto lines = testing_support::logMessages(dir / "data/Maker/Shots/ox3k.log");
+    const auto failed = std::find_if(lines.begin(), lines.end(), [this](const std::string& line) {
+        return line.starts_with("Screenshot save failed: " + screenshotFolder() + "/") && line.ends_with("/ScreenShot000.bmp");
+    });
+    EXPECT_NE(failed, lines.end());
 }
 
 TEST_F(InitialisedShellTest, AGameThatRefusesTakesNoScreenshot)

@@ -250,4 +250,36 @@ TEST(Engine, InputStartsAgainOnTheSameDevicesAfterItStopped)
     }
 }
 
+// An input log that cannot be played back or recorded is refused and said; the input server
+// still runs, on the live devices.
+TEST(Engine, AnInputLogThatCannotBeHonouredIsRefusedAndSaid)
+{
+    TempDir dir;
+    testing_support::LogCapture log;
+    struct Case {
+        const char* name;
+        std::string value;
+        std::string logged;
+    } cases[] = {
+        {"OX3K_INPUT_PLAYBACK", dir / "missing.input", "aInputServer. Input log " + (dir / "missing.input") + " not found"},
+        {"OX3K_INPUT_RECORD", dir / "missing/run", "aInputServer. Input log cannot be written under " + (dir / "missing/run")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ScopedEnv setting(c.name, c.value);
+        TestEngine test;
+        std::string refusal;
+        EXPECT_FALSE(test.engine.startInput({}, &refusal));
+        EXPECT_NE(refusal.find(std::string(c.name) + " names "), std::string::npos) << refusal;
+        ASSERT_NE(test.engine.input(), nullptr);
+        EXPECT_EQ(test.engine.input()->logMode(), aInputServer::LogOff);
+        EXPECT_TRUE(log.has(c.logged)) << c.logged;
+        // Without a place to put the reason, it goes to stderr.
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(test.engine.startInput());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "ox3k: " + refusal + "\n");
+    }
+}
+
 } // namespace

@@ -1,8 +1,8 @@
 // Installs the crash handler, then crashes the way the first argument asks.
 // Usage: ox3k_crash_probe <segv|abort|throw|wait|nested|fpe|overflow> <dumpPath> [markerFile]
 //
-// The after-dump callback appends to markerFile what it saw, so the test can tell that it ran
-// and that the dump was already complete by then.
+// The after-dump callback appends to markerFile what it saw, so the test can tell that it ran,
+// that the dump was already complete by then, and whether it was told the dump is missing.
 #include "ox3k/platform/crash.h"
 
 #include <csignal>
@@ -60,10 +60,15 @@ int overflowStack(int depth)
 void afterDump(const platform::CrashInfo& info, void*)
 {
     mark("after-dump " + std::to_string(info.signal));
-    std::ifstream dump(g_dumpPath, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(dump), std::istreambuf_iterator<char>()};
-    if (dump && text.find("Memory map:\n") != std::string::npos)
-        mark("dump-present");
+    // Not read when unsaved: it may be a device that never ends (/dev/full).
+    if (!info.dumpSaved) {
+        mark("dump-unsaved");
+    } else {
+        std::ifstream dump(g_dumpPath, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(dump), std::istreambuf_iterator<char>()};
+        if (dump && text.find("Memory map:\n") != std::string::npos)
+            mark("dump-present");
+    }
     if (info.reason != nullptr)
         mark(std::string("reason ") + info.reason);
 }

@@ -142,7 +142,27 @@ TEST(CrashHandler, DumpThatCannotBeCreatedStillRunsCallbackAndEnds)
     ASSERT_TRUE(r.signaled) << describe(r);
     EXPECT_EQ(r.signal, SIGSEGV);
     EXPECT_FALSE(testing_support::exists(dumpPath));
-    EXPECT_EQ(testing_support::readFile(markerPath).value_or(""), "after-dump 11\n");
+    EXPECT_EQ(testing_support::readFile(markerPath).value_or(""), "after-dump 11\ndump-unsaved\n");
+    EXPECT_NE(r.err.find("ox3k: the crash dump could not be written to " + dumpPath + " (No such file or directory)\n"),
+        std::string::npos) << describe(r);
+}
+
+// A dump that the disk did not take, down to its first byte: the file is there but empty. The
+// callback must not be told it was saved, and the user reads why on stderr.
+TEST(CrashHandler, ADumpOnAFullDiskIsReportedNotClaimed)
+{
+    if (!testing_support::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    TempDir dir;
+    const std::string markerPath = dir / "marker";
+
+    const ChildResult r = runProbe("segv", "/dev/full", markerPath);
+    ASSERT_FALSE(r.timedOut) << describe(r);
+    ASSERT_TRUE(r.signaled) << describe(r);
+    EXPECT_EQ(r.signal, SIGSEGV);
+    EXPECT_EQ(testing_support::readFile(markerPath).value_or(""), "after-dump 11\ndump-unsaved\n");
+    EXPECT_NE(r.err.find("ox3k: the crash dump could not be written to /dev/full (No space left on device)\n"),
+        std::string::npos) << describe(r);
 }
 
 TEST(CrashHandler, ReplacesAnOlderDump)

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace {
 
 TEST(Random, MatchesTheWindowsRuntimeSequence)
@@ -37,15 +41,23 @@ TEST(Random, StaysInFifteenBits)
 
 TEST(Random, StartSeedComesFromTheEnvironment)
 {
-    {
-        testing_support::ScopedEnv seed("OX3K_SEED", "12345");
-        EXPECT_EQ(platform::startSeed(), 12345u);
+    for (const auto& [text, seed] : {std::pair<const char*, u32>{"12345", 12345u}, {"0", 0u}, {"4294967295", 0xFFFFFFFFu}}) {
+        testing_support::ScopedEnv set("OX3K_SEED", text);
+        EXPECT_EQ(platform::startSeed(), seed) << text;
     }
-    for (const char* bad : {"", "12x", "-3", "99999999999999999999999"}) {
+    // Unset or empty: the tick count.
+    for (const std::optional<std::string>& unset : {std::optional<std::string>{}, std::optional<std::string>{""}}) {
+        testing_support::ScopedEnv set("OX3K_SEED", unset);
+        EXPECT_TRUE(platform::startSeed().has_value());
+    }
+}
+
+TEST(Random, AStartSeedThatIsNotUnderstoodIsRefused)
+{
+    // Never another seed than the one asked for: not the tick count, not the number cut to 32 bits.
+    for (const char* bad : {"12x", "-3", "seven", "1.5", "4294967296", "99999999999999999999999"}) {
         testing_support::ScopedEnv seed("OX3K_SEED", bad);
-        // Not a number: the tick count is used instead, which is not the garbage parsed.
-        const u32 s = platform::startSeed();
-        EXPECT_NE(s, 12u) << bad;
+        EXPECT_EQ(platform::startSeed(), std::nullopt) << bad;
     }
 }
 

@@ -48,8 +48,12 @@ public:
 
     // Takes the single-instance lock (another instance running: returns 1 and writes nothing),
     // installs the crash handler, creates the user folders and opens the log with its banner
-    // and system report. 0 = go on. A derived Init calls this first and returns its result at
-    // once when it is not 0.
+    // and system report (a log that cannot be opened is shown and said on stderr, and the run
+    // goes on without one). Then it takes the settings of the environment that make a run
+    // repeatable, OX3K_SEED and OX3K_FIXED_DT (a frame time in seconds, above 0 and below 1):
+    // a value it does not understand fails the start (1), as the run would not be the one
+    // asked for. 0 = go on. A derived Init calls this first and returns its result at once
+    // when it is not 0.
     virtual int Init(const std::string& name, const char* commandLine, const std::string& makerFolder);
     // Stops the engine's services (last started first), writes "ox3k Engine stopped", closes
     // the log and releases the lock. A derived Shutdown lets go of its own objects that use the
@@ -68,7 +72,10 @@ public:
     // The "Error!" box with the text for the code.
     virtual void ShowError(u32 code);
     // Makes the engine's input server; a played-back input log closes the window when it ends.
-    void CreateInputServer();
+    // False when OX3K_INPUT_PLAYBACK or OX3K_INPUT_RECORD cannot be honoured (a log that
+    // cannot be read, a recording that could not be written): the start has then failed (see
+    // failStart), and the run ends after Init.
+    bool CreateInputServer();
     // Destroys the input server (the keyboard and mouse go back to the system).
     virtual void DeleteInputServer();
     virtual void StartLoadingThread(ThreadProc procedure, void* argument);
@@ -89,6 +96,19 @@ public:
 
     // The text for an error code, as ShowError shows it.
     std::string errorText(u32 code) const;
+
+    // Why the start failed, in words for the user ("another instance of Sample is already
+    // running"); empty while nothing failed, or when a derived Init failed without saying why.
+    const std::string& getStartFailure() const { return m_startFailure; }
+    // Tells the user why the start failed (result: Init's), on stderr and in the error box
+    // (after the code's own text, for a code ShowError knows), and logs it. A failure nobody
+    // explained is put in words from the code: for the graph server's codes, what the video
+    // system says went wrong.
+    void reportStartFailure(int result);
+    // The real path of this run's log; empty until Init gets to it. isLogOpened: whether it
+    // could be opened.
+    const std::string& getLogPath() const { return m_logPath; }
+    bool isLogOpened() const { return m_logOpened; }
 
     const std::string& getName() const { return m_name; }
     const char* getCommandLine() const { return m_commandLine.c_str(); }
@@ -115,9 +135,16 @@ public:
     i64 sendMessage(u32 message, u64 wParam = 0, i64 lParam = 0) { return WndProc({message, wParam, lParam}); }
 
 protected:
+    // Records why the start failed (the first reason given stays), logs it and returns result:
+    // a derived Init ends with "return failStart(1, \"...\");". A start failure recorded
+    // during Init ends the run after it, whatever Init returned.
+    int failStart(int result, const std::string& reason);
+
     aTimer m_frameTimer{false};
 
 private:
+    // The "Error!" box with the text (the window out of the way while full screen).
+    void showErrorText(const std::string& text);
     void runIdleFrame(int& lastResult);
     // Hands this frame's sprite cursor to the graph server, before a Render.
     void handCursorDown();
@@ -132,6 +159,9 @@ private:
     bool m_active = true;
     bool m_running = false;
     bool m_crashHandlerInstalled = false;
+    bool m_logOpened = false;
+    std::string m_logPath;
+    std::string m_startFailure;
 
     struct LoadingThread {
         std::thread thread;
@@ -151,7 +181,8 @@ private:
 };
 
 // The program entry's steps: seeds the random generator (OX3K_SEED or the tick count), calls
-// Init with the arguments joined into a command line, calls Run unless Init's result is
-// negative (the exit code is then 0), and always calls Shutdown. Returns the exit code.
+// Init with the arguments joined into a command line, calls Run unless the start failed, and
+// always calls Shutdown. Returns the exit code: Run's; or, when Init's result is negative or a
+// start failure was recorded, Init's positive result or else 1, after reportStartFailure.
 int a_run_application(aApplication& app, const std::string& name, const std::string& makerFolder, int argc,
     char** argv);

@@ -105,8 +105,12 @@ public:
     u32 startGraphics(const Graphics& graphics);
     // The input server on the platform's devices, mapping the mouse through the graph server
     // when there is one. OX3K_INPUT_PLAYBACK=<file> plays that log back from the first frame
-    // (onPlaybackEnd is called when it ends) and OX3K_INPUT_RECORD=<name> records one.
-    void startInput(std::function<void()> onPlaybackEnd = {});
+    // (onPlaybackEnd is called when it ends) and OX3K_INPUT_RECORD=<name> records one. False
+    // when the one set cannot be honoured (a log that cannot be read or is empty, a recording
+    // that could not be written where the name says): the input server then runs without it,
+    // the failure is logged, and why, in words for the user, is put in *refusal (on stderr
+    // when refusal is null).
+    bool startInput(std::function<void()> onPlaybackEnd = {}, std::string* refusal = nullptr);
     // Destroys the input server (the keyboard and mouse go back to the system).
     void stopInput();
     // The sound and music managers on the platform's mixer.

@@ -22,7 +22,9 @@ public:
     bool isOpen() const { return m_fd >= 0; }
 
     // Writes "hh:mm:ss.mmm\t<text>\n" in one call, the fields all taken from elapsedMs. Hours are
-    // not wrapped (a line after 100 hours reads "100:...").
+    // not wrapped (a line after 100 hours reads "100:..."). The first line (or raw text) that
+    // cannot be written whole, a full disk say, is reported on stderr with the file's path;
+    // later ones are not.
     void writeLine(u64 elapsedMs, const char* text);
     // Writes the bytes as they are.
     void writeRaw(const char* text);
@@ -31,7 +33,11 @@ public:
     static int formatTimeStamp(u64 elapsedMs, char* out);
 
 private:
+    void reportLostLine();
+
     int m_fd = -1;
+    bool m_lossReported = false;
+    char m_path[4096] = {};  // for the report, which may come from the crash handler
 };
 
 // The local wall-clock time, for the log's launch line.

@@ -6,6 +6,8 @@
 
 #include "ox3k/platform/types.h"
 
+#include <optional>
+
 namespace platform {
 
 inline constexpr int kRandMax = 0x7FFF;
@@ -14,7 +16,8 @@ inline constexpr int kRandMax = 0x7FFF;
 void seedRandom(u32 seed);
 // Next value in 0..kRandMax (rand).
 int nextRandom();
-// The seed for the program start: OX3K_SEED when it holds a number, else the tick count.
-u32 startSeed();
+// The seed for the program start: OX3K_SEED, a whole number from 0 to 4294967295, or the tick
+// count when it is unset or empty. nullopt when it is set to anything else.
+std::optional<u32> startSeed();
 
 } // namespace platform

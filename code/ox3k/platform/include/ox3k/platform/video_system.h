@@ -39,6 +39,10 @@ public:
     // driver, "context": no OpenGL 3.3 context, no framebuffer, or a back buffer the device
     // cannot hold) when it cannot.
     virtual std::unique_ptr<RenderDevice> createDevice(const RenderDevice::Config& config, std::string* error) = 0;
+    // Why the last call that failed could not have the display or the device, in words for the
+    // user ("there is no display to open the window on ..."); empty when none failed or when
+    // nothing more is known than the error word.
+    virtual std::string lastFailure() const { return {}; }
 
 protected:
     VideoSystem() = default;
@@ -46,6 +50,8 @@ protected:
 
 // The real display through SDL; its devices are OpenGL devices. The cursor calls do nothing
 // while SDL video is not running; the work area starts it (and a failure to is remembered).
+// A driver that shows nothing (offscreen, dummy) is only used when SDL_VIDEODRIVER names it:
+// SDL's fall-back on it when no display can be reached counts as no display.
 std::unique_ptr<VideoSystem> makeSdlVideoSystem();
 
 // A display that is not there: no SDL, no GL. It reports what it is configured with and makes
