@@ -18,6 +18,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -377,6 +378,33 @@ TEST_F(EditorInputTest, TheMenuGoesWithoutAChoice)
 
 // ---------------------------------------------------------------------------------------------
 // The commands
+
+TEST_F(EditorInputTest, DisplayModesDecideWhichNodesCanBePicked)
+{
+    bezier();
+    const struct {
+        i32 command;
+        bool handle, anchor;  // picked by a click on them
+    } cases[] = {
+        {E::CmdShowAllNodes, true, true},
+        {E::CmdShowNoNodes, false, false},
+        {E::CmdShowSelectedNodes, false, true},  // handles only near the focus node, and there is none
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        editor.runCommand(c.command);
+        EXPECT_EQ(editor.getDisplayMode(), c.command);
+        for (const auto& item : editor.getDisplayMenu().getItems())
+            EXPECT_EQ(item.checked, item.id == c.command ? 1 : 0) << item.id;
+        for (const auto& [x, y, index, picked] : {std::tuple{120, 280, 1, c.handle}, std::tuple{200, 300, 3, c.anchor}}) {
+            click(600, 500);
+            editor.selectCurve(0);
+            click(x, y);
+            EXPECT_EQ(selected(0), picked ? std::vector<i32>{index} : std::vector<i32>{}) << index;
+            EXPECT_EQ(editor.getSelectedCurve(), picked || index == 3 ? 0 : -1) << index;  // the anchor is on the line
+        }
+    }
+}
 
 TEST_F(EditorInputTest, AnchorKindsPlaceTheHandles)
 {
