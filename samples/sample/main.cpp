@@ -5,11 +5,17 @@
 // of images (PNG and JNG, tinted, scaled, rotated, blurred, bloomed, gray) and primitives with
 // the frame-rate text, a burning fire (an advanced animation) with sparks and smoke, fireflies
 // and dust (particle systems), a looping video in a frame, a trail of sparks behind the cursor,
-// a glowing beetle walking a loop of the room (a trajectory) drawn by the curve editor, a hedge
-// maze with the path found through it, a skinned dialog of the GUI script that can be dragged,
-// with text, a picture, a button, a slider, check boxes and radio buttons,
-// plays its music from the start with the hall's ambient sounds, and a click's sound and a burst
-// of magic sparks on a mouse click, until the window is closed or Escape is pressed.
+// a glowing beetle walking a loop round the oval window (a trajectory) drawn by the curve editor,
+// a hedge maze with the path found through it, and the windows of the GUI script (a skinned
+// dialog and a notebook that can be dragged and come to the front when clicked) with a panel
+// whose scroll bar sets the beetle's pace; it plays its music from the start with the hall's
+// ambient sounds, and a click's sound and a burst of magic sparks on a mouse click, until the
+// window is closed or Escape is pressed.
+//
+// The loop can be edited: F2 (or the panel's button) hands the pointer to the curve editor, whose
+// menu (a right click) saves the loop into the user's data folder, where the next run finds it;
+// F2 or Escape hands the pointer back. While the editor holds a frame's input the GUI and the
+// room ignore it.
 //
 // For unattended runs: OX3K_SAMPLE_FRAMES=n ends the run after n frames, and
 // OX3K_SAMPLE_SCREENSHOT=1 saves a screenshot of the last one.
@@ -187,28 +193,39 @@ public:
         Scene& scene = *m_scene;
         scene.ambient->update(dt);
         GUI::Server& gui = *engine().gui();
-        if (const aInputServer* input = engine().input()) {
+        if (aInputServer* input = engine().input()) {
+            // F2 shows or hides the curve editor, which reads the input before anything else.
+            if (input->keyState(platform::DIK_F2) == aInputServer::Pressed)
+                scene.editor.setActive(!scene.editor.isActive());
+            const bool editorTook = scene.editor.update(dt);
             // Escape ends the sample; a click clicks and bursts into magic sparks; a trail of
             // sparks follows the cursor.
-            if (input->keyState(platform::DIK_ESCAPE) == aInputServer::Pressed)
+            if (!editorTook && input->keyState(platform::DIK_ESCAPE) == aInputServer::Pressed)
                 return -1;
             const float x = static_cast<float>(input->cursorX), y = static_cast<float>(input->cursorY);
             // Clicks on the GUI's widgets are theirs.
             const GUI::Widget* root = gui.GetRoot();
             const GUI::Widget* under = root->GetChildAt(input->cursorX, input->cursorY, true, true);
-            if (input->buttonStates[0] == aInputServer::Pressed && (!under || under == root)) {
+            if (!editorTook && input->buttonStates[0] == aInputServer::Pressed && (!under || under == root)) {
                 if (aSound* click = engine().sounds()->GetSound("click"))
                     click->play();
                 scene.effects[Scene::Burst].fire(x, y);
             }
             scene.effects[Scene::Trail].moveTo(x, y);
+            updateGui(gui, *input, editorTook, dt);
+        } else {
+            gui.Update(dt);
         }
-        gui.Update(dt);
+        if (scene.editor.isActive() != m_editing) {
+            m_editing = scene.editor.isActive();
+            a_log("Sample. Curve editor %s", m_editing ? "shown" : "hidden");
+        }
         scene.fire.Update(dt);
         for (aParticleSystem& effect : scene.effects)
             effect.update(dt);
         scene.video.update(dt);
-        if (scene.walker.move(kWalkerSpeed * dt) != aTrajectory::Moving)
+        followLoop();
+        if (scene.walker.move(m_pace * dt) != aTrajectory::Moving)
             scene.walker.start();  // round the loop again
         return 0;
     }
@@ -233,6 +250,44 @@ public:
     }
 
 private:
+    // The GUI's frame. A frame whose input the curve editor took reaches the GUI with every
+    // button and key up, so the GUI ignores it.
+    static void updateGui(GUI::Server& gui, aInputServer& input, bool editorTook, float dt)
+    {
+        if (!editorTook) {
+            gui.Update(dt);
+            return;
+        }
+        int buttons[3], keys[256];
+        std::copy(std::begin(input.buttonStates), std::end(input.buttonStates), buttons);
+        std::copy(std::begin(input.keyStates), std::end(input.keyStates), keys);
+        std::fill(std::begin(input.buttonStates), std::end(input.buttonStates), aInputServer::Up);
+        std::fill(std::begin(input.keyStates), std::end(input.keyStates), aInputServer::Up);
+        gui.Update(dt);
+        std::copy(std::begin(buttons), std::end(buttons), input.buttonStates);
+        std::copy(std::begin(keys), std::end(keys), input.keyStates);
+    }
+
+    // The beetle walks the loop as the editor has it, from where it is on it.
+    void followLoop()
+    {
+        Scene& scene = *m_scene;
+        const int index = scene.editor.findCurve(kLoopName);
+        if (index < 0)
+            return;
+        const aTrajectory& loop = scene.editor.getCurve(index);
+        aTrajectory& walker = scene.walker;
+        const auto same = [](const aTrajectory::Node& a, const aTrajectory::Node& b) {
+            return a.x == b.x && a.y == b.y && a.kind == b.kind;
+        };
+        if (loop.getType() == walker.getType() && loop.isClosed() == walker.isClosed()
+            && std::equal(loop.getNodes().begin(), loop.getNodes().end(), walker.getNodes().begin(), walker.getNodes().end(), same))
+            return;
+        const std::vector<u8> bytes = a_trajectory_file_bytes(loop.getType(), loop.isClosed(), loop.getNodes());
+        walker.readData(bytes.data(), static_cast<u32>(bytes.size()));
+        walker.build();
+    }
+
     // Sounds from the sound list, the music from its playlist (played from its start, fading
     // in), and the hall's ambient sounds.
     void startSound()
@@ -341,8 +396,12 @@ private:
         m_onPress = GUI::bindMember(this, &SampleApplication::onPress);
         m_onVolume = GUI::bindMember(this, &SampleApplication::onVolume);
         m_onCheck = GUI::bindMember(this, &SampleApplication::onCheck);
+        m_onEditLoop = GUI::bindMember(this, &SampleApplication::onEditLoop);
+        m_onPace = GUI::bindMember(this, &SampleApplication::onPace);
         subscribe("PressButton", "Click", m_onPress.get());
         subscribe("Volume", "PositionChanged", m_onVolume.get());
+        subscribe("EditLoop", "Click", m_onEditLoop.get());
+        subscribe("Pace", "PositionChanged", m_onPace.get());
         for (const char* box : {"Lanterns", "Bells"})
             subscribe(box, "CheckChanged", m_onCheck.get());
 
@@ -356,6 +415,13 @@ private:
         }
         if (auto* weather = dynamic_cast<GUI::OptionButton*>(root->GetChild("Weather")))
             weather->SetOptions({u"fog", u"rain", u"snow", u"clear"});
+        // The pace bar's content is the range of paces, its page a step of its arrows. The content
+        // goes first: a page holding all of the content would hide the thumb and disable the arrows.
+        if (auto* pace = dynamic_cast<GUI::Scrollbar*>(root->GetChild("Pace"))) {
+            pace->SetContentSize(kFastestPace - kSlowestPace + kPaceStep);
+            pace->SetPageSize(kPaceStep);
+            pace->SetPosition(m_pace - kSlowestPace);
+        }
     }
 
     // What the dialog and the notebook hold at the end: the slider, the name, the notes and the
@@ -367,6 +433,7 @@ private:
             return;
         const GUI::Server* gui = engine().gui();
         a_log("Sample. Slider at %.2f", m_volume);
+        a_log("Sample. Beetle's pace %.0f", m_pace);
         GUI::Widget* root = gui->GetRoot();
         if (GUI::Widget* name = root->GetChild("Name"))
             a_log("Sample. Name \"%s\"", a_wide_to_1251(name->GetText()).c_str());
@@ -405,6 +472,21 @@ private:
         return true;
     }
 
+    bool onEditLoop(const GUI::EventArgs&)
+    {
+        m_scene->editor.setActive(true);
+        return true;
+    }
+
+    bool onPace(const GUI::EventArgs& args)
+    {
+        const auto* pace = dynamic_cast<const GUI::Scrollbar*>(static_cast<const GUI::WidgetEventArgs&>(args).window);
+        if (!pace)
+            return false;
+        m_pace = kSlowestPace + pace->GetPosition();
+        return true;
+    }
+
     bool onCheck(const GUI::EventArgs& args)
     {
         const auto* box = dynamic_cast<const GUI::Checkbox*>(static_cast<const GUI::WidgetEventArgs&>(args).window);
@@ -414,13 +496,19 @@ private:
         return true;
     }
 
-    // The beetle's loop, held and drawn by the curve editor with its nodes, and a follower of
-    // its own; the hedge maze and the path through it from its top-left to its bottom-right.
+    // The beetle's loop, held and drawn by the curve editor with its nodes (the copy the editor
+    // saved into the user's folder, when there is one), and a follower of its own; the hedge
+    // maze and the path through it from its top-left to its bottom-right.
     void loadPaths()
     {
         Scene& scene = *m_scene;
-        aTrajectory& loop = scene.editor.addCurve("hall_loop");
-        const bool curve = loop.load("gamedata:Trajectories/hall_loop.trj");
+        scene.editor.setFolder(getUserDataFolder());
+        aTrajectory& loop = scene.editor.addCurve(kLoopName);
+        const std::string edited = scene.editor.getCurveFile(0);
+        const bool fromUser = file_isExist(edited);
+        const bool curve = loop.load(fromUser ? edited : "gamedata:Trajectories/hall_loop.trj");
+        if (fromUser)
+            a_log("Sample. The loop as it was saved: %s", edited.c_str());
         scene.editor.selectCurve(0);
         scene.editor.setDisplayMode(aCurvesEditor::ShowAllNodes);
         scene.walker = loop;
@@ -504,15 +592,18 @@ private:
         gdi.drawLine(200, 735, 900, 735);
 
         // Texts of the text table in the bitmap font: the title, underlined where the table
-        // says, and the Cyrillic sign over the oval window, centred.
+        // says, and the sign under the oval window, centred.
         aFont& font = *scene.font;
         font.color = 0xFFFFF0D0;
         font.drawText(200, 708, m_title, 0);
         font.color = 0xFFE0C060;
         font.drawText(760, 390, m_sign, aFont::kAlignCenter);
 
-        // The curve editor's drawing of the loop, and the beetle walking it, heading where it goes.
-        scene.editor.render();
+        // The curve editor's drawing of the loop (under the GUI unless it is being edited), and
+        // the beetle walking it, heading where it goes.
+        const bool editing = scene.editor.isActive();
+        if (!editing)
+            scene.editor.render();
         float x = 0, y = 0, angle = 0;
         scene.walker.getPosition(&x, &y, &angle);
         const aVector2 beetleScale{3.5f, 2.0f};
@@ -521,6 +612,13 @@ private:
         drawMaze();
 
         engine().gui()->Render();
+        if (editing) {
+            scene.editor.render();
+            font.setScale(0.8f);
+            font.color = 0xFFFFF0D0;
+            font.drawText(520, 710, u"Editing the loop: right click for the menu", 0);
+            font.setScale(1);
+        }
         scene.effects[Scene::Burst].render();
         scene.effects[Scene::Trail].render();
     }
@@ -528,7 +626,7 @@ private:
     std::unique_ptr<aCmdLine> m_cmdLine;
     // Outlive the GUI server (stopped with the services), whose widgets hold them.
     std::vector<std::unique_ptr<ClueItem>> m_clues;
-    std::unique_ptr<GUI::MemberBinder<SampleApplication>> m_onPress, m_onVolume, m_onCheck;
+    std::unique_ptr<GUI::MemberBinder<SampleApplication>> m_onPress, m_onVolume, m_onCheck, m_onEditLoop, m_onPace;
     std::unique_ptr<Scene> m_scene;
     int m_presses = 0;
     float m_volume = 0;
@@ -536,7 +634,11 @@ private:
     std::u16string m_sign;
     static constexpr float kFireX = 130, kFireY = 576;
     static constexpr float kVideoX = 420, kVideoY = 56;
-    static constexpr float kWalkerSpeed = 120;  // pixels per second
+    static constexpr const char* kLoopName = "hall_loop";
+    // The beetle's pace in pixels per second, set by the pace bar in steps of its arrows.
+    static constexpr float kSlowestPace = 40, kFastestPace = 240, kPaceStep = 20;
+    float m_pace = 120;
+    bool m_editing = false;
     static constexpr float kMazeX = 884, kMazeY = 596;
     static constexpr int kCell = 4;
     aTimer m_updateTimer;

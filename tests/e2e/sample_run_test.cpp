@@ -66,14 +66,23 @@ TEST_F(SampleRun, WritesItsLogAndNothingOutsideTheDataFolder)
              "\t----------------- System configuration --------------------------\n", "\t    Operating System: ",
              "\t         Memory Load: ", "\t             Drive /: ", "\tSample. Language English\n",
              "\tSample. SAMPLE_TITLE = ox3k engine sample\n",
-             "\tSample. SAMPLE_SIGN = \xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBA\xD0\xB0\n",  // a UTF-8 log
+             "\tSample. SAMPLE_SIGN = Library\n",
              "\tSample. Hall room class Hall, from the archive\n",
              "\tSample. 7 pictures loaded\n", "\tSample. Fire burning, 6 particle effects, video 160x128\n",
              "\tSample. Loop of 10 nodes loaded, maze path of ",
              "\tGUI script 'gui:sample.agui' parsing started\n", "\tCreated new Widget 'SamplePanel'\n",
              "\tCreated new Widget 'RoundButton'\n", "\tCreated new Widget 'OkButton'\n",
+             "\tCreated new StyleButton 'EditLoop'\n", "\tCreated new Scrollbar 'Pace'\n",
+             "\tCreated new Scrollbar 'Clues_auto_vscroll'\n",
              "\tGUI script 'gui:sample.agui' parsing finished\n", "\taGraphServer. Average fps ", "\tox3k Engine stopped\n"})
         EXPECT_NE(log.find(text), std::string::npos) << text;
+    // The script names no property its widgets lack, and shows every kind of widget the
+    // factory makes.
+    EXPECT_EQ(log.find("PropertySet::Set"), std::string::npos) << log;
+    for (const char* kind : {"Checkbox", "Editbox", "ImageButton", "Listbox", "MainMenu", "MenuItem", "OptionButton",
+             "PopupMenu", "RadioButton", "Scrollbar", "Shape", "Slider", "Spinner", "StaticAnim", "StaticImage",
+             "StaticText", "StyleButton", "Tooltip", "Widget", "Window", "Memo"})
+        EXPECT_NE(log.find("\tCreated new " + std::string(kind) + " '"), std::string::npos) << kind;
     const std::regex stamped(R"(^\d\d+:[0-5]\d:[0-5]\d\.\d{3}\t.*$)");
     std::istringstream lines(log);
     int stampedLines = 0;
@@ -159,6 +168,7 @@ TEST_F(SampleRun, DrawsTheSceneInARealWindow)
     EXPECT_TRUE(isGray(at(540, 300)));                       // the gray copy of the door
     EXPECT_NE(at(540, 300), 0u);
     EXPECT_EQ(at(41, 400), 0xD6AC54u);                       // the notebook's gold rim, from its skin
+    EXPECT_EQ(at(508, 480), 0xD6AC54u);                      // its right rim, over the dialog's edge
     int textPixels = 0;                                      // the frame-rate text, white
     for (int y = 10; y < 30; ++y)
         for (int x = 10; x < 130; ++x)
@@ -171,7 +181,8 @@ TEST_F(SampleRun, DrawsTheSceneInARealWindow)
 struct InputFrame {
     int x = 0, y = 0;
     std::vector<std::pair<int, bool>> keys = {};  // DirectInput code, down
-    int button = -1;                              // -1: no change; else 1 down or 0 up
+    int button = -1;                              // the left button: -1 no change; else 1 down or 0 up
+    int right = -1;                               // the right button, the same way
 };
 
 class InputScript {
@@ -197,6 +208,23 @@ public:
         stay(x, y);
         m_frames.push_back({x, y, up, 0});
         stay(x, y, 2);
+    }
+    // Two clicks where the pointer already is, as the input server counts a double click.
+    void doubleClick(int x, int y)
+    {
+        stay(x, y);
+        for (int i = 0; i < 2; ++i) {
+            m_frames.push_back({x, y, {}, 1});
+            m_frames.push_back({x, y, {}, 0});
+        }
+        stay(x, y, 2);
+    }
+    void rightClick(int x, int y)
+    {
+        stay(x, y);
+        m_frames.push_back({x, y, {}, -1, 1});
+        m_frames.push_back({x, y, {}, -1, 0});
+        stay(x, y);
     }
     void drag(int x, int y, int toX, int step)
     {
@@ -250,6 +278,10 @@ public:
                 i32(0);
                 log += static_cast<char>(f.button ? 0x80 : 0);
             }
+            if (f.right >= 0) {
+                i32(1);
+                log += static_cast<char>(f.right ? 0x80 : 0);
+            }
             i32(3);
             i32(f.x - lastX);
             i32(f.y - lastY);
@@ -271,6 +303,7 @@ private:
 struct Replay {
     std::string log;
     std::string bmp;
+    std::string nextBmp;  // a second screenshot, when the script took one
     // The pixel (r, g, b) at (x, y), from the bottom-up rows of the file.
     std::array<int, 3> at(int x, int y) const
     {
@@ -323,6 +356,7 @@ protected:
         Replay out;
         out.log = testing_support::readFile(data + "/ox3k/Sample/ox3k.log").value_or("");
         out.bmp = testing_support::readFile(data + "/ox3k/Sample/ScreenShots/ScreenShot000.bmp").value_or("");
+        out.nextBmp = testing_support::readFile(data + "/ox3k/Sample/ScreenShots/ScreenShot001.bmp").value_or("");
         EXPECT_EQ(out.bmp.size(), 54u + 1024u * 768u * 3u);
         if (out.bmp.size() != 54u + 1024u * 768u * 3u)
             out.bmp.assign(54u + 1024u * 768u * 3u, '\0');
@@ -377,8 +411,8 @@ TEST_F(SampleReplay, RecordedInputReplaysToTheSamePicture)
     EXPECT_LE(std::abs(marker[0] - marker[1]), 3);
     EXPECT_GE(marker[0], 32 + 8 * 4);
     EXPECT_LE(marker[0], 32 + 8 * 16);
-    // The curve editor draws the beetle's loop with its nodes: the node square at (512, 220).
-    EXPECT_GT(count(505, 213, 520, 228, [](auto c) { return c[0] > 240 && c[1] > 240 && c[2] > 240; }), 8);
+    // The curve editor draws the beetle's loop with its nodes: the node square at (760, 60).
+    EXPECT_GT(count(753, 53, 768, 68, [](auto c) { return c[0] > 240 && c[1] > 240 && c[2] > 240; }), 8);
     // The hedge maze with the path found through it.
     EXPECT_GT(count(884, 596, 1012, 692, [](auto c) { return c == std::array<int, 3>{0x4C, 0x8A, 0x3C}; }), 400);
     EXPECT_GT(count(884, 596, 1012, 692, [](auto c) { return c == std::array<int, 3>{0xFF, 0xE0, 0x40}; }), 60);
@@ -389,9 +423,9 @@ TEST_F(SampleReplay, RecordedInputReplaysToTheSamePicture)
 TEST_F(SampleReplay, ClicksWorkTheDialog)
 {
     InputScript script;
-    script.click(636, 528);            // the "Press me" button
-    script.drag(586, 568, 706, 20);    // the slider's thumb, 120 pixels along the groove
-    script.click(590, 600);            // the "Lanterns" check box
+    script.click(566, 528);            // the "Press me" button
+    script.drag(516, 568, 636, 20);    // the slider's thumb, 120 pixels along the groove
+    script.click(520, 600);            // the "Lanterns" check box
     script.screenshot(820, 700);       // the cursor out of the way
     const Replay r = replay(script);
 
@@ -404,9 +438,123 @@ TEST_F(SampleReplay, ClicksWorkTheDialog)
     EXPECT_NEAR(std::stoi(position[1]) / 100.0, 120.0 / 188.0, 0.03);  // 120 of the groove's 200 - 12 pixels
 
     // The tick in the Lanterns box, and the thumb moved along the groove.
-    EXPECT_GT(r.count(580, 590, 600, 610, {250, 240, 200}), 10);
-    EXPECT_GT(r.count(692, 556, 716, 580, {240, 210, 140}), 200);
-    EXPECT_EQ(r.count(580, 556, 592, 580, {240, 210, 140}), 0);
+    EXPECT_GT(r.count(510, 590, 530, 610, {250, 240, 200}), 10);
+    EXPECT_GT(r.count(622, 556, 646, 580, {240, 210, 140}), 200);
+    EXPECT_EQ(r.count(510, 556, 522, 580, {240, 210, 140}), 0);
+}
+
+// The panel: its scroll bar's arrows step the beetle's pace, its style button shows the curve
+// editor, which then holds the pointer until Escape.
+TEST_F(SampleReplay, ThePanelsScrollBarAndStyleButtonWork)
+{
+    InputScript script;
+    script.click(312, 130);  // the pace bar's right arrow: 120 + 20
+    script.click(312, 130);  // and again
+    script.click(136, 130);  // the left arrow: back by 20
+    script.click(224, 80);   // "Edit the loop (F2)"
+    script.click(136, 130);  // the editor's now: the arrow is not pressed
+    script.type({0x01});     // Escape hides the editor
+    script.screenshot(820, 700);
+    const Replay r = replay(script);
+
+    EXPECT_NE(r.log.find("\tSample. Beetle's pace 140\n"), std::string::npos) << r.log;
+    const std::size_t shown = r.log.find("\tSample. Curve editor shown\n");
+    EXPECT_NE(shown, std::string::npos);
+    EXPECT_NE(r.log.find("\tSample. Curve editor hidden\n", shown), std::string::npos);
+    // The thumb, 32 pixels wide, stands halfway along its track of 152 - 32 from x = 148: 100 of
+    // the range of 200 paces.
+    const std::array<int, 3> thumb = {240, 210, 140};
+    EXPECT_GT(r.count(148 + 60, 120, 148 + 60 + 32, 140, thumb), 400);
+    EXPECT_EQ(r.count(148, 120, 148 + 58, 140, thumb), 0);
+}
+
+// The two windows overlap where the dialog's left edge lies under the notebook. A click on the
+// dialog brings it to the front; a click on the notebook brings that back.
+TEST_F(SampleReplay, AClickedWindowComesToTheFront)
+{
+    InputScript script;
+    script.click(700, 440);       // the dialog's bare frame
+    script.screenshot(820, 700);
+    script.click(300, 525);       // the notebook's
+    script.screenshot(820, 700);
+    const Replay r = replay(script);
+    ASSERT_EQ(r.nextBmp.size(), r.bmp.size());
+    const Replay after{r.log, r.nextBmp, ""};
+
+    const std::array<int, 3> gold = {0xD6, 0xAC, 0x54};
+    // The dialog's left rim shows over the notebook, the notebook's right rim no longer over it
+    // (the straight parts of the rims, between the rounded corners).
+    EXPECT_EQ(r.count(490, 446, 492, 520, gold), 2 * 74);
+    EXPECT_EQ(r.count(508, 446, 510, 520, gold), 0);
+    EXPECT_EQ(after.count(490, 446, 492, 520, gold), 0);
+    EXPECT_EQ(after.count(508, 446, 510, 520, gold), 2 * 74);
+    // The clicks went to the windows: no burst of sparks, nothing dragged.
+    EXPECT_EQ(r.at(41, 400), gold);
+    EXPECT_EQ(r.at(491, 600), gold);
+}
+
+// The curve editor at work on the beetle's loop: F2 shows it, a double click on the loop adds a
+// node, a node is dragged, the menu's "save" writes the loop into the user's folder and Escape
+// hides the editor. The file holds the edited nodes, and the next run walks that loop.
+TEST_F(SampleReplay, EditsTheLoopAndSavesIt)
+{
+    constexpr int kF2 = 0x3C, kEscape = 0x01;
+    InputScript script;
+    script.stay(400, 200, 2);
+    script.type({kF2});
+    script.doubleClick(806, 69);      // on the loop between its first two nodes
+    script.drag(903, 171, 943, 10);   // the third node, now the fourth, 40 pixels right
+    script.rightClick(560, 80);       // the menu, its top-left at the pointer
+    // "Save": below 13 lines of 19 pixels and 4 separators of 9 after the top margin of 4, at
+    // 4 + 247 + 36 = 287; the middle of its line.
+    script.click(584, 80 + 287 + 9);
+    script.type({kEscape});           // hides the editor; the sample goes on
+    script.screenshot(820, 700);
+    const Replay r = replay(script);
+
+    for (const char* line : {"\tSample. Curve editor shown\n",
+             "\taCurvesEditor. Curve 'hall_loop' saved to userappdata:ox3k/Sample/hall_loop.trj (11 nodes)\n",
+             "\tSample. Curve editor hidden\n"})
+        EXPECT_NE(r.log.find(line), std::string::npos) << line << r.log;
+    // Nothing reached the room or the GUI: no click's burst, no window dragged, no press.
+    EXPECT_EQ(r.log.find("\tSample. Button pressed"), std::string::npos);
+
+    // The file: block count 2, block sizes 8 and 16 per node, a closed spline, then the nodes.
+    const auto file = testing_support::readFile(dir / "data/ox3k/Sample/hall_loop.trj");
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->size(), 20u + 11u * 16u);
+    const auto word = [&file](std::size_t at) {
+        u32 v = 0;
+        std::memcpy(&v, file->data() + at, 4);
+        return v;
+    };
+    const auto number = [&file](std::size_t at) {
+        float v = 0;
+        std::memcpy(&v, file->data() + at, 4);
+        return v;
+    };
+    EXPECT_EQ(word(0), 2u);
+    EXPECT_EQ(word(4), 8u);
+    EXPECT_EQ(word(8), 11u * 16u);
+    EXPECT_EQ(word(12), 0u);               // a spline
+    EXPECT_EQ((*file)[16], '\x01');        // closed
+    const float nodes[11][2] = {{760, 60}, {806, 69}, {848, 91}, {943, 171}, {903, 269}, {848, 349}, {760, 380},
+        {672, 349}, {617, 269}, {617, 171}, {672, 91}};
+    for (std::size_t i = 0; i < 11; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(number(20 + 16 * i), nodes[i][0]);
+        EXPECT_EQ(number(24 + 16 * i), nodes[i][1]);
+        EXPECT_EQ(word(28 + 16 * i), 0u);  // an anchor
+        EXPECT_EQ(word(32 + 16 * i), 0u);
+    }
+    // The loop is drawn through the moved node.
+    EXPECT_GT(r.countWhere(936, 164, 951, 179, [](auto c) { return c[0] > 240 && c[1] > 240 && c[2] > 240; }), 8);
+
+    // The next run loads the saved loop.
+    run();
+    const std::string log = testing_support::readFile(logPath()).value_or("");
+    EXPECT_NE(log.find("\tSample. The loop as it was saved: userappdata:ox3k/Sample/hall_loop.trj\n"), std::string::npos);
+    EXPECT_NE(log.find("\tSample. Loop of 11 nodes loaded"), std::string::npos);
 }
 
 // The notebook: a name typed over the selected one and copied, pasted into the notes, a key

@@ -4,7 +4,8 @@
 // Writes hall.png (a 1024x768 room backdrop), door.png and candle.png (sprites with alpha), and
 // portrait.jng (a JPEG picture with an alpha channel in a JNG file), cursor.png (the four
 // frames of the sprite cursor), flame.png (eight frames of a fire), and spark.png and smoke.png
-// (soft dots for particles).
+// (soft dots for particles), and the demo GUI's pictures gui_*.png: the dialog's skin, buttons
+// and marks, the style button's plates, the scroll bars' tracks, thumbs and arrows.
 // Everything is computed from formulas, so the pictures are ours and the same on every build.
 #include "command_line.h"
 #include "image_writer.h"
@@ -189,6 +190,38 @@ Picture dialogFrame()
     return p;
 }
 
+// A rounded plate of any size with a rim: the style button's looks (cut in nine by their styles)
+// and the scroll bars' tracks and thumbs.
+Picture plate(int width, int height, double radius, double rimWidth, std::uint32_t fill, std::uint32_t rim)
+{
+    Picture p(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Distance outside the rectangle inset by the radius, and from the nearest edge.
+            const double cx = std::clamp(x + 0.5, radius, width - radius), cy = std::clamp(y + 0.5, radius, height - radius);
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            if (d > radius)
+                continue;
+            p.at(x, y) = d > radius - rimWidth ? rim : fill;
+        }
+    }
+    return p;
+}
+
+// An arrow head of a scroll bar's button, pointing left or right, on a dark plate.
+Picture arrow(bool right)
+{
+    Picture p = plate(20, 20, 4, 1, rgba(40, 26, 16, 230), rgba(214, 172, 84));
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const int along = right ? x - 6 : 13 - x;  // 0 at the arrow's base
+            if (along >= 0 && along <= 7 && std::abs(y * 2 + 1 - 20) <= 2 * (7 - along))
+                p.at(x, y) = rgba(240, 210, 140);
+        }
+    }
+    return p;
+}
+
 // A button's four looks stacked as a vertical glyph strip of 112 x 28 each: normal, hover,
 // pushed, disabled.
 Picture buttonStrip()
@@ -239,7 +272,7 @@ int main(int argc, char** argv)
 {
     const ox3k_tools::cli::Syntax syntax{"ox3k_paint", {}, {"picture folder"}, {"GUI folder"},
         "Paints the demo pictures into the picture folder: hall.png, door.png, candle.png, cursor.png,\n"
-        "flame.png, spark.png, smoke.png, the dialog's gui_*.png and portrait.jng; and, when a GUI folder\n"
+        "flame.png, spark.png, smoke.png, the GUI's gui_*.png and portrait.jng; and, when a GUI folder\n"
         "is given, the round button's hit region round.bmp into it. Missing folders are made.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::string folder = args[0];
@@ -264,6 +297,15 @@ int main(int argc, char** argv)
         ok = writePng(folder + "/gui_dot.png", markPicture(20, 20, dot, rgba(250, 240, 200))) && ok;
         ok = writePng(folder + "/gui_groove.png", markPicture(200, 24, groove, rgba(214, 172, 84))) && ok;
         ok = writePng(folder + "/gui_thumb.png", markPicture(12, 24, whole, rgba(240, 210, 140))) && ok;
+        ok = writePng(folder + "/gui_plate.png", plate(48, 48, 12, 2.5, rgba(120, 78, 40, 240), rgba(214, 172, 84))) && ok;
+        ok = writePng(folder + "/gui_plate_hover.png", plate(48, 48, 12, 2.5, rgba(160, 110, 56, 240), rgba(250, 214, 130))) && ok;
+        ok = writePng(folder + "/gui_plate_pushed.png", plate(48, 48, 12, 2.5, rgba(84, 52, 28, 240), rgba(214, 172, 84))) && ok;
+        ok = writePng(folder + "/gui_track_h.png", plate(152, 20, 6, 1, rgba(40, 26, 16, 220), rgba(128, 96, 64))) && ok;
+        ok = writePng(folder + "/gui_thumb_h.png", plate(32, 20, 6, 1.5, rgba(240, 210, 140), rgba(160, 120, 60))) && ok;
+        ok = writePng(folder + "/gui_track_v.png", plate(14, 154, 5, 1, rgba(40, 26, 16, 220), rgba(128, 96, 64))) && ok;
+        ok = writePng(folder + "/gui_thumb_v.png", plate(14, 40, 5, 1.5, rgba(240, 210, 140), rgba(160, 120, 60))) && ok;
+        ok = writePng(folder + "/gui_arrow_left.png", arrow(false)) && ok;
+        ok = writePng(folder + "/gui_arrow_right.png", arrow(true)) && ok;
         const Picture portrait = door();
         ok = writeFile(folder + "/portrait.jng", ox3k_tools::encodeJng(portrait.width, portrait.height, portrait.argb.data(), true)) && ok;
         return ok ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,6 +29,7 @@ constexpr u32 kSelectedCurveColor = 0xFFFFFFFF;
 constexpr u32 kCurveColor = 0xFFB0B0B0;
 constexpr u32 kHandleLineColor = 0xFF1010FF;
 constexpr u32 kNodeColor = 0xFFFFFFFF;
+constexpr u32 kPathMarkerColor = 0xFFFFD040;
 
 // The system font takes UTF-8.
 std::string cp1251ToUtf8(const std::string& text) { return platform::utf16ToUtf8(a_1251_to_wide(text)); }
@@ -220,10 +222,114 @@ void aContextMenu::show(float x, float y)
     m_visible = true;
 }
 
+void aContextMenu::hide()
+{
+    closeSubmenu();
+    m_visible = false;
+}
+
 void aContextMenu::setOpenItem(i32 index)
 {
     m_submenuOpen = index >= 0;
     m_openItem = index >= 0 ? index : -1;
+}
+
+void aContextMenu::popup(float x, float y)
+{
+    closeSubmenu();
+    m_x = std::max(0.0f, std::min(x, static_cast<float>(m_anchorX) - m_width));
+    m_y = std::max(0.0f, std::min(y, static_cast<float>(m_anchorY) - m_height));
+    m_hoverItem = -1;
+    m_visible = true;
+}
+
+aContextMenu* aContextMenu::openSubmenu() const
+{
+    if (!m_submenuOpen || m_openItem < 0 || m_openItem >= static_cast<i32>(m_items.size()))
+        return nullptr;
+    aContextMenu* submenu = m_items[static_cast<std::size_t>(m_openItem)].submenu;
+    return submenu != this ? submenu : nullptr;
+}
+
+void aContextMenu::openSubmenuOf(int index)
+{
+    closeSubmenu();
+    const Item& item = m_items[static_cast<std::size_t>(index)];
+    aContextMenu* submenu = item.submenu;
+    if (!submenu || submenu == this)
+        return;
+    // Beside the item, its first line level with it; on the left when the right has no room.
+    float x = m_x + m_width - 4;
+    if (x + submenu->m_width > static_cast<float>(submenu->m_anchorX))
+        x = m_x - submenu->m_width + 4;
+    submenu->popup(x, m_y + static_cast<float>(item.yOffset) - 4);
+    setOpenItem(index);
+}
+
+void aContextMenu::closeSubmenu()
+{
+    if (aContextMenu* submenu = openSubmenu())
+        submenu->hide();
+    setOpenItem(-1);
+}
+
+int aContextMenu::itemAt(int x, int y) const
+{
+    if (!m_visible)
+        return -1;
+    const float px = static_cast<float>(x), py = static_cast<float>(y);
+    if (px < m_x + 4 || px >= m_x + m_width - 4)
+        return -1;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
+        const float top = m_y + static_cast<float>(item.yOffset);
+        if (item.id != m_separatorId && py >= top && py < top + static_cast<float>(ms_lineHeight))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool aContextMenu::contains(int x, int y) const
+{
+    if (!m_visible)
+        return false;
+    const float px = static_cast<float>(x), py = static_cast<float>(y);
+    if (px >= m_x && px < m_x + m_width && py >= m_y && py < m_y + m_height)
+        return true;
+    const aContextMenu* submenu = openSubmenu();
+    return submenu && submenu->contains(x, y);
+}
+
+i32 aContextMenu::update()
+{
+    if (!m_visible || !m_input)
+        return kNothing;
+    const int x = m_input->cursorX, y = m_input->cursorY;
+    const bool press = m_input->buttonStates[0] == aInputServer::Pressed || m_input->buttonStates[1] == aInputServer::Pressed;
+
+    aContextMenu* submenu = openSubmenu();
+    if (submenu && submenu->contains(x, y)) {
+        m_hoverItem = -2;  // the band stays on the open item
+        const i32 chosen = submenu->update();
+        return chosen >= 0 ? chosen : kNothing;
+    }
+    if (submenu)
+        submenu->setHoverItem(-1);
+
+    const int index = itemAt(x, y);
+    if (index >= 0) {
+        m_hoverItem = index;
+        const Item& item = m_items[static_cast<std::size_t>(index)];
+        if (item.submenu && item.submenu != this) {
+            if (item.enabled && getOpenItem() != index)
+                openSubmenuOf(index);
+            return kNothing;
+        }
+        closeSubmenu();
+        return press && item.enabled ? item.id : kNothing;
+    }
+    m_hoverItem = m_submenuOpen ? -2 : -1;
+    return press && !contains(x, y) ? kOutside : kNothing;
 }
 
 void aContextMenu::render()
@@ -372,12 +478,42 @@ aTrajectory& aCurvesEditor::addCurve(const std::string& name)
 {
     m_curves.push_back(std::make_unique<Curve>());
     m_curves.back()->name = name;
+    if (std::find(m_knownNames.begin(), m_knownNames.end(), name) == m_knownNames.end())
+        m_knownNames.push_back(name);
     return m_curves.back()->curve;
+}
+
+int aCurvesEditor::findCurve(const std::string& name) const
+{
+    for (std::size_t i = 0; i < m_curves.size(); ++i)
+        if (m_curves[i]->name == name)
+            return static_cast<int>(i);
+    return -1;
 }
 
 void aCurvesEditor::selectCurve(int index)
 {
     m_selectedCurve = index >= 0 && index < getCurvesCount() ? m_curves[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+int aCurvesEditor::getSelectedCurve() const { return indexOf(m_selectedCurve); }
+
+std::vector<i32> aCurvesEditor::getSelectedNodes(int curveIndex) const
+{
+    if (curveIndex < 0 || curveIndex >= getCurvesCount())
+        return {};
+    return selectedOf(*m_curves[static_cast<std::size_t>(curveIndex)]);
+}
+
+std::string aCurvesEditor::getCurveFile(int index) const { return m_folder + getCurveName(index) + ".trj"; }
+
+void aCurvesEditor::setDisplayMode(i32 mode)
+{
+    m_displayMode = mode;
+    const auto& items = m_displayMenu->getItems();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].id == mode)
+            m_displayMenu->selectRadio(static_cast<int>(i));
 }
 
 void aCurvesEditor::addNodeSelection(int curveIndex, const std::vector<i32>& nodes)
@@ -465,6 +601,15 @@ void aCurvesEditor::render()
             curve.curve.setColor(kCurveColor);
         }
         curve.curve.draw(m_drawer);
+    }
+
+    m_drawer.color = kPathMarkerColor;
+    for (const auto& curve : m_curves) {
+        if (!curve->showPath || curve->curve.getPoints().empty())
+            continue;
+        float x = 0, y = 0;
+        curve->curve.getPosition(&x, &y, nullptr);
+        m_drawer.drawEllipse(x, y, 4, 4, true);
     }
 
     if (m_menuShown)

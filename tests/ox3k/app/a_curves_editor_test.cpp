@@ -511,4 +511,33 @@ TEST_F(CurvesEditorTest, RectangleSelectionsAndTheMenu)
     EXPECT_TRUE(filled(10, 30));
 }
 
+// What the interactive editor adds to the drawing: the menu a right click pops up and the
+// marker walking a curve's path.
+TEST_F(CurvesEditorTest, APoppedUpMenuAndAPathMarkerAreDrawn)
+{
+    polyline("a", {{10, 30}, {60, 30}});
+    editor.selectCurve(0);
+    editor.setActive(true);
+    editor.runCommand(aCurvesEditor::CmdShowPath);
+    editor.update(0.1f);  // 12 pixels along
+    editor.render();
+    EXPECT_EQ(px(22, 30), 0xFFFFD040u);
+    EXPECT_EQ(px(22, 25), kBlack);
+    EXPECT_EQ(px(2, 2), kBlack);
+
+    // The press, a frame after the pointer arrived; the menu is larger than the 64 x 48 screen,
+    // so it goes to its top-left corner.
+    test.input->cursorX = 40;
+    test.input->cursorY = 10;
+    input()->update();
+    test.input->mouse.buttons[1] = 0x80;
+    input()->update();
+    EXPECT_TRUE(editor.update(0));
+    ASSERT_TRUE(editor.isMenuShown());
+    startFrame();
+    editor.render();
+    EXPECT_EQ(px(0, 0), kFrame);
+    EXPECT_EQ(px(5, 10), kFace);
+}
+
 } // namespace

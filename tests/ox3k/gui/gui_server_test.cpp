@@ -370,8 +370,11 @@ TEST_F(ServerScriptTest, TheDemoScriptLoads)
         EXPECT_EQ(line.find("Region::"), std::string::npos) << line;
     }
     EXPECT_EQ(created, (Lines{
-        "Created new Widget 'SamplePanel'", "Created new Widget 'RoundButton'",
-        "Created new Widget 'OkButton'", "Created new Widget 'auto0000'", "Created new Window 'Dialog'",
+        "Created new Widget 'SamplePanel'", "Created new Shape 'PanelBack'", "Created new Widget 'RoundButton'",
+        "Created new Widget 'OkButton'", "Created new Widget 'auto0000'", "Created new StyleButton 'EditLoop'",
+        "Created new Scrollbar 'Pace'", "Created new StaticImage 'PaceTrack'", "Created new ImageButton 'Pace_auto_thumb'",
+        "Created new ImageButton 'Pace_auto_decbtn'", "Created new ImageButton 'Pace_auto_incbtn'",
+        "Created new StaticText 'PaceLabel'", "Created new Window 'Dialog'",
         "Created new StaticText 'DialogText'", "Created new StaticImage 'DialogPicture'",
         "Created new ImageButton 'PressButton'", "Created new StaticImage 'VolumeGroove'",
         "Created new Slider 'Volume'", "Created new ImageButton 'Volume_auto_thumb'",
@@ -381,12 +384,19 @@ TEST_F(ServerScriptTest, TheDemoScriptLoads)
         "Created new RadioButton 'Dusk'", "Created new StaticImage 'Dusk_auto_check'",
         "Created new Window 'Notebook'", "Created new Shape 'NameBack'", "Created new Shape 'NotesBack'",
         "Created new Shape 'CluesBack'", "Created new Shape 'CountBack'", "Created new Editbox 'Name'",
-        "Created new Memo 'Notes'", "Created new Listbox 'Clues'", "Created new Spinner 'Count'",
+        "Created new Memo 'Notes'", "Created new Listbox 'Clues'", "Created new Scrollbar 'Clues_auto_vscroll'",
+        "Created new StaticImage 'CluesTrack'", "Created new ImageButton 'Clues_auto_vscroll_auto_thumb'",
+        "Created new Spinner 'Count'",
         "Created new Editbox 'Count_auto_editbox'", "Created new ImageButton 'Count_auto_incbtn'",
         "Created new ImageButton 'Count_auto_decbtn'", "Created new OptionButton 'Weather'",
         "Created new StaticAnim 'Flame'", "Created new Shape 'Moon'", "Created new Shape 'Frame'",
         "Created new MainMenu 'Menu'", "Created new MenuItem 'MenuFile'", "Created new PopupMenu 'Popup'",
         "Created new Tooltip 'Hint'"}));
+    // Both windows come to the front when clicked.
+    for (const char* window : {"Dialog", "Notebook"}) {
+        ASSERT_NE(child(window), nullptr) << window;
+        EXPECT_TRUE(child(window)->GetRiseOnClick()) << window;
+    }
 
     GUI::Widget* panel = child("SamplePanel");
     GUI::Widget* round = child("RoundButton");
