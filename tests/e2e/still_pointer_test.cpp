@@ -37,11 +37,11 @@ TEST(SampleStillPointer, AClickWithoutAnyMotionLandsWhereThePointerStands)
     };
 
     // The 1024 x 768 window stands centred on the 1280 x 1024 screen; the dialog's "Press me"
-    // button is at 636, 528 of it.
+    // button is at 566, 528 of it.
     testing_support::ChildOptions hand;
     hand.env = environment;
     const std::string logPath = dir / "data/ox3k/Sample/ox3k.log";
-    hand.args = {"ox3k engine sample", std::to_string(128 + 636), std::to_string(128 + 528), "60", logPath,
+    hand.args = {"ox3k engine sample", std::to_string(128 + 566), std::to_string(128 + 528), "60", logPath,
         "GUI script 'gui:sample.agui' parsing finished"};
     testing_support::ChildResult clicked;
     std::thread user([&] { clicked = testing_support::runChild(OX3K_X_CLICK_PROBE, hand); });
