@@ -43,6 +43,17 @@ void versionParts(const std::string& text, unsigned parts[4])
 
 } // namespace
 
+std::string adapterLogLine(const platform::GpuInfo& gpu)
+{
+    if (gpu.memoryMB >= 0)
+        return "Adapter: " + gpu.renderer + " " + std::to_string(gpu.memoryMB) + " MB";
+    std::string lower = gpu.renderer;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const bool software = lower.find("llvmpipe") != std::string::npos || lower.find("softpipe") != std::string::npos
+        || lower.find("swrast") != std::string::npos || lower.find("software") != std::string::npos;
+    return "Adapter: " + gpu.renderer + (software ? ", software, in system memory" : ", memory not reported");
+}
+
 aGraphServer::aGraphServer(platform::VideoSystem& video, aFileServer* files, u16 width, u16 height, bool fullscreen,
     bool hiColor, const char* title, u16 /*iconId*/, bool vsync, bool /*multithreaded*/)
     : m_video(video)
@@ -116,7 +127,7 @@ aGraphServer::aGraphServer(platform::VideoSystem& video, aFileServer* files, u16
     unsigned version[4];
     versionParts(gpu.version, version);
     a_log_text(kLogRule);
-    a_log("Adapter: %s %d MB", gpu.renderer.c_str(), 0);
+    a_log_text(adapterLogLine(gpu).c_str());
     a_log("Driver:  %s, version %u.%u.%u.%u", gpu.vendor.c_str(), version[0], version[1], version[2], version[3]);
     a_log_text(kLogRule);
 

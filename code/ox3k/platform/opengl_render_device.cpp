@@ -405,7 +405,16 @@ GpuInfo OpenGLRenderDevice::gpuInfo() const
         const GLubyte* value = glGetString(name);
         return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
     };
-    return GpuInfo{text(GL_VENDOR), text(GL_RENDERER), text(GL_VERSION), m_maxTextureSize};
+    GpuInfo info{text(GL_VENDOR), text(GL_RENDERER), text(GL_VERSION), m_maxTextureSize};
+    // Only NVIDIA's extension states the adapter's own memory; others give free pools or nothing.
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+        constexpr GLenum kDedicatedVideoMemoryKB = 0x9047;
+        GLint kilobytes = 0;
+        glGetIntegerv(kDedicatedVideoMemoryKB, &kilobytes);
+        if (kilobytes > 0)
+            info.memoryMB = kilobytes / 1024;
+    }
+    return info;
 }
 
 // ---------------------------------------------------------------------------------------------

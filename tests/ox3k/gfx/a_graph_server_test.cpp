@@ -76,6 +76,27 @@ TEST_F(GraphServerTest, ConstructionReportsTheVideoSystemsModes)
     EXPECT_TRUE(loggedLine("aGraphServer. 16 bit fullscreen mode not found"));
 }
 
+TEST(AdapterLogLine, NamesMemoryOnlyWhenTheDriverTellsIt)
+{
+    struct Case {
+        const char* renderer;
+        int memoryMB;
+        const char* line;
+    } cases[] = {
+        {"GeForce GTX 1060", 6144, "Adapter: GeForce GTX 1060 6144 MB"},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", -1, "Adapter: llvmpipe (LLVM 15.0.6, 256 bits), software, in system memory"},
+        {"softpipe", -1, "Adapter: softpipe, software, in system memory"},
+        {"Software Rasterizer", -1, "Adapter: Software Rasterizer, software, in system memory"},
+        {"AMD Radeon RX 580 (radeonsi, polaris10)", -1, "Adapter: AMD Radeon RX 580 (radeonsi, polaris10), memory not reported"},
+    };
+    for (const Case& c : cases) {
+        platform::GpuInfo gpu;
+        gpu.renderer = c.renderer;
+        gpu.memoryMB = c.memoryMB;
+        EXPECT_EQ(adapterLogLine(gpu), c.line);
+    }
+}
+
 TEST_F(GraphServerTest, AVideoSystemWithoutDisplayOrDeviceIsLoggedAndRefused)
 {
     struct Case {

@@ -25,6 +25,10 @@ class SystemFont;
 class VideoSystem;
 }
 
+// The report's line naming the adapter: its memory when the driver tells it, otherwise what is
+// known instead (a software renderer draws in system memory), never a made-up "0 MB".
+std::string adapterLogLine(const platform::GpuInfo& gpu);
+
 // A named font drawn from the system's TrueType fonts, in place of a D3DX font.
 struct aFontDesc {
     int height = 15;       // pixel height of the characters

@@ -118,6 +118,9 @@ private:
 struct GpuInfo {
     std::string vendor, renderer, version;
     int maxTextureSize = 0;
+    // Dedicated video memory, -1 when the driver does not tell (most do not; a software renderer
+    // has none of its own).
+    int memoryMB = -1;
 };
 
 class RenderDevice {
