@@ -379,9 +379,23 @@ TEST_F(SampleReplay, RecordedInputReplaysToTheSamePicture)
             f.keys = {{0xB7, frame == 30}};
         script.add(f);
     }
+    // The session goes on for seven seconds of the engine's time, long enough for the hall's
+    // chime to ring out (it starts 2 to 4 s in and lasts 1 s) and for the ambience to draw its
+    // next pause: a sound whose end followed the audio device's own clock would shift the random
+    // numbers the particles draw next. A second click and a second picture come after it.
+    for (int frame = 40; frame < 350; ++frame) {
+        InputFrame f{700 - (frame - 40), 400 - (frame - 40) / 2};
+        if (frame == 330 || frame == 331)  // a click at (410, 255)
+            f.button = frame == 330 ? 1 : 0;
+        if (frame == 340 || frame == 341)
+            f.keys = {{0xB7, frame == 340}};
+        script.add(f);
+    }
     const Replay first = replay(script, "data-first");
     const Replay second = replay(script, "data-second");
     EXPECT_TRUE(first.bmp == second.bmp) << "the two replays differ";
+    ASSERT_EQ(first.nextBmp.size(), first.bmp.size());
+    EXPECT_TRUE(first.nextBmp == second.nextBmp) << "the two replays differ after the chime";
 
     // The sprite cursor's glowing tip at the cursor of frame 30: (600, 450).
     const auto at = [&first](int x, int y) { return first.at(x, y); };

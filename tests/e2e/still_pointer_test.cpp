@@ -41,8 +41,8 @@ TEST(SampleStillPointer, AClickWithoutAnyMotionLandsWhereThePointerStands)
     testing_support::ChildOptions hand;
     hand.env = environment;
     const std::string logPath = dir / "data/ox3k/Sample/ox3k.log";
-    hand.args = {"ox3k engine sample", std::to_string(128 + 566), std::to_string(128 + 528), "60", logPath,
-        "GUI script 'gui:sample.agui' parsing finished"};
+    hand.args = {"ox3k engine sample", std::to_string(128 + 566), std::to_string(128 + 528), "30", logPath,
+        "GUI script 'gui:sample.agui' parsing finished", "Sample. Button pressed"};
     testing_support::ChildResult clicked;
     std::thread user([&] { clicked = testing_support::runChild(OX3K_X_CLICK_PROBE, hand); });
     // The pointer goes first; the sample starts under it.

@@ -3,8 +3,11 @@
 // left button there without moving the pointer (a press and a release sent to the window), then
 // closes the window as a window manager's close button does. Given a file and a text, the click
 // waits until the file holds the text too (the program's log saying it is ready for input), since
-// a slow start would otherwise take the click and the close in the same breath as its loading.
+// a slow start would otherwise take the click and the close in the same breath as its loading;
+// given a second text, the close waits (within the time allowed) until the file holds that one,
+// since a frame slower than the click would otherwise end the program before it saw the click.
 //   ox3k_x_click_probe <title> <screen x> <screen y> [seconds to wait] [ready file] [ready text]
+//                      [done text]
 // Exits 0 after the click, 1 when the display or the window never came.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -109,6 +112,8 @@ int main(int argc, char** argv)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     sendButton(display, window, ButtonRelease, windowX, windowY, x, y);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    while (argc > 7 && !fileHolds(argv[5], argv[7]) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     XEvent close{};
     close.xclient.type = ClientMessage;
