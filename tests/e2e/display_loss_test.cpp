@@ -1,8 +1,8 @@
 // The sample, running in a real window, loses its X display: it must end on its own, quickly,
 // with a word in its log and a non-zero exit code, never hang in its exit handlers.
 #include "child_process.h"
-#include "own_x_server.h"
-#include "temp_dir.h"
+#include "x_server.h"
+#include "private_home.h"
 
 #include <gtest/gtest.h>
 
@@ -25,22 +25,11 @@ TEST(SampleDisplayLoss, EndsWithinFiveSecondsWithALogLineWhenTheXServerGoes)
         GTEST_SKIP() << "Xvfb could not start here";
 
     TempDir dir;
-    for (const char* sub : {"data", "run", "home", "tmp"})
-        std::filesystem::create_directories(dir / sub);
     const std::string log = dir / "data/ox3k/Sample/ox3k.log";
 
     testing_support::ChildOptions options;
-    options.env = {
-        {"DISPLAY", server.display()},
-        {"SDL_VIDEODRIVER", "x11"},
-        {"XDG_DATA_HOME", dir / "data"},
-        {"XDG_RUNTIME_DIR", dir / "run"},
-        {"HOME", dir / "home"},
-        {"TMPDIR", dir / "tmp"},
-        {"OX3K_NO_MESSAGE_BOX", "1"},
-        {"OX3K_SAMPLE_FRAMES", std::nullopt},
-        {"ASAN_OPTIONS", "detect_leaks=0"},
-    };
+    options.env = testing_support::privateHome(dir, "data",
+        {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}, {"OX3K_SAMPLE_FRAMES", std::nullopt}});
     options.timeoutSeconds = 60;
 
     // Once the sample draws (its GUI is loaded and a few frames went by), the server goes.
@@ -52,8 +41,10 @@ TEST(SampleDisplayLoss, EndsWithinFiveSecondsWithALogLineWhenTheXServerGoes)
             const std::string text = testing_support::readFile(log).value_or("");
             if (text.find("parsing finished") != std::string::npos) {
                 std::this_thread::sleep_for(500ms);
-                stopped = std::chrono::steady_clock::now();
+                // The time counts from when the server is gone, not from when it was asked to
+                // go: on a loaded machine Xvfb itself can take seconds to end.
                 server.stop();
+                stopped = std::chrono::steady_clock::now();
                 return;
             }
             std::this_thread::sleep_for(50ms);

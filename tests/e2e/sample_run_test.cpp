@@ -2,6 +2,7 @@
 #include "ox3k/platform/instance_lock.h"
 #include "ox3k/platform/types.h"
 #include "child_process.h"
+#include "private_home.h"
 #include "temp_dir.h"
 
 #include <algorithm>
@@ -30,18 +31,7 @@ protected:
     testing_support::ChildResult run() const
     {
         testing_support::ChildOptions options;
-        options.env = {
-            {"XDG_DATA_HOME", dir / "data"},
-            {"XDG_RUNTIME_DIR", dir / "run"},
-            {"HOME", dir / "home"},
-            {"TMPDIR", dir / "tmp"},
-            {"XDG_CONFIG_HOME", std::nullopt},
-            {"OX3K_NO_MESSAGE_BOX", "1"},
-            {"OX3K_SAMPLE_FRAMES", "3"},
-            // Mesa's software driver leaves allocations behind when it unloads; the engine's
-            // own leaks are checked by the unit tests.
-            {"ASAN_OPTIONS", "detect_leaks=0"},
-        };
+        options.env = testing_support::privateHome(dir, "data", {{"OX3K_SAMPLE_FRAMES", "3"}});
         options.workingDir = dir / "cwd";
         return testing_support::runChild(OX3K_SAMPLE, options);
     }
@@ -138,17 +128,12 @@ TEST_F(SampleRun, DrawsTheSceneInARealWindow)
 {
     testing_support::ChildOptions options;
     options.args = {"-a", "-s", "-screen 0 1280x1024x24", OX3K_SAMPLE};
-    options.env = {
-        {"XDG_DATA_HOME", dir / "data"},
-        {"XDG_RUNTIME_DIR", dir / "run"},
-        {"HOME", dir / "home"},
-        {"TMPDIR", dir / "tmp"},
-        {"OX3K_NO_MESSAGE_BOX", "1"},
-        {"OX3K_SAMPLE_FRAMES", "20"},
-        {"OX3K_SAMPLE_SCREENSHOT", "1"},
-        {"SDL_VIDEODRIVER", std::nullopt},  // the X server's window, not the offscreen driver
-        {"ASAN_OPTIONS", "detect_leaks=0"},
-    };
+    options.env = testing_support::privateHome(dir, "data",
+        {
+            {"OX3K_SAMPLE_FRAMES", "20"},
+            {"OX3K_SAMPLE_SCREENSHOT", "1"},
+            {"SDL_VIDEODRIVER", std::nullopt},  // the X server's window, not the offscreen driver
+        });
     options.timeoutSeconds = 120;
     const auto result = testing_support::runChild("/usr/bin/xvfb-run", options);
     ASSERT_TRUE(result.exited) << result.err;
@@ -336,19 +321,14 @@ protected:
         testing_support::writeFile(dir / "session.input", script.bytes());
         testing_support::ChildOptions options;
         options.args = {"-a", "-s", "-screen 0 1280x1024x24", OX3K_SAMPLE};
-        options.env = {
-            {"XDG_DATA_HOME", data},
-            {"XDG_RUNTIME_DIR", dir / "run"},
-            {"HOME", dir / "home"},
-            {"TMPDIR", dir / "tmp"},
-            {"OX3K_NO_MESSAGE_BOX", "1"},
-            {"OX3K_INPUT_PLAYBACK", dir / "session.input"},
-            {"OX3K_FIXED_DT", "0.02"},
-            {"OX3K_SEED", "7"},
-            {"OX3K_KEYBOARD_LAYOUT", "00000409"},
-            {"SDL_VIDEODRIVER", std::nullopt},
-            {"ASAN_OPTIONS", "detect_leaks=0"},
-        };
+        options.env = testing_support::privateHome(dir, dataName,
+            {
+                {"OX3K_INPUT_PLAYBACK", dir / "session.input"},
+                {"OX3K_FIXED_DT", "0.02"},
+                {"OX3K_SEED", "7"},
+                {"OX3K_KEYBOARD_LAYOUT", "00000409"},
+                {"SDL_VIDEODRIVER", std::nullopt},
+            });
         options.timeoutSeconds = 120;
         const auto result = testing_support::runChild("/usr/bin/xvfb-run", options);
         EXPECT_TRUE(result.exited) << result.err;
@@ -616,17 +596,12 @@ TEST_F(SampleRun, PlaysMusicAndSoundIntoTheMix)
     testing_support::writeFile(dir / "click.input", script.bytes());
 
     testing_support::ChildOptions options;
-    options.env = {
-        {"XDG_DATA_HOME", dir / "data"},
-        {"XDG_RUNTIME_DIR", dir / "run"},
-        {"HOME", dir / "home"},
-        {"TMPDIR", dir / "tmp"},
-        {"OX3K_NO_MESSAGE_BOX", "1"},
-        {"OX3K_INPUT_PLAYBACK", dir / "click.input"},
-        {"SDL_AUDIODRIVER", "disk"},
-        {"SDL_DISKAUDIOFILE", dir / "mix.raw"},
-        {"ASAN_OPTIONS", "detect_leaks=0"},
-    };
+    options.env = testing_support::privateHome(dir, "data",
+        {
+            {"OX3K_INPUT_PLAYBACK", dir / "click.input"},
+            {"SDL_AUDIODRIVER", "disk"},
+            {"SDL_DISKAUDIOFILE", dir / "mix.raw"},
+        });
     options.timeoutSeconds = 120;
     const auto result = testing_support::runChild(OX3K_SAMPLE, options);
     ASSERT_TRUE(result.exited) << result.err;

@@ -3,6 +3,7 @@
 // Each time it ends at once with an error code, says why on stderr, and names its real log.
 #include "ox3k/platform/instance_lock.h"
 #include "child_process.h"
+#include "private_home.h"
 #include "temp_dir.h"
 
 #include <filesystem>
@@ -16,7 +17,7 @@ namespace {
 
 using testing_support::ScopedEnv;
 using testing_support::TempDir;
-using Env = std::vector<std::pair<std::string, std::optional<std::string>>>;
+using testing_support::Env;
 
 class SampleStart : public ::testing::Test {
 protected:
@@ -31,16 +32,7 @@ protected:
     testing_support::ChildResult run(const Env& changes, const std::string& program = OX3K_SAMPLE) const
     {
         testing_support::ChildOptions options;
-        options.env = {
-            {"XDG_DATA_HOME", dir / "data"},
-            {"XDG_RUNTIME_DIR", dir / "run"},
-            {"HOME", dir / "home"},
-            {"TMPDIR", dir / "tmp"},
-            {"XDG_CONFIG_HOME", std::nullopt},
-            {"OX3K_NO_MESSAGE_BOX", "1"},
-            {"OX3K_SAMPLE_FRAMES", "3"},
-            {"ASAN_OPTIONS", "detect_leaks=0"},
-        };
+        options.env = testing_support::privateHome(dir, "data", {{"OX3K_SAMPLE_FRAMES", "3"}});
         options.env.insert(options.env.end(), changes.begin(), changes.end());
         options.timeoutSeconds = 60;
         return testing_support::runChild(program, options);

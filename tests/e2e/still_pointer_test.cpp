@@ -1,8 +1,8 @@
 // The sample, started under a pointer that never moves: a click is where the pointer stands, not
 // at the window's corner.
 #include "child_process.h"
-#include "own_x_server.h"
-#include "temp_dir.h"
+#include "private_home.h"
+#include "x_server.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +22,8 @@ TEST(SampleStillPointer, AClickWithoutAnyMotionLandsWhereThePointerStands)
         GTEST_SKIP() << "Xvfb could not start here";
 
     TempDir dir;
-    for (const char* sub : {"data", "run", "home", "tmp"})
-        std::filesystem::create_directories(dir / sub);
-    const std::vector<std::pair<std::string, std::optional<std::string>>> environment = {
-        {"DISPLAY", server.display()},
-        {"SDL_VIDEODRIVER", "x11"},
-        {"XDG_DATA_HOME", dir / "data"},
-        {"XDG_RUNTIME_DIR", dir / "run"},
-        {"HOME", dir / "home"},
-        {"TMPDIR", dir / "tmp"},
-        {"OX3K_NO_MESSAGE_BOX", "1"},
-        {"OX3K_SAMPLE_FRAMES", std::nullopt},
-        {"ASAN_OPTIONS", "detect_leaks=0"},
-    };
+    const auto environment = testing_support::privateHome(dir, "data",
+        {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}, {"OX3K_SAMPLE_FRAMES", std::nullopt}});
 
     // The 1024 x 768 window stands centred on the 1280 x 1024 screen; the dialog's "Press me"
     // button is at 566, 528 of it.
