@@ -314,8 +314,9 @@ struct Replay {
 
 class SampleReplay : public SampleRun {
 protected:
-    // dataName: the user data folder below the test's folder, so that runs can be compared.
-    Replay replay(const InputScript& script, const std::string& dataName = "data")
+    // dataName: the user data folder below the test's folder, so that runs can be compared;
+    // frameTime: the fixed frame time in seconds.
+    Replay replay(const InputScript& script, const std::string& dataName = "data", const char* frameTime = "0.02")
     {
         const std::string data = dir / dataName;
         testing_support::writeFile(dir / "session.input", script.bytes());
@@ -324,7 +325,7 @@ protected:
         options.env = testing_support::privateHome(dir, dataName,
             {
                 {"OX3K_INPUT_PLAYBACK", dir / "session.input"},
-                {"OX3K_FIXED_DT", "0.02"},
+                {"OX3K_FIXED_DT", frameTime},
                 {"OX3K_SEED", "7"},
                 {"OX3K_KEYBOARD_LAYOUT", "00000409"},
                 {"SDL_VIDEODRIVER", std::nullopt},
@@ -359,23 +360,9 @@ TEST_F(SampleReplay, RecordedInputReplaysToTheSamePicture)
             f.keys = {{0xB7, frame == 30}};
         script.add(f);
     }
-    // The session goes on for seven seconds of the engine's time, long enough for the hall's
-    // chime to ring out (it starts 2 to 4 s in and lasts 1 s) and for the ambience to draw its
-    // next pause: a sound whose end followed the audio device's own clock would shift the random
-    // numbers the particles draw next. A second click and a second picture come after it.
-    for (int frame = 40; frame < 350; ++frame) {
-        InputFrame f{700 - (frame - 40), 400 - (frame - 40) / 2};
-        if (frame == 330 || frame == 331)  // a click at (410, 255)
-            f.button = frame == 330 ? 1 : 0;
-        if (frame == 340 || frame == 341)
-            f.keys = {{0xB7, frame == 340}};
-        script.add(f);
-    }
     const Replay first = replay(script, "data-first");
     const Replay second = replay(script, "data-second");
     EXPECT_TRUE(first.bmp == second.bmp) << "the two replays differ";
-    ASSERT_EQ(first.nextBmp.size(), first.bmp.size());
-    EXPECT_TRUE(first.nextBmp == second.nextBmp) << "the two replays differ after the chime";
 
     // The sprite cursor's glowing tip at the cursor of frame 30: (600, 450).
     const auto at = [&first](int x, int y) { return first.at(x, y); };
@@ -410,6 +397,31 @@ TEST_F(SampleReplay, RecordedInputReplaysToTheSamePicture)
     // The hedge maze with the path found through it.
     EXPECT_GT(count(884, 596, 1012, 692, [](auto c) { return c == std::array<int, 3>{0x4C, 0x8A, 0x3C}; }), 400);
     EXPECT_GT(count(884, 596, 1012, 692, [](auto c) { return c == std::array<int, 3>{0xFF, 0xE0, 0x40}; }), 60);
+}
+
+// A longer session, in frames of 50 ms: two clicks with their bursts of sparks, and the picture
+// taken seven and a half seconds in, after the hall's chime has rung out (it starts 2 to 4 s in
+// and lasts 1 s) and the ambience has drawn its next pause. When a sound ends decides when
+// those random numbers are drawn, and so what the particles draw after them: a sound timed by
+// the audio device's own clock instead of the engine's would make two playbacks differ.
+TEST_F(SampleReplay, ALongSessionWithClicksReplaysByteForByte)
+{
+    InputScript script;
+    for (int frame = 0; frame < 150; ++frame) {
+        InputFrame f{300 + frame * 3, 500 - frame * 2};
+        if (frame == 20 || frame == 21)  // a click at (360, 460)
+            f.button = frame == 20 ? 1 : 0;
+        if (frame == 140 || frame == 141)  // a click at (720, 220)
+            f.button = frame == 140 ? 1 : 0;
+        if (frame == 145 || frame == 146)
+            f.keys = {{0xB7, frame == 145}};
+        script.add(f);
+    }
+    const Replay first = replay(script, "data-first", "0.05");
+    const Replay second = replay(script, "data-second", "0.05");
+    EXPECT_TRUE(first.bmp == second.bmp) << "the two replays differ";
+    // The second click's burst is spreading round it.
+    EXPECT_GT(first.countWhere(680, 180, 760, 260, [](auto c) { return c[0] - c[1] > 40 && c[2] > c[0]; }), 10);
 }
 
 // The dialog of the sample's GUI script: the pointer presses the button, drags the slider's
