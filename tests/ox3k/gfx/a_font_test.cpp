@@ -504,17 +504,39 @@ TEST_F(FontDrawTest, EachFontUnderlinesThroughItsOwnGraphServerWhateverOtherFont
 
 #ifdef OX3K_FONTGEN
 
-TEST_F(FontDrawTest, FontgenOutputLoadsWithEveryCharacterInsideItsAtlas)
+// The font tool runs before the test's graphics start: a fork from a process whose GL driver
+// has started its threads left LeakSanitizer's thread tracer crashing at the test's exit.
+class FontgenFontTest : public FontDrawTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<testing_support::TempDir>();
+        const auto run = [](std::vector<std::string> args) {
+            testing_support::ChildOptions options;
+            options.args = std::move(args);
+            return testing_support::runChild(OX3K_FONTGEN, options);
+        };
+        const std::string folder = s_folder->path();
+        std::filesystem::create_directories(folder + "/again");
+        s_main = run({folder, "Main", "20"});
+        s_again = run({folder + "/again", "Main", "20"});
+        s_bold = run({folder, "Bold", "20", "bold"});
+    }
+    static void TearDownTestSuite() { s_folder.reset(); }
+
+    static inline std::unique_ptr<testing_support::TempDir> s_folder;
+    static inline testing_support::ChildResult s_main, s_again, s_bold;
+};
+
+TEST_F(FontgenFontTest, FontgenOutputLoadsWithEveryCharacterInsideItsAtlas)
 {
-    testing_support::ChildOptions options;
-    options.args = {dir.path(), "Main", "20"};
-    const auto result = testing_support::runChild(OX3K_FONTGEN, options);
-    ASSERT_TRUE(result.exited && result.exitCode == 0) << result.err;
-    const auto ini = testing_support::readFile(dir / "Main.ini");
-    const auto png = testing_support::readFile(dir / "Main.png");
+    ASSERT_TRUE(s_main.exited && s_main.exitCode == 0) << s_main.err;
+    const testing_support::TempDir& out = *s_folder;
+    const auto ini = testing_support::readFile(out / "Main.ini");
+    const auto png = testing_support::readFile(out / "Main.png");
     ASSERT_TRUE(ini && png);
 
-    const aFont font(gs, dir / "Main.ini");
+    const aFont font(gs, out / "Main.ini");
     const aImage& atlas = font.getTexture();
     ASSERT_GT(atlas.width(), 0);
     EXPECT_EQ(font.getFontHeight(), 20);
@@ -554,15 +576,13 @@ TEST_F(FontDrawTest, FontgenOutputLoadsWithEveryCharacterInsideItsAtlas)
     EXPECT_GT(lit, 50);
 
     // The same arguments give the same bytes.
-    const auto again = testing_support::runChild(OX3K_FONTGEN, options);
-    ASSERT_TRUE(again.exited && again.exitCode == 0) << again.err;
-    EXPECT_EQ(testing_support::readFile(dir / "Main.ini"), ini);
-    EXPECT_EQ(testing_support::readFile(dir / "Main.png"), png);
+    ASSERT_TRUE(s_again.exited && s_again.exitCode == 0) << s_again.err;
+    EXPECT_EQ(testing_support::readFile(out / "again/Main.ini"), ini);
+    EXPECT_EQ(testing_support::readFile(out / "again/Main.png"), png);
 
     // Bold is another font of the same height.
-    options.args = {dir.path(), "Bold", "20", "bold"};
-    ASSERT_EQ(testing_support::runChild(OX3K_FONTGEN, options).exitCode, 0);
-    const aFont bold(gs, dir / "Bold.ini");
+    ASSERT_EQ(s_bold.exitCode, 0) << s_bold.err;
+    const aFont bold(gs, out / "Bold.ini");
     EXPECT_EQ(bold.getFontHeight(), 20);
     EXPECT_GT(bold.getTextSize(text).x, size.x);
 }

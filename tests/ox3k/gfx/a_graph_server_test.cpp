@@ -283,10 +283,12 @@ TEST_F(GraphServerTest, FrameCapWaitsOutTheFrame)
     aGraphServer& gs = startedGraphics(test, 16, 16);
     gs.maxFps = 30;
     ASSERT_TRUE(gs.beginScene());
-    gs.endScene();  // the first frame only starts the measurement
     // A frame, from the end of the last to its own end, lasts at least 1/30 s, however long it
-    // took to draw (a busy machine must not make it look uncapped).
+    // took to draw (a busy machine must not make it look uncapped). The first frame only starts
+    // the measurement; the time is taken before its end, so that a pause of this thread after
+    // it cannot shorten what is measured.
     const auto start = std::chrono::steady_clock::now();
+    gs.endScene();
     ASSERT_TRUE(gs.beginScene());
     gs.endScene();
     const auto frame = std::chrono::steady_clock::now() - start;
