@@ -977,8 +977,10 @@ TEST_F(AdvAnimManagerTest, UnloadDropsOneKey)
         manager.LoadAllTasks();
     }
     const aAdvAnim kept(*manager.GetAnimation("Fountain", "G1"));
+    const std::size_t count = manager.GetCount();
 
     EXPECT_TRUE(manager.UnloadFile("Fountain", "G1"));
+    EXPECT_EQ(manager.GetCount(), count - 1);
     EXPECT_FALSE(manager.UnloadFile("Fountain", "G1"));
     EXPECT_FALSE(manager.UnloadFile("Fountain", ""));
     EXPECT_FALSE(manager.HasAnimation("Fountain", "G1"));
