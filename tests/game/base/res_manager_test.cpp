@@ -168,25 +168,26 @@ TEST_F(ResManagerTest, AMusicOnlyLoadingEndsInItsStep)
     EXPECT_FLOAT_EQ(hub.GetProgress(), 1.0f);
 }
 
-// The weights list runs images first while the music loads first: a loaded music file takes the
-// weight at the front of the list, which is the picture's.
-TEST_F(ResManagerTest, ALoadedFileTakesTheWeightAtTheFrontOfTheList)
+// The music loads first, and counts with its own weight, not with the picture's that was queued
+// before it: the prediction of a step's time is made with the weight of the file it is about.
+TEST_F(ResManagerTest, ALoadedFileCountsWithItsOwnWeight)
 {
     png("images/big.png", 8, 8, 4096);
     write("images/_images.list", "big.png 8888 8888\n");
     write("music/theme.wav", testing_support::wavBytes(22050, 1000));  // 2044 bytes
     write("music/playlist.txt", "theme.wav\n");
     CResManager hub(test.engine);
-    record(hub, 100);
     hub.ClearTasks();
     images.AddListToTask("images:_images.list", "");
     music.AddListToTask("music:playlist.txt", "");
     hub.PrepareLoading();
     const float picture = 15.230181f * 4096, track = 2.622646f * 2044;
     EXPECT_FLOAT_EQ(hub.GetTotalWeight(), picture + track);
+    // The track took 10 ms: the picture, 11.6 times its weight, would end at about 126 ms.
+    record(hub, 10);
     hub.LoadStep();
     EXPECT_EQ(items, Names{"theme.wav"});
-    EXPECT_FLOAT_EQ(hub.GetProgress(), picture / (picture + track));
+    EXPECT_FLOAT_EQ(hub.GetProgress(), track / (picture + track));
     hub.LoadStep();
     EXPECT_EQ(items, (Names{"theme.wav", "big.png"}));
     EXPECT_FLOAT_EQ(hub.GetProgress(), 1.0f);

@@ -90,8 +90,10 @@ void CResManager::PrepareLoading()
     m_loadedWeight = 0;
     m_loadingDone = false;
     m_weights.clear();
-    for (aBaseManager* manager : {static_cast<aBaseManager*>(m_images), static_cast<aBaseManager*>(m_sounds),
-             static_cast<aBaseManager*>(m_music)})
+    // In the order the files load, so that each loaded file takes its own weight, and the
+    // prediction of a step's time is made with the weight of the file it is about.
+    for (aBaseManager* manager : {static_cast<aBaseManager*>(m_music), static_cast<aBaseManager*>(m_images),
+             static_cast<aBaseManager*>(m_sounds)})
         if (manager)
             manager->GetTasksWeights(m_weights);
     m_totalWeight = 0;

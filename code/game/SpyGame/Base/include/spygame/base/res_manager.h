@@ -11,9 +11,9 @@
 // in the step in which the sounds run out it also reads every queued particle definition,
 // animation file and advanced animation at once, outside the budget. Progress is weighted: each queued image, sound and music
 // file weighs its type's factor x max(file size, 1024 bytes) (an unregistered type its size in
-// bytes), and the weights are taken from the front of one list built images first, sounds next,
-// music last, one weight per file loaded, whatever its type. GetProgress is the weight loaded
-// over the weight queued, and 1 when nothing weighed was queued.
+// bytes), and each loaded file adds its own weight (the list of weights is built in loading
+// order, music, images, sounds, and a loaded file takes the one at its front). GetProgress is
+// the weight loaded over the weight queued, and 1 when nothing weighed was queued.
 //
 // While it lives it is the CResManager singleton (aSingleton); it gets the engine's services
 // from the engine object given to it, which must have started its graphics, sound and resources
@@ -27,6 +27,7 @@
 #include "spygame/base/anim_manager.h"
 #include "spygame/base/particle_manager.h"
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <string>
@@ -70,6 +71,8 @@ public:
     // The definitions of the current loading have been read. False from PrepareLoading on.
     bool IsLoadingDone() const { return m_loadingDone; }
     float GetTotalWeight() const { return m_totalWeight; }
+    // How many weighed files (images, sounds, music) of the current loading are still to load.
+    std::size_t GetFilesLeft() const { return m_weights.size(); }
     float GetLoadedWeight() const { return m_loadedWeight; }
 
     // The text of the key in the group's text table; a missing key is logged by the table and
