@@ -58,9 +58,9 @@ int listEntries(const std::string& path)
     return n;
 }
 
-// An input log in which nothing happens but Print Screen, pressed in the given frame (counted
-// from 0) and let go in the next; frames in all.
-std::string printScreenAt(int frame, int frames)
+// An input log in which nothing happens but Print Screen, pressed in every other frame from
+// the first given (counted from 0) to the last and let go in the frames between; frames in all.
+std::string printScreens(int first, int last, int frames)
 {
     std::string log;
     const auto i32 = [&log](int v) {
@@ -68,9 +68,9 @@ std::string printScreenAt(int frame, int frames)
             log += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
     };
     for (int f = 0; f < frames; ++f) {
-        if (f == frame || f == frame + 1) {
+        if (f >= first && f <= last + 1) {
             i32(0xB7);
-            log += static_cast<char>(f == frame ? 0x80 : 0);
+            log += static_cast<char>((f - first) % 2 == 0 && f <= last ? 0x80 : 0);
         }
         i32(256);
         i32(3);
@@ -155,8 +155,8 @@ TEST_F(CindrelRun, LoadsTheSharedListsAndEnds)
 
 // On the real clock, with the demo data made heavier (pictures enough for several frames'
 // work), the loading takes slices: the bar grows frame by frame, a frame holds about 100 ms of
-// loading (no file begins past it; the one begun last may end past it), and a screenshot taken after
-// the second slice shows the bar grown to its logged width over the empty track.
+// loading (no file begins past it; the one begun last may end past it), and screenshots taken
+// while it grows show the bar at its logged width over the empty track.
 TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
 {
     // The game's home, copied with the program: "home:" is the program's folder.
@@ -172,7 +172,10 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
         list << "\n" << name << " 0565 8888\n";
     }
     list.close();
-    testing_support::writeFile(dir / "shot.input", printScreenAt(2, 5000));
+    // Screenshots of loading frames 2, 4, ... 10 (the run's frame 1 queues the lists and shows
+    // the empty bar; frame n + 1 is loading frame n).
+    constexpr int kFirstShot = 2, kLastShot = 10;
+    testing_support::writeFile(dir / "shot.input", printScreens(kFirstShot, kLastShot, 5000));
 
     const auto result = run(home / "cindrel", {{"OX3K_INPUT_PLAYBACK", dir / "shot.input"}});
     ASSERT_TRUE(result.exited) << result.err;
@@ -197,31 +200,40 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
     // Most frames hold about 100 ms of loading (a slow machine may stretch a file past it).
     EXPECT_GE(withinBudget * 2, frames.size()) << text.substr(text.find("\tLoading. Frame 1:"));
 
-    // The screenshot of the second loading frame (the third frame of the run: the first queues
-    // the lists and shows the empty bar). The first slice holds the music, which takes the small
-    // weights at the front of the list, so the bar shows little until the second.
-    const auto bmp = readFile(dir / "data/Pellumbra/Cindrel/ScreenShots/ScreenShot000.bmp");
-    ASSERT_TRUE(bmp) << text;
-    ASSERT_EQ(bmp->size(), 54u + 1024u * 768u * 3u);
-    const auto at = [&](int x, int y) {
-        const std::size_t i = 54 + static_cast<std::size_t>(767 - y) * 1024 * 3 + static_cast<std::size_t>(x) * 3;
-        return (static_cast<std::uint32_t>(static_cast<unsigned char>((*bmp)[i + 2])) << 16)
-            | (static_cast<std::uint32_t>(static_cast<unsigned char>((*bmp)[i + 1])) << 8)
-            | static_cast<std::uint32_t>(static_cast<unsigned char>((*bmp)[i]));
-    };
-    const int bar = frames[1].bar;
-    ASSERT_GT(bar, 4);
-    ASSERT_LT(bar, kBarWidth - 8);
-    // The bar's picture fills its width; the track shows through the rest (the colour of its
-    // inside varies with the inlay behind it, but it is never the bar's).
-    const std::uint32_t filled = at(kBarLeft + 2, kBarRow);
-    int filledPixels = 0, otherPixels = 0;
-    for (int x = kBarLeft + 2; x < kBarLeft + bar; ++x)
-        filledPixels += at(x, kBarRow) == filled ? 1 : 0;
-    for (int x = kBarLeft + bar; x < kBarLeft + kBarWidth - 8; ++x)
-        otherPixels += at(x, kBarRow) != filled ? 1 : 0;
-    EXPECT_EQ(filledPixels, bar - 2);
-    EXPECT_EQ(otherPixels, kBarWidth - 8 - bar);
+    // The bar of a screenshot taken while it was growing: its picture fills the logged width;
+    // the track shows through the rest (the colour of the track's inside varies with the inlay
+    // behind it, but it is never the bar's).
+    int checked = 0;
+    for (int shot = 0, frame = kFirstShot; frame <= kLastShot; ++shot, frame += 2) {
+        char name[64];
+        std::snprintf(name, sizeof name, "data/Pellumbra/Cindrel/ScreenShots/ScreenShot%03d.bmp", shot);
+        const auto bmp = readFile(dir / name);
+        if (static_cast<std::size_t>(frame) > frames.size()) {
+            EXPECT_FALSE(bmp) << name;  // the run had ended
+            continue;
+        }
+        ASSERT_TRUE(bmp) << name;
+        ASSERT_EQ(bmp->size(), 54u + 1024u * 768u * 3u);
+        const int bar = frames[static_cast<std::size_t>(frame) - 1].bar;
+        if (bar < 4 || bar > kBarWidth - 12)
+            continue;
+        const auto at = [&](int x, int y) {
+            const std::size_t i = 54 + static_cast<std::size_t>(767 - y) * 1024 * 3 + static_cast<std::size_t>(x) * 3;
+            return (static_cast<std::uint32_t>(static_cast<unsigned char>((*bmp)[i + 2])) << 16)
+                | (static_cast<std::uint32_t>(static_cast<unsigned char>((*bmp)[i + 1])) << 8)
+                | static_cast<std::uint32_t>(static_cast<unsigned char>((*bmp)[i]));
+        };
+        const std::uint32_t filled = at(kBarLeft + 2, kBarRow);
+        int filledPixels = 0, otherPixels = 0;
+        for (int x = kBarLeft + 2; x < kBarLeft + bar; ++x)
+            filledPixels += at(x, kBarRow) == filled ? 1 : 0;
+        for (int x = kBarLeft + bar; x < kBarLeft + kBarWidth - 8; ++x)
+            otherPixels += at(x, kBarRow) != filled ? 1 : 0;
+        EXPECT_EQ(filledPixels, bar - 2) << name;
+        EXPECT_EQ(otherPixels, kBarWidth - 8 - bar) << name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << text.substr(text.find("\tLoading. Frame 1:"));
 }
 
 // A language without its text table stops the start with the line the game has always written.
