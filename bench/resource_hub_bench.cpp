@@ -2,7 +2,8 @@
 // sounds (WAV) queued, weighed and loaded a step at a time as the loading screen does, then
 // unloaded, against a bare loop that decodes the same files straight into images and sounds and
 // lets them go. The ratio of the two is the hub's cost over the decoding itself. Both run on the
-// engine's null twins: decoding and the pictures' memory copies, no device.
+// engine's null twins: decoding and the pictures' memory copies, no device. The steps counter is
+// the loading frames the hub took.
 #include "image_writer.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,4 +162,18 @@ BENCHMARK(BM_DecodeTheFilesDirectly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// Decoding a picture allocates and zeroes a few large buffers; with glibc's moving thresholds
+// for mapping and trimming, whether those pages come fresh from the kernel depends on the order
+// in which earlier buffers were freed, which differs between the two loops and swamps what the
+// hub adds. Fixed thresholds give both loops the same warm heap.
+int main(int argc, char** argv)
+{
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
