@@ -19,12 +19,13 @@ using testing_support::ChildResult;
 
 // A tool, with the arguments of a quick run that writes into the folder OUT (an argument
 // starting with IN or OUT has that prefix replaced by the case's folders) and some of the files
-// that run writes, relative to OUT.
+// that run writes, relative to OUT; a tool run in another of its modes has a case name of its own.
 struct Tool {
     const char* name;
     const char* program;
     std::vector<std::string> args;
     std::vector<std::string> outputs;
+    std::string caseName = {};
 };
 
 const Tool kTools[] = {
@@ -35,6 +36,12 @@ const Tool kTools[] = {
     {"ox3k_videogen", OX3K_TOOL_VIDEOGEN, {"OUT/v.ogv", "2", "16", "16", "5"}, {"v.ogv"}},
     {"ox3k_trajectory", OX3K_TOOL_TRAJECTORY, {"IN/loop.txt", "OUT/loop.trj"}, {"loop.trj"}},
     {"ox3k_pathmap", OX3K_TOOL_PATHMAP, {"IN/maze.txt", "OUT/maze.map"}, {"maze.map"}},
+    {"ox3k_paint", OX3K_TOOL_PAINT, {"--set", "cindrel", "OUT"},
+        {"Images/Investigation_complete.png", "Images/LoadingScreen/loading_back.png", "Language/English/Help/help_page1.png"},
+        "paint_cindrel"},
+    {"ox3k_soundgen", OX3K_TOOL_SOUNDGEN, {"--set", "cindrel", "OUT"},
+        {"Sounds/click.wav", "Sounds/investigation_completed.ogg", "Sounds/Ambient/rain.ogg", "Music/menu_theme.ogg"},
+        "soundgen_cindrel"},
 };
 
 void PrintTo(const Tool& tool, std::ostream* out) { *out << tool.name; }
@@ -178,8 +185,9 @@ TEST_P(ToolCommandLine, AnOutputThatCannotBeWrittenLeavesNoPartBehind)
         EXPECT_NE(fs::path(entry).filename().string()[0], '.') << "left behind: " << entry;
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, ToolCommandLine, testing::ValuesIn(kTools),
-    [](const testing::TestParamInfo<Tool>& param) { return std::string(param.param.name).substr(5); });
+INSTANTIATE_TEST_SUITE_P(Tools, ToolCommandLine, testing::ValuesIn(kTools), [](const testing::TestParamInfo<Tool>& param) {
+    return param.param.caseName.empty() ? std::string(param.param.name).substr(5) : param.param.caseName;
+});
 
 // Faults of one tool's own arguments: each is named, with the usage, and nothing is written.
 struct BadArguments {
@@ -209,6 +217,8 @@ TEST_P(ToolArguments, AreRefusedByName)
 const Tool* const kFontgen = &kTools[2];
 const Tool* const kVideogen = &kTools[4];
 const Tool* const kPathmap = &kTools[6];
+const Tool* const kPaint = &kTools[1];
+const Tool* const kSoundgen = &kTools[3];
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToolArguments,
     testing::Values(
@@ -223,7 +233,10 @@ INSTANTIATE_TEST_SUITE_P(Tools, ToolArguments,
         BadArguments{kVideogen, {"OUT/v.ogv", "3", "32", "32", "99999999999"}, "[fps] must be a whole number from 1 to 120"},
         BadArguments{kPathmap, {"--bits", "9", "IN/maze.txt", "OUT/m.map"}, "--bits must be a whole number from 1 to 8, not '9'"},
         BadArguments{kPathmap, {"IN/maze.txt", "OUT/m.map", "--bits"}, "--bits needs a value"},
-        BadArguments{kPathmap, {"-b", "2", "IN/maze.txt", "OUT/m.map"}, "unknown option '-b'"}),
+        BadArguments{kPathmap, {"-b", "2", "IN/maze.txt", "OUT/m.map"}, "unknown option '-b'"},
+        BadArguments{kPaint, {"--set", "game", "OUT"}, "unknown set 'game': the sets are sample and cindrel"},
+        BadArguments{kPaint, {"--set", "cindrel", "OUT", "OUT/gui"}, "the cindrel set takes no GUI folder"},
+        BadArguments{kSoundgen, {"OUT", "--set", "Cindrel"}, "unknown set 'Cindrel': the sets are sample and cindrel"}),
     [](const testing::TestParamInfo<BadArguments>& param) {
         return std::string(param.param.tool->name).substr(5) + "_" + std::to_string(param.index);
     });

@@ -7,8 +7,11 @@
 // (soft dots for particles), and the demo GUI's pictures gui_*.png: the dialog's skin, buttons
 // and marks, the style button's plates, the scroll bars' tracks, thumbs and arrows.
 // Everything is computed from formulas, so the pictures are ours and the same on every build.
+//   ox3k_paint --set cindrel <GameData folder>
+// Paints the game's demo pictures into the GameData tree instead (see cindrel.cpp).
 #include "command_line.h"
 #include "image_writer.h"
+#include "picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,35 +20,6 @@
 #include <vector>
 
 namespace {
-
-struct Picture {
-    int width, height;
-    std::vector<std::uint32_t> argb;  // top row first
-    Picture(int w, int h)
-        : width(w)
-        , height(h)
-        , argb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0)
-    {
-    }
-    std::uint32_t& at(int x, int y) { return argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
-};
-
-std::uint32_t rgba(int r, int g, int b, int a = 255)
-{
-    const auto c = [](int v) { return static_cast<std::uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
-    return (c(a) << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
-}
-
-bool writeFile(const std::string& path, const std::string& bytes)
-{
-    if (bytes.empty()) {
-        ox3k_tools::cli::complain("cannot encode " + path);
-        return false;
-    }
-    return ox3k_tools::cli::writeFile(path, bytes);
-}
-
-bool writePng(const std::string& path, const Picture& p) { return writeFile(path, ox3k_tools::encodePng(p.width, p.height, p.argb.data())); }
 
 // A panelled hall: a warm wall, a wooden floor, a window of moonlight.
 Picture hall()
@@ -154,21 +128,6 @@ Picture flameFrames()
     return p;
 }
 
-// A soft round dot for sparks, white with its alpha falling off to the rim.
-Picture softDot(int size)
-{
-    Picture p(size, size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const double dx = (x + 0.5 - size / 2.0) / (size / 2.0), dy = (y + 0.5 - size / 2.0) / (size / 2.0);
-            const double d = std::sqrt(dx * dx + dy * dy);
-            if (d < 1)
-                p.at(x, y) = rgba(255, 255, 255, static_cast<int>(255 * (1 - d) * (1 - d)));
-        }
-    }
-    return p;
-}
-
 } // namespace
 
 // The demo dialog's skin: a panel of 48 x 48 with rounded 16-pixel corners, a gold rim and a
@@ -185,24 +144,6 @@ Picture dialogFrame()
                 continue;
             const bool rim = d > 9.5;
             p.at(x, y) = rim ? rgba(214, 172, 84) : rgba(58 + y / 4, 36 + y / 6, 24, 235);
-        }
-    }
-    return p;
-}
-
-// A rounded plate of any size with a rim: the style button's looks (cut in nine by their styles)
-// and the scroll bars' tracks and thumbs.
-Picture plate(int width, int height, double radius, double rimWidth, std::uint32_t fill, std::uint32_t rim)
-{
-    Picture p(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            // Distance outside the rectangle inset by the radius, and from the nearest edge.
-            const double cx = std::clamp(x + 0.5, radius, width - radius), cy = std::clamp(y + 0.5, radius, height - radius);
-            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-            if (d > radius)
-                continue;
-            p.at(x, y) = d > radius - rimWidth ? rim : fill;
         }
     }
     return p;
@@ -270,11 +211,23 @@ bool whole(double, double, int, int) { return true; }
 
 int main(int argc, char** argv)
 {
-    const ox3k_tools::cli::Syntax syntax{"ox3k_paint", {}, {"picture folder"}, {"GUI folder"},
+    const ox3k_tools::cli::Syntax syntax{"ox3k_paint", {{"--set", "NAME"}}, {"picture folder"}, {"GUI folder"},
         "Paints the demo pictures into the picture folder: hall.png, door.png, candle.png, cursor.png,\n"
         "flame.png, spark.png, smoke.png, the GUI's gui_*.png and portrait.jng; and, when a GUI folder\n"
-        "is given, the round button's hit region round.bmp into it. Missing folders are made.\n"};
+        "is given, the round button's hit region round.bmp into it. Missing folders are made.\n"
+        "With --set cindrel it paints the game's demo pictures instead: the picture folder is then the\n"
+        "game's GameData folder, and each picture goes where the game's image lists name it (the\n"
+        "loading screen, particles, personages, panel, menu and help pictures, and the banner of a\n"
+        "solved case). --set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
+        const std::string set = args.option("--set").value_or("sample");
+        if (set == "cindrel") {
+            if (args.size() > 1)
+                throw ox3k_tools::cli::BadArgument("the cindrel set takes no GUI folder");
+            return paintCindrel(args[0]) ? 0 : 1;
+        }
+        if (set != "sample")
+            throw ox3k_tools::cli::BadArgument("unknown set '" + set + "': the sets are sample and cindrel");
         const std::string folder = args[0];
         if (!ox3k_tools::cli::makeFolder(folder) || (args.size() > 1 && !ox3k_tools::cli::makeFolder(args[1])))
             return 1;

@@ -5,6 +5,8 @@
 //   chime.ogg        a struck bell (1 s, mono, Ogg Vorbis)
 //   wind.ogg         soft wind noise (2 s, stereo, Ogg Vorbis) that loops without a seam
 //   music/theme.ogg  a small tune (8 s, stereo, Ogg Vorbis) that loops without a seam
+//   ox3k_soundgen --set cindrel <GameData folder>
+// writes the game's demo sounds and music into that tree instead (see --help).
 // Everything is computed from formulas and a fixed-seed generator, and each Ogg stream gets a
 // fixed serial number in place of the random one the encoder picks, so the same build always
 // writes the same bytes.
@@ -195,6 +197,202 @@ Sound synthTheme()
     return s;
 }
 
+// The game's sounds and music (the cindrel set).
+
+// A pick: a quick upward sweep with a breath of noise, as an item lifts off the scene.
+Sound synthPick()
+{
+    Sound s;
+    const int frames = kRate / 4;
+    s.samples.resize(static_cast<std::size_t>(frames));
+    Noise noise(0x7069636Bu);
+    double phase = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double hz = 500.0 + 1400.0 * t / 0.25;
+        phase += kTwoPi * hz / kRate;
+        const double envelope = std::min(1.0, t / 0.01) * std::exp(-t / 0.08);
+        s.samples[static_cast<std::size_t>(i)] = static_cast<float>(envelope * (std::sin(phase) + 0.15 * noise.next()));
+    }
+    normalise(s, 0.7);
+    return s;
+}
+
+// A bell struck at the pitch given, added into a mono buffer from the start time on.
+void addBell(Sound& s, double start, double hz, double level, double decay)
+{
+    constexpr double kRatios[4] = {1.0, 2.0, 2.76, 5.4};
+    constexpr double kLevels[4] = {1.0, 0.5, 0.3, 0.12};
+    const std::size_t first = static_cast<std::size_t>(start * kRate);
+    for (std::size_t i = first; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i - first) / kRate;
+        double v = 0;
+        for (int k = 0; k < 4; ++k)
+            v += kLevels[k] * std::exp(-t * (1 + k) / decay) * std::sin(kTwoPi * hz * kRatios[k] * t);
+        s.samples[i] += static_cast<float>(level * std::min(1.0, t / 0.002) * v);
+    }
+}
+
+// A hint: three small bells rising, a fifth and an octave above the first.
+Sound synthHint()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 12 / 10), 0.0f);
+    addBell(s, 0.00, midiToHz(76), 0.6, 0.5);
+    addBell(s, 0.12, midiToHz(83), 0.5, 0.5);
+    addBell(s, 0.24, midiToHz(88), 0.5, 0.7);
+    const std::size_t frames = s.samples.size();
+    for (std::size_t i = 0; i < frames; ++i)
+        s.samples[i] *= static_cast<float>(std::min(1.0, static_cast<double>(frames - 1 - i) / (0.05 * kRate)));
+    normalise(s, 0.7);
+    return s;
+}
+
+// A horn-like tone (odd and even harmonics falling off, a slow swell), added to a stereo buffer.
+void addHorn(Sound& s, double start, double length, int note, double level, double pan)
+{
+    const double hz = midiToHz(note);
+    const std::size_t first = static_cast<std::size_t>(start * kRate);
+    const std::size_t frames = static_cast<std::size_t>(length * kRate);
+    for (std::size_t i = 0; i < frames && first + i < s.frames(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double envelope = std::min(1.0, t / 0.06) * std::min(1.0, (length - t) / 0.25);
+        const double vibrato = 1 + 0.003 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t / 0.5);
+        double v = 0;
+        for (int k = 1; k <= 6; ++k)
+            v += std::sin(kTwoPi * hz * k * vibrato * t) / (k * k * 0.6 + 0.4);
+        s.samples[2 * (first + i)] += static_cast<float>(level * envelope * v * (1 - pan) * 0.5);
+        s.samples[2 * (first + i) + 1] += static_cast<float>(level * envelope * v * (1 + pan) * 0.5);
+    }
+}
+
+// A case solved: a short fanfare, up through the chords of C, F and G to a held C major with a
+// bell on top.
+Sound synthFanfare()
+{
+    Sound s;
+    s.channels = 2;
+    s.samples.assign(2 * static_cast<std::size_t>(kRate * 7 / 2), 0.0f);
+    const int chords[4][3] = {{60, 64, 67}, {60, 65, 69}, {62, 67, 71}, {60, 64, 72}};
+    const double starts[4] = {0.0, 0.45, 0.9, 1.35};
+    const double lengths[4] = {0.45, 0.45, 0.45, 2.1};
+    for (int c = 0; c < 4; ++c)
+        for (int n = 0; n < 3; ++n)
+            addHorn(s, starts[c], lengths[c], chords[c][n], 0.3, -0.4 + 0.4 * n);
+    addHorn(s, 1.35, 2.1, 48, 0.35, 0);
+    Sound bell;
+    bell.samples.assign(static_cast<std::size_t>(kRate * 2), 0.0f);
+    addBell(bell, 0, midiToHz(84), 0.4, 0.9);
+    for (std::size_t i = 0; i < bell.samples.size(); ++i) {
+        const std::size_t at = static_cast<std::size_t>(1.35 * kRate) + i;
+        s.samples[2 * at] += bell.samples[i];
+        s.samples[2 * at + 1] += bell.samples[i];
+    }
+    normalise(s, 0.8);
+    return s;
+}
+
+// Rain on a window: bright noise on each side, with drops (short tuned ticks) scattered by the
+// generator; a drop near the end wraps round to the start, so the loop has no seam.
+Sound synthRain()
+{
+    constexpr int kFrames = 3 * kRate;
+    Sound s;
+    s.channels = 2;
+    s.samples.resize(2 * static_cast<std::size_t>(kFrames));
+    for (int channel = 0; channel < 2; ++channel) {
+        Noise noise(0x7261696Eu + static_cast<std::uint32_t>(channel));
+        std::vector<double> x(kFrames);
+        for (double& v : x)
+            v = noise.next();
+        circularLowPass(x, 2600.0, 0.9);
+        for (int drop = 0; drop < 90; ++drop) {
+            const std::size_t at = static_cast<std::size_t>((noise.next() + 1) / 2 * (kFrames - 1));
+            const double hz = 1800 + 1500 * (noise.next() + 1) / 2;
+            const double level = 0.8 + 0.6 * noise.next();
+            for (int i = 0; i < kRate / 50; ++i) {
+                const double t = static_cast<double>(i) / kRate;
+                x[(at + static_cast<std::size_t>(i)) % x.size()] += level * std::exp(-t / 0.003) * std::sin(kTwoPi * hz * t);
+            }
+        }
+        for (int i = 0; i < kFrames; ++i)
+            s.samples[2 * static_cast<std::size_t>(i) + static_cast<std::size_t>(channel)] = static_cast<float>(x[static_cast<std::size_t>(i)]);
+    }
+    normalise(s, 0.4);
+    return s;
+}
+
+// A wall clock: a tick and a lower tock a second apart, wooden knocks with a ring of metal.
+Sound synthClock()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(2 * kRate), 0.0f);
+    Noise noise(0x636C6F63u);
+    for (int beat = 0; beat < 2; ++beat) {
+        const double hz = beat == 0 ? 2100.0 : 1500.0;
+        const std::size_t first = static_cast<std::size_t>(beat) * kRate;
+        for (int i = 0; i < kRate / 8; ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            const double knock = std::exp(-t / 0.004) * noise.next() * 0.5;
+            const double ring = std::exp(-t / 0.03) * std::sin(kTwoPi * hz * t);
+            s.samples[first + static_cast<std::size_t>(i)] = static_cast<float>(knock + 0.6 * ring);
+        }
+    }
+    normalise(s, 0.6);
+    return s;
+}
+
+// The menu's theme: a slow waltz in D minor, twelve bars of 3/4 at 90 beats a minute (24 s):
+// a plucked tune in the middle-right, a bass on the first beat and soft chords on the others
+// (minor over D, major over the other roots).
+Sound synthMenuTheme()
+{
+    constexpr double kBeat = 2.0 / 3.0;
+    constexpr int kBars = 12;
+    constexpr int kTune[kBars][3] = {
+        {74, 77, 81}, {79, 77, 76}, {77, 74, 69}, {70, 74, 77},
+        {76, 73, 69}, {76, 79, 77}, {76, 74, 73}, {74, 0, 0},
+        {81, 79, 77}, {79, 77, 76}, {77, 76, 74}, {73, 76, 74},
+    };
+    constexpr int kRoots[kBars] = {50, 48, 46, 46, 45, 45, 45, 50, 53, 48, 46, 45};
+    Sound s;
+    s.channels = 2;
+    s.samples.assign(2 * static_cast<std::size_t>(kBars * 3 * kBeat * kRate), 0.0f);
+    for (int bar = 0; bar < kBars; ++bar) {
+        const double at = bar * 3 * kBeat;
+        for (int beat = 0; beat < 3; ++beat)
+            if (kTune[bar][beat] != 0)
+                addNote(s, at + beat * kBeat, beat == 0 && kTune[bar][1] == 0 ? 1.8 : 0.9, kTune[bar][beat], 0.30, 0.45, 0.80);
+        addNote(s, at, 1.2, kRoots[bar], 0.35, 0.75, 0.75);
+        for (int beat = 1; beat < 3; ++beat) {
+            addNote(s, at + beat * kBeat, 0.5, kRoots[bar] + 12 + (kRoots[bar] == 50 ? 3 : 4), 0.10, 0.8, 0.5);
+            addNote(s, at + beat * kBeat, 0.5, kRoots[bar] + 12 + 7, 0.10, 0.8, 0.5);
+        }
+    }
+    normalise(s, 0.8);
+    return s;
+}
+
+// The theme of a case under way: eight seconds of a walking bass in A minor under a questioning
+// figure that answers itself an octave up.
+Sound synthCaseTheme()
+{
+    constexpr double kEighth = 0.25;
+    constexpr int kBass[16] = {45, 48, 52, 48, 45, 47, 48, 50, 52, 50, 48, 47, 45, 44, 45, 40};
+    constexpr int kFigure[8] = {69, 72, 71, 68, 69, 76, 75, 72};
+    Sound s;
+    s.channels = 2;
+    s.samples.assign(2 * static_cast<std::size_t>(8.0 * kRate), 0.0f);
+    for (int i = 0; i < 16; ++i)
+        addNote(s, i * 2 * kEighth, 0.45, kBass[i], 0.35, 0.8, 0.7);
+    for (int i = 0; i < 8; ++i) {
+        addNote(s, (i < 4 ? 0.5 : 4.5) + (i % 4) * kEighth * 2 * (i % 2 ? 0.75 : 1.0), 0.8, kFigure[i], 0.22, 0.5, 0.9);
+        addNote(s, (i < 4 ? 2.5 : 6.5) + (i % 4) * kEighth, 0.6, kFigure[i] + 12, 0.12, 0.9, 0.4);
+    }
+    normalise(s, 0.8);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -300,14 +498,33 @@ bool writeSound(const std::filesystem::path& path, const Sound& sound, int forma
 
 int main(int argc, char** argv)
 {
-    const ox3k_tools::cli::Syntax syntax{"ox3k_soundgen", {}, {"folder"}, {},
+    const ox3k_tools::cli::Syntax syntax{"ox3k_soundgen", {{"--set", "NAME"}}, {"folder"}, {},
         "Synthesises the demo sounds into the folder (made when missing), at 44100 Hz: click.wav,\n"
-        "chime.ogg, wind.ogg and music/theme.ogg. The same build always writes the same bytes.\n"};
+        "chime.ogg, wind.ogg and music/theme.ogg. The same build always writes the same bytes.\n"
+        "With --set cindrel it makes the game's demo sounds instead, the folder being the game's\n"
+        "GameData folder: Sounds/click.wav, pick.ogg, hint.ogg and investigation_completed.ogg,\n"
+        "Sounds/Ambient/rain.ogg and clock.ogg, Music/menu_theme.ogg and case_theme.ogg.\n"
+        "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
+        const std::string set = args.option("--set").value_or("sample");
+        if (set != "sample" && set != "cindrel")
+            throw ox3k_tools::cli::BadArgument("unknown set '" + set + "': the sets are sample and cindrel");
         if (!ox3k_tools::cli::makeFolder(folder))
             return 1;
         constexpr int kOgg = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        if (set == "cindrel") {
+            const std::filesystem::path sounds = folder / "Sounds";
+            bool ok = writeSound(sounds / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);
+            ok = writeSound(sounds / "pick.ogg", synthPick(), kOgg, 0x63696E01u) && ok;
+            ok = writeSound(sounds / "hint.ogg", synthHint(), kOgg, 0x63696E02u) && ok;
+            ok = writeSound(sounds / "investigation_completed.ogg", synthFanfare(), kOgg, 0x63696E03u) && ok;
+            ok = writeSound(sounds / "Ambient" / "rain.ogg", synthRain(), kOgg, 0x63696E04u) && ok;
+            ok = writeSound(sounds / "Ambient" / "clock.ogg", synthClock(), kOgg, 0x63696E05u) && ok;
+            ok = writeSound(folder / "Music" / "menu_theme.ogg", synthMenuTheme(), kOgg, 0x63696E06u) && ok;
+            ok = writeSound(folder / "Music" / "case_theme.ogg", synthCaseTheme(), kOgg, 0x63696E07u) && ok;
+            return ok ? 0 : 1;
+        }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);
         ok = writeSound(folder / "chime.ogg", synthChime(), kOgg, 0x6F783301u) && ok;
         ok = writeSound(folder / "wind.ogg", synthWind(), kOgg, 0x6F783302u) && ok;

@@ -47,4 +47,6 @@ u64 aTimer::getElapsedMilliseconds() const
         + static_cast<u64>((ticks % g_counterFrequency) * 1000 / g_counterFrequency);
 }
 
+u32 aTimer::tickCount() { return platform::tickCountMs(); }
+
 void aTimer::wait(u32 milliseconds) const { platform::sleepMs(milliseconds); }

@@ -488,6 +488,37 @@ TEST(AdvAnimPlay, PassesLoopAndPingPong)
     EXPECT_FALSE(anim.playing());
 }
 
+TEST(AdvAnimPlay, PingPongSetWhilePlayingTakesEffectAtTheEndOfThePass)
+{
+    aAdvAnim anim = fromText("[_General_]\nWidth=1\nHeight=1\nNLoops=3\n" + blockSection("A", 2, 0)
+        + blockSection("B", 1, 1) + "[_Play_]\nA=(Fps=4)\nB=(Fps=4)\n");
+    EXPECT_FALSE(anim.pingPong());
+    anim.Play();
+    anim.Update(kHalf);
+    anim.setPingPong(true);
+    EXPECT_TRUE(anim.pingPong());
+    // Pass 1 forwards: A0 A1 B0; it turns at its end: pass 2 backwards: B0 A1 A0. Switched off
+    // then, pass 3 keeps the direction it has: B0 A1 A0.
+    const std::vector<std::pair<int, int>> expected = {{0, 1}, {1, 0}, {1, 0}, {0, 1}, {0, 0}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        anim.Update(kFrame);
+        EXPECT_EQ(shown(anim), expected[i]) << i;
+    }
+    anim.setPingPong(false);
+    const std::vector<std::pair<int, int>> last = {{1, 0}, {0, 1}, {0, 0}};
+    for (std::size_t i = 0; i < last.size(); ++i) {
+        anim.Update(kFrame);
+        EXPECT_EQ(shown(anim), last[i]) << i;
+        EXPECT_TRUE(anim.playing()) << i;
+    }
+    anim.Update(kFrame);
+    EXPECT_FALSE(anim.playing());
+    // Copies take the flag as it is now.
+    anim.setPingPong(true);
+    const aAdvAnim copy = anim;
+    EXPECT_TRUE(copy.pingPong());
+}
+
 TEST(AdvAnimPlay, AnEntryWithoutFramesIsPassedOverAsOneFrame)
 {
     aAdvAnim anim = fromText(blockSection("A", 2, 0) + blockSection("B", 2, 1) + "[_Play_]\nA=(Fps=4)\nGhost=\nB=(Fps=4)\n");
@@ -946,8 +977,10 @@ TEST_F(AdvAnimManagerTest, UnloadDropsOneKey)
         manager.LoadAllTasks();
     }
     const aAdvAnim kept(*manager.GetAnimation("Fountain", "G1"));
+    const std::size_t count = manager.GetCount();
 
     EXPECT_TRUE(manager.UnloadFile("Fountain", "G1"));
+    EXPECT_EQ(manager.GetCount(), count - 1);
     EXPECT_FALSE(manager.UnloadFile("Fountain", "G1"));
     EXPECT_FALSE(manager.UnloadFile("Fountain", ""));
     EXPECT_FALSE(manager.HasAnimation("Fountain", "G1"));

@@ -153,6 +153,7 @@ TEST_F(ImageManagerTest, ALoadedKeyIsNotLoadedAgainButOtherGroupsGetTheirOwnImag
     ASSERT_NE(second, nullptr);
     EXPECT_NE(&second->sharedData(), &first->sharedData());
     EXPECT_EQ(first->shareCount(), 1);
+    EXPECT_EQ(images.GetCount(), 2u);  // one per key
 }
 
 TEST_F(ImageManagerTest, AMissingFileStillStoresAnImageWithoutTexture)

@@ -589,6 +589,35 @@ TEST(StaticText, ScriptPropertiesAndDirtiness)
     EXPECT_TRUE(text.IsLayoutDirty());
 }
 
+// Callers that draw beside a text in its style (or copy the style to another text) read it back.
+TEST(StaticText, TextColourAndPixelSnappingReadBackAsSet)
+{
+    StaticText text("t");
+    EXPECT_TRUE(text.GetForceIntXY());
+    text.SetForceIntXY(false);
+    EXPECT_FALSE(text.GetForceIntXY());
+    text.SetForceIntXY(true);
+    EXPECT_TRUE(text.GetForceIntXY());
+
+    const float(&colour)[4] = text.GetTextColor();
+    EXPECT_EQ(GUI::colour_argb(colour), 0xFFFFFFFFu);
+    for (const u32 argb : {0xFF00FF00u, 0x80FF4001u, 0x00000000u, 0x7F102030u}) {
+        text.SetTextColor(argb);
+        text.SetTextDisabledColor(0xFF123456u); // the disabled colour is another one
+        EXPECT_EQ(GUI::colour_argb(text.GetTextColor()), argb) << std::hex << argb;
+        StaticText copy("copy");
+        copy.SetTextColor(GUI::colour_argb(text.GetTextColor()));
+        EXPECT_EQ(GUI::colour_argb(copy.GetTextColor()), argb) << std::hex << argb;
+    }
+    text.BeginFillProperties();
+    text.Set("TextNormalColor", "C0804020");
+    text.EndFillProperties();
+    EXPECT_FLOAT_EQ(colour[0], 0x80 / 255.0f);
+    EXPECT_FLOAT_EQ(colour[1], 0x40 / 255.0f);
+    EXPECT_FLOAT_EQ(colour[2], 0x20 / 255.0f);
+    EXPECT_FLOAT_EQ(colour[3], 0xC0 / 255.0f);
+}
+
 TEST(StaticText, LaysOutNothingWithoutAFontOfItsOwn)
 {
     testing_support::TestEngine engine;

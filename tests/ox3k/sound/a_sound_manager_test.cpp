@@ -156,6 +156,7 @@ TEST_F(SoundManagerTest, AKeyLoadedAlreadyKeepsTheFirstSound)
     EXPECT_FLOAT_EQ(sounds.GetSound("click", "Menu")->getVolume(), 0.5f);
     EXPECT_FLOAT_EQ(sounds.GetSound("click")->getVolume(), 0.7f);
     EXPECT_EQ(mixer.users(), 2);
+    EXPECT_EQ(sounds.GetCount(), 2u);  // one per key
 }
 
 TEST_F(SoundManagerTest, MissingSoundsAreLoggedByKey)

@@ -32,6 +32,20 @@ TEST(aTimer, TickCountModeSurvivesTheWrap)
     EXPECT_FLOAT_EQ(timer.getSeconds(), 0.03f);
 }
 
+// The absolute tick count is the one a loading step measures its budget against: the engine
+// clock's milliseconds, wrapping with it.
+TEST(aTimer, TickCountIsTheEngineClocksMilliseconds)
+{
+    platform::FakeClock fake;
+    platform::ScopedClock installed(fake);
+    const u32 start = aTimer::tickCount();
+    EXPECT_EQ(start, platform::tickCountMs());
+    fake.advanceMs(250);
+    EXPECT_EQ(aTimer::tickCount() - start, 250u);
+    fake.advanceMs(static_cast<double>(0xFFFFFFFFu - aTimer::tickCount()) + 5);
+    EXPECT_EQ(aTimer::tickCount(), 4u);
+}
+
 TEST(aTimer, SinglePrecisionCoarsensOverLongRuns)
 {
     platform::FakeClock fake;

@@ -233,6 +233,9 @@ public:
     i32 loops() const { return m_loops; }
     bool reverse() const { return m_reverse; }
     bool pingPong() const { return m_pingPong; }
+    // Whether the direction flips at the end of each pass; a change while playing takes effect
+    // at the end of the current pass (a saved animation restores its flag this way).
+    void setPingPong(bool pingPong) { m_pingPong = pingPong; }
     bool pixelIndent() const { return m_pixelIndent; }
     bool showWhenStopped() const { return m_showWhenStopped; }
     // Sum of the entries' block totals; each endless entry adds -1.

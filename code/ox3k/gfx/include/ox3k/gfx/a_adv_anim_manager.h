@@ -18,6 +18,7 @@
 #include "ox3k/platform/text.h"
 #include "ox3k/util/a_base_manager.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -52,6 +53,9 @@ public:
     aAdvAnim* GetAnimation(const std::string& name, const std::string& group = std::string());
     // An animation is stored under name[:group]. No log line.
     bool HasAnimation(const std::string& name, const std::string& group = std::string()) const;
+
+    // How many animations are stored (in every group).
+    std::size_t GetCount() const { return m_animations.size(); }
 
 private:
     std::map<std::string, std::shared_ptr<aAdvAnim>, platform::AsciiLessNoCase> m_animations;

@@ -24,6 +24,7 @@
 #include "ox3k/platform/text.h"
 #include "ox3k/util/a_base_manager.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -54,6 +55,8 @@ public:
     aImage* GetImage(const std::string& name, const std::string& group = std::string());
     // An image is stored under name[:group]. No log line.
     bool HasImage(const std::string& name, const std::string& group = std::string()) const;
+    // How many images are stored (in every group).
+    std::size_t GetCount() const { return m_images.size(); }
     // The graph server the images are made on.
     aGraphServer& graphServer() const { return m_graph; }
 

@@ -64,6 +64,9 @@ public:
     // ARGB colours, used from the next drawing on.
     void SetTextColor(u32 argb);
     void SetTextDisabledColor(u32 argb);
+    // The enabled text colour as drawn: r, g, b, a in 0..1 (from SetTextColor or the script's
+    // TextNormalColor), for callers that draw in the widget's style or copy it to another one.
+    const float (&GetTextColor() const)[4] { return m_normalColor; }
     // TextHorzFormatting / TextVertFormatting values. These, SetWordWrap and SetLineSpacing
     // redo the layout only when the value changes.
     void SetHorzFormatting(int formatting);
@@ -76,6 +79,7 @@ public:
     float GetLineSpacing() const { return m_lineSpacing; }
     // Glyphs on whole pixels (the default) or not.
     void SetForceIntXY(bool force) { m_drawFlags = force ? kForceIntFlags : 0; }
+    bool GetForceIntXY() const { return m_drawFlags == kForceIntFlags; }
 
     // The height to size balloons and panels by: the widget's height when a vertical scroll bar
     // shows a text taller than the widget, else the text's height. Lays out first if needed.

@@ -28,6 +28,7 @@
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/util/a_base_manager.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,6 +64,9 @@ public:
     aSound* GetSound(const std::string& name, const std::string& group = std::string());
     // A sound is stored under name[:group]. No log line.
     bool HasSound(const std::string& name, const std::string& group = std::string()) const;
+
+    // How many sounds are stored (in every group; clones are not counted).
+    std::size_t GetCount() const { return m_sounds.size(); }
 
     // Gives every stored sound and every clone this master volume. Outside [0, 1] it logs
     // "aSoundManager. Invalid volume value <volume>" and changes nothing.

@@ -19,6 +19,10 @@ public:
     u32 getMilliseconds() const;
     // Whole milliseconds since the last reset, from one exact reading of the clock.
     u64 getElapsedMilliseconds() const;
+    // The tick count: milliseconds of the engine's clock as a 32-bit value that wraps (what a
+    // loading step of aBaseManager starts from). On a clock stepped frame by frame it stands still
+    // within a frame.
+    static u32 tickCount();
     // Waits the milliseconds on the engine's clock; does not reset. The real clock sleeps; a
     // clock driven by hand moves by them (a fake one) or, stepped frame by frame, returns at once
     // (no time passes inside a frame there, so a wait for it could never end).

@@ -1,0 +1,87 @@
+// An engine of null twins (a 640 x 480 null display, the null mixer) with its graph server,
+// sound and resource managers started, the game's data aliases pointing into a temporary folder,
+// the engine's clock replaced by a fake one that moves only when told, and the log read back.
+#pragma once
+
+#include "ox3k/app/a_engine.h"
+#include "ox3k/platform/clock.h"
+#include "ox3k/util/a_file.h"
+#include "image_writer.h"
+#include "temp_dir.h"
+#include "test_engine.h"
+#include "wav.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace game_testing {
+
+using Lines = std::vector<std::string>;
+
+class ResourceTest : public ::testing::Test {
+protected:
+    ResourceTest()
+    {
+        test.engine.openLog(dir / "test.log");
+        for (const char* alias : {"images", "sounds", "music", "particles", "language", "gui", "anims"}) {
+            std::filesystem::create_directories(dir / alias);
+            test.engine.files().setAssign(alias, dir / alias + "/");
+        }
+        test.startGraphics(640, 480);
+        test.engine.startSound();
+        test.engine.startResources();
+    }
+    ~ResourceTest() override { file_closeArchives(); }
+
+    // Writes the file (its folders made) under the test's folder.
+    void write(const std::string& name, const std::string& bytes)
+    {
+        std::filesystem::create_directories(std::filesystem::path(dir / name).parent_path());
+        testing_support::writeFile(dir / name, bytes);
+    }
+    // A PNG whose pixel (x, y) is 0xFF000000 | x << 8 | y (so a frame's origin can be read back),
+    // padded with zero bytes after its end to padTo bytes (decoders stop at the end of the
+    // picture), so that its loading weight is known.
+    void png(const std::string& name, int width, int height, std::size_t padTo = 0)
+    {
+        std::vector<u32> pixels(static_cast<std::size_t>(width * height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                pixels[static_cast<std::size_t>(y * width + x)] = 0xFF000000u | static_cast<u32>((x & 0xFF) << 8) | static_cast<u32>(y & 0xFF);
+        std::string bytes = ox3k_tools::encodePng(width, height, pixels.data());
+        if (bytes.size() < padTo)
+            bytes.resize(padTo, '\0');
+        write(name, bytes);
+    }
+    void wav(const std::string& name, u32 frames) { write(name, testing_support::wavBytes(22050, frames)); }
+
+    // The messages logged since the last call.
+    Lines logged()
+    {
+        const Lines all = testing_support::logMessages(dir / "test.log");
+        Lines fresh(all.begin() + static_cast<long>(std::min(m_seen, all.size())), all.end());
+        m_seen = all.size();
+        return fresh;
+    }
+    bool loggedLine(const std::string& line)
+    {
+        const Lines fresh = logged();
+        return std::find(fresh.begin(), fresh.end(), line) != fresh.end();
+    }
+
+    testing_support::TempDir dir;
+    // Before the engine, whose music thread waits on it, and gone after it.
+    platform::FakeClock clock;
+    platform::ScopedClock useClock{clock};
+    testing_support::TestEngine test;
+
+private:
+    std::size_t m_seen = 0;
+};
+
+} // namespace game_testing

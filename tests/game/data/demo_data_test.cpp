@@ -1,0 +1,362 @@
+// The game's demo data as built into its home folder, read through the engine's own readers with
+// the game's aliases: every list entry names a file that exists and loads (pictures decode,
+// particle definitions read with their textures, sounds and music decode), the loading screen's
+// GUI script builds every widget the loading screen looks up, the texts it formats are there, and
+// the names the play screen asks for by name are present. Nothing may be logged as an error.
+#include "ox3k/app/a_engine.h"
+#include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/gfx/a_particles.h"
+#include "ox3k/gui/gui_server.h"
+#include "ox3k/gui/gui_static_image.h"
+#include "ox3k/gui/gui_static_text.h"
+#include "ox3k/sound/a_ambient.h"
+#include "ox3k/sound/a_music.h"
+#include "ox3k/sound/a_sound_manager.h"
+#include "ox3k/util/a_file.h"
+#include "ox3k/util/a_format_wide.h"
+#include "ox3k/util/a_locale.h"
+#include "ox3k/util/a_options_file.h"
+#include "ox3k/util/a_string_list.h"
+#include "temp_dir.h"
+#include "test_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The game's home folder, filled by the cindrel_demo_data target.
+const std::string kHome = CINDREL_HOME;
+
+// The image lists the game queues for its own loading and for the loading screen, each with
+// its group.
+struct ImageList {
+    const char* list;
+    const char* group;
+};
+constexpr ImageList kImageLists[] = {
+    {"images:LoadingScreen/_images.list", "LoadingScreen"},
+    {"language:Images/LoadingScreen/_images.list", "LoadingScreen"},
+    {"images:Particles/_images.list", "Particles"},
+    {"images:Personages/_images.list", "Personages"},
+    {"images:_images.list", ""},
+    {"language:Images/_images.list", ""},
+    {"images:GamePanel/_images.list", "GamePanel"},
+    {"language:Images/GamePanel/_images.list", "GamePanel"},
+    {"images:Menu/_images.list", "Menu"},
+    {"language:Images/Menu/_images.list", "Menu"},
+    {"language:Help/_images.list", "Help"},
+};
+
+// The keys of a particle definition.
+const std::set<std::string> kParticleKeys = {"max_particles", "fps", "emitter_type", "emitter_life", "emitter_size",
+    "emitter_angle", "emit_per_sec", "blend_mode", "spread", "spread_relative", "spin_by_dir", "particle_life", "gravity",
+    "wind", "radial_acc", "tangential_acc", "velocity", "spin", "size", "color", "texture"};
+
+// Log lines that report a fault of the data: a missing file, key, image or sound, a bad line, a
+// failed decode. The test machine's own lines (no sound device, no 16-bit display mode) are not.
+bool isFault(const std::string& line)
+{
+    if (line == "aSound. Initialization failed, forcing no sound!" || line.rfind("aGraphServer. ", 0) == 0)
+        return false;
+    static const char* const kWords[] = {"rror", "annot", "not found", "failed", "Incorrect", "already", "Unknown", "cann't"};
+    return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* word) { return line.find(word) != std::string::npos; });
+}
+
+std::u16string formatWide(const char16_t* format, ...)
+{
+    char16_t buffer[384];
+    std::va_list args;
+    va_start(args, format);
+    const std::size_t length = a_format_wide(buffer, 384, format, args);
+    va_end(args);
+    return std::u16string(buffer, length);
+}
+
+class DemoDataTest : public ::testing::Test {
+protected:
+    DemoDataTest()
+    {
+        engine().openLog(dir / "test.log");
+        // The game's aliases, with "gamedata" pointed at the home folder's GameData (the test
+        // program does not live in the home folder, and "home" cannot be moved).
+        const aOptionsFile settings(kHome + "/Game.ini");
+        language = settings.getValue("Other", "Language");
+        aFileServer& files = engine().files();
+        files.setAssign("gamedata", kHome + "/GameData/");
+        files.setAssign("images", "gamedata:Images/");
+        files.setAssign("sounds", "gamedata:Sounds/");
+        files.setAssign("ambients", "sounds:Ambient/");
+        files.setAssign("music", "gamedata:Music/");
+        files.setAssign("particles", "gamedata:Particles/");
+        files.setAssign("advanimations", "gamedata:AdvAnims/");
+        files.setAssign("video", "gamedata:Video/");
+        files.setAssign("language", "gamedata:Language/" + language + "/");
+        files.setAssign("fonts", "language:Fonts/");
+        files.setAssign("gui", "language:GUI/");
+    }
+    ~DemoDataTest() override
+    {
+        if (engine().gui())
+            engine().stopGui();
+        file_closeArchives();
+    }
+
+    aEngine& engine() { return test.engine; }
+
+    // The lines logged since the last call that report a fault.
+    Lines faults()
+    {
+        const Lines all = testing_support::logMessages(dir / "test.log");
+        Lines fresh;
+        for (std::size_t i = m_seen; i < all.size(); ++i)
+            if (isFault(all[i]))
+                fresh.push_back(all[i]);
+        m_seen = all.size();
+        return fresh;
+    }
+
+    // The lines of a list file, which must exist.
+    Lines listLines(const std::string& path)
+    {
+        EXPECT_TRUE(file_isExist(path)) << path;
+        aStringList list(path);
+        Lines lines;
+        for (list.first(); !list.isEnd(); list.next())
+            lines.push_back(list.getLine());
+        return lines;
+    }
+
+    void startGraphicsAndImages()
+    {
+        ASSERT_TRUE(test.startGraphics(1024, 768));
+        engine().startResources();
+    }
+
+    testing_support::TempDir dir;
+    testing_support::TestEngine test;
+    std::string language;
+
+private:
+    std::size_t m_seen = 0;
+};
+
+TEST_F(DemoDataTest, TheSettingsHoldEveryKeyAndNameALanguageWithItsTexts)
+{
+    const aOptionsFile settings(kHome + "/Game.ini");
+    const struct {
+        const char* section;
+        const char* key;
+    } keys[] = {
+        {"Graphics", "HiColor"}, {"Graphics", "VSync"}, {"Graphics", "ShowFPS"}, {"Graphics", "FullScr"},
+        {"Other", "Language"}, {"Other", "SplashScrEnabled"}, {"Other", "FastStart"}, {"Other", "EnableCheatKeys"},
+        {"Other", "alphaClick"}, {"Sound", "Ambient"}, {"Sound", "Music"},
+        {"Lights", "LightAlpha"}, {"Lights", "LightSpeed"}, {"Lights", "LightDelay"},
+    };
+    for (const auto& k : keys)
+        EXPECT_TRUE(settings.isExist(k.section, k.key)) << k.section << "." << k.key;
+    // The light's limits are two numbers each, the lower first.
+    for (const char* key : {"LightAlpha", "LightSpeed", "LightDelay"}) {
+        float low = -1, high = -1;
+        EXPECT_EQ(std::sscanf(settings.getValue("Lights", key).c_str(), "%f %f", &low, &high), 2) << key;
+        EXPECT_GE(low, 0) << key;
+        EXPECT_LE(low, high) << key;
+    }
+    EXPECT_EQ(language, "English");
+    EXPECT_TRUE(file_isExist("language:Text/Main.txt"));
+    EXPECT_EQ(faults(), Lines{});
+}
+
+TEST_F(DemoDataTest, TheTextsGiveTheLoadingScreenItsLinesAndEveryInvestigationATitle)
+{
+    aLocaleServer& texts = engine().locale();
+    texts.loadFile("language:Text/Main.txt");
+    EXPECT_EQ(faults(), Lines{});
+    for (const char* key : {"load_menu", "load_inv", "inv_load_nomer"})
+        EXPECT_NE(texts.findString(key), nullptr) << key;
+    // The loading screen formats the title as the game does, with the number and the name.
+    const std::u16string* format = texts.findString("inv_load_nomer");
+    ASSERT_NE(format, nullptr);
+    const std::u16string* name = texts.findString("inv_name_3");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(formatWide(format->c_str(), 3, name->c_str()), u"Investigation 3: The Lantern Ferry");
+    for (int number = 1; number <= 3; ++number) {
+        const std::u16string* title = texts.findString("inv_name_" + std::to_string(number));
+        ASSERT_NE(title, nullptr) << number;
+        EXPECT_FALSE(title->empty()) << number;
+    }
+}
+
+TEST_F(DemoDataTest, EveryImageListEntryDecodesUnderItsGroup)
+{
+    startGraphicsAndImages();
+    aImageManager& images = *engine().images();
+    for (const ImageList& list : kImageLists) {
+        const Lines lines = listLines(list.list);
+        EXPECT_FALSE(lines.empty()) << list.list;
+        Lines names;
+        images.GetListNames(list.list, names);
+        EXPECT_EQ(names.size(), lines.size()) << list.list;
+        for (const std::string& file : names)
+            EXPECT_TRUE(file_isExistOnDisk(file)) << file;
+        images.LoadList(list.list, list.group);
+        for (const std::string& line : lines) {
+            const std::string name = line.substr(0, line.rfind('.'));
+            const aImage* image = images.GetImage(name, list.group);
+            ASSERT_NE(image, nullptr) << line;
+            EXPECT_GT(image->width(), 0) << line;
+            EXPECT_GT(image->height(), 0) << line;
+        }
+    }
+    EXPECT_EQ(faults(), Lines{});
+    // Asked for by name: the banner of a solved case (no group) and the main menu's pictures.
+    EXPECT_TRUE(images.HasImage("Investigation_complete"));
+    EXPECT_TRUE(images.HasImage("main_menu_back", "Menu"));
+    EXPECT_TRUE(images.HasImage("main_menu_light", "Menu"));
+}
+
+TEST_F(DemoDataTest, EveryParticleDefinitionReadsWithItsTexture)
+{
+    startGraphicsAndImages();
+    aImageManager& images = *engine().images();
+    images.LoadList("images:Particles/_images.list", "Particles");
+    const Lines names = listLines("particles:_particles.list");
+    for (const std::string& name : names) {
+        const std::string file = "particles:" + name + ".psys";
+        EXPECT_TRUE(file_isExist(file)) << file;
+        // As the game's particle manager makes its prototypes: textures from the "particles"
+        // group, found whatever the case of the group the images were loaded under.
+        const aParticleSystem system(file, &images, "particles");
+        ASSERT_NE(system.texture(), nullptr) << file;
+        EXPECT_GT(system.texture()->width(), 0) << file;
+        EXPECT_GT(system.params.maxParticles, 0) << file;
+        EXPECT_GT(system.params.fps, 0) << file;
+        EXPECT_EQ(system.textureName.empty(), false) << file;
+        // The reader skips unknown keys without a word, so a misspelt key would pass unseen.
+        for (const std::string& line : listLines(file)) {
+            const std::string key = line.substr(0, line.find(' '));
+            EXPECT_TRUE(key[0] == '#' || kParticleKeys.count(key) == 1) << file << ": " << line;
+        }
+    }
+    EXPECT_EQ(faults(), Lines{});
+    const std::set<std::string> listed(names.begin(), names.end());
+    EXPECT_EQ(listed.size(), names.size()) << "a particle listed twice";
+    for (const char* required : {"add_hint1", "add_hint2", "add_hint3", "add_time", "continue1", "continue2", "continue3",
+             "inv_complete", "Credits"})
+        EXPECT_EQ(listed.count(required), 1u) << required;
+}
+
+TEST_F(DemoDataTest, EverySoundDecodesAndTheMenuAmbienceFindsItsSounds)
+{
+    engine().startSound();
+    aSoundManager& sounds = *engine().sounds();
+    const Lines lines = listLines("sounds:_sounds.list");
+    Lines files;
+    sounds.GetListNames("sounds:_sounds.list", files);
+    for (const std::string& file : files)
+        EXPECT_TRUE(file_isExistOnDisk(file)) << file;
+    sounds.LoadList("sounds:_sounds.list", "");
+    for (const std::string& line : lines) {
+        aSound* sound = sounds.GetSound(line.substr(0, line.find('.')));
+        ASSERT_NE(sound, nullptr) << line;
+        EXPECT_GT(sound->getLength(), 0.05f) << line;
+    }
+    ASSERT_TRUE(sounds.HasSound("investigation_completed"));
+    // Long enough to carry the banner of a solved case.
+    EXPECT_GT(sounds.GetSound("investigation_completed")->getLength(), 2.0f);
+
+    // The main menu's ambience: every section is a sound of the ambient list, and each decodes.
+    aOptionsFile definition("sounds:main_menu_ambient.ini");
+    int sections = 0;
+    for (definition.firstSection(); !definition.isSectionsEnd(); definition.nextSection())
+        ++sections;
+    aAmbientSoundSystem ambience;
+    ambience.load("sounds:main_menu_ambient.ini", "ambients:_sounds.list", &sounds);
+    sounds.LoadAllTasks();
+    ambience.prepare();
+    ASSERT_EQ(static_cast<int>(ambience.getSounds().size()), sections);
+    EXPECT_GT(sections, 0);
+    for (const auto& sound : ambience.getSounds()) {
+        ASSERT_NE(sound.clone, nullptr) << sound.name;
+        EXPECT_GT(sound.clone->getLength(), 0.5f) << sound.name;
+    }
+    Lines ambientFiles;
+    sounds.GetListNames("ambients:_sounds.list", ambientFiles);
+    for (const std::string& file : ambientFiles)
+        EXPECT_TRUE(file_isExistOnDisk(file)) << file;
+    ambience.release();
+    a_unload_unused_ambient_sounds(&sounds);
+    EXPECT_EQ(faults(), Lines{});
+}
+
+TEST_F(DemoDataTest, EveryMusicTrackOpensAndTheMenuThemeIsAmongThem)
+{
+    engine().startSound();
+    aMusicManager& music = *engine().music();
+    const Lines lines = listLines("music:playlist.txt");
+    music.AddListToTask("music:playlist.txt", "");
+    music.LoadAllTasks();
+    ASSERT_EQ(music.GetTrackCount(), static_cast<i16>(lines.size()));
+    for (i16 i = 0; i < music.GetTrackCount(); ++i) {
+        ASSERT_NE(music.GetMusic(i), nullptr) << lines[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(music.GetMusic(i)->isValid()) << lines[static_cast<std::size_t>(i)];
+    }
+    EXPECT_GE(music.FindTrack("menu_theme", ""), 0);
+    EXPECT_EQ(faults(), Lines{});
+}
+
+TEST_F(DemoDataTest, TheLoadingScreenBuildsEveryWidgetItLooksUp)
+{
+    startGraphicsAndImages();
+    engine().startInput();
+    engine().locale().loadFile("language:Text/Main.txt");
+    aImageManager& images = *engine().images();
+    images.AddListToTask("images:LoadingScreen/_images.list", "LoadingScreen");
+    images.AddListToTask("language:Images/LoadingScreen/_images.list", "LoadingScreen");
+    images.LoadAllTasks();
+    images.ClearTasks();
+    GUI::Server& gui = engine().startGui();
+    gui.load("gui:LoadingScreen.agui");
+    gui.InitializeWidgets();
+    EXPECT_EQ(faults(), Lines{});
+
+    GUI::Widget* window = gui.GetRoot()->GetChild("LoadingScreen", true);
+    ASSERT_NE(window, nullptr);
+    // The four that the loading screen switches are the window's own children.
+    for (const char* name : {"LoadInvText", "InvNumberFrame", "LoadMenu", "LoadMenuBlood"})
+        EXPECT_NE(window->GetChild(name, false), nullptr) << name;
+    for (const char* name : {"ProgressBar", "ColoredInlay", "InvNumber"})
+        EXPECT_NE(window->GetChild(name, true), nullptr) << name;
+    EXPECT_NE(gui.GetFont("blair"), nullptr);
+
+    // Every picture of the screen found its image; the bar starts full width as the script
+    // gave it (the loading screen keeps that as the bar's whole length).
+    for (const char* name : {"Background", "ColoredInlay", "ProgressTrack", "ProgressBar", "LoadMenuBlood", "InvNumberFrame"}) {
+        const auto* picture = dynamic_cast<const GUI::StaticImage*>(window->GetChild(name, true));
+        ASSERT_NE(picture, nullptr) << name;
+        ASSERT_NE(picture->GetNormalImage(), nullptr) << name;
+        EXPECT_GT(picture->GetNormalImage()->width(), 0) << name;
+    }
+    GUI::Widget* bar = window->GetChild("ProgressBar", true);
+    EXPECT_GT(bar->GetArea().width, 0);
+    EXPECT_EQ(window->GetChild("ColoredInlay", true)->GetAlpha(true), 0.0f);
+    EXPECT_NE(dynamic_cast<GUI::StaticText*>(window->GetChild("InvNumber", true)), nullptr);
+
+    // The lines come from the text table, and the investigation's part starts hidden.
+    EXPECT_EQ(window->GetChild("LoadMenu", false)->GetText(), *engine().locale().findString("load_menu"));
+    EXPECT_EQ(window->GetChild("LoadInvText", false)->GetText(), *engine().locale().findString("load_inv"));
+    EXPECT_TRUE(window->GetChild("LoadMenu", false)->IsVisible(true));
+    EXPECT_FALSE(window->GetChild("LoadInvText", false)->IsVisible(true));
+    EXPECT_FALSE(window->GetChild("InvNumberFrame", false)->IsVisible(true));
+    EXPECT_EQ(faults(), Lines{});
+}
+
+} // namespace

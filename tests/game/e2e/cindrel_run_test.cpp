@@ -1,0 +1,256 @@
+// The game program on the demo data, headless: it shows the loading screen, loads the shared
+// resources behind it a slice per frame with the bar growing, logs what it loaded and ends.
+#include "child_process.h"
+#include "image_writer.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::readFile;
+using testing_support::TempDir;
+
+// The loading screen's bar in the demo data's script (gui:LoadingScreen.agui): where it stands and
+// how wide it grows, and the row through its middle.
+constexpr int kBarLeft = 212, kBarWidth = 600, kBarRow = 692;
+
+struct LoadingFrame {
+    int ms = 0;
+    int files = 0;
+    int lastBegan = 0;
+    double progress = 0;
+    int bar = 0;
+};
+
+// The lines "Loading. Frame n: <ms> ms, <files> files, the last begun at <ms> ms, progress <p>,
+// bar <w> px", in order.
+std::vector<LoadingFrame> loadingFrames(const std::string& log)
+{
+    static const std::regex line(
+        R"(\tLoading\. Frame (\d+): (\d+) ms, (\d+) files, the last begun at (\d+) ms, progress ([0-9.]+), bar (\d+) px)");
+    std::vector<LoadingFrame> frames;
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) {
+        EXPECT_EQ(std::stoi((*it)[1]), static_cast<int>(frames.size()) + 1);
+        frames.push_back(
+            {std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]), std::stod((*it)[5]), std::stoi((*it)[6])});
+    }
+    return frames;
+}
+
+// The entries of a list file (lines that are not blank).
+int listEntries(const std::string& path)
+{
+    std::istringstream lines(readFile(path).value_or(""));
+    int n = 0;
+    for (std::string line; std::getline(lines, line);)
+        n += line.find_first_not_of(" \r\t") != std::string::npos ? 1 : 0;
+    return n;
+}
+
+// An input log in which nothing happens but Print Screen, pressed in every other frame from
+// the first given (counted from 0) to the last and let go in the frames between; frames in all.
+std::string printScreens(int first, int last, int frames)
+{
+    std::string log;
+    const auto i32 = [&log](int v) {
+        for (int i = 0; i < 4; ++i)
+            log += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
+    };
+    for (int f = 0; f < frames; ++f) {
+        if (f >= first && f <= last + 1) {
+            i32(0xB7);
+            log += static_cast<char>((f - first) % 2 == 0 && f <= last ? 0x80 : 0);
+        }
+        i32(256);
+        i32(3);
+        for (int v : {0, 0, 0, 512, 384})
+            i32(v);
+    }
+    return log;
+}
+
+class CindrelRun : public ::testing::Test {
+protected:
+    CindrelRun()
+    {
+        for (const char* sub : {"data", "run", "home", "tmp", "cwd"})
+            fs::create_directories(dir / sub);
+    }
+
+    testing_support::ChildResult run(const std::string& program, std::vector<std::pair<std::string, std::optional<std::string>>> extra = {})
+    {
+        testing_support::ChildOptions options;
+        options.env = {
+            {"XDG_DATA_HOME", dir / "data"},
+            {"XDG_RUNTIME_DIR", dir / "run"},
+            {"HOME", dir / "home"},
+            {"TMPDIR", dir / "tmp"},
+            {"XDG_CONFIG_HOME", std::nullopt},
+            {"OX3K_NO_MESSAGE_BOX", "1"},
+            {"OX3K_FIXED_DT", std::nullopt},
+            {"OX3K_INPUT_PLAYBACK", std::nullopt},
+            // Mesa's software driver leaves allocations behind when it unloads; the game's own
+            // leaks are checked by the unit tests.
+            {"ASAN_OPTIONS", "detect_leaks=0"},
+        };
+        options.env.insert(options.env.end(), extra.begin(), extra.end());
+        options.workingDir = dir / "cwd";
+        options.timeoutSeconds = 240;
+        return testing_support::runChild(program, options);
+    }
+    std::string log() const { return readFile(dir / "data/Pellumbra/Cindrel/ox3k.log").value_or(""); }
+
+    TempDir dir;
+};
+
+// With a fixed frame time the clock stands still within a frame, so the whole loading fits in
+// the first loading frame: every entry of the shared lists (and of the loading screen's) is
+// there, counted in the log, and the run ends by itself.
+TEST_F(CindrelRun, LoadsTheSharedListsAndEnds)
+{
+    const auto result = run(CINDREL, {{"OX3K_FIXED_DT", "0.02"}, {"OX3K_SEED", "7"}});
+    ASSERT_TRUE(result.exited) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string text = log();
+    for (const char* line : {"\tApplication: Cindrel\n", "\tBuild: 4735, release compilation\n",
+             "\tGUI script 'gui:LoadingScreen.agui' parsing finished\n", "\tox3k Engine stopped\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(text.find("Error"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Cannot find"), std::string::npos) << text;
+
+    const std::string data = fs::path(CINDREL).parent_path() / "GameData";
+    int images = 0;
+    for (const char* list : {"Images/LoadingScreen", "Language/English/Images/LoadingScreen", "Images/Particles",
+             "Images/Personages", "Images", "Language/English/Images", "Images/GamePanel",
+             "Language/English/Images/GamePanel", "Images/Menu", "Language/English/Images/Menu", "Language/English/Help"})
+        images += listEntries(data + "/" + list + "/_images.list");
+    const int sounds = listEntries(data + "/Sounds/_sounds.list");
+    const int music = listEntries(data + "/Music/playlist.txt");
+    const int particles = listEntries(data + "/Particles/_particles.list");
+    ASSERT_GT(images * sounds * music * particles, 0);
+    char counts[200];
+    std::snprintf(counts, sizeof counts,
+        "\tLoaded in 1 frames: %d images, %d sounds, %d music tracks, %d particle systems, 0 animations, 0 advanced "
+        "animations\n",
+        images, sounds, music, particles);
+    EXPECT_NE(text.find(counts), std::string::npos) << counts << text;
+
+    const auto frames = loadingFrames(text);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0].files, images - 6 + sounds + music);  // the loading screen's six came first
+    EXPECT_EQ(frames[0].progress, 1.0);
+    EXPECT_EQ(frames[0].bar, kBarWidth);
+}
+
+// On the real clock, with the demo data made heavier (pictures enough for several frames'
+// work), the loading takes slices: the bar grows frame by frame, a frame holds about 100 ms of
+// loading (no file begins past it; the one begun last may end past it), and screenshots taken
+// while it grows show the bar at its logged width over the empty track.
+TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
+{
+    // The game's home, copied with the program: "home:" is the program's folder.
+    const fs::path home = dir / "game";
+    fs::copy(fs::path(CINDREL).parent_path(), home, fs::copy_options::recursive);
+    std::vector<std::uint32_t> pixels(512 * 384);
+    std::ofstream list(home / "GameData/Images/_images.list", std::ios::app);
+    for (int i = 0; i < 40; ++i) {
+        for (std::size_t p = 0; p < pixels.size(); ++p)
+            pixels[p] = 0xFF000000u | static_cast<std::uint32_t>((p * 2654435761u + static_cast<std::size_t>(i) * 97u) & 0xFFFFFFu);
+        const std::string name = "heavy" + std::to_string(i) + ".png";
+        testing_support::writeFile(home / "GameData/Images" / name, ox3k_tools::encodePng(512, 384, pixels.data()));
+        list << "\n" << name << " 0565 8888\n";
+    }
+    list.close();
+    // Screenshots of loading frames 2, 4, ... 10 (the run's frame 1 queues the lists and shows
+    // the empty bar; frame n + 1 is loading frame n).
+    constexpr int kFirstShot = 2, kLastShot = 10;
+    testing_support::writeFile(dir / "shot.input", printScreens(kFirstShot, kLastShot, 5000));
+
+    const auto result = run(home / "cindrel", {{"OX3K_INPUT_PLAYBACK", dir / "shot.input"}});
+    ASSERT_TRUE(result.exited) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string text = log();
+    EXPECT_NE(text.find("\tox3k Engine stopped\n"), std::string::npos);
+
+    const auto frames = loadingFrames(text);
+    ASSERT_GE(frames.size(), 3u) << text;
+    double last = 0;
+    std::size_t withinBudget = 0;
+    for (const LoadingFrame& frame : frames) {
+        EXPECT_GE(frame.progress, last);
+        EXPECT_GT(frame.files, 0);  // each slice loads something
+        last = frame.progress;
+        EXPECT_NEAR(frame.bar, kBarWidth * frame.progress, 1.0);  // the logged progress is rounded
+        // No file is begun once the step's 100 ms are spent; the one begun last takes its own time.
+        EXPECT_LE(frame.lastBegan, 100) << text.substr(text.find("\tLoading. Frame 1:"));
+        withinBudget += frame.ms <= 120 ? 1 : 0;
+    }
+    EXPECT_EQ(frames.back().progress, 1.0);
+    // Most frames hold about 100 ms of loading (a slow machine may stretch a file past it).
+    EXPECT_GE(withinBudget * 2, frames.size()) << text.substr(text.find("\tLoading. Frame 1:"));
+
+    // The bar of a screenshot taken while it was growing: its picture fills the logged width;
+    // the track shows through the rest (the colour of the track's inside varies with the inlay
+    // behind it, but it is never the bar's).
+    int checked = 0;
+    for (int shot = 0, frame = kFirstShot; frame <= kLastShot; ++shot, frame += 2) {
+        char name[64];
+        std::snprintf(name, sizeof name, "data/Pellumbra/Cindrel/ScreenShots/ScreenShot%03d.bmp", shot);
+        const auto bmp = readFile(dir / name);
+        if (static_cast<std::size_t>(frame) > frames.size()) {
+            EXPECT_FALSE(bmp) << name;  // the run had ended
+            continue;
+        }
+        ASSERT_TRUE(bmp) << name;
+        ASSERT_EQ(bmp->size(), 54u + 1024u * 768u * 3u);
+        const int bar = frames[static_cast<std::size_t>(frame) - 1].bar;
+        if (bar < 4 || bar > kBarWidth - 12)
+            continue;
+        const auto at = [&](int x, int y) {
+            const std::size_t i = 54 + static_cast<std::size_t>(767 - y) * 1024 * 3 + static_cast<std::size_t>(x) * 3;
+            return (static_cast<std::uint32_t>(static_cast<unsigned char>((*bmp)[i + 2])) << 16)
+                | (static_cast<std::uint32_t>(static_cast<unsigned char>((*bmp)[i + 1])) << 8)
+                | static_cast<std::uint32_t>(static_cast<unsigned char>((*bmp)[i]));
+        };
+        const std::uint32_t filled = at(kBarLeft + 2, kBarRow);
+        int filledPixels = 0, otherPixels = 0;
+        for (int x = kBarLeft + 2; x < kBarLeft + bar; ++x)
+            filledPixels += at(x, kBarRow) == filled ? 1 : 0;
+        for (int x = kBarLeft + bar; x < kBarLeft + kBarWidth - 8; ++x)
+            otherPixels += at(x, kBarRow) != filled ? 1 : 0;
+        EXPECT_EQ(filledPixels, bar - 2) << name;
+        EXPECT_EQ(otherPixels, kBarWidth - 8 - bar) << name;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << text.substr(text.find("\tLoading. Frame 1:"));
+}
+
+// A language without its text table stops the start with the line the game has always written.
+TEST_F(CindrelRun, AMissingLanguageEndsTheStart)
+{
+    const fs::path home = dir / "game";
+    fs::copy(fs::path(CINDREL).parent_path(), home, fs::copy_options::recursive);
+    std::string ini = readFile(home / "Game.ini").value_or("");
+    ini.replace(ini.find("Language=English"), 16, "Language=Klingon");
+    testing_support::writeFile(home / "Game.ini", ini);
+    const auto result = run(home / "cindrel");
+    ASSERT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string text = log();
+    EXPECT_NE(text.find("\tError: language \"Klingon\" not found.\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Loading. Frame"), std::string::npos);
+    EXPECT_NE(text.find("\tox3k Engine stopped\n"), std::string::npos);
+}
+
+} // namespace

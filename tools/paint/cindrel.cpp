@@ -1,0 +1,403 @@
+// The pictures of the game's demo data: Cindrel, a river town at night, the study of Dr. Orvek
+// and the odds and ends of his casework. Each picture is written where the game's image lists
+// name it, below the GameData folder. Everything is computed from formulas (the town's roofs and
+// windows from a fixed hash), so the same build always writes the same bytes.
+#include "picture.h"
+
+#include "command_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A fixed hash of two integers to 0..1, for the town's irregular roofs and lit windows.
+double hash01(int a, int b)
+{
+    std::uint32_t h = static_cast<std::uint32_t>(a) * 374761393u + static_cast<std::uint32_t>(b) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return static_cast<double>(h & 0xFFFFFF) / 16777215.0;
+}
+
+int lerp(int a, int b, double t) { return a + static_cast<int>(std::lround((b - a) * std::clamp(t, 0.0, 1.0))); }
+
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t)
+{
+    const auto part = [&](int shift) { return lerp(static_cast<int>((a >> shift) & 0xFF), static_cast<int>((b >> shift) & 0xFF), t); };
+    return rgba(part(16), part(8), part(0), part(24));
+}
+
+// Draws src over dst with src's alpha; the result is as opaque as the more opaque of the two.
+std::uint32_t over(std::uint32_t dst, std::uint32_t src)
+{
+    const double a = static_cast<double>(src >> 24) / 255.0;
+    const std::uint32_t colour = mix(dst | 0xFF000000u, src | 0xFF000000u, a) & 0x00FFFFFFu;
+    return colour | (std::max(dst >> 24, src >> 24) << 24);
+}
+
+// The town at night, seen across the river: a sky with the moon, rows of roofs and chimneys
+// with lit windows, the water below with the lights' reflections. In colour, or in faded brown
+// ink (the loading screen's picture before its colours come in).
+Picture town(bool colour)
+{
+    Picture p(1024, 768);
+    constexpr int kRiver = 560;
+    // Roof heights: each house 40 to 90 pixels wide, two rows of houses.
+    const auto roofTop = [](int x, int row) {
+        int left = 0, house = 0;
+        while (true) {
+            const int width = 40 + static_cast<int>(50 * hash01(house, row + 7));
+            if (x < left + width) {
+                const double h = hash01(house, row);
+                const int base = row == 0 ? 330 : 400;
+                int top = base - static_cast<int>(h * 120);
+                const int mid = left + width / 2;
+                if (hash01(house, row + 3) > 0.5)
+                    top += std::abs(x - mid) * 2 / 3;  // a pointed gable
+                if (x > left + width - 12 && x < left + width - 4 && hash01(house, row + 5) > 0.4)
+                    top -= 18;  // a chimney
+                return std::pair<int, int>(top, house);
+            }
+            left += width;
+            ++house;
+        }
+    };
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double sky = y / 560.0;
+            std::uint32_t c = mix(rgba(12, 16, 48), rgba(60, 58, 96), sky);
+            const double moon = std::hypot(x - 820.0, y - 130.0);
+            if (moon < 46)
+                c = rgba(250, 240, 200);
+            else if (moon < 140)
+                c = mix(c, rgba(120, 120, 150), (140 - moon) / 94 * 0.5);
+            for (int row = 0; row < 2; ++row) {
+                const auto [top, house] = roofTop(x, row);
+                if (y >= top && y < kRiver) {
+                    c = row == 0 ? rgba(28, 26, 40) : rgba(18, 16, 26);
+                    // Windows: a grid per house, some of them lit.
+                    const int wx = (x / 14), wy = (y / 22);
+                    if (x % 14 > 4 && x % 14 < 11 && y % 22 > 6 && y % 22 < 17 && y > top + 20 && hash01(wx * 31 + house, wy + row * 50) > 0.78)
+                        c = rgba(255, 196, 90);
+                }
+            }
+            if (y >= kRiver) {
+                const double depth = (y - kRiver) / 208.0;
+                c = mix(rgba(30, 40, 70), rgba(8, 10, 24), depth);
+                // Reflections: broken horizontal strokes under the lit windows' columns.
+                const double ripple = std::sin(y * 0.9 + x * 0.05) * std::sin(y * 0.23);
+                if (ripple > 0.6 && hash01(x / 14, 3) > 0.55)
+                    c = mix(c, rgba(230, 170, 80), 0.6 * (1 - depth));
+                if (std::abs(x - 820 + 6 * std::sin(y * 0.7)) < 30 * (1 - depth) && ripple > 0.2)
+                    c = mix(c, rgba(220, 220, 200), 0.5);
+            }
+            if (!colour) {
+                const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>(c & 0xFF);
+                const double l = (0.3 * r + 0.59 * g + 0.11 * b) / 255.0;
+                c = mix(rgba(46, 34, 24), rgba(226, 208, 172), 0.15 + 0.85 * l);
+            }
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// A vertical gradient strip for the progress bar: it is stretched to any width, so it has no
+// ends of its own, only a highlight along the top and a shade along the bottom.
+Picture barStrip()
+{
+    Picture p(16, 24);
+    for (int y = 0; y < p.height; ++y) {
+        const std::uint32_t c = y < 2 ? rgba(255, 236, 170) : y > 20 ? rgba(140, 70, 20) : mix(rgba(250, 200, 90), rgba(196, 110, 30), (y - 2) / 18.0);
+        for (int x = 0; x < p.width; ++x)
+            p.at(x, y) = c;
+    }
+    return p;
+}
+
+// A wax seal: a red disc with a wavy edge, a raised ring and a six-pointed star pressed in.
+Picture waxSeal(int size)
+{
+    Picture p(size, size);
+    const double r0 = size / 2.0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double dx = x + 0.5 - r0, dy = y + 0.5 - r0;
+            const double d = std::hypot(dx, dy) / r0, a = std::atan2(dy, dx);
+            const double edge = 0.92 + 0.05 * std::sin(a * 11) + 0.02 * std::sin(a * 29);
+            if (d > edge)
+                continue;
+            const double light = 0.75 + 0.25 * (-dx - dy) / (size * 0.8);
+            int r = static_cast<int>(170 * light), g = static_cast<int>(24 * light), b = static_cast<int>(30 * light);
+            if (std::abs(d - 0.68) < 0.05)
+                r += 50, g += 14;  // the raised ring
+            const double star = std::cos(3 * a) * std::cos(3 * a);
+            if (d < 0.25 + 0.3 * star * star)
+                r -= 50, g -= 8;  // the pressed star
+            p.at(x, y) = rgba(r, g, b, d > edge - 0.03 ? 200 : 255);
+        }
+    }
+    return p;
+}
+
+// A four-pointed star with a soft core, white, for glittering particles.
+Picture star(int size)
+{
+    Picture p(size, size);
+    const double h = size / 2.0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double dx = std::abs(x + 0.5 - h) / h, dy = std::abs(y + 0.5 - h) / h;
+            const double rays = std::max(0.0, 1 - dx - 6 * dy) + std::max(0.0, 1 - dy - 6 * dx);
+            const double core = std::max(0.0, 1 - std::hypot(dx, dy) * 2.5);
+            const double a = std::min(1.0, rays + core * core);
+            if (a > 0)
+                p.at(x, y) = rgba(255, 255, 255, static_cast<int>(255 * a));
+        }
+    }
+    return p;
+}
+
+// A soft ring, white, for swelling rings of light.
+Picture softRing(int size)
+{
+    Picture p(size, size);
+    const double h = size / 2.0;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double d = std::hypot(x + 0.5 - h, y + 0.5 - h) / h;
+            const double a = std::max(0.0, 1 - std::abs(d - 0.75) * 6);
+            if (a > 0)
+                p.at(x, y) = rgba(255, 255, 255, static_cast<int>(255 * a));
+        }
+    }
+    return p;
+}
+
+// Dr. Orvek in profile against an oval of lamplight: hat, head and coat collar in silhouette.
+Picture portrait()
+{
+    Picture p(128, 160);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double ox = (x - 64) / 62.0, oy = (y - 80) / 78.0;
+            const double oval = ox * ox + oy * oy;
+            if (oval > 1)
+                continue;
+            std::uint32_t c = mix(rgba(236, 200, 130), rgba(120, 80, 50), oval);
+            const bool head = std::hypot((x - 62) / 24.0, (y - 72) / 30.0) < 1 || (x > 36 && x < 44 && y > 70 && y < 80);
+            const bool brim = y > 44 && y < 52 && x > 26 && x < 100;
+            const bool crown = y > 14 && y <= 44 && x > 40 && x < 86 - (44 - y) / 6;
+            const bool coat = std::hypot((x - 64) / 56.0, (y - 170) / 62.0) < 1;
+            const bool collar = y > 100 && std::abs(x - 64) < (y - 96) * 0.9 && std::abs(x - 64) > (y - 100) * 0.5;
+            if (head || brim || crown || coat)
+                c = rgba(36, 28, 30);
+            if (collar && coat)
+                c = rgba(70, 56, 52);
+            if (y > 40 && y < 45 && x > 42 && x < 84)
+                c = rgba(120, 30, 30);  // the hat band
+            p.at(x, y) = rgba(static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF),
+                oval > 0.92 ? static_cast<int>(255 * (1 - oval) / 0.08) : 255);
+        }
+    }
+    return p;
+}
+
+// The heads-up panel's backing along the bottom of the screen: dark wood with a brass rail.
+Picture panelBack()
+{
+    Picture p(1024, 128);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const int grain = static_cast<int>(10 * std::sin(x * 0.013 + std::sin(y * 0.11) * 2.0 + y * 0.02));
+            std::uint32_t c = rgba(74 + grain, 46 + grain / 2, 28, 240);
+            if (y < 6)
+                c = mix(rgba(240, 200, 110), rgba(150, 100, 40), y / 5.0);
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// A magnifying glass, the panel's badge.
+Picture magnifier()
+{
+    Picture p(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const double d = std::hypot(x + 0.5 - 26, y + 0.5 - 26);
+            const double along = ((x - 36) + (y - 36)) / std::sqrt(2.0), across = ((x - 36) - (y - 36)) / std::sqrt(2.0);
+            if (d < 17)
+                p.at(x, y) = rgba(170, 210, 230, 110 + static_cast<int>(3 * (17 - d)));
+            if (d >= 17 && d < 22)
+                p.at(x, y) = rgba(214, 172, 84);
+            if (along > 0 && along < 30 && std::abs(across) < 4)
+                p.at(x, y) = rgba(80, 44, 24);
+        }
+    }
+    return p;
+}
+
+// The study: papered wall, a rain-streaked window, the desk and the lamp standing on it.
+Picture study()
+{
+    Picture p(1024, 768);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const int stripe = (x / 24) % 2 ? 6 : 0;
+            std::uint32_t c = rgba(70 + stripe - y / 20, 52 + stripe - y / 26, 46 - y / 40);
+            if (x > 600 && x < 900 && y > 90 && y < 430) {
+                const bool bar = std::abs(x - 750) < 5 || std::abs(y - 260) < 5;
+                const double rain = hash01((x + y / 3) / 3, y / 40);
+                c = bar ? rgba(60, 40, 30) : rain > 0.93 ? rgba(120, 140, 170) : mix(rgba(20, 28, 60), rgba(40, 50, 80), (y - 90) / 340.0);
+            }
+            if (y >= 560)
+                c = rgba(90 - (y - 560) / 8, 54 - (y - 560) / 12, 30);  // the desk
+            if (y >= 556 && y < 566)
+                c = rgba(130, 84, 46);  // its edge
+            // The lamp: a shade and a stem on the desk at x 300.
+            if (y > 380 && y < 440 && std::abs(x - 300) < 30 + (y - 380))
+                c = rgba(40, 90, 50);
+            if (y >= 440 && y < 560 && std::abs(x - 300) < 5)
+                c = rgba(180, 140, 60);
+            if (y >= 545 && y < 560 && std::abs(x - 300) < 40)
+                c = rgba(180, 140, 60);
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// The lamp's light, drawn added over the study at twice this size: a warm glow under the shade.
+Picture lampLight()
+{
+    Picture p(512, 384);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double d = std::hypot((x - 150) / 150.0, (y - 250) / 110.0);
+            const double cone = y > 220 ? 1.0 : 0.35;
+            const double a = std::max(0.0, 1 - d) * cone;
+            if (a > 0)
+                p.at(x, y) = rgba(255, 200, 120, static_cast<int>(255 * a * a));
+        }
+    }
+    return p;
+}
+
+// The banner of a solved case: a gold ribbon with notched ends across a round seal.
+Picture caseClosedBanner()
+{
+    Picture p(512, 256);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const int fromEnd = std::min(x, 511 - x);
+            const bool notch = fromEnd < 40 && std::abs(y - 128) < 40 - fromEnd;
+            if (y > 88 && y < 168 && !notch) {
+                const double shade = 0.8 + 0.2 * std::sin((y - 88) / 80.0 * kPi);
+                std::uint32_t c = rgba(static_cast<int>(214 * shade), static_cast<int>(160 * shade), static_cast<int>(60 * shade));
+                if (y < 94 || y > 162)
+                    c = rgba(120, 80, 30);
+                p.at(x, y) = c;
+            }
+        }
+    }
+    const Picture seal = waxSeal(200);
+    for (int y = 0; y < seal.height; ++y)
+        for (int x = 0; x < seal.width; ++x)
+            p.at(156 + x, 28 + y) = over(p.at(156 + x, 28 + y), seal.argb[static_cast<std::size_t>(y * seal.width + x)]);
+    return p;
+}
+
+// A rubber stamp's print: a red rim with two bars, worn in places.
+Picture stamp()
+{
+    Picture p(256, 128);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const bool rim = (x >= 4 && x < 12) || (x >= 244 && x < 252) || (y >= 4 && y < 12) || (y >= 116 && y < 124);
+            const bool inside = x >= 4 && x < 252 && y >= 4 && y < 124;
+            const bool bars = ((y >= 40 && y < 50) || (y >= 78 && y < 88)) && x >= 28 && x < 228;
+            if (inside && (rim || bars))
+                p.at(x, y) = rgba(180, 30, 30, hash01(x / 2, y / 2) > 0.2 ? 220 : 60);
+        }
+    }
+    return p;
+}
+
+// A flourish for the menu's title: two gold lines swinging out of a diamond.
+Picture flourish()
+{
+    Picture p(512, 128);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double dx = x - 256.0;
+            const double curve = 64 + 22 * std::sin(dx / 40.0) * std::exp(-std::abs(dx) / 180.0);
+            const double mirror = 128 - curve;
+            const double width = 2.5 * (1 - std::abs(dx) / 256.0);
+            if (std::abs(y - curve) < width || std::abs(y - mirror) < width)
+                p.at(x, y) = rgba(226, 184, 96);
+            if (std::abs(dx) + std::abs(y - 64.0) < 18)
+                p.at(x, y) = rgba(240, 210, 130);
+        }
+    }
+    return p;
+}
+
+// A page of the help book: ruled paper with a framed sketch of a room.
+Picture helpPage()
+{
+    Picture p(400, 300);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            std::uint32_t c = rgba(238, 228, 200);
+            if (y % 20 == 19 && y > 40)
+                c = rgba(180, 190, 210);
+            if (x == 40)
+                c = rgba(210, 120, 120);
+            const bool frame = x >= 220 && x < 370 && y >= 60 && y < 200 && (x < 223 || x >= 367 || y < 63 || y >= 197);
+            const bool sketch = x >= 240 && x < 350 && std::abs(y - (180 - (x - 240) / 3)) < 1.5;
+            if (frame || sketch)
+                c = rgba(70, 60, 50);
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+} // namespace
+
+bool paintCindrel(const std::string& gameData)
+{
+    const std::string images = gameData + "/Images/";
+    const std::string language = gameData + "/Language/English/";
+    const auto folders = {images + "LoadingScreen", images + "Particles", images + "Personages", images + "GamePanel",
+        images + "Menu", language + "Images/LoadingScreen", language + "Images/GamePanel", language + "Images/Menu",
+        language + "Help"};
+    for (const std::string& folder : folders)
+        if (!ox3k_tools::cli::makeFolder(folder))
+            return false;
+    bool ok = writePng(images + "Investigation_complete.png", caseClosedBanner());
+    ok = writePng(images + "LoadingScreen/loading_back.png", town(false)) && ok;
+    ok = writePng(images + "LoadingScreen/loading_inlay.png", town(true)) && ok;
+    ok = writePng(images + "LoadingScreen/loading_track.png", plate(600, 24, 10, 2, rgba(30, 22, 16, 220), rgba(150, 112, 60))) && ok;
+    ok = writePng(images + "LoadingScreen/loading_bar.png", barStrip()) && ok;
+    ok = writePng(images + "LoadingScreen/inv_number_frame.png", plate(600, 72, 14, 3, rgba(24, 18, 14, 200), rgba(214, 172, 84))) && ok;
+    ok = writePng(images + "Particles/spark.png", softDot(16)) && ok;
+    ok = writePng(images + "Particles/star.png", star(32)) && ok;
+    ok = writePng(images + "Particles/ring.png", softRing(32)) && ok;
+    ok = writePng(images + "Personages/orvek.png", portrait()) && ok;
+    ok = writePng(images + "GamePanel/panel_back.png", panelBack()) && ok;
+    ok = writePng(images + "Menu/main_menu_back.png", study()) && ok;
+    ok = writePng(images + "Menu/main_menu_light.png", lampLight()) && ok;
+    ok = writePng(language + "Images/case_stamp.png", stamp()) && ok;
+    ok = writePng(language + "Images/LoadingScreen/load_seal.png", waxSeal(96)) && ok;
+    ok = writePng(language + "Images/GamePanel/panel_badge.png", magnifier()) && ok;
+    ok = writePng(language + "Images/Menu/menu_title.png", flourish()) && ok;
+    ok = writePng(language + "Help/help_page1.png", helpPage()) && ok;
+    return ok;
+}

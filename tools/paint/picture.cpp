@@ -1,0 +1,58 @@
+#include "picture.h"
+
+#include "command_line.h"
+#include "image_writer.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::uint32_t rgba(int r, int g, int b, int a)
+{
+    const auto c = [](int v) { return static_cast<std::uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    return (c(a) << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
+}
+
+bool writeFile(const std::string& path, const std::string& bytes)
+{
+    if (bytes.empty()) {
+        ox3k_tools::cli::complain("cannot encode " + path);
+        return false;
+    }
+    return ox3k_tools::cli::writeFile(path, bytes);
+}
+
+bool writePng(const std::string& path, const Picture& p) { return writeFile(path, ox3k_tools::encodePng(p.width, p.height, p.argb.data())); }
+
+// A soft round dot for sparks, white with its alpha falling off to the rim.
+Picture softDot(int size)
+{
+    Picture p(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const double dx = (x + 0.5 - size / 2.0) / (size / 2.0), dy = (y + 0.5 - size / 2.0) / (size / 2.0);
+            const double d = std::sqrt(dx * dx + dy * dy);
+            if (d < 1)
+                p.at(x, y) = rgba(255, 255, 255, static_cast<int>(255 * (1 - d) * (1 - d)));
+        }
+    }
+    return p;
+}
+
+// A rounded plate of any size with a rim: the sample GUI's style button looks (cut in nine by
+// their styles) and scroll bars, and the game's bars and frames.
+Picture plate(int width, int height, double radius, double rimWidth, std::uint32_t fill, std::uint32_t rim)
+{
+    Picture p(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Distance outside the rectangle inset by the radius, and from the nearest edge.
+            const double cx = std::clamp(x + 0.5, radius, width - radius), cy = std::clamp(y + 0.5, radius, height - radius);
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            if (d > radius)
+                continue;
+            p.at(x, y) = d > radius - rimWidth ? rim : fill;
+        }
+    }
+    return p;
+}
+

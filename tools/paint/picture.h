@@ -1,0 +1,35 @@
+// The painting surface of ox3k_paint and the helpers both of its picture sets share: a picture
+// of ARGB pixels, a colour maker, soft dots, rounded plates and the PNG writer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Picture {
+    int width, height;
+    std::vector<std::uint32_t> argb;  // top row first
+    Picture(int w, int h)
+        : width(w)
+        , height(h)
+        , argb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0)
+    {
+    }
+    std::uint32_t& at(int x, int y) { return argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+};
+
+// Each component clamped to 0..255.
+std::uint32_t rgba(int r, int g, int b, int a = 255);
+
+// Writes the bytes to path through the tool's safe write; empty bytes are an encoder failure.
+bool writeFile(const std::string& path, const std::string& bytes);
+bool writePng(const std::string& path, const Picture& p);
+
+// A soft round dot for sparks, white with its alpha falling off to the rim.
+Picture softDot(int size);
+
+// A rounded plate of any size with a rim.
+Picture plate(int width, int height, double radius, double rimWidth, std::uint32_t fill, std::uint32_t rim);
+
+// The pictures of the game's demo data, written into the tree of its GameData folder.
+bool paintCindrel(const std::string& gameData);
