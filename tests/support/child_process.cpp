@@ -1,10 +1,12 @@
 #include "child_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -20,6 +22,14 @@ ChildResult runChild(const std::string& program, const ChildOptions& options)
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         return result;
 
+    // Made before the fork: between fork and exec the child must not allocate, since another
+    // thread of the test may have held the allocator's lock when it was copied.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : options.args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(outPipe[1], 1);
@@ -32,11 +42,6 @@ ChildResult runChild(const std::string& program, const ChildOptions& options)
         }
         if (!options.workingDir.empty() && chdir(options.workingDir.c_str()) != 0)
             _exit(126);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const auto& a : options.args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -46,11 +51,17 @@ ChildResult runChild(const std::string& program, const ChildOptions& options)
     const auto deadline = std::chrono::steady_clock::now()
         + std::chrono::milliseconds(static_cast<long>(options.timeoutSeconds * 1000));
     bool signalSent = options.signalWhenOutput.empty();
+    std::optional<std::chrono::steady_clock::time_point> signalAt;
     bool outOpen = true;
     bool errOpen = true;
     while (outOpen || errOpen) {
         pollfd fds[2] = {{outOpen ? outPipe[0] : -1, POLLIN, 0}, {errOpen ? errPipe[0] : -1, POLLIN, 0}};
-        const int ready = poll(fds, 2, 50);
+        int waitMs = 50;
+        if (signalAt && !signalSent) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*signalAt - std::chrono::steady_clock::now());
+            waitMs = static_cast<int>(std::clamp<long>(left.count(), 0, 50));
+        }
+        const int ready = poll(fds, 2, waitMs);
         if (ready < 0 && errno != EINTR)
             break;
         char buffer[4096];
@@ -64,7 +75,10 @@ ChildResult runChild(const std::string& program, const ChildOptions& options)
             }
             (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
         }
-        if (!signalSent && result.out.find(options.signalWhenOutput) != std::string::npos) {
+        if (!signalSent && !signalAt && result.out.find(options.signalWhenOutput) != std::string::npos)
+            signalAt = std::chrono::steady_clock::now()
+                + std::chrono::microseconds(static_cast<long>(options.signalDelaySeconds * 1e6));
+        if (!signalSent && signalAt && std::chrono::steady_clock::now() >= *signalAt) {
             kill(pid, options.signalToSend);
             signalSent = true;
         }
