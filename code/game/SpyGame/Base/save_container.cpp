@@ -4,7 +4,9 @@
 #include "ox3k/util/a_log.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -34,8 +36,9 @@ u32 loadU32(const u8* p) { return u32{p[0]} | u32{p[1]} << 8 | u32{p[2]} << 16 |
 u64 loadU64(const u8* p)
 {
     u64 value = 0;
-    for (int i = 7; i >= 0; --i)
-        value = value << 8 | p[i];
+    std::memcpy(&value, p, sizeof value);
+    if constexpr (std::endian::native == std::endian::big)
+        value = __builtin_bswap64(value);
     return value;
 }
 
@@ -45,12 +48,45 @@ void SaveLoadEntity::SaveChildren(SaveLoadSystem&) {}
 
 void SaveLoadEntity::LoadChildren(SaveLoadSystem&) {}
 
+namespace {
+
+constexpr u64 kEveryByte = 0x0101010101010101ull;
+
+// The checksum's share of the eight bytes at p (byte 0 lowest), given x, the XOR of every byte
+// after them; x becomes the XOR from p on. Within the word, three shifts give each byte the XOR
+// of itself and every byte above it; x laid over every byte extends that to the end, and the
+// eight results are summed at once.
+inline u32 wordShare(const u8* p, u8& x)
+{
+    u64 word = loadU64(p);
+    word ^= word >> 8;
+    word ^= word >> 16;
+    word ^= word >> 32;
+    word ^= kEveryByte * x;
+    constexpr u64 kEvenBytes = 0x00FF00FF00FF00FFull;
+    const u64 pairs = (word & kEvenBytes) + ((word >> 8) & kEvenBytes);
+    x = static_cast<u8>(word);
+    return static_cast<u32>((pairs * 0x0001000100010001ull) >> 48);
+}
+
+// The XOR of the bytes of n words.
+u8 xorOfWords(const u8* p, std::size_t n)
+{
+    u64 all = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        all ^= loadU64(p + 8 * i);
+    all ^= all >> 32;
+    all ^= all >> 16;
+    all ^= all >> 8;
+    return static_cast<u8>(all);
+}
+
+} // namespace
+
 u32 save_checksum(const u8* data, std::size_t size)
 {
     // From the end towards the start, x is the XOR of the bytes from k to the end, and the sum
-    // adds it at every k. Eight bytes at a time: within a word (byte 0 lowest) the XOR of each
-    // byte with every byte above it comes from three shifts; the XOR of what lies beyond the
-    // word is then laid over every byte, and the eight results are summed at once.
+    // adds it at every k. The bytes past the last whole word go one by one.
     u32 sum = 0;
     u8 x = 0;
     std::size_t k = size;
@@ -59,19 +95,29 @@ u32 save_checksum(const u8* data, std::size_t size)
         x ^= data[k];
         sum += x;
     }
-    constexpr u64 kEveryByte = 0x0101010101010101ull;
-    constexpr u64 kEvenBytes = 0x00FF00FF00FF00FFull;
-    while (k > 0) {
-        k -= 8;
-        u64 word = loadU64(data + k);
-        word ^= word >> 8;
-        word ^= word >> 16;
-        word ^= word >> 32;
-        word ^= kEveryByte * x;
-        const u64 pairs = (word & kEvenBytes) + ((word >> 8) & kEvenBytes);
-        sum += static_cast<u32>((pairs * 0x0001000100010001ull) >> 48);
-        x = static_cast<u8>(word);
+    // The words go in four lanes side by side, so the sums do not wait on each other: each
+    // lane starts from the XOR of everything above it, which a quick pass over the lanes above
+    // gives. Words below the lanes go last.
+    constexpr std::size_t kLanes = 4;
+    const std::size_t words = k / 8;
+    const std::size_t perLane = words / kLanes;
+    const std::size_t below = words - perLane * kLanes;
+    const u8* lane[kLanes];
+    u8 laneX[kLanes];
+    for (std::size_t i = kLanes; i-- > 0;) {
+        lane[i] = data + 8 * (below + i * perLane);
+        laneX[i] = i + 1 == kLanes ? x : static_cast<u8>(laneX[i + 1] ^ xorOfWords(lane[i + 1], perLane));
     }
+    u32 laneSum[kLanes] = {};
+    for (std::size_t w = perLane; w-- > 0;) {
+        for (std::size_t i = 0; i < kLanes; ++i)
+            laneSum[i] += wordShare(lane[i] + 8 * w, laneX[i]);
+    }
+    for (std::size_t i = 0; i < kLanes; ++i)
+        sum += laneSum[i];
+    x = perLane > 0 ? laneX[0] : x;
+    for (std::size_t w = below; w-- > 0;)
+        sum += wordShare(data + 8 * w, x);
     return sum;
 }
 
@@ -109,10 +155,58 @@ bool load_string_list(aByteReader& in, std::list<std::string>& list)
     return true;
 }
 
+namespace {
+
+std::size_t keyHash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+} // namespace
+
+void SaveLoadSystem::clearIndex()
+{
+    m_records = {};
+    m_index = {};
+    m_nextRecord = 0;
+}
+
+void SaveLoadSystem::index()
+{
+    Record& record = m_records.back();
+    const std::size_t mask = m_index.size() - 1;
+    for (std::size_t at = keyHash(record.key) & mask;; at = (at + 1) & mask) {
+        u32& slot = m_index[at];
+        if (slot == 0) {
+            slot = static_cast<u32>(m_records.size());
+            record.found = true;
+            return;
+        }
+        if (m_records[slot - 1].key == record.key)
+            return;
+    }
+}
+
+const SaveLoadSystem::Record* SaveLoadSystem::find(std::string_view key)
+{
+    const Record* found = nullptr;
+    if (m_nextRecord < m_records.size() && m_records[m_nextRecord].found && m_records[m_nextRecord].key == key) {
+        found = &m_records[m_nextRecord];
+    } else if (!m_index.empty()) {
+        const std::size_t mask = m_index.size() - 1;
+        for (std::size_t at = keyHash(key) & mask; m_index[at] != 0; at = (at + 1) & mask) {
+            if (m_records[m_index[at] - 1].key == key) {
+                found = &m_records[m_index[at] - 1];
+                break;
+            }
+        }
+    }
+    if (found)
+        m_nextRecord = static_cast<std::size_t>(found - m_records.data()) + 1;
+    return found;
+}
+
 void SaveLoadSystem::BeginSave(const std::string& path, u32 format)
 {
     m_path = path;
-    m_index.clear();
+    clearIndex();
     m_loadBuffer.reset();
     m_saveBuffer.clear();
     m_saveBuffer.reserve(64 * 1024);
@@ -179,7 +273,7 @@ bool SaveLoadSystem::Finish()
         }
     }
     m_saveBuffer = {};
-    m_index.clear();
+    clearIndex();
     m_loadBuffer.reset();
     m_state = State::Idle;
     return result;
@@ -187,7 +281,7 @@ bool SaveLoadSystem::Finish()
 
 bool SaveLoadSystem::refuseLoad(State before)
 {
-    m_index.clear();
+    clearIndex();
     m_loadBuffer.reset();
     a_log("SaveLoadSystem: file \"%s\" load failed!", m_path.c_str());
     // A save in progress lost its buffer with the attempt.
@@ -201,7 +295,7 @@ bool SaveLoadSystem::BeginLoad(const std::string& path, u32 format)
 {
     const State before = m_state;
     m_path = path;
-    m_index.clear();
+    clearIndex();
     m_loadBuffer.reset();
     m_saveBuffer = {};
 
@@ -234,7 +328,11 @@ bool SaveLoadSystem::BeginLoad(const std::string& path, u32 format)
         a_log("SaveLoadSystem: file \"%s\" cannot hold its records: %s", path.c_str(), in.error());
         return refuseLoad(before);
     }
-    m_index.reserve(count);
+    std::size_t slots = 16;
+    while (slots < 2 * std::size_t{count})
+        slots *= 2;
+    m_index.assign(slots, 0);
+    m_records.reserve(count);
     for (u32 i = 0; i < count; ++i) {
         const u8* key = bytes + in.position();
         const void* end = std::memchr(key, 0, in.remaining());
@@ -249,8 +347,8 @@ bool SaveLoadSystem::BeginLoad(const std::string& path, u32 format)
             a_log("SaveLoadSystem: file \"%s\" record %u of %u: %s", path.c_str(), i + 1, count, in.error());
             return refuseLoad(before);
         }
-        // The first record of a key wins.
-        m_index.try_emplace(std::string_view(reinterpret_cast<const char*>(key), keyLength), Record{payload, length});
+        m_records.push_back({std::string_view(reinterpret_cast<const char*>(key), keyLength), payload, length});
+        index();
     }
     m_recordCount = count;
     m_state = State::Loaded;
@@ -270,10 +368,10 @@ bool SaveLoadSystem::LoadEntity(SaveLoadEntity& entity)
     entity.LoadChildren(*this);
     if (m_state != State::Loaded)
         return false;  // a child ended the load
-    const auto found = m_index.find(std::string_view(entity.GetKey().c_str()));
-    if (found == m_index.end())
+    const Record* found = find(std::string_view(entity.GetKey().c_str()));
+    if (!found)
         return false;
-    const Record record = found->second;
+    const Record record = *found;
     aByteReader in(record.payload, record.size);
     const bool taken = entity.LoadSelf(*this, in);
     if (in.failed() || !taken) {
@@ -283,7 +381,7 @@ bool SaveLoadSystem::LoadEntity(SaveLoadEntity& entity)
     }
     if (in.remaining() != 0) {
         a_log("SaveLoadSystem: file \"%s\" record \"%s\": %zu of its %zu bytes left unread", m_path.c_str(),
-            entity.GetKey().c_str(), in.remaining(), record.size);
+            entity.GetKey().c_str(), in.remaining(), std::size_t{record.size});
     }
     return true;
 }

@@ -26,7 +26,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class SaveLoadSystem;
@@ -118,12 +117,19 @@ public:
     u32 GetRecordCount() const { return m_recordCount; }
 
 private:
+    // A record of the loaded file: its key and payload inside the file's bytes.
     struct Record {
+        std::string_view key;
         const u8* payload = nullptr;
-        std::size_t size = 0;
+        u32 size = 0;
+        bool found = false;  // the first record of its key: the one loads find
     };
 
     bool refuseLoad(State before);
+    void clearIndex();
+    // Indexes the last record of m_records unless its key is there already.
+    void index();
+    const Record* find(std::string_view key);
 
     State m_state = State::Idle;
     std::string m_path;
@@ -136,7 +142,13 @@ private:
     int m_writingPayload = 0;
     // Loaded: the unscrambled file, and the records' keys and payloads inside it.
     std::unique_ptr<u8[]> m_loadBuffer;
-    std::unordered_map<std::string_view, Record> m_index;
+    std::vector<Record> m_records;  // in file order
+    // Indexes into m_records plus 1 (0: free), by key hash: open addressing over a power-of-two
+    // table at most half full, so nothing is allocated per record.
+    std::vector<u32> m_index;
+    // Objects load in the order they were saved (children first both ways), so the record
+    // after the last one loaded is tried before the index.
+    std::size_t m_nextRecord = 0;
 };
 
 // The container's checksum of bytes b[0..n-1]: the sum, modulo 2^32, over every position k of
