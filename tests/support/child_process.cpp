@@ -9,8 +9,11 @@
 #include <optional>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace testing_support {
 
@@ -22,28 +25,45 @@ ChildResult runChild(const std::string& program, const ChildOptions& options)
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         return result;
 
-    // Made before the fork: between fork and exec the child must not allocate, since another
-    // thread of the test may have held the allocator's lock when it was copied.
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const auto& a : options.args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // The test's own environment with the options' changes.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        environment.emplace_back(*entry);
+    for (const auto& [name, value] : options.env) {
+        const std::string prefix = name + "=";
+        std::erase_if(environment, [&](const std::string& entry) { return entry.starts_with(prefix); });
+        if (value)
+            environment.push_back(prefix + *value);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
 
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(outPipe[1], 1);
-        dup2(errPipe[1], 2);
-        for (const auto& [name, value] : options.env) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        if (!options.workingDir.empty() && chdir(options.workingDir.c_str()) != 0)
-            _exit(126);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+    // Spawned, not forked: the child shares the test's memory until it runs the program, so
+    // starting it costs the same however large the test (a sanitized test is large), and
+    // threads of the test may start children side by side.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    if (!options.workingDir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.workingDir.c_str());
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        for (const int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+            close(fd);
+        // As a shell says it: 126 for a folder it cannot enter, 127 for a program it cannot run.
+        result.exited = true;
+        result.exitCode = !options.workingDir.empty() && access(options.workingDir.c_str(), X_OK) != 0 ? 126 : 127;
+        return result;
     }
     close(outPipe[1]);
     close(errPipe[1]);

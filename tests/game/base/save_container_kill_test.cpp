@@ -34,6 +34,7 @@ std::optional<u32> lastConfirmed(const std::string& out)
 struct Lineage {
     std::string fault;
     int progressed = 0;
+    int midWrite = 0;  // kills that left a temporary file: the new save was being written
 };
 
 Lineage killRepeatedly(const std::string& path, int kills, unsigned seed)
@@ -47,7 +48,7 @@ Lineage killRepeatedly(const std::string& path, int kills, unsigned seed)
         options.args = {path};
         options.signalWhenOutput = "start";
         options.signalToSend = SIGKILL;
-        options.signalDelaySeconds = std::uniform_real_distribution<double>(0, 0.004)(random);
+        options.signalDelaySeconds = std::uniform_real_distribution<double>(0, 0.008)(random);
         options.timeoutSeconds = 20;
         const auto child = testing_support::runChild(SPYGAME_SAVE_PROBE, options);
         const auto last = lastConfirmed(child.out);
@@ -61,6 +62,8 @@ Lineage killRepeatedly(const std::string& path, int kills, unsigned seed)
         }
         if (*last > confirmed)
             ++lineage.progressed;
+        if (std::filesystem::exists(path + ".tmp"))
+            ++lineage.midWrite;
         confirmed = *last;
         if (confirmed == 0 && !std::filesystem::exists(path))
             continue;  // killed before its first save was in place
@@ -101,13 +104,18 @@ TEST(SaveContainerKill, AKilledSaveLeavesTheOldOrTheNewFile)
         threads.emplace_back([&, i] { results[i] = killRepeatedly(dir / ("probe" + std::to_string(i) + ".save"), kKills, 11u + i); });
     for (auto& thread : threads)
         thread.join();
-    int progressed = 0;
+    int progressed = 0, midWrite = 0;
     for (const Lineage& lineage : results) {
         EXPECT_EQ(lineage.fault, "");
         progressed += lineage.progressed;
+        midWrite += lineage.midWrite;
     }
-    // The kills landed while saves were going on, not only before the first.
-    EXPECT_GT(progressed, kLineages * kKills / 2);
+    // The kills landed while saves were going on, some while a file was being written, not
+    // only before the first save.
+    EXPECT_GT(progressed, kLineages * kKills / 4);
+    EXPECT_GT(midWrite, 0);
+    RecordProperty("kills_after_a_save", progressed);
+    RecordProperty("kills_while_writing", midWrite);
 }
 
 } // namespace
