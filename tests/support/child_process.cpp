@@ -1,14 +1,19 @@
 #include "child_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace testing_support {
 
@@ -20,25 +25,45 @@ ChildResult runChild(const std::string& program, const ChildOptions& options)
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
         return result;
 
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(outPipe[1], 1);
-        dup2(errPipe[1], 2);
-        for (const auto& [name, value] : options.env) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        if (!options.workingDir.empty() && chdir(options.workingDir.c_str()) != 0)
-            _exit(126);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const auto& a : options.args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : options.args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    // The test's own environment with the options' changes.
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        environment.emplace_back(*entry);
+    for (const auto& [name, value] : options.env) {
+        const std::string prefix = name + "=";
+        std::erase_if(environment, [&](const std::string& entry) { return entry.starts_with(prefix); });
+        if (value)
+            environment.push_back(prefix + *value);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    // Spawned, not forked: the child shares the test's memory until it runs the program, so
+    // starting it costs the same however large the test (a sanitized test is large), and
+    // threads of the test may start children side by side.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    if (!options.workingDir.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.workingDir.c_str());
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        for (const int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+            close(fd);
+        // As a shell says it: 126 for a folder it cannot enter, 127 for a program it cannot run.
+        result.exited = true;
+        result.exitCode = !options.workingDir.empty() && access(options.workingDir.c_str(), X_OK) != 0 ? 126 : 127;
+        return result;
     }
     close(outPipe[1]);
     close(errPipe[1]);
@@ -46,11 +71,17 @@ ChildResult runChild(const std::string& program, const ChildOptions& options)
     const auto deadline = std::chrono::steady_clock::now()
         + std::chrono::milliseconds(static_cast<long>(options.timeoutSeconds * 1000));
     bool signalSent = options.signalWhenOutput.empty();
+    std::optional<std::chrono::steady_clock::time_point> signalAt;
     bool outOpen = true;
     bool errOpen = true;
     while (outOpen || errOpen) {
         pollfd fds[2] = {{outOpen ? outPipe[0] : -1, POLLIN, 0}, {errOpen ? errPipe[0] : -1, POLLIN, 0}};
-        const int ready = poll(fds, 2, 50);
+        int waitMs = 50;
+        if (signalAt && !signalSent) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*signalAt - std::chrono::steady_clock::now());
+            waitMs = static_cast<int>(std::clamp<long>(left.count(), 0, 50));
+        }
+        const int ready = poll(fds, 2, waitMs);
         if (ready < 0 && errno != EINTR)
             break;
         char buffer[4096];
@@ -64,7 +95,10 @@ ChildResult runChild(const std::string& program, const ChildOptions& options)
             }
             (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
         }
-        if (!signalSent && result.out.find(options.signalWhenOutput) != std::string::npos) {
+        if (!signalSent && !signalAt && result.out.find(options.signalWhenOutput) != std::string::npos)
+            signalAt = std::chrono::steady_clock::now()
+                + std::chrono::microseconds(static_cast<long>(options.signalDelaySeconds * 1e6));
+        if (!signalSent && signalAt && std::chrono::steady_clock::now() >= *signalAt) {
             kill(pid, options.signalToSend);
             signalSent = true;
         }

@@ -27,6 +27,8 @@ struct ChildOptions {
     // When set, the child receives this signal once its stdout contains the text.
     std::string signalWhenOutput;
     int signalToSend = 0;
+    // How long after that output the signal is sent.
+    double signalDelaySeconds = 0;
 };
 
 ChildResult runChild(const std::string& program, const ChildOptions& options = {});

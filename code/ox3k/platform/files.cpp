@@ -170,6 +170,25 @@ bool removeFile(std::string_view path)
     return ::unlink(toOsPath(path).c_str()) == 0;
 }
 
+namespace {
+
+// Makes a rename inside the folder durable. A file system that cannot sync folders (EINVAL)
+// orders its metadata some other way and is taken at its word; any other failure, opening the
+// folder included, means the new entry is not known to be on the disk.
+bool syncFolder(const std::string& file)
+{
+    const std::size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return false;
+    const bool synced = detail::syncDescriptor(dir) == 0 || errno == EINVAL;
+    ::close(dir);
+    return synced;
+}
+
+} // namespace
+
 bool writeFileAtomic(std::string_view path, const void* data, std::size_t size)
 {
     forgetFolderListings();
@@ -178,19 +197,10 @@ bool writeFileAtomic(std::string_view path, const void* data, std::size_t size)
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
-    bool ok = detail::writeAll(fd, data, size) && ::fsync(fd) == 0;
+    bool ok = detail::writeAll(fd, data, size) && detail::syncDescriptor(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), target.c_str()) == 0) {
-        // Make the rename itself durable: sync the folder that holds the entry.
-        const std::size_t slash = target.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dir >= 0) {
-            ::fsync(dir);
-            ::close(dir);
-        }
-        return true;
-    }
+    if (ok && ::rename(temp.c_str(), target.c_str()) == 0)
+        return syncFolder(target);
     ::unlink(temp.c_str());
     return false;
 }

@@ -4,7 +4,9 @@
 #include "ox3k/util/a_file_server.h"
 #include "ox3k/util/a_log.h"
 #include "child_process.h"
+#include "disk_syncs.h"
 #include "fifo.h"
+#include "full_disk.h"
 #include "temp_dir.h"
 #include "zip_writer.h"
 
@@ -465,6 +467,72 @@ TEST_F(FileTest, WritesReplaceWholeFilesOnDisk)
     zip("x/Arch.zip", {{"a.txt", "zip"}});
     EXPECT_FALSE(file_writeFull("xd:Arch/a.txt", "new", 3));
     EXPECT_EQ(read("xd:Arch/a.txt"), "zip");
+}
+
+// The order that makes a replaced file survive a crash or a power loss: the new bytes are synced
+// while the old file still stands, then renamed over it, then the folder holding the new entry
+// is synced.
+TEST_F(FileTest, AWriteIsOnTheDiskBeforeItReplacesTheOldFileAndTheFolderIsSyncedAfter)
+{
+    std::filesystem::create_directories(dir / "x/Saves");
+    const std::string target = dir / "x/Saves/game.save";
+    ASSERT_TRUE(file_writeFull("xd:Saves/game.save", "old", 3));
+    testing_support::DiskSyncs syncs(target);
+    ASSERT_TRUE(file_writeFull("xd:Saves/game.save", "new!", 4));
+
+    const auto& seen = syncs.syncs();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].path, target + ".tmp");
+    EXPECT_EQ(seen[0].watched, "old");
+    EXPECT_EQ(seen[1].path, dir / "x/Saves");
+    EXPECT_EQ(seen[1].watched, "new!");
+    EXPECT_FALSE(testing_support::exists(target + ".tmp"));
+}
+
+// Whatever step fails, the caller is told, and a failure before the rename keeps the old file
+// whole with no temporary file left behind.
+TEST_F(FileTest, AFailedWriteIsToldAndKeepsTheOldFile)
+{
+    std::filesystem::create_directories(dir / "x/Saves");
+    const std::string target = dir / "x/Saves/game.save";
+    struct Case {
+        const char* name;
+        std::function<bool()> write;
+        const char* left;  // the file afterwards
+    } cases[] = {
+        {"full disk",
+            [] {
+                testing_support::FullDisk disk(2);
+                return file_writeFull("xd:Saves/game.save", "new!", 4);
+            },
+            "old"},
+        {"file sync fails",
+            [&] {
+                testing_support::DiskSyncs syncs(target, [&](const std::string& path) { return path == target + ".tmp"; });
+                return file_writeFull("xd:Saves/game.save", "new!", 4);
+            },
+            "old"},
+        {"folder sync fails: in place, not known to be on the disk",
+            [&] {
+                testing_support::DiskSyncs syncs(target, [&](const std::string& path) { return path == dir / "x/Saves"; });
+                return file_writeFull("xd:Saves/game.save", "new!", 4);
+            },
+            "new!"},
+        {"temporary name taken by a folder",
+            [&] {
+                std::filesystem::create_directories(target + ".tmp/x");
+                const bool written = file_writeFull("xd:Saves/game.save", "new!", 4);
+                std::filesystem::remove_all(target + ".tmp");
+                return written;
+            },
+            "old"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(file_writeFull("xd:Saves/game.save", "old", 3)) << c.name;
+        EXPECT_FALSE(c.write()) << c.name;
+        EXPECT_EQ(testing_support::readFile(target), c.left) << c.name;
+        EXPECT_FALSE(testing_support::exists(target + ".tmp")) << c.name;
+    }
 }
 
 TEST_F(FileTest, PathParts)

@@ -18,6 +18,19 @@ using WriteFunction = ssize_t (*)(int fd, const void* data, std::size_t size);
 inline std::atomic<WriteFunction> g_writeStandIn{nullptr};
 static_assert(std::atomic<WriteFunction>::is_always_lock_free, "the crash handler reads it");
 
+// A stand-in for fsync(), for tests that watch what the safe file write makes durable and when,
+// or that need a sync to fail: while one is installed, writeFileAtomic syncs the file and its
+// folder through it. It must behave like fsync(): 0, or -1 with errno set.
+using SyncFunction = int (*)(int fd);
+inline std::atomic<SyncFunction> g_syncStandIn{nullptr};
+
+inline int syncDescriptor(int fd)
+{
+    if (const SyncFunction standIn = g_syncStandIn.load(std::memory_order_relaxed))
+        return standIn(fd);
+    return ::fsync(fd);
+}
+
 inline ssize_t writeSome(int fd, const void* data, std::size_t size)
 {
     if (const WriteFunction standIn = g_writeStandIn.load(std::memory_order_relaxed))

@@ -30,10 +30,13 @@ MakeDirResult makeDirectory(std::string_view path);
 // Removes one file; false when it could not (missing, a folder, no permission).
 bool removeFile(std::string_view path);
 
-// Replaces the file with the bytes, atomically: writes "<path>.tmp" in the same folder, syncs it
-// and renames it over the target. On any failure the old file is untouched, the temporary file
-// is removed and the result is false.
-bool writeFileAtomic(std::string_view path, const void* data, std::size_t size);
+// Replaces the file with the bytes, atomically: writes "<path>.tmp" in the same folder, syncs it,
+// renames it over the target and syncs the folder, so the new entry survives a power loss too.
+// When anything before the rename fails, the old file is untouched, the temporary file is
+// removed and the result is false. When only the folder sync fails, the new bytes are in place
+// but not known to be on the disk, and the result is false as well: a caller told "saved" can
+// rely on it.
+[[nodiscard]] bool writeFileAtomic(std::string_view path, const void* data, std::size_t size);
 
 // Reads a whole regular file; nullopt when it is not one, cannot be opened or read. For small
 // system files.

@@ -36,9 +36,11 @@ bool file_isExistOnDisk(const std::string& path);
 bool file_isDir(const std::string& path);
 // The name is a folder on disk, or a folder entry stored inside an archive.
 bool file_isDirExist(const std::string& path);
-// Replaces the file with the bytes: written to a temporary file, synced and renamed over the
-// target, so a failed write keeps the old file. True when every byte was written.
-bool file_writeFull(const std::string& path, const void* data, u32 size);
+// Replaces the file with the bytes: written to a temporary file ("<name>.tmp" beside it),
+// synced, renamed over the target, and the folder synced, so neither a crash nor a full disk
+// ever leaves a cut file: the old one stays unless the new one is whole. True only when every
+// byte was written and is on the disk (platform::writeFileAtomic).
+[[nodiscard]] bool file_writeFull(const std::string& path, const void* data, u32 size);
 // The path the operating system knows a name by: its alias resolved by the file server (the
 // name unchanged while there is none), separators as the system writes them. Letter case is not
 // matched on disk.
