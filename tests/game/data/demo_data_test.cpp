@@ -13,6 +13,7 @@
 #include "ox3k/sound/a_music.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
+#include "spygame/base/game_aliases.h"
 #include "ox3k/util/a_format_wide.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_options_file.h"
@@ -90,18 +91,7 @@ protected:
         // program does not live in the home folder, and "home" cannot be moved).
         const aOptionsFile settings(kHome + "/Game.ini");
         language = settings.getValue("Other", "Language");
-        aFileServer& files = engine().files();
-        files.setAssign("gamedata", kHome + "/GameData/");
-        files.setAssign("images", "gamedata:Images/");
-        files.setAssign("sounds", "gamedata:Sounds/");
-        files.setAssign("ambients", "sounds:Ambient/");
-        files.setAssign("music", "gamedata:Music/");
-        files.setAssign("particles", "gamedata:Particles/");
-        files.setAssign("advanimations", "gamedata:AdvAnims/");
-        files.setAssign("video", "gamedata:Video/");
-        files.setAssign("language", "gamedata:Language/" + language + "/");
-        files.setAssign("fonts", "language:Fonts/");
-        files.setAssign("gui", "language:GUI/");
+        SetGameAliases(engine().files(), kHome + "/GameData/", language);
     }
     ~DemoDataTest() override
     {

@@ -25,6 +25,7 @@
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_timer.h"
+#include "spygame/base/game_aliases.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/base/res_loader.h"
 #include "spygame/base/res_manager.h"
@@ -70,17 +71,7 @@ public:
         a_log("Build: %u, %s %s", kBuildNumber, "release", "compilation");
         m_settings.Load("home:Game.ini");
         aFileServer& files = getFileServer();
-        files.setAssign("gamedata", "home:GameData/");
-        files.setAssign("images", "gamedata:Images/");
-        files.setAssign("sounds", "gamedata:Sounds/");
-        files.setAssign("ambients", "sounds:Ambient/");
-        files.setAssign("music", "gamedata:Music/");
-        files.setAssign("particles", "gamedata:Particles/");
-        files.setAssign("advanimations", "gamedata:AdvAnims/");
-        files.setAssign("video", "gamedata:Video/");
-        files.setAssign("language", "gamedata:Language/" + m_settings.GetLanguage() + "/");
-        files.setAssign("fonts", "language:Fonts/");
-        files.setAssign("gui", "language:GUI/");
+        SetGameAliases(files, "home:GameData/", m_settings.GetLanguage());
         m_cmdLine = std::make_unique<aCmdLine>(getCommandLine());
 
         // The window mode will be the player profile's; until profiles exist the game runs in a
