@@ -88,4 +88,12 @@ std::vector<std::string> listFilesRecursive(const std::string& root)
     return out;
 }
 
+std::vector<std::string> newLogMessages(const std::string& logPath, std::size_t& seen)
+{
+    std::vector<std::string> all = logMessages(logPath);
+    std::vector<std::string> fresh(all.begin() + static_cast<long>(std::min(seen, all.size())), all.end());
+    seen = all.size();
+    return fresh;
+}
+
 } // namespace testing_support

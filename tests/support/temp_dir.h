@@ -1,6 +1,7 @@
 // Temporary folders and environment overrides for tests.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ void writeFile(const std::string& path, const std::string& bytes);
 bool exists(const std::string& path);
 // The messages of an engine log file, one per line, without their time stamps.
 std::vector<std::string> logMessages(const std::string& logPath);
+// The messages written since the last call with the same counter, which it moves on: each step
+// of a test sees only what it logged itself.
+std::vector<std::string> newLogMessages(const std::string& logPath, std::size_t& seen);
 // Every regular file below root, as paths relative to it, sorted.
 std::vector<std::string> listFilesRecursive(const std::string& root);
 

@@ -61,10 +61,7 @@ protected:
     // The messages logged since the last call.
     Lines logged()
     {
-        const Lines all = testing_support::logMessages(dir / "test.log");
-        Lines fresh(all.begin() + static_cast<long>(std::min(m_seen, all.size())), all.end());
-        m_seen = all.size();
-        return fresh;
+        return testing_support::newLogMessages(dir / "test.log", m_seen);
     }
     bool loggedLine(const std::string& line)
     {
