@@ -8,7 +8,6 @@
 #include "ox3k/util/a_options_file.h"
 #include "spygame/base/res_manager.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 CSpyObjImage::CSpyObjImage(const CSceneServices& services)
@@ -145,12 +144,21 @@ private:
     const CSceneServices& m_services;
 };
 
-// A widget side from a float: truncated, and kept within what a widget can be.
+// A widget side from a float: truncated, and kept within what a widget can be (NaN is 0).
 u16 widgetSide(float value)
 {
     if (!(value > 0))
         return 0;
-    return static_cast<u16>(std::min(static_cast<long>(value), 65535L));
+    return value >= 65535.0f ? u16{65535} : static_cast<u16>(value);
+}
+
+// A widget coordinate from a float: truncated, and kept within 16 bits (NaN is 0), so that no
+// value from a damaged save goes through an undefined conversion.
+i16 widgetCoordinate(float value)
+{
+    if (!(value > -32768.0f))
+        return value == value ? i16{-32768} : i16{0};
+    return value >= 32767.0f ? i16{32767} : static_cast<i16>(value);
 }
 
 } // namespace
@@ -306,24 +314,27 @@ void CSpyObjText::SetPosition(aVector2 position)
     CSpyObject::SetPosition(position);
     if (!m_widget)
         return;
-    m_widget->SetX(static_cast<i16>(static_cast<int>(static_cast<float>(m_horzBorders) * m_scale.x + position.x)));
-    m_widget->SetY(static_cast<i16>(static_cast<int>(static_cast<float>(m_vertBorders) * m_scale.y + position.y)));
+    m_widget->SetX(widgetCoordinate(static_cast<float>(m_horzBorders) * m_scale.x + position.x));
+    m_widget->SetY(widgetCoordinate(static_cast<float>(m_vertBorders) * m_scale.y + position.y));
 }
 
 void CSpyObjText::SetScale(aVector2 scale, bool keepCentre)
 {
     CSpyObject::SetScale(scale, false);
-    // The requested scale, before clamping, as the size change is measured by it.
-    const float dW = static_cast<float>(m_width) * scale.x - m_currentWidth;
-    const float dH = static_cast<float>(m_height) * scale.y - m_currentHeight;
+    // The size change is measured by the requested scale, before clamping (a negative one
+    // shrinks the box below 0); a scale that is not a number requests nothing but the clamp.
+    const float requestedX = scale.x == scale.x ? scale.x : m_scale.x;
+    const float requestedY = scale.y == scale.y ? scale.y : m_scale.y;
+    const float dW = static_cast<float>(m_width) * requestedX - m_currentWidth;
+    const float dH = static_cast<float>(m_height) * requestedY - m_currentHeight;
     const float factor = (m_scale.x + m_scale.y) * kFontScale;
     m_currentWidth += dW;
     m_currentHeight += dH;
     if (m_widget) {
         m_widget->SetFontSize(m_fontSize * factor);
         m_widget->SetLineSpacing(m_lineSpacing * factor);
-        m_widget->SetWidth(widgetSide(m_currentWidth - 2.0f * static_cast<float>(m_horzBorders) * scale.x + kFontScale));
-        m_widget->SetHeight(widgetSide(m_currentHeight - 2.0f * static_cast<float>(m_vertBorders) * scale.y + kFontScale));
+        m_widget->SetWidth(widgetSide(m_currentWidth - 2.0f * static_cast<float>(m_horzBorders) * requestedX + kFontScale));
+        m_widget->SetHeight(widgetSide(m_currentHeight - 2.0f * static_cast<float>(m_vertBorders) * requestedY + kFontScale));
     }
     if (keepCentre)
         SetPosition({m_position.x - dW * 0.5f, m_position.y - dH * 0.5f});
