@@ -41,11 +41,10 @@ CSpyObject* CSpyObjImage::CopyFrom(const CSpyObject& other)
     if (&other == this)
         return this;
     CSpyObject::CopyFrom(other);
-    if (other.GetClassName() == GetClassName()) {
-        // Same class name, same C++ kind: the factory makes one class per name.
-        const auto& image = static_cast<const CSpyObjImage&>(other);
-        m_image = image.m_image;
-        m_icon = image.m_icon;
+    const auto* image = dynamic_cast<const CSpyObjImage*>(&other);
+    if (image && other.GetClassName() == GetClassName()) {
+        m_image = image->m_image;
+        m_icon = image->m_icon;
     }
     return this;
 }
@@ -264,9 +263,10 @@ CSpyObject* CSpyObjText::CopyFrom(const CSpyObject& other)
     if (&other == this)
         return this;
     CSpyObjImage::CopyFrom(other);
-    if (other.GetClassName() != GetClassName())
+    const auto* source = dynamic_cast<const CSpyObjText*>(&other);
+    if (!source || other.GetClassName() != GetClassName())
         return this;
-    const auto& text = static_cast<const CSpyObjText&>(other);
+    const CSpyObjText& text = *source;
     m_fontName = text.m_fontName;
     m_fontSize = text.m_fontSize;
     m_lineSpacing = text.m_lineSpacing;
