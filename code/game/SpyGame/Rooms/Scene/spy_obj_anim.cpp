@@ -86,7 +86,12 @@ bool CSpyObjAnimation::HitTest(int x, int y)
     if (!picture)
         return false;
     const HitPicture hit{picture->getWidth(), picture->getHeight(), icon ? kUnscaled : m_scale, !icon};
-    return PictureHitTest(x, y, hit, [picture](int px, int py) { return picture->getPixel(px, py); });
+    // The sprite reads its frame's rectangle of a larger picture: a point outside the frame
+    // (only a scale loaded as negative gets there) must not read a neighbour's pixels.
+    return PictureHitTest(x, y, hit, [&](int px, int py) {
+        const bool inside = px >= 0 && py >= 0 && px < static_cast<int>(hit.width) && py < static_cast<int>(hit.height);
+        return inside ? picture->getPixel(px, py) : 0u;
+    });
 }
 
 float CSpyObjAnimation::GetWidth() const
