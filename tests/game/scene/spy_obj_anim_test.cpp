@@ -7,6 +7,7 @@
 #include "scene_fixture.h"
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -470,6 +471,35 @@ TEST_F(AnimObjectTest, HitsFollowThePixelsOfTheCurrentFrame)
         EXPECT_TRUE(strict->HitTest(105, 55)) << name;
         EXPECT_FALSE(strict->HitTest(106, 50)) << name;
         EXPECT_FALSE(strict->HitTest(100, 56)) << name;
+    }
+}
+
+TEST_F(AnimObjectTest, ARecordOfOddFloatsLoadsAndTheHitTestsStillAnswer)
+{
+    // Scale x not a number, position far beyond 16 bits, any angle bits: a saved file may hold
+    // them all, and the hit tests must still answer.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Bytes odd;
+    aByteWriter out(odd);
+    for (const float v : {1e30f, -1e30f, nan, 1.0f})
+        out.writeFloat(v);
+    out.writeU32(0xFFFFFFFF);
+    out.writeFloat(nan);
+    out.writeU8(0);
+    out.writeU8(0);
+    std::unique_ptr<CSpyObject> kinds[] = {object<CSpyObjAnimation>("walk", "room", 3, 4, "AlphaClick=0\n"),
+        object<CSpyObjAdvAnim>("fountain", "room", 3, 4, "AlphaClick=0\n")};
+    for (auto& kind : kinds) {
+        Bytes bytes = odd;
+        const Bytes extras = saved(*kind);
+        bytes.insert(bytes.end(), extras.begin() + 26, extras.end());
+        ASSERT_TRUE(load(*kind, bytes)) << kind->GetClassName();
+        // A width that is not a number measures nothing to hit.
+        for (const int x : {0, 3, 1000, -1000})
+            EXPECT_FALSE(kind->HitTest(x, 4)) << kind->GetClassName() << " " << x;
+        // A scale that is a number again: the far position lands somewhere, and the test answers.
+        kind->SetScale({1, 1}, false);
+        kind->HitTest(3, 4);
     }
 }
 
