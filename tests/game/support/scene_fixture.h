@@ -15,6 +15,11 @@ namespace game_testing {
 
 class SceneTest : public ResourceTest {
 protected:
+    explicit SceneTest(testing_support::TestVideo video = testing_support::TestVideo::Null)
+        : ResourceTest(video)
+    {
+    }
+
     // A reader holding the ini text, positioned on its first section (or on the named one).
     static aOptionsFile section(const std::string& text, const std::string& name = {})
     {
