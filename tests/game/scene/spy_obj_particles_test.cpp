@@ -4,6 +4,9 @@
 #include "ox3k/gfx/a_particles.h"
 #include "scene_fixture.h"
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -412,6 +415,22 @@ TEST_F(ParticlesTest, TheRecordIsTheCommonOneAndTheSystemFollowsTheLoadedScale)
     EXPECT_FALSE(other->LoadSelf(system, shortIn));
     EXPECT_EQ(saved(*other), before);
     EXPECT_FLOAT_EQ(p.emitterSize[0], 10);
+
+    // A scale that is no number or infinite, as a damaged record may hold: stored as read, the
+    // system goes to nothing, and the next scale is the prototype's again.
+    for (const float odd : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Bytes record = bytes;
+        std::memcpy(&record[8], &odd, sizeof odd);
+        aByteReader oddIn(record.data(), record.size());
+        ASSERT_TRUE(other->LoadSelf(system, oddIn));
+        EXPECT_FLOAT_EQ(p.emitterSize[0], 0) << odd;
+        other->Update(0.1f);
+        for (const auto& particle : live(*other))
+            ASSERT_TRUE(std::isfinite(particle.size)) << odd;
+        other->SetScale({1, 1}, false);
+        EXPECT_FLOAT_EQ(p.emitterSize[0], 10) << odd;
+        EXPECT_FLOAT_EQ(p.size[0], 1.5f) << odd;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "spygame/base/res_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 CSpyObjParticles::CSpyObjParticles(const CSceneServices& services)
     : CSpyObject(services)
@@ -98,8 +99,18 @@ void CSpyObjParticles::SetScale(aVector2 scale, bool keepCentre)
     Rescale(old, m_scale);
 }
 
+namespace {
+
+// A scale the parameters can be multiplied by: a loaded record may hold anything, and a
+// parameter made infinite or not a number would never come back by a ratio.
+float usableScale(float scale) { return std::isfinite(scale) && scale > 0 ? scale : 0.0f; }
+
+} // namespace
+
 void CSpyObjParticles::Rescale(aVector2 oldScale, aVector2 newScale)
 {
+    oldScale = {usableScale(oldScale.x), usableScale(oldScale.y)};
+    newScale = {usableScale(newScale.x), usableScale(newScale.y)};
     if (!m_system || (oldScale.x == newScale.x && oldScale.y == newScale.y))
         return;
     aParticleSystem::Params& params = m_system->params;
