@@ -47,9 +47,10 @@ public:
     // so that the effect shows already under way.
     void Reset() override;
     void SetPosition(aVector2 position) override;
-    // Scales the emitter's width (x) and height (y), the particle sizes and the particle life
-    // range by the ratio of the new scale to the old one, and each live particle's size, size
-    // change and remaining life along. Speeds, spread and gravity stay. From an old scale of 0
+    // Scales the emitter's width (x) and height (y), the three size values (start, end and
+    // variance alike) and the particle life range by the ratio of the new scale to the old one,
+    // and each live particle's size, size change and lifetime along (its age too, so that the
+    // time it has left scales the same). Speeds, spread and gravity stay. From an old scale of 0
     // there is no ratio: that axis's parameters are the prototype's times the new scale, and
     // the live particles stay as they are.
     void SetScale(aVector2 scale, bool keepCentre) override;
