@@ -186,10 +186,12 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
     const auto frames = loadingFrames(text);
     ASSERT_GE(frames.size(), 3u) << text;
     double last = 0;
-    std::size_t withinBudget = 0;
+    std::size_t withinBudget = 0, noFileEnded = 0;
     for (const LoadingFrame& frame : frames) {
         EXPECT_GE(frame.progress, last);
-        EXPECT_GT(frame.files, 0);  // each slice loads something
+        // Each slice loads something: a file, or pieces of a sound that a later slice ends (a
+        // slow machine may need a few slices for the longest demo sound, never most of them).
+        noFileEnded += frame.files == 0 ? 1 : 0;
         last = frame.progress;
         EXPECT_NEAR(frame.bar, kBarWidth * frame.progress, 1.0);  // the logged progress is rounded
         // No file is begun once the step's 100 ms are spent; the one begun last takes its own time.
@@ -197,6 +199,8 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
         withinBudget += frame.ms <= 120 ? 1 : 0;
     }
     EXPECT_EQ(frames.back().progress, 1.0);
+    EXPECT_GT(frames.back().files, 0);
+    EXPECT_LE(noFileEnded * 3, frames.size()) << text.substr(text.find("\tLoading. Frame 1:"));
     // Most frames hold about 100 ms of loading (a slow machine may stretch a file past it).
     EXPECT_GE(withinBudget * 2, frames.size()) << text.substr(text.find("\tLoading. Frame 1:"));
 
