@@ -427,6 +427,21 @@ TEST_F(ImageSceneTest, ScalingATextResizesItsWidgetAndFont)
     EXPECT_EQ(widget.GetWidth(), 0);
 }
 
+TEST_F(ImageSceneTest, UpdateLaysTheWidgetOutEvenWhenPaused)
+{
+    pixelFont();
+    auto text = make<CSpyObjText>("[t]\nX=0\nY=0\nImage=\nWidth=40\nHeight=20\nFont=Pixel\n");
+    text->Reset();
+    text->SetText(u"ab cd");
+    EXPECT_FALSE(text->GetWidget()->IsLayoutDirty());  // SetText lays out at once
+    text->SetPaused(true);
+    text->SetScale({2, 2}, false);
+    EXPECT_TRUE(text->GetWidget()->IsLayoutDirty());
+    text->Update(0.02f);
+    EXPECT_FALSE(text->GetWidget()->IsLayoutDirty());
+    EXPECT_GT(text->GetWidget()->GetTextWidth(), 0);
+}
+
 TEST_F(ImageSceneTest, ATextIsHitOnItsWidgetOrOnItsPicture)
 {
     picture("half", 4, 2, alphaPicture(4, 2, [](int x, int) -> u32 { return x < 2 ? 255u : 0u; }));
