@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <set>
 #include <utility>
@@ -518,6 +519,16 @@ TEST_F(ImageSceneTest, SavedSizesDoNotSurviveTheLoad)
     EXPECT_FLOAT_EQ(text->GetWidth(), 40);
     EXPECT_FLOAT_EQ(text->GetHeight(), 20);
     EXPECT_EQ(text->GetText(), u"a");
+
+    // Sizes that are not numbers (a damaged save) do not stick either.
+    bytes.resize(26 + 4);
+    putFloat(bytes, std::numeric_limits<float>::quiet_NaN());
+    putFloat(bytes, std::numeric_limits<float>::infinity());
+    putU32(bytes, 0xFF00FF00);
+    ASSERT_TRUE(load(*text, bytes));
+    EXPECT_FLOAT_EQ(text->GetWidth(), 40);
+    EXPECT_FLOAT_EQ(text->GetHeight(), 20);
+    EXPECT_EQ(text->GetWidget()->GetWidth(), 40);
 }
 
 TEST_F(ImageSceneTest, ABrokenTextRecordLoadsNothing)
