@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <set>
 #include <utility>
@@ -427,6 +428,21 @@ TEST_F(ImageSceneTest, ScalingATextResizesItsWidgetAndFont)
     EXPECT_EQ(widget.GetWidth(), 0);
 }
 
+TEST_F(ImageSceneTest, UpdateLaysTheWidgetOutEvenWhenPaused)
+{
+    pixelFont();
+    auto text = make<CSpyObjText>("[t]\nX=0\nY=0\nImage=\nWidth=40\nHeight=20\nFont=Pixel\n");
+    text->Reset();
+    text->SetText(u"ab cd");
+    EXPECT_FALSE(text->GetWidget()->IsLayoutDirty());  // SetText lays out at once
+    text->SetPaused(true);
+    text->SetScale({2, 2}, false);
+    EXPECT_TRUE(text->GetWidget()->IsLayoutDirty());
+    text->Update(0.02f);
+    EXPECT_FALSE(text->GetWidget()->IsLayoutDirty());
+    EXPECT_GT(text->GetWidget()->GetTextWidth(), 0);
+}
+
 TEST_F(ImageSceneTest, ATextIsHitOnItsWidgetOrOnItsPicture)
 {
     picture("half", 4, 2, alphaPicture(4, 2, [](int x, int) -> u32 { return x < 2 ? 255u : 0u; }));
@@ -503,6 +519,16 @@ TEST_F(ImageSceneTest, SavedSizesDoNotSurviveTheLoad)
     EXPECT_FLOAT_EQ(text->GetWidth(), 40);
     EXPECT_FLOAT_EQ(text->GetHeight(), 20);
     EXPECT_EQ(text->GetText(), u"a");
+
+    // Sizes that are not numbers (a damaged save) do not stick either.
+    bytes.resize(26 + 4);
+    putFloat(bytes, std::numeric_limits<float>::quiet_NaN());
+    putFloat(bytes, std::numeric_limits<float>::infinity());
+    putU32(bytes, 0xFF00FF00);
+    ASSERT_TRUE(load(*text, bytes));
+    EXPECT_FLOAT_EQ(text->GetWidth(), 40);
+    EXPECT_FLOAT_EQ(text->GetHeight(), 20);
+    EXPECT_EQ(text->GetWidget()->GetWidth(), 40);
 }
 
 TEST_F(ImageSceneTest, ABrokenTextRecordLoadsNothing)

@@ -8,6 +8,7 @@
 #include "ox3k/util/a_options_file.h"
 #include "spygame/base/res_manager.h"
 
+#include <cmath>
 #include <initializer_list>
 
 CSpyObjImage::CSpyObjImage(const CSceneServices& services)
@@ -415,9 +416,11 @@ bool CSpyObjText::LoadSelf(SaveLoadSystem&, aByteReader& in)
         return false;
 
     ApplyRecord(record);
-    m_currentWidth = width;
-    m_currentHeight = height;
-    // The sizes come from Width, Height and the scale again: the saved ones do not last.
+    // The sizes come from Width, Height and the scale again: the saved ones do not last. One
+    // that is not a finite number (a damaged save) would stay so through that sum: it counts
+    // as 0.
+    m_currentWidth = std::isfinite(width) ? width : 0.0f;
+    m_currentHeight = std::isfinite(height) ? height : 0.0f;
     SetScale(m_scale, false);
     SetPosition(m_position);
     SetText(text);
