@@ -157,6 +157,22 @@ u32 save_checksum(const u8* data, std::size_t size);
 // Scrambles the bytes of a container as they sit in the file (position 0 at the file's start),
 // or unscrambles them: the transformation undoes itself.
 void save_scramble(u8* data, std::size_t size);
+// The two in one pass over the bytes, as a load and a save need them. Unscrambles the bytes
+// (position 0 at the file's start) and gives the checksum of the result: save_scramble, then
+// save_checksum.
+u32 save_unscrambleChecksum(u8* data, std::size_t size);
+// Gives the checksum of the bytes as they are and scrambles them: save_checksum, then
+// save_scramble.
+u32 save_checksumScramble(u8* data, std::size_t size);
+
+// The machine code of those passes. The functions above take the fastest one the machine runs;
+// the forms below take the one named, so that tests can hold each to the same results. A path
+// the machine does not run falls back to Portable.
+enum class SaveBytePath { Portable, Sse2, Avx2 };
+bool save_bytePathRuns(SaveBytePath path);
+u32 save_checksum(const u8* data, std::size_t size, SaveBytePath path);
+u32 save_unscrambleChecksum(u8* data, std::size_t size, SaveBytePath path);
+u32 save_checksumScramble(u8* data, std::size_t size, SaveBytePath path);
 
 // A list of strings in a payload: a u32 count, then each string's bytes and a 0 byte, in order.
 // Strings are stored up to their first 0 byte.
