@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -453,6 +454,40 @@ TEST_F(SaveContainerTest, MissingRecordsAndRepeatedKeys)
 }
 
 // Calls out of order are refused with their messages and touch no buffer.
+// Thousands of keys, many of the same length and most of the same beginning, loaded in a
+// shuffled order so that every load goes through the index; every key also saved a second
+// time later on, which no load may find; and keys never saved, which none may find.
+TEST_F(SaveContainerTest, TheIndexFindsEveryKeyInAnyOrder)
+{
+    constexpr u32 kKeys = 3000;
+    const auto keyOf = [](u32 i) { return "SpyObjManager : room" + std::to_string(i); };
+    std::vector<std::unique_ptr<Fake>> saved;
+    for (u32 i = 0; i < 2 * kKeys; ++i) {
+        saved.push_back(std::make_unique<Fake>(keyOf(i % kKeys), journal));
+        saved.back()->value = i;
+    }
+    SaveLoadSystem system;
+    system.BeginSave(file, kGameSave);
+    for (auto& fake : saved)
+        system.SaveEntity(*fake);
+    ASSERT_TRUE(system.Finish());
+
+    std::vector<u32> order(kKeys + 100);
+    for (u32 i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(3));
+    ASSERT_TRUE(system.BeginLoad(file, kGameSave));
+    EXPECT_EQ(system.GetRecordCount(), 2 * kKeys);
+    for (u32 i : order) {
+        Fake fake(keyOf(i), journal);
+        fake.value = 0xFFFFFFFFu;
+        EXPECT_EQ(system.LoadEntity(fake), i < kKeys) << i;
+        EXPECT_EQ(fake.value, i < kKeys ? i : 0xFFFFFFFFu) << i;
+    }
+    EXPECT_TRUE(system.Finish());
+    EXPECT_TRUE(log.messages().empty());
+}
+
 TEST_F(SaveContainerTest, CallsOutOfOrderAreRefused)
 {
     SaveLoadSystem system;

@@ -8,7 +8,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <limits>
 
 #if defined(__x86_64__)
@@ -402,7 +401,35 @@ bool load_string_list(aByteReader& in, std::list<std::string>& list)
 
 namespace {
 
-std::size_t keyHash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+// A quick 64-bit hash of a key, eight bytes at a time: a load hashes every key of the file, and
+// keys are short.
+u64 keyHash(std::string_view key)
+{
+    constexpr u64 kMix = 0xFF51AFD7ED558CCDull;
+    const char* p = key.data();
+    std::size_t n = key.size();
+    u64 hash = 0x9E3779B97F4A7C15ull ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+        u64 word = 0;
+        std::memcpy(&word, p, 8);
+        hash = (hash ^ word) * kMix;
+        hash ^= hash >> 32;
+    }
+    if (n > 0) {
+        u64 word = 0;
+        std::memcpy(&word, p, n);
+        hash = (hash ^ word) * kMix;
+    }
+    hash ^= hash >> 29;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    return hash ^ (hash >> 32);
+}
+
+// A slot of the index: the record's place plus 1 in its low half (0: free), and in its high
+// half the high half of its key's hash, so that a probe compares keys only when those match.
+u64 indexSlot(u64 hash, std::size_t record) { return (hash & 0xFFFFFFFF00000000ull) | (record + 1); }
+bool slotMayHold(u64 slot, u64 hash) { return (slot ^ hash) >> 32 == 0; }
+std::size_t slotRecord(u64 slot) { return static_cast<std::size_t>(slot & 0xFFFFFFFFu) - 1; }
 
 } // namespace
 
@@ -413,18 +440,18 @@ void SaveLoadSystem::clearIndex()
     m_nextRecord = 0;
 }
 
-void SaveLoadSystem::index()
+void SaveLoadSystem::index(Record& record)
 {
-    Record& record = m_records.back();
+    const u64 hash = record.hash;
     const std::size_t mask = m_index.size() - 1;
-    for (std::size_t at = keyHash(record.key) & mask;; at = (at + 1) & mask) {
-        u32& slot = m_index[at];
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        u64& slot = m_index[at];
         if (slot == 0) {
-            slot = static_cast<u32>(m_records.size());
+            slot = indexSlot(hash, static_cast<std::size_t>(&record - m_records.data()));
             record.found = true;
             return;
         }
-        if (m_records[slot - 1].key == record.key)
+        if (slotMayHold(slot, hash) && m_records[slotRecord(slot)].key == record.key)
             return;
     }
 }
@@ -435,10 +462,12 @@ const SaveLoadSystem::Record* SaveLoadSystem::find(std::string_view key)
     if (m_nextRecord < m_records.size() && m_records[m_nextRecord].found && m_records[m_nextRecord].key == key) {
         found = &m_records[m_nextRecord];
     } else if (!m_index.empty()) {
+        const u64 hash = keyHash(key);
         const std::size_t mask = m_index.size() - 1;
-        for (std::size_t at = keyHash(key) & mask; m_index[at] != 0; at = (at + 1) & mask) {
-            if (m_records[m_index[at] - 1].key == key) {
-                found = &m_records[m_index[at] - 1];
+        for (std::size_t at = hash & mask; m_index[at] != 0; at = (at + 1) & mask) {
+            const u64 slot = m_index[at];
+            if (slotMayHold(slot, hash) && m_records[slotRecord(slot)].key == key) {
+                found = &m_records[slotRecord(slot)];
                 break;
             }
         }
@@ -593,9 +622,14 @@ bool SaveLoadSystem::BeginLoad(const std::string& path, u32 format)
             a_log("SaveLoadSystem: file \"%s\" record %u of %u: %s", path.c_str(), i + 1, count, in.error());
             return refuseLoad(before);
         }
-        m_records.push_back({std::string_view(reinterpret_cast<const char*>(key), keyLength), payload, length});
-        index();
+        const std::string_view keyView(reinterpret_cast<const char*>(key), keyLength);
+        const u64 hash = keyHash(keyView);
+        // Indexed once every record is read: the slots' lines are on their way by then.
+        __builtin_prefetch(&m_index[hash & (slots - 1)], 1);
+        m_records.push_back({keyView, payload, length, hash});
     }
+    for (Record& record : m_records)
+        index(record);
     m_recordCount = count;
     m_state = State::Loaded;
     return true;

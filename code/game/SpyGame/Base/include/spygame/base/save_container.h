@@ -122,13 +122,14 @@ private:
         std::string_view key;
         const u8* payload = nullptr;
         u32 size = 0;
+        u64 hash = 0;  // of the key
         bool found = false;  // the first record of its key: the one loads find
     };
 
     bool refuseLoad(State before);
     void clearIndex();
-    // Indexes the last record of m_records unless its key is there already.
-    void index();
+    // Indexes a record of m_records unless its key is there already from one before it.
+    void index(Record& record);
     const Record* find(std::string_view key);
 
     State m_state = State::Idle;
@@ -143,9 +144,9 @@ private:
     // Loaded: the unscrambled file, and the records' keys and payloads inside it.
     std::unique_ptr<u8[]> m_loadBuffer;
     std::vector<Record> m_records;  // in file order
-    // Indexes into m_records plus 1 (0: free), by key hash: open addressing over a power-of-two
-    // table at most half full, so nothing is allocated per record.
-    std::vector<u32> m_index;
+    // Indexes into m_records plus 1 (0: free) with a part of their key's hash, by key hash: open
+    // addressing over a power-of-two table at most half full, so nothing is allocated per record.
+    std::vector<u64> m_index;
     // Objects load in the order they were saved (children first both ways), so the record
     // after the last one loaded is tried before the index.
     std::size_t m_nextRecord = 0;
