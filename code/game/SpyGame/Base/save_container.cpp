@@ -70,6 +70,7 @@ constexpr std::size_t phaseBack(std::size_t phase, std::size_t step)
     return phase >= step ? phase - step : phase + kScrambleModulus - step;
 }
 
+// Scrambles (or unscrambles) bytes whose first one sits at the given phase of the pattern.
 void scrambleFrom(u8* data, std::size_t size, std::size_t phase)
 {
     while (size > 0) {
