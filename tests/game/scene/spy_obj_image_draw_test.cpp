@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -248,12 +249,10 @@ std::size_t overlap(const Pixels& a, const Pixels& b)
     return n;
 }
 
-// The sprite draw turns a positive angle clockwise on the screen (y down); the hit test turns
-// the screen point by the same angle, as if the picture had turned counter-clockwise. The hit
-// area of an object turned by a is therefore where the drawing at -a puts the picture, and an
-// object that is not symmetric is hit beside where it shows. This test pins both conventions
-// down until they are made to agree.
-TEST_F(SceneDrawTest, TheHitTestTurnsTheOtherWayFromTheSpriteDraw)
+// The sprite draw turns a positive angle clockwise on the screen (y down), and the hit test
+// turns the screen point back the same way: a turned object that is not symmetric is hit where
+// it shows, whichever way it is turned.
+TEST_F(SceneDrawTest, TheHitAreaOfATurnedObjectIsWhereItIsDrawn)
 {
     // 16 x 4, only the left 4 columns opaque: no half-turn symmetry.
     std::vector<u32> argb(16 * 4, 0);
@@ -264,24 +263,22 @@ TEST_F(SceneDrawTest, TheHitTestTurnsTheOtherWayFromTheSpriteDraw)
     auto object = make<CSpyObjImage>("[flag]\nX=20\nY=20\nImage=flag\nAlphaClick=1\n");
 
     const float quarter = std::numbers::pi_v<float> / 2;
-    struct Case {
-        float angle;
-        bool symmetric;  // the drawing at a and at -a cover the same pixels
-    };
-    for (const Case& c : {Case{0, true}, Case{std::numbers::pi_v<float>, true}, Case{quarter, false},
-             Case{-quarter, false}, Case{0.5f, false}}) {
+    for (const float angle : {std::numbers::pi_v<float>, quarter, -quarter, 0.5f, -2.0f}) {
         frame();
-        object->SetAngle(c.angle);
+        object->SetAngle(angle);
         object->Draw();
         const Pixels shown = drawn();
-        const Pixels hitHere = hits(*object);
-        object->SetAngle(-c.angle);
-        const Pixels hitMirrored = hits(*object);
-        EXPECT_TRUE(sameUpToEdges(shown, hitMirrored)) << c.angle;
-        if (c.symmetric)
-            EXPECT_TRUE(sameUpToEdges(shown, hitHere)) << c.angle;
-        else
-            EXPECT_LT(overlap(shown, hitHere), shown.size() / 4) << c.angle;
+        ASSERT_FALSE(shown.empty()) << angle;
+        EXPECT_TRUE(sameUpToEdges(shown, hits(*object))) << angle;
+        // Right angles turn pixels onto pixels: exactly what is drawn.
+        if (angle == quarter || angle == -quarter || angle == std::numbers::pi_v<float>) {
+            EXPECT_EQ(shown, hits(*object)) << angle;
+        }
+        // Turned the other way, the picture's opaque end lies elsewhere.
+        object->SetAngle(-angle);
+        if (std::fabs(std::sin(angle)) > 0.1f) {
+            EXPECT_LT(overlap(shown, hits(*object)), shown.size() / 4) << angle;
+        }
     }
     // Unturned, the hit area is exactly what is drawn.
     frame();

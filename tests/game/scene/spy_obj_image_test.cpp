@@ -225,7 +225,7 @@ TEST_F(ImageSceneTest, ThePixelTestReadsThePicture)
     }
 }
 
-TEST_F(ImageSceneTest, AQuarterTurnTestsThePointTurnedAboutTheCentre)
+TEST_F(ImageSceneTest, AQuarterTurnTestsThePointTurnedBackAboutTheCentre)
 {
     // 10 x 4 at (10, 20), centre (15, 22): only the last column is opaque.
     picture("bar", 10, 4, alphaPicture(10, 4, [](int x, int) -> u32 { return x == 9 ? 255u : 0u; }));
@@ -237,9 +237,10 @@ TEST_F(ImageSceneTest, AQuarterTurnTestsThePointTurnedAboutTheCentre)
         for (int x = 0; x < 40; ++x)
             if (object->HitTest(x, y))
                 hits.insert({x, y});
-    // (x, y) is tested as (cx - (y - cy), cy + (x - cx)): the column x' = 19 is y = 18, and
-    // 20 <= y' < 24 is 13 <= x < 17.
-    const std::set<std::pair<int, int>> expected{{13, 18}, {14, 18}, {15, 18}, {16, 18}};
+    // Turned clockwise as the sprite draw turns it, the picture's right end is its bottom: the
+    // centre of (x, y) is tested as (cx + (y + 0.5 - cy), cy - (x + 0.5 - cx)), so the column
+    // x' = 19 is y = 26, and 20 <= y' < 24 is 13 <= x < 17.
+    const std::set<std::pair<int, int>> expected{{13, 26}, {14, 26}, {15, 26}, {16, 26}};
     EXPECT_EQ(hits, expected);
 }
 

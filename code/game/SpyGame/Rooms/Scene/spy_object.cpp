@@ -139,11 +139,9 @@ bool CSpyObject::HitTest(int x, int y)
 
 namespace {
 
-i64 truncateNearWhole(double v)
-{
-    const double whole = std::round(v);
-    return std::fabs(v - whole) < 1e-4 ? truncated(whole) : truncated(v);
-}
+// The whole number at or below v; the angle is a float, so a right angle turns a whole number
+// into one a hair below it, which must not move the point a pixel.
+i64 floorNearWhole(double v) { return truncated(std::floor(v + 1e-4)); }
 
 } // namespace
 
@@ -156,16 +154,18 @@ bool CSpyObject::PicturePoint(int x, int y, const HitPicture& picture, int& px, 
     int tx = static_cast<i16>(x);
     int ty = static_cast<i16>(y);
     if (m_angle != 0) {
-        // Turned back about the centre. The angle is a float, so a right angle turns a whole
-        // number into one a hair below it; truncating that would move the point a pixel.
+        // Turned back about the centre, the way the sprite draw turns the picture (a positive
+        // angle turns it clockwise on the screen, y down), so that the hit area is what is
+        // drawn: the centre of the screen pixel goes back by the angle and lands in a picture
+        // pixel.
         const double cx = left + 0.5 * w;
         const double cy = top + 0.5 * h;
         const double c = std::cos(static_cast<double>(m_angle));
         const double s = std::sin(static_cast<double>(m_angle));
-        const double dx = tx - cx;
-        const double dy = ty - cy;
-        tx = static_cast<i16>(truncateNearWhole(cx + c * dx - s * dy));
-        ty = static_cast<i16>(truncateNearWhole(cy + s * dx + c * dy));
+        const double dx = tx + 0.5 - cx;
+        const double dy = ty + 0.5 - cy;
+        tx = static_cast<i16>(floorNearWhole(cx + c * dx + s * dy));
+        ty = static_cast<i16>(floorNearWhole(cy - s * dx + c * dy));
     }
     if (!(left <= tx && tx < left + w && top <= ty && ty < top + h))
         return false;
