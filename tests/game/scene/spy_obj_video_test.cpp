@@ -29,6 +29,11 @@ const std::string& madeClip()
 
 class VideoObjectTest : public game_testing::OffscreenSceneTest {
 protected:
+    // The video maker runs before the test's graphics start: a child started from a process
+    // whose GL driver has started its threads left LeakSanitizer's thread tracer crashing at
+    // the test's exit.
+    static void SetUpTestSuite() { madeClip(); }
+
     VideoObjectTest()
     {
         std::filesystem::create_directories(dir / "room/Video");
