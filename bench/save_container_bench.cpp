@@ -194,6 +194,20 @@ void BM_ReadRawState(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
 }
 
+// A load's parts: the file read, unscrambled, checked and indexed, no record read yet. With
+// ReadRawBytes and the byte passes below, it tells the parts of LoadContainer apart.
+void BM_BeginLoad(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        SaveLoadSystem system;
+        if (!system.BeginLoad(f.container, 4735))
+            state.SkipWithError("load failed");
+        (void)system.Finish();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
+}
+
 // The passes over every byte that a load and a save make, on their own.
 void BM_Checksum(benchmark::State& state)
 {
@@ -214,14 +228,38 @@ void BM_Scramble(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
 }
 
+// The pass a load makes over the bytes (unscramble and checksum in one), on each machine-code
+// path this machine runs: the argument is the SaveBytePath.
+void BM_UnscrambleChecksum(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    const auto path = static_cast<SaveBytePath>(state.range(0));
+    if (!save_bytePathRuns(path)) {
+        state.SkipWithError("this machine does not run the path");
+        return;
+    }
+    std::vector<u8> copy = f.bytes;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(save_unscrambleChecksum(copy.data(), copy.size(), path));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
+}
+
 BENCHMARK(BM_SaveContainer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRawState)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRawBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadContainer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRawState)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRawBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BeginLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Checksum)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Scramble)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnscrambleChecksum)
+    ->Arg(static_cast<int>(SaveBytePath::Portable))
+    ->Arg(static_cast<int>(SaveBytePath::Sse2))
+    ->Arg(static_cast<int>(SaveBytePath::Avx2))
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

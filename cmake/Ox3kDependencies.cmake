@@ -4,8 +4,10 @@ find_package(Threads REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 # The keyboard layout's name comes from the X server's keyboard extension.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
-# ZIP archives are read through our own directory index and zlib (code/ox3k/util/a_file_archive.cpp).
+# ZIP archives are read with zziplib's mmapped disk API (libzzipmmapped) and zlib
+# (code/ox3k/util/a_file_archive.cpp).
 find_package(ZLIB REQUIRED)
+pkg_check_modules(ZZIP REQUIRED IMPORTED_TARGET zzipmmapped)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
 # CMYK JPEGs, which SDL_image hands out unconverted, are decoded with libjpeg directly.

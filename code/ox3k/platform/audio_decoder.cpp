@@ -29,6 +29,13 @@ constexpr int kMaxSourceRate = 768000;
 // announce (or decode to) far more than their size suggests. Twenty minutes at the mix rate is
 // about 420 MB of frames, beyond any sound effect; music is streamed.
 constexpr u64 kMaxSampleFrames = u64{kMixRate} * 60 * 20;
+// Frames decoded per read of a whole-sample decode.
+constexpr std::size_t kReadFrames = 4096;
+// A whole sample's storage is taken at once for the length the file announces, up to this many
+// frames (about 47 s, 16 MB): growing it read by read would copy it again and again, each copy
+// longer than the one before, and one decode piece would cost far more than another. Longer
+// announcements (or damaged headers) grow as they decode.
+constexpr u64 kMaxReservedFrames = u64{1} << 21;
 
 // A file image in memory, read through libsndfile's virtual I/O. Never written.
 struct MemoryFile {
@@ -80,7 +87,7 @@ sf_count_t memoryTell(void* user) { return static_cast<MemoryFile*>(user)->posit
 constexpr float kMaxLevel = 16.0f;
 float sane(float value) { return std::isfinite(value) ? std::clamp(value, -kMaxLevel, kMaxLevel) : 0.0f; }
 
-class SndStream final : public SoundStream {
+class SndStream : public SoundStream {
 public:
     SndStream() = default;
     ~SndStream() override
@@ -102,6 +109,7 @@ public:
         if (info.channels < 1 || info.samplerate < kMinSourceRate || info.samplerate > kMaxSourceRate) return false;
         m_channels = static_cast<std::size_t>(info.channels);
         m_rate = static_cast<u32>(info.samplerate);
+        m_announcedFrames = info.frames > 0 ? static_cast<u64>(info.frames) : 0;
         m_loop = loop;
         m_raw.assign(kChunkFrames * m_channels, 0.0f);
         return true;
@@ -154,6 +162,8 @@ public:
     // Source frames pulled since opening or the last rewind: the file's length once a
     // non-looping stream has been read to its end.
     u64 sourceFrames() const { return m_sourceFrames; }
+    // The file's length in source frames as its headers tell it (0 when they do not).
+    u64 announcedFrames() const { return m_announcedFrames; }
 
 private:
     // The next source frame as left, right (mono goes to both sides; channels past the second
@@ -190,6 +200,7 @@ private:
     SNDFILE* m_file = nullptr;
     std::size_t m_channels = 0;
     u32 m_rate = 0;
+    u64 m_announcedFrames = 0;
     bool m_loop = false;
 
     std::vector<float> m_raw;  // kChunkFrames frames of the file's own channels
@@ -216,27 +227,86 @@ std::unique_ptr<SndStream> openStream(const u8* data, std::size_t size, bool loo
 
 } // namespace
 
+class SoundSampleDecoder::Stream final : public SndStream {};
+
+SoundSampleDecoder::SoundSampleDecoder(const u8* data, std::size_t size)
+    : m_stream(std::make_unique<Stream>())
+{
+    if (!m_stream->open(data, size, false)) {
+        m_stream.reset();
+        m_over = true;
+        return;
+    }
+    m_sample = std::make_shared<SoundSample>();
+    m_read.resize(2 * kReadFrames);
+    const u64 announced = m_stream->announcedFrames();
+    const u64 rate = static_cast<u64>(m_stream->sourceRate());
+    // The resampler gives ceil(source frames x kMixRate / rate) frames.
+    if (announced > 0 && announced <= kMaxReservedFrames) {
+        const u64 expected = (announced * kMixRate + rate - 1) / rate;
+        if (expected <= kMaxReservedFrames)
+            m_sample->frames.reserve(static_cast<std::size_t>(2 * expected));
+    }
+}
+
+SoundSampleDecoder::~SoundSampleDecoder() = default;
+
+bool SoundSampleDecoder::decode(std::size_t frames)
+{
+    // Whole reads of kReadFrames, so that the frames and the refusals come out the same however
+    // the decode is cut into pieces.
+    std::size_t reads = std::max<std::size_t>(1, (frames + kReadFrames - 1) / kReadFrames);
+    while (!m_over && reads-- > 0) {
+        if (m_frames >= kMaxSampleFrames) {
+            m_sample.reset();
+            m_over = true;
+            break;
+        }
+        const std::size_t got = m_stream->read(m_read.data(), kReadFrames);
+        m_sample->frames.insert(m_sample->frames.end(), m_read.begin(), m_read.begin() + static_cast<std::ptrdiff_t>(2 * got));
+        m_frames += got;
+        if (got < kReadFrames)
+            m_over = true;
+    }
+    if (!m_over)
+        return false;
+    if (m_sample && m_frames == 0)
+        m_sample.reset();
+    if (m_sample) {
+        // A no-op when the file was as long as it announced.
+        m_sample->frames.shrink_to_fit();
+        m_sample->sourceRate = m_stream->sourceRate();
+        m_sample->sourceFrames = m_stream->sourceFrames();
+    }
+    m_stream.reset();
+    m_read = {};
+    return true;
+}
+
+float SoundSampleDecoder::progress() const
+{
+    if (m_over)
+        return 1.0f;
+    const u64 announced = m_stream->announcedFrames();
+    if (announced == 0)
+        return 0.0f;
+    // The headers may promise less than the file holds: hold below 1 until the end is seen.
+    return std::min(static_cast<float>(static_cast<double>(m_stream->sourceFrames()) / static_cast<double>(announced)), 0.99f);
+}
+
+std::shared_ptr<const SoundSample> SoundSampleDecoder::take()
+{
+    if (!m_over)
+        return nullptr;
+    return std::move(m_sample);
+}
+
 std::shared_ptr<const SoundSample> decodeSoundSample(const u8* data, std::size_t size)
 {
-    auto stream = openStream(data, size, false);
-    if (!stream) return nullptr;
-
-    auto sample = std::make_shared<SoundSample>();
-    constexpr std::size_t kReadFrames = 4096;
-    std::size_t frames = 0;
-    for (;;) {
-        if (frames >= kMaxSampleFrames) return nullptr;
-        sample->frames.resize(2 * (frames + kReadFrames));
-        const std::size_t got = stream->read(sample->frames.data() + 2 * frames, kReadFrames);
-        frames += got;
-        if (got < kReadFrames) break;
+    SoundSampleDecoder decoder(data, size);
+    while (!decoder.decode(kMaxSampleFrames)) {
     }
-    if (frames == 0) return nullptr;
-    sample->frames.resize(2 * frames);
-    sample->frames.shrink_to_fit();
-    sample->sourceRate = stream->sourceRate();
-    sample->sourceFrames = stream->sourceFrames();
-    return sample;
+    return decoder.take();
 }
 
 std::unique_ptr<SoundStream> openSoundStream(const u8* data, std::size_t size, bool loop)

@@ -33,6 +33,17 @@ aSound::Sample::Sample(platform::AudioMixer& audioMixer, const std::string& file
         a_log("aSound. Error loading sound: %s", fileName.c_str());
 }
 
+aSound::Sample::Sample(
+    platform::AudioMixer& audioMixer, const std::string& fileName, std::shared_ptr<const platform::SoundSample> decoded)
+    : mixer(audioMixer)
+    , owner(true)
+    , handle(std::move(decoded))
+{
+    a_add_mixer_user(mixer);
+    if (!handle)
+        a_log("aSound. Error loading sound: %s", fileName.c_str());
+}
+
 aSound::Sample::Sample(platform::AudioMixer& audioMixer, std::shared_ptr<const platform::SoundSample> shared)
     : mixer(audioMixer)
     , owner(false)
@@ -51,6 +62,13 @@ aSound::Sample::~Sample()
 
 aSound::aSound(platform::AudioMixer& mixer, const std::string& fileName, float volume)
     : m_sample(std::make_unique<Sample>(mixer, fileName))
+    , m_volume(volume)
+{
+}
+
+aSound::aSound(platform::AudioMixer& mixer, const std::string& fileName,
+    std::shared_ptr<const platform::SoundSample> decoded, float volume)
+    : m_sample(std::make_unique<Sample>(mixer, fileName, std::move(decoded)))
     , m_volume(volume)
 {
 }

@@ -1,6 +1,8 @@
 #include "ox3k/sound/a_sound_manager.h"
 
+#include "mixer_user.h"
 #include "ox3k/platform/text.h"
+#include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
 
 #include <optional>
@@ -63,8 +65,44 @@ void a_split_name_group(const std::string& key, std::string& name, std::string& 
     group = key.substr(colon + 1);
 }
 
+// A sound being decoded in pieces. It is a user of the mixer from its first piece, as a sound
+// loaded whole is from the start of its load, so the mixer starts (and logs) at the same point.
+struct aSoundManager::PendingSound {
+    PendingSound(platform::AudioMixer& audioMixer, const Task& from, SoundLine parts)
+        : mixer(audioMixer)
+        , task(from)
+        , line(std::move(parts))
+    {
+        a_add_mixer_user(mixer);
+    }
+    ~PendingSound()
+    {
+        decoder.reset();
+        mixer.removeUser();
+    }
+    PendingSound(const PendingSound&) = delete;
+    PendingSound& operator=(const PendingSound&) = delete;
+
+    bool isFor(const Task& other) const
+    {
+        return task.folder == other.folder && task.line == other.line && task.group == other.group;
+    }
+
+    platform::AudioMixer& mixer;
+    Task task;
+    SoundLine line;
+    aFileBuffer bytes;  // read by the decoder while it lives
+    std::unique_ptr<platform::SoundSampleDecoder> decoder;
+};
+
+aSoundManager::aSoundManager(platform::AudioMixer& mixer)
+    : m_mixer(mixer)
+{
+}
+
 aSoundManager::~aSoundManager()
 {
+    m_pending.reset();
     // Sources first: the clones hold their samples themselves.
     m_sounds.clear();
     m_clones.clear();
@@ -85,6 +123,42 @@ void aSoundManager::LoadFile(const std::string& folder, const std::string& line,
     m_sounds.emplace(key, std::make_unique<aSound>(m_mixer, folder + parts->file, parts->volume));
     NotifyItemLoaded(parts->file);
 }
+
+bool aSoundManager::LoadFilePiece(const Task& task, float& share)
+{
+    if (m_pending && !m_pending->isFor(task))
+        m_pending.reset();
+    if (!m_pending) {
+        const auto parts = splitLine(task.line);
+        // Error lines and keys loaded already go as a whole load does, with its log lines.
+        if (!parts || m_sounds.count(keyOfName(parts->name, task.group)) != 0) {
+            LoadFile(task.folder, task.line, task.group);
+            share = 1;
+            return true;
+        }
+        m_pending = std::make_unique<PendingSound>(m_mixer, task, *parts);
+        m_pending->bytes.load(task.folder + parts->file);
+        m_pending->decoder = std::make_unique<platform::SoundSampleDecoder>(m_pending->bytes.data, m_pending->bytes.size);
+    }
+    if (!m_pending->decoder->decode(kPieceFrames)) {
+        share = m_pending->decoder->progress();
+        return false;
+    }
+    const std::unique_ptr<PendingSound> done = std::move(m_pending);
+    const std::string key = keyOfName(done->line.name, task.group);
+    share = 1;
+    if (m_sounds.count(key) != 0) {
+        // Loaded some other way while this one was decoding.
+        a_log("aSoundManager. Sound with name \"%s\" already loaded!", done->line.file.c_str());
+        return true;
+    }
+    m_sounds.emplace(key,
+        std::make_unique<aSound>(m_mixer, task.folder + done->line.file, done->decoder->take(), done->line.volume));
+    NotifyItemLoaded(done->line.file);
+    return true;
+}
+
+void aSoundManager::DropFilePiece() { m_pending.reset(); }
 
 std::string aSoundManager::GetNameFromLine(const std::string& line)
 {

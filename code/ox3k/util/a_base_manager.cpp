@@ -113,18 +113,45 @@ void aBaseManager::GetTasksWeights(std::deque<float>& out)
         out.push_back(GetFileWeight(GetTaskKey(task)));
 }
 
+bool aBaseManager::LoadFilePiece(const Task& task, float& share)
+{
+    LoadFile(task.folder, task.line, task.group);
+    share = 1;
+    return true;
+}
+
+void aBaseManager::ResetTaskCursor()
+{
+    DropFilePiece();
+    m_pieceShare = 0;
+    m_cursor = 0;
+}
+
 void aBaseManager::LoadTasksStep(std::deque<float>& weights, LoadStep& step)
 {
     while (!IsTaskRunFinished()) {
-        if (!weights.empty()) {
-            step.done += weights.front();
-            weights.pop_front();
-        }
         // A copy: LoadFile (or the callback it calls) may queue more tasks, which can move the
-        // queue's storage.
+        // queue's storage, or clear the queue.
         const Task task = m_tasks[m_cursor];
-        ++m_cursor;
-        LoadFile(task.folder, task.line, task.group);
+        const std::size_t at = m_cursor++;
+        float share = 0;
+        const bool over = LoadFilePiece(task, share);
+        const float weight = weights.empty() ? 0.0f : weights.front();
+        if (!over) {
+            if (m_cursor == at + 1)
+                m_cursor = at;
+            // The share only grows, so the weight counted into the steps never exceeds the item's.
+            share = std::clamp(share, m_pieceShare, 1.0f);
+            step.done += weight * (share - m_pieceShare);
+            m_pieceShare = share;
+            if (platform::tickCountMs() - step.start < step.budget)
+                continue;
+            return;
+        }
+        step.done += weight * (1.0f - m_pieceShare);
+        m_pieceShare = 0;
+        if (!weights.empty())
+            weights.pop_front();
 
         if (IsTaskRunFinished())
             return;
@@ -154,6 +181,8 @@ void aBaseManager::LoadAllTasks()
 
 void aBaseManager::ClearTasks()
 {
+    DropFilePiece();
+    m_pieceShare = 0;
     m_tasks.clear();
     m_taskKeys.clear();
     m_cursor = 0;

@@ -4,6 +4,7 @@
 #include "ox3k/util/a_bytes.h"
 
 #include <zlib.h>
+#include <zzip/mmapped.h>
 
 #include <algorithm>
 #include <climits>
@@ -139,6 +140,10 @@ void applyZip64Extra(const u8* extra, std::size_t length, u32 size32, u32 compre
 
 } // namespace
 
+void aZipArchive::DiskCloser::operator()(zzip_disk* disk) const { zzip_disk_close(disk); }
+
+aZipArchive::~aZipArchive() = default;
+
 std::unique_ptr<aZipArchive> aZipArchive::open(const std::string& path)
 {
     std::unique_ptr<aZipArchive> archive(new aZipArchive);
@@ -152,19 +157,42 @@ bool aZipArchive::readDirectory()
 {
     const u8* data = m_file->data();
     const std::size_t size = m_file->size();
+    // Our own: zziplib's zzip_disk_findfirst reads a ZIP64 end record found by its signature
+    // without checking that it lies inside the buffer (a ZIP64 archive cut short makes it read
+    // past the mapping), and checks neither the ZIP64 locator nor the entry count. So the
+    // directory is located here, and zziplib walks it from its first entry.
     Directory directory;
     if (!data || !findDirectory(data, size, directory))
         return false;
-    aByteReader in(data + directory.offset, directory.size);
     // Every entry takes at least its fixed part: a count beyond that is damage, not a size.
     if (directory.entries > directory.size / kEntrySize)
         return false;
+    // zziplib only reads the buffer (its disk API takes it non-const); the buffer stays ours.
+    m_disk.reset(zzip_disk_buffer(const_cast<u8*>(data), size));
+    if (!m_disk)
+        return false;
+
+    const u8* const end = data + directory.offset + directory.size;
+    const u8* at = data + directory.offset;
     m_entries.reserve(directory.entries);
     for (u64 i = 0; i < directory.entries; ++i) {
+        if (i > 0) {
+            // zziplib reads the next entry's lengths before it knows that entry is in the
+            // buffer: it is only asked for one whose fixed part lies in the directory.
+            if (static_cast<std::size_t>(end - at) < kEntrySize)
+                return false;
+            auto* previous = reinterpret_cast<ZZIP_DISK_ENTRY*>(const_cast<u8*>(m_entries.back().record));
+            const auto* next = reinterpret_cast<const u8*>(zzip_disk_findnext(m_disk.get(), previous));
+            if (next != at)
+                return false;  // no entry signature there, or one zziplib will not step to
+        }
+        // The entry's fields are read here: zziplib's field accessors (zzip/fetch.h) cannot be
+        // included from Debian's package, which lacks the zzip/__hints.h they need.
         u32 signature = 0, crc = 0, compressed32 = 0, size32 = 0, attributes = 0, offset32 = 0;
         u16 made = 0, needed = 0, time = 0, date = 0, nameLength = 0, extraLength = 0, commentLength = 0, disk = 0,
             internal = 0;
         Entry entry;
+        aByteReader in(at, static_cast<std::size_t>(end - at));
         in.readU32(signature);
         in.readU16(made);
         in.readU16(needed);
@@ -193,8 +221,12 @@ bool aZipArchive::readDirectory()
         entry.size = size32;
         entry.compressedSize = compressed32;
         entry.localHeader = offset32;
+        entry.record = at;
+        // Our own: zziplib's disk API knows the 32-bit fields only.
         if (size32 == kSaturated32 || compressed32 == kSaturated32 || offset32 == kSaturated32 || disk == kSaturated16)
             applyZip64Extra(extra, extraLength, size32, compressed32, offset32, entry);
+        entry.wide = entry.size != size32 || entry.compressedSize != compressed32 || entry.localHeader != offset32;
+        at += kEntrySize + nameLength + extraLength + commentLength;
         m_entries.push_back(std::move(entry));
     }
 
@@ -239,50 +271,86 @@ const aZipArchive::Entry* aZipArchive::find(std::string_view name, bool ignoreCa
     return nullptr;
 }
 
-const u8* aZipArchive::dataOf(const Entry& entry) const
+aZipArchive::Local aZipArchive::localOf(const Entry& entry) const
 {
     if ((entry.flags & kEncrypted) != 0 || (entry.method != kStored && entry.method != kDeflated))
-        return nullptr;
+        return {};
+    // Our own: zziplib reads the local header's fields before it knows the header is in the
+    // buffer, so a header is checked here before zziplib is given its member.
     const u64 size = m_file->size();
     if (entry.localHeader > size || size - entry.localHeader < kLocalSize)
-        return nullptr;
+        return {};
     aByteReader local(m_file->data() + entry.localHeader, kLocalSize);
-    u32 signature = 0;
-    u16 nameLength = 0, extraLength = 0;
+    u32 signature = 0, compressed32 = 0, size32 = 0;
+    u16 method = 0, nameLength = 0, extraLength = 0;
     local.readU32(signature);
-    local.skip(22);
+    local.skip(4);  // version, flags
+    local.readU16(method);
+    local.skip(8);  // time, date, checksum
+    local.readU32(compressed32);
+    local.readU32(size32);
     local.readU16(nameLength);
     local.readU16(extraLength);
     if (local.failed() || signature != kLocalSignature)
-        return nullptr;
-    // The local header's own sizes are not used: a writer that streams leaves them zero, and
-    // the directory's are the ones that count.
+        return {};
+    // The directory's sizes are the ones that count; the local header's may be zero (a writer
+    // that streams) or saturated (ZIP64).
     const u64 dataAt = entry.localHeader + kLocalSize + nameLength + extraLength;
     const u64 length = entry.method == kStored ? entry.size : entry.compressedSize;
     if (dataAt > size || length > size - dataAt)
-        return nullptr;
-    return m_file->data() + dataAt;
+        return {};
+    // zziplib 0.13.72 takes a deflated member's compressed size of exactly 0xFFFF for a ZIP64
+    // mark and looks for the real one at the start of the extra field (or of the data when
+    // there is none): such a member goes through our own reading too.
+    const bool statesSizes = !entry.wide && method == entry.method && size32 == entry.size
+        && compressed32 == entry.compressedSize && !(method == kDeflated && compressed32 == kSaturated16);
+    return {m_file->data() + dataAt, statesSizes};
+}
+
+bool aZipArchive::readWithZziplib(const Entry& entry, u8* out) const
+{
+    auto* record = reinterpret_cast<ZZIP_DISK_ENTRY*>(const_cast<u8*>(entry.record));
+    ZZIP_DISK_FILE* file = zzip_disk_entry_fopen(m_disk.get(), record);
+    if (!file)
+        return false;
+    // A read gives what one inflate call (or copy) gives; none at all when the data is damaged
+    // or has ended.
+    u64 done = 0;
+    while (done < entry.size) {
+        const u64 got = zzip_disk_fread(out + done, 1, entry.size - done, file);
+        if (got == 0 || got > entry.size - done)
+            break;
+        done += got;
+    }
+    zzip_disk_fclose(file);
+    return done == entry.size;
 }
 
 bool aZipArchive::read(const Entry& entry, u8* out) const
 {
-    const u8* data = dataOf(entry);
-    if (!data)
+    const Local local = localOf(entry);
+    if (!local.data)
         return false;
     if (entry.size == 0)
         return true;
+    // zziplib reads by the local header: a member whose header states the directory's method
+    // and sizes.
+    if (local.statesSizes)
+        return readWithZziplib(entry, out);
     if (entry.method == kStored) {
-        std::memcpy(out, data, entry.size);
+        std::memcpy(out, local.data, entry.size);
         return true;
     }
 
+    // Our own, for the rest (streamed members: sizes zero in the local header; ZIP64 members:
+    // sizes saturated there), which zziplib's disk API reads as empty or refuses.
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
         return false;
     // zlib counts in 32 bits: a member past 4 GB on either side goes through in pieces.
     constexpr u64 kPiece = u64{1} << 30;
     u64 inLeft = entry.compressedSize, outLeft = entry.size;
-    const u8* in = data;
+    const u8* in = local.data;
     u8* next = out;
     for (;;) {
         if (z.avail_in == 0 && inLeft > 0) {

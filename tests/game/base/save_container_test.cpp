@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -211,6 +214,84 @@ TEST(SaveChecksum, MatchesItsDefinition)
     }
 }
 
+// The scramble as its definition reads, byte by byte from position 0.
+void referenceScramble(u8* data, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i)
+        data[i] ^= static_cast<u8>((i % 251) ^ 0x5C);
+}
+
+// Every path the machine runs, for the three passes, against the byte-wise forms: every length
+// up to past two periods of the scramble pattern and a few large ones, at every start address
+// modulo 32 (the vectors cover the aligned middle and the bytes around it go one by one). The
+// bytes around the data must stay as they were.
+TEST(SaveChecksum, EveryPathMatchesTheByteWiseForms)
+{
+    constexpr std::size_t kGuard = 64;
+    std::mt19937 random(11);
+    std::vector<std::size_t> sizes;
+    for (std::size_t size = 0; size <= 600; ++size)
+        sizes.push_back(size);
+    for (std::size_t size : {4095u, 4096u, 4097u, 8200u, 100003u, 1u << 21})
+        sizes.push_back(size);
+    Bytes source(sizes.back());
+    for (u8& b : source)
+        b = static_cast<u8>(random());
+    // Room for the data at any offset from a 64-byte boundary, and guards.
+    Bytes space(sizes.back() + 3 * kGuard);
+    const auto base = reinterpret_cast<std::uintptr_t>(space.data());
+    u8* const aligned = space.data() + (kGuard - base % kGuard) % kGuard + kGuard;
+
+    for (SaveBytePath path : {SaveBytePath::Portable, SaveBytePath::Sse2, SaveBytePath::Avx2}) {
+        if (!save_bytePathRuns(path))
+            continue;
+        for (std::size_t size : sizes) {
+            const Bytes plain(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(size));
+            Bytes scrambled = plain;
+            referenceScramble(scrambled.data(), scrambled.size());
+            const u32 expected = referenceChecksum(plain);
+            const u32 expectedScrambled = referenceChecksum(scrambled);
+            for (std::size_t misalign = 0; misalign < 32; misalign += size > 600 ? 5 : 1) {
+                const auto where = ::testing::Message() << "path " << static_cast<int>(path) << " size " << size
+                                                        << " at +" << misalign;
+                u8* data = aligned + misalign;
+                u8* const before = aligned - kGuard;
+                u8* const after = data + size + kGuard;
+                std::fill(before, after, u8{0xA5});
+                const auto guardsHold = [&] {
+                    return std::all_of(before, data, [](u8 b) { return b == 0xA5; })
+                        && std::all_of(data + size, after, [](u8 b) { return b == 0xA5; });
+                };
+                std::copy(plain.begin(), plain.end(), data);
+                ASSERT_EQ(save_checksum(data, size, path), expected) << where;
+                ASSERT_TRUE(std::equal(plain.begin(), plain.end(), data)) << where;
+
+                ASSERT_EQ(save_checksumScramble(data, size, path), expected) << where;
+                ASSERT_TRUE(std::equal(scrambled.begin(), scrambled.end(), data)) << where;
+
+                ASSERT_EQ(save_checksum(data, size, path), expectedScrambled) << where;
+                ASSERT_EQ(save_unscrambleChecksum(data, size, path), expected) << where;
+                ASSERT_TRUE(std::equal(plain.begin(), plain.end(), data)) << where;
+                ASSERT_TRUE(guardsHold()) << where;
+            }
+        }
+    }
+}
+
+// The sum is kept modulo 2^32: 17 million bytes whose every suffix XORs to 255 pass 2^32.
+TEST(SaveChecksum, TheSumWrapsAt32Bits)
+{
+    constexpr std::size_t kSize = 17'000'001;
+    Bytes bytes(kSize, 0);
+    bytes.back() = 0xFF;
+    const u32 expected = static_cast<u32>(u64{kSize} * 255u);
+    for (SaveBytePath path : {SaveBytePath::Portable, SaveBytePath::Sse2, SaveBytePath::Avx2}) {
+        if (save_bytePathRuns(path)) {
+            EXPECT_EQ(save_checksum(bytes.data(), bytes.size(), path), expected) << static_cast<int>(path);
+        }
+    }
+}
+
 // Whatever is wrong with a file, it is refused whole, saying why and then "load failed".
 TEST_F(SaveContainerTest, DamagedFilesAreRefusedWhole)
 {
@@ -373,6 +454,40 @@ TEST_F(SaveContainerTest, MissingRecordsAndRepeatedKeys)
 }
 
 // Calls out of order are refused with their messages and touch no buffer.
+// Thousands of keys, many of the same length and most of the same beginning, loaded in a
+// shuffled order so that every load goes through the index; every key also saved a second
+// time later on, which no load may find; and keys never saved, which none may find.
+TEST_F(SaveContainerTest, TheIndexFindsEveryKeyInAnyOrder)
+{
+    constexpr u32 kKeys = 3000;
+    const auto keyOf = [](u32 i) { return "SpyObjManager : room" + std::to_string(i); };
+    std::vector<std::unique_ptr<Fake>> saved;
+    for (u32 i = 0; i < 2 * kKeys; ++i) {
+        saved.push_back(std::make_unique<Fake>(keyOf(i % kKeys), journal));
+        saved.back()->value = i;
+    }
+    SaveLoadSystem system;
+    system.BeginSave(file, kGameSave);
+    for (auto& fake : saved)
+        system.SaveEntity(*fake);
+    ASSERT_TRUE(system.Finish());
+
+    std::vector<u32> order(kKeys + 100);
+    for (u32 i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(3));
+    ASSERT_TRUE(system.BeginLoad(file, kGameSave));
+    EXPECT_EQ(system.GetRecordCount(), 2 * kKeys);
+    for (u32 i : order) {
+        Fake fake(keyOf(i), journal);
+        fake.value = 0xFFFFFFFFu;
+        EXPECT_EQ(system.LoadEntity(fake), i < kKeys) << i;
+        EXPECT_EQ(fake.value, i < kKeys ? i : 0xFFFFFFFFu) << i;
+    }
+    EXPECT_TRUE(system.Finish());
+    EXPECT_TRUE(log.messages().empty());
+}
+
 TEST_F(SaveContainerTest, CallsOutOfOrderAreRefused)
 {
     SaveLoadSystem system;

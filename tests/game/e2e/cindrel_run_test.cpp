@@ -154,8 +154,8 @@ TEST_F(CindrelRun, LoadsTheSharedListsAndEnds)
 }
 
 // On the real clock, with the demo data made heavier (pictures enough for several frames'
-// work), the loading takes slices: the bar grows frame by frame, a frame holds about 100 ms of
-// loading (no file begins past it; the one begun last may end past it), and screenshots taken
+// work), the loading takes slices: the bar grows frame by frame, no file begins past a frame's
+// 100 ms of loading (the one begun last may end past it), and screenshots taken
 // while it grows show the bar at its logged width over the empty track.
 TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
 {
@@ -186,19 +186,26 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
     const auto frames = loadingFrames(text);
     ASSERT_GE(frames.size(), 3u) << text;
     double last = 0;
-    std::size_t withinBudget = 0;
+    std::size_t noFileEnded = 0;
     for (const LoadingFrame& frame : frames) {
         EXPECT_GE(frame.progress, last);
-        EXPECT_GT(frame.files, 0);  // each slice loads something
+        // Each slice loads something: a file, or pieces of a sound that a later slice ends (a
+        // slow machine may need a few slices for the longest demo sound, never most of them).
+        noFileEnded += frame.files == 0 ? 1 : 0;
         last = frame.progress;
         EXPECT_NEAR(frame.bar, kBarWidth * frame.progress, 1.0);  // the logged progress is rounded
         // No file is begun once the step's 100 ms are spent; the one begun last takes its own time.
         EXPECT_LE(frame.lastBegan, 100) << text.substr(text.find("\tLoading. Frame 1:"));
-        withinBudget += frame.ms <= 120 ? 1 : 0;
     }
     EXPECT_EQ(frames.back().progress, 1.0);
-    // Most frames hold about 100 ms of loading (a slow machine may stretch a file past it).
-    EXPECT_GE(withinBudget * 2, frames.size()) << text.substr(text.find("\tLoading. Frame 1:"));
+    EXPECT_GT(frames.back().files, 0);
+    EXPECT_LE(noFileEnded * 3, frames.size()) << text.substr(text.find("\tLoading. Frame 1:"));
+    // How long the frames lasted on the wall is not checked: on a machine shared with other
+    // tests a frame lasts several times the work it holds (half the frames past 120 ms were seen
+    // with three runnable tasks per core), and a picture loads whole (a 1024 x 768 one is about
+    // 100 ms of work alone under the sanitizers). What bounds a frame's work is checked on the
+    // processor's time in ResManagerPiecesTest; here it is the rule that holds on any machine:
+    // no file begins once the step's 100 ms are spent.
 
     // The bar of a screenshot taken while it was growing: its picture fills the logged width;
     // the track shows through the rest (the colour of the track's inside varies with the inlay

@@ -203,19 +203,22 @@ TEST_F(SceneTest, ThePixelTestTurnsThePointBackByTheAngle)
     object.SetAngle(std::numbers::pi_v<float> / 2);
     // A 10 x 4 picture: centre (15, 22). Only the pixel column x = 9 is opaque.
     auto lastColumn = [](int x, int) -> u32 { return x == 9 ? 255u : 0u; };
-    // The screen point (x, y) is tested as (cx - (y - cy), cy + (x - cx)).
+    // The sprite draw turns the picture clockwise by a positive angle: the centre of the screen
+    // pixel (x, y) is turned back to (cx + (y + 0.5 - cy), cy - (x + 0.5 - cx)).
     const double cx = 15;
     const double cy = 22;
     int hits = 0;
     for (int y = 0; y < 60; ++y) {
         for (int x = 0; x < 40; ++x) {
-            const int tx = static_cast<int>(cx - (y - cy));
-            const int ty = static_cast<int>(cy + (x - cx));
+            const int tx = static_cast<int>(std::floor(cx + (y + 0.5 - cy)));
+            const int ty = static_cast<int>(std::floor(cy - (x + 0.5 - cx)));
             const bool expected = tx == 19 && ty >= 20 && ty < 24;
             ASSERT_EQ(object.pictureHit(x, y, 10, 4, {1, 1}, true, lastColumn), expected) << x << "," << y;
             hits += expected;
         }
     }
+    // The column at the picture's right end turned a quarter clockwise: a row at its bottom.
+    EXPECT_TRUE(object.pictureHit(13, 26, 10, 4, {1, 1}, true, lastColumn));
     EXPECT_EQ(hits, 4);
 }
 

@@ -1,6 +1,7 @@
-// An engine of null twins (a 640 x 480 null display, the null mixer) with its graph server,
-// sound and resource managers started, the game's data aliases pointing into a temporary folder,
-// the engine's clock replaced by a fake one that moves only when told, and the log read back.
+// An engine of null twins (a 640 x 480 null display, or an offscreen one for tests that read
+// pixels back; the null mixer) with its graph server, sound and resource managers started, the
+// game's data aliases pointing into a temporary folder, the engine's clock replaced by a fake one
+// that moves only when told, and the log read back.
 #pragma once
 
 #include "ox3k/app/a_engine.h"
@@ -25,7 +26,9 @@ using Lines = std::vector<std::string>;
 
 class ResourceTest : public ::testing::Test {
 protected:
-    ResourceTest()
+    // On the null video by default; TestVideo::Offscreen for tests that read drawn pixels back.
+    explicit ResourceTest(testing_support::TestVideo video = testing_support::TestVideo::Null)
+        : test(video)
     {
         test.engine.openLog(dir / "test.log");
         for (const char* alias : {"images", "sounds", "music", "particles", "language", "gui", "anims"}) {

@@ -15,7 +15,10 @@ namespace game_testing {
 
 class SceneTest : public ResourceTest {
 protected:
-    SceneTest() { test.engine.startGui(); }
+    explicit SceneTest(testing_support::TestVideo video = testing_support::TestVideo::Null)
+        : ResourceTest(video)
+    {
+    }
 
     // A reader holding the ini text, positioned on its first section (or on the named one).
     static aOptionsFile section(const std::string& text, const std::string& name = {})
@@ -40,7 +43,8 @@ protected:
     }
 
     CResManager hub{test.engine};
-    CSceneServices services{hub, test.graph(), test.engine.gui(), 6};
+    // The GUI is started here: the services take its server as they are made.
+    CSceneServices services{hub, test.graph(), &test.engine.startGui(), 6};
 };
 
 } // namespace game_testing

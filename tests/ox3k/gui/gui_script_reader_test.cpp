@@ -79,10 +79,7 @@ protected:
     // The messages logged since the last call.
     Lines logged()
     {
-        const Lines all = testing_support::logMessages(m_dir / "test.log");
-        Lines fresh(all.begin() + static_cast<long>(std::min(m_seen, all.size())), all.end());
-        m_seen = all.size();
-        return fresh;
+        return testing_support::newLogMessages(m_dir / "test.log", m_seen);
     }
     static std::string error(const std::string& path, int line)
     {

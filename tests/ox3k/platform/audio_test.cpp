@@ -217,6 +217,62 @@ TEST(SoundDecoderTest, DamagedFloatsBecomeSilenceOrAreHeldNearFullScale)
         ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 16.0f);
 }
 
+// ---- Decoding whole samples in pieces ----
+
+// Every piece size gives the decodeSoundSample sample, frame for frame, with a share that grows
+// and stays below 1 until the end; a file cut short gives what it holds, and bytes that are no
+// sound give nothing.
+TEST(SoundSampleDecoderTest, PiecesGiveTheWholeDecodeExactly)
+{
+    std::vector<u8> damaged = encode(kOgg, 22050, 1, sine(3 * 22050, 330, 22050, 0.5f));
+    // Garbage over the middle of the file (libsndfile then refuses the whole file).
+    for (std::size_t i = damaged.size() / 2; i < damaged.size() / 2 + 600; ++i)
+        damaged[i] = static_cast<u8>(i * 7);
+    const std::string text = "These bytes are a sentence, not a sound.";
+    const std::vector<u8> wav = encode(kFloatWav, 48000, 2, sine(2 * 30000, 700, 48000, 0.7f));
+    struct Case {
+        const char* name;
+        std::vector<u8> bytes;
+    };
+    const Case cases[] = {
+        {"ogg 22050 Hz mono", encode(kOgg, 22050, 1, sine(2 * 22050, 440, 22050, 0.5f))},
+        {"wav 48000 Hz stereo", wav},
+        {"ogg damaged in the middle", damaged},
+        {"wav cut in the middle", std::vector<u8>(wav.begin(), wav.begin() + static_cast<std::ptrdiff_t>(wav.size() / 2))},
+        {"a valid file with no frames", encode(kPcm16Wav, kMixRate, 1, {})},
+        {"text", std::vector<u8>(text.begin(), text.end())},
+    };
+    for (const Case& c : cases) {
+        const auto whole = decode(c.bytes);
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{4096}, std::size_t{5000}, std::size_t{16384}}) {
+            platform::SoundSampleDecoder decoder(c.bytes.data(), c.bytes.size());
+            std::size_t pieces = 0;
+            float share = decoder.progress();
+            EXPECT_EQ(share, decoder.isOver() ? 1.0f : 0.0f) << c.name;
+            while (!decoder.isOver()) {
+                EXPECT_EQ(decoder.take(), nullptr) << c.name;  // nothing before the end
+                const bool over = decoder.decode(piece);
+                EXPECT_EQ(over, decoder.isOver());
+                ++pieces;
+                EXPECT_GE(decoder.progress(), share) << c.name;
+                share = decoder.progress();
+                EXPECT_EQ(share < 1.0f, !over) << c.name;
+            }
+            const auto sample = decoder.take();
+            ASSERT_EQ(sample == nullptr, whole == nullptr) << c.name << " in pieces of " << piece;
+            if (!whole)
+                continue;
+            EXPECT_EQ(sample->sourceRate, whole->sourceRate) << c.name;
+            EXPECT_EQ(sample->sourceFrames, whole->sourceFrames) << c.name;
+            EXPECT_EQ(sample->frames, whole->frames) << c.name << " in pieces of " << piece;
+            // A piece is whole reads of 4096 frames, at least one: the sound took as many pieces as
+            // its reads fill (and the one that finds the end).
+            const std::size_t reads = (std::max<std::size_t>(piece, 1) + 4095) / 4096;
+            EXPECT_EQ(pieces, sample->frames.size() / 2 / (4096 * reads) + 1) << c.name << " in pieces of " << piece;
+        }
+    }
+}
+
 // ---- Streams ----
 
 std::vector<float> readAll(platform::SoundStream& stream, std::size_t chunk, std::size_t limit)

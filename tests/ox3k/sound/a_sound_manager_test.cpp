@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -357,6 +358,135 @@ TEST_F(SoundManagerTest, ListsLoadThroughTheBase)
     EXPECT_TRUE(sounds.HasSound("click"));
     EXPECT_FLOAT_EQ(sounds.GetSound("big door")->getVolume(), 1);
     EXPECT_TRUE(soundLines().empty());
+}
+
+// A manager whose every piece of a stepped run takes 10 ms of the fake clock, and that counts
+// them.
+class TimedPiecesManager : public aSoundManager {
+public:
+    TimedPiecesManager(AudioMixer& mixer, platform::FakeClock& clock)
+        : aSoundManager(mixer)
+        , m_clock(clock)
+    {
+    }
+    int pieces = 0;
+
+protected:
+    bool LoadFilePiece(const Task& task, float& share) override
+    {
+        ++pieces;
+        m_clock.advanceMs(10);
+        return aSoundManager::LoadFilePiece(task, share);
+    }
+
+private:
+    platform::FakeClock& m_clock;
+};
+
+// A stepped run decodes a long sound a piece at a time over several steps, none past its budget
+// by more than one piece: it ends with the sample of a whole load, the weight counted in shares
+// that add up to the file's, the files between taking their own steps; a file that does not
+// load, in the middle of the queue, fails with its log line and the run goes on.
+TEST_F(SoundManagerTest, AStepRunLoadsLongSoundsInPiecesOverSeveralSteps)
+{
+    // 8 s at 22050 Hz: 352800 frames at the mix rate, in pieces of kPieceFrames (the last
+    // one finds the end).
+    constexpr std::size_t kLongFrames = 8 * 44100;
+    constexpr int kLongPieces = static_cast<int>(kLongFrames / aSoundManager::kPieceFrames) + 1;
+    writeFile(dir / "long.wav", wavBytes(22050, 8 * 22050));
+    writeFile(dir / "bad.ogg", "These bytes are a sentence, not a sound.");
+    writeFile(dir / "short.wav", wavBytes(22050, 1000));
+    const std::string list = dir / "_sounds.list";
+    writeFile(list, "long.wav 0.5\nbad.ogg 1\ngone.ogg 1\nshort.wav 0.25\n");
+    TimedPiecesManager stepped(mixer, clock);
+    stepped.SetCallback([this](const std::string& name) { loadedNames.push_back(name); });
+    stepped.AddListToTask(list, "Fx");
+    std::deque<float> weights{1000, 10, 20, 30};
+    stepped.ResetTaskCursor();
+
+    struct Step {
+        u32 ms;
+        float done;
+        std::size_t weightsLeft;
+    };
+    std::vector<Step> steps;
+    float total = 0;
+    while (!stepped.IsTaskRunFinished()) {
+        ASSERT_LT(steps.size(), 50u);
+        const int before = stepped.pieces;
+        aBaseManager::LoadStep step{platform::tickCountMs(), 0, 45};
+        stepped.LoadTasksStep(weights, step);
+        steps.push_back({platform::tickCountMs() - step.start, step.done, weights.size()});
+        EXPECT_GT(stepped.pieces, before);
+        total += step.done;
+    }
+    // Five pieces a step (the fifth ends at 50 ms, the first past the 45 ms budget); each step
+    // before the long sound's last counts the share of its weight that its pieces decoded.
+    const std::size_t fullSteps = static_cast<std::size_t>(kLongPieces - 1) / 5;
+    ASSERT_GT(steps.size(), fullSteps);
+    ASSERT_GE(fullSteps, 3u);
+    const float share = 1000.0f * 5 * aSoundManager::kPieceFrames / kLongFrames;
+    for (std::size_t i = 0; i < fullSteps; ++i) {
+        EXPECT_EQ(steps[i].ms, 50u) << i;
+        EXPECT_EQ(steps[i].weightsLeft, 4u) << i;  // the long sound is not loaded yet
+        EXPECT_NEAR(steps[i].done, share, share / 50) << i;
+    }
+    EXPECT_EQ(loadedNames, (std::vector<std::string>{"long.wav", "bad.ogg", "gone.ogg", "short.wav"}));
+    EXPECT_EQ(stepped.pieces, kLongPieces + 3);
+    EXPECT_NEAR(total, 1060, 0.01);
+    EXPECT_TRUE(weights.empty());
+    for (const Step& step : steps)
+        EXPECT_LE(step.ms, 45u + 10u);
+    EXPECT_EQ(soundLines(), (std::vector<std::string>{"aSound. Error loading sound: " + folder + "bad.ogg",
+                                "aSound. Error loading sound: " + folder + "gone.ogg"}));
+
+    // The same sounds as a whole load: the same samples, volumes and mixer users.
+    sounds.LoadList(list, "Fx");
+    for (const char* name : {"long", "bad", "gone", "short"}) {
+        const aSound* whole = sounds.GetSound(name, "Fx");
+        const aSound* pieces = stepped.GetSound(name, "Fx");
+        ASSERT_TRUE(whole && pieces) << name;
+        EXPECT_FLOAT_EQ(pieces->getVolume(), whole->getVolume()) << name;
+        ASSERT_EQ(pieces->getSample()->handle == nullptr, whole->getSample()->handle == nullptr) << name;
+        if (whole->getSample()->handle) {
+            EXPECT_EQ(pieces->getSample()->handle->frames, whole->getSample()->handle->frames) << name;
+        }
+    }
+    EXPECT_EQ(stepped.GetSound("long", "Fx")->getSample()->handle->frames.size(), 2 * kLongFrames);
+    EXPECT_EQ(mixer.users(), 8);
+}
+
+// A step run cut short (the queue cleared, or the cursor put back) drops the sound it was
+// decoding: nothing is stored, no mixer user is left, and the next run loads it from its start.
+TEST_F(SoundManagerTest, AClearedStepRunDropsTheSoundItWasDecoding)
+{
+    writeFile(dir / "long.wav", wavBytes(22050, 4 * 22050));
+    TimedPiecesManager stepped(mixer, clock);
+    for (const bool clear : {true, false}) {
+        stepped.ClearTasks();
+        stepped.AddFileToTask(folder, "long.wav 1", "");
+        stepped.ResetTaskCursor();
+        std::deque<float> weights{100};
+        aBaseManager::LoadStep step{platform::tickCountMs(), 0, 0};
+        stepped.LoadTasksStep(weights, step);
+        EXPECT_FALSE(stepped.IsTaskRunFinished());
+        EXPECT_EQ(mixer.users(), 1);  // the sound being decoded
+        if (clear)
+            stepped.ClearTasks();
+        else
+            stepped.ResetTaskCursor();
+        EXPECT_EQ(mixer.users(), 0) << clear;
+        EXPECT_FALSE(stepped.HasSound("long")) << clear;
+    }
+    // Started over, the run takes all its pieces again and counts the whole weight.
+    std::deque<float> weights{100};
+    const int before = stepped.pieces;
+    aBaseManager::LoadStep step{platform::tickCountMs(), 0, 1000};
+    stepped.LoadTasksStep(weights, step);
+    EXPECT_TRUE(stepped.IsTaskRunFinished());
+    EXPECT_EQ(stepped.pieces - before, static_cast<int>(4 * 44100 / aSoundManager::kPieceFrames) + 1);
+    EXPECT_FLOAT_EQ(step.done, 100);
+    EXPECT_EQ(stepped.GetSound("long")->getSample()->handle->frames.size(), 2u * 4 * 44100);
 }
 
 TEST_F(SoundManagerTest, DestructionReleasesSoundsThenClones)

@@ -305,6 +305,97 @@ TEST_F(BaseManagerTest, StepsResumeAtTheCursorAndAFinishedRunLoadsNothing)
     EXPECT_FALSE(m.IsInTask("f0.dat"));
 }
 
+// A manager whose items take as many pieces as the digit before their ".dat" says (a quarter
+// of the item each, so "f4.dat" is four pieces), each piece 10 ms of the fake clock; it
+// records the pieces and the drops.
+class PiecesManager : public RecordingManager {
+public:
+    explicit PiecesManager(platform::FakeClock& clock) : m_clock(clock) {}
+    std::vector<std::string> pieces;
+    int drops = 0;
+
+protected:
+    bool LoadFilePiece(const Task& task, float& share) override
+    {
+        m_clock.advanceMs(10);
+        const int count = task.name[task.name.find('.') - 1] - '0';
+        if (m_done == 0 || m_task != task.name)
+            m_done = 0;
+        m_task = task.name;
+        pieces.push_back(task.name);
+        if (++m_done < count) {
+            share = static_cast<float>(m_done) / static_cast<float>(count);
+            return false;
+        }
+        m_done = 0;
+        LoadFile(task.folder, task.line, task.group);
+        return true;
+    }
+    void DropFilePiece() override
+    {
+        ++drops;
+        m_done = 0;
+    }
+
+private:
+    platform::FakeClock& m_clock;
+    std::string m_task;
+    int m_done = 0;
+};
+
+// An item in pieces keeps the cursor until its last piece: the pieces go on while the budget
+// lasts (a budget of 0 takes one a call), each adds its share of the item's weight, and the
+// weight leaves the list with the last. Clearing the queue or resetting the cursor drops it.
+TEST_F(BaseManagerTest, ItemsInPiecesKeepTheCursorAndCountTheirWeightShareByShare)
+{
+    platform::FakeClock clock;
+    platform::ScopedClock use(clock);
+    PiecesManager p(clock);
+    for (const char* name : {"a4.dat", "b1.dat"})
+        p.AddFileToTask("", name, "");
+    p.ResetTaskCursor();
+    std::deque<float> weights{100, 8};
+
+    aBaseManager::LoadStep step{platform::tickCountMs(), 0, 0};
+    p.LoadTasksStep(weights, step);
+    EXPECT_EQ(p.pieces, std::vector<std::string>{"a4.dat"});
+    EXPECT_FLOAT_EQ(step.done, 25);
+    EXPECT_EQ(weights.size(), 2u);  // a4 is not done
+    EXPECT_TRUE(p.loaded.empty());
+
+    // 25 ms of budget: the pieces go on until one ends at or past it (30 ms), even mid-item.
+    step = {platform::tickCountMs(), 0, 25};
+    p.LoadTasksStep(weights, step);
+    EXPECT_EQ(p.pieces, (std::vector<std::string>{"a4.dat", "a4.dat", "a4.dat", "a4.dat"}));
+    EXPECT_EQ(p.loaded, std::vector<std::string>{"|a4.dat|"});
+    EXPECT_EQ(weights, std::deque<float>{8});
+    // The last three quarters of a4; then b1 is predicted to end at (8 + 75) / (75 / 30) = 33 ms,
+    // past the budget, so it waits.
+    EXPECT_FLOAT_EQ(step.done, 75);
+    EXPECT_FALSE(p.IsTaskRunFinished());
+
+    // Clearing mid-item drops it; queued again, it starts over and counts its whole weight.
+    p.ClearTasks();
+    p.AddFileToTask("", "c2.dat", "");
+    p.ResetTaskCursor();
+    weights = {50};
+    step = {platform::tickCountMs(), 0, 0};
+    p.LoadTasksStep(weights, step);
+    const int drops = p.drops;
+    p.ResetTaskCursor();
+    EXPECT_EQ(p.drops, drops + 1);
+    weights = {50};
+    float total = 0;
+    while (!p.IsTaskRunFinished()) {
+        step = {platform::tickCountMs(), 0, 0};
+        p.LoadTasksStep(weights, step);
+        total += step.done;
+    }
+    EXPECT_FLOAT_EQ(total, 50);
+    EXPECT_EQ(p.loaded.back(), "|c2.dat|");
+    EXPECT_EQ(std::count(p.pieces.begin(), p.pieces.end(), "c2.dat"), 3);
+}
+
 TEST_F(BaseManagerTest, LoadsSurviveLoadFileChangingTheQueue)
 {
     platform::FakeClock clock;

@@ -342,6 +342,35 @@ TEST_F(FileTest, DamagedZip64RecordsAreRefused)
     }
 }
 
+TEST_F(FileTest, TheDirectoryStatesAMembersSizesNotItsLocalHeader)
+{
+    // A member whose local header disagrees with the directory is read as the directory says
+    // (writers that stream leave zeros there; these are other values).
+    const std::string text(1000, 't');
+    const std::string good = ox3k_tools::makeZip({{"a.txt", text, true}});
+    const auto patched = [&](std::size_t at, u32 value, int bytes) {
+        std::string b = good;
+        for (int i = 0; i < bytes; ++i)
+            b[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"whole", good},
+        {"smaller size", patched(22, 10, 4)},
+        {"larger size", patched(22, 5000, 4)},
+        {"smaller compressed size", patched(18, 5, 4)},
+        {"stored", patched(8, 0, 2)},
+    };
+    for (const Case& c : cases) {
+        file_closeArchives();
+        testing_support::writeFile(dir / "x/Data.zip", c.bytes);
+        EXPECT_EQ(read("xd:Data/a.txt"), text) << c.what;
+    }
+}
+
 TEST_F(FileTest, MembersAreFoundThroughTheDirectoryIndex)
 {
     // Names that differ only in case: a read takes the first in directory order, a size the

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <climits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,13 +40,7 @@ protected:
     // The messages written since the last call, time stamps stripped.
     Lines logged()
     {
-        Lines all;
-        std::istringstream in(testing_support::readFile(m_log).value_or(""));
-        for (std::string line; std::getline(in, line);)
-            all.push_back(line.substr(line.find('\t') + 1));
-        Lines fresh(all.begin() + static_cast<long>(std::min(m_seen, all.size())), all.end());
-        m_seen = all.size();
-        return fresh;
+        return testing_support::newLogMessages(m_log, m_seen);
     }
     std::string file(const std::string& name, const std::string& text)
     {

@@ -3,27 +3,36 @@
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
-#include <functional>
 #include <limits>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
 // The scramble: byte i of the file is XORed with the low 8 bits of (i mod kScrambleModulus)
 // and with kScrambleMask. Fixed for ever: every save ever written depends on them.
-constexpr u32 kScrambleModulus = 251;
+constexpr std::size_t kScrambleModulus = 251;
 constexpr u8 kScrambleMask = 0x5C;
 
-constexpr std::array<u8, kScrambleModulus> scramblePattern()
+// The pattern, and past its period the start of it again, so that the bytes of a vector at any
+// phase are one load.
+constexpr std::size_t kPatternRun = 32;
+using ScramblePattern = std::array<u8, kScrambleModulus + kPatternRun>;
+constexpr ScramblePattern scramblePattern()
 {
-    std::array<u8, kScrambleModulus> pattern{};
-    for (u32 i = 0; i < kScrambleModulus; ++i)
-        pattern[i] = static_cast<u8>((i & 0xFFu) ^ kScrambleMask);
+    ScramblePattern pattern{};
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<u8>(((i % kScrambleModulus) & 0xFFu) ^ kScrambleMask);
     return pattern;
 }
-constexpr std::array<u8, kScrambleModulus> kScramblePattern = scramblePattern();
+alignas(64) constexpr ScramblePattern kScramblePattern = scramblePattern();
 
 // The format stores every size as a u32; the whole file must fit too.
 constexpr std::size_t kMaxContainerSize = std::numeric_limits<u32>::max();
@@ -49,6 +58,50 @@ void SaveLoadEntity::SaveChildren(SaveLoadSystem&) {}
 void SaveLoadEntity::LoadChildren(SaveLoadSystem&) {}
 
 namespace {
+
+// What a pass over the bytes does besides summing them: Check leaves them as they are;
+// Unscramble (a load) unscrambles them and sums the result; Scramble (a save) sums them as they
+// are and scrambles them.
+enum class Pass { Check, Unscramble, Scramble };
+
+// The phase in the scramble pattern of the position `step` bytes below one of the given phase.
+constexpr std::size_t phaseBack(std::size_t phase, std::size_t step)
+{
+    return phase >= step ? phase - step : phase + kScrambleModulus - step;
+}
+
+// Scrambles (or unscrambles) bytes whose first one sits at the given phase of the pattern.
+void scrambleFrom(u8* data, std::size_t size, std::size_t phase)
+{
+    while (size > 0) {
+        const std::size_t n = std::min(size, kScrambleModulus - phase);
+        for (std::size_t i = 0; i < n; ++i)
+            data[i] ^= kScramblePattern[phase + i];
+        data += n;
+        size -= n;
+        phase = 0;
+    }
+}
+
+// The bytes from hi down to lo one by one: x is the XOR of every byte above the one at hand,
+// and the sum adds it at every byte, as the checksum reads.
+template <Pass P>
+void bytesDown(u8* data, std::size_t lo, std::size_t hi, u8& x, u32& sum)
+{
+    std::size_t phase = hi % kScrambleModulus;
+    for (std::size_t k = hi; k-- > lo;) {
+        phase = phaseBack(phase, 1);
+        u8 b = data[k];
+        if constexpr (P == Pass::Unscramble) {
+            b ^= kScramblePattern[phase];
+            data[k] = b;
+        } else if constexpr (P == Pass::Scramble) {
+            data[k] = static_cast<u8>(b ^ kScramblePattern[phase]);
+        }
+        x ^= b;
+        sum += x;
+    }
+}
 
 constexpr u64 kEveryByte = 0x0101010101010101ull;
 
@@ -81,14 +134,12 @@ u8 xorOfWords(const u8* p, std::size_t n)
     return static_cast<u8>(all);
 }
 
-} // namespace
-
-u32 save_checksum(const u8* data, std::size_t size)
+// The checksum's share of the bytes, given x, the XOR of every byte after them (0 at the end of
+// the data); x becomes the XOR of all of them and x before. Portable: eight bytes at a time.
+u32 wordChecksum(const u8* data, std::size_t size, u8& x)
 {
-    // From the end towards the start, x is the XOR of the bytes from k to the end, and the sum
-    // adds it at every k. The bytes past the last whole word go one by one.
+    // The bytes past the last whole word go one by one.
     u32 sum = 0;
-    u8 x = 0;
     std::size_t k = size;
     while (k % 8 != 0) {
         --k;
@@ -121,15 +172,209 @@ u32 save_checksum(const u8* data, std::size_t size)
     return sum;
 }
 
-void save_scramble(u8* data, std::size_t size)
+template <Pass P>
+u32 portablePass(u8* data, std::size_t size)
 {
-    for (std::size_t start = 0; start < size; start += kScrambleModulus) {
-        const std::size_t n = std::min<std::size_t>(kScrambleModulus, size - start);
-        u8* part = data + start;
-        for (std::size_t i = 0; i < n; ++i)
-            part[i] ^= kScramblePattern[i];
+    u8 x = 0;
+    if constexpr (P == Pass::Check) {
+        return wordChecksum(data, size, x);
+    } else {
+        // Block by block from the end, each small enough to stay in the cache between its
+        // scramble and its sum.
+        constexpr std::size_t kBlock = 4096;
+        u32 sum = 0;
+        for (std::size_t hi = size; hi > 0;) {
+            const std::size_t lo = (hi - 1) / kBlock * kBlock;
+            if constexpr (P == Pass::Unscramble)
+                scrambleFrom(data + lo, hi - lo, lo % kScrambleModulus);
+            sum += wordChecksum(data + lo, hi - lo, x);
+            if constexpr (P == Pass::Scramble)
+                scrambleFrom(data + lo, hi - lo, lo % kScrambleModulus);
+            hi = lo;
+        }
+        return sum;
     }
 }
+
+#if defined(__x86_64__)
+
+// The vector forms take the bytes from hi down to lo (both aligned to the vector) a vector at
+// a time, as bytesDown does one byte at a time. In a vector, byte i becomes the XOR of bytes i
+// to the vector's top in a few shifts; the carry, x laid over every byte, extends that to the
+// end of the data, and the bytes are summed at once. The next carry adds the vector's own XOR
+// (its byte 0 before the carry), so that the carry waits on one XOR per vector and the rest of
+// each vector's work overlaps the next ones'.
+
+template <Pass P>
+void sse2Down(u8* data, std::size_t lo, std::size_t hi, u8& x, u32& sum)
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i carry = _mm_set1_epi8(static_cast<char>(x));
+    __m128i sums = zero;
+    std::size_t phase = hi % kScrambleModulus;
+    for (std::size_t k = hi; k > lo;) {
+        k -= 16;
+        phase = phaseBack(phase, 16);
+        auto* at = reinterpret_cast<__m128i*>(data + k);
+        __m128i v = _mm_load_si128(at);
+        if constexpr (P != Pass::Check) {
+            const __m128i pattern = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kScramblePattern.data() + phase));
+            if constexpr (P == Pass::Unscramble) {
+                v = _mm_xor_si128(v, pattern);
+                _mm_store_si128(at, v);
+            } else {
+                _mm_store_si128(at, _mm_xor_si128(v, pattern));
+            }
+        }
+        __m128i w = _mm_xor_si128(v, _mm_srli_si128(v, 1));
+        w = _mm_xor_si128(w, _mm_srli_si128(w, 2));
+        w = _mm_xor_si128(w, _mm_srli_si128(w, 4));
+        w = _mm_xor_si128(w, _mm_srli_si128(w, 8));
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_xor_si128(w, carry), zero));
+        __m128i all = _mm_unpacklo_epi8(w, w);
+        all = _mm_shufflelo_epi16(all, 0);
+        all = _mm_shuffle_epi32(all, 0);
+        carry = _mm_xor_si128(carry, all);
+    }
+    x = static_cast<u8>(_mm_cvtsi128_si32(carry));
+    sum += static_cast<u32>(_mm_cvtsi128_si64(sums)) + static_cast<u32>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+}
+
+// 32 bytes at a time. The shifts work within each 8-byte word (cheaper than shuffles); then
+// the low word of each 16-byte half takes the XOR of the high one, and the low half that of
+// the high half.
+template <Pass P>
+__attribute__((target("avx2"))) void avx2Down(u8* data, std::size_t lo, std::size_t hi, u8& x, u32& sum)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    constexpr char kNone = -128;  // a shuffle index that gives 0
+    const __m256i highWordByte0 = _mm256_setr_epi8(8, 8, 8, 8, 8, 8, 8, 8, kNone, kNone, kNone, kNone, kNone, kNone,
+        kNone, kNone, 8, 8, 8, 8, 8, 8, 8, 8, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone);
+    __m256i carry = _mm256_set1_epi8(static_cast<char>(x));
+    __m256i sums = zero;
+    std::size_t phase = hi % kScrambleModulus;
+    for (std::size_t k = hi; k > lo;) {
+        k -= 32;
+        phase = phaseBack(phase, 32);
+        auto* at = reinterpret_cast<__m256i*>(data + k);
+        __m256i v = _mm256_load_si256(at);
+        if constexpr (P != Pass::Check) {
+            const __m256i pattern
+                = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kScramblePattern.data() + phase));
+            if constexpr (P == Pass::Unscramble) {
+                v = _mm256_xor_si256(v, pattern);
+                _mm256_store_si256(at, v);
+            } else {
+                _mm256_store_si256(at, _mm256_xor_si256(v, pattern));
+            }
+        }
+        __m256i w = _mm256_xor_si256(v, _mm256_srli_epi64(v, 8));
+        w = _mm256_xor_si256(w, _mm256_srli_epi64(w, 16));
+        w = _mm256_xor_si256(w, _mm256_srli_epi64(w, 32));
+        w = _mm256_xor_si256(w, _mm256_shuffle_epi8(w, highWordByte0));
+        const __m256i highHalf = _mm256_permute2x128_si256(w, w, 0x81);
+        w = _mm256_xor_si256(w, _mm256_shuffle_epi8(highHalf, zero));
+        sums = _mm256_add_epi64(sums, _mm256_sad_epu8(_mm256_xor_si256(w, carry), zero));
+        carry = _mm256_xor_si256(carry, _mm256_broadcastb_epi8(_mm256_castsi256_si128(w)));
+    }
+    x = static_cast<u8>(_mm_cvtsi128_si32(_mm256_castsi256_si128(carry)));
+    const __m128i pairs = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    sum += static_cast<u32>(_mm_cvtsi128_si64(pairs)) + static_cast<u32>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(pairs, pairs)));
+}
+
+bool avx2Runs()
+{
+    static const bool runs = __builtin_cpu_supports("avx2");
+    return runs;
+}
+
+#endif
+
+SaveBytePath bestPath()
+{
+#if defined(__x86_64__)
+    return avx2Runs() ? SaveBytePath::Avx2 : SaveBytePath::Sse2;
+#else
+    return SaveBytePath::Portable;
+#endif
+}
+
+template <Pass P>
+u32 runPass(u8* data, std::size_t size, SaveBytePath path)
+{
+    if (!save_bytePathRuns(path))
+        path = SaveBytePath::Portable;
+#if defined(__x86_64__)
+    if (path != SaveBytePath::Portable) {
+        // The vectors cover the aligned middle; the bytes above and below it go one by one.
+        const std::size_t width = path == SaveBytePath::Avx2 ? 32 : 16;
+        const auto start = reinterpret_cast<std::uintptr_t>(data);
+        const std::uintptr_t first = (start + width - 1) / width * width;
+        const std::uintptr_t last = (start + size) / width * width;
+        if (last <= first)
+            path = SaveBytePath::Portable;
+        else {
+            const std::size_t lo = first - start;
+            const std::size_t hi = last - start;
+            u8 x = 0;
+            u32 sum = 0;
+            bytesDown<P>(data, hi, size, x, sum);
+            if (path == SaveBytePath::Avx2)
+                avx2Down<P>(data, lo, hi, x, sum);
+            else
+                sse2Down<P>(data, lo, hi, x, sum);
+            bytesDown<P>(data, 0, lo, x, sum);
+            return sum;
+        }
+    }
+#endif
+    return portablePass<P>(data, size);
+}
+
+} // namespace
+
+bool save_bytePathRuns(SaveBytePath path)
+{
+    switch (path) {
+    case SaveBytePath::Portable:
+        return true;
+#if defined(__x86_64__)
+    case SaveBytePath::Sse2:
+        return true;
+    case SaveBytePath::Avx2:
+        return avx2Runs();
+#else
+    case SaveBytePath::Sse2:
+    case SaveBytePath::Avx2:
+        return false;
+#endif
+    }
+    return false;
+}
+
+u32 save_checksum(const u8* data, std::size_t size, SaveBytePath path)
+{
+    // A check pass only reads.
+    return runPass<Pass::Check>(const_cast<u8*>(data), size, path);
+}
+
+u32 save_unscrambleChecksum(u8* data, std::size_t size, SaveBytePath path)
+{
+    return runPass<Pass::Unscramble>(data, size, path);
+}
+
+u32 save_checksumScramble(u8* data, std::size_t size, SaveBytePath path)
+{
+    return runPass<Pass::Scramble>(data, size, path);
+}
+
+u32 save_checksum(const u8* data, std::size_t size) { return save_checksum(data, size, bestPath()); }
+
+u32 save_unscrambleChecksum(u8* data, std::size_t size) { return save_unscrambleChecksum(data, size, bestPath()); }
+
+u32 save_checksumScramble(u8* data, std::size_t size) { return save_checksumScramble(data, size, bestPath()); }
+
+void save_scramble(u8* data, std::size_t size) { scrambleFrom(data, size, 0); }
 
 void save_string_list(aByteWriter& out, const std::list<std::string>& list)
 {
@@ -157,7 +402,35 @@ bool load_string_list(aByteReader& in, std::list<std::string>& list)
 
 namespace {
 
-std::size_t keyHash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+// A quick 64-bit hash of a key, eight bytes at a time: a load hashes every key of the file, and
+// keys are short.
+u64 keyHash(std::string_view key)
+{
+    constexpr u64 kMix = 0xFF51AFD7ED558CCDull;
+    const char* p = key.data();
+    std::size_t n = key.size();
+    u64 hash = 0x9E3779B97F4A7C15ull ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+        u64 word = 0;
+        std::memcpy(&word, p, 8);
+        hash = (hash ^ word) * kMix;
+        hash ^= hash >> 32;
+    }
+    if (n > 0) {
+        u64 word = 0;
+        std::memcpy(&word, p, n);
+        hash = (hash ^ word) * kMix;
+    }
+    hash ^= hash >> 29;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    return hash ^ (hash >> 32);
+}
+
+// A slot of the index: the record's place plus 1 in its low half (0: free), and in its high
+// half the high half of its key's hash, so that a probe compares keys only when those match.
+u64 indexSlot(u64 hash, std::size_t record) { return (hash & 0xFFFFFFFF00000000ull) | (record + 1); }
+bool slotMayHold(u64 slot, u64 hash) { return (slot ^ hash) >> 32 == 0; }
+std::size_t slotRecord(u64 slot) { return static_cast<std::size_t>(slot & 0xFFFFFFFFu) - 1; }
 
 } // namespace
 
@@ -168,18 +441,18 @@ void SaveLoadSystem::clearIndex()
     m_nextRecord = 0;
 }
 
-void SaveLoadSystem::index()
+void SaveLoadSystem::index(Record& record)
 {
-    Record& record = m_records.back();
+    const u64 hash = record.hash;
     const std::size_t mask = m_index.size() - 1;
-    for (std::size_t at = keyHash(record.key) & mask;; at = (at + 1) & mask) {
-        u32& slot = m_index[at];
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        u64& slot = m_index[at];
         if (slot == 0) {
-            slot = static_cast<u32>(m_records.size());
+            slot = indexSlot(hash, static_cast<std::size_t>(&record - m_records.data()));
             record.found = true;
             return;
         }
-        if (m_records[slot - 1].key == record.key)
+        if (slotMayHold(slot, hash) && m_records[slotRecord(slot)].key == record.key)
             return;
     }
 }
@@ -190,10 +463,12 @@ const SaveLoadSystem::Record* SaveLoadSystem::find(std::string_view key)
     if (m_nextRecord < m_records.size() && m_records[m_nextRecord].found && m_records[m_nextRecord].key == key) {
         found = &m_records[m_nextRecord];
     } else if (!m_index.empty()) {
+        const u64 hash = keyHash(key);
         const std::size_t mask = m_index.size() - 1;
-        for (std::size_t at = keyHash(key) & mask; m_index[at] != 0; at = (at + 1) & mask) {
-            if (m_records[m_index[at] - 1].key == key) {
-                found = &m_records[m_index[at] - 1];
+        for (std::size_t at = hash & mask; m_index[at] != 0; at = (at + 1) & mask) {
+            const u64 slot = m_index[at];
+            if (slotMayHold(slot, hash) && m_records[slotRecord(slot)].key == key) {
+                found = &m_records[slotRecord(slot)];
                 break;
             }
         }
@@ -265,8 +540,9 @@ bool SaveLoadSystem::Finish()
     if (m_state == State::Saving) {
         aByteWriter out(m_saveBuffer);
         out.patchU32(4, m_recordCount);
-        out.writeU32(save_checksum(m_saveBuffer.data(), m_saveBuffer.size()));
-        save_scramble(m_saveBuffer.data(), m_saveBuffer.size());
+        const std::size_t checked = m_saveBuffer.size();
+        out.writeU32(save_checksumScramble(m_saveBuffer.data(), checked));
+        scrambleFrom(m_saveBuffer.data() + checked, 4, checked % kScrambleModulus);
         if (m_saveTooLarge || !file_writeFull(m_path, m_saveBuffer.data(), static_cast<u32>(m_saveBuffer.size()))) {
             a_log("SaveLoadSystem: file \"%s\" save failed!", m_path.c_str());
             result = false;
@@ -308,14 +584,14 @@ bool SaveLoadSystem::BeginLoad(const std::string& path, u32 format)
         return refuseLoad(before);
     }
     u8* bytes = m_loadBuffer.get();
-    save_scramble(bytes, size);
+    const u32 sum = save_unscrambleChecksum(bytes, size - 4);
+    scrambleFrom(bytes + size - 4, 4, (size - 4) % kScrambleModulus);
     const u32 stored = loadU32(bytes);
     if (format != kAnyFormat && stored != format) {
         a_log("SaveLoadSystem: file \"%s\" has the format word %u, not %u", path.c_str(), stored, format);
         return refuseLoad(before);
     }
-    const u32 expected = loadU32(bytes + size - 4);
-    if (const u32 sum = save_checksum(bytes, size - 4); sum != expected) {
+    if (const u32 expected = loadU32(bytes + size - 4); sum != expected) {
         a_log("SaveLoadSystem: file \"%s\" has the checksum %u, its bytes give %u", path.c_str(), expected, sum);
         return refuseLoad(before);
     }
@@ -347,9 +623,14 @@ bool SaveLoadSystem::BeginLoad(const std::string& path, u32 format)
             a_log("SaveLoadSystem: file \"%s\" record %u of %u: %s", path.c_str(), i + 1, count, in.error());
             return refuseLoad(before);
         }
-        m_records.push_back({std::string_view(reinterpret_cast<const char*>(key), keyLength), payload, length});
-        index();
+        const std::string_view keyView(reinterpret_cast<const char*>(key), keyLength);
+        const u64 hash = keyHash(keyView);
+        // Indexed once every record is read: the slots' lines are on their way by then.
+        __builtin_prefetch(&m_index[hash & (slots - 1)], 1);
+        m_records.push_back({keyView, payload, length, hash});
     }
+    for (Record& record : m_records)
+        index(record);
     m_recordCount = count;
     m_state = State::Loaded;
     return true;

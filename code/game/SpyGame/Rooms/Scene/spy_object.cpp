@@ -3,6 +3,7 @@
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_options_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -111,12 +112,26 @@ void CSpyObject::SetScale(aVector2 scale, bool keepCentre)
     SetPosition(position);
 }
 
+namespace {
+
+// Truncated towards zero as the hit tests take their floats, the callers keeping the low bits
+// they need. A value beyond the 64-bit range is held at its edge and one that is not a number
+// counts as 0: a loaded record may hold any bits, and converting those is otherwise undefined.
+i64 truncated(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return static_cast<i64>(std::clamp(v, -9.0e18, 9.0e18));
+}
+
+} // namespace
+
 bool CSpyObject::HitTest(int x, int y)
 {
-    const i16 left = static_cast<i16>(static_cast<int>(m_position.x));
-    const i16 top = static_cast<i16>(static_cast<int>(m_position.y));
-    const u16 width = static_cast<u16>(static_cast<u32>(GetWidth()));
-    const u16 height = static_cast<u16>(static_cast<u32>(GetHeight()));
+    const i16 left = static_cast<i16>(truncated(m_position.x));
+    const i16 top = static_cast<i16>(truncated(m_position.y));
+    const u16 width = static_cast<u16>(truncated(GetWidth()));
+    const u16 height = static_cast<u16>(truncated(GetHeight()));
     const int px = static_cast<i16>(x);
     const int py = static_cast<i16>(y);
     return left <= px && px < left + width && top <= py && py < top + height;
@@ -124,39 +139,39 @@ bool CSpyObject::HitTest(int x, int y)
 
 namespace {
 
-int truncateNearWhole(double v)
-{
-    const double whole = std::round(v);
-    return std::fabs(v - whole) < 1e-4 ? static_cast<int>(whole) : static_cast<int>(v);
-}
+// The whole number at or below v; the angle is a float, so a right angle turns a whole number
+// into one a hair below it, which must not move the point a pixel.
+i64 floorNearWhole(double v) { return truncated(std::floor(v + 1e-4)); }
 
 } // namespace
 
 bool CSpyObject::PicturePoint(int x, int y, const HitPicture& picture, int& px, int& py) const
 {
-    const int left = static_cast<i16>(static_cast<int>(m_position.x));
-    const int top = static_cast<i16>(static_cast<int>(m_position.y));
-    const int w = static_cast<u16>(static_cast<u32>(static_cast<float>(picture.width) * picture.scale.x + 0.5f));
-    const int h = static_cast<u16>(static_cast<u32>(static_cast<float>(picture.height) * picture.scale.y + 0.5f));
+    const int left = static_cast<i16>(truncated(m_position.x));
+    const int top = static_cast<i16>(truncated(m_position.y));
+    const int w = static_cast<u16>(truncated(static_cast<float>(picture.width) * picture.scale.x + 0.5f));
+    const int h = static_cast<u16>(truncated(static_cast<float>(picture.height) * picture.scale.y + 0.5f));
     int tx = static_cast<i16>(x);
     int ty = static_cast<i16>(y);
     if (m_angle != 0) {
-        // Turned back about the centre. The angle is a float, so a right angle turns a whole
-        // number into one a hair below it; truncating that would move the point a pixel.
+        // Turned back about the centre, the way the sprite draw turns the picture (a positive
+        // angle turns it clockwise on the screen, y down), so that the hit area is what is
+        // drawn: the centre of the screen pixel goes back by the angle and lands in a picture
+        // pixel.
         const double cx = left + 0.5 * w;
         const double cy = top + 0.5 * h;
         const double c = std::cos(static_cast<double>(m_angle));
         const double s = std::sin(static_cast<double>(m_angle));
-        const double dx = tx - cx;
-        const double dy = ty - cy;
-        tx = static_cast<i16>(truncateNearWhole(cx + c * dx - s * dy));
-        ty = static_cast<i16>(truncateNearWhole(cy + s * dx + c * dy));
+        const double dx = tx + 0.5 - cx;
+        const double dy = ty + 0.5 - cy;
+        tx = static_cast<i16>(floorNearWhole(cx + c * dx + s * dy));
+        ty = static_cast<i16>(floorNearWhole(cy - s * dx + c * dy));
     }
     if (!(left <= tx && tx < left + w && top <= ty && ty < top + h))
         return false;
     // Back to picture pixels; a scale of 0 leaves an empty rectangle, never reached here.
-    px = static_cast<int>(static_cast<float>(tx - left) / picture.scale.x);
-    py = static_cast<int>(static_cast<float>(ty - top) / picture.scale.y);
+    px = static_cast<int>(truncated(static_cast<float>(tx - left) / picture.scale.x));
+    py = static_cast<int>(truncated(static_cast<float>(ty - top) / picture.scale.y));
     return true;
 }
 

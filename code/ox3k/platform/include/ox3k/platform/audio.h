@@ -43,6 +43,37 @@ struct SoundSample {
 // 100..768000 Hz, or longer than 20 minutes (music is streamed, not loaded whole).
 std::shared_ptr<const SoundSample> decodeSoundSample(const u8* data, std::size_t size);
 
+// The same decode done a piece at a time, so that a long file can be spread over several frames
+// of a loading screen: the sample it gives is the one decodeSoundSample gives for the same bytes,
+// frame for frame. The bytes must outlive it.
+class SoundSampleDecoder {
+public:
+    // Opens the bytes; when they are no sound the decode is over at once, with no sample.
+    SoundSampleDecoder(const u8* data, std::size_t size);
+    ~SoundSampleDecoder();
+    SoundSampleDecoder(const SoundSampleDecoder&) = delete;
+    SoundSampleDecoder& operator=(const SoundSampleDecoder&) = delete;
+
+    // Decodes about frames more frames at the mix rate (a whole number of the decoder's reads of
+    // 4096, at least one). True when the decode is over, with a sample or without one.
+    bool decode(std::size_t frames);
+    bool isOver() const { return m_over; }
+    // The share of the file's announced length decoded so far: from 0, below 1 until the decode
+    // is over, then 1.
+    float progress() const;
+    // Once the decode is over: the sample (null when the bytes are no sound); the decoder then
+    // holds nothing. Null while it is not over.
+    std::shared_ptr<const SoundSample> take();
+
+private:
+    class Stream;
+    std::unique_ptr<Stream> m_stream;
+    std::shared_ptr<SoundSample> m_sample;
+    std::vector<float> m_read;  // one read's frames
+    std::size_t m_frames = 0;
+    bool m_over = false;
+};
+
 // A sound decoded while it plays, from a file image in memory that must outlive it. Loops by
 // going back to its start when asked to. Opened with openSoundStream.
 // While a voice plays it, only the mixer calls it (from the audio thread); stop the voice

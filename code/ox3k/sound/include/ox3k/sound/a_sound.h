@@ -40,6 +40,9 @@ public:
         // be read or decoded logs "aSound. Error loading sound: <fileName>" and leaves the handle
         // null.
         Sample(platform::AudioMixer& mixer, const std::string& fileName);
+        // The owning record of a sample decoded beforehand from the file: a user of the mixer as
+        // above; a null sample logs "aSound. Error loading sound: <fileName>".
+        Sample(platform::AudioMixer& mixer, const std::string& fileName, std::shared_ptr<const platform::SoundSample> decoded);
         // A clone's record: the source's sample, not owned; counts as a user but never starts
         // the mixer (the source is a user already).
         Sample(platform::AudioMixer& mixer, std::shared_ptr<const platform::SoundSample> shared);
@@ -52,6 +55,9 @@ public:
     // Loads the file (alias form, through the file layer) with the sound's own volume, stored
     // unclamped; pan 0, master volume 1, no voice. It plays on mixer.
     aSound(platform::AudioMixer& mixer, const std::string& fileName, float volume);
+    // The same with the file's sample decoded beforehand (null when it did not decode).
+    aSound(platform::AudioMixer& mixer, const std::string& fileName, std::shared_ptr<const platform::SoundSample> decoded,
+        float volume);
     // A clone: the source's mixer, pan, master volume and volume and its sample, but no voice yet.
     aSound(const aSound& source);
     aSound& operator=(const aSound&) = delete;

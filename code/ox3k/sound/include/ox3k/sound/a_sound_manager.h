@@ -22,6 +22,11 @@
 //
 // Every sound it loads plays on the mixer it was given (clones too), which must outlive it.
 //
+// In a stepped run (LoadTasksStep) a sound is decoded kPieceFrames at a time, so that one long
+// sound is spread over several frames of a loading screen; it gives the same sample, the same
+// log lines and the same callback as LoadFile, at its last piece. Only the file's bytes and the
+// decoder's state are kept between pieces.
+//
 // Main thread only.
 #pragma once
 
@@ -39,11 +44,12 @@ void a_split_name_group(const std::string& key, std::string& name, std::string& 
 
 class aSoundManager : public aBaseManager {
 public:
+    // Frames at the mix rate decoded by one piece of a stepped run: about a fifth of a second of
+    // sound, a few milliseconds of decoding even in a sanitizer build.
+    static constexpr std::size_t kPieceFrames = 8192;
+
     // No sounds, no clones; the sounds it loads will play on mixer.
-    explicit aSoundManager(platform::AudioMixer& mixer)
-        : m_mixer(mixer)
-    {
-    }
+    explicit aSoundManager(platform::AudioMixer& mixer);
     // Destroys every stored sound, then every clone it handed out (pointers to them dangle).
     ~aSoundManager() override;
 
@@ -88,7 +94,15 @@ public:
     // is not one of the store.
     bool FindSoundName(const aSound* sound, std::string& name, std::string& group) const;
 
+protected:
+    // Reads the file and opens its decoder at the first piece, decodes kPieceFrames more at each,
+    // and stores the sound at the last; share is the part of the file's announced length decoded.
+    bool LoadFilePiece(const Task& task, float& share) override;
+    void DropFilePiece() override;
+
 private:
+    struct PendingSound;
+
     // A clone handed out, with what it was registered with.
     struct Clone {
         std::unique_ptr<aSound> sound;
@@ -100,4 +114,6 @@ private:
     platform::AudioMixer& m_mixer;
     std::map<std::string, std::unique_ptr<aSound>> m_sounds;
     std::map<const aSound*, Clone> m_clones;
+    // The sound a stepped run is decoding, between its pieces.
+    std::unique_ptr<PendingSound> m_pending;
 };

@@ -1,7 +1,9 @@
 // aBaseManager: what every named-resource manager shares (images, sounds, music, advanced
 // animations, particles). It reads list files, keeps a queue of load tasks filled from them,
 // weighs each queued file for the loading screen's progress, and loads the queue either at once
-// or in time slices of one frame each, so that a loading screen keeps drawing meanwhile.
+// or in time slices of one frame each, so that a loading screen keeps drawing meanwhile. A
+// manager whose single items can take longer than a frame (a long sound decoded whole) loads
+// them in pieces (LoadFilePiece), so that a slice never runs much past its budget.
 //
 // A list file is a text file read through aStringList (on disk or in an archive, by an alias
 // name): CR/LF runs end a line and blank lines vanish. Every remaining line is one entry and is
@@ -108,8 +110,9 @@ public:
     // Appends GetFileWeight(GetTaskKey(task)) of every queued task, in queue order.
     void GetTasksWeights(std::deque<float>& out);
 
-    // Puts the step cursor on the first queued task; call before a stepped run.
-    void ResetTaskCursor() { m_cursor = 0; }
+    // Puts the step cursor on the first queued task, dropping an item begun in pieces; call
+    // before a stepped run.
+    void ResetTaskCursor();
     // Any task is queued.
     bool HasTasks() const { return !m_tasks.empty(); }
     // The stepped run is over: the cursor is past the last task, or nothing is queued.
@@ -117,23 +120,38 @@ public:
     // The queued tasks, in queue order.
     const std::vector<Task>& GetTasks() const { return m_tasks; }
 
-    // Loads the task under the cursor and moves on, then goes on loading while the frame's
-    // predicted time, counting the next task, stays under step.budget: with the weight loaded so
-    // far in the frame (step.done) and the ticks since step.start, the next task is predicted to
-    // end at (next weight + done) / (done / elapsed) ms; at 0 ms elapsed the prediction is 0, and
-    // while nothing has been weighed it is infinite. Each loaded task moves the front weight of
-    // the list (the weights of the tasks from the cursor on, as GetTasksWeights gave them) into
-    // step.done. So a call loads at least one task, and a budget of 0 loads exactly one. Does
-    // nothing when the run is finished. The queue is kept; ClearTasks empties it.
+    // Loads the task under the cursor (LoadFilePiece) and moves on, then goes on loading while
+    // the frame's predicted time, counting the next task, stays under step.budget: with the
+    // weight loaded so far in the frame (step.done) and the ticks since step.start, the next task
+    // is predicted to end at (next weight + done) / (done / elapsed) ms; at 0 ms elapsed the
+    // prediction is 0, and while nothing has been weighed it is infinite. An item loaded in
+    // pieces keeps the cursor until its last piece; its pieces go on while fewer than
+    // step.budget ms have passed since step.start (at 0 ms, always), and the next call goes on
+    // with it. The front weight of the list (the weights of the tasks from the cursor on, as
+    // GetTasksWeights gave them) is the item under the cursor's: each piece adds to step.done
+    // that weight times the share of the item it did, and the item's end takes the weight off
+    // the list. So a call loads at least one piece (a whole task for most managers), and a
+    // budget of 0 loads exactly one. Does nothing when the run is finished. The queue is kept;
+    // ClearTasks empties it.
     void LoadTasksStep(std::deque<float>& weights, LoadStep& step);
     // Loads every queued task in queue order, then empties the queue.
     void LoadAllTasks();
-    // Empties the queue without loading.
+    // Empties the queue without loading, dropping an item begun in pieces.
     void ClearTasks();
 
 protected:
     // Calls the item-loaded callback when one is set.
     void NotifyItemLoaded(const std::string& name) const;
+    // One piece of the load of a task's item, for the stepped run. It is called with the task
+    // under the cursor until it gives true: the item is over (loaded, or failed and logged, as
+    // LoadFile would have done, item-loaded callback included). The first call for a task (after
+    // the one before it gave true, or after DropFilePiece) begins the item. share is set to the
+    // part of the item done, 0 to 1; it counts only while the item is not over. The default
+    // loads the whole item with LoadFile.
+    virtual bool LoadFilePiece(const Task& task, float& share);
+    // Forgets an item begun by LoadFilePiece and not over (the queue was cleared or the run
+    // started over). The default has nothing to forget.
+    virtual void DropFilePiece() {}
 
 private:
     // The lines of the list, after opening it.
@@ -145,5 +163,6 @@ private:
     std::set<std::string> m_taskKeys;
     std::vector<Task> m_tasks;
     std::size_t m_cursor = 0;  // index into m_tasks
+    float m_pieceShare = 0;    // the share of the item under the cursor counted into a step
     std::map<std::string, ExtWeight> m_extWeights;
 };

@@ -122,13 +122,14 @@ private:
         std::string_view key;
         const u8* payload = nullptr;
         u32 size = 0;
+        u64 hash = 0;  // of the key
         bool found = false;  // the first record of its key: the one loads find
     };
 
     bool refuseLoad(State before);
     void clearIndex();
-    // Indexes the last record of m_records unless its key is there already.
-    void index();
+    // Indexes a record of m_records unless its key is there already from one before it.
+    void index(Record& record);
     const Record* find(std::string_view key);
 
     State m_state = State::Idle;
@@ -143,9 +144,9 @@ private:
     // Loaded: the unscrambled file, and the records' keys and payloads inside it.
     std::unique_ptr<u8[]> m_loadBuffer;
     std::vector<Record> m_records;  // in file order
-    // Indexes into m_records plus 1 (0: free), by key hash: open addressing over a power-of-two
-    // table at most half full, so nothing is allocated per record.
-    std::vector<u32> m_index;
+    // Indexes into m_records plus 1 (0: free) with a part of their key's hash, by key hash: open
+    // addressing over a power-of-two table at most half full, so nothing is allocated per record.
+    std::vector<u64> m_index;
     // Objects load in the order they were saved (children first both ways), so the record
     // after the last one loaded is tried before the index.
     std::size_t m_nextRecord = 0;
@@ -157,6 +158,22 @@ u32 save_checksum(const u8* data, std::size_t size);
 // Scrambles the bytes of a container as they sit in the file (position 0 at the file's start),
 // or unscrambles them: the transformation undoes itself.
 void save_scramble(u8* data, std::size_t size);
+// The two in one pass over the bytes, as a load and a save need them. Unscrambles the bytes
+// (position 0 at the file's start) and gives the checksum of the result: save_scramble, then
+// save_checksum.
+u32 save_unscrambleChecksum(u8* data, std::size_t size);
+// Gives the checksum of the bytes as they are and scrambles them: save_checksum, then
+// save_scramble.
+u32 save_checksumScramble(u8* data, std::size_t size);
+
+// The machine code of those passes. The functions above take the fastest one the machine runs;
+// the forms below take the one named, so that tests can hold each to the same results. A path
+// the machine does not run falls back to Portable.
+enum class SaveBytePath { Portable, Sse2, Avx2 };
+bool save_bytePathRuns(SaveBytePath path);
+u32 save_checksum(const u8* data, std::size_t size, SaveBytePath path);
+u32 save_unscrambleChecksum(u8* data, std::size_t size, SaveBytePath path);
+u32 save_checksumScramble(u8* data, std::size_t size, SaveBytePath path);
 
 // A list of strings in a payload: a u32 count, then each string's bytes and a 0 byte, in order.
 // Strings are stored up to their first 0 byte.

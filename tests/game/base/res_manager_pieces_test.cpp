@@ -1,0 +1,118 @@
+// The hub's loading steps measured on the work they do, not on the wall: the hub's clock is the
+// process's processor time, so a step's milliseconds are those its own loading spent, whatever
+// else the machine runs meanwhile, and the bound checked is the one the loading keeps by
+// construction: a step stops at the first piece that ends past the budget.
+#include "spygame/base/res_manager.h"
+
+#include "ox3k/platform/audio.h"
+#include "ox3k/sound/a_sound_manager.h"
+#include "ox3k/util/a_file.h"
+#include "resource_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The process's processor time as a clock, in microseconds.
+class ProcessorClock final : public platform::ClockSource {
+public:
+    i64 counter() override { return static_cast<i64>(std::clock()) * (1000000 / CLOCKS_PER_SEC); }
+    i64 counterFrequency() override { return 1000000; }
+    void sleepMs(u32 ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    bool waitUntil(i64 deadline, std::stop_token stop) override
+    {
+        while (!stop.stop_requested() && counter() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return !stop.stop_requested();
+    }
+};
+
+double processorMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+class ResManagerPiecesTest : public game_testing::ResourceTest {
+protected:
+    // The engine keeps the fake clock it was made with (its music thread waits on it); the
+    // hub reads the processor clock.
+    ResManagerPiecesTest() { platform::setClock(&processor); }
+    ~ResManagerPiecesTest() override { platform::setClock(&clock); }
+
+    ProcessorClock processor;
+};
+
+// A long sound among short ones: the steps each spend at most the budget and one piece of the
+// long sound's decoding (a piece being a small part of the whole), the progress grows in every
+// step of it, and the sound is the one a whole decode gives.
+TEST_F(ResManagerPiecesTest, NoStepOutrunsItsBudgetByMoreThanOnePiece)
+{
+    // 40 s at 22050 Hz: 216 pieces at the mix rate.
+    write("sounds/long.wav", testing_support::wavBytes(22050, 40 * 22050));
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        write(std::string("sounds/") + name, testing_support::wavBytes(22050, 11025));
+    write("sounds/_sounds.list", "a.wav 1\nlong.wav 0.5\nb.wav 1\nc.wav 1\n");
+
+    // What the work costs here, measured on the same bytes: the whole decode, and each piece.
+    aFileBuffer bytes(dir / "sounds/long.wav");
+    ASSERT_NE(bytes.data, nullptr);
+    double start = processorMs();
+    const auto whole = platform::decodeSoundSample(bytes.data, bytes.size);
+    const double wholeMs = processorMs() - start;
+    ASSERT_NE(whole, nullptr);
+    platform::SoundSampleDecoder decoder(bytes.data, bytes.size);
+    double pieceMs = 0;
+    int pieces = 0;
+    for (bool over = false; !over; ++pieces) {
+        start = processorMs();
+        over = decoder.decode(aSoundManager::kPieceFrames);
+        pieceMs = std::max(pieceMs, processorMs() - start);
+    }
+    ASSERT_GE(pieces, 200);
+    // A piece is about a two-hundredth of the decode; an eighth leaves room for the noise of a
+    // processor clock over a millisecond or two.
+    EXPECT_LE(pieceMs, wholeMs / 8) << "whole " << wholeMs << " ms";
+
+    CResManager hub(test.engine);
+    hub.ClearTasks();
+    aSoundManager& sounds = *hub.GetSoundManager();
+    sounds.AddListToTask("sounds:_sounds.list", "");
+    hub.PrepareLoading();
+    std::vector<double> steps;
+    std::vector<float> progress{hub.GetProgress()};
+    while (!hub.IsLoadingDone()) {
+        ASSERT_LT(steps.size(), 1000u);
+        start = processorMs();
+        hub.LoadStep();
+        steps.push_back(processorMs() - start);
+        progress.push_back(hub.GetProgress());
+    }
+    // The bound: the budget, then the piece under way when it ran out (twice the slowest piece
+    // measured, for the clock's noise), and 20 ms for the step's own bookkeeping (the short
+    // sounds, the check after each piece) and the page faults of a fresh sample. Loading the
+    // long sound whole took a step past the whole decode's time (about 200 ms here under the
+    // sanitizers).
+    const double bound = CResManager::kStepBudgetMs + 2 * pieceMs + 20;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_LE(steps[i], bound) << "step " << i << " of " << steps.size() << ", one piece " << pieceMs << " ms";
+    // Where the decode is well past a step's budget it took several steps, each of which moved
+    // the bar.
+    if (wholeMs > 3 * CResManager::kStepBudgetMs) {
+        EXPECT_GE(steps.size(), 2u) << "whole " << wholeMs << " ms";
+    }
+    for (std::size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GT(progress[i], progress[i - 1]) << "step " << i;
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    EXPECT_EQ(hub.GetFilesLeft(), 0u);
+    EXPECT_EQ(sounds.GetCount(), 4u);
+    const aSound* loaded = sounds.GetSound("long");
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->getSample()->handle, nullptr);
+    EXPECT_EQ(loaded->getSample()->handle->frames, whole->frames);
+}
+
+} // namespace
