@@ -279,6 +279,29 @@ TEST_F(ClockShopTest, TheParticlesShowOverTheBackground)
     EXPECT_GT(changed, 20);
 }
 
+TEST_F(ClockShopTest, ACloneOfEveryKindResetsUpdatesAndDrawsWhereItWasPut)
+{
+    std::vector<std::string> names;
+    for (const auto& each : manager->GetObjects())
+        names.push_back(each->GetName());
+    for (const std::string& name : names) {
+        const auto clone = manager->CloneObject(name, name + "_copy", aVector2{500, 100});
+        ASSERT_NE(clone, nullptr) << name;
+        EXPECT_EQ(clone->GetClassName(), object(name).GetClassName()) << name;
+        clone->Reset();
+        clone->Update(0.05f);
+        EXPECT_FLOAT_EQ(clone->GetPosition().x, 500) << name;
+    }
+    std::vector<std::string> copies;
+    for (const std::string& name : names)
+        copies.push_back(name + "_copy");
+    draw(copies);
+    // The watch's copy shows the same picture at its own place; the original stays where it was.
+    draw({"pocket_watch_copy"});
+    EXPECT_EQ(pixel(500 + 31, 100 + 46), picturePixel("pocket_watch", 31, 46));
+    EXPECT_FLOAT_EQ(object("pocket_watch").GetPosition().x, 300);
+}
+
 TEST_F(ClockShopTest, ObjectsSharingAPictureAndBlendModeDrawInOneCall)
 {
     draw({"gear_big", "gear_small"});
