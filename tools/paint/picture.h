@@ -33,3 +33,6 @@ Picture plate(int width, int height, double radius, double rimWidth, std::uint32
 
 // The pictures of the game's demo data, written into the tree of its GameData folder.
 bool paintCindrel(const std::string& gameData);
+// The pictures of the demo room "ClockShop", into its data folder below the GameData folder
+// (part of paintCindrel).
+bool paintClockShop(const std::string& gameData);

@@ -2,10 +2,13 @@
 // the game's aliases: every list entry names a file that exists and loads (pictures decode,
 // particle definitions read with their textures, sounds and music decode), the loading screen's
 // GUI script builds every widget the loading screen looks up, the texts it formats are there, and
-// the names the play screen asks for by name are present. Nothing may be logged as an error.
+// the names the play screen asks for by name are present, and every scene object of the demo
+// rooms finds what it shows in its room's group. Nothing may be logged as an error.
 #include "ox3k/app/a_engine.h"
+#include "ox3k/gfx/a_adv_anim_manager.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gfx/a_particles.h"
+#include "ox3k/gfx/a_video.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_static_image.h"
 #include "ox3k/gui/gui_static_text.h"
@@ -13,7 +16,9 @@
 #include "ox3k/sound/a_music.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
+#include "room_files.h"
 #include "spygame/base/game_aliases.h"
+#include "spygame/base/res_manager.h"
 #include "ox3k/util/a_format_wide.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_options_file.h"
@@ -346,6 +351,72 @@ TEST_F(DemoDataTest, TheLoadingScreenBuildsEveryWidgetItLooksUp)
     EXPECT_TRUE(window->GetChild("LoadMenu", false)->IsVisible(true));
     EXPECT_FALSE(window->GetChild("LoadInvText", false)->IsVisible(true));
     EXPECT_FALSE(window->GetChild("InvNumberFrame", false)->IsVisible(true));
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The clockmaker's workshop, loaded as a room loads its files (under the room's name as group),
+// holds an object of every class, and each finds what it shows: its picture, its animation (and
+// the icons of both), its advanced animation, its particle system with its texture, its text and
+// font, its video.
+TEST_F(DemoDataTest, EveryObjectOfTheDemoRoomFindsWhatItShowsInTheRoomsGroup)
+{
+    startGraphicsAndImages();
+    engine().startSound();
+    const std::string group = "ClockShop";
+    const game_testing::RoomFolders room(group);
+    CResManager hub(engine());
+    aImageManager& images = *engine().images();
+    // The particles' textures are shared ones, loaded with the game.
+    images.LoadList("images:Particles/_images.list", "Particles");
+    for (const std::string& list : {room.data + "Images/_images.list", room.data + "AdvAnims/_animations.list",
+             room.data + "Particles/_particles.list"})
+        EXPECT_FALSE(listLines(list).empty()) << list;
+    Lines files;
+    images.GetListNames(room.data + "Images/_images.list", files);
+    for (const std::string& file : files)
+        EXPECT_TRUE(file_isExistOnDisk(file)) << file;
+    game_testing::queueRoomFiles(hub, room, group);
+    game_testing::loadAll(hub);
+    EXPECT_EQ(faults(), Lines{});
+
+    ASSERT_TRUE(file_isExist(room.language + "objects.ini"));
+    aOptionsFile objects(room.language + "objects.ini");
+    std::set<std::string> classes;
+    for (objects.firstSection(); !objects.isSectionsEnd(); objects.nextSection()) {
+        const std::string name = objects.getSectionName();
+        const std::string kind = objects.getKey("Class");
+        classes.insert(kind);
+        EXPECT_TRUE(objects.isKeyExist("X") && objects.isKeyExist("Y")) << name;
+        if (kind == "image" || kind == "text") {
+            EXPECT_TRUE(images.HasImage(objects.getKey("Image"), group)) << name;
+        }
+        if (kind == "animation") {
+            EXPECT_TRUE(hub.GetAnimManager().HasAnimation(name, group)) << name;
+        }
+        if (kind == "adv_animation") {
+            EXPECT_TRUE(hub.GetAdvAnimManager()->HasAnimation(name, group)) << name;
+        }
+        if (kind == "particles") {
+            ASSERT_TRUE(hub.GetParticleManager().HasParticle(name, group)) << name;
+            EXPECT_NE(hub.GetParticle(name, group)->texture(), nullptr) << name;
+        }
+        if (kind == "text") {
+            const std::u16string* text = engine().locale().findString(objects.getKey("StringID"));
+            ASSERT_NE(text, nullptr) << name;
+            EXPECT_FALSE(text->empty()) << name;
+            EXPECT_TRUE(file_isExist("fonts:" + objects.getKey("Font") + ".ini")) << name;
+        }
+        if (kind == "video") {
+            aTheoraVideo video(*engine().graph());
+            EXPECT_TRUE(video.open(room.data + "Video/" + name + ".ogg", true)) << name;
+            EXPECT_GT(video.getWidth(), 0u) << name;
+            video.update(0.1f);
+        }
+    }
+    EXPECT_EQ(classes, (std::set<std::string>{"object", "image", "text", "animation", "adv_animation", "particles", "video"}));
+    // The icons the pocket watch and the pendulum show in the inventory.
+    EXPECT_TRUE(images.HasImage("pocket_watch_icon", group));
+    EXPECT_TRUE(hub.GetAnimManager().HasAnimation("pendulum_icon", group));
     EXPECT_EQ(faults(), Lines{});
 }
 

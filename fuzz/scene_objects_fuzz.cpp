@@ -1,0 +1,101 @@
+// Fuzzes the object manager's record reader: the bytes are the payload of a room's
+// "SpyObjManager : <room>" record, loaded into a room whose objects are those of
+// kSceneObjectsIni (names that are prefixes and suffixes of one another, and a clone under the
+// name of another object; scene_objects_room.h). The bytes hold names of objects the room has and of objects it does
+// not, and records of every length a kind writes.
+// Checks: nothing reads outside its bytes (the sanitizers); a refused record changes no object
+// and only a refused record fails the reader; a record that loads whole writes back to a
+// record that loads into the same state.
+#include "ox3k/app/a_engine.h"
+#include "ox3k/util/a_options_file.h"
+#include "null_graph_server.h"
+#include "scene_objects_room.h"
+#include "spygame/base/res_manager.h"
+#include "spygame/scene/spy_obj_manager.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+struct Setup {
+    Setup()
+    {
+        folder = (std::filesystem::temp_directory_path()
+                     / ("scene_objects_fuzz_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())))
+                     .string()
+            + "/";
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "objects.ini", std::ios::binary) << kSceneObjectsIni;
+    }
+    ~Setup() { std::filesystem::remove_all(folder); }
+
+    // A room's manager, made from the ini, with a clone of "b" under its own name.
+    void build(CSpyObjManager& manager) const
+    {
+        manager.CreateObjects(folder + "objects.ini", "Hall", folder);
+        for (const auto& object : manager.GetObjects())
+            object->Reset();
+        manager.CloneObject("b", "b", aVector2{70, 80}, 0x80FFFFFFu)->Reset();
+    }
+
+    std::string folder;
+    aEngine engine{aEngine::nullPlatform()};
+    CResManager hub{engine};
+    CSceneServices services{hub, nullGraphServer(), nullptr, 6};
+};
+
+Setup& setup()
+{
+    static Setup instance;
+    return instance;
+}
+
+std::vector<u8> saved(CSpyObjManager& manager)
+{
+    SaveLoadSystem system;
+    std::vector<u8> bytes;
+    aByteWriter out(bytes);
+    manager.SaveSelf(system, out);
+    return bytes;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Setup& s = setup();
+    SaveLoadSystem system;
+    CSpyObjManager manager(s.services);
+    s.build(manager);
+    const std::vector<u8> before = saved(manager);
+
+    aByteReader in(data, size);
+    const bool loaded = manager.LoadSelf(system, in);
+    check(in.position() <= size);
+    check(in.failed() == !loaded);
+    const std::vector<u8> after = saved(manager);
+    if (!loaded) {
+        check(after == before);
+        return 0;
+    }
+    // The state read writes back whole and reads into the same state again.
+    CSpyObjManager again(s.services);
+    s.build(again);
+    aByteReader back(after.data(), after.size());
+    check(again.LoadSelf(system, back));
+    check(back.position() == after.size());
+    check(saved(again) == after);
+    return 0;
+}

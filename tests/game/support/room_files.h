@@ -1,0 +1,52 @@
+// Queues a room's resources with the resource hub under the room's name as group, as a room
+// does when it loads: the image lists of its data and language folders, its animation file, its
+// advanced-animation and particle lists (each when it exists), and its texts into the text
+// table. The caller then runs the hub's loading (see loadAll).
+#pragma once
+
+#include "ox3k/gfx/a_adv_anim_manager.h"
+#include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/util/a_file.h"
+#include "ox3k/util/a_locale.h"
+#include "spygame/base/res_manager.h"
+
+#include <string>
+
+namespace game_testing {
+
+// The folders of a room of the category "Rooms/".
+struct RoomFolders {
+    std::string data;      // "gamedata:_Locations/Rooms/<name>/"
+    std::string language;  // "language:_Locations/Rooms/<name>/"
+    explicit RoomFolders(const std::string& name)
+        : data("gamedata:_Locations/Rooms/" + name + "/")
+        , language("language:_Locations/Rooms/" + name + "/")
+    {
+    }
+};
+
+inline void queueRoomFiles(CResManager& hub, const RoomFolders& room, const std::string& group)
+{
+    hub.GetImageManager()->AddListToTask(room.data + "Images/_images.list", group);
+    if (file_isExist(room.language + "Images/_images.list"))
+        hub.GetImageManager()->AddListToTask(room.language + "Images/_images.list", group);
+    if (file_isExist(room.data + "animations.ini"))
+        hub.GetAnimManager().AddFileToTask(room.data + "animations.ini", group);
+    if (file_isExist(room.data + "AdvAnims/_animations.list"))
+        hub.GetAdvAnimManager()->AddListToTask(room.data + "AdvAnims/_animations.list", group);
+    if (file_isExist(room.data + "Particles/_particles.list"))
+        hub.GetParticleManager().AddListToTask(room.data + "Particles/_particles.list", group);
+    if (file_isExist(room.language + "room.txt"))
+        hub.GetTextTable().loadFile(room.language + "room.txt");
+}
+
+// Runs the hub's loading of what is queued to its end, then empties the queues.
+inline void loadAll(CResManager& hub)
+{
+    hub.PrepareLoading();
+    for (int step = 0; step < 100000 && !hub.IsLoadingDone(); ++step)
+        hub.LoadStep();
+    hub.ClearTasks();
+}
+
+} // namespace game_testing
