@@ -4,6 +4,7 @@
 #include "ox3k/gfx/a_anim.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image_manager.h"
+#include "saved_record.h"
 #include "scene_fixture.h"
 
 #include <functional>
@@ -86,14 +87,7 @@ protected:
         return made;
     }
 
-    static Bytes saved(CSpyObject& object)
-    {
-        Bytes bytes;
-        aByteWriter out(bytes);
-        SaveLoadSystem system;
-        object.SaveSelf(system, out);
-        return bytes;
-    }
+    static Bytes saved(CSpyObject& object) { return game_testing::savedRecord(object); }
     static bool load(CSpyObject& object, const Bytes& bytes, std::size_t* left = nullptr)
     {
         SaveLoadSystem system;

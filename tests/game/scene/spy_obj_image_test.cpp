@@ -2,6 +2,7 @@
 
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gui/gui_static_text.h"
+#include "saved_record.h"
 #include "scene_fixture.h"
 
 #include <cmath>
@@ -19,14 +20,7 @@ using Bytes = std::vector<u8>;
 constexpr float kHalfTurn = std::numbers::pi_v<float>;
 constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2;
 
-Bytes saved(CSpyObject& object)
-{
-    Bytes bytes;
-    aByteWriter out(bytes);
-    SaveLoadSystem system;
-    object.SaveSelf(system, out);
-    return bytes;
-}
+Bytes saved(CSpyObject& object) { return game_testing::savedRecord(object); }
 
 bool load(CSpyObject& object, const Bytes& bytes, std::size_t* left = nullptr)
 {

@@ -2,6 +2,7 @@
 
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gfx/a_particles.h"
+#include "saved_record.h"
 #include "scene_fixture.h"
 
 #include <cmath>
@@ -47,14 +48,7 @@ protected:
     {
         return p.life - (system.clock() - p.birth);
     }
-    static Bytes saved(CSpyObject& object)
-    {
-        Bytes bytes;
-        aByteWriter out(bytes);
-        SaveLoadSystem system;
-        object.SaveSelf(system, out);
-        return bytes;
-    }
+    static Bytes saved(CSpyObject& object) { return game_testing::savedRecord(object); }
 
     aImageManager& images = *test.engine.images();
     aParticleSystem* prototype = nullptr;

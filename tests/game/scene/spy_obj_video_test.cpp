@@ -2,6 +2,7 @@
 
 #include "child_process.h"
 #include "offscreen_scene.h"
+#include "saved_record.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -58,14 +59,7 @@ protected:
                 return frame;
         return -1;
     }
-    Bytes saved(CSpyObject& object)
-    {
-        Bytes bytes;
-        aByteWriter out(bytes);
-        SaveLoadSystem system;
-        object.SaveSelf(system, out);
-        return bytes;
-    }
+    Bytes saved(CSpyObject& object) { return game_testing::savedRecord(object); }
 
     const std::string folder = dir / "room/";
 };

@@ -1,3 +1,4 @@
+#include "saved_record.h"
 #include "scene_fixture.h"
 
 #include <cmath>
@@ -222,14 +223,7 @@ TEST_F(SceneTest, ThePixelTestTurnsThePointBackByTheAngle)
     EXPECT_EQ(hits, 4);
 }
 
-Bytes saved(CSpyObject& object)
-{
-    Bytes bytes;
-    aByteWriter out(bytes);
-    SaveLoadSystem system;
-    object.SaveSelf(system, out);
-    return bytes;
-}
+Bytes saved(CSpyObject& object) { return game_testing::savedRecord(object); }
 
 TEST_F(SceneTest, TheRecordIs26BytesAndLoadsBackExactly)
 {
