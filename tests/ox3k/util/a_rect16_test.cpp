@@ -65,4 +65,32 @@ TEST(Rect16, Intersect)
     }
 }
 
+TEST(Rect16, Overlaps)
+{
+    const struct {
+        aRect16 a, b;
+        bool overlap;
+    } cases[] = {
+        {{0, 0, 100, 50}, {50, 25, 100, 100}, true},
+        {{0, 0, 100, 100}, {10, 20, 5, 6}, true},    // contained
+        {{10, 20, 5, 6}, {10, 20, 5, 6}, true},      // itself
+        {{0, 0, 10, 10}, {10, 0, 10, 10}, false},    // sharing only an edge
+        {{0, 0, 10, 10}, {0, 10, 10, 10}, false},
+        {{0, 0, 10, 10}, {10, 10, 5, 5}, false},     // sharing only a corner
+        {{0, 0, 10, 10}, {9, 9, 5, 5}, true},        // one pixel in common
+        {{0, 0, 10, 10}, {11, 0, 10, 10}, false},
+        {{-20, -10, 30, 30}, {0, 0, 100, 100}, true},
+        {{5, 5, 0, 0}, {5, 5, 0, 0}, false},        // empty, with itself
+        {{5, 5, 0, 10}, {0, 0, 20, 20}, true},       // only edges are compared: a line inside counts
+        {{20, 5, 0, 10}, {0, 0, 20, 20}, false},     // a line on the far edge does not
+        // Far edges past 32767 do not wrap, unlike intersect's.
+        {{30000, 0, 10000, 10}, {32000, 0, 700, 10}, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.a.overlaps(c.b), c.overlap) << c.a << " and " << c.b;
+        EXPECT_EQ(c.b.overlaps(c.a), c.overlap) << c.b << " and " << c.a;
+    }
+    static_assert(aRect16{0, 0, 2, 2}.overlaps(aRect16{1, 1, 2, 2}));
+}
+
 } // namespace

@@ -41,6 +41,15 @@ struct aRect16 {
         return {left, top, static_cast<u16>(right - left), static_cast<u16>(bottom - top)};
     }
 
+    // Whether the two share an area: on both axes each starts strictly before the other ends, in
+    // full int range. Rectangles that only touch do not overlap, nor does an empty rectangle
+    // with itself; a rectangle of width or height 0 lying inside another does.
+    constexpr bool overlaps(const aRect16& other) const
+    {
+        return x < other.x + other.width && other.x < x + width && y < other.y + other.height &&
+               other.y < y + height;
+    }
+
     friend constexpr bool operator==(const aRect16&, const aRect16&) = default;
 };
 
