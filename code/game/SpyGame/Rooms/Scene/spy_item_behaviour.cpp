@@ -125,6 +125,7 @@ void CSpyItem::ResolveLinks()
         return m_objects->GetObject(name);
     };
     m_mainObject = find(m_object);
+    ParseDependencies();
 
     m_shadowItem = nullptr;
     if (!m_isShadow && m_items) {

@@ -198,8 +198,8 @@ protected:
     const CSceneServices* Services() const;
     // a + r (b - a) / 32767 with the next draw of the game's generator.
     float DrawRestartTimer() const;
-    // Parses the three dependency item references once, so that the access test of every
-    // frame resolves them through the managers' indexes without making strings.
+    // Parses the three dependency item references (at every reset), so that the access test of
+    // every frame resolves them through the managers' indexes without making strings.
     void ParseDependencies();
     // The item a parsed reference names as seen from this item, or null (nothing logged).
     CSpyItem* ResolveRef(const ItemRef& ref) const;
