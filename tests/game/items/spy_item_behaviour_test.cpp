@@ -610,6 +610,24 @@ TEST_F(ItemRulesTest, TheActiveViewIsTheLockedThenTheHoverThenTheMainObject)
     EXPECT_FLOAT_EQ(a.GetLockedObject()->GetScale().y, 2);
 }
 
+TEST_F(ItemRulesTest, ViewsNamingNoObjectAreLoggedAndLeftEmpty)
+{
+    picture("p", 10, 10);
+    write("gamedata/_Locations/Rooms/Hall/objects.ini", image("a", "p", 0, 0));
+    write("gamedata/_Locations/Rooms/Hall/items.ini", "[A]\nObject=a\nObjectOnMouseHover=ghost\nObjectOnItemLocked=shade\n");
+    hall.CreateItems(&rooms, "Hall", "gamedata:_Locations/Rooms/Hall/", "gamedata:none/", "gamedata:_Locations/Rooms/Hall/objects.ini");
+    logged();
+    hall.ResolveAll();
+    EXPECT_EQ(logged(), (game_testing::Lines{"CSpyObjManager::GetObject(). Cannot find object: ghost",
+                            "CSpyObjManager::GetObject(). Cannot find object: shade"}));
+    CSpyItem& a = item("A");
+    EXPECT_EQ(a.GetHoverObject(), nullptr);
+    EXPECT_EQ(a.GetLockedObject(), nullptr);
+    EXPECT_TRUE(a.IsLocked());
+    EXPECT_TRUE(a.HitTest(5, 5)) << "locked without a locked object: the main object's test";
+    EXPECT_EQ(a.GetColor(), 0xFFFFFFFFu);
+}
+
 TEST_F(ItemRulesTest, AnItemWithoutObjectsAnswersZeroAndIsNeverHit)
 {
     build(anchor("z"), "[B]\n");
