@@ -76,16 +76,18 @@ void split_string_to_list(std::vector<std::string>& list, std::string_view text)
 // a + (b - a) t with t = (random_int() mod steps) / steps, the same t for x and y; one draw.
 // steps below 1 count as 1 (t = 0).
 aVector2 random_point_between(aVector2 a, aVector2 b, int steps);
-// Replaces out by count values from 0 to n - 1, never one of excluded, never the same value
-// twice in a row, and within each run of m consecutive outputs (m the number of usable values)
-// every usable value at most once: with n = 3 and nothing excluded each block of three is a
-// permutation of 0, 1, 2. Draws until each value fits; a draw is made even for count 0.
+// Replaces out by count values from 0 to n - 1, never one of excluded, and within each run of m
+// consecutive outputs (m the number of usable values) every usable value at most once: with
+// n = 3 and nothing excluded each block of three is a permutation of 0, 1, 2. Each draw is
+// redrawn while it equals the draw before it, so a value follows itself only when an excluded
+// draw came between (n = 2 with 0 excluded gives 1, 1, 1, ...). Draws until a value fits; a draw
+// is made even for count 0.
 //
-// A request that cannot be met is cut short instead of drawing forever: no usable value (n < 1,
-// everything excluded), a single possible value asked for twice in a row (n = 1, count >= 2),
-// or no usable value left for the current run. Then out holds what was placed and a line is
-// logged. Values from 32768 on cannot be drawn and do not count as usable; m counts each
-// usable value once, whatever excluded repeats.
+// Requests that could never be met end instead of drawing forever: with no usable value (n < 1,
+// everything excluded) nothing is drawn, and once the only drawable value has been drawn (n = 1)
+// no further draw is made. out then holds what was placed, and a line is logged whenever it
+// holds other than count values. Values from 32768 on cannot be drawn and are not usable; m
+// counts each usable value once, however often excluded names it.
 void generate_random_values(int count, int n, std::vector<u16>& out, std::span<const u16> excluded = {});
 
 // The item's position truncated towards zero (low 16 bits) and its rounded width and height.
