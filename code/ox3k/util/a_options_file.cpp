@@ -333,6 +333,8 @@ void aOptionsFile::setKey(const std::string& key, const std::string& value)
 
 void aOptionsFile::addSection(const std::string& name) { m_sections.push_back({name, {}}); }
 
+void aOptionsFile::addSection(Section section) { m_sections.push_back(std::move(section)); }
+
 const aOptionsFile::Section* aOptionsFile::currentSection() const
 {
     return m_section == kNone ? nullptr : &m_sections[m_section];

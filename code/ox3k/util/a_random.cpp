@@ -10,3 +10,7 @@ float random_float(float a, float b)
     const long double from = a;
     return static_cast<float>(from + draw * (static_cast<long double>(b) - from) / platform::kRandMax);
 }
+
+int random_int() { return platform::nextRandom(); }
+
+void random_seed(u32 seed) { platform::seedRandom(seed); }

@@ -341,6 +341,14 @@ TEST_F(OptionsFileTest, SettingValuesInMemory)
     EXPECT_TRUE(f.isExist("H", "n"));
     EXPECT_EQ(dump(f), (Lines{"[G]", "a|x", "a|2", "b|y", "[H]", "h|2", "n|v", "[G]", "b|y", "a|x", "[H]", "n|v"}));
 
+    // A whole section comes in with its repeated keys; the queries see its first value.
+    const std::string current = f.getSectionName();
+    f.addSection({"W", {{"k", "1"}, {"k", "2"}}});
+    EXPECT_EQ(f.getSectionName(), current);
+    EXPECT_EQ(f.getValue("W", "k"), "1");
+    ASSERT_EQ(f.sections().size(), 5u);
+    EXPECT_EQ(f.sections().back().keys.size(), 2u);
+
     // With no current section, setKey logs and an added section does not become current.
     f.nextSection();
     f.nextSection();

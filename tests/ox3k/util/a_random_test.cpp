@@ -52,4 +52,13 @@ TEST(Random, DrawsFollowTheRunTimeGenerator)
     }
 }
 
+TEST(Random, IntegerDrawsAndSeedsAreTheGenerators)
+{
+    random_seed(1);
+    EXPECT_EQ(random_int(), 41);
+    EXPECT_EQ(random_int(), 18467);
+    platform::seedRandom(1);
+    EXPECT_EQ(random_int(), 41);
+}
+
 } // namespace

@@ -125,6 +125,11 @@ public:
     void setKey(const std::string& key, const std::string& value);
     // Appends an empty section (even when the name is taken); the current section stays.
     void addSection(const std::string& name);
+    // The same with its pairs, kept as they are (repeated keys included).
+    void addSection(Section section);
+    // Every section in file order, with its pairs: for copying sections whole, including the
+    // repeated names and keys the queries cannot reach.
+    const std::vector<Section>& sections() const { return m_sections; }
 
 private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);

@@ -53,7 +53,6 @@ public:
     CSpyItem();
     ~CSpyItem() override;
     CSpyItem(const CSpyItem&) = delete;
-    CSpyItem& operator=(const CSpyItem&) = delete;
 
     static const char* GetClassStaticName() { return "Item"; }
 
@@ -183,6 +182,9 @@ public:
     std::string userString;
 
 protected:
+    // Every field at once, for CopyFrom.
+    CSpyItem& operator=(const CSpyItem&) = default;
+
     // The manager's clone: the copy's new name, and its main object (name and object).
     friend class CSpyItemManager;
     void Rename(const std::string& name) { m_ref.item = name; }
