@@ -198,6 +198,11 @@ protected:
     const CSceneServices* Services() const;
     // a + r (b - a) / 32767 with the next draw of the game's generator.
     float DrawRestartTimer() const;
+    // Parses the three dependency item references (at every reset), so that the access test of
+    // every frame resolves them through the managers' indexes without making strings.
+    void ParseDependencies();
+    // The item a parsed reference names as seen from this item, or null (nothing logged).
+    CSpyItem* ResolveRef(const ItemRef& ref) const;
 
     ItemRef m_ref;
 
@@ -269,4 +274,9 @@ protected:
     bool m_locked = true;
     bool m_shadowFollows = true;
     float m_restartTimer = 0;
+
+    // DepFromAccessItem, DepFromVisibleItem and DepFromInvisibleItem, parsed.
+    ItemRef m_depAccessRef;
+    ItemRef m_depVisibleRef;
+    ItemRef m_depInvisibleRef;
 };
