@@ -274,8 +274,10 @@ void CSpyItemManager::MoveToTop(const std::string& name)
     const auto found = std::find_if(m_items.begin(), m_items.end(), [&](const auto& item) { return item->HasName(name); });
     if (found == m_items.end())
         return;
+    // The index first: erasing at the front moves begin().
+    m_cursor = static_cast<std::size_t>(found - m_items.begin());
     std::unique_ptr<CSpyItem> item = std::move(*found);
-    m_cursor = static_cast<std::size_t>(m_items.erase(found) - m_items.begin());
+    m_items.erase(found);
     m_items.push_back(std::move(item));
     RebuildIndex();
 }
