@@ -5,6 +5,7 @@
 #include "item_rules_fixture.h"
 
 #include "ox3k/gfx/a_particles.h"
+#include "ox3k/util/a_random.h"
 
 #include <atomic>
 #include <functional>
@@ -591,6 +592,24 @@ TEST_F(ItemRulesTest, AnAutomaticRestartComesWhenItsTimeIsUp)
         }
         EXPECT_EQ(restarts, c.restartsIn4s);
     }
+}
+
+TEST_F(ItemRulesTest, TheRestartTimeIsDrawnFromTheGamesGeneratorAtEveryReset)
+{
+    random_seed(7);
+    const int first = random_int();
+    const int second = random_int();
+    random_seed(7);
+    build(anchor("a"), "[A]\nObject=a\nAutoRestartAnim=1/3\n");
+    const auto timer = [this] {
+        const item_testing::Bytes bytes = item_testing::record(item("A"));
+        float seconds = 0;
+        std::memcpy(&seconds, bytes.data() + 22, 4);
+        return seconds;
+    };
+    EXPECT_FLOAT_EQ(timer(), 1 + first * 2.0f / 32767);
+    hall.ResolveAll();
+    EXPECT_FLOAT_EQ(timer(), 1 + second * 2.0f / 32767);
 }
 
 // ---------------------------------------------------------------------------------------------
