@@ -88,27 +88,171 @@ Picture pocketWatch(int size)
     return p;
 }
 
-// The pendulum's swing in four frames of 64 x 128: a rod from the top middle to a brass bob.
+// One 64 x 128 frame of the pendulum at the angle given (radians from hanging straight down),
+// painted at column left: a rod from the top middle to a brass bob.
+void pendulumFrame(Picture& p, int left, double swing)
+{
+    const double s = std::sin(swing), co = std::cos(swing);
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            // In the pendulum's own frame: along the rod from the pivot (32, 0).
+            const double dx = x - 32.0, dy = static_cast<double>(y);
+            const double along = dx * s + dy * co;
+            const double across = dx * co - dy * s;
+            const bool rod = along > 0 && along < 100 && std::abs(across) < 1.5;
+            const double bx = across, by = along - 112;
+            const bool bob = bx * bx + by * by < 12 * 12;
+            if (bob)
+                p.at(left + x, y) = rgba(220, 180, 80);
+            else if (rod)
+                p.at(left + x, y) = rgba(90, 80, 70);
+        }
+    }
+}
+
+// The pendulum's swing in four frames of 64 x 128.
 Picture pendulumStrip()
 {
     Picture p(256, 128);
     const double swing[] = {-0.2, -0.07, 0.07, 0.2};
-    for (int frame = 0; frame < 4; ++frame) {
-        const double s = std::sin(swing[frame]), co = std::cos(swing[frame]);
-        for (int y = 0; y < 128; ++y) {
-            for (int x = 0; x < 64; ++x) {
-                // In the pendulum's own frame: along the rod from the pivot (32, 0).
-                const double dx = x - 32.0, dy = static_cast<double>(y);
-                const double along = dx * s + dy * co;
-                const double across = dx * co - dy * s;
-                const bool rod = along > 0 && along < 100 && std::abs(across) < 1.5;
-                const double bx = across, by = along - 112;
-                const bool bob = bx * bx + by * by < 12 * 12;
-                if (bob)
-                    p.at(frame * 64 + x, y) = rgba(220, 180, 80);
-                else if (rod)
-                    p.at(frame * 64 + x, y) = rgba(90, 80, 70);
+    for (int frame = 0; frame < 4; ++frame)
+        pendulumFrame(p, frame * 64, swing[frame]);
+    return p;
+}
+
+// The wall clock run down: the pendulum hanging still, its bob dulled with dust.
+Picture pendulumStill()
+{
+    Picture p(64, 128);
+    pendulumFrame(p, 0, 0.0);
+    for (std::uint32_t& pixel : p.argb)
+        if (pixel == rgba(220, 180, 80))
+            pixel = rgba(150, 130, 90);
+    return p;
+}
+
+// The bench's drawer front, 160 x 60: planks with a bevelled frame and a brass knob. The hover
+// view is the same front in a warmer light; the locked view has a lock plate with its keyhole
+// in place of the knob.
+enum class DrawerLook { Plain, Lit, Locked };
+Picture drawer(DrawerLook look)
+{
+    Picture p(160, 60);
+    const int light = look == DrawerLook::Lit ? 34 : 0;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const bool frame = x < 5 || y < 5 || x >= 155 || y >= 55;
+            const int grain = static_cast<int>(5 * std::sin(x / 11.0 + std::sin(y / 7.0)));
+            std::uint32_t c = frame ? rgba(92 + light, 58 + light, 30 + light / 2)
+                                    : rgba(128 + grain + light, 86 + grain + light, 48 + light / 2);
+            if (look == DrawerLook::Lit && frame && (x < 2 || y < 2 || x >= 158 || y >= 58))
+                c = rgba(240, 210, 140);  // the lit edge
+            const double dx = x - 79.5, dy = y - 29.5;
+            if (look == DrawerLook::Locked) {
+                if (std::abs(dx) < 11 && std::abs(dy) < 15)
+                    c = rgba(200, 160, 70);  // the lock plate
+                if (dx * dx + (dy + 4) * (dy + 4) < 9 || (std::abs(dx) < 1.5 && dy > -4 && dy < 8))
+                    c = rgba(24, 16, 10);  // its keyhole
+            } else if (dx * dx + dy * dy < 36) {
+                c = rgba(210, 170, 80 + light);  // the knob
             }
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// A small brass key, 48 x 20, lying on its side: a ring, a shaft and a bit with two teeth. Its
+// shadow is the same shape, black and see-through.
+Picture brassKey(bool shadow)
+{
+    Picture p(48, 20);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double r = std::hypot(x - 9.5, y - 9.5);
+            const bool ring = r < 9 && r > 4.5;
+            const bool shaft = x >= 17 && x < 46 && y >= 8 && y < 12;
+            const bool bit = y >= 12 && y < 18 && ((x >= 36 && x < 40) || (x >= 42 && x < 46));
+            if (ring || shaft || bit)
+                p.at(x, y) = shadow ? rgba(0, 0, 0, 90) : rgba(206 - y * 3, 164 - y * 3, 60);
+        }
+    }
+    return p;
+}
+
+// The clock's winding key, 48 x 32, in steel: two wings over a hollow square socket.
+Picture windingKey()
+{
+    Picture p(48, 32);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double lx = (x - 13.5) / 11.0, rx = (x - 34.5) / 11.0, wy = (y - 10.5) / 8.0;
+            const bool wing = lx * lx + wy * wy < 1 || rx * rx + wy * wy < 1;
+            const bool shaft = x >= 20 && x < 28 && y >= 10 && y < 32;
+            const bool socket = x >= 22 && x < 26 && y >= 26;
+            if ((wing || shaft) && !socket)
+                p.at(x, y) = rgba(176 - y, 182 - y, 192 - y);
+        }
+    }
+    return p;
+}
+
+// An oil can, 48 x 48: a round green body with a brass cap and a long thin spout whose tip is
+// the top-right corner.
+Picture oilCan()
+{
+    Picture p(48, 48);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double bx = (x - 18.5) / 15.0, by = (y - 34.5) / 12.0;
+            const bool body = bx * bx + by * by < 1;
+            const bool cap = std::abs(x - 18.5) < 5 && y >= 19 && y < 24;
+            // The spout: a line from the body's shoulder (28, 26) to the tip (46, 2).
+            const double t = std::clamp(((x - 28.0) * 18 + (y - 26.0) * -24) / (18.0 * 18 + 24 * 24), 0.0, 1.0);
+            const bool spout = std::hypot(x - (28 + 18 * t), y - (26 - 24 * t)) < 1.6;
+            if (body)
+                p.at(x, y) = rgba(56 + static_cast<int>(30 * (1 - bx - by) / 2), 96, 58);
+            else if (cap || spout)
+                p.at(x, y) = rgba(196, 160, 76);
+        }
+    }
+    return p;
+}
+
+// A cobweb across a corner, 56 x 56: threads spreading from the top-right corner, crossed by
+// arcs, pale and see-through.
+Picture cobweb()
+{
+    Picture p(56, 56);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double dx = 55.5 - x, dy = y + 0.5;
+            const double r = std::hypot(dx, dy), a = std::atan2(dy, dx);  // 0 to pi/2
+            if (r > 54)
+                continue;
+            const double spoke = std::fmod(a, kPi / 10);
+            const bool thread = std::min(spoke, kPi / 10 - spoke) * r < 0.7;
+            const bool arc = std::fmod(r + 3 * std::sin(a * 10), 9) < 0.9;
+            if (thread || arc)
+                p.at(x, y) = rgba(230, 230, 236, 150);
+        }
+    }
+    return p;
+}
+
+// The clockmaker's spectacles, 56 x 24: two round wire rims with faint lenses and a bridge.
+Picture spectacles()
+{
+    Picture p(56, 24);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double left = std::hypot(x - 13.5, y - 12.5), right = std::hypot(x - 42.5, y - 12.5);
+            const bool rim = (left < 11 && left > 9) || (right < 11 && right > 9);
+            const bool bridge = x >= 24 && x < 32 && std::abs(y - (9 - std::sin((x - 24) * kPi / 8) * 2)) < 1.0;
+            if (rim || bridge)
+                p.at(x, y) = rgba(44, 42, 46);
+            else if (left < 9 || right < 9)
+                p.at(x, y) = rgba(200, 220, 240, 48);
         }
     }
     return p;
@@ -157,5 +301,15 @@ bool paintClockShop(const std::string& gameData)
     ok = writePng(images + "pendulum_strip.png", pendulumStrip()) && ok;
     ok = writePng(images + "cuckoo_frames.png", cuckooFrames()) && ok;
     ok = writePng(images + "note_card.png", plate(260, 72, 8, 2, rgba(236, 226, 196), rgba(150, 120, 80))) && ok;
+    ok = writePng(images + "pendulum_still.png", pendulumStill()) && ok;
+    ok = writePng(images + "drawer.png", drawer(DrawerLook::Plain)) && ok;
+    ok = writePng(images + "drawer_hover.png", drawer(DrawerLook::Lit)) && ok;
+    ok = writePng(images + "drawer_locked.png", drawer(DrawerLook::Locked)) && ok;
+    ok = writePng(images + "brass_key.png", brassKey(false)) && ok;
+    ok = writePng(images + "brass_key_shadow.png", brassKey(true)) && ok;
+    ok = writePng(images + "winding_key.png", windingKey()) && ok;
+    ok = writePng(images + "oil_can.png", oilCan()) && ok;
+    ok = writePng(images + "cobweb.png", cobweb()) && ok;
+    ok = writePng(images + "spectacles.png", spectacles()) && ok;
     return ok;
 }

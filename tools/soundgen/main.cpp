@@ -393,6 +393,152 @@ Sound synthCaseTheme()
     return s;
 }
 
+// The clockmaker's workshop (the room "ClockShop"): its own sounds, short and mono.
+
+// A short knock of wood: a thump with a burst of noise, added from the start time on.
+void addKnock(Sound& s, Noise& noise, double start, double hz, double level)
+{
+    const std::size_t first = static_cast<std::size_t>(start * kRate);
+    for (std::size_t i = first; i < s.samples.size() && i < first + kRate / 10; ++i) {
+        const double t = static_cast<double>(i - first) / kRate;
+        const double v = std::exp(-t / 0.012) * std::sin(kTwoPi * hz * t) + 0.5 * std::exp(-t / 0.003) * noise.next();
+        s.samples[i] += static_cast<float>(level * v);
+    }
+}
+
+// A metal tick: a bright ring that dies at once over a breath of noise.
+void addTick(Sound& s, Noise& noise, double start, double hz, double level)
+{
+    const std::size_t first = static_cast<std::size_t>(start * kRate);
+    for (std::size_t i = first; i < s.samples.size() && i < first + kRate / 20; ++i) {
+        const double t = static_cast<double>(i - first) / kRate;
+        const double v = std::exp(-t / 0.008) * std::sin(kTwoPi * hz * t) + 0.3 * std::exp(-t / 0.002) * noise.next();
+        s.samples[i] += static_cast<float>(level * v);
+    }
+}
+
+// Ends a sound with a short fade, so that its last frame is silent.
+void fadeTail(Sound& s, double seconds)
+{
+    const std::size_t frames = s.samples.size();
+    for (std::size_t i = 0; i < frames; ++i)
+        s.samples[i] *= static_cast<float>(std::min(1.0, static_cast<double>(frames - 1 - i) / (seconds * kRate)));
+}
+
+// The drawer slides open: wood rubbing on wood, swelling and easing, then a knock as it stops.
+Sound synthDrawerOpen()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 6 / 10), 0.0f);
+    Noise noise(0x64726F70u);
+    std::vector<double> rub(static_cast<std::size_t>(kRate * 45 / 100));
+    for (double& v : rub)
+        v = noise.next();
+    circularLowPass(rub, 700.0, 1.5);
+    for (std::size_t i = 0; i < rub.size(); ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(rub.size());
+        s.samples[i] = static_cast<float>(rub[i] * std::sin(std::numbers::pi * t) * (1 + 0.3 * std::sin(kTwoPi * 23 * t)));
+    }
+    addKnock(s, noise, 0.45, 160.0, 1.2);
+    fadeTail(s, 0.03);
+    normalise(s, 0.7);
+    return s;
+}
+
+// The locked drawer rattles: three quick knocks, the last the softest.
+Sound synthDrawerRattle()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 3 / 10), 0.0f);
+    Noise noise(0x72617474u);
+    addKnock(s, noise, 0.00, 220.0, 1.0);
+    addKnock(s, noise, 0.08, 250.0, 0.8);
+    addKnock(s, noise, 0.17, 230.0, 0.5);
+    fadeTail(s, 0.02);
+    normalise(s, 0.7);
+    return s;
+}
+
+// A key turns in the lock: the lever lifts, then the bolt snaps back, a little lower.
+Sound synthKeyTurn()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 3 / 10), 0.0f);
+    Noise noise(0x6B657974u);
+    addTick(s, noise, 0.00, 2600.0, 0.6);
+    addTick(s, noise, 0.16, 1700.0, 1.0);
+    addKnock(s, noise, 0.16, 300.0, 0.4);
+    fadeTail(s, 0.02);
+    normalise(s, 0.7);
+    return s;
+}
+
+// The clock is wound: a ratchet of ten clicks, each a little higher as the spring tightens.
+Sound synthWindUp()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 8 / 10), 0.0f);
+    Noise noise(0x77696E64u);
+    for (int click = 0; click < 10; ++click)
+        addTick(s, noise, click * 0.07, 2200.0 + click * 80.0, 0.8);
+    fadeTail(s, 0.03);
+    normalise(s, 0.6);
+    return s;
+}
+
+// The wall clock strikes again: four bells falling and rising (E, C, D, G below), the last
+// left to ring.
+Sound synthClockChime()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 3), 0.0f);
+    const int notes[4] = {76, 72, 74, 67};
+    for (int i = 0; i < 4; ++i)
+        addBell(s, i * 0.45, midiToHz(notes[i]), 0.5, i == 3 ? 1.2 : 0.6);
+    fadeTail(s, 0.1);
+    normalise(s, 0.7);
+    return s;
+}
+
+// A key picked up: small high bells jingling at scattered moments.
+Sound synthKeyJingle()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 2), 0.0f);
+    Noise noise(0x6A696E67u);
+    for (int i = 0; i < 6; ++i) {
+        const double at = 0.25 * (noise.next() + 1) / 2;
+        addBell(s, at, 2000.0 + 1200.0 * (noise.next() + 1) / 2, 0.3, 0.12);
+    }
+    fadeTail(s, 0.05);
+    normalise(s, 0.6);
+    return s;
+}
+
+// The cuckoo calls: two soft, hollow notes, the second a major third below the first.
+Sound synthCuckooCall()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 7 / 10), 0.0f);
+    const struct {
+        double start, length;
+    } calls[2] = {{0.0, 0.22}, {0.27, 0.38}};
+    const int notes[2] = {76, 72};
+    for (int c = 0; c < 2; ++c) {
+        const double hz = midiToHz(notes[c]);
+        const std::size_t first = static_cast<std::size_t>(calls[c].start * kRate);
+        const std::size_t frames = static_cast<std::size_t>(calls[c].length * kRate);
+        for (std::size_t i = 0; i < frames; ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            const double envelope = std::min(1.0, t / 0.03) * std::min(1.0, (calls[c].length - t) / 0.08);
+            const double v = std::sin(kTwoPi * hz * t) + 0.2 * std::sin(2 * kTwoPi * hz * t);
+            s.samples[first + i] += static_cast<float>(envelope * v);
+        }
+    }
+    normalise(s, 0.6);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -503,7 +649,9 @@ int main(int argc, char** argv)
         "chime.ogg, wind.ogg and music/theme.ogg. The same build always writes the same bytes.\n"
         "With --set cindrel it makes the game's demo sounds instead, the folder being the game's\n"
         "GameData folder: Sounds/click.wav, pick.ogg, hint.ogg and investigation_completed.ogg,\n"
-        "Sounds/Ambient/rain.ogg and clock.ogg, Music/menu_theme.ogg and case_theme.ogg.\n"
+        "Sounds/Ambient/rain.ogg and clock.ogg, Music/menu_theme.ogg and case_theme.ogg, and the\n"
+        "clockmaker's room sounds in _Locations/Rooms/ClockShop/Sounds/ (drawer_open, drawer_rattle,\n"
+        "key_turn, wind_up, clock_chime, key_jingle and cuckoo_call, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -523,6 +671,14 @@ int main(int argc, char** argv)
             ok = writeSound(sounds / "Ambient" / "clock.ogg", synthClock(), kOgg, 0x63696E05u) && ok;
             ok = writeSound(folder / "Music" / "menu_theme.ogg", synthMenuTheme(), kOgg, 0x63696E06u) && ok;
             ok = writeSound(folder / "Music" / "case_theme.ogg", synthCaseTheme(), kOgg, 0x63696E07u) && ok;
+            const std::filesystem::path shop = folder / "_Locations" / "Rooms" / "ClockShop" / "Sounds";
+            ok = writeSound(shop / "drawer_open.ogg", synthDrawerOpen(), kOgg, 0x63696E08u) && ok;
+            ok = writeSound(shop / "drawer_rattle.ogg", synthDrawerRattle(), kOgg, 0x63696E09u) && ok;
+            ok = writeSound(shop / "key_turn.ogg", synthKeyTurn(), kOgg, 0x63696E0Au) && ok;
+            ok = writeSound(shop / "wind_up.ogg", synthWindUp(), kOgg, 0x63696E0Bu) && ok;
+            ok = writeSound(shop / "clock_chime.ogg", synthClockChime(), kOgg, 0x63696E0Cu) && ok;
+            ok = writeSound(shop / "key_jingle.ogg", synthKeyJingle(), kOgg, 0x63696E0Du) && ok;
+            ok = writeSound(shop / "cuckoo_call.ogg", synthCuckooCall(), kOgg, 0x63696E0Eu) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

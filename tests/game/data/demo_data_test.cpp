@@ -245,7 +245,7 @@ TEST_F(DemoDataTest, EveryParticleDefinitionReadsWithItsTexture)
     const std::set<std::string> listed(names.begin(), names.end());
     EXPECT_EQ(listed.size(), names.size()) << "a particle listed twice";
     for (const char* required : {"add_hint1", "add_hint2", "add_hint3", "add_time", "continue1", "continue2", "continue3",
-             "inv_complete", "Credits"})
+             "inv_complete", "Credits", "MagicStars"})
         EXPECT_EQ(listed.count(required), 1u) << required;
 }
 
@@ -417,6 +417,15 @@ TEST_F(DemoDataTest, EveryObjectOfTheDemoRoomFindsWhatItShowsInTheRoomsGroup)
     // The icons the pocket watch and the pendulum show in the inventory.
     EXPECT_TRUE(images.HasImage("pocket_watch_icon", group));
     EXPECT_TRUE(hub.GetAnimManager().HasAnimation("pendulum_icon", group));
+    // The room's own sounds, each decoded under the room's group and nowhere else.
+    const Lines sounds = listLines(room.data + "Sounds/_sounds.list");
+    EXPECT_FALSE(sounds.empty());
+    for (const std::string& line : sounds) {
+        const std::string name = line.substr(0, line.find('.'));
+        ASSERT_TRUE(engine().sounds()->HasSound(name, group)) << line;
+        EXPECT_FALSE(engine().sounds()->HasSound(name)) << line;
+        EXPECT_GT(engine().sounds()->GetSound(name, group)->getLength(), 0.1f) << line;
+    }
     EXPECT_EQ(faults(), Lines{});
 }
 

@@ -5,10 +5,39 @@
 #include "item_rules_fixture.h"
 
 #include "ox3k/gfx/a_particles.h"
+#include "ox3k/util/a_random.h"
 
+#include <atomic>
 #include <functional>
 
+// Under AddressSanitizer the runtime reports every allocation to a hook, which lets a test count
+// what the frames of a room allocate.
+#if defined(__SANITIZE_ADDRESS__)
+#define ITEM_TEST_MALLOC_HOOK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ITEM_TEST_MALLOC_HOOK 1
+#endif
+#endif
+
+#ifdef ITEM_TEST_MALLOC_HOOK
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*mallocHook)(const volatile void*, std::size_t), void (*freeHook)(const volatile void*));
+#endif
+
 namespace {
+
+#ifdef ITEM_TEST_MALLOC_HOOK
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+
+void countMalloc(const volatile void*, std::size_t)
+{
+    if (g_counting.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+void ignoreFree(const volatile void*) {}
+#endif
 
 using item_testing::ItemRulesTest;
 
@@ -565,6 +594,24 @@ TEST_F(ItemRulesTest, AnAutomaticRestartComesWhenItsTimeIsUp)
     }
 }
 
+TEST_F(ItemRulesTest, TheRestartTimeIsDrawnFromTheGamesGeneratorAtEveryReset)
+{
+    random_seed(7);
+    const int first = random_int();
+    const int second = random_int();
+    random_seed(7);
+    build(anchor("a"), "[A]\nObject=a\nAutoRestartAnim=1/3\n");
+    const auto timer = [this] {
+        const item_testing::Bytes bytes = item_testing::record(item("A"));
+        float seconds = 0;
+        std::memcpy(&seconds, bytes.data() + 22, 4);
+        return seconds;
+    };
+    EXPECT_FLOAT_EQ(timer(), 1 + first * 2.0f / 32767);
+    hall.ResolveAll();
+    EXPECT_FLOAT_EQ(timer(), 1 + second * 2.0f / 32767);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Views
 
@@ -642,6 +689,53 @@ TEST_F(ItemRulesTest, AnItemWithoutObjectsAnswersZeroAndIsNeverHit)
     EXPECT_EQ(b.GetText(), u"");
     EXPECT_FALSE(b.IsPlaying());
     EXPECT_FALSE(b.IsLocked()) << "it still takes part in locking";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frames
+
+TEST_F(ItemRulesTest, FramesAllocateNothingOnceWarm)
+{
+#ifndef ITEM_TEST_MALLOC_HOOK
+    GTEST_SKIP() << "counted only under AddressSanitizer";
+#else
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(&countMalloc, &ignoreFree) != 0;
+    if (!installed)
+        GTEST_SKIP() << "no allocation hook";
+    magicStars();
+    picture("p", 40, 40);
+    build(anchor("x"), "[X]\nObject=x\n", attic, "Attic");
+    // Names longer than any string keeps inside itself, so that a text made per frame shows.
+    const auto name = [](int i) { return "AnItemWithAVeryLongName" + std::to_string(i); };
+    std::string objects;
+    std::string items;
+    for (int i = 0; i < 20; ++i) {
+        const std::string n = std::to_string(i);
+        objects += image("o" + n, "p", 40 * (i % 10), 40 * (i / 10));
+        items += "[" + name(i) + "]\nObject=o" + n + "\nGroup=TheGroupWithALongName" + std::to_string(i % 3) +
+            "\nFlash=Smooth\nMagicStars=1\n" + (i < 19 ? "DepFromAccessItem=" + name(i + 1) : std::string()) +
+            "\nDepFromVisibleGroup=TheGroupWithALongName" + std::to_string((i + 1) % 3) +
+            "\nDepFromInvisibleItem=Attic:Nobody\nDepFromVisibleItem=Attic:X\nHighlightOnMouseHover=1\n";
+    }
+    build(objects, items);
+    const auto room = [this](int i) {
+        for (std::size_t k = 0; k < hall.GetCount(); ++k)
+            hall.GetAt(k)->HitTest(5 + i, 5);
+        frame(0.05f);
+        test.graph().beginScene();
+        hall.DrawAll();
+        test.graph().endScene();
+    };
+    for (int i = 0; i < 100; ++i)
+        room(i);
+    EXPECT_FALSE(item(name(0)).IsLocked()) << "the dependencies were tested";
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 20; ++i)
+        room(i);
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+#endif
 }
 
 } // namespace

@@ -170,7 +170,10 @@ TEST_F(ClockShopTest, TheRoomHasAnObjectOfEveryClassInFileOrder)
 {
     const char* expected[][2] = {{"clockshop_back", "image"}, {"gear_big", "image"}, {"gear_small", "image"},
         {"pocket_watch", "image"}, {"pendulum", "animation"}, {"cuckoo", "adv_animation"}, {"clock_dust", "particles"},
-        {"clockshop_note", "text"}, {"shop_window", "video"}, {"street_door", "object"}};
+        {"clockshop_note", "text"}, {"shop_window", "video"}, {"street_door", "object"}, {"brass_key_shadow", "image"},
+        {"brass_key", "image"}, {"spectacles", "image"}, {"oil_can", "image"}, {"drawer", "image"},
+        {"drawer_hover", "image"}, {"drawer_locked", "image"}, {"cobweb", "image"}, {"winding_key", "image"},
+        {"pendulum_still", "image"}};
     ASSERT_EQ(manager->GetCount(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(manager->GetObjects()[i]->GetName(), expected[i][0]);

@@ -1,11 +1,13 @@
 // Queues a room's resources with the resource hub under the room's name as group, as a room
 // does when it loads: the image lists of its data and language folders, its animation file, its
-// advanced-animation and particle lists (each when it exists), and its texts into the text
-// table. The caller then runs the hub's loading (see loadAll).
+// advanced-animation, particle and sound lists (each when it exists; the sounds only when the
+// engine's sound is started), and its texts into the text table. The caller then runs the hub's
+// loading (see loadAll).
 #pragma once
 
 #include "ox3k/gfx/a_adv_anim_manager.h"
 #include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_locale.h"
 #include "spygame/base/res_manager.h"
@@ -36,6 +38,8 @@ inline void queueRoomFiles(CResManager& hub, const RoomFolders& room, const std:
         hub.GetAdvAnimManager()->AddListToTask(room.data + "AdvAnims/_animations.list", group);
     if (file_isExist(room.data + "Particles/_particles.list"))
         hub.GetParticleManager().AddListToTask(room.data + "Particles/_particles.list", group);
+    if (hub.GetSoundManager() && file_isExist(room.data + "Sounds/_sounds.list"))
+        hub.GetSoundManager()->AddListToTask(room.data + "Sounds/_sounds.list", group);
     if (file_isExist(room.language + "room.txt"))
         hub.GetTextTable().loadFile(room.language + "room.txt");
 }
