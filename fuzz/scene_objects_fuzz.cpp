@@ -6,18 +6,13 @@
 // Checks: nothing reads outside its bytes (the sanitizers); a refused record changes no object
 // and only a refused record fails the reader; a record that loads whole writes back to a
 // record that loads into the same state.
-#include "ox3k/app/a_engine.h"
 #include "ox3k/util/a_options_file.h"
-#include "null_graph_server.h"
+#include "scene_fuzz_room.h"
 #include "scene_objects_room.h"
-#include "spygame/base/res_manager.h"
 #include "spygame/scene/spy_obj_manager.h"
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,17 +24,12 @@ void check(bool condition)
         std::abort();
 }
 
-struct Setup {
+struct Setup : SceneFuzzRoom {
     Setup()
+        : SceneFuzzRoom("scene_objects_fuzz_")
     {
-        folder = (std::filesystem::temp_directory_path()
-                     / ("scene_objects_fuzz_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())))
-                     .string()
-            + "/";
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder + "objects.ini", std::ios::binary) << kSceneObjectsIni;
+        write("objects.ini", kSceneObjectsIni);
     }
-    ~Setup() { std::filesystem::remove_all(folder); }
 
     // A room's manager, made from the ini, with a clone of "b" under its own name.
     void build(CSpyObjManager& manager) const
@@ -49,26 +39,12 @@ struct Setup {
             object->Reset();
         manager.CloneObject("b", "b", aVector2{70, 80}, 0x80FFFFFFu)->Reset();
     }
-
-    std::string folder;
-    aEngine engine{aEngine::nullPlatform()};
-    CResManager hub{engine};
-    CSceneServices services{hub, nullGraphServer(), nullptr, 6};
 };
 
 Setup& setup()
 {
     static Setup instance;
     return instance;
-}
-
-std::vector<u8> saved(CSpyObjManager& manager)
-{
-    SaveLoadSystem system;
-    std::vector<u8> bytes;
-    aByteWriter out(bytes);
-    manager.SaveSelf(system, out);
-    return bytes;
 }
 
 } // namespace
@@ -79,13 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SaveLoadSystem system;
     CSpyObjManager manager(s.services);
     s.build(manager);
-    const std::vector<u8> before = saved(manager);
+    const std::vector<u8> before = savedPayload(manager);
 
     aByteReader in(data, size);
     const bool loaded = manager.LoadSelf(system, in);
     check(in.position() <= size);
     check(in.failed() == !loaded);
-    const std::vector<u8> after = saved(manager);
+    const std::vector<u8> after = savedPayload(manager);
     if (!loaded) {
         check(after == before);
         return 0;
@@ -96,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     aByteReader back(after.data(), after.size());
     check(again.LoadSelf(system, back));
     check(back.position() == after.size());
-    check(saved(again) == after);
+    check(savedPayload(again) == after);
     return 0;
 }

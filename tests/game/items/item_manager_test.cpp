@@ -1,6 +1,7 @@
 // The item manager: which items a room gets from its objects, "items.ini" and "items_ext.ini"
 // (every merge rule), look-ups and groups, the cursor, clones, reordering, and the record of
 // the items' states, including entries of items the room no longer has.
+#include "saved_record.h"
 #include "scene_fixture.h"
 #include "spygame/scene/spy_item.h"
 #include "spygame/scene/spy_item_kinds.h"
@@ -57,13 +58,7 @@ protected:
         return out;
     }
 
-    Bytes save()
-    {
-        Bytes bytes;
-        aByteWriter out(bytes);
-        manager.SaveSelf(system, out);
-        return bytes;
-    }
+    Bytes save() { return game_testing::savedRecord(manager); }
 
     bool load(const Bytes& bytes)
     {

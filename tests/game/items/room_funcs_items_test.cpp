@@ -1,6 +1,7 @@
 // The shared functions on real items: geometry from the item's main object, and item lists and
 // maps written as the items' own references and resolved back through the rooms.
 #include "item_rules_fixture.h"
+#include "saved_record.h"
 #include "spygame/scene/room_funcs.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,7 @@ using item_testing::Bytes;
 
 class RoomFuncsItemsTest : public item_testing::ItemRulesTest {};
 
-Bytes withCount(i32 count, std::string_view rest)
-{
-    Bytes out;
-    aByteWriter writer(out);
-    writer.writeI32(count);
-    writer.writeBytes(rest.data(), rest.size());
-    return out;
-}
+using game_testing::withCount;
 
 TEST_F(RoomFuncsItemsTest, ItemGeometryComesFromTheMainObject)
 {

@@ -1,6 +1,7 @@
 #include "spygame/scene/room_funcs.h"
 
 #include "log_capture.h"
+#include "saved_record.h"
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_random.h"
 #include "spygame/scene/spy_item.h"
@@ -33,14 +34,7 @@ Bytes bytes(std::string_view text)
     return Bytes(text.begin(), text.end());
 }
 
-Bytes withCount(i32 count, std::string_view rest)
-{
-    Bytes out;
-    aByteWriter writer(out);
-    writer.writeI32(count);
-    writer.writeBytes(rest.data(), rest.size());
-    return out;
-}
+using game_testing::withCount;
 
 // --- Sections and keys ---
 

@@ -1,20 +1,31 @@
-// The bytes a scene object saves: its record as its manager writes it.
+// The bytes a saved object writes: its record as its owner or the container frames it; and
+// blobs of records that begin with a count.
 #pragma once
 
 #include "spygame/base/save_container.h"
-#include "spygame/scene/spy_object.h"
 
+#include <string_view>
 #include <vector>
 
 namespace game_testing {
 
-inline std::vector<u8> savedRecord(CSpyObject& object)
+inline std::vector<u8> savedRecord(SaveLoadEntity& object)
 {
     std::vector<u8> bytes;
     aByteWriter out(bytes);
     SaveLoadSystem system;
     object.SaveSelf(system, out);
     return bytes;
+}
+
+// An i32 count followed by the bytes.
+inline std::vector<u8> withCount(i32 count, std::string_view rest)
+{
+    std::vector<u8> out;
+    aByteWriter writer(out);
+    writer.writeI32(count);
+    writer.writeBytes(rest.data(), rest.size());
+    return out;
 }
 
 } // namespace game_testing
