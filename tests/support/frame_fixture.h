@@ -34,26 +34,43 @@ protected:
     aGraphServer& gs{startedGraphics(test, 64, 48)};
 };
 
-class FrameTest : public ::testing::Test {
-protected:
-    FrameTest()
+// A frame kept open on a graph server for tests that draw and read pixels back: cleared to
+// black, with point filtering, and ended with the helper (declare it after the graph server).
+class OpenFrame {
+public:
+    explicit OpenFrame(aGraphServer& gs)
+        : m_gs(gs)
     {
         gs.clearColor = 0xFF000000;
-        startFrame();
+        next();
     }
-    ~FrameTest() override
+    ~OpenFrame()
     {
-        if (gs.isInScene())
-            gs.endScene();
+        if (m_gs.isInScene())
+            m_gs.endScene();
     }
+    OpenFrame(const OpenFrame&) = delete;
+    OpenFrame& operator=(const OpenFrame&) = delete;
+
     // Ends the open frame (if any) and begins a fresh one.
-    void startFrame()
+    void next()
     {
-        if (gs.isInScene())
-            gs.endScene();
-        gs.beginScene();
-        gs.setTextureFilter(false);
+        if (m_gs.isInScene())
+            m_gs.endScene();
+        m_gs.beginScene();
+        m_gs.setTextureFilter(false);
     }
+    // The back buffer's pixel as read (ARGB).
+    u32 pixel(int x, int y) const { return m_gs.device().readBackBuffer(x, y, 1, 1)[0]; }
+
+private:
+    aGraphServer& m_gs;
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    // Ends the open frame (if any) and begins a fresh one.
+    void startFrame() { openFrame.next(); }
     // An image loaded from ARGB pixels (a PNG file in the test's folder).
     aImage picture(int width, int height, const std::vector<u32>& argb,
         platform::PixelFormat format = platform::PixelFormat::A8R8G8B8)
@@ -66,6 +83,7 @@ protected:
     TempDir dir;
     TestEngine test{TestVideo::Offscreen};
     aGraphServer& gs{startedGraphics(test, 64, 48)};
+    OpenFrame openFrame{gs};
 
 private:
     int m_files = 0;

@@ -33,24 +33,11 @@ protected:
         test.engine.startResources();
         hub = std::make_unique<CResManager>(test.engine);
         services = std::make_unique<CSceneServices>(CSceneServices{*hub, gs, nullptr, 6});
-        gs.clearColor = 0xFF000000;
-        newFrame();
         logged();
-    }
-    ~OffscreenSceneTest() override
-    {
-        if (gs.isInScene())
-            gs.endScene();
     }
 
     // Ends the open frame and begins a fresh, black one.
-    void newFrame()
-    {
-        if (gs.isInScene())
-            gs.endScene();
-        gs.beginScene();
-        gs.setTextureFilter(false);
-    }
+    void newFrame() { openFrame.next(); }
     // The messages logged since the last call (the graph server's start is the first).
     std::vector<std::string> logged()
     {
@@ -60,7 +47,7 @@ protected:
         return fresh;
     }
     // The back buffer's pixel, without alpha.
-    u32 screen(int x, int y) { return gs.device().readBackBuffer(x, y, 1, 1)[0] & 0xFFFFFF; }
+    u32 screen(int x, int y) { return openFrame.pixel(x, y) & 0xFFFFFF; }
 
     void write(const std::string& name, const std::string& bytes)
     {
@@ -92,6 +79,8 @@ protected:
     aGraphServer& gs{testing_support::startedGraphics(test, 64, 48)};
     std::unique_ptr<CResManager> hub;
     std::unique_ptr<CSceneServices> services;
+    // Last, so that the frame ends before the hub lets its pictures go.
+    testing_support::OpenFrame openFrame{gs};
 
 private:
     std::size_t m_seen = 0;

@@ -4,6 +4,7 @@
 #include "ox3k/gfx/a_anim.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image_manager.h"
+#include "frame_fixture.h"
 #include "saved_record.h"
 #include "scene_fixture.h"
 
@@ -505,22 +506,9 @@ protected:
     AnimDrawTest()
         : AnimObjectTest(testing_support::TestVideo::Offscreen)
     {
-        graph.clearColor = kBlack;
-        graph.beginScene();
-        graph.setTextureFilter(false);
     }
-    ~AnimDrawTest() override
-    {
-        if (graph.isInScene())
-            graph.endScene();
-    }
-    u32 pixel(int x, int y) { return graph.device().readBackBuffer(x, y, 1, 1)[0] | kBlack; }
-    void newFrame()
-    {
-        graph.endScene();
-        graph.beginScene();
-        graph.setTextureFilter(false);
-    }
+    u32 pixel(int x, int y) { return openFrame.pixel(x, y) | kBlack; }
+    void newFrame() { openFrame.next(); }
     // Where the object is drawn at (100, 50) and scale 2 with frame 1 current: each texel of
     // the frame two pixels wide and high, opaque texels showing their picture's colour.
     void expectFrameOneAtScaleTwo(const std::string& name)
@@ -540,6 +528,7 @@ protected:
 
     static constexpr u32 kBlack = 0xFF000000u;
     aGraphServer& graph = test.graph();
+    testing_support::OpenFrame openFrame{graph};
 };
 
 TEST_F(AnimDrawTest, TheCurrentFrameIsDrawnAtThePositionAndScale)

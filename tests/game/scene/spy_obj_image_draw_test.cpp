@@ -7,6 +7,7 @@
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_options_file.h"
+#include "frame_fixture.h"
 #include "image_writer.h"
 #include "spygame/base/res_manager.h"
 #include "temp_dir.h"
@@ -41,25 +42,9 @@ constexpr u32 kWhite = 0xFFFFFFFF;
 // point filtering so that a texel drawn 1:1 lands exactly on its pixel.
 class SceneDrawTest : public ::testing::Test {
 protected:
-    SceneDrawTest()
-    {
-        gs.clearColor = kBlack;
-        frame();
-    }
-    ~SceneDrawTest() override
-    {
-        if (gs.isInScene())
-            gs.endScene();
-        file_closeArchives();
-    }
+    ~SceneDrawTest() override { file_closeArchives(); }
 
-    void frame()
-    {
-        if (gs.isInScene())
-            gs.endScene();
-        gs.beginScene();
-        gs.setTextureFilter(false);
-    }
+    void frame() { openFrame.next(); }
 
     void picture(const std::string& name, int width, int height, const std::vector<u32>& argb)
     {
@@ -88,7 +73,7 @@ protected:
         gs.device().flush();
         return gs.device().readBackBuffer(0, 0, kWidth, kHeight);
     }
-    u32 pixel(int x, int y) { return gs.device().readBackBuffer(x, y, 1, 1)[0]; }
+    u32 pixel(int x, int y) { return openFrame.pixel(x, y); }
     // The pixels that are no longer the clear colour.
     Pixels drawn()
     {
@@ -125,6 +110,7 @@ protected:
     aGraphServer& gs{started(test, dir)};
     CResManager hub{test.engine};
     CSceneServices services{hub, gs, test.engine.gui(), 6};
+    testing_support::OpenFrame openFrame{gs};
 
 private:
     static aGraphServer& started(TestEngine& test, testing_support::TempDir& dir)
