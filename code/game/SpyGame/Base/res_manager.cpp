@@ -132,6 +132,10 @@ void CResManager::LoadStep()
         m_loadingDone = true;
     }
     m_loadedWeight += step.done;
+    // The shares of files loaded in pieces, summed in floats, need not add up to the total
+    // exactly; a finished loading is the full bar.
+    if (m_loadingDone)
+        m_loadedWeight = m_totalWeight;
 }
 
 bool CResManager::nextFitsBudget(const aBaseManager::LoadStep& step) const
