@@ -400,5 +400,6 @@ bool paintCindrel(const std::string& gameData)
     ok = writePng(language + "Images/Menu/menu_title.png", flourish()) && ok;
     ok = writePng(language + "Help/help_page1.png", helpPage()) && ok;
     ok = paintClockShop(gameData) && ok;
+    ok = paintCuckooClock(gameData) && ok;
     return ok;
 }

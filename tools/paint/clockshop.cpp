@@ -294,7 +294,7 @@ bool paintClockShop(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Rooms/ClockShop/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "clockshop_back.png", workshop());
+    bool ok = writePng(images + "background.png", workshop());
     ok = writePng(images + "gear.png", gear(96)) && ok;
     ok = writePng(images + "pocket_watch.png", pocketWatch(64)) && ok;
     ok = writePng(images + "pocket_watch_icon.png", pocketWatch(40)) && ok;

@@ -36,3 +36,6 @@ bool paintCindrel(const std::string& gameData);
 // The pictures of the demo room "ClockShop", into its data folder below the GameData folder
 // (part of paintCindrel).
 bool paintClockShop(const std::string& gameData);
+// The pictures of the close-up "CuckooClock", into its data folder below the GameData folder
+// (part of paintCindrel).
+bool paintCuckooClock(const std::string& gameData);

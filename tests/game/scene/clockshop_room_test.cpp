@@ -241,13 +241,13 @@ TEST_F(ClockShopTest, EachKindDrawsItsKnownPixels)
 {
     draw();
     // The workshop's wall where nothing stands, and under the anchor, which draws nothing.
-    EXPECT_EQ(pixel(500, 60), picturePixel("clockshop_back", 500, 60) | 0xFF000000u);
-    EXPECT_EQ(pixel(985, 385), picturePixel("clockshop_back", 985, 385) | 0xFF000000u);
+    EXPECT_EQ(pixel(500, 60), picturePixel("background", 500, 60) | 0xFF000000u);
+    EXPECT_EQ(pixel(985, 385), picturePixel("background", 985, 385) | 0xFF000000u);
     // The gears' hubs: the big one at full size, the small one at half size.
     EXPECT_EQ(pixel(600 + 47, 400 + 47), picturePixel("gear", 47, 47));
     EXPECT_EQ(pixel(700 + 24, 500 + 24), picturePixel("gear", 47, 47));
     // The small gear is half as wide: past its 48 pixels the workshop shows.
-    EXPECT_EQ(pixel(700 + 50, 500 + 24), picturePixel("clockshop_back", 750, 524) | 0xFF000000u);
+    EXPECT_EQ(pixel(700 + 50, 500 + 24), picturePixel("background", 750, 524) | 0xFF000000u);
     // The watch's face below its centre, off its hands.
     EXPECT_EQ(pixel(300 + 31, 560 + 46), picturePixel("pocket_watch", 31, 46));
     // The pendulum's first frame: its bob, swung out to the left.

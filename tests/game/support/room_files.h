@@ -16,13 +16,13 @@
 
 namespace game_testing {
 
-// The folders of a room of the category "Rooms/".
+// The folders of a room of a category folder ("Rooms/", "CloseUps/", ...).
 struct RoomFolders {
-    std::string data;      // "gamedata:_Locations/Rooms/<name>/"
-    std::string language;  // "language:_Locations/Rooms/<name>/"
-    explicit RoomFolders(const std::string& name)
-        : data("gamedata:_Locations/Rooms/" + name + "/")
-        , language("language:_Locations/Rooms/" + name + "/")
+    std::string data;      // "gamedata:_Locations/<category><name>/"
+    std::string language;  // "language:_Locations/<category><name>/"
+    explicit RoomFolders(const std::string& name, const std::string& category = "Rooms/")
+        : data("gamedata:_Locations/" + category + name + "/")
+        , language("language:_Locations/" + category + name + "/")
     {
     }
 };

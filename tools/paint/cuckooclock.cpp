@@ -1,0 +1,204 @@
+// The pictures of the close-up "CuckooClock": the workshop's cuckoo clock seen close. They are
+// written into the room's data folder, Images/ below GameData/_Locations/CloseUps/CuckooClock/,
+// where the room's image list names them. Computed from formulas, so the same build always
+// writes the same bytes.
+#include "picture.h"
+
+#include "command_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The clock's front filling the screen: a carved walnut case with a gabled roof against the
+// dark wall, the bird's opening under the gable, a cream dial with twelve marks, and a carved
+// ledge across the bottom where small things lie.
+Picture clockFront()
+{
+    Picture p(1024, 768);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            std::uint32_t c = rgba(40 - y / 40, 28 - y / 60, 22 - y / 80);  // the wall
+            const int fromMiddle = std::abs(x - 512);
+            const bool roof = y >= 60 && y < 200 && fromMiddle < (y - 60) * 2 + 120;
+            const bool caseBody = y >= 200 && y < 580 && fromMiddle < 300;
+            if (roof || caseBody) {
+                const int grain = static_cast<int>(7 * std::sin(y / 13.0 + std::sin(x / 29.0) * 2));
+                c = rgba(104 + grain, 66 + grain, 38 + grain / 2);
+                // The carved leaves along the roof's edges.
+                if (roof && fromMiddle > (y - 60) * 2 + 96)
+                    c = rgba(132 + grain, 90 + grain, 50);
+            }
+            // The bird's opening: a dark arch under the gable.
+            const double ax = (x - 512) / 48.0, ay = (y - 250) / 40.0;
+            if ((ay < 0 && ax * ax + ay * ay < 1) || (ay >= 0 && std::abs(x - 512) < 48 && y < 352))
+                c = rgba(18, 12, 8);
+            // The dial: cream inside a brass ring, with twelve dark marks.
+            const double dx = x - 512.0, dy = y - 460.0;
+            const double r = std::hypot(dx, dy);
+            if (r < 104) {
+                c = r > 94 ? rgba(200, 160, 70) : rgba(238, 228, 200);
+                const double a = std::fmod(std::atan2(dy, dx) + 2 * kPi, kPi / 6);
+                if (r > 74 && r < 90 && std::min(a, kPi / 6 - a) * r < 2.0)
+                    c = rgba(40, 32, 26);
+            }
+            // The ledge: a lighter carved board across the case's foot.
+            if (y >= 580 && y < 660 && fromMiddle < 340)
+                c = y < 588 ? rgba(150, 106, 60) : rgba(122 + static_cast<int>(6 * std::sin(x / 17.0)), 80, 44);
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// The bird's little door, 96 x 128: an arched board with two planks, a rim and a small knob;
+// clear around the arch so the opening's edge shows.
+Picture cuckooDoor()
+{
+    Picture p(96, 128);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double ax = (x - 47.5) / 48.0, ay = (y - 47.5) / 48.0;
+            if (y < 48 && ax * ax + ay * ay >= 1)
+                continue;
+            const bool rim = x < 4 || x >= 92 || y >= 124 || (y < 48 && ax * ax + ay * ay > 0.84);
+            const int plank = x < 48 ? 0 : 10;
+            std::uint32_t c = rim ? rgba(84, 52, 28) : rgba(150 + plank, 104 + plank, 58);
+            if (std::hypot(x - 76.0, y - 80.0) < 5)
+                c = rgba(214, 176, 84);  // the knob
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// A folded note, 64 x 40: cream paper with a darker fold down its middle and faint lines.
+Picture foldedNote()
+{
+    Picture p(64, 40);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            std::uint32_t c = rgba(236 - x / 8, 226 - x / 8, 196);
+            if (std::abs(x - 32) < 1)
+                c = rgba(180, 168, 140);
+            else if (y > 6 && y < 34 && y % 7 == 0 && x > 6 && x < 58 && std::abs(x - 32) > 3)
+                c = rgba(120, 110, 120);
+            if (x == 0 || y == 0 || x == 63 || y == 39)
+                c = rgba(170, 156, 124);
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// An acorn, 40 x 48: a brown nut under a rough cap with a short stalk.
+Picture acorn()
+{
+    Picture p(40, 48);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double nx = (x - 19.5) / 13.0, ny = (y - 30.0) / 16.0;
+            const double cx = (x - 19.5) / 17.0, cy = (y - 16.0) / 9.0;
+            if (cx * cx + cy * cy < 1 && y < 20)
+                p.at(x, y) = (x + y) % 4 < 2 ? rgba(110, 84, 48) : rgba(92, 70, 40);  // the cap
+            else if (nx * nx + ny * ny < 1 && y >= 16)
+                p.at(x, y) = rgba(176 - static_cast<int>(40 * nx), 118 - static_cast<int>(30 * nx), 50);
+            else if (std::abs(x - 20) < 2 && y >= 2 && y < 8)
+                p.at(x, y) = rgba(80, 60, 36);  // the stalk
+        }
+    }
+    return p;
+}
+
+// A feather, 64 x 24, lying slantwise: a pale quill with soft grey barbs on both sides.
+Picture feather()
+{
+    Picture p(64, 24);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double quill = 18.0 - x * 12.0 / 63.0;  // the quill's y at x
+            const double off = y - quill;
+            const double half = x < 8 ? 0 : 8.0 * std::sin((x - 8) * kPi / 56.0);
+            if (std::abs(off) < 0.8 && x < 62)
+                p.at(x, y) = rgba(240, 236, 224);
+            else if (std::abs(off) < half)
+                p.at(x, y) = rgba(170 + (x % 3) * 10, 170 + (x % 3) * 10, 180, 220);
+        }
+    }
+    return p;
+}
+
+// A small brass screw, 24 x 24, seen from above: a round head with its slot.
+Picture screw()
+{
+    Picture p(24, 24);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double r = std::hypot(x - 11.5, y - 11.5);
+            if (r >= 11)
+                continue;
+            std::uint32_t c = rgba(214 - static_cast<int>(r * 4), 172 - static_cast<int>(r * 4), 76);
+            if (std::abs((x - 11.5) - (y - 11.5)) < 1.5 && r < 9)
+                c = rgba(70, 54, 28);  // the slot
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// The clock's winding crank, 48 x 24: a steel arm with a square socket at one end and a
+// wooden handle at the other.
+Picture crank()
+{
+    Picture p(48, 24);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const bool socket = x < 12 && y >= 6 && y < 18 && !(x >= 3 && x < 9 && y >= 9 && y < 15);
+            const bool arm = x >= 12 && x < 38 && y >= 10 && y < 14;
+            const bool handle = x >= 36 && x < 46 && y >= 2 && y < 22;
+            if (handle)
+                p.at(x, y) = rgba(140, 90, 48);
+            else if (socket || arm)
+                p.at(x, y) = rgba(170 - y, 176 - y, 186 - y);
+        }
+    }
+    return p;
+}
+
+// The way back, 96 x 48: a dark plate with a pale arrow pointing left.
+Picture backArrow()
+{
+    Picture p = plate(96, 48, 10, 2, rgba(30, 22, 16, 210), rgba(190, 150, 80));
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const bool head = x >= 18 && x < 44 && std::abs(y - 23.5) < (x - 18) * 0.6;
+            const bool shaft = x >= 40 && x < 78 && std::abs(y - 23.5) < 4;
+            if (head || shaft)
+                p.at(x, y) = rgba(236, 220, 180);
+        }
+    }
+    return p;
+}
+
+} // namespace
+
+bool paintCuckooClock(const std::string& gameData)
+{
+    const std::string images = gameData + "/_Locations/CloseUps/CuckooClock/Images/";
+    if (!ox3k_tools::cli::makeFolder(images))
+        return false;
+    bool ok = writePng(images + "background.png", clockFront());
+    ok = writePng(images + "cuckoo_door.png", cuckooDoor()) && ok;
+    ok = writePng(images + "folded_note.png", foldedNote()) && ok;
+    ok = writePng(images + "acorn.png", acorn()) && ok;
+    ok = writePng(images + "feather.png", feather()) && ok;
+    ok = writePng(images + "screw.png", screw()) && ok;
+    ok = writePng(images + "crank.png", crank()) && ok;
+    ok = writePng(images + "back_arrow.png", backArrow()) && ok;
+    return ok;
+}
