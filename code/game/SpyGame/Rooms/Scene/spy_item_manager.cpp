@@ -90,8 +90,6 @@ void CSpyItemManager::CreateItems(CRoomItemLookup* rooms, const std::string& roo
     const std::string& invRoomDir, const std::string& objectsIni)
 {
     SetKey("SpyItemManager : " + roomName);
-    m_rooms = rooms;
-    m_roomName = roomName;
     // A room building its items again gets one set of them, as it gets one set of objects.
     DeleteAll();
     m_objects.CreateObjects(objectsIni, roomName, dataDir);

@@ -104,7 +104,6 @@ public:
     CSpyItem* GetAt(std::size_t index) const { return m_items[index].get(); }
     CSpyObjManager& GetObjectManager() { return m_objects; }
     const CSpyObjManager& GetObjectManager() const { return m_objects; }
-    const std::string& GetRoomName() const { return m_roomName; }
 
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
     // Reads every entry into the item of that name; an entry naming an item the room does not
@@ -116,8 +115,6 @@ public:
 private:
     void RebuildIndex();
 
-    CRoomItemLookup* m_rooms = nullptr;
-    std::string m_roomName;
     CSpyObjManager m_objects;
     std::deque<std::unique_ptr<CSpyItem>> m_items;
     std::size_t m_cursor = 0;
