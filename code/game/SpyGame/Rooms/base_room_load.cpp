@@ -269,6 +269,10 @@ void CBaseRoomBase::Unload()
                 images->UnloadList(*list, m_name);
     }
 
+    // The room's own sounds are gone with its sound list; AfterLoadInit looks them all up again.
+    for (aSound** sound : {&m_soundOnEntry, &m_soundOnBack, &m_soundBadClick, &m_soundClickGood, &m_soundPickQuestItem,
+             &m_soundPickToCursor, &m_soundFoundClue, &m_soundFoundClueCard, &m_soundMessageAppear})
+        *sound = nullptr;
     m_background = nullptr;
     m_state = kRoomAttached;
 }

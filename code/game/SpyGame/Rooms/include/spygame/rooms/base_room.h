@@ -128,8 +128,8 @@ public:
     // "/". State 2.
     virtual void Configure(const std::string& name, const std::string& dataDir, const std::string& invRoomDir,
         const std::string& langDir, const aOptionsFile& roomIni);
-    // Any state but 0 and 1: deletes the items and their objects, forgets every item the room
-    // pointed to and releases what Configure loaded. State 1.
+    // Any state but 0 and 1: deletes the items and their objects, forgets every item and sound
+    // the room pointed to and releases what Configure loaded. State 1.
     virtual void Unload();
     // Any state but 0, 1 and 2: sounds stopped, item links resolved again, offset, scale, cursor
     // and personage back to the start, shuffle groups shuffled, automatic picks given, hints and
