@@ -1,8 +1,9 @@
 // Queues a room's resources with the resource hub under the room's name as group, as a room
 // does when it loads: the image lists of its data and language folders, its animation file, its
 // advanced-animation, particle and sound lists (each when it exists; the sounds only when the
-// engine's sound is started), and its texts into the text table. The caller then runs the hub's
-// loading (see loadAll).
+// engine's sound is started), and its texts into the text table under its group. The game's own
+// texts, which its text objects show, are read as well (into the empty group, as the game does
+// at start). The caller then runs the hub's loading (see loadAll).
 #pragma once
 
 #include "ox3k/gfx/a_adv_anim_manager.h"
@@ -40,8 +41,11 @@ inline void queueRoomFiles(CResManager& hub, const RoomFolders& room, const std:
         hub.GetParticleManager().AddListToTask(room.data + "Particles/_particles.list", group);
     if (hub.GetSoundManager() && file_isExist(room.data + "Sounds/_sounds.list"))
         hub.GetSoundManager()->AddListToTask(room.data + "Sounds/_sounds.list", group);
-    if (file_isExist(room.language + "room.txt"))
-        hub.GetTextTable().loadFile(room.language + "room.txt");
+    for (const std::string& texts : {std::string("language:Text/Room_common.txt"), room.language + "room.txt", room.language + "items.txt"})
+        if (file_isExist(texts))
+            hub.GetTextTable().loadFile(texts, group);
+    if (file_isExist("language:Text/Main.txt"))
+        hub.GetTextTable().loadFile("language:Text/Main.txt");
 }
 
 // Runs the hub's loading of what is queued to its end, then empties the queues.
