@@ -539,6 +539,119 @@ Sound synthCuckooCall()
     return s;
 }
 
+// The standard sounds every room plays (looked up by name in the global group): short and mono.
+
+// A rising sweep from one pitch to another with a fast attack and the given decay, added from the
+// start time on; the phase is summed, so the pitch glides without clicks.
+void addSweep(Sound& s, double start, double length, double fromHz, double toHz, double level, double decay)
+{
+    const std::size_t first = static_cast<std::size_t>(start * kRate);
+    const std::size_t frames = static_cast<std::size_t>(length * kRate);
+    double phase = 0;
+    for (std::size_t i = 0; i < frames && first + i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        phase += kTwoPi * (fromHz + (toHz - fromHz) * t / length) / kRate;
+        const double envelope = std::min(1.0, t / 0.005) * std::exp(-t / decay) * std::min(1.0, (length - t) / 0.01);
+        s.samples[first + i] += static_cast<float>(level * envelope * (std::sin(phase) + 0.25 * std::sin(2 * phase)));
+    }
+}
+
+// A good click on a hidden item: a bright bell and its fifth above, struck a breath apart.
+Sound synthClickGood()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 4 / 10), 0.0f);
+    addBell(s, 0.00, midiToHz(84), 0.5, 0.15);
+    addBell(s, 0.05, midiToHz(91), 0.4, 0.18);
+    fadeTail(s, 0.03);
+    normalise(s, 0.6);
+    return s;
+}
+
+// A click that finds nothing: a dull wooden knock and a low tone that sags as it dies.
+Sound synthClickBad()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 3 / 10), 0.0f);
+    Noise noise(0x62616443u);
+    addKnock(s, noise, 0.0, 120.0, 0.8);
+    addSweep(s, 0.0, 0.28, 220.0, 150.0, 0.5, 0.08);
+    fadeTail(s, 0.02);
+    normalise(s, 0.6);
+    return s;
+}
+
+// A quest item taken: a quick upward sweep landing on a small bell.
+Sound synthPickQuestItem()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 2), 0.0f);
+    addSweep(s, 0.0, 0.16, 600.0, 1600.0, 0.4, 0.1);
+    addBell(s, 0.14, midiToHz(88), 0.5, 0.2);
+    fadeTail(s, 0.04);
+    normalise(s, 0.6);
+    return s;
+}
+
+// An item lifted onto the cursor: a short soft pop that rises, then a tick as it settles.
+Sound synthPickToCursor()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 4), 0.0f);
+    Noise noise(0x63757273u);
+    addSweep(s, 0.0, 0.09, 300.0, 900.0, 0.6, 0.04);
+    addTick(s, noise, 0.11, 2400.0, 0.35);
+    fadeTail(s, 0.02);
+    normalise(s, 0.6);
+    return s;
+}
+
+// A clue found: three bells climbing a minor chord (A, C, E) with the octave ringing on.
+Sound synthFoundClue()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 8 / 10), 0.0f);
+    const int notes[4] = {69, 72, 76, 81};
+    for (int i = 0; i < 4; ++i)
+        addBell(s, i * 0.09, midiToHz(notes[i]), i == 3 ? 0.5 : 0.35, i == 3 ? 0.35 : 0.2);
+    fadeTail(s, 0.06);
+    normalise(s, 0.65);
+    return s;
+}
+
+// A clue card found: the card flicks out (a burst of bright, filtered noise), then two bells.
+Sound synthFoundClueCard()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 7 / 10), 0.0f);
+    Noise noise(0x63617264u);
+    std::vector<double> flick(static_cast<std::size_t>(kRate * 12 / 100));
+    for (double& v : flick)
+        v = noise.next();
+    circularLowPass(flick, 4000.0, 0.8);
+    for (std::size_t i = 0; i < flick.size(); ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(flick.size());
+        s.samples[i] += static_cast<float>(0.8 * flick[i] * std::sin(std::numbers::pi * t));
+    }
+    addBell(s, 0.10, midiToHz(79), 0.4, 0.2);
+    addBell(s, 0.20, midiToHz(86), 0.45, 0.3);
+    fadeTail(s, 0.05);
+    normalise(s, 0.65);
+    return s;
+}
+
+// A message appears: a gentle rising breath under one soft, low bell.
+Sound synthMessageAppear()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 2), 0.0f);
+    addSweep(s, 0.0, 0.2, 400.0, 700.0, 0.25, 0.2);
+    addBell(s, 0.05, midiToHz(74), 0.4, 0.25);
+    fadeTail(s, 0.05);
+    normalise(s, 0.5);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -649,6 +762,8 @@ int main(int argc, char** argv)
         "chime.ogg, wind.ogg and music/theme.ogg. The same build always writes the same bytes.\n"
         "With --set cindrel it makes the game's demo sounds instead, the folder being the game's\n"
         "GameData folder: Sounds/click.wav, pick.ogg, hint.ogg and investigation_completed.ogg,\n"
+        "the rooms' standard sounds Sounds/object_click_good, object_click_bad, pick_quest_item,\n"
+        "pick_item_on_cursor, found_clue, found_clue_card and message_appear (.ogg),\n"
         "Sounds/Ambient/rain.ogg and clock.ogg, Music/menu_theme.ogg and case_theme.ogg, and the\n"
         "clockmaker's room sounds in _Locations/Rooms/ClockShop/Sounds/ (drawer_open, drawer_rattle,\n"
         "key_turn, wind_up, clock_chime, key_jingle and cuckoo_call, .ogg).\n"
@@ -679,6 +794,13 @@ int main(int argc, char** argv)
             ok = writeSound(shop / "clock_chime.ogg", synthClockChime(), kOgg, 0x63696E0Cu) && ok;
             ok = writeSound(shop / "key_jingle.ogg", synthKeyJingle(), kOgg, 0x63696E0Du) && ok;
             ok = writeSound(shop / "cuckoo_call.ogg", synthCuckooCall(), kOgg, 0x63696E0Eu) && ok;
+            ok = writeSound(sounds / "object_click_good.ogg", synthClickGood(), kOgg, 0x63696E0Fu) && ok;
+            ok = writeSound(sounds / "pick_quest_item.ogg", synthPickQuestItem(), kOgg, 0x63696E10u) && ok;
+            ok = writeSound(sounds / "pick_item_on_cursor.ogg", synthPickToCursor(), kOgg, 0x63696E11u) && ok;
+            ok = writeSound(sounds / "found_clue.ogg", synthFoundClue(), kOgg, 0x63696E12u) && ok;
+            ok = writeSound(sounds / "found_clue_card.ogg", synthFoundClueCard(), kOgg, 0x63696E13u) && ok;
+            ok = writeSound(sounds / "object_click_bad.ogg", synthClickBad(), kOgg, 0x63696E14u) && ok;
+            ok = writeSound(sounds / "message_appear.ogg", synthMessageAppear(), kOgg, 0x63696E15u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -245,7 +245,7 @@ TEST_F(DemoDataTest, EveryParticleDefinitionReadsWithItsTexture)
     const std::set<std::string> listed(names.begin(), names.end());
     EXPECT_EQ(listed.size(), names.size()) << "a particle listed twice";
     for (const char* required : {"add_hint1", "add_hint2", "add_hint3", "add_time", "continue1", "continue2", "continue3",
-             "inv_complete", "Credits", "MagicStars"})
+             "inv_complete", "Credits", "MagicStars", "PickAnim1", "PickAnim2", "PickAnim3", "PickAnim4"})
         EXPECT_EQ(listed.count(required), 1u) << required;
 }
 

@@ -3,7 +3,12 @@
 // the sounds its "room.ini" names exist in its own group or among the global sounds; the groups
 // its investigation shuffles are groups of its items and the items handed out at every reset
 // are inventory items it has; and the close-up the workshop's cuckoo opens builds its items and
-// loads its pictures without a word in the log.
+// loads its pictures without a word in the log. Every room also finds what it looks up when it
+// loads: the standard sounds and pick effects of the global group, its ambient sounds in the
+// ambient list, and the names of its items in the text table.
+#include "ox3k/gfx/a_particles.h"
+#include "ox3k/sound/a_ambient.h"
+#include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gui/gui_server.h"
@@ -19,7 +24,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -261,6 +269,150 @@ TEST_F(RoomDataTest, TheCuckooClockCloseUpBuildsItsItemsAndOpensItsDoor)
     EXPECT_FALSE(door.IsVisible());
     EXPECT_TRUE(note.IsVisible());
     EXPECT_FALSE(note.IsLocked());
+    EXPECT_EQ(logged(), Lines{});
+}
+
+// What a room takes from the global group when it loads: the sounds of clicks, picks and
+// messages, and the pick effects. The room fires a trail at every step of its curve, stops it at
+// the curve's end and ends the pick once its particles are gone; it fires a burst once. So a
+// trail emits from its first fire until it is stopped, a burst throws its particles at once and
+// no more, and both die out, or a pick would never end or a burst never stop.
+TEST_F(RoomDataTest, TheGlobalGroupHoldsTheSoundsAndPickEffectsEveryRoomLooksUp)
+{
+    aSoundManager& sounds = *hub.GetSoundManager();
+    for (const char* name : {"object_click_good", "pick_quest_item", "pick_item_on_cursor", "found_clue", "found_clue_card",
+             "object_click_bad", "message_appear"}) {
+        ASSERT_TRUE(sounds.HasSound(name)) << name;
+        const float length = sounds.GetSound(name)->getLength();
+        EXPECT_GT(length, 0.1f) << name;
+        EXPECT_LT(length, 1.0f) << name;
+    }
+    const struct {
+        const char* name;
+        bool trail;
+    } effects[] = {{"PickAnim1", true}, {"PickAnim2", true}, {"PickAnim3", false}, {"PickAnim4", false}};
+    for (const auto& effect : effects) {
+        SCOPED_TRACE(effect.name);
+        ASSERT_TRUE(hub.GetParticleManager().HasParticle(effect.name, ""));
+        aParticleSystem system(*hub.GetParticle(effect.name));
+        ASSERT_NE(system.texture(), nullptr);
+        system.killAll();
+        system.fire(100, 100);
+        const u32 atFire = system.liveCount;
+        for (int step = 1; step <= 30; ++step) {
+            system.update(0.02f);
+            if (effect.trail)
+                system.fire(100.0f + 16.0f * static_cast<float>(step), 100);
+        }
+        if (effect.trail) {
+            EXPECT_EQ(atFire, 0u);
+            EXPECT_TRUE(system.emitting);
+            EXPECT_GT(system.liveCount, 5u);
+            system.params.emitterLife = 0;
+        } else {
+            EXPECT_GT(atFire, 10u);
+            EXPECT_FALSE(system.emitting);
+            EXPECT_LE(system.liveCount, atFire);
+        }
+        system.update(2.0f);
+        EXPECT_EQ(system.liveCount, 0u);
+    }
+    EXPECT_EQ(logged(), Lines{});
+}
+
+// A room's ambient definition names only sounds of the ambient list, and each becomes a
+// playing record once the list's sounds are loaded.
+TEST_F(RoomDataTest, RoomAmbiencesNameOnlySoundsOfTheAmbientList)
+{
+    Lines ambientNames;
+    for (const std::string& line : listLines("ambients:_sounds.list"))
+        ambientNames.push_back(line.substr(0, line.find('.')));
+    int ambiences = 0;
+    for (const Room& room : rooms()) {
+        SCOPED_TRACE(room.name);
+        ASSERT_EQ(room.categories.size(), 1u);
+        const std::string path = "gamedata:_Locations/" + room.categories[0] + room.name + "/Sounds/ambient.ini";
+        if (!file_isExist(path))
+            continue;
+        ++ambiences;
+        aOptionsFile definition(path);
+        Lines sections;
+        for (definition.firstSection(); !definition.isSectionsEnd(); definition.nextSection())
+            sections.push_back(definition.getSectionName());
+        ASSERT_FALSE(sections.empty());
+        for (const std::string& name : sections)
+            EXPECT_NE(std::find(ambientNames.begin(), ambientNames.end(), name), ambientNames.end()) << name;
+
+        aAmbientSoundSystem ambience;
+        ambience.load(path, "ambients:_sounds.list", hub.GetSoundManager());
+        hub.GetSoundManager()->LoadAllTasks();
+        hub.GetSoundManager()->ClearTasks();
+        ambience.prepare();
+        ASSERT_EQ(ambience.getState(), aAmbientSoundSystem::kPrepared);
+        ASSERT_EQ(ambience.getSounds().size(), sections.size());
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            const aAmbientSoundSystem::AmbientSound& sound = ambience.getSounds()[i];
+            EXPECT_EQ(sound.name, sections[i]);
+            ASSERT_NE(sound.clone, nullptr) << sound.name;
+            EXPECT_GT(sound.clone->getLength(), 0.5f) << sound.name;
+        }
+        ambience.release();
+        a_unload_unused_ambient_sounds(hub.GetSoundManager());
+    }
+    EXPECT_GT(ambiences, 0);
+    EXPECT_EQ(logged(), Lines{});
+}
+
+// The texts a room loads: the ones every room shares, and one name per item of its items list
+// under the item's name in lower case with "_name". The rooms' tables share one group, so no
+// key may be given by two of them.
+TEST_F(RoomDataTest, EveryItemOfARoomHasItsNameInTheRoomsTexts)
+{
+    aLocaleServer& texts = hub.GetTextTable();
+    texts.loadFile("language:Text/Room_common.txt");
+    const std::u16string* nothing = texts.findString("nothing_happens");
+    ASSERT_NE(nothing, nullptr);
+    EXPECT_FALSE(nothing->empty());
+
+    std::set<std::string> allKeys;
+    int named = 0;
+    for (const Room& room : rooms()) {
+        SCOPED_TRACE(room.name);
+        ASSERT_EQ(room.categories.size(), 1u);
+        const game_testing::RoomFolders folders(room.name, room.categories[0]);
+        const std::string table = folders.language + "items.txt";
+        ASSERT_TRUE(file_isExist(table));
+        texts.loadFile(table);
+        EXPECT_EQ(logged(), Lines{});
+
+        std::set<std::string> keys;
+        for (std::string line : listLines(table)) {
+            if (line.rfind("\xEF\xBB\xBF", 0) == 0)
+                line.erase(0, 3);
+            if (line.empty() || line[0] == ';')
+                continue;
+            const std::string key = line.substr(0, line.find_first_of(" ="));
+            EXPECT_TRUE(keys.insert(key).second) << key;
+            EXPECT_TRUE(allKeys.insert(key).second) << key << " given by two rooms";
+        }
+
+        std::set<std::string> expected;
+        aOptionsFile ini(folders.data + "items.ini");
+        for (ini.firstSection(); !ini.isSectionsEnd(); ini.nextSection()) {
+            std::string key = ini.getSectionName();
+            if (key[0] == '#')
+                continue;  // a shadow, which goes with its item
+            std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            key += "_name";
+            expected.insert(key);
+            const std::u16string* text = texts.findString(key);
+            ASSERT_NE(text, nullptr) << key;
+            EXPECT_FALSE(text->empty()) << key;
+            ++named;
+        }
+        EXPECT_EQ(keys, expected);
+    }
+    EXPECT_GT(named, 0);
     EXPECT_EQ(logged(), Lines{});
 }
 
