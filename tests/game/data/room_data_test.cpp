@@ -363,18 +363,11 @@ TEST_F(RoomDataTest, RoomAmbiencesNameOnlySoundsOfTheAmbientList)
     EXPECT_EQ(logged(), Lines{});
 }
 
-// The texts a room loads: the ones every room shares, and one name per item of its items list
-// under the item's name in lower case with "_name". The rooms' tables share one group, so no
-// key may be given by two of them.
+// The texts a room loads under its own name: the ones every room shares, and one name per item
+// of its items list under the item's name in lower case with "_name".
 TEST_F(RoomDataTest, EveryItemOfARoomHasItsNameInTheRoomsTexts)
 {
     aLocaleServer& texts = hub.GetTextTable();
-    texts.loadFile("language:Text/Room_common.txt");
-    const std::u16string* nothing = texts.findString("nothing_happens");
-    ASSERT_NE(nothing, nullptr);
-    EXPECT_FALSE(nothing->empty());
-
-    std::set<std::string> allKeys;
     int named = 0;
     for (const Room& room : rooms()) {
         SCOPED_TRACE(room.name);
@@ -382,8 +375,12 @@ TEST_F(RoomDataTest, EveryItemOfARoomHasItsNameInTheRoomsTexts)
         const game_testing::RoomFolders folders(room.name, room.categories[0]);
         const std::string table = folders.language + "items.txt";
         ASSERT_TRUE(file_isExist(table));
-        texts.loadFile(table);
+        texts.loadFile("language:Text/Room_common.txt", room.name);
+        texts.loadFile(table, room.name);
         EXPECT_EQ(logged(), Lines{});
+        const std::u16string* nothing = texts.findString("nothing_happens", room.name);
+        ASSERT_NE(nothing, nullptr);
+        EXPECT_FALSE(nothing->empty());
 
         std::set<std::string> keys;
         for (std::string line : listLines(table)) {
@@ -393,7 +390,6 @@ TEST_F(RoomDataTest, EveryItemOfARoomHasItsNameInTheRoomsTexts)
                 continue;
             const std::string key = line.substr(0, line.find_first_of(" ="));
             EXPECT_TRUE(keys.insert(key).second) << key;
-            EXPECT_TRUE(allKeys.insert(key).second) << key << " given by two rooms";
         }
 
         std::set<std::string> expected;
@@ -405,7 +401,7 @@ TEST_F(RoomDataTest, EveryItemOfARoomHasItsNameInTheRoomsTexts)
             std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             key += "_name";
             expected.insert(key);
-            const std::u16string* text = texts.findString(key);
+            const std::u16string* text = texts.findString(key, room.name);
             ASSERT_NE(text, nullptr) << key;
             EXPECT_FALSE(text->empty()) << key;
             ++named;

@@ -263,6 +263,8 @@ TEST_F(BaseRoomTest, LifecycleLoadsUnloadsAndLoadsAgain)
     EXPECT_EQ(room.GetItemManager()->GetCount(), 0u);
     EXPECT_EQ(room.GetItemManager()->GetObjectManager().GetCount(), 0u);
     EXPECT_EQ(room.m_background, nullptr);
+    // The entry sound was the room's own, released with it.
+    EXPECT_EQ(room.m_soundOnEntry, nullptr);
     EXPECT_FALSE(hub.GetImageManager()->HasImage("background", "Study"));
     EXPECT_FALSE(hub.GetSoundManager()->HasSound("knock", "Study"));
     EXPECT_EQ(hub.GetTextTable().findString("study_task", "Study"), nullptr);
