@@ -42,6 +42,7 @@ struct CFindListView::Line {
     std::string firstItem;
     std::unique_ptr<GUI::StaticText> text;
     float height = 0;
+    int lines = 0;
 };
 
 CFindListView::CFindListView() = default;
@@ -102,6 +103,7 @@ void CFindListView::update(const Context& context, Line& line, const CFindItemsG
     text.SetText(found ? *found : u"@" + a_1251_to_wide(key));
     text.UpdateSelf(0);
     line.height = text.GetTextHeight();
+    line.lines = static_cast<int>(text.GetLayout().GetLineCount());
     ++m_layouts;
 }
 
@@ -152,9 +154,10 @@ void CFindListView::Draw(const Context& context, GUI::StaticText& style, const s
         font->color = colour;
         font->drawText(x, y, m_prefix, aFont::kWholePixels);
         text.DrawSelf();
-        if (entry.remaining == 0 && context.gdi && lineHeight > 0) {
-            const int strokes = static_cast<int>(line.height / static_cast<float>(lineHeight));
-            for (int k = 0; k < strokes; ++k) {
+        // One stroke per line of text. The text's height holds no spacing under its last line,
+        // so it is not divided by the line pitch: that would leave a one-line text unstruck.
+        if (entry.remaining == 0 && context.gdi) {
+            for (int k = 0; k < line.lines; ++k) {
                 const float at = y + static_cast<float>(k * lineHeight + strike);
                 context.gdi->drawLine(x, at, x + textWidth, at);
             }
