@@ -61,8 +61,11 @@ public:
     // manager lacks it.
     void SetPersonageIcon(const std::string& name);
 
-    // A record that reads whole but holds a mode other than 0, 1, 2, a negative state or a
-    // slide or time that is not a finite number is refused.
+    // Takes the state (a created panel stays created), the timers, the slide and mode, the
+    // text, key and icon, and the text's place; the window takes the place and alpha of the
+    // slide, and shows (without a new slide or sound) when the state is 2, else hides. A record
+    // that reads whole but holds a mode other than 0, 1, 2, a negative state or a slide or time
+    // that is not a finite number is refused, changing nothing.
     bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
 
