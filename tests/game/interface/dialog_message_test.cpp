@@ -220,6 +220,8 @@ bool loadRecord(CDialogMessage& message, const Bytes& bytes)
 
 TEST_F(DialogMessageTest, AMessageSavedMidSlideContinuesAfterLoading)
 {
+    // Through a save file, as a child of the running investigation is saved.
+    const std::string file = dir / "game.save";
     Bytes record;
     {
         CDialogMessage message(services);
@@ -227,12 +229,19 @@ TEST_F(DialogMessageTest, AMessageSavedMidSlideContinuesAfterLoading)
         message.ShowTextFor("GREETING", "", 30);
         update(message, 2);
         record = game_testing::savedRecord(message);
+        SaveLoadSystem system;
+        system.BeginSave(file, 4735);
+        system.SaveEntity(message);
+        ASSERT_TRUE(system.Finish());
     }
     widget("text")->SetText(u"");
     CDialogMessage message(services);
+    EXPECT_EQ(message.GetKey(), "<DialogMessage>");
     message.Create();
     ASSERT_FALSE(message.IsVisible());
-    ASSERT_TRUE(loadRecord(message, record));
+    SaveLoadSystem system;
+    ASSERT_TRUE(system.BeginLoad(file, 4735));
+    ASSERT_TRUE(system.LoadEntity(message));
     EXPECT_EQ(message.GetState(), 2);
     EXPECT_TRUE(window().IsVisible(true));
     EXPECT_EQ(message.GetMode(), CDialogMessage::SlidingIn);
