@@ -402,5 +402,6 @@ bool paintCindrel(const std::string& gameData)
     ok = paintClockShop(gameData) && ok;
     ok = paintCuckooClock(gameData) && ok;
     ok = paintPanel(gameData) && ok;
+    ok = paintDialogs(gameData) && ok;
     return ok;
 }

@@ -248,6 +248,42 @@ Sound synthHint()
     return s;
 }
 
+// The message panel coming up: a rustle of paper under two soft low bells, half a second.
+Sound synthMessageAppear()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 2), 0.0f);
+    addBell(s, 0.02, midiToHz(64), 0.35, 0.25);
+    addBell(s, 0.10, midiToHz(71), 0.30, 0.30);
+    Noise noise(0x6D736721u);
+    const std::size_t frames = s.samples.size();
+    double smooth = 0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        smooth += 0.25 * (noise.next() - smooth);
+        const double rustle = std::min(1.0, t / 0.02) * std::exp(-t / 0.07);
+        s.samples[i] += static_cast<float>(0.4 * rustle * smooth);
+        s.samples[i] *= static_cast<float>(std::min(1.0, static_cast<double>(frames - 1 - i) / (0.05 * kRate)));
+    }
+    normalise(s, 0.5);
+    return s;
+}
+
+// A hint balloon showing: one short, soft, high blip, an eighth of a second.
+Sound synthShowHint()
+{
+    Sound s;
+    const int frames = kRate / 8;
+    s.samples.resize(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double envelope = std::min(1.0, t / 0.004) * std::exp(-t / 0.03);
+        s.samples[static_cast<std::size_t>(i)] = static_cast<float>(envelope * std::sin(kTwoPi * midiToHz(91) * t));
+    }
+    normalise(s, 0.4);
+    return s;
+}
+
 // A horn-like tone (odd and even harmonics falling off, a slow swell), added to a stereo buffer.
 void addHorn(Sound& s, double start, double length, int note, double level, double pan)
 {
@@ -651,7 +687,8 @@ int main(int argc, char** argv)
         "GameData folder: Sounds/click.wav, pick.ogg, hint.ogg and investigation_completed.ogg,\n"
         "Sounds/Ambient/rain.ogg and clock.ogg, Music/menu_theme.ogg and case_theme.ogg, and the\n"
         "clockmaker's room sounds in _Locations/Rooms/ClockShop/Sounds/ (drawer_open, drawer_rattle,\n"
-        "key_turn, wind_up, clock_chime, key_jingle and cuckoo_call, .ogg).\n"
+        "key_turn, wind_up, clock_chime, key_jingle and cuckoo_call, .ogg); the play screen's\n"
+        "Sounds/message_appear.ogg and show_hint.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -679,6 +716,8 @@ int main(int argc, char** argv)
             ok = writeSound(shop / "clock_chime.ogg", synthClockChime(), kOgg, 0x63696E0Cu) && ok;
             ok = writeSound(shop / "key_jingle.ogg", synthKeyJingle(), kOgg, 0x63696E0Du) && ok;
             ok = writeSound(shop / "cuckoo_call.ogg", synthCuckooCall(), kOgg, 0x63696E0Eu) && ok;
+            ok = writeSound(sounds / "message_appear.ogg", synthMessageAppear(), kOgg, 0x63696E0Fu) && ok;
+            ok = writeSound(sounds / "show_hint.ogg", synthShowHint(), kOgg, 0x63696E10u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -186,6 +186,17 @@ TEST_F(DialogBaseTest, ANameKeepsItsFirstCodeAndUnknownEventsStayDead)
     EXPECT_TRUE(loggedLine("EventSet::SubscribeEvent - event NoSuchEvent not found"));
     click(120, 115);
     EXPECT_EQ(dialog.GetState(), 3);
+
+    // The handler reports only names bound to a code.
+    dialog.SubscribeEvent(widget("NPC"), "Click", GUI::bindMember(static_cast<CDialogBase*>(&dialog), &CDialogBase::OnButtonEvent));
+    GUI::WidgetEventArgs args;
+    args.window = widget("NPC");
+    EXPECT_FALSE(dialog.OnButtonEvent(args));
+    EXPECT_FALSE(dialog.OnButtonEvent(GUI::EventArgs()));
+    EXPECT_EQ(dialog.GetState(), 3);
+    args.window = widget("Cancel");
+    EXPECT_TRUE(dialog.OnButtonEvent(args));
+    EXPECT_EQ(dialog.GetState(), 4);
 }
 
 TEST_F(DialogBaseTest, TheDestructorTakesEverySubscriptionBack)

@@ -103,7 +103,8 @@ bool CDialogBase::OnButtonEvent(const GUI::EventArgs& args)
     if (!widgetArgs || !widgetArgs->window)
         return false;
     const auto found = m_subscriptions.find(widgetArgs->window->GetName());
-    if (found == m_subscriptions.end())
+    // An entry of handlers alone has no code to report.
+    if (found == m_subscriptions.end() || found->second.code == -1)
         return false;
     m_state = found->second.code;
     return true;

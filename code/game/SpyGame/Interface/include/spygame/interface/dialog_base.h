@@ -89,7 +89,7 @@ public:
     void SubscribeEvent(GUI::Widget* widget, const std::string& event, std::unique_ptr<GUI::Subscriber> subscriber);
     // The handler behind SubscribeButton: the state becomes the code recorded under the name of
     // the widget that launched the event (handled); false, state unchanged, for a name without
-    // an entry or arguments that name no widget.
+    // a code or arguments that name no widget.
     bool OnButtonEvent(const GUI::EventArgs& args);
 
     // Sets the text of the window's descendant "text" and lays it out at once (its update with
