@@ -60,6 +60,7 @@ protected:
         aImageManager& images = *engine().images();
         images.LoadList("images:GamePanel/_images.list", "GamePanel");
         images.LoadList("language:Images/GamePanel/_images.list", "GamePanel");
+        images.LoadList("images:Personages/_images.list", "Personages");
         images.LoadList("images:LoadingScreen/_images.list", "LoadingScreen");
         images.LoadList("language:Images/LoadingScreen/_images.list", "LoadingScreen");
         engine().sounds()->LoadList("sounds:_sounds.list", "");

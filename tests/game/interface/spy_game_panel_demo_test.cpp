@@ -1,6 +1,7 @@
-// The demo game's panel as the game's home folder holds it: "gui:index.agui" builds every
-// widget the panel looks up with its pictures, font and texts, and the panel drawn offscreen on
-// the game's 1024 x 768 screen shows a notepad whose found group is struck out.
+// The demo game's panel as the game's home folder holds it: "gui:index.agui" (read after the
+// loading screen's script, as the game reads it) builds every widget the panel looks up with
+// its pictures, font and texts, and the panel drawn offscreen on the game's 1024 x 768 screen
+// shows a notepad whose found group is struck out.
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_font.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -53,8 +54,14 @@ protected:
         images.AddListToTask("images:GamePanel/_images.list", "GamePanel");
         images.AddListToTask("language:Images/GamePanel/_images.list", "GamePanel");
         images.AddListToTask("images:Personages/_images.list", "Personages");
+        images.AddListToTask("images:LoadingScreen/_images.list", "LoadingScreen");
+        images.AddListToTask("language:Images/LoadingScreen/_images.list", "LoadingScreen");
         images.LoadAllTasks();
         images.ClearTasks();
+        // As the game reads them: the loading screen's script first, with the fonts the play
+        // screen's scripts share.
+        gui.load("gui:LoadingScreen.agui");
+        gui.InitializeWidgets();
         gui.load("gui:index.agui");
         gui.InitializeWidgets();
         panel.Create();
