@@ -7,11 +7,39 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
 
+// Under AddressSanitizer the runtime reports every allocation to a hook, which lets a test count
+// what the panel's frames allocate.
+#if defined(__SANITIZE_ADDRESS__)
+#define PANEL_TEST_MALLOC_HOOK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PANEL_TEST_MALLOC_HOOK 1
+#endif
+#endif
+
+#ifdef PANEL_TEST_MALLOC_HOOK
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*mallocHook)(const volatile void*, std::size_t), void (*freeHook)(const volatile void*));
+#endif
+
 namespace {
+
+#ifdef PANEL_TEST_MALLOC_HOOK
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+
+void countMalloc(const volatile void*, std::size_t)
+{
+    if (g_counting.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+void ignoreFree(const volatile void*) {}
+#endif
 
 using game_testing::Lines;
 using game_testing::PanelTest;
@@ -431,6 +459,49 @@ TEST_F(NotepadTest, AListIsLaidOutOnlyWhenWhatItShowsChanges)
     }
     // One font and one bullet: the bullet's glyph was scanned once.
     EXPECT_EQ(panel().GetStrikeHeights().GetScanCount(), 1);
+}
+
+TEST_F(NotepadTest, WarmFramesOfThePanelAllocateNothing)
+{
+#ifndef PANEL_TEST_MALLOC_HOOK
+    GTEST_SKIP() << "counted only under AddressSanitizer";
+#else
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(&countMalloc, &ignoreFree) != 0;
+    if (!installed)
+        GTEST_SKIP() << "no allocation hook";
+    panel().SetPersonage("Anna");
+    // Names and texts longer than any string keeps inside itself, so that a text made per frame
+    // shows; found and unfound groups, named and unnamed, in all three tasks.
+    std::vector<CFindItemsGroup> tasks = {
+        {"long", {{"AnItemWithAVeryLongNameIndeed", 1}}, 0},
+        {"", {{"AnotherItemWithAVeryLongNameIndeed", 0}}, 1},
+        {"clock", {{"c1", 0}, {"c2", 0}}, 2},
+    };
+    panel().SetInvestigationTaskText("task_inv", &tasks, "room");
+    panel().SetRoomTaskText("task_room", &tasks, "room");
+    panel().SetOptionalTaskText("task_opt", &tasks, "room");
+    panel().newCluesFlag = true;
+    panel().newEvidenceFlag = true;
+    panel().inventoryOn = false;
+    widget("BackBtnPanel")->SetVisible(true);
+    game_testing::CountingInventory inventory;
+    panel().currentInventory = &inventory;
+    const auto frames = [this](int count) {
+        for (int i = 0; i < count; ++i) {
+            frame(300 + i % 7, 10);
+            draw();
+        }
+        endDraw();
+    };
+    frames(20);
+    g_allocations = 0;
+    g_counting = true;
+    frames(20);
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(inventory.draws, 40);
+    EXPECT_EQ(panel().GetListView(CDialogSpyGamePanel::SlotRoom).GetLineCount(), 3u);
+#endif
 }
 
 TEST_F(NotepadTest, TheStrokeRunsThroughTheBulletsDashOrHalfwayDownWithoutOne)
