@@ -18,7 +18,7 @@
 // notepads' text widgets relative to their parents, and the pulsing overlays and the disabled
 // hint button's click area from the buttons' positions relative to theirs, taken as screen
 // positions: the script keeps the window, the panel body and each personage's notepad page at
-// (0, 0) of their parents. The hit test and the inventory area read real positions.
+// (0, 0) of their parents. The hit test reads the real screen rectangles.
 //
 // Widgets the script lacks are logged once (by the dialog base) and the panel goes on without
 // them. Main thread only; the panel must go before the GUI server's widget tree.
