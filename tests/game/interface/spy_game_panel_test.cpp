@@ -260,6 +260,32 @@ TEST_F(PanelCodesTest, TheRecordIsTwentySevenBytesInItsOrder)
     EXPECT_FALSE(panel().inventoryOn);
 }
 
+TEST_F(PanelCodesTest, TheRecordGoesThroughASaveFileUnderItsKey)
+{
+    // As a child of the running investigation is saved: the panel's record in a game save.
+    const std::string file = dir / "game.save";
+    panel().AddHints(3);
+    panel().newCluesFlag = true;
+    widget("ArrowRight")->SetVisible(false);
+    const std::vector<u8> record = saved(panel());
+    {
+        SaveLoadSystem system;
+        system.BeginSave(file, 4735);
+        system.SaveEntity(panel());
+        ASSERT_TRUE(system.Finish());
+    }
+    widget("ArrowRight")->SetVisible(true);
+    CMarnothDialogSpyGamePanel& loaded = newPanel();
+    EXPECT_EQ(loaded.GetKey(), "<SpyGameInterface>");
+    SaveLoadSystem system;
+    ASSERT_TRUE(system.BeginLoad(file, 4735));
+    ASSERT_TRUE(system.LoadEntity(loaded));
+    EXPECT_EQ(saved(loaded), record);
+    EXPECT_EQ(loaded.GetHintsCount(), 4);
+    EXPECT_TRUE(loaded.newCluesFlag);
+    EXPECT_FALSE(widget("ArrowRight")->IsVisible(true));
+}
+
 TEST_F(PanelCodesTest, AHiddenWindowSavesItsButtonsHiddenAndLoadsHiddenHolders)
 {
     widget("BackBtnPanel")->SetVisible(true);
