@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -215,6 +216,22 @@ TEST_F(DialogHintTest, WithoutItsWindowTheBalloonDoesNothing)
     EXPECT_FALSE(hint.IsVisible());
     frame(hint, 300, 200);
     EXPECT_TRUE(loggedLine("CDialogBase: window 'Hint' not found!"));
+}
+
+TEST_F(DialogHintTest, WithoutItsTextTheBalloonKeepsTheScriptsHeight)
+{
+    GUI::Widget* text = widget("text");
+    window().RemoveChild(text);
+    delete text;
+    logged();
+    CDialogHint hint(services);
+    hint.Create();
+    showAt(hint, 300, 200, 150);
+    hint.ShowAt(310, 200, 150, "ONE", "");
+    EXPECT_TRUE(hint.IsVisible());
+    EXPECT_EQ(window().GetArea(), (aRect16{235, 168, 150, 30}));
+    const game_testing::Lines lines = logged();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "CDialogBase: widget 'text' not found in window 'Hint'!"), 1);
 }
 
 } // namespace
