@@ -183,7 +183,7 @@ Picture panelColumn()
                 c = rgba(240 - (x - 173) * 18, 196 - (x - 173) * 14, 100 - (x - 173) * 8);
             if (y >= 680 && y < 760 && x >= 4 && x < 175)
                 c = rgba(44 + grain / 2, 28, 20);  // the inventory's well
-            if (y == 564 || y == 565)
+            if (y == 514 || y == 515)
                 c = rgba(36, 22, 14);  // the groove above the buttons
             p.at(x, y) = c;
         }
@@ -194,7 +194,7 @@ Picture panelColumn()
 // A page of the notepad: cream paper with faint blue rules, a red margin and a torn top edge.
 Picture notepadPage()
 {
-    Picture p(167, 300);
+    Picture p(167, 250);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             const double tear = 3 + 2 * std::sin(x * 0.9) + 1.5 * std::sin(x * 0.37);
@@ -205,7 +205,7 @@ Picture notepadPage()
                 c = rgba(196, 204, 222);
             if (x == 6)
                 c = rgba(214, 140, 130);
-            const int shade = (x > 160 ? (x - 160) * 8 : 0) + (y > 292 ? (y - 292) * 8 : 0);
+            const int shade = (x > 160 ? (x - 160) * 8 : 0) + (y > 242 ? (y - 242) * 8 : 0);
             p.at(x, y) = rgba(channel(c, 16) - shade, channel(c, 8) - shade, channel(c, 0) - shade);
         }
     }

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -142,13 +143,17 @@ TEST_F(DemoPanelTest, TheScriptHoldsEveryWidgetOfThePanelWithItsPictures)
     EXPECT_EQ(widget("HintsCount")->GetText(), u"1");
     EXPECT_EQ(panel.GetPrefixChar(), u'\u2013');
 
-    // The rooms start right of the panel's column; the back button stands on the room.
+    // The rooms start right of the panel's column, and the panel's window leaves them to
+    // whatever is shown over them: no widget of the panel takes a point of the room.
     EXPECT_TRUE(panel.HitTest(178, 767));
     EXPECT_FALSE(panel.HitTest(179, 300));
     panel.Show();
-    EXPECT_FALSE(panel.HitTest(200, 720));
     widget("BackBtnPanel")->SetVisible(true);
-    EXPECT_TRUE(panel.HitTest(200, 720));
+    for (const auto& [x, y] : {std::pair{179, 0}, std::pair{500, 300}, std::pair{200, 720}, std::pair{1023, 767}}) {
+        const GUI::Widget* hit = gui.GetRoot()->GetChildAt(x, y, true, true);
+        for (; hit; hit = hit->GetParent())
+            EXPECT_NE(hit->GetName(), "SpyGameInterface") << x << "," << y;
+    }
     const aRect16 inventory = panel.GetInventoryArea();
     EXPECT_EQ((std::vector<int>{inventory.x, inventory.y, inventory.width, inventory.height}), (std::vector<int>{22, 684, 135, 72}));
 }
