@@ -39,3 +39,9 @@ bool paintClockShop(const std::string& gameData);
 // The pictures of the close-up "CuckooClock", into its data folder below the GameData folder
 // (part of paintCindrel).
 bool paintCuckooClock(const std::string& gameData);
+// The pictures of the play screen's panel (its column, notepad page, covers and button strips),
+// into Images/GamePanel/ below the GameData folder (part of paintCindrel).
+bool paintPanel(const std::string& gameData);
+// The skins of the play screen's message panel and hint balloon, into the GamePanel images
+// (part of paintCindrel).
+bool paintDialogs(const std::string& gameData);

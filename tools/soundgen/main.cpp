@@ -248,6 +248,21 @@ Sound synthHint()
     return s;
 }
 
+// A hint balloon showing: one short, soft, high blip, an eighth of a second.
+Sound synthShowHint()
+{
+    Sound s;
+    const int frames = kRate / 8;
+    s.samples.resize(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double envelope = std::min(1.0, t / 0.004) * std::exp(-t / 0.03);
+        s.samples[static_cast<std::size_t>(i)] = static_cast<float>(envelope * std::sin(kTwoPi * midiToHz(91) * t));
+    }
+    normalise(s, 0.4);
+    return s;
+}
+
 // A horn-like tone (odd and even harmonics falling off, a slow swell), added to a stereo buffer.
 void addHorn(Sound& s, double start, double length, int note, double level, double pan)
 {
@@ -766,7 +781,8 @@ int main(int argc, char** argv)
         "pick_item_on_cursor, found_clue, found_clue_card and message_appear (.ogg),\n"
         "Sounds/Ambient/rain.ogg and clock.ogg, Music/menu_theme.ogg and case_theme.ogg, and the\n"
         "clockmaker's room sounds in _Locations/Rooms/ClockShop/Sounds/ (drawer_open, drawer_rattle,\n"
-        "key_turn, wind_up, clock_chime, key_jingle and cuckoo_call, .ogg).\n"
+        "key_turn, wind_up, clock_chime, key_jingle and cuckoo_call, .ogg); the play screen's\n"
+        "Sounds/show_hint.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -801,6 +817,7 @@ int main(int argc, char** argv)
             ok = writeSound(sounds / "found_clue_card.ogg", synthFoundClueCard(), kOgg, 0x63696E13u) && ok;
             ok = writeSound(sounds / "object_click_bad.ogg", synthClickBad(), kOgg, 0x63696E14u) && ok;
             ok = writeSound(sounds / "message_appear.ogg", synthMessageAppear(), kOgg, 0x63696E15u) && ok;
+            ok = writeSound(sounds / "show_hint.ogg", synthShowHint(), kOgg, 0x63696E16u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

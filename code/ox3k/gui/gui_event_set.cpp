@@ -2,7 +2,9 @@
 
 #include "ox3k/util/a_log.h"
 
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 namespace GUI {
 
@@ -39,12 +41,23 @@ void Event::Launch(EventArgs& args)
     if (m_connections.empty())
         return;
     // The subscribers are taken once, so a handler that subscribes or unsubscribes against the
-    // rules cannot invalidate the walk; one removed meanwhile is not called.
-    std::vector<Subscriber*> subscribers;
-    subscribers.reserve(m_connections.size());
+    // rules cannot invalidate the walk; one removed meanwhile is not called. The few an event
+    // usually has are taken on the stack: events launched every frame (a window's drawing
+    // hooks) allocate nothing.
+    constexpr std::size_t kOnStack = 8;
+    Subscriber* onStack[kOnStack];
+    std::vector<Subscriber*> onHeap;
+    Subscriber** subscribers = onStack;
+    const std::size_t count = m_connections.size();
+    if (count > kOnStack) {
+        onHeap.resize(count);
+        subscribers = onHeap.data();
+    }
+    std::size_t taken = 0;
     for (const auto& entry : m_connections)
-        subscribers.push_back(entry.first);
-    for (Subscriber* subscriber : subscribers) {
+        subscribers[taken++] = entry.first;
+    for (std::size_t i = 0; i < taken; ++i) {
+        Subscriber* subscriber = subscribers[i];
         if (m_connections.find(subscriber) == m_connections.end())
             continue;
         const bool handled = (*subscriber)(args);

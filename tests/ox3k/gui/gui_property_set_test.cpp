@@ -8,11 +8,40 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+// Under AddressSanitizer the runtime can report every allocation to a hook, which lets a test
+// count what a launch allocates.
+#if defined(__SANITIZE_ADDRESS__)
+#define OX3K_TEST_MALLOC_HOOK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OX3K_TEST_MALLOC_HOOK 1
+#endif
+#endif
+
+#ifdef OX3K_TEST_MALLOC_HOOK
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*mallocHook)(const volatile void*, std::size_t), void (*freeHook)(const volatile void*));
+#endif
+
 namespace {
+
+#ifdef OX3K_TEST_MALLOC_HOOK
+std::atomic<bool> g_countAllocations{false};
+std::atomic<long> g_allocations{0};
+
+void countMalloc(const volatile void*, std::size_t)
+{
+    if (g_countAllocations.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+void ignoreFree(const volatile void*) {}
+#endif
 
 using testing_support::TempDir;
 
@@ -192,14 +221,15 @@ using EventSetTest = LoggedTest;
 
 // A subscriber that records its calls and answers a fixed result.
 struct Recorder : GUI::Subscriber {
+    Recorder() = default;
     Recorder(std::vector<Recorder*>* calls, bool answer) : order(calls), result(answer) {}
     bool operator()(const GUI::EventArgs&) override
     {
         order->push_back(this);
         return result;
     }
-    std::vector<Recorder*>* order;
-    bool result;
+    std::vector<Recorder*>* order = nullptr;
+    bool result = false;
 };
 
 TEST_F(EventSetTest, EverySubscriberIsCalledInAddressOrderAndTheResultsAreOred)
@@ -357,6 +387,51 @@ TEST_F(EventSetTest, UnsubscribingDuringALaunchIsSafe)
     set.LaunchEvent("Click", args);
     EXPECT_TRUE(calls.empty());
     EXPECT_FALSE(args.handled);
+}
+
+// However many subscribers an event has, each is called once in address order, and one removed
+// by an earlier handler is not; launching to a handful allocates nothing (a window's drawing
+// hooks are launched every frame).
+TEST_F(EventSetTest, EverySubscriberOfAnyNumberIsTakenOnceAndAFewCostNoAllocation)
+{
+    for (const std::size_t count : {1u, 8u, 9u, 20u}) {
+        GUI::EventSet set;
+        set.AddEvent("EndRender");
+        std::vector<Recorder*> calls;
+        // The unsubscriber comes first by address: a Recorder array after it in one block.
+        struct Block {
+            Unsubscriber first;
+            Recorder rest[20];
+        };
+        auto block = std::make_unique<Block>();
+        std::vector<Recorder*> expected;
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            block->rest[i] = Recorder(&calls, i == 0);
+            set.SubscribeEvent("EndRender", &block->rest[i]);
+            if (i + 2 < count)
+                expected.push_back(&block->rest[i]);
+        }
+        block->first.event = set.GetEvent("EndRender");
+        block->first.victim = count > 1 ? &block->rest[count - 2] : nullptr;
+        set.SubscribeEvent("EndRender", &block->first);
+        calls.reserve(count);
+        GUI::EventArgs args;
+#ifdef OX3K_TEST_MALLOC_HOOK
+        static const bool installed = __sanitizer_install_malloc_and_free_hooks(&countMalloc, &ignoreFree) != 0;
+        g_allocations = 0;
+        g_countAllocations = true;
+#endif
+        set.GetEvent("EndRender")->Launch(args);
+#ifdef OX3K_TEST_MALLOC_HOOK
+        g_countAllocations = false;
+        if (installed && count <= 8) {
+            EXPECT_EQ(g_allocations.load(), 0) << count;
+        }
+#endif
+        EXPECT_EQ(calls, expected) << count;
+        EXPECT_EQ(args.handled, count > 2) << count;
+        EXPECT_EQ(set.GetEvent("EndRender")->GetSubscriberCount(), count > 1 ? count - 1 : 1u) << count;
+    }
 }
 
 } // namespace

@@ -1,0 +1,192 @@
+// Fuzzes the saved record of the play screen's panel ("<SpyGameInterface>": the game's two
+// bytes, then the counters, the pulse and the buttons' states). A record that does not read
+// whole must leave the panel as it was; one that does must save again into bytes that load back
+// into the same record, and the panel must then update and draw without harm.
+#include "ox3k/app/a_engine.h"
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/gui/gui_server.h"
+#include "spygame/base/res_manager.h"
+#include "spygame/interface/spy_game_panel.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<u8>;
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// Every widget the record reads or restores, in a window of the panel's name.
+const char* const kScript = R"(Window SpyGameInterface
+{
+    AreaRect 0 0 64 48
+    StaticImage GamePanel
+    {
+        AreaRect 0 0 20 48
+        ImageButton Hints
+        {
+            AreaRect 0 0 10 10
+            StaticText HintsCount
+            {
+                AreaRect 0 0 10 10
+            }
+        }
+        ImageButton Map
+        {
+            AreaRect 10 0 10 10
+        }
+        ImageButton Menu
+        {
+            AreaRect 0 10 10 10
+        }
+        ImageButton Clues
+        {
+            AreaRect 10 10 10 10
+        }
+        ImageButton Evidences
+        {
+            AreaRect 0 20 10 10
+        }
+        Widget SolveBtnPanel
+        {
+            AreaRect 10 20 10 10
+            ImageButton Solve
+            {
+                AreaRect 0 0 10 10
+            }
+        }
+        ImageButton ArrowLeft
+        {
+            AreaRect 0 30 5 10
+        }
+        ImageButton ArrowRight
+        {
+            AreaRect 15 30 5 10
+        }
+        ImageButton Continue
+        {
+            AreaRect 0 40 10 8
+        }
+        ImageButton BonusConfirm_button
+        {
+            AreaRect 10 40 10 8
+        }
+    }
+    Widget BackBtnPanel
+    {
+        AreaRect 30 30 20 15
+        ImageButton Back
+        {
+            AreaRect 2 2 10 10
+        }
+    }
+    StaticImage BlockWidget
+    {
+        AreaRect 0 0 20 48
+    }
+}
+)";
+
+// An engine of null twins with its GUI reading the script from a folder of its own, the hub,
+// and two panels over the tree: one loads the input, the other what the first saves.
+struct Setup {
+    Setup()
+    {
+        dir = std::filesystem::temp_directory_path() / ("ox3k_panel_record_fuzz_" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dir);
+        engine.files().setAssign("fuzz", dir.string() + "/");
+        std::ofstream(dir / "panel.agui", std::ios::binary) << kScript;
+        aEngine::Graphics graphics;
+        graphics.width = 64;
+        graphics.height = 48;
+        check(engine.startGraphics(graphics) == 0);
+        engine.startResources();
+        hub = std::make_unique<CResManager>(engine);
+        GUI::Server& gui = engine.startGui();
+        gui.load("fuzz:panel.agui");
+        gui.InitializeWidgets();
+        services = std::make_unique<CDialogServices>(CDialogServices{gui, *hub, nullptr});
+        loaded = std::make_unique<CMarnothDialogSpyGamePanel>(*services);
+        reloaded = std::make_unique<CMarnothDialogSpyGamePanel>(*services);
+        loaded->Create();
+        reloaded->Create();
+    }
+    ~Setup()
+    {
+        loaded.reset();
+        reloaded.reset();
+        engine.stopGui();
+        hub.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    std::filesystem::path dir;
+    aEngine engine{aEngine::nullPlatform()};
+    std::unique_ptr<CResManager> hub;
+    std::unique_ptr<CDialogServices> services;
+    std::unique_ptr<CMarnothDialogSpyGamePanel> loaded, reloaded;
+};
+
+Setup& setup()
+{
+    static Setup instance;
+    return instance;
+}
+
+Bytes saved(CDialogSpyGamePanel& panel)
+{
+    Bytes bytes;
+    aByteWriter out(bytes);
+    SaveLoadSystem system;
+    panel.SaveSelf(system, out);
+    return bytes;
+}
+
+bool load(CDialogSpyGamePanel& panel, const Bytes& bytes)
+{
+    aByteReader in(bytes.data(), bytes.size());
+    SaveLoadSystem system;
+    return panel.LoadSelf(system, in) && in.remaining() == 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Setup& s = setup();
+    SaveLoadSystem system;
+    const Bytes before = saved(*s.loaded);
+    check(before.size() == CMarnothDialogSpyGamePanel::kRecordSize);
+    aByteReader in(data, size);
+    if (!s.loaded->LoadSelf(system, in)) {
+        check(saved(*s.loaded) == before);
+        return 0;
+    }
+    check(size - in.remaining() == CMarnothDialogSpyGamePanel::kRecordSize);
+    // The tree now holds what the record said (a button inside a hidden window reads hidden);
+    // saved and loaded again, it says the same.
+    const Bytes after = saved(*s.loaded);
+    check(load(*s.reloaded, after));
+    check(saved(*s.reloaded) == after);
+    check(s.reloaded->GetHintsCount() == s.loaded->GetHintsCount());
+    check(s.reloaded->GetPulsePhase() == s.loaded->GetPulsePhase());
+
+    aGraphServer& graph = *s.engine.graph();
+    s.loaded->Update(0.02f);
+    graph.beginScene();
+    s.engine.gui()->Render();
+    graph.endScene();
+    return 0;
+}

@@ -1,0 +1,169 @@
+// The play screen's GUI script in the game's demo data, read as the game reads it (after the
+// loading screen's script, with the game's images, sounds and texts loaded): the message panel
+// and the hint balloon find every window and widget they name, with their skins, fonts and
+// sounds, and work on it. Nothing may be logged as an error.
+#include "ox3k/app/a_engine.h"
+#include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/gui/gui_image_button.h"
+#include "ox3k/gui/gui_server.h"
+#include "ox3k/gui/gui_static_image.h"
+#include "ox3k/gui/gui_static_text.h"
+#include "ox3k/gui/gui_window.h"
+#include "ox3k/sound/a_sound_manager.h"
+#include "ox3k/util/a_file.h"
+#include "ox3k/util/a_locale.h"
+#include "ox3k/util/a_options_file.h"
+#include "spygame/base/game_aliases.h"
+#include "spygame/base/res_manager.h"
+#include "spygame/interface/dialog_hint.h"
+#include "spygame/interface/dialog_message.h"
+#include "temp_dir.h"
+#include "test_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kHome = CINDREL_HOME;
+
+// Log lines that report a fault of the data: a missing file, key, image, sound, font, style or
+// widget, a bad line. The test machine's own lines (no sound device) are not.
+bool isFault(const std::string& line)
+{
+    if (line == "aSound. Initialization failed, forcing no sound!" || line.rfind("aGraphServer. ", 0) == 0)
+        return false;
+    static const char* const kWords[] = {"rror", "annot", "not found", "failed", "Incorrect", "already", "Unknown"};
+    return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* word) { return line.find(word) != std::string::npos; });
+}
+
+class DialogDataTest : public ::testing::Test {
+protected:
+    DialogDataTest()
+    {
+        engine().openLog(dir / "test.log");
+        const aOptionsFile settings(kHome + "/Game.ini");
+        SetGameAliases(engine().files(), kHome + "/GameData/", settings.getValue("Other", "Language"));
+        test.startGraphics(1024, 768);
+        engine().startResources();
+        engine().startSound();
+        engine().startInput();
+        hub = std::make_unique<CResManager>(engine());
+        // What the play screen's dialogs use, loaded as the game loads it.
+        engine().locale().loadFile("language:Text/Main.txt");
+        aImageManager& images = *engine().images();
+        images.LoadList("images:GamePanel/_images.list", "GamePanel");
+        images.LoadList("language:Images/GamePanel/_images.list", "GamePanel");
+        images.LoadList("images:Personages/_images.list", "Personages");
+        images.LoadList("images:LoadingScreen/_images.list", "LoadingScreen");
+        images.LoadList("language:Images/LoadingScreen/_images.list", "LoadingScreen");
+        engine().sounds()->LoadList("sounds:_sounds.list", "");
+        gui = &engine().startGui();
+        gui->load("gui:LoadingScreen.agui");
+        gui->InitializeWidgets();
+        gui->load("gui:index.agui");
+        gui->InitializeWidgets();
+    }
+    ~DialogDataTest() override
+    {
+        hub.reset();
+        engine().stopGui();
+        file_closeArchives();
+    }
+
+    aEngine& engine() { return test.engine; }
+    Lines faults()
+    {
+        const Lines all = testing_support::logMessages(dir / "test.log");
+        Lines fresh;
+        for (std::size_t i = m_seen; i < all.size(); ++i)
+            if (isFault(all[i]) || all[i].rfind("CDialogBase", 0) == 0)
+                fresh.push_back(all[i]);
+        m_seen = all.size();
+        return fresh;
+    }
+    GUI::Widget* window(const char* name) { return gui->GetRoot()->GetChild(name, true); }
+
+    testing_support::TempDir dir;
+    testing_support::TestEngine test;
+    std::unique_ptr<CResManager> hub;
+    GUI::Server* gui = nullptr;
+
+private:
+    std::size_t m_seen = 0;
+};
+
+TEST_F(DialogDataTest, TheMessagePanelFindsItsWindowWidgetsSkinsAndSound)
+{
+    EXPECT_EQ(faults(), Lines{});
+    GUI::Widget* message = window("Message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_FALSE(message->IsVisible(true));
+    ASSERT_NE(dynamic_cast<GUI::Window*>(message), nullptr);
+    EXPECT_NE(dynamic_cast<GUI::Window*>(message)->GetNormalStyle(), nullptr);
+    auto* text = dynamic_cast<GUI::StaticText*>(message->GetChild("text", true));
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->GetFont(true), nullptr);
+    EXPECT_NE(dynamic_cast<GUI::StaticImage*>(message->GetChild("PersIcon", true)), nullptr);
+    EXPECT_NE(dynamic_cast<GUI::ImageButton*>(message->GetChild("Close", true)), nullptr);
+
+    {
+        const CDialogServices services{*gui, *hub, engine().input()};
+        CDialogMessage panel(services);
+        panel.Create();
+        panel.ShowTextFor("msg_case_opened", "", 30);
+        for (int frame = 0; frame < 20; ++frame) {
+            panel.Update(1.0f / 16);
+            gui->Update(1.0f / 16);
+            gui->Render();
+        }
+        EXPECT_TRUE(panel.IsVisible());
+        EXPECT_EQ(text->GetText(), *engine().locale().findString("msg_case_opened"));
+        // Risen from the bottom edge to the script's place, whole inside the screen.
+        EXPECT_EQ(panel.GetRect().y, 600);
+        EXPECT_LE(panel.GetRect().y + panel.GetRect().height, 768);
+        // The text fits its place.
+        EXPECT_LE(text->GetTextHeight(), text->GetHeight());
+    }
+    EXPECT_EQ(faults(), Lines{});
+}
+
+TEST_F(DialogDataTest, TheHintBalloonFindsItsWindowTextSkinAndSound)
+{
+    EXPECT_EQ(faults(), Lines{});
+    GUI::Widget* balloon = window("Hint");
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_FALSE(balloon->IsVisible(true));
+    // A balloon is placed in screen coordinates: its parent is the root.
+    EXPECT_EQ(balloon->GetParent(), gui->GetRoot());
+    ASSERT_NE(dynamic_cast<GUI::Window*>(balloon), nullptr);
+    EXPECT_NE(dynamic_cast<GUI::Window*>(balloon)->GetNormalStyle(), nullptr);
+    auto* text = dynamic_cast<GUI::StaticText*>(balloon->GetChild("text", true));
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->GetFont(true), nullptr);
+
+    {
+        const CDialogServices services{*gui, *hub, engine().input()};
+        CDialogHint hint(services);
+        hint.Create();
+        hint.ShowAt(500, 400, 100, "hint_clockshop", "");
+        gui->Render();
+        EXPECT_TRUE(hint.IsVisible());
+        EXPECT_EQ(text->GetText(), *engine().locale().findString("hint_clockshop"));
+        // One line of the plain font, in the script's width, above the point.
+        const aRect16 area = hint.GetRect();
+        EXPECT_EQ(area.width, 240);
+        EXPECT_GT(text->GetHeight(), 10);
+        EXPECT_LT(text->GetHeight(), 30);
+        EXPECT_EQ(area.y + area.height, 400 - 2);
+    }
+    EXPECT_EQ(faults(), Lines{});
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+// The demo game's panel as the game's home folder holds it: "gui:index.agui" (read after the
+// loading screen's script, as the game reads it) builds every widget the panel looks up with
+// its pictures, font and texts, and the panel drawn offscreen on the game's 1024 x 768 screen
+// shows a notepad whose found group is struck out.
+#include "ox3k/app/a_engine.h"
+#include "ox3k/gfx/a_font.h"
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/gui/gui_server.h"
+#include "ox3k/gui/gui_static_image.h"
+#include "ox3k/gui/gui_static_text.h"
+#include "ox3k/platform/render_device.h"
+#include "ox3k/util/a_file.h"
+#include "ox3k/util/a_locale.h"
+#include "ox3k/util/a_options_file.h"
+#include "spygame/base/game_aliases.h"
+#include "spygame/base/res_manager.h"
+#include "spygame/interface/spy_game_panel.h"
+#include "temp_dir.h"
+#include "test_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The game's home folder, filled by the cindrel_demo_data target.
+const std::string kHome = CINDREL_HOME;
+
+// Log lines that report a fault of the data or of a look-up: a missing file, key, image, font
+// or widget, a bad line. The test machine's own lines (no sound device) are not.
+bool isFault(const std::string& line)
+{
+    if (line.rfind("aGraphServer. ", 0) == 0 || line.rfind("aSound. ", 0) == 0)
+        return false;
+    static const char* const kWords[] = {"rror", "annot", "not found", "not exist", "failed", "Unknown", "already"};
+    return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* word) { return line.find(word) != std::string::npos; });
+}
+
+class DemoPanelTest : public ::testing::Test {
+protected:
+    DemoPanelTest()
+    {
+        const aOptionsFile settings(kHome + "/Game.ini");
+        SetGameAliases(engine().files(), kHome + "/GameData/", settings.getValue("Other", "Language"));
+        engine().locale().loadFile("language:Text/Main.txt");
+        aImageManager& images = *engine().images();
+        images.AddListToTask("images:GamePanel/_images.list", "GamePanel");
+        images.AddListToTask("language:Images/GamePanel/_images.list", "GamePanel");
+        images.AddListToTask("images:Personages/_images.list", "Personages");
+        images.AddListToTask("images:LoadingScreen/_images.list", "LoadingScreen");
+        images.AddListToTask("language:Images/LoadingScreen/_images.list", "LoadingScreen");
+        images.LoadAllTasks();
+        images.ClearTasks();
+        // As the game reads them: the loading screen's script first, with the fonts the play
+        // screen's scripts share.
+        gui.load("gui:LoadingScreen.agui");
+        gui.InitializeWidgets();
+        gui.load("gui:index.agui");
+        gui.InitializeWidgets();
+        panel.Create();
+    }
+    ~DemoPanelTest() override
+    {
+        if (test.graph().isInScene())
+            test.graph().endScene();
+        file_closeArchives();
+    }
+
+    aEngine& engine() { return test.engine; }
+    GUI::Widget* widget(const std::string& name) { return gui.GetRoot()->GetChild(name, true); }
+    Lines faults()
+    {
+        const Lines all = testing_support::logMessages(dir / "test.log");
+        Lines fresh;
+        for (std::size_t i = m_seen; i < all.size(); ++i)
+            if (isFault(all[i]))
+                fresh.push_back(all[i]);
+        m_seen = all.size();
+        return fresh;
+    }
+    u32 pixel(int x, int y) { return test.graph().device().readBackBuffer(x, y, 1, 1)[0] | 0xFF000000; }
+
+    testing_support::TempDir dir;
+    testing_support::TestEngine test{testing_support::TestVideo::Offscreen};
+    GUI::Server& gui{start()};
+    CResManager hub{test.engine};
+    CDialogServices services{gui, hub, test.engine.input()};
+    CMarnothDialogSpyGamePanel panel{services};
+
+private:
+    GUI::Server& start()
+    {
+        engine().openLog(dir / "test.log");
+        if (!test.startGraphics(1024, 768))
+            throw std::runtime_error("the graph server did not start");
+        engine().startResources();
+        engine().startInput();
+        return engine().startGui();
+    }
+    std::size_t m_seen = 0;
+};
+
+TEST_F(DemoPanelTest, TheScriptHoldsEveryWidgetOfThePanelWithItsPictures)
+{
+    EXPECT_EQ(faults(), Lines{});
+    // Each picture of the panel and every button's strip of five looks found its image.
+    for (const char* name : {"GamePanel", "BlockWidget", "BlockInventory"}) {
+        const auto* picture = dynamic_cast<const GUI::StaticImage*>(widget(name));
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_NE(picture->GetNormalImage(), nullptr) << name;
+    }
+    aImageManager& images = *engine().images();
+    for (const char* name : {"Back", "Solve", "Hints", "Evidences", "Clues", "Map", "Menu", "ArrowLeft", "ArrowRight",
+             "Continue", "BonusConfirm_button"}) {
+        const aImage* strip = images.GetImage(widget(name)->Get("image"));
+        ASSERT_NE(strip, nullptr) << name;
+        EXPECT_EQ(strip->height() % 5, 0) << name;
+        EXPECT_EQ(strip->height() / 5, widget(name)->GetHeight()) << name;
+        EXPECT_EQ(strip->width(), widget(name)->GetWidth()) << name;
+    }
+    // The positions the find lists and overlays are placed by are screen positions.
+    for (const char* name : {"SpyGameInterface", "GamePanel"}) {
+        EXPECT_EQ(widget(name)->GetX(), 0) << name;
+        EXPECT_EQ(widget(name)->GetY(), 0) << name;
+    }
+    EXPECT_EQ(widget("PersonagesNotepads")->GetChild("Orvek", false)->GetX(), 0);
+    EXPECT_EQ(widget("PersonagesNotepads")->GetChild("Orvek", false)->GetY(), 0);
+
+    panel.SetPersonage("Orvek");
+    panel.SetLevelNumber(1);
+    EXPECT_EQ(faults(), Lines{});
+    EXPECT_EQ(panel.GetCurrentPersonage(), "Orvek");
+    EXPECT_EQ(widget("LevelNumber")->GetText(), u"Investigation 1");
+    EXPECT_EQ(widget("LevelName")->GetText(), u"The Clockmaker's Silence");
+    EXPECT_EQ(widget("HintsCount")->GetText(), u"1");
+    EXPECT_EQ(panel.GetPrefixChar(), u'\u2013');
+
+    // The rooms start right of the panel's column, and the panel's window leaves them to
+    // whatever is shown over them: no widget of the panel takes a point of the room.
+    EXPECT_TRUE(panel.HitTest(178, 767));
+    EXPECT_FALSE(panel.HitTest(179, 300));
+    panel.Show();
+    widget("BackBtnPanel")->SetVisible(true);
+    for (const auto& [x, y] : {std::pair{179, 0}, std::pair{500, 300}, std::pair{200, 720}, std::pair{1023, 767}}) {
+        const GUI::Widget* hit = gui.GetRoot()->GetChildAt(x, y, true, true);
+        for (; hit; hit = hit->GetParent())
+            EXPECT_NE(hit->GetName(), "SpyGameInterface") << x << "," << y;
+    }
+    const aRect16 inventory = panel.GetInventoryArea();
+    EXPECT_EQ((std::vector<int>{inventory.x, inventory.y, inventory.width, inventory.height}), (std::vector<int>{22, 684, 135, 72}));
+}
+
+TEST_F(DemoPanelTest, TheNotepadStrikesOutAFoundGroupThroughItsBullet)
+{
+    const std::string texts = "task = \"Find out what stopped the clocks.\"\nkey_1 = \"a key\"\nring = \"a ring\"\n";
+    engine().locale().parseText(texts.c_str(), static_cast<u32>(texts.size()), "case.txt", "case");
+    const std::vector<CFindItemsGroup> list = {{"key", {{"k", 1}}, 0}, {"", {{"ring", 0}}, 1}};
+    panel.SetPersonage("Orvek");
+    panel.SetInvestigationTaskText("task", &list, "case");
+    panel.Show();
+    ASSERT_EQ(faults(), Lines{});
+
+    GUI::Widget* text = widget("PersonagesNotepads")->GetChild("Orvek", false)->GetChild("text", false);
+    const aVector2 start = panel.SetNotepadText(text, "task", "case");
+    aFont* note = gui.GetFont("note");
+    ASSERT_NE(note, nullptr);
+    CStrikeHeights strikes;
+    const int row = strikes.Get(*note, panel.GetPrefixChar());
+    ASSERT_GT(row, 0);
+
+    aGraphServer& graph = test.graph();
+    graph.clearColor = 0xFF000000;
+    graph.beginScene();
+    graph.setTextureFilter(false);
+    gui.Render();
+    const int x = static_cast<int>(start.x), y = static_cast<int>(start.y);
+    // The stroke: black across the text widget's width, through the bullet, on the page.
+    for (const int at : {x + 2, x + 100, x + text->GetWidth() - 2})
+        EXPECT_EQ(pixel(at, y + row), 0xFF000000u) << at;
+    EXPECT_GT(pixel(x + 100, y + row - 1) >> 16 & 0xFF, 150u) << "the notepad's paper above the stroke";
+    // The unfound line below it is not struck: one line of text and the gap under it.
+    const int next = y + static_cast<int>(note->getFontHeight()) + 3;
+    EXPECT_GT(pixel(x + 100, next + row) >> 16 & 0xFF, 150u) << "the notepad's paper";
+}
+
+} // namespace

@@ -1,0 +1,66 @@
+// The skins of the play screen's message panel and hint balloon: a parchment sheet in a brass
+// rim for the message (cut in nine by its style, so its corners stay round at any size), its
+// round close button in three looks, and the dark ink-coloured balloon of the hints.
+#include "picture.h"
+
+#include "command_line.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// Parchment: a warm paper whose tone drifts slowly across the sheet, in a brass rim.
+Picture messageFrame()
+{
+    Picture p = plate(48, 48, 12, 3, rgba(0, 0, 0), rgba(176, 134, 62));
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (p.at(x, y) != rgba(0, 0, 0))
+                continue;
+            const int grain = static_cast<int>(6 * std::sin(x * 0.7 + y * 0.3) + 4 * std::cos(y * 0.9 - x * 0.2));
+            p.at(x, y) = rgba(232 + grain, 216 + grain, 180 + grain, 245);
+        }
+    }
+    return p;
+}
+
+// The close button: a brass disc with a dark cross, in the looks normal, pushed (darker, the
+// cross moved down a pixel) and hover (brighter), side by side.
+Picture closeButton()
+{
+    constexpr int kSize = 24;
+    Picture p(kSize * 3, kSize);
+    const int tones[3] = {0, -40, 30};
+    for (int look = 0; look < 3; ++look) {
+        const int shift = look == 1 ? 1 : 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const double dx = x + 0.5 - kSize / 2.0, dy = y + 0.5 - kSize / 2.0 - shift;
+                const double d = std::hypot(dx, dy);
+                if (d >= 11)
+                    continue;
+                const int t = tones[look];
+                std::uint32_t c = d > 9.5 ? rgba(96 + t, 64 + t, 30 + t) : rgba(204 + t, 162 + t, 82 + t);
+                if (d < 7 && (std::abs(dx - dy) < 1.6 || std::abs(dx + dy) < 1.6))
+                    c = rgba(60, 36, 20);
+                p.at(look * kSize + x, y) = c;
+            }
+        }
+    }
+    return p;
+}
+
+} // namespace
+
+bool paintDialogs(const std::string& gameData)
+{
+    const std::string panel = gameData + "/Images/GamePanel/";
+    if (!ox3k_tools::cli::makeFolder(panel))
+        return false;
+    bool ok = writePng(panel + "message_frame.png", messageFrame());
+    ok = writePng(panel + "message_close.png", closeButton()) && ok;
+    // The balloon: ink with a thin brass line, nearly opaque, cut in nine by 8-pixel parts.
+    ok = writePng(panel + "hint_frame.png", plate(24, 24, 7, 1.5, rgba(28, 22, 18, 235), rgba(214, 172, 84))) && ok;
+    return ok;
+}
