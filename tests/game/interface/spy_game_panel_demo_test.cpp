@@ -1,7 +1,7 @@
 // The demo game's panel as the game's home folder holds it: "gui:index.agui" (read after the
 // loading screen's script, as the game reads it) builds every widget the panel looks up with
 // its pictures, font and texts, and the panel drawn offscreen on the game's 1024 x 768 screen
-// shows a notepad whose found group is struck out.
+// shows a notepad whose found group is struck out, under a message sliding in and a balloon.
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_font.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -15,6 +15,8 @@
 #include "ox3k/util/a_options_file.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/res_manager.h"
+#include "spygame/interface/dialog_hint.h"
+#include "spygame/interface/dialog_message.h"
 #include "spygame/interface/spy_game_panel.h"
 #include "temp_dir.h"
 #include "test_engine.h"
@@ -189,6 +191,84 @@ TEST_F(DemoPanelTest, TheNotepadStrikesOutAFoundGroupThroughItsBullet)
     // The unfound line below it is not struck: one line of text and the gap under it.
     const int next = y + static_cast<int>(note->getFontHeight()) + 3;
     EXPECT_GT(pixel(x + 100, next + row) >> 16 & 0xFF, 150u) << "the notepad's paper";
+}
+
+// The play screen's dialogs drawn together: the panel's notepad with a struck-out group, the
+// message a little over half-way up from the bottom edge and fading in with its slide, and a
+// balloon over a point of the room, each where its rules put it.
+TEST_F(DemoPanelTest, AMessageSlidingInAndABalloonOverTheNotepad)
+{
+    CDialogMessage message{services};
+    CDialogHint hint{services};
+    message.Create();
+    hint.Create();
+    const std::string texts = "task = \"Find out what stopped the clocks.\"\nkey_1 = \"a key\"\nring = \"a ring\"\n";
+    engine().locale().parseText(texts.c_str(), static_cast<u32>(texts.size()), "case.txt", "case");
+    const std::vector<CFindItemsGroup> list = {{"key", {{"k", 1}}, 0}, {"", {{"ring", 0}}, 1}};
+    panel.SetPersonage("Orvek");
+    panel.SetInvestigationTaskText("task", &list, "case");
+    panel.Show();
+    GUI::Widget* text = widget("PersonagesNotepads")->GetChild("Orvek", false)->GetChild("text", false);
+    const aVector2 start = panel.SetNotepadText(text, "task", "case");
+
+    // The play screen: the loading screen's window is out of the way.
+    widget("LoadingScreen")->SetVisible(false);
+    const float dt = 1.0f / 16;
+    message.ShowText("msg_case_opened", "");
+    for (int frame = 0; frame < 3; ++frame)
+        message.Update(dt);
+    ASSERT_EQ(message.GetSlide(), 3 * 3 * dt);
+    // Its place in the script is y 600; out of sight it stands at the screen's height.
+    const aRect16 sliding = message.GetRect();
+    EXPECT_EQ(sliding.y, static_cast<int>(768 - (768 - 600) * 0.5625f));
+
+    // The mouse rests for more than half a second.
+    for (int frame = 0; frame < 10; ++frame)
+        hint.Update(dt);
+    ASSERT_TRUE(hint.CanShow(600, 300));
+    hint.ShowAt(600, 300, 200, "hint_clockshop", "");
+    for (int frame = 0; frame < 4; ++frame)
+        hint.Update(dt);
+    ASSERT_TRUE(hint.IsVisible());
+    EXPECT_EQ(hint.GetFade(), 1.0f);
+    const aRect16 balloon = hint.GetRect();
+    EXPECT_EQ(balloon.y + balloon.height, 300 - 2);
+    EXPECT_EQ(balloon.x, 600 - balloon.width / 2);
+    ASSERT_EQ(faults(), Lines{});
+
+    aGraphServer& graph = test.graph();
+    graph.clearColor = 0xFF000000;
+    const auto draw = [&] {
+        graph.beginScene();
+        graph.setTextureFilter(false);
+        gui.Render();
+    };
+    const auto brightness = [](u32 argb) { return (argb >> 16 & 0xFF) + (argb >> 8 & 0xFF) + (argb & 0xFF); };
+    draw();
+    // The notepad's found group is struck through.
+    aFont* note = gui.GetFont("note");
+    ASSERT_NE(note, nullptr);
+    CStrikeHeights strikes;
+    const int row = strikes.Get(*note, panel.GetPrefixChar());
+    EXPECT_EQ(pixel(static_cast<int>(start.x) + 100, static_cast<int>(start.y) + row), 0xFF000000u);
+    // The message's frame starts at its sliding place, with nothing above it.
+    const int column = sliding.x + sliding.width / 2;
+    const u32 fading = pixel(column, sliding.y + 2);
+    EXPECT_GT(brightness(fading), 0u);
+    EXPECT_EQ(pixel(column, sliding.y - 2), 0xFF000000u);
+    // The balloon stands over the point, above the room's black.
+    EXPECT_GT(brightness(pixel(balloon.x + 2, balloon.y + balloon.height / 2)), 0u);
+    EXPECT_EQ(pixel(balloon.x - 2, balloon.y + balloon.height / 2), 0xFF000000u);
+    EXPECT_EQ(pixel(600, 300 + 8), 0xFF000000u);
+    graph.endScene();
+
+    // Fully in, the message stands at its place at full strength: brighter than half-way.
+    for (int frame = 0; frame < 3; ++frame)
+        message.Update(dt);
+    EXPECT_EQ(message.GetRect().y, 600);
+    draw();
+    EXPECT_GT(brightness(pixel(column, 600 + 2)), brightness(fading));
+    EXPECT_EQ(faults(), Lines{});
 }
 
 } // namespace
