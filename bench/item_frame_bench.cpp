@@ -3,6 +3,7 @@
 // (one that must be unlocked, one that must be visible) and on a third that does not exist, so
 // each frame resolves three references per item: the cost per item must stay flat as the room
 // grows (linear time per frame), and a warm frame allocates nothing (the "allocs" counter).
+#include "allocation_count.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/platform/video_system.h"
@@ -12,31 +13,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -85,9 +66,9 @@ void BM_ItemsUpdateAll(benchmark::State& state)
     manager.UpdateAll(0.016f);
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = bench_support::allocationCount();
         manager.UpdateAll(0.016f);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench_support::allocationCount() - before;
     }
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     state.counters["per_item"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

@@ -3,6 +3,7 @@
 // bare draw of the same bullets, texts and strokes straight through the font and the primitive
 // drawer, and against the list laid out anew every frame (what each frame cost before the lines
 // kept their layout). A warm frame allocates nothing (the "allocs" counter).
+#include "allocation_count.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_font.h"
 #include "ox3k/gfx/a_gdi.h"
@@ -15,33 +16,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -144,9 +125,9 @@ void frame(benchmark::State& state, bool layOutEachFrame)
     draw();
     long allocations = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = bench_support::allocationCount();
         draw();
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench_support::allocationCount() - before;
     }
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }

@@ -1,45 +1,18 @@
 // The heads-up panel on a script of its own: result codes of its buttons, the hint counters,
 // the pulse at a fixed time step, the hit test, the saved record's bytes, the notepad's
 // personages, task texts and find lists, and scripts that lack its widgets.
+#include "allocation_counter.h"
 #include "panel_fixture.h"
 
 #include "ox3k/gui/gui_static_text.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
 
-// Under AddressSanitizer the runtime reports every allocation to a hook, which lets a test count
-// what the panel's frames allocate.
-#if defined(__SANITIZE_ADDRESS__)
-#define PANEL_TEST_MALLOC_HOOK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PANEL_TEST_MALLOC_HOOK 1
-#endif
-#endif
-
-#ifdef PANEL_TEST_MALLOC_HOOK
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*mallocHook)(const volatile void*, std::size_t), void (*freeHook)(const volatile void*));
-#endif
-
 namespace {
-
-#ifdef PANEL_TEST_MALLOC_HOOK
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void countMalloc(const volatile void*, std::size_t)
-{
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void ignoreFree(const volatile void*) {}
-#endif
 
 using game_testing::Lines;
 using game_testing::PanelTest;
@@ -489,12 +462,8 @@ TEST_F(NotepadTest, AListIsLaidOutOnlyWhenWhatItShowsChanges)
 
 TEST_F(NotepadTest, WarmFramesOfThePanelAllocateNothing)
 {
-#ifndef PANEL_TEST_MALLOC_HOOK
-    GTEST_SKIP() << "counted only under AddressSanitizer";
-#else
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(&countMalloc, &ignoreFree) != 0;
-    if (!installed)
-        GTEST_SKIP() << "no allocation hook";
+    if (!testing_support::AllocationCounter::Available())
+        GTEST_SKIP() << "counted only under AddressSanitizer";
     panel().SetPersonage("Anna");
     // Names and texts longer than any string keeps inside itself, so that a text made per frame
     // shows; found and unfound groups, named and unnamed, in all three tasks.
@@ -520,14 +489,12 @@ TEST_F(NotepadTest, WarmFramesOfThePanelAllocateNothing)
         endDraw();
     };
     frames(20);
-    g_allocations = 0;
-    g_counting = true;
+    testing_support::AllocationCounter counter;
     frames(20);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    counter.stop();
+    EXPECT_EQ(counter.count(), 0);
     EXPECT_EQ(inventory.draws, 40);
     EXPECT_EQ(panel().GetListView(CDialogSpyGamePanel::SlotRoom).GetLineCount(), 3u);
-#endif
 }
 
 TEST_F(NotepadTest, TheStrokeRunsThroughTheBulletsDashOrHalfwayDownWithoutOne)

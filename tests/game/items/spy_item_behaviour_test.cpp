@@ -2,42 +2,15 @@
 // and unlocking on the first update, applied items, the access condition with its dependencies
 // (items, groups, other rooms), win conditions, the shadow twin, flash phases, magic stars,
 // automatic restarts, views and the setters passed on to them.
+#include "allocation_counter.h"
 #include "item_rules_fixture.h"
 
 #include "ox3k/gfx/a_particles.h"
 #include "ox3k/util/a_random.h"
 
-#include <atomic>
 #include <functional>
 
-// Under AddressSanitizer the runtime reports every allocation to a hook, which lets a test count
-// what the frames of a room allocate.
-#if defined(__SANITIZE_ADDRESS__)
-#define ITEM_TEST_MALLOC_HOOK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ITEM_TEST_MALLOC_HOOK 1
-#endif
-#endif
-
-#ifdef ITEM_TEST_MALLOC_HOOK
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*mallocHook)(const volatile void*, std::size_t), void (*freeHook)(const volatile void*));
-#endif
-
 namespace {
-
-#ifdef ITEM_TEST_MALLOC_HOOK
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void countMalloc(const volatile void*, std::size_t)
-{
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void ignoreFree(const volatile void*) {}
-#endif
 
 using item_testing::ItemRulesTest;
 
@@ -696,12 +669,8 @@ TEST_F(ItemRulesTest, AnItemWithoutObjectsAnswersZeroAndIsNeverHit)
 
 TEST_F(ItemRulesTest, FramesAllocateNothingOnceWarm)
 {
-#ifndef ITEM_TEST_MALLOC_HOOK
-    GTEST_SKIP() << "counted only under AddressSanitizer";
-#else
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(&countMalloc, &ignoreFree) != 0;
-    if (!installed)
-        GTEST_SKIP() << "no allocation hook";
+    if (!testing_support::AllocationCounter::Available())
+        GTEST_SKIP() << "counted only under AddressSanitizer";
     magicStars();
     picture("p", 40, 40);
     build(anchor("x"), "[X]\nObject=x\n", attic, "Attic");
@@ -729,13 +698,11 @@ TEST_F(ItemRulesTest, FramesAllocateNothingOnceWarm)
     for (int i = 0; i < 100; ++i)
         room(i);
     EXPECT_FALSE(item(name(0)).IsLocked()) << "the dependencies were tested";
-    g_allocations = 0;
-    g_counting = true;
+    testing_support::AllocationCounter counter;
     for (int i = 0; i < 20; ++i)
         room(i);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
-#endif
+    counter.stop();
+    EXPECT_EQ(counter.count(), 0);
 }
 
 } // namespace

@@ -4,44 +4,17 @@
 #include "ox3k/gui/gui_property_set.h"
 
 #include "ox3k/util/a_log.h"
+#include "allocation_counter.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
-// Under AddressSanitizer the runtime can report every allocation to a hook, which lets a test
-// count what a launch allocates.
-#if defined(__SANITIZE_ADDRESS__)
-#define OX3K_TEST_MALLOC_HOOK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OX3K_TEST_MALLOC_HOOK 1
-#endif
-#endif
-
-#ifdef OX3K_TEST_MALLOC_HOOK
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*mallocHook)(const volatile void*, std::size_t), void (*freeHook)(const volatile void*));
-#endif
-
 namespace {
-
-#ifdef OX3K_TEST_MALLOC_HOOK
-std::atomic<bool> g_countAllocations{false};
-std::atomic<long> g_allocations{0};
-
-void countMalloc(const volatile void*, std::size_t)
-{
-    if (g_countAllocations.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void ignoreFree(const volatile void*) {}
-#endif
 
 using testing_support::TempDir;
 
@@ -416,18 +389,12 @@ TEST_F(EventSetTest, EverySubscriberOfAnyNumberIsTakenOnceAndAFewCostNoAllocatio
         set.SubscribeEvent("EndRender", &block->first);
         calls.reserve(count);
         GUI::EventArgs args;
-#ifdef OX3K_TEST_MALLOC_HOOK
-        static const bool installed = __sanitizer_install_malloc_and_free_hooks(&countMalloc, &ignoreFree) != 0;
-        g_allocations = 0;
-        g_countAllocations = true;
-#endif
+        testing_support::AllocationCounter counter;
         set.GetEvent("EndRender")->Launch(args);
-#ifdef OX3K_TEST_MALLOC_HOOK
-        g_countAllocations = false;
-        if (installed && count <= 8) {
-            EXPECT_EQ(g_allocations.load(), 0) << count;
+        counter.stop();
+        if (counter.available() && count <= 8) {
+            EXPECT_EQ(counter.count(), 0) << count;
         }
-#endif
         EXPECT_EQ(calls, expected) << count;
         EXPECT_EQ(args.handled, count > 2) << count;
         EXPECT_EQ(set.GetEvent("EndRender")->GetSubscriberCount(), count > 1 ? count - 1 : 1u) << count;

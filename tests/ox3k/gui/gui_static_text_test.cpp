@@ -4,6 +4,7 @@
 #include "ox3k/gui/gui_slider.h"
 #include "ox3k/gui/gui_text_layout.h"
 #include "ox3k/util/a_options_file.h"
+#include "allocation_counter.h"
 #include "frame_fixture.h"
 #include "gui_quiet_host.h"
 #include "gui_server_fixture.h"
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -22,54 +22,9 @@
 #include <string>
 #include <vector>
 
-// Under AddressSanitizer the runtime can report every allocation to a hook, which lets a test
-// count what a stretch of code allocates without replacing operator new for the whole program.
-#if defined(__SANITIZE_ADDRESS__)
-#define OX3K_TEST_MALLOC_HOOK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OX3K_TEST_MALLOC_HOOK 1
-#endif
-#endif
-
-#ifdef OX3K_TEST_MALLOC_HOOK
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*mallocHook)(const volatile void*, std::size_t), void (*freeHook)(const volatile void*));
-#endif
-
 namespace {
 
 using GUI::StaticText;
-
-#ifdef OX3K_TEST_MALLOC_HOOK
-std::atomic<bool> g_countAllocations{false};
-std::atomic<long> g_allocations{0};
-
-void countMalloc(const volatile void*, std::size_t)
-{
-    if (g_countAllocations.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void ignoreFree(const volatile void*) {}
-
-// Allocations made while it lives.
-class AllocationCounter {
-public:
-    AllocationCounter()
-    {
-        static const bool installed = __sanitizer_install_malloc_and_free_hooks(&countMalloc, &ignoreFree) != 0;
-        m_available = installed;
-        g_allocations = 0;
-        g_countAllocations = true;
-    }
-    ~AllocationCounter() { g_countAllocations = false; }
-    bool available() const { return m_available; }
-    long count() const { return g_allocations.load(); }
-
-private:
-    bool m_available = false;
-};
-#endif
 
 std::u16string u(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 std::string narrow(std::u16string_view wide) { return std::string(wide.begin(), wide.end()); }
@@ -493,20 +448,18 @@ TEST(StaticTextLayout, ReusesItsWordsAndLinesOnceGrown)
         text->SetWidth(static_cast<u16>(w));
         text->SetHorzFormatting(w == 300 ? GUI::HorzCenter : GUI::HorzLeft);
         ASSERT_TRUE(text->IsLayoutDirty());
-#ifdef OX3K_TEST_MALLOC_HOOK
-        AllocationCounter counter;
+        testing_support::AllocationCounter counter;
         text->GetTextHeight();
         const long during = counter.count();
+#ifdef OX3K_ALLOCATION_HOOK
         EXPECT_TRUE(counter.available());
+#endif
         if (counter.available()) {
             EXPECT_EQ(during, 0) << "width " << w;
             // The hook does see allocations.
             const auto probe = std::make_unique<std::string>(100, 'x');
             EXPECT_GT(counter.count(), during);
         }
-#else
-        text->GetTextHeight();
-#endif
         EXPECT_EQ(layout.GetWordPoolSize(), words) << "width " << w;
         EXPECT_EQ(layout.GetLineRecordCount(), lines) << "width " << w;
         for (u32 i = 0; i < words; ++i)
