@@ -3,7 +3,7 @@
 #include "spygame/interface/dialog_hint.h"
 
 #include "dialog_fixture.h"
-#include "image_writer.h"
+#include "pixel_font.h"
 #include "ox3k/gui/gui_static_text.h"
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/sound/a_sound.h"
@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,25 +20,6 @@ namespace {
 
 // A sixteenth of a second: timers that add up exactly.
 constexpr float kDt = 1.0f / 16;
-
-// The letters a..z of a pixel font: 3 x 4 blocks, the space 2 wide, one pixel between
-// characters; so a line is 4 pixels high and "aaaa" 15 wide.
-void writePixelFont(const std::string& folder)
-{
-    std::vector<u32> atlas(8 * 4, 0);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            atlas[static_cast<std::size_t>(y * 8 + x)] = 0xFFFFFFFF;
-    testing_support::writeFile(folder + "/atlas.png", ox3k_tools::encodePng(8, 4, atlas.data()));
-    std::string ini = "[General]\nFormat16 = 4444\nFormat32 = 8888\nTexture = atlas.png\nCharSpacing = 1\n[Charlist]\n";
-    ini += "20 = 4 0 2 4 0 0\n";
-    for (char c = 'a'; c <= 'z'; ++c) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%x = 0 0 3 4 0 0\n", c);
-        ini += line;
-    }
-    testing_support::writeFile(folder + "/font.ini", ini);
-}
 
 // The balloon is 120 x 30 in the script, its text 6 pixels in from the left: a margin of 6.
 const char* const kScript =
@@ -53,7 +33,7 @@ protected:
     void SetUp() override
     {
         std::filesystem::create_directories(dir / "gui/font");
-        writePixelFont(dir / "gui/font");
+        game_testing::writePixelFont(dir / "gui/font");
         load(kScript);
         // "aaaa" is 15 pixels wide: eight of them with their spaces take two lines of 108
         // pixels, and one of 288.

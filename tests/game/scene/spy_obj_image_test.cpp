@@ -2,6 +2,7 @@
 
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gui/gui_static_text.h"
+#include "pixel_font.h"
 #include "saved_record.h"
 #include "scene_fixture.h"
 
@@ -59,26 +60,6 @@ std::vector<u32> alphaPicture(int width, int height, u32 (*alphaAt)(int, int))
     return argb;
 }
 
-// The letters a..z of a pixel font: 3 x 4 blocks of white, the space 2 wide and empty, one
-// pixel between characters. Written under folder (a real path) as font.ini and atlas.png.
-void writePixelFont(const std::string& folder)
-{
-    std::filesystem::create_directories(folder);
-    std::vector<u32> atlas(8 * 4, 0);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            atlas[static_cast<std::size_t>(y * 8 + x)] = 0xFFFFFFFF;
-    testing_support::writeFile(folder + "/atlas.png", ox3k_tools::encodePng(8, 4, atlas.data()));
-    std::string ini = "[General]\nFormat16 = 4444\nFormat32 = 8888\nTexture = atlas.png\nCharSpacing = 1\n[Charlist]\n";
-    ini += "20 = 4 0 2 4 0 0\n";
-    for (char c = 'a'; c <= 'z'; ++c) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%x = 0 0 3 4 0 0\n", c);
-        ini += line;
-    }
-    testing_support::writeFile(folder + "/font.ini", ini);
-}
-
 // Images of the room's group and the GUI's font "Pixel", on the scene fixture's engine.
 class ImageSceneTest : public SceneTest {
 protected:
@@ -101,7 +82,7 @@ protected:
     }
     void pixelFont()
     {
-        writePixelFont(dir / "gui/font");
+        game_testing::writePixelFont(dir / "gui/font");
         write("gui/fonts.agui", "fontlist\n{\nPixel gui:font/font.ini\n}\n");
         test.engine.gui()->load("gui:fonts.agui");
     }
