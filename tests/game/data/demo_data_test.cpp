@@ -16,6 +16,7 @@
 #include "ox3k/sound/a_music.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
+#include "data_faults.h"
 #include "room_files.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/res_manager.h"
@@ -67,16 +68,6 @@ const std::set<std::string> kParticleKeys = {"max_particles", "fps", "emitter_ty
     "emitter_angle", "emit_per_sec", "blend_mode", "spread", "spread_relative", "spin_by_dir", "particle_life", "gravity",
     "wind", "radial_acc", "tangential_acc", "velocity", "spin", "size", "color", "texture"};
 
-// Log lines that report a fault of the data: a missing file, key, image or sound, a bad line, a
-// failed decode. The test machine's own lines (no sound device, no 16-bit display mode) are not.
-bool isFault(const std::string& line)
-{
-    if (line == "aSound. Initialization failed, forcing no sound!" || line.rfind("aGraphServer. ", 0) == 0)
-        return false;
-    static const char* const kWords[] = {"rror", "annot", "not found", "failed", "Incorrect", "already", "Unknown", "cann't"};
-    return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* word) { return line.find(word) != std::string::npos; });
-}
-
 std::u16string formatWide(const char16_t* format, ...)
 {
     char16_t buffer[384];
@@ -108,16 +99,7 @@ protected:
     aEngine& engine() { return test.engine; }
 
     // The lines logged since the last call that report a fault.
-    Lines faults()
-    {
-        const Lines all = testing_support::logMessages(dir / "test.log");
-        Lines fresh;
-        for (std::size_t i = m_seen; i < all.size(); ++i)
-            if (isFault(all[i]))
-                fresh.push_back(all[i]);
-        m_seen = all.size();
-        return fresh;
-    }
+    Lines faults() { return game_testing::newDataFaults(dir / "test.log", m_seen); }
 
     // The lines of a list file, which must exist.
     Lines listLines(const std::string& path)

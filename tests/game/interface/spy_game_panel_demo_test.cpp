@@ -13,6 +13,7 @@
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_options_file.h"
+#include "data_faults.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/interface/dialog_hint.h"
@@ -35,16 +36,6 @@ using Lines = std::vector<std::string>;
 
 // The game's home folder, filled by the cindrel_demo_data target.
 const std::string kHome = CINDREL_HOME;
-
-// Log lines that report a fault of the data or of a look-up: a missing file, key, image, font
-// or widget, a bad line. The test machine's own lines (no sound device) are not.
-bool isFault(const std::string& line)
-{
-    if (line.rfind("aGraphServer. ", 0) == 0 || line.rfind("aSound. ", 0) == 0)
-        return false;
-    static const char* const kWords[] = {"rror", "annot", "not found", "not exist", "failed", "Unknown", "already"};
-    return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* word) { return line.find(word) != std::string::npos; });
-}
 
 class DemoPanelTest : public ::testing::Test {
 protected:
@@ -78,16 +69,7 @@ protected:
 
     aEngine& engine() { return test.engine; }
     GUI::Widget* widget(const std::string& name) { return gui.GetRoot()->GetChild(name, true); }
-    Lines faults()
-    {
-        const Lines all = testing_support::logMessages(dir / "test.log");
-        Lines fresh;
-        for (std::size_t i = m_seen; i < all.size(); ++i)
-            if (isFault(all[i]))
-                fresh.push_back(all[i]);
-        m_seen = all.size();
-        return fresh;
-    }
+    Lines faults() { return game_testing::newDataFaults(dir / "test.log", m_seen); }
     u32 pixel(int x, int y) { return test.graph().device().readBackBuffer(x, y, 1, 1)[0] | 0xFF000000; }
 
     testing_support::TempDir dir;
