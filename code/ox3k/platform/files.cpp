@@ -205,6 +205,15 @@ bool writeFileAtomic(std::string_view path, const void* data, std::size_t size)
     return false;
 }
 
+bool renameNoReplace(std::string_view from, std::string_view to)
+{
+    forgetFolderListings();
+    const std::string target = toOsPath(to);
+    if (::renameat2(AT_FDCWD, toOsPath(from).c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0)
+        return false;
+    return syncFolder(target);
+}
+
 std::optional<std::string> readWholeFile(std::string_view path)
 {
     const int fd = openRegularForReading(path);

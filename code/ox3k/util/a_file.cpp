@@ -296,6 +296,39 @@ bool file_writeFull(const std::string& path, const void* data, u32 size)
     return platform::writeFileAtomic(real, data, size);
 }
 
+namespace {
+
+// The name on disk, in the letter case the disk has, when a file of that name exists.
+std::optional<std::string> existingFile(const std::string& path)
+{
+    const auto found = platform::findPathNoCase(realName(path).path);
+    if (found && platform::isRegularFile(*found))
+        return found;
+    return std::nullopt;
+}
+
+} // namespace
+
+bool file_rename(const std::string& from, const std::string& to)
+{
+    const auto source = existingFile(from);
+    if (!source || platform::findPathNoCase(realName(to).path))
+        return false;
+    // Into the folder as it is on disk, whatever the case of its name here.
+    std::string target = realName(to).path;
+    if (const std::size_t slash = target.rfind('/'); slash != std::string::npos && slash > 0) {
+        if (const auto folder = platform::findPathNoCase(target.substr(0, slash)))
+            target = *folder + target.substr(slash);
+    }
+    return platform::renameNoReplace(*source, target);
+}
+
+bool file_delete(const std::string& path)
+{
+    const auto found = existingFile(path);
+    return found && platform::removeFile(*found);
+}
+
 std::string file_getPath(const std::string& path)
 {
     const std::string real = mangled(path);

@@ -564,6 +564,46 @@ TEST_F(FileTest, AFailedWriteIsToldAndKeepsTheOldFile)
     }
 }
 
+// Moving a file aside never replaces another: a refused move leaves both names as they were.
+TEST_F(FileTest, RenamesNeverReplaceAFile)
+{
+    std::filesystem::create_directories(dir / "x/Saves");
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        bool taken;  // a file stands at the target
+        bool moved;
+    } cases[] = {
+        {"to a free name", "xd:Saves/a.dat", "xd:Saves/a.dat.bad", false, true},
+        {"the folder in another case", "xd:saves/A.DAT", "xd:SAVES/a.dat.bad", false, true},
+        {"onto a file", "xd:Saves/a.dat", "xd:Saves/a.dat.bad", true, false},
+        {"onto a file in another case", "xd:Saves/a.dat", "xd:Saves/A.DAT.BAD", true, false},
+        {"from nothing", "xd:Saves/none.dat", "xd:Saves/b.dat", false, false},
+        {"into a missing folder", "xd:Saves/a.dat", "xd:None/a.dat", false, false},
+    };
+    const std::string source = dir / "x/Saves/a.dat";
+    const std::string target = dir / "x/Saves/a.dat.bad";
+    for (const auto& c : cases) {
+        std::filesystem::remove(target);
+        testing_support::writeFile(source, "mine");
+        if (c.taken)
+            testing_support::writeFile(target, "other");
+        EXPECT_EQ(file_rename(c.from, c.to), c.moved) << c.name;
+        EXPECT_EQ(testing_support::exists(source), !c.moved) << c.name;
+        if (c.moved) {
+            EXPECT_EQ(testing_support::readFile(target), "mine") << c.name;
+        }
+        if (c.taken) {
+            EXPECT_EQ(testing_support::readFile(target), "other") << c.name;
+        }
+    }
+    EXPECT_TRUE(file_delete("xd:saves/a.dat"));
+    EXPECT_FALSE(testing_support::exists(source));
+    EXPECT_FALSE(file_delete("xd:Saves/a.dat"));
+    EXPECT_FALSE(file_delete("xd:Saves"));  // a folder is not a file
+}
+
 TEST_F(FileTest, PathParts)
 {
     struct Case {

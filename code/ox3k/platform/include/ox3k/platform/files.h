@@ -30,6 +30,11 @@ MakeDirResult makeDirectory(std::string_view path);
 // Removes one file; false when it could not (missing, a folder, no permission).
 bool removeFile(std::string_view path);
 
+// Gives a file another name in the same file system, never replacing anything: false, with
+// both names as they were, when the target exists or the rename fails. The folder is synced
+// after, so the new name survives a power loss.
+[[nodiscard]] bool renameNoReplace(std::string_view from, std::string_view to);
+
 // Replaces the file with the bytes, atomically: writes "<path>.tmp" in the same folder, syncs it,
 // renames it over the target and syncs the folder, so the new entry survives a power loss too.
 // When anything before the rename fails, the old file is untouched, the temporary file is
