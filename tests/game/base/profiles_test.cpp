@@ -1,0 +1,274 @@
+#include "spygame/base/profiles.h"
+
+#include "log_capture.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::LogCapture;
+using testing_support::TempDir;
+using Bytes = std::vector<u8>;
+
+void appendU32(Bytes& out, u32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<u8>(value >> (8 * i)));
+}
+void appendFloat(Bytes& out, float value)
+{
+    u32 bits = 0;
+    std::memcpy(&bits, &value, 4);
+    appendU32(out, bits);
+}
+void appendText(Bytes& out, const std::string& text)
+{
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back(0);
+}
+void appendProfile(Bytes& out, const std::string& name, float sound, float music, float ambient, i32 reserved, u8 flag, u8 tips, u8 full)
+{
+    appendText(out, name);
+    appendFloat(out, sound);
+    appendFloat(out, music);
+    appendFloat(out, ambient);
+    appendU32(out, static_cast<u32>(reserved));
+    out.push_back(flag);
+    out.push_back(tips);
+    out.push_back(full);
+}
+
+std::string readText(const std::string& path) { return testing_support::readFile(path).value_or("<missing>"); }
+
+// The container unscrambled, as written: the format word 2, one record "<profiles>", its payload.
+Bytes plainFile(const std::string& path)
+{
+    const std::string text = readText(path);
+    Bytes bytes(text.begin(), text.end());
+    save_scramble(bytes.data(), bytes.size());
+    return bytes;
+}
+
+// A user folder and a saves folder under a temporary folder, and the log.
+struct ProfilesFixture : ::testing::Test {
+    TempDir dir;
+    LogCapture log;
+    std::string user = dir / "user/";
+    std::string saves = dir / "saves/";
+
+    ProfilesFixture()
+    {
+        std::filesystem::create_directories(user);
+        std::filesystem::create_directories(saves);
+    }
+    ProfilesManager manager() const { return ProfilesManager("Cindrel", user, saves); }
+    std::string file() const { return user + "Cindrel_profiles.dat"; }
+    std::vector<std::string> files() const { return testing_support::listFilesRecursive(dir.path() + "/user"); }
+};
+
+TEST_F(ProfilesFixture, TheFileHoldsTheCurrentProfileAndTheListInTheirBytes)
+{
+    ProfilesManager profiles = manager();
+    profiles.Load();  // a first start: nothing there
+    EXPECT_EQ(profiles.CreateProfile("Ann"), ProfilesManager::CreateResult::Created);
+    EXPECT_EQ(profiles.CreateProfile("\xC0\xED\xFF"), ProfilesManager::CreateResult::Created);
+    EXPECT_EQ(profiles.CreateProfile("Bob"), ProfilesManager::CreateResult::Created);
+    profiles.SetCurrentIndex(1);
+    ASSERT_TRUE(profiles.TakeSelected());
+    profiles.Current().soundVolume = 0.5f;
+    profiles.Current().showTips = false;
+    profiles.Current().fullScreen = false;
+    profiles.Current().reserved = -2;
+    ASSERT_TRUE(profiles.Save());  // the current profile goes into its list entry first
+
+    Bytes payload;
+    appendProfile(payload, "\xC0\xED\xFF", 0.5f, 0.3f, 0.75f, -2, 1, 0, 0);
+    appendU32(payload, 3);
+    appendProfile(payload, "Ann", 0.75f, 0.3f, 0.75f, 0, 1, 1, 1);
+    appendProfile(payload, "\xC0\xED\xFF", 0.5f, 0.3f, 0.75f, -2, 1, 0, 0);
+    appendProfile(payload, "Bob", 0.75f, 0.3f, 0.75f, 0, 1, 1, 1);
+    Bytes expected;
+    appendU32(expected, 2);
+    appendU32(expected, 1);
+    appendText(expected, "<profiles>");
+    appendU32(expected, static_cast<u32>(payload.size()));
+    expected.insert(expected.end(), payload.begin(), payload.end());
+    appendU32(expected, save_checksum(expected.data(), expected.size()));
+    EXPECT_EQ(plainFile(file()), expected);
+
+    // Read back at the next start, the current one marked in the log.
+    ProfilesManager again = manager();
+    const auto before = log.messages().size();
+    again.Load();
+    EXPECT_EQ(again.Profiles(), profiles.Profiles());
+    EXPECT_EQ(again.Current(), profiles.Current());
+    EXPECT_EQ(again.GetCurrentIndex(), 1);
+    const auto lines = log.messages();
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(before), lines.end()),
+        (std::vector<std::string>{"Profiles list", "  Ann", "* \u0410\u043D\u044F", "  Bob"}));  // the log is UTF-8
+}
+
+TEST_F(ProfilesFixture, SaveFileNamesEscapeEveryByteButLettersDigitsAndUnderscore)
+{
+    struct Case {
+        const char* name;
+        const char* escaped;
+    } cases[] = {
+        {"Ann Lee", "Ann+%20+Lee"},
+        {"Jo", "Jo"},
+        {"A_9", "A_9"},
+        {" x", "+%20+x"},
+        {"x.", "x+%2e"},
+        {"a\tb", "a+% 9+b"},  // "%2x": a blank before a single digit
+        {"\xC0\xFF", "+%c0%ff"},  // bytes as unsigned: two digits each
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(profile_escapeName(c.name), c.escaped) << c.name;
+    PlayerProfile profile;
+    profile.name = "Ann Lee";
+    EXPECT_EQ(manager().GetSaveFileName(profile), saves + "Cindrel_Ann+%20+Lee.save");
+}
+
+TEST_F(ProfilesFixture, NamesAreTrimmedComparedWithoutCaseAndDeletedWithTheirSaves)
+{
+    ProfilesManager profiles = manager();
+    profiles.Load();
+    profiles.Current().fullScreen = false;
+    profiles.Current().reservedFlag = 7;
+    struct Step {
+        const char* typed;
+        ProfilesManager::CreateResult result;
+        i32 index;
+        size_t count;
+    } steps[] = {
+        {"  Ann  ", ProfilesManager::CreateResult::Created, 0, 1},
+        {"ann", ProfilesManager::CreateResult::Exists, 0, 1},
+        {"Ann Lee", ProfilesManager::CreateResult::Created, 1, 2},
+        {"\tANN LEE ", ProfilesManager::CreateResult::Exists, 1, 2},
+        {"   ", ProfilesManager::CreateResult::Blank, 1, 2},
+        {"Cy", ProfilesManager::CreateResult::Created, 2, 3},
+    };
+    for (const auto& s : steps) {
+        EXPECT_EQ(profiles.CreateProfile(s.typed), s.result) << s.typed;
+        EXPECT_EQ(profiles.GetCurrentIndex(), s.index) << s.typed;
+        EXPECT_EQ(profiles.Profiles().size(), s.count) << s.typed;
+    }
+    EXPECT_EQ(profiles.Profiles()[0].name, "Ann");
+    // A new profile takes the current window mode and reserved flag, and the default rest.
+    PlayerProfile expected;
+    expected.name = "Cy";
+    expected.fullScreen = false;
+    expected.reservedFlag = 7;
+    EXPECT_EQ(profiles.Profiles()[2], expected);
+
+    // Deleting the last entry moves the selection to the new last one; its save goes with it.
+    const std::string cySave = profiles.GetSaveFileName(profiles.Profiles()[2]);
+    const std::string annSave = profiles.GetSaveFileName(profiles.Profiles()[0]);
+    testing_support::writeFile(cySave, "game");
+    testing_support::writeFile(annSave, "game");
+    ASSERT_TRUE(profiles.DeleteProfile());
+    EXPECT_EQ(profiles.GetCurrentIndex(), 1);
+    EXPECT_FALSE(testing_support::exists(cySave));
+    EXPECT_TRUE(testing_support::exists(annSave));
+    profiles.SetCurrentIndex(-1);
+    EXPECT_FALSE(profiles.DeleteProfile());
+    EXPECT_EQ(profiles.Profiles().size(), 2u);
+    for (const char* line : {"Created new profile \"Ann\"", "Created new profile \"Ann Lee\"", "Created new profile \"Cy\"", "Profile \"Cy\" deleted"})
+        EXPECT_EQ(log.count(line), 1) << line;
+}
+
+// What a player had is never lost: not to a failed write, a damaged file, an old save under a
+// new name, or a start that failed before the profiles were read.
+TEST_F(ProfilesFixture, PlayerDataSurvivesEveryFault)
+{
+    // A profiles file that loads, with one profile "Ann" and her save.
+    {
+        ProfilesManager first = manager();
+        first.Load();
+        first.CreateProfile("Ann");
+        first.TakeSelected();  // as the dialog does: else the save copies "Player" over her
+        ASSERT_TRUE(first.Save());
+        testing_support::writeFile(first.GetSaveFileName(first.Profiles()[0]), "Ann's game");
+    }
+    const std::string good = readText(file());
+    const std::string annSave = saves + "Cindrel_Ann.save";
+    ASSERT_EQ(readText(annSave), "Ann's game");
+
+    // The write fails (its temporary name is taken): logged, false, the old file whole.
+    {
+        ProfilesManager profiles = manager();
+        profiles.Load();
+        profiles.CreateProfile("Bob");
+        std::filesystem::create_directories(file() + ".tmp/x");
+        EXPECT_FALSE(profiles.Save());
+        std::filesystem::remove_all(file() + ".tmp");
+        EXPECT_EQ(readText(file()), good);
+        EXPECT_TRUE(log.has("SaveLoadSystem: file \"" + file() + "\" save failed!"));
+    }
+
+    // Not loaded (the start failed before): nothing is written.
+    {
+        ProfilesManager profiles = manager();
+        profiles.CreateProfile("Eve");
+        EXPECT_FALSE(profiles.Save());
+        EXPECT_EQ(readText(file()), good);
+    }
+
+    // Damaged files are moved aside, numbered, never written over; saves stay as they are.
+    struct Damage {
+        const char* name;
+        std::string bytes;
+        const char* aside;
+    } damages[] = {
+        {"checksum", good.substr(0, good.size() - 1) + static_cast<char>(good.back() ^ 1), ".bad"},
+        {"cut short", good.substr(0, 7), ".bad2"},
+        {"empty", "", ".bad3"},
+    };
+    for (const auto& d : damages) {
+        testing_support::writeFile(file(), d.bytes);
+        ProfilesManager profiles = manager();
+        profiles.Load();
+        EXPECT_TRUE(profiles.Profiles().empty()) << d.name;
+        EXPECT_EQ(readText(file() + d.aside), d.bytes) << d.name;
+        EXPECT_FALSE(testing_support::exists(file())) << d.name;
+        EXPECT_TRUE(log.has("Profiles: file \"" + file() + "\" does not load; kept as \"" + file() + d.aside + "\"")) << d.name;
+        EXPECT_EQ(readText(annSave), "Ann's game") << d.name;
+        // The first start again: Escape takes "Player"; a fresh file is written.
+        profiles.AddCurrentProfile();
+        EXPECT_TRUE(profiles.Save()) << d.name;
+        EXPECT_EQ(readText(file() + d.aside), d.bytes) << d.name;
+        ProfilesManager again = manager();
+        again.Load();
+        ASSERT_EQ(again.Profiles().size(), 1u) << d.name;
+        EXPECT_EQ(again.Profiles()[0].name, "Player") << d.name;
+    }
+
+    // A save left under a new profile's name is moved aside, numbered, and the player starts
+    // fresh; the Escape path's "Player" does the same.
+    ProfilesManager profiles = manager();
+    profiles.Load();
+    testing_support::writeFile(saves + "Cindrel_Zed.save", "old Zed");
+    testing_support::writeFile(saves + "Cindrel_Zed.save.bak", "older Zed");
+    EXPECT_EQ(profiles.CreateProfile("Zed"), ProfilesManager::CreateResult::Created);
+    EXPECT_FALSE(testing_support::exists(saves + "Cindrel_Zed.save"));
+    EXPECT_EQ(readText(saves + "Cindrel_Zed.save.bak"), "older Zed");
+    EXPECT_EQ(readText(saves + "Cindrel_Zed.save.bak2"), "old Zed");
+    EXPECT_TRUE(log.has("Profiles: old save \"" + saves + "Cindrel_Zed.save\" of the new profile \"Zed\" kept as \"" + saves
+        + "Cindrel_Zed.save.bak2\""));
+
+    ProfilesManager first = ProfilesManager("Other", user, saves);
+    first.Load();
+    testing_support::writeFile(saves + "Other_Player.save", "old Player");
+    first.AddCurrentProfile();
+    EXPECT_FALSE(testing_support::exists(saves + "Other_Player.save"));
+    EXPECT_EQ(readText(saves + "Other_Player.save.bak"), "old Player");
+}
+
+} // namespace
