@@ -403,5 +403,6 @@ bool paintCindrel(const std::string& gameData)
     ok = paintCuckooClock(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;
+    ok = paintProfiles(gameData) && ok;
     return ok;
 }

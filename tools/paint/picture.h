@@ -45,3 +45,5 @@ bool paintPanel(const std::string& gameData);
 // The skins of the play screen's message panel and hint balloon, into the GamePanel images
 // (part of paintCindrel).
 bool paintDialogs(const std::string& gameData);
+// The skins of the main menu's profiles dialog, into the Menu images (part of paintCindrel).
+bool paintProfiles(const std::string& gameData);

@@ -58,6 +58,7 @@ protected:
         // What the play screen's dialogs use, loaded as the game loads it.
         engine().locale().loadFile("language:Text/Main.txt");
         aImageManager& images = *engine().images();
+        images.LoadList("images:Menu/_images.list", "Menu");
         images.LoadList("images:GamePanel/_images.list", "GamePanel");
         images.LoadList("language:Images/GamePanel/_images.list", "GamePanel");
         images.LoadList("images:Personages/_images.list", "Personages");

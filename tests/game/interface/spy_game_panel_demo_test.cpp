@@ -45,6 +45,7 @@ protected:
         SetGameAliases(engine().files(), kHome + "/GameData/", settings.getValue("Other", "Language"));
         engine().locale().loadFile("language:Text/Main.txt");
         aImageManager& images = *engine().images();
+        images.AddListToTask("images:Menu/_images.list", "Menu");
         images.AddListToTask("images:GamePanel/_images.list", "GamePanel");
         images.AddListToTask("language:Images/GamePanel/_images.list", "GamePanel");
         images.AddListToTask("images:Personages/_images.list", "Personages");
