@@ -1,0 +1,83 @@
+// CDialogProfiles: the main menu's profiles dialog over the profiles store (ProfilesManager).
+// Three windows of the GUI scripts, direct children of the GUI root, make it:
+//
+//   "profiles_list"           the list: rows (its direct children whose Tag is not 0, in
+//                             creation order; their Tags become their row numbers 0, 1, ...),
+//                             the highlight "selection", and the buttons "new_profile",
+//                             "del_profile" and "close";
+//   "create_new_profile"      the name box "name", the warning "profile_exist", and "btn_ok"
+//                             (Tag not 0) and "btn_cancel" (Tag 0);
+//   "confirm_profile_delete"  the name "name" of the profile to delete, "btn_yes" (Tag not 0)
+//                             and "btn_no" (Tag 0).
+//
+// Its mode: 0 closed, 1 creating the first profile (no profile exists; Escape takes the current
+// one, "Player" on a first start), 2 choosing a profile from the list. The creation and deletion
+// panels open over the list in mode 2 without changing the mode. The owner waits until the mode
+// is 0 again. Every change of the list is saved at once.
+//
+// Main thread only.
+#pragma once
+
+#include "spygame/interface/dialog_base.h"
+
+#include <vector>
+
+class ProfilesManager;
+
+class CDialogProfiles : public CDialogBase {
+public:
+    enum Mode { Closed = 0, CreatingFirst = 1, Choosing = 2 };
+    // The scan codes the creation panel takes from its name box and buttons.
+    static constexpr int kEnter = 28;
+    static constexpr int kEscape = 1;
+
+    // The store must outlive the dialog.
+    CDialogProfiles(const CDialogServices& services, ProfilesManager& profiles);
+
+    // Finds the three windows and their widgets under the GUI root and subscribes the handlers;
+    // every window starts hidden.
+    void Create() override;
+    // Opens the list (not a first time, profiles exist) or, when no profile exists, the creation
+    // panel. False when the dialog was open already or nothing opened (a first time with
+    // profiles).
+    bool ShowDialog(bool firstTime);
+    int GetMode() const { return m_mode; }
+    // The number of rows the list offers: no more profiles can be created.
+    int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+
+    // The creation panel's keys: Enter creates the typed name, Escape cancels (in mode 1 it
+    // takes the current profile). Only while the panel is visible.
+    void CreateProfile(int scanCode);
+
+private:
+    void refreshList();
+    void showCreatePanel();
+    void selectProfile();
+    void moveSelection();
+    void finishCreation();
+    static void bringUp(GUI::Widget* window);
+
+    bool OnNewProfile(const GUI::EventArgs& args);
+    bool OnDelProfile(const GUI::EventArgs& args);
+    bool OnClose(const GUI::EventArgs& args);
+    bool OnRowDown(const GUI::EventArgs& args);
+    bool OnRowDoubleClick(const GUI::EventArgs& args);
+    bool OnCreatePanelButton(const GUI::EventArgs& args);
+    bool OnNameChanged(const GUI::EventArgs& args);
+    bool OnNameKey(const GUI::EventArgs& args);
+    bool OnDeleteButton(const GUI::EventArgs& args);
+
+    ProfilesManager& m_profiles;
+    int m_mode = Closed;
+    GUI::Widget* m_list = nullptr;
+    GUI::Widget* m_create = nullptr;
+    GUI::Widget* m_confirm = nullptr;
+    GUI::Widget* m_selection = nullptr;
+    GUI::Widget* m_newProfile = nullptr;
+    GUI::Widget* m_delProfile = nullptr;
+    GUI::Widget* m_name = nullptr;
+    GUI::Widget* m_exists = nullptr;
+    GUI::Widget* m_ok = nullptr;
+    GUI::Widget* m_deleteName = nullptr;
+    std::vector<GUI::Widget*> m_rows;
+};

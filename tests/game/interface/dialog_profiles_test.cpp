@@ -1,0 +1,341 @@
+// The main menu's profiles dialog driven as a player drives it, over the windows the demo game's
+// scripts build (read from the game's home folder as the game reads them): keys typed into the
+// name box, clicks on the rows and buttons, and after each step the profiles file's bytes, the
+// save files and the log.
+#include "ox3k/app/a_engine.h"
+#include "ox3k/app/a_input_server.h"
+#include "ox3k/gfx/a_image.h"
+#include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/gui/gui_server.h"
+#include "ox3k/platform/input.h"
+#include "ox3k/util/a_file.h"
+#include "ox3k/util/a_options_file.h"
+#include "data_faults.h"
+#include "spygame/base/game_aliases.h"
+#include "spygame/base/profiles.h"
+#include "spygame/base/res_manager.h"
+#include "spygame/interface/dialog_profiles.h"
+#include "temp_dir.h"
+#include "test_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <utility>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using Bytes = std::vector<u8>;
+
+const std::string kHome = CINDREL_HOME;
+
+// The DirectInput codes of the keys the player types here.
+constexpr int kShift = 42;
+const std::map<char, int> kKeyCodes = {{'a', 30}, {'n', 49}, {'l', 38}, {'e', 18}, {' ', 57}};
+
+// The profiles file as it must be: the format word 2, the one record "<profiles>", its checksum,
+// scrambled.
+Bytes profilesFile(const PlayerProfile& current, const std::vector<PlayerProfile>& list)
+{
+    Bytes payload;
+    aByteWriter out(payload);
+    save_player_profile(out, current);
+    out.writeU32(static_cast<u32>(list.size()));
+    for (const PlayerProfile& profile : list)
+        save_player_profile(out, profile);
+    Bytes file;
+    aByteWriter container(file);
+    container.writeU32(2);
+    container.writeU32(1);
+    container.writeString("<profiles>");
+    container.writeU32(static_cast<u32>(payload.size()));
+    container.writeBytes(payload.data(), payload.size());
+    container.writeU32(save_checksum(file.data(), file.size()));
+    save_scramble(file.data(), file.size());
+    return file;
+}
+
+PlayerProfile named(const char* name)
+{
+    PlayerProfile profile;
+    profile.name = name;
+    return profile;
+}
+
+class ProfilesDialogTest : public ::testing::Test {
+protected:
+    ProfilesDialogTest()
+    {
+        std::filesystem::create_directories(dir / "user");
+        std::filesystem::create_directories(dir / "saves");
+        const aOptionsFile settings(kHome + "/Game.ini");
+        SetGameAliases(engine().files(), kHome + "/GameData/", settings.getValue("Other", "Language"));
+        engine().locale().loadFile("language:Text/Main.txt");
+        aImageManager& images = *engine().images();
+        const std::pair<const char*, const char*> lists[] = {{"images:Menu/_images.list", "Menu"},
+            {"language:Images/Menu/_images.list", "Menu"}, {"images:GamePanel/_images.list", "GamePanel"},
+            {"language:Images/GamePanel/_images.list", "GamePanel"}, {"images:Personages/_images.list", "Personages"},
+            {"images:LoadingScreen/_images.list", "LoadingScreen"}, {"language:Images/LoadingScreen/_images.list", "LoadingScreen"}};
+        for (const auto& [list, group] : lists)
+            images.LoadList(list, group);
+        gui.load("gui:LoadingScreen.agui");
+        gui.InitializeWidgets();
+        gui.load("gui:index.agui");
+        gui.InitializeWidgets();
+        widget("LoadingScreen")->SetVisible(false);
+        dialog.Create();
+    }
+    ~ProfilesDialogTest() override { file_closeArchives(); }
+
+    aEngine& engine() { return test.engine; }
+    GUI::Widget* widget(const std::string& name) { return gui.GetRoot()->GetChild(name, true); }
+    GUI::Widget* in(const char* window, const char* name) { return widget(window)->GetChild(name, true); }
+    // The mouse cursors come with the main menu's own script, not read here.
+    static bool isCursorLine(const std::string& line) { return line.rfind("Server::GetMouseCursor", 0) == 0; }
+    Lines faults()
+    {
+        Lines lines = game_testing::newDataFaults(dir / "test.log", m_seen);
+        std::erase_if(lines, isCursorLine);
+        return lines;
+    }
+    Lines logged()
+    {
+        const Lines all = testing_support::logMessages(dir / "test.log");
+        Lines fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(m_logged, all.size())), all.end());
+        m_logged = all.size();
+        std::erase_if(fresh, isCursorLine);
+        return fresh;
+    }
+    Bytes file() const
+    {
+        const auto text = testing_support::readFile(profiles.GetFileName());
+        return text ? Bytes(text->begin(), text->end()) : Bytes();
+    }
+
+    // One frame at a fixed step: the keys and buttons down, the pointer at (x, y).
+    void frame(int x, int y, std::vector<int> keys = {}, bool button = false)
+    {
+        std::fill(std::begin(test.input->keys), std::end(test.input->keys), u8{0});
+        for (const int key : keys)
+            test.input->keys[key] = 0x80;
+        test.input->pressOrder.assign(keys.begin(), keys.end());
+        test.input->mouse.buttons[0] = button ? 0x80 : 0;
+        test.input->cursorX = x;
+        test.input->cursorY = y;
+        engine().input()->update();
+        gui.Update(0.02f);
+    }
+    void click(GUI::Widget* target, int times = 1)
+    {
+        ASSERT_NE(target, nullptr);
+        const aRect16 area = target->GetAbsoluteRect();
+        const int x = area.x + area.width / 2, y = area.y + area.height / 2;
+        frame(x, y);
+        for (int i = 0; i < times; ++i) {
+            frame(x, y, {}, true);
+            frame(x, y);
+        }
+    }
+    void press(int key, bool shift = false)
+    {
+        std::vector<int> keys = {key};
+        if (shift)
+            keys.insert(keys.begin(), kShift);
+        frame(0, 0, keys);
+        frame(0, 0);
+    }
+    void type(const std::string& text)
+    {
+        for (const char c : text) {
+            const bool upper = c >= 'A' && c <= 'Z';
+            press(kKeyCodes.at(upper ? static_cast<char>(c - 'A' + 'a') : c), upper);
+        }
+    }
+    std::u16string rowText(int row) { return in("profiles_list", ("row" + std::to_string(row + 1)).c_str())->GetText(); }
+    bool shown(const char* name) { return widget(name)->IsVisible(true); }
+
+    testing_support::TempDir dir;
+    testing_support::TestEngine test;
+    GUI::Server& gui{start()};
+    CResManager hub{test.engine};
+    CDialogServices services{gui, hub, test.engine.input()};
+    ProfilesManager profiles{"Cindrel", dir / "user/", dir / "saves/"};
+    CDialogProfiles dialog{services, profiles};
+
+private:
+    GUI::Server& start()
+    {
+        engine().openLog(dir / "test.log");
+        if (!test.startGraphics(1024, 768))
+            throw std::runtime_error("the graph server did not start");
+        engine().startResources();
+        engine().startInput();
+        return engine().startGui();
+    }
+    std::size_t m_seen = 0;
+    std::size_t m_logged = 0;
+};
+
+TEST_F(ProfilesDialogTest, TheScriptsHoldEveryWidgetWithItsTagsAndSkins)
+{
+    EXPECT_EQ(faults(), Lines{});
+    EXPECT_EQ(dialog.GetRowCount(), 4);
+    for (const char* window : {"profiles_list", "create_new_profile", "confirm_profile_delete"}) {
+        EXPECT_EQ(gui.GetRoot()->GetChild(window, false), widget(window)) << window << " is a direct child of the root";
+        EXPECT_FALSE(shown(window)) << window;
+    }
+    // The handlers tell the buttons apart by their Tags.
+    EXPECT_NE(in("create_new_profile", "btn_ok")->GetTag(), 0);
+    EXPECT_EQ(in("create_new_profile", "btn_cancel")->GetTag(), 0);
+    EXPECT_NE(in("confirm_profile_delete", "btn_yes")->GetTag(), 0);
+    EXPECT_EQ(in("confirm_profile_delete", "btn_no")->GetTag(), 0);
+    // Each button's strip holds its four looks at the button's size.
+    const std::pair<const char*, const char*> buttons[] = {{"profiles_list", "new_profile"}, {"profiles_list", "del_profile"},
+        {"profiles_list", "close"}, {"create_new_profile", "btn_ok"}, {"create_new_profile", "btn_cancel"},
+        {"confirm_profile_delete", "btn_yes"}, {"confirm_profile_delete", "btn_no"}};
+    for (const auto& [window, name] : buttons) {
+        GUI::Widget* button = in(window, name);
+        const aImage* strip = engine().images()->GetImage(button->Get("image"));
+        ASSERT_NE(strip, nullptr) << name;
+        EXPECT_EQ(strip->height(), 4 * button->GetHeight()) << name;
+        EXPECT_EQ(strip->width(), button->GetWidth()) << name;
+    }
+    EXPECT_EQ(faults(), Lines{});
+}
+
+TEST_F(ProfilesDialogTest, APlayerCreatesChoosesAndDeletesProfiles)
+{
+    logged();  // the start of the engine and the scripts
+    profiles.Load();
+    const std::string path = dir / "user/Cindrel_profiles.dat";
+    EXPECT_EQ(logged(), (Lines{"file_readFullAndMalloc. Error open file: " + path, "SaveLoadSystem: file \"" + path + "\" load failed!",
+                            "Profiles list"}));
+    faults();  // a first start has no profiles file
+    // A first start: the creation panel opens with the focus in the name box.
+    EXPECT_TRUE(dialog.ShowDialog(true));
+    EXPECT_EQ(dialog.GetMode(), CDialogProfiles::CreatingFirst);
+    EXPECT_TRUE(shown("create_new_profile"));
+    EXPECT_FALSE(shown("profiles_list"));
+    EXPECT_FALSE(dialog.ShowDialog(true)) << "open already";
+
+    type("  Ann  ");
+    EXPECT_EQ(in("create_new_profile", "name")->GetText(), u"  Ann  ");
+    press(CDialogProfiles::kEnter);
+    EXPECT_EQ(dialog.GetMode(), CDialogProfiles::Closed);
+    EXPECT_FALSE(shown("create_new_profile"));
+    EXPECT_EQ(profiles.Current().name, "Ann");
+    EXPECT_EQ(file(), profilesFile(named("Ann"), {named("Ann")}));
+    EXPECT_EQ(logged(), Lines{"Created new profile \"Ann\""});
+
+    // The list: one row, the selection on it, the last profile not deletable.
+    EXPECT_TRUE(dialog.ShowDialog(false));
+    EXPECT_EQ(dialog.GetMode(), CDialogProfiles::Choosing);
+    EXPECT_TRUE(shown("profiles_list"));
+    EXPECT_EQ(rowText(0), u"Ann");
+    EXPECT_FALSE(in("profiles_list", "row2")->IsVisible(true));
+    EXPECT_TRUE(in("profiles_list", "selection")->IsVisible(true));
+    EXPECT_EQ(in("profiles_list", "selection")->GetArea(), in("profiles_list", "row1")->GetArea());
+    EXPECT_TRUE(in("profiles_list", "new_profile")->IsEnabled(true));
+    EXPECT_FALSE(in("profiles_list", "del_profile")->IsEnabled(true));
+
+    // "ann" is Ann: the warning shows and nothing is created.
+    click(in("profiles_list", "new_profile"));
+    EXPECT_TRUE(shown("create_new_profile"));
+    EXPECT_FALSE(in("create_new_profile", "btn_ok")->IsEnabled(true)) << "nothing typed yet";
+    type("ann");
+    EXPECT_TRUE(in("create_new_profile", "btn_ok")->IsEnabled(true));
+    click(in("create_new_profile", "btn_ok"));
+    EXPECT_TRUE(in("create_new_profile", "profile_exist")->IsVisible(true));
+    EXPECT_TRUE(shown("create_new_profile"));
+    EXPECT_EQ(profiles.Profiles().size(), 1u);
+    type(" ");
+    EXPECT_FALSE(in("create_new_profile", "profile_exist")->IsVisible(true)) << "typing hides the warning";
+    click(in("create_new_profile", "btn_cancel"));
+    EXPECT_FALSE(shown("create_new_profile"));
+    EXPECT_EQ(dialog.GetMode(), CDialogProfiles::Choosing);
+    EXPECT_EQ(logged(), Lines{});
+
+    // "Ann Lee" is created from the open list and becomes the chosen one.
+    click(in("profiles_list", "new_profile"));
+    type("Ann Lee");
+    press(CDialogProfiles::kEnter);
+    EXPECT_FALSE(shown("create_new_profile"));
+    EXPECT_EQ(rowText(1), u"Ann Lee");
+    EXPECT_EQ(in("profiles_list", "selection")->GetArea(), in("profiles_list", "row2")->GetArea());
+    EXPECT_TRUE(in("profiles_list", "del_profile")->IsEnabled(true));
+    EXPECT_EQ(file(), profilesFile(named("Ann Lee"), {named("Ann"), named("Ann Lee")}));
+    EXPECT_EQ(logged(), Lines{"Created new profile \"Ann Lee\""});
+    EXPECT_EQ(profiles.GetSaveFileName(profiles.Profiles()[1]), dir / "saves/Cindrel_Ann+%20+Lee.save");
+
+    // A double-click on Ann chooses her and closes the dialog.
+    click(in("profiles_list", "row1"), 2);
+    EXPECT_EQ(dialog.GetMode(), CDialogProfiles::Closed);
+    EXPECT_FALSE(shown("profiles_list"));
+    EXPECT_EQ(profiles.Current().name, "Ann");
+
+    // Deleting Ann Lee: "no" keeps her, "yes" deletes her and her save, not Ann's.
+    testing_support::writeFile(dir / "saves/Cindrel_Ann+%20+Lee.save", "Lee's game");
+    testing_support::writeFile(dir / "saves/Cindrel_Ann.save", "Ann's game");
+    EXPECT_TRUE(dialog.ShowDialog(false));
+    EXPECT_EQ(file(), profilesFile(named("Ann"), {named("Ann"), named("Ann Lee")}));
+    click(in("profiles_list", "row2"));
+    EXPECT_EQ(profiles.GetCurrentIndex(), 1);
+    EXPECT_EQ(in("profiles_list", "selection")->GetArea(), in("profiles_list", "row2")->GetArea());
+    click(in("profiles_list", "del_profile"));
+    EXPECT_TRUE(shown("confirm_profile_delete"));
+    EXPECT_EQ(in("confirm_profile_delete", "name")->GetText(), u"Ann Lee");
+    click(in("confirm_profile_delete", "btn_no"));
+    EXPECT_FALSE(shown("confirm_profile_delete"));
+    EXPECT_EQ(profiles.Profiles().size(), 2u);
+    click(in("profiles_list", "del_profile"));
+    click(in("confirm_profile_delete", "btn_yes"));
+    EXPECT_FALSE(shown("confirm_profile_delete"));
+    EXPECT_FALSE(in("profiles_list", "row2")->IsVisible(true));
+    EXPECT_EQ(in("profiles_list", "selection")->GetArea(), in("profiles_list", "row1")->GetArea());
+    EXPECT_FALSE(testing_support::exists(dir / "saves/Cindrel_Ann+%20+Lee.save"));
+    EXPECT_EQ(testing_support::readFile(dir / "saves/Cindrel_Ann.save"), "Ann's game");
+    EXPECT_EQ(file(), profilesFile(named("Ann"), {named("Ann")}));
+    EXPECT_EQ(logged(), Lines{"Profile \"Ann Lee\" deleted"});
+
+    click(in("profiles_list", "close"));
+    EXPECT_EQ(dialog.GetMode(), CDialogProfiles::Closed);
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// Escape on a first start takes "Player" with the defaults; a save left under that name is moved
+// aside, not taken over. Once every row is used, no more profiles can be created.
+TEST_F(ProfilesDialogTest, EscapeOnAFirstStartTakesPlayerAndTheRowsLimitTheList)
+{
+    testing_support::writeFile(dir / "saves/Cindrel_Player.save", "somebody's game");
+    profiles.Load();
+    ASSERT_TRUE(dialog.ShowDialog(true));
+    press(CDialogProfiles::kEscape);
+    EXPECT_EQ(dialog.GetMode(), CDialogProfiles::Closed);
+    EXPECT_FALSE(shown("create_new_profile"));
+    EXPECT_EQ(file(), profilesFile(PlayerProfile{}, {PlayerProfile{}}));
+    EXPECT_FALSE(testing_support::exists(dir / "saves/Cindrel_Player.save"));
+    EXPECT_EQ(testing_support::readFile(dir / "saves/Cindrel_Player.save.bak"), "somebody's game");
+    EXPECT_FALSE(dialog.ShowDialog(true)) << "a first time with profiles opens nothing";
+
+    ASSERT_TRUE(dialog.ShowDialog(false));
+    for (const char* name : {"Ann", "Lee", "Ella"}) {
+        EXPECT_TRUE(in("profiles_list", "new_profile")->IsEnabled(true)) << name;
+        click(in("profiles_list", "new_profile"));
+        type(name);
+        press(CDialogProfiles::kEnter);
+    }
+    EXPECT_EQ(rowText(3), u"Ella");
+    EXPECT_FALSE(in("profiles_list", "new_profile")->IsEnabled(true));
+    // Escape from the open list only hides the panel.
+    dialog.CreateProfile(CDialogProfiles::kEscape);
+    EXPECT_EQ(profiles.Profiles().size(), 4u);
+    EXPECT_EQ(dialog.GetMode(), CDialogProfiles::Choosing);
+}
+
+} // namespace
