@@ -114,7 +114,7 @@ ProfilesManager::ProfilesManager(std::string appName, std::string userFolder, st
 {
 }
 
-void ProfilesManager::Load()
+bool ProfilesManager::Load()
 {
     m_profiles.clear();
     m_currentIndex = -1;
@@ -142,6 +142,7 @@ void ProfilesManager::Load()
     a_log("Profiles list");
     for (std::size_t i = 0; i < m_profiles.size(); ++i)
         a_log("%c %s", static_cast<i32>(i) == m_currentIndex ? '*' : ' ', m_profiles[i].name.c_str());
+    return loaded;
 }
 
 bool ProfilesManager::Save(bool choosing)
