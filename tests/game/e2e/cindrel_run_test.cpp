@@ -128,6 +128,9 @@ TEST_F(CindrelRun, LoadsTheSharedListsAndEnds)
         EXPECT_NE(text.find(line), std::string::npos) << line;
     EXPECT_EQ(text.find("Error"), std::string::npos) << text;
     EXPECT_EQ(text.find("Cannot find"), std::string::npos) << text;
+    // The profiles are read at the start (none on a first start) and written at the end.
+    EXPECT_NE(text.find("\tProfiles list\n"), std::string::npos) << text;
+    EXPECT_TRUE(fs::exists(dir / "data/Pellumbra/Cindrel/Cindrel_profiles.dat"));
 
     const std::string data = fs::path(CINDREL).parent_path() / "GameData";
     int images = 0;

@@ -214,9 +214,7 @@ TEST_F(ProfilesDialogTest, APlayerCreatesChoosesAndDeletesProfiles)
     logged();  // the start of the engine and the scripts
     profiles.Load();
     const std::string path = dir / "user/Cindrel_profiles.dat";
-    EXPECT_EQ(logged(), (Lines{"file_readFullAndMalloc. Error open file: " + path, "SaveLoadSystem: file \"" + path + "\" load failed!",
-                            "Profiles list"}));
-    faults();  // a first start has no profiles file
+    EXPECT_EQ(logged(), (Lines{"Profiles: no file \"" + path + "\" yet", "Profiles list"}));
     // A first start: the creation panel opens with the focus in the name box.
     EXPECT_TRUE(dialog.ShowDialog(true));
     EXPECT_EQ(dialog.GetMode(), CDialogProfiles::CreatingFirst);

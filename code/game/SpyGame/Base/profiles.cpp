@@ -122,7 +122,10 @@ bool ProfilesManager::Load()
     const bool exists = file_isExistOnDisk(m_fileName);
     bool loaded = false;
     SaveLoadSystem system;
-    if (system.BeginLoad(m_fileName, kFormat)) {
+    // A first start has no file: nothing failed, so nothing is logged as failing.
+    if (!exists)
+        a_log("Profiles: no file \"%s\" yet", m_fileName.c_str());
+    else if (system.BeginLoad(m_fileName, kFormat)) {
         loaded = system.LoadEntity(*this);
         (void)system.Finish();
     }

@@ -27,6 +27,7 @@
 #include "ox3k/util/a_timer.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/game_ini.h"
+#include "spygame/base/profiles.h"
 #include "spygame/base/res_loader.h"
 #include "spygame/base/res_manager.h"
 
@@ -73,6 +74,9 @@ public:
         aFileServer& files = getFileServer();
         SetGameAliases(files, "home:GameData/", m_settings.GetLanguage());
         m_cmdLine = std::make_unique<aCmdLine>(getCommandLine());
+        // From here on the current profile exists.
+        m_profiles = std::make_unique<ProfilesManager>(getName(), getUserDataFolder(), getSaveFolder());
+        m_profiles->Load();
 
         // The window mode will be the player profile's; until profiles exist the game runs in a
         // window.
@@ -151,10 +155,15 @@ public:
 
     int Shutdown() override
     {
+        // Saved only once loaded: a start that failed before writes nothing over the players'
+        // file.
+        if (m_profiles)
+            (void)m_profiles->Save();
         // What uses the services goes before them.
         m_loader.reset();
         m_hub.reset();
         m_cmdLine.reset();
+        m_profiles.reset();
         return aApplication::Shutdown();
     }
 
@@ -219,6 +228,7 @@ private:
 
     CGameIni m_settings;
     std::unique_ptr<aCmdLine> m_cmdLine;
+    std::unique_ptr<ProfilesManager> m_profiles;
     std::unique_ptr<CResManager> m_hub;
     std::unique_ptr<CResLoader> m_loader;
     aTimer m_frameClock;
