@@ -250,6 +250,21 @@ TEST_F(ProfilesFixture, PlayerDataSurvivesEveryFault)
         EXPECT_EQ(again.Profiles()[0].name, "Player") << d.name;
     }
 
+    // A damaged file that cannot be moved aside (every name beside it taken) is kept and never
+    // written over.
+    testing_support::writeFile(file(), "damaged");
+    for (int number = 1; number <= 1000; ++number)
+        testing_support::writeFile(file() + ".bad" + (number > 1 ? std::to_string(number) : ""), "taken");
+    {
+        ProfilesManager kept = manager();
+        EXPECT_FALSE(kept.Load());
+        kept.AddCurrentProfile();
+        EXPECT_FALSE(kept.Save());
+        EXPECT_EQ(readText(file()), "damaged");
+        EXPECT_TRUE(log.has("Profiles: not saved over \"" + file() + "\", which did not load"));
+    }
+    std::filesystem::remove(file());
+
     // A save left under a new profile's name is moved aside, numbered, and the player starts
     // fresh; the Escape path's "Player" does the same.
     ProfilesManager profiles = manager();
