@@ -305,6 +305,11 @@ TEST_F(DialogDataTest, EveryButtonStoryCardAndEvidenceDialogWorksOnTheScript)
         EXPECT_EQ(box.width, portrait->width());
         EXPECT_GE(box.x, 0);
         EXPECT_LE(box.y + box.height, 768);
+        // Whatever the layout made of the window, its button stays inside it.
+        const aRect16 shown = evidence.GetRect();
+        const aRect16 button = window("InvEvidence")->GetChild("Continue", true)->GetArea();
+        EXPECT_GE(button.y, 0);
+        EXPECT_LE(button.y + button.height, shown.height);
     }
     EXPECT_EQ(faults(), Lines{});
 }
