@@ -1,6 +1,8 @@
 // The skins of the play screen's message panel and hint balloon: a parchment sheet in a brass
 // rim for the message (cut in nine by its style, so its corners stay round at any size), its
-// round close button in three looks, and the dark ink-coloured balloon of the hints.
+// round close button in three looks, and the dark ink-coloured balloon of the hints. Also the
+// frame of the play screen's other dialogs (dark wood in a brass rim, cut in nine as well) and
+// their plain wide button in three looks, whose caption is text.
 #include "picture.h"
 
 #include "command_line.h"
@@ -51,6 +53,39 @@ Picture closeButton()
     return p;
 }
 
+// Dark wood whose grain runs across the frame, in a doubled brass rim.
+Picture dialogFrame()
+{
+    Picture p = plate(48, 48, 10, 3, rgba(0, 0, 0), rgba(190, 148, 70));
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            if (p.at(x, y) != rgba(0, 0, 0))
+                continue;
+            const bool innerLine = x == 6 || y == 6 || x == p.width - 7 || y == p.height - 7;
+            const int grain = static_cast<int>(5 * std::sin(y * 1.3 + 2 * std::sin(x * 0.15)));
+            p.at(x, y) = innerLine ? rgba(120, 92, 44) : rgba(58 + grain, 38 + grain, 24 + grain, 240);
+        }
+    }
+    return p;
+}
+
+// The wide caption button, 140 x 40: a brass-rimmed plate in the looks normal, pushed (darker)
+// and hover (brighter), side by side.
+Picture dialogButton()
+{
+    constexpr int kWidth = 140, kHeight = 40;
+    Picture p(kWidth * 3, kHeight);
+    const int tones[3] = {0, -30, 24};
+    for (int look = 0; look < 3; ++look) {
+        const int t = tones[look];
+        const Picture face = plate(kWidth, kHeight, 9, 2.5, rgba(92 + t, 58 + t, 32 + t), rgba(204 + t, 162 + t, 82 + t));
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                p.at(look * kWidth + x, y) = face.argb[static_cast<std::size_t>(y * kWidth + x)];
+    }
+    return p;
+}
+
 } // namespace
 
 bool paintDialogs(const std::string& gameData)
@@ -62,5 +97,7 @@ bool paintDialogs(const std::string& gameData)
     ok = writePng(panel + "message_close.png", closeButton()) && ok;
     // The balloon: ink with a thin brass line, nearly opaque, cut in nine by 8-pixel parts.
     ok = writePng(panel + "hint_frame.png", plate(24, 24, 7, 1.5, rgba(28, 22, 18, 235), rgba(214, 172, 84))) && ok;
+    ok = writePng(panel + "dialog_frame.png", dialogFrame()) && ok;
+    ok = writePng(panel + "dialog_button.png", dialogButton()) && ok;
     return ok;
 }

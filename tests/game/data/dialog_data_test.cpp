@@ -15,14 +15,19 @@
 #include "ox3k/util/a_options_file.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/res_manager.h"
+#include "spygame/interface/button_dialogs.h"
+#include "spygame/interface/card_dialogs.h"
 #include "spygame/interface/dialog_hint.h"
 #include "spygame/interface/dialog_message.h"
+#include "spygame/interface/text_dialogs.h"
 #include "temp_dir.h"
 #include "test_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +168,149 @@ TEST_F(DialogDataTest, TheHintBalloonFindsItsWindowTextSkinAndSound)
         EXPECT_GT(text->GetHeight(), 10);
         EXPECT_LT(text->GetHeight(), 30);
         EXPECT_EQ(area.y + area.height, 400 - 2);
+    }
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The play screen's other dialogs: each window is there, hidden, on the screen, with every
+// widget its dialog names (texts with a font, pictures where pictures go, buttons that can be
+// clicked); each dialog is created, filled as its owner fills it, shown, drawn and hidden.
+TEST_F(DialogDataTest, EveryButtonStoryCardAndEvidenceDialogWorksOnTheScript)
+{
+    EXPECT_EQ(faults(), Lines{});
+    const CDialogServices services{*gui, *hub, engine().input()};
+    aImage* portrait = engine().images()->GetImage("orvek", "Personages");
+    ASSERT_NE(portrait, nullptr);
+
+    struct Case {
+        const char* window;
+        std::vector<const char*> buttons, texts, images, others;
+    } const cases[] = {
+        {"InGameMenu", {"resume", "options", "exit", "help"}, {}, {}, {}},
+        {"ConfirmSaveExit", {"btn_yes", "btn_no"}, {}, {}, {}},
+        {"SolveConfirm", {"Yes", "No"}, {}, {}, {}},
+        {"BonusConfirm", {"Yes", "No"}, {}, {}, {}},
+        {"MessageMultiClick", {"Ok"}, {}, {}, {}},
+        {"MessageOutOfTime", {"Ok"}, {}, {}, {}},
+        {"LocFinish", {"Ok"}, {"text"}, {}, {}},
+        {"SearchFinish", {"Ok"}, {"text"}, {}, {}},
+        {"PickItem", {"Continue"}, {"text"}, {}, {}},
+        {"PersonagesHelp", {"Continue"}, {}, {}, {}},
+        {"EventForItem", {"Continue"}, {"text"}, {"NPC"}, {}},
+        {"ItemIdent", {"Continue"}, {"text"}, {"NPC", "IdentItem"}, {"DialogWindow"}},
+        {"PhoneCall", {"Continue"}, {"text"}, {"LeftPers", "RightPers"}, {"DialogWindow", "over_style"}},
+        {"InvCard", {"Continue"}, {}, {"InvCardArea"}, {}},
+        {"InvCardInCluesRoom", {"Continue"}, {}, {"InvCardArea"}, {}},
+        {"InvEvidence", {"Continue"}, {"text"}, {"item_box"}, {"panel", "over_style", "text_window", "text_window_over_style"}},
+        {"InvEvidenceInCluesRoom", {"Continue"}, {"text"}, {"item_box"}, {"panel", "over_style", "text_window", "text_window_over_style"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        GUI::Widget* w = window(c.window);
+        ASSERT_NE(w, nullptr);
+        EXPECT_FALSE(w->IsVisible(true));
+        const aRect16 area = w->GetAbsoluteRect();
+        EXPECT_GE(area.x, 0);
+        EXPECT_GE(area.y, 0);
+        EXPECT_LE(area.x + area.width, 1024);
+        EXPECT_LE(area.y + area.height, 768);
+        for (const char* name : c.buttons) {
+            auto* button = dynamic_cast<GUI::ImageButton*>(w->GetChild(name, true));
+            ASSERT_NE(button, nullptr) << name;
+            EXPECT_FALSE(button->GetText().empty()) << name;
+            EXPECT_FALSE(button->IsStatic()) << name;
+        }
+        for (const char* name : c.texts) {
+            auto* text = dynamic_cast<GUI::StaticText*>(w->GetChild(name, true));
+            ASSERT_NE(text, nullptr) << name;
+            EXPECT_NE(text->GetFont(true), nullptr) << name;
+        }
+        for (const char* name : c.images)
+            EXPECT_NE(dynamic_cast<GUI::StaticImage*>(w->GetChild(name, true)), nullptr) << name;
+        for (const char* name : c.others)
+            EXPECT_NE(w->GetChild(name, true), nullptr) << name;
+    }
+    // Yes and no told apart by their Tag.
+    EXPECT_NE(window("ConfirmSaveExit")->GetChild("btn_yes", true)->GetTag(), 0);
+    EXPECT_EQ(window("ConfirmSaveExit")->GetChild("btn_no", true)->GetTag(), 0);
+
+    // Each dialog filled as its owner fills it, then shown, drawn and hidden.
+    const auto run = [&](CDialogBase& dialog, const std::function<void()>& fill) {
+        dialog.Create();
+        fill();
+        dialog.Show();
+        gui->Update(1.0f / 16);
+        gui->Render();
+        EXPECT_TRUE(dialog.IsVisible());
+        EXPECT_EQ(dialog.GetState(), 2);
+        dialog.Hide();
+    };
+    const auto nothing = [] {};
+    CDialogInGameMenu menu(services);
+    CDialogConfirmSaveExit saveExit(services);
+    CDialogSolveConfirm solve(services);
+    CDialogBonusConfirm bonus(services);
+    CDialogMultiClick multiClick(services);
+    CDialogOutOfTime outOfTime(services);
+    CDialogLocFinish locFinish(services);
+    CDialogSearchFinish searchFinish(services);
+    CDialogPickItem pick(services);
+    CDialogHelpPers helpPers(services);
+    for (CDialogBase* dialog : std::initializer_list<CDialogBase*>{&menu, &saveExit, &solve, &bonus, &multiClick, &outOfTime, &helpPers})
+        run(*dialog, nothing);
+    run(locFinish, [&] { locFinish.SetTextFromTable("dlg_loc_finish", ""); });
+    run(searchFinish, [&] { searchFinish.SetText(u""); });
+    run(pick, [&] { pick.SetTextFromTable("msg_key_found", ""); });
+
+    CDialogEventForItem event(services);
+    run(event, [&] {
+        event.SetText("msg_key_found");
+        event.SetNpcImage(portrait);
+    });
+    CDialogItemIdent ident(services);
+    run(ident, [&] {
+        ident.SetText("dlg_item_ident");
+        ident.SetNpcImage(portrait);
+    });
+    const aRect16 itemPlace = ident.GetItemRect();
+    EXPECT_GT(itemPlace.width, 0);
+    EXPECT_LE(itemPlace.x + itemPlace.width, 1024);
+
+    CDialogPhoneCall call(services);
+    run(call, [&] {
+        call.SetText("dlg_phone_call");
+        call.SetLeftPortrait(portrait);
+        call.SetRightPortrait(portrait);
+    });
+    {
+        // The call's text fits its box, whose bottom stays where the script put it.
+        GUI::Widget* box = window("PhoneCall")->GetChild("DialogWindow", true);
+        auto* text = dynamic_cast<GUI::StaticText*>(box->GetChild("text", true));
+        EXPECT_EQ(box->GetY() + box->GetHeight(), 680);
+        EXPECT_GE(text->GetHeight() + 0.5f, text->GetTextHeight());
+        EXPECT_GT(text->GetHeight(), 20);
+    }
+
+    CDialogInvCard card(services);
+    CDialogInvCardInCluesRoom cardInClues(services);
+    run(card, [&] { card.SetCardImage(portrait); });
+    run(cardInClues, [&] { cardInClues.SetCardImage(portrait); });
+
+    CDialogPickEvidence evidence(services);
+    CDialogInvEvidenceInCluesRoom evidenceInClues(services);
+    run(evidence, [&] { evidence.ShowItem(portrait, u"A small brass key, warm as if somebody had held it a long while."); });
+    run(evidenceInClues, [&] { evidenceInClues.ShowItem(portrait, u""); });
+    {
+        // The evidence window stays on the screen around the picture.
+        const aRect16 box = evidence.GetItemBoxRect();
+        EXPECT_EQ(box.width, portrait->width());
+        EXPECT_GE(box.x, 0);
+        EXPECT_LE(box.y + box.height, 768);
+        // Whatever the layout made of the window, its button stays inside it.
+        const aRect16 shown = evidence.GetRect();
+        const aRect16 button = window("InvEvidence")->GetChild("Continue", true)->GetArea();
+        EXPECT_GE(button.y, 0);
+        EXPECT_LE(button.y + button.height, shown.height);
     }
     EXPECT_EQ(faults(), Lines{});
 }

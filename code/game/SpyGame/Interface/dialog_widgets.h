@@ -1,0 +1,38 @@
+// Small helpers of the dialogs that lay out widgets nested in their windows.
+#pragma once
+
+#include "ox3k/gui/gui_static_text.h"
+#include "ox3k/gui/gui_widget.h"
+#include "ox3k/util/a_log.h"
+
+#include <string>
+
+namespace dialog_widgets {
+
+// The descendant of the parent by name (recursive), or null; a missing one is logged as the
+// base dialog logs its own look-ups (quietly null when the parent itself is missing).
+inline GUI::Widget* findIn(GUI::Widget* parent, const char* name, const char* window)
+{
+    if (!parent)
+        return nullptr;
+    GUI::Widget* widget = parent->GetChild(name, true);
+    if (!widget)
+        a_log("CDialogBase: widget '%s' not found in window '%s'!", name, window);
+    return widget;
+}
+
+// The height of the widget's laid-out text, rounded to whole pixels; a widget that lays out no
+// text keeps its own height.
+inline int textHeight(GUI::Widget& widget)
+{
+    if (auto* text = dynamic_cast<GUI::StaticText*>(&widget))
+        return static_cast<int>(text->GetTextHeight() + 0.5f);
+    return widget.GetHeight();
+}
+
+inline aRect16 rect(int x, int y, int width, int height)
+{
+    return aRect16{static_cast<i16>(x), static_cast<i16>(y), static_cast<u16>(width), static_cast<u16>(height)};
+}
+
+} // namespace dialog_widgets
