@@ -20,6 +20,8 @@
 #include "spygame/interface/dialog_hint.h"
 #include "spygame/interface/dialog_message.h"
 #include "spygame/interface/text_dialogs.h"
+#include "data_faults.h"
+#include "play_screen.h"
 #include "temp_dir.h"
 #include "test_engine.h"
 
@@ -38,43 +40,21 @@ using Lines = std::vector<std::string>;
 
 const std::string kHome = CINDREL_HOME;
 
-// Log lines that report a fault of the data: a missing file, key, image, sound, font, style or
-// widget, a bad line. The test machine's own lines (no sound device) are not.
-bool isFault(const std::string& line)
-{
-    if (line == "aSound. Initialization failed, forcing no sound!" || line.rfind("aGraphServer. ", 0) == 0)
-        return false;
-    static const char* const kWords[] = {"rror", "annot", "not found", "failed", "Incorrect", "already", "Unknown"};
-    return std::any_of(std::begin(kWords), std::end(kWords), [&](const char* word) { return line.find(word) != std::string::npos; });
-}
-
 class DialogDataTest : public ::testing::Test {
 protected:
     DialogDataTest()
     {
         engine().openLog(dir / "test.log");
-        const aOptionsFile settings(kHome + "/Game.ini");
-        SetGameAliases(engine().files(), kHome + "/GameData/", settings.getValue("Other", "Language"));
         test.startGraphics(1024, 768);
         engine().startResources();
         engine().startSound();
         engine().startInput();
         hub = std::make_unique<CResManager>(engine());
         // What the play screen's dialogs use, loaded as the game loads it.
-        engine().locale().loadFile("language:Text/Main.txt");
-        aImageManager& images = *engine().images();
-        images.LoadList("images:Menu/_images.list", "Menu");
-        images.LoadList("images:GamePanel/_images.list", "GamePanel");
-        images.LoadList("language:Images/GamePanel/_images.list", "GamePanel");
-        images.LoadList("images:Personages/_images.list", "Personages");
-        images.LoadList("images:LoadingScreen/_images.list", "LoadingScreen");
-        images.LoadList("language:Images/LoadingScreen/_images.list", "LoadingScreen");
+        game_testing::loadPlayScreenResources(engine(), kHome);
         engine().sounds()->LoadList("sounds:_sounds.list", "");
         gui = &engine().startGui();
-        gui->load("gui:LoadingScreen.agui");
-        gui->InitializeWidgets();
-        gui->load("gui:index.agui");
-        gui->InitializeWidgets();
+        game_testing::readPlayScreenScripts(*gui);
     }
     ~DialogDataTest() override
     {
@@ -84,16 +64,7 @@ protected:
     }
 
     aEngine& engine() { return test.engine; }
-    Lines faults()
-    {
-        const Lines all = testing_support::logMessages(dir / "test.log");
-        Lines fresh;
-        for (std::size_t i = m_seen; i < all.size(); ++i)
-            if (isFault(all[i]) || all[i].rfind("CDialogBase", 0) == 0)
-                fresh.push_back(all[i]);
-        m_seen = all.size();
-        return fresh;
-    }
+    Lines faults() { return game_testing::newDataFaults(dir / "test.log", m_seen); }
     GUI::Widget* window(const char* name) { return gui->GetRoot()->GetChild(name, true); }
 
     testing_support::TempDir dir;

@@ -11,6 +11,7 @@
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_options_file.h"
 #include "data_faults.h"
+#include "play_screen.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/profiles.h"
 #include "spygame/base/res_manager.h"
@@ -74,20 +75,8 @@ protected:
     {
         std::filesystem::create_directories(dir / "user");
         std::filesystem::create_directories(dir / "saves");
-        const aOptionsFile settings(kHome + "/Game.ini");
-        SetGameAliases(engine().files(), kHome + "/GameData/", settings.getValue("Other", "Language"));
-        engine().locale().loadFile("language:Text/Main.txt");
-        aImageManager& images = *engine().images();
-        const std::pair<const char*, const char*> lists[] = {{"images:Menu/_images.list", "Menu"},
-            {"language:Images/Menu/_images.list", "Menu"}, {"images:GamePanel/_images.list", "GamePanel"},
-            {"language:Images/GamePanel/_images.list", "GamePanel"}, {"images:Personages/_images.list", "Personages"},
-            {"images:LoadingScreen/_images.list", "LoadingScreen"}, {"language:Images/LoadingScreen/_images.list", "LoadingScreen"}};
-        for (const auto& [list, group] : lists)
-            images.LoadList(list, group);
-        gui.load("gui:LoadingScreen.agui");
-        gui.InitializeWidgets();
-        gui.load("gui:index.agui");
-        gui.InitializeWidgets();
+        game_testing::loadPlayScreenResources(engine(), kHome);
+        game_testing::readPlayScreenScripts(gui);
         widget("LoadingScreen")->SetVisible(false);
         dialog.Create();
     }

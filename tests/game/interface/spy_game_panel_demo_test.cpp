@@ -14,6 +14,7 @@
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_options_file.h"
 #include "data_faults.h"
+#include "play_screen.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/interface/dialog_hint.h"
@@ -41,24 +42,8 @@ class DemoPanelTest : public ::testing::Test {
 protected:
     DemoPanelTest()
     {
-        const aOptionsFile settings(kHome + "/Game.ini");
-        SetGameAliases(engine().files(), kHome + "/GameData/", settings.getValue("Other", "Language"));
-        engine().locale().loadFile("language:Text/Main.txt");
-        aImageManager& images = *engine().images();
-        images.AddListToTask("images:Menu/_images.list", "Menu");
-        images.AddListToTask("images:GamePanel/_images.list", "GamePanel");
-        images.AddListToTask("language:Images/GamePanel/_images.list", "GamePanel");
-        images.AddListToTask("images:Personages/_images.list", "Personages");
-        images.AddListToTask("images:LoadingScreen/_images.list", "LoadingScreen");
-        images.AddListToTask("language:Images/LoadingScreen/_images.list", "LoadingScreen");
-        images.LoadAllTasks();
-        images.ClearTasks();
-        // As the game reads them: the loading screen's script first, with the fonts the play
-        // screen's scripts share.
-        gui.load("gui:LoadingScreen.agui");
-        gui.InitializeWidgets();
-        gui.load("gui:index.agui");
-        gui.InitializeWidgets();
+        game_testing::loadPlayScreenResources(engine(), kHome);
+        game_testing::readPlayScreenScripts(gui);
         panel.Create();
     }
     ~DemoPanelTest() override
