@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+class aInputServer;
 class aParticleSystem;
 class aSound;
 class CGameIni;
@@ -61,11 +62,14 @@ enum RoomState : i32 {
     kRoomEntered = 9,          // on screen, taking the mouse
 };
 
-// What a room is made with: the services of its scene objects (the resource hub among them) and
-// the game's settings (the language and the ambient-sound switch). Both must outlive the room.
+// What a room is made with: the services of its scene objects (the resource hub among them),
+// the game's settings (the language and the ambient-sound switch) and the mouse. All must outlive
+// the room.
 struct CRoomServices {
     CSceneServices scene;
     const CGameIni& settings;
+    // The mouse the room reads in play; null: no input (the mouse stays at 0, 0, never clicked).
+    aInputServer* input = nullptr;
 };
 
 // Three flags of a room, saved inside the room's record (3 bytes, in member order).
