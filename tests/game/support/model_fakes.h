@@ -1,6 +1,6 @@
 // Stand-ins for the investigation model and the rooms manager, as the rooms reach them: an
-// inventory that keeps the names of what it was given, personages that answer every script
-// question with nothing, a personages manager holding them by name, and a rooms manager that
+// inventory that keeps the names of what it was given, personages whose item scripts the test
+// writes, a personages manager holding them by name, and a rooms manager that
 // knows no other room.
 #pragma once
 
@@ -52,38 +52,81 @@ private:
     }
 };
 
+// A personage whose item scripts are a table the test fills: an item without a row has no
+// script. Every script call the rooms make is appended to `calls` ("SetFocusedItem KEY",
+// "OnPickFocusedItem KEY", ...), so a test can assert the order of a room's questions.
 class FakePersonage final : public CPersonage {
 public:
+    struct Script {
+        bool usable = false;
+        // UseTo "ONESELF".
+        bool selfUse = false;
+        std::string about, badUse, clickUse, successApply;
+        ItemRef useTo;
+    };
+
     CInventory& GetInventory() override { return inventory; }
     CRoomInfo* GetRoomInfo() override { return &roomInfo; }
-    void ChangeItemInfo(const ItemRef&, const std::string&, const std::string&) override {}
+    void ChangeItemInfo(const ItemRef& item, const std::string& key, const std::string& value) override
+    {
+        calls.push_back("ChangeItemInfo " + item.item + " " + key + " " + value);
+    }
     void EnterRoom(const std::string& roomName) override { rooms.push_back(roomName); }
     bool SetFocusedItem(const std::string& itemName) override
     {
         focused = itemName;
-        return false;
+        calls.push_back("SetFocusedItem " + itemName);
+        return scripts.count(itemName) != 0;
     }
-    std::string GetFocusedItemAbout() override { return {}; }
-    std::string GetFocusedItemBadUse() override { return {}; }
-    std::string PeekFocusedItemBadUse() override { return {}; }
-    std::string GetFocusedItemClickUse() override { return {}; }
-    bool IsFocusedItemSelfUse() override { return false; }
-    bool IsFocusedItemUsable() override { return false; }
-    void OnClickAtFocusedItem() override {}
-    void OnPickFocusedItem() override {}
-    void OnUseInventoryItemToFocusedItem(const std::string&) override {}
-    std::string GetItemClickUse(const ItemRef&) override { return {}; }
-    std::string GetItemAbout(const ItemRef&) override { return {}; }
-    std::string GetItemSuccessApply(const std::string&) override { return {}; }
-    ItemRef GetUseTarget(const std::string&) override { return {}; }
-    void SetUseTargetForItem(const std::string&, const ItemRef&) override {}
-    std::string GetRoomEnterText() override { return {}; }
-    std::string GetRoomTask() override { return {}; }
+    std::string GetFocusedItemAbout() override { return script().about; }
+    std::string GetFocusedItemBadUse() override
+    {
+        calls.push_back("GetFocusedItemBadUse " + focused);
+        return script().badUse;
+    }
+    std::string PeekFocusedItemBadUse() override { return script().badUse; }
+    std::string GetFocusedItemClickUse() override { return script().clickUse; }
+    bool IsFocusedItemSelfUse() override { return script().selfUse; }
+    bool IsFocusedItemUsable() override { return script().usable; }
+    void OnClickAtFocusedItem() override { calls.push_back("OnClickAtFocusedItem " + focused); }
+    void OnPickFocusedItem() override { calls.push_back("OnPickFocusedItem " + focused); }
+    void OnUseInventoryItemToFocusedItem(const std::string& name) override
+    {
+        calls.push_back("OnUseInventoryItemToFocusedItem " + name + " " + focused);
+    }
+    std::string GetItemClickUse(const ItemRef& item) override { return scriptOf(item.item).clickUse; }
+    std::string GetItemAbout(const ItemRef& item) override { return scriptOf(item.item).about; }
+    std::string GetItemSuccessApply(const std::string& itemName) override { return scriptOf(itemName).successApply; }
+    ItemRef GetUseTarget(const std::string& itemName) override { return scriptOf(itemName).useTo; }
+    void SetUseTargetForItem(const std::string& item, const ItemRef& target) override
+    {
+        const auto found = scripts.find(item);
+        if (found != scripts.end())
+            found->second.useTo = target;
+    }
+    std::string GetRoomEnterText() override { return enterText; }
+    std::string GetRoomTask() override { return roomTask; }
+    std::string GetOptionalRoomTask() override { return optionalTask; }
+    CRoomInfo* GetOptionalRoomInfo() override { return hasOptionalRoom ? &optionalRoomInfo : nullptr; }
 
     FakeInventory inventory;
     CRoomInfo roomInfo;
+    CRoomInfo optionalRoomInfo;
+    bool hasOptionalRoom = false;
+    std::map<std::string, Script> scripts;
+    std::string enterText, roomTask, optionalTask;
     std::string focused;
     std::vector<std::string> rooms;
+    std::vector<std::string> calls;
+
+private:
+    const Script& scriptOf(const std::string& name) const
+    {
+        static const Script none;
+        const auto found = scripts.find(name);
+        return found == scripts.end() ? none : found->second;
+    }
+    const Script& script() const { return scriptOf(focused); }
 };
 
 class FakePersonages final : public CPersonagesManager {

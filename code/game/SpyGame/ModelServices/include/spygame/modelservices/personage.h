@@ -70,6 +70,10 @@ public:
     virtual std::string GetRoomEnterText() = 0;
     // The RoomTask text of the current room.
     virtual std::string GetRoomTask() = 0;
+    // The optional task of the current room: its text key ("" when none) and its find list
+    // (null when the personage has no optional record for the room).
+    virtual std::string GetOptionalRoomTask() = 0;
+    virtual CRoomInfo* GetOptionalRoomInfo() = 0;
 
 protected:
     ~CPersonage() = default;
