@@ -164,10 +164,7 @@ void CBaseRoomBase::StopSounds()
 // geometry) is not built yet: these keep the contract's shape and change nothing.
 
 RoomState CBaseRoomBase::Update(float, bool) { return static_cast<RoomState>(m_state); }
-void CBaseRoomBase::Draw() {}
 void CBaseRoomBase::DrawCursorItem() {}
-void CBaseRoomBase::SetOffset(aVector2, const aRect16*) {}
-void CBaseRoomBase::SetScale(aVector2, bool) {}
 CSpyItem* CBaseRoomBase::GetItemAt(i32, i32) { return nullptr; }
 void CBaseRoomBase::SetItemOnCursor(CSpyItem*, CSpyItem*, const aVector2*) {}
 void CBaseRoomBase::PutPickedItemToInventory() {}
