@@ -1,78 +1,18 @@
 // Drawing a room and placing it: the background clipped to the room's rectangle (read back from
 // an offscreen frame), the viewport given back, the mouse device switched by where the cursor
 // is, and the offset and scale that carry the items with the room.
+#include "hall_room_fixture.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_graph_server.h"
-#include "ox3k/platform/input.h"
-#include "model_fakes.h"
-#include "room_files.h"
-#include "scene_fixture.h"
-#include "spygame/base/game_aliases.h"
-#include "spygame/base/game_ini.h"
-#include "spygame/rooms/base_room.h"
 #include "spygame/scene/spy_item.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <cmath>
 
 namespace {
 
-class ProbeRoom : public CBaseRoomBase {
-public:
-    using CBaseRoomBase::CBaseRoomBase;
-    using CBaseRoomBase::m_mouseSharedInside;
-    using CBaseRoomBase::m_mouseSharedOutside;
-    using CBaseRoomBase::m_rect;
-};
-
-// A hall whose background is w x h (pixel (x, y) coloured x << 8 | y, so where it landed can
-// be read back), with a box at (10, 20) and a key handed to the inventory.
-class RoomDrawTest : public game_testing::SceneTest {
-protected:
-    explicit RoomDrawTest(testing_support::TestVideo video = testing_support::TestVideo::Null, int w = 320, int h = 200)
-        : SceneTest(video)
-    {
-        SetGameAliases(test.engine.files(), dir / "GameData" + "/", "English");
-        const std::string data = "GameData/_Locations/Rooms/Hall/";
-        png(data + "Images/background.png", w, h);
-        png(data + "Images/box.png", 8, 8);
-        write(data + "Images/_images.list", "background.png 8888 8888\nbox.png 8888 8888\n");
-        write("GameData/Language/English/_Locations/Rooms/Hall/objects.ini",
-            "[hall_back]\nClass=image\nImage=background\n[box]\nClass=image\nImage=box\nX=10\nY=20\n"
-            "[key]\nClass=image\nImage=box\nX=30\nY=40\n");
-        write(data + "items.ini", "[BOX]\nObject=box\n[KEY]\nObject=key\nIsQuestItem=Inventory\n");
-        room.Attach(&rooms, &personages, nullptr);
-        aOptionsFile roomIni;
-        const std::string text = "[Room]\nClass=RoomBase\n";
-        roomIni.loadText(text.c_str(), static_cast<u32>(text.size()), "room.ini");
-        room.Configure("Hall", "gamedata:_Locations/Rooms/Hall/", "gamedata:_Investigations/Case/Hall/",
-            "language:_Locations/Rooms/Hall/", roomIni);
-        game_testing::loadAll(hub);
-        room.AfterLoadInit(nullptr, nullptr);
-        room.Reset();
-    }
-
-    CSpyItem& item(const char* name) { return *room.GetItem(name); }
-    void mouseAt(int x, int y)
-    {
-        test.input->cursorX = x;
-        test.input->cursorY = y;
-        test.engine.input()->update();
-    }
-
-    aInputServer* startedInput()
-    {
-        test.engine.startInput();
-        return test.engine.input();
-    }
-
-    CGameIni settings;
-    CRoomServices roomServices{services, settings, startedInput()};
-    game_testing::FakeRoomsManager rooms;
-    game_testing::FakePersonages personages;
-    ProbeRoom room{roomServices};
-};
+using RoomDrawTest = game_testing::HallRoomTest;
 
 bool near(aVector2 a, aVector2 b) { return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f; }
 
@@ -109,9 +49,9 @@ TEST_F(RoomDrawTest, SetScaleChangesItemScalesByTheDifferenceAndMovesThemAboutTh
     EXPECT_TRUE(near(room.GetScale(), {0.01f, 0.01f}));
 }
 
-class BigRoomDrawTest : public RoomDrawTest {
+class BigRoomDrawTest : public game_testing::HallRoomTest {
 protected:
-    BigRoomDrawTest() : RoomDrawTest(testing_support::TestVideo::Null, 1024, 768) {}
+    BigRoomDrawTest() : HallRoomTest(testing_support::TestVideo::Null, 1024, 768) {}
 };
 
 TEST_F(BigRoomDrawTest, KeepingTheCentreMovesTheOffsetByHalfTheLostSize)
@@ -149,9 +89,9 @@ TEST_F(RoomDrawTest, TheMouseIsSharedOffTheBackBufferAndByTheRoomsFlagsOnIt)
     }
 }
 
-class RoomPixelsTest : public RoomDrawTest {
+class RoomPixelsTest : public game_testing::HallRoomTest {
 protected:
-    RoomPixelsTest() : RoomDrawTest(testing_support::TestVideo::Offscreen) {}
+    RoomPixelsTest() : HallRoomTest(testing_support::TestVideo::Offscreen) {}
 
     // Draws the room on a white frame; the pixel read back.
     u32 drawnPixel(int x, int y)

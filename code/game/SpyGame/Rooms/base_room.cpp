@@ -38,9 +38,7 @@ CBaseRoomBase::~CBaseRoomBase()
     CBaseRoomBase::Unload();
 }
 
-bool CBaseRoomBase::LoadSelf(SaveLoadSystem&, aByteReader&) { return true; }
 
-void CBaseRoomBase::SaveSelf(SaveLoadSystem&, aByteWriter&) {}
 
 void CBaseRoomBase::SaveChildren(SaveLoadSystem& system) { system.SaveEntity(m_items); }
 
