@@ -6,41 +6,58 @@
 
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/platform/input.h"
+#include "ox3k/sound/a_sound_manager.h"
 #include "model_fakes.h"
 #include "room_files.h"
 #include "scene_fixture.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/rooms/base_room.h"
+#include "spygame/rooms/room_base.h"
 
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace game_testing {
 
 // The room's members, opened for the tests.
-class HallRoom : public CBaseRoomBase {
+template <class Base>
+class HallRoomOf : public Base {
 public:
-    using CBaseRoomBase::CBaseRoomBase;
-    using CBaseRoomBase::m_mouseSharedInside;
-    using CBaseRoomBase::m_mouseSharedOutside;
-    using CBaseRoomBase::m_rect;
-    using CBaseRoomBase::m_cursorItem;
-    using CBaseRoomBase::m_cursorView;
-    using CBaseRoomBase::m_cursorOffset;
-    using CBaseRoomBase::m_itemToPass;
-    using CBaseRoomBase::m_hintItem;
-    using CBaseRoomBase::m_hintTime;
-    using CBaseRoomBase::m_hintedItems;
-    using CBaseRoomBase::m_flyingPicks;
-    using CBaseRoomBase::m_pickedItem;
-    using CBaseRoomBase::m_investigationName;
-    using CBaseRoomBase::m_personage;
-    using CBaseRoomBase::m_ambient;
+    using Base::Base;
+    using Base::m_mouseSharedInside;
+    using Base::m_mouseSharedOutside;
+    using Base::m_rect;
+    using Base::m_cursorItem;
+    using Base::m_cursorView;
+    using Base::m_cursorOffset;
+    using Base::m_itemToPass;
+    using Base::m_hintItem;
+    using Base::m_hintTime;
+    using Base::m_hintedItems;
+    using Base::m_flyingPicks;
+    using Base::m_pickedItem;
+    using Base::m_investigationName;
+    using Base::m_personage;
+    using Base::m_ambient;
 };
 
-class HallRoomTest : public SceneTest {
+using HallRoom = HallRoomOf<CBaseRoomBase>;
+
+// What the hall's data may add: its room.ini, its investigation's room_ext.ini.
+struct HallData {
+    std::string roomIni = "[Room]\nClass=RoomBase\n";
+    std::string roomExt;
+    // Global sounds made and loaded before the room looks its sounds up.
+    std::vector<std::string> sounds;
+};
+
+template <class Room>
+class HallRoomFixture : public SceneTest {
 protected:
-    explicit HallRoomTest(testing_support::TestVideo video = testing_support::TestVideo::Null, int w = 320, int h = 200)
+    explicit HallRoomFixture(testing_support::TestVideo video = testing_support::TestVideo::Null, int w = 320,
+        int h = 200, const HallData& hall = {})
         : SceneTest(video)
     {
         SetGameAliases(test.engine.files(), dir / "GameData" + "/", "English");
@@ -52,14 +69,22 @@ protected:
             "[hall_back]\nClass=image\nImage=background\n[box]\nClass=image\nImage=box\nX=10\nY=20\n"
             "[key]\nClass=image\nImage=box\nX=30\nY=40\n");
         write(data + "items.ini", "[BOX]\nObject=box\n[KEY]\nObject=key\nIsQuestItem=Inventory\n");
+        for (const std::string& name : hall.sounds) {
+            wav("GameData/Sounds/" + name + ".wav", 2205);
+            hub.GetSoundManager()->LoadFile(dir / "GameData/Sounds/", name + ".wav 1", "");
+        }
+        if (!hall.roomExt.empty())
+            write("GameData/_Investigations/Case/Hall/room_ext.ini", hall.roomExt);
         room.Attach(&rooms, &personages, nullptr);
         aOptionsFile roomIni;
-        const std::string text = "[Room]\nClass=RoomBase\n";
-        roomIni.loadText(text.c_str(), static_cast<u32>(text.size()), "room.ini");
+        roomIni.loadText(hall.roomIni.c_str(), static_cast<u32>(hall.roomIni.size()), "room.ini");
         room.Configure("Hall", "gamedata:_Locations/Rooms/Hall/", "gamedata:_Investigations/Case/Hall/",
             "language:_Locations/Rooms/Hall/", roomIni);
         loadAll(hub);
-        room.AfterLoadInit(nullptr, nullptr);
+        if constexpr (std::is_base_of_v<CRoomBase, Room>)
+            room.Init(nullptr, nullptr);
+        else
+            room.AfterLoadInit(nullptr, nullptr);
         room.Reset();
         rooms.rooms["Hall"] = room.GetItemManager();
         personages.current = &personages.byName["Orvek"];
@@ -83,7 +108,9 @@ protected:
     CRoomServices roomServices{services, settings, startedInput()};
     FakeRoomsManager rooms;
     FakePersonages personages;
-    HallRoom room{roomServices};
+    Room room{roomServices};
 };
+
+using HallRoomTest = HallRoomFixture<HallRoom>;
 
 } // namespace game_testing

@@ -51,7 +51,7 @@ TEST_F(RoomDrawTest, SetScaleChangesItemScalesByTheDifferenceAndMovesThemAboutTh
 
 class BigRoomDrawTest : public game_testing::HallRoomTest {
 protected:
-    BigRoomDrawTest() : HallRoomTest(testing_support::TestVideo::Null, 1024, 768) {}
+    BigRoomDrawTest() : HallRoomFixture(testing_support::TestVideo::Null, 1024, 768) {}
 };
 
 TEST_F(BigRoomDrawTest, KeepingTheCentreMovesTheOffsetByHalfTheLostSize)
@@ -91,7 +91,7 @@ TEST_F(RoomDrawTest, TheMouseIsSharedOffTheBackBufferAndByTheRoomsFlagsOnIt)
 
 class RoomPixelsTest : public game_testing::HallRoomTest {
 protected:
-    RoomPixelsTest() : HallRoomTest(testing_support::TestVideo::Offscreen) {}
+    RoomPixelsTest() : HallRoomFixture(testing_support::TestVideo::Offscreen) {}
 
     // Draws the room on a white frame; the pixel read back.
     u32 drawnPixel(int x, int y)

@@ -294,7 +294,9 @@ protected:
     std::list<FlyingPick> m_flyingPicks;
     std::shared_ptr<aParticleSystem> m_pickAnim3;
 
-private:
     // What the room was made with.
+    const CRoomServices& GetServices() const { return m_services; }
+
+private:
     CRoomServices m_services;
 };
