@@ -54,7 +54,6 @@ protected:
         // The play screen: the loading screen's window is out of the way.
         if (GUI::Widget* loading = widget("LoadingScreen"))
             loading->SetVisible(false);
-        faults();
         tips = std::make_unique<CTipManager>(services, profiles);
         tips->Init("gamedata:tips.ini");
         tips->ResetTips(true);
@@ -98,6 +97,7 @@ private:
 
 TEST_F(DemoTipsTest, TheDataDefinesTheShellsTipsWithTextsAndTheBalloonWithItsPartsSkinsAndSound)
 {
+    // The scripts, pictures, sound and tips.ini read without a fault.
     EXPECT_EQ(faults(), Lines{});
     EXPECT_GT(tips->GetFadeTime(), 0);
     EXPECT_GT(tips->GetCloseAnywhereTime(), 0);
