@@ -539,6 +539,32 @@ TEST_F(TipManagerTest, SavedCountersGoToTheTipsByPositionInNameOrder)
     EXPECT_TRUE(tips->ShowTip("Map", 100, 100, {}));
 }
 
+TEST_F(TipManagerTest, TheCountersComeBackFromASaveFileUnderTheirKey)
+{
+    const std::string path = dir / "game.save";
+    {
+        auto tips = make(kCaseTips);
+        ASSERT_TRUE(tips->ShowTip("a", 100, 100, {}));
+        tips->NextLevel();
+        tips->DisableTip("Map", true);
+        SaveLoadSystem system;
+        system.BeginSave(path, 4735);
+        system.SaveEntity(*tips);
+        ASSERT_TRUE(system.Finish());
+    }
+    auto tips = make(kCaseTips);
+    SaveLoadSystem system;
+    ASSERT_TRUE(system.BeginLoad(path, 4735));
+    logged();
+    ASSERT_TRUE(system.LoadEntity(*tips));
+    // Read whole: the container has nothing to say.
+    EXPECT_EQ(logged(), game_testing::Lines{});
+    EXPECT_EQ(tips->GetTips().at("Map").levelsLeft, 0);
+    EXPECT_EQ(tips->GetTips().at("a").showsLeftThisLevel, 5);
+    EXPECT_EQ(tips->GetTips().at("a").levelsLeft, 5);
+    EXPECT_EQ(tips->GetTips().at("map").levelsLeft, 4);
+}
+
 TEST_F(TipManagerTest, ARecordCutShortOrCountingMoreThanItHoldsIsRefusedWithoutChanges)
 {
     const Bytes whole = record({3, 0, 0, 0, 0, 7, 0, 0, 0, 8, 0, 0, 0, 1, 9, 0, 0, 0, 10, 0, 0, 0, 1, 0xFF, 0xFF, 0xFF,
