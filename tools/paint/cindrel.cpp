@@ -405,5 +405,6 @@ bool paintCindrel(const std::string& gameData)
     ok = paintDialogs(gameData) && ok;
     ok = paintProfiles(gameData) && ok;
     ok = paintTips(gameData) && ok;
+    ok = paintComics(gameData) && ok;
     return ok;
 }
