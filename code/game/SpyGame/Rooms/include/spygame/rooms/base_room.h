@@ -199,6 +199,9 @@ public:
     // the room's group when it is there, else in the global group (a missing one logged by the
     // sound manager).
     aSound* GetSoundByKey(const aOptionsFile& ini, const std::string& key);
+    // The trails and bursts of the flying picks, then "PickAnim3": drawn by the investigation
+    // after the room and the play GUI, so that they lie over the panel.
+    void DrawPickEffects();
 
 protected:
     // Members, in declaration order. Those the investigation and the personages manager read
@@ -284,7 +287,29 @@ protected:
     std::list<FlyingPick> m_flyingPicks;
     std::shared_ptr<aParticleSystem> m_pickAnim3;
 
+    // The flying picks' items, popping and fading where they stood (the step of Draw after the
+    // items).
+    void DrawFlyingPicks();
+
 private:
+    // The investigation's current personage, asked anew each time; null before it has one.
+    CPersonage* CurrentPersonage() const;
+    // The mouse in back-buffer pixels, (0, 0) without input; the first button pressed this frame.
+    void GetMousePos(int& x, int& y) const;
+    bool IsMouseClicked() const;
+    // Inside m_rect: left and top edges in, right and bottom out.
+    bool IsInRoomRect(int x, int y) const;
+    // The mouse lies on the heads-up panel or on the message panel while it shows.
+    bool IsMouseOverPlayGui(int x, int y) const;
+    // The panel's blocking layer shown or hidden; nothing without a play GUI.
+    void SetPanelBlocked(bool blocked);
+    // One frame of the flying picks: their time, trails and fading, and the ending of those
+    // that arrived.
+    void StepFlyingPicks(float seconds);
+    // The pick's item counts as picked; false, nothing changed, while it must wait for the
+    // investigation to take the pick done before it.
+    bool EndFlyingPick(FlyingPick& pick);
+
     // What the room was made with.
     CRoomServices m_services;
 };
