@@ -5,7 +5,7 @@
 // particles to the batcher; the baseline is the bare batched draw of the same quads: the 300
 // pictures and the live particles handed straight to the device. Their ratio is what the room's
 // rules cost over drawing what it shows. The hit search alone is measured too (a point where no
-// item lies walks all 300 items). Frames report the CPU time of the whole process, as the other
+// item lies walks all 300 items), and the Update without drawing. Frames report the CPU time of the whole process, as the other
 // drawing benchmarks do, and the allocations of a warm frame.
 #include "allocation_count.h"
 #include "image_writer.h"
@@ -238,6 +238,18 @@ void BM_BareQuadFrame(benchmark::State& state)
     state.counters["draw_calls"] = device.drawCalls();
 }
 BENCHMARK(BM_BareQuadFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The room's rules alone: Update with the hit search, nothing drawn.
+void BM_RoomUpdate(benchmark::State& state)
+{
+    Scene& s = scene();
+    long frame = 0;
+    for (auto _ : state) {
+        s.moveMouse(frame++);
+        benchmark::DoNotOptimize(s.room.Update(kFrame, false));
+    }
+}
+BENCHMARK(BM_RoomUpdate)->Unit(benchmark::kMicrosecond);
 
 // The hit search alone, at points on pictures, in their clear corners (falling through to what
 // lies under them) and where nothing lies (every item tried).

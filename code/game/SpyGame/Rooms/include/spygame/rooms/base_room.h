@@ -144,10 +144,15 @@ public:
     virtual void Enter(const std::string& investigationName, CSpyItem* itemToPass);
     // Active only: sounds stopped, the hint switched off, the pick burst ended. State 4.
     virtual void Leave();
+    // The frame, in the active states only: particles, ambient sounds, tasks when the current
+    // personage changed, items and the cursor item; unless paused also the flying picks, the
+    // hint's clock, the automatic picks and, in state 9 with the mouse off the panel and the
+    // message, the item under the mouse and the click handler. Returns the state after it.
     virtual RoomState Update(float seconds, bool paused);
     // Always null.
     virtual CSpyItem* GetItemToPass();
     virtual void Draw();
+    // The cursor item: its view while the mouse is over the room, else its inventory icon.
     virtual void DrawCursorItem();
     virtual std::string GetName() const;
     virtual i32 GetState() const;
@@ -159,10 +164,15 @@ public:
     virtual u16 GetHeight() const;
     virtual void SetScale(aVector2 scale, bool keepCentre);
     virtual aVector2 GetScale() const;
+    // In state 9: the last-drawn visible item hit at the point inside the room's rectangle,
+    // never the cursor item; null otherwise. INT32_MAX in a coordinate stands for the mouse's.
     virtual CSpyItem* GetItemAt(i32 x, i32 y);
     virtual CSpyItemManager* GetItemManager();
     // Null (logged by the item manager) when the room has no such item.
     virtual CSpyItem* GetItem(const std::string& name);
+    // Carries the item (null: none) on the cursor, shown over the room as the view when there
+    // is one, placed at the mouse plus the offset (null: minus the view's hot spot). The panel
+    // is blocked while an item is carried. The inventory is left to the caller.
     virtual void SetItemOnCursor(CSpyItem* item, CSpyItem* view, const aVector2* offset);
     virtual CSpyItem* GetItemOnCursor();
     // In state 5 (6): leaves and gives the target room; otherwise "".
@@ -170,22 +180,38 @@ public:
     virtual std::string GetZoomRoomTarget();
     // The item of the last pick in state 8; null in every other state.
     virtual CSpyItem* GetPickedItem();
+    // State 8 only: the picked item leaves the scene for the personage's inventory (unless its
+    // use target is "NONE"; cards and dockets are refused and logged, their screens being
+    // absent), and the room takes the mouse again (state 9). Without a picked item it logs and
+    // only goes back to 9.
     virtual void PutPickedItemToInventory();
     virtual void ShowHint();
     virtual void UpdateTasks();
     virtual void Solve();
     virtual bool CanShowHint();
+    // Every item of the group lies at its start position moved by the room's offset; false
+    // (logged) for a group the room does not have.
     virtual bool CheckItemsFoundInOrigPlace(const std::string& group);
     // States 5 to 9.
     virtual bool IsActive() const;
+    // The click handlers of Update, with and without an item on the cursor.
     virtual void OnUseCursorItem(float seconds);
+    // Uses the cursor item on the hovered item; true when the hovered item took it.
     virtual bool ApplyCursorItem();
     virtual void OnMouse(float seconds);
     virtual bool UseDoor();
+    // State 9 only, an inventory or I-spy item: true when the pick started. An I-spy item, or
+    // an inventory item when animated, flies (state 7 for an inventory item with an About and
+    // no ClickUse, else the room stays in 9); an inventory item that does not fly is picked at
+    // once (state 8).
     virtual bool PickItem(CSpyItem* item, bool animate);
+    // State 9 only, a cursor item: it leaves the scene for the cursor.
     virtual bool PickItemToCursor(CSpyItem* item);
     virtual void UpdateCursorItem(float seconds);
+    // The key's text (of the room's group) in the play GUI's message panel, timed; nothing for
+    // an empty key or without a play GUI.
     virtual void ShowMessage(const std::string& textKey);
+    // State 9 only: picks the first automatic item the personage can use.
     virtual bool PickAutoItem();
     // Every item, in drawing order.
     virtual void DrawItems();
