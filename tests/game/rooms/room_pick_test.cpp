@@ -62,7 +62,7 @@ TEST_F(RoomPlayTest, StateSequencesOfPicks)
         ASSERT_EQ(room.m_flyingPicks.size(), 1u);
         EXPECT_EQ(room.m_flyingPicks.front().burst != nullptr, c.trails);
         EXPECT_FALSE(picked->IsVisible());
-        EXPECT_EQ(m_playGui->panel.GetBlockWidget()->IsVisible(true), c.states[1] == kRoomPickFlying);
+        EXPECT_EQ(m_playGui->panel.GetBlockWidget()->IsVisible(true), c.states.size() > 1 && c.states[1] == kRoomPickFlying);
         States states = play(300);
         if (states.front() != kRoomEntered)
             states.insert(states.begin(), kRoomEntered);
