@@ -207,16 +207,18 @@ TEST_F(RoomBaseTest, ToolTipsQueueForTheHoveredItemButNotWithAnItemOnTheCursor)
 
 TEST_F(RoomBaseTest, PickingTheReplacedItemEndsTheHintOnItsStandIn)
 {
-    // The hint shows KEY in place of BOX.
-    room.m_hintsReplacer = {{"BOX", "KEY"}};
+    // The hint shows KEY; BOX is picked. Only when KEY stands in for BOX does the hint end.
     struct Case {
-        const char* picked;
+        const char* replaced;  // the item KEY stands in for
         bool hintEnds;
-    } const cases[] = {{"KEY", false}, {"BOX", true}};
+    } const cases[] = {{"LOCK", false}, {"BOX", true}};
     for (const Case& c : cases) {
+        room.Reset();
+        room.Enter("Case", nullptr);
+        room.m_hintsReplacer = {{c.replaced, "KEY"}};
         room.m_hintItem = &item("KEY");
-        room.PickItem(&item(c.picked), true);
-        EXPECT_EQ(room.m_hintItem == nullptr, c.hintEnds) << c.picked;
+        room.PickItem(&item("BOX"), true);
+        EXPECT_EQ(room.m_hintItem == nullptr, c.hintEnds) << c.replaced;
     }
 }
 

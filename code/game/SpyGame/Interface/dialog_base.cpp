@@ -67,6 +67,13 @@ aRect16 CDialogBase::GetRect() const
     return m_window->GetArea();
 }
 
+aRect16 CDialogBase::GetScreenRect() const
+{
+    if (!m_window)
+        return aRect16{0, 0, 0, 0};
+    return m_window->GetAbsoluteRect();
+}
+
 CDialogBase::DialogSubscription& CDialogBase::entryFor(GUI::Widget& widget)
 {
     DialogSubscription& entry = m_subscriptions[widget.GetName()];

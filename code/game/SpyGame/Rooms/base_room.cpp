@@ -27,8 +27,8 @@ void CRoomPropertys::SaveSelf(SaveLoadSystem&, aByteWriter& out)
 }
 
 CBaseRoomBase::CBaseRoomBase(const CRoomServices& services)
-    : m_items(services.scene)
-    , m_services(services)
+    : m_services(services)
+    , m_items(m_services.scene)
 {
 }
 
@@ -158,26 +158,12 @@ void CBaseRoomBase::StopSounds()
         m_soundOnEntry->stop();
 }
 
-// The room in play (its frame and mouse, picks, doors, hints, tasks and solving, drawing and
-// geometry) is not built yet: these keep the contract's shape and change nothing.
+// Doors, hints, tasks and solving are not built yet: these keep the contract's shape and change
+// nothing.
 
-RoomState CBaseRoomBase::Update(float, bool) { return static_cast<RoomState>(m_state); }
-void CBaseRoomBase::DrawCursorItem() {}
-CSpyItem* CBaseRoomBase::GetItemAt(i32, i32) { return nullptr; }
-void CBaseRoomBase::SetItemOnCursor(CSpyItem*, CSpyItem*, const aVector2*) {}
-void CBaseRoomBase::PutPickedItemToInventory() {}
 void CBaseRoomBase::ShowHint() {}
 void CBaseRoomBase::UpdateTasks() {}
 void CBaseRoomBase::Solve() {}
 bool CBaseRoomBase::CanShowHint() { return false; }
-bool CBaseRoomBase::CheckItemsFoundInOrigPlace(const std::string&) { return false; }
-void CBaseRoomBase::OnUseCursorItem(float) {}
-bool CBaseRoomBase::ApplyCursorItem() { return false; }
-void CBaseRoomBase::OnMouse(float) {}
 bool CBaseRoomBase::UseDoor() { return false; }
-bool CBaseRoomBase::PickItem(CSpyItem*, bool) { return false; }
-bool CBaseRoomBase::PickItemToCursor(CSpyItem*) { return false; }
-void CBaseRoomBase::UpdateCursorItem(float) {}
-void CBaseRoomBase::ShowMessage(const std::string&) {}
-bool CBaseRoomBase::PickAutoItem() { return false; }
 void CBaseRoomBase::BuildItemsToFind() {}

@@ -33,6 +33,7 @@ void CBaseRoomBase::Draw()
         m_background->draw(&m_offset, &whole, 0xFFFFFFFF, &m_scale);
     }
     DrawItems();
+    DrawFlyingPicks();
     graph.setViewport(viewport);
 }
 

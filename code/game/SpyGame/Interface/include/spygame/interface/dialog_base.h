@@ -78,6 +78,8 @@ public:
     virtual int GetState() const { return m_state; }
     // The window's area (x, y relative to its parent); all 0 without a window.
     virtual aRect16 GetRect() const;
+    // The window's area in back-buffer pixels; all 0 without a window.
+    aRect16 GetScreenRect() const;
 
     // Binds the widget's named event to the result code: when it fires, the state becomes the
     // code. False, changing nothing, when the widget's name already has a code in this dialog

@@ -104,6 +104,9 @@ public:
     bool HitTest(i16 x, i16 y) const;
     // The area of "InventoryArea" (x, y relative to its parent); all 0 without it.
     aRect16 GetInventoryArea();
+    // "BlockWidget", the layer laid over the panel while it must not be used (an item flies to
+    // the inventory or rides on the cursor); null without it.
+    GUI::Widget* GetBlockWidget() const { return m_blockWidget; }
 
     // The notepad. Shows the named personage's photo, title and notepad (exact names); a part
     // the personage lacks is logged, and without a notepad the current personage stays.

@@ -146,10 +146,15 @@ public:
     virtual void Enter(const std::string& investigationName, CSpyItem* itemToPass);
     // Active only: sounds stopped, the hint switched off, the pick burst ended. State 4.
     virtual void Leave();
+    // The frame, in the active states only: particles, ambient sounds, tasks when the current
+    // personage changed, items and the cursor item; unless paused also the flying picks, the
+    // hint's clock, the automatic picks and, in state 9 with the mouse off the panel and the
+    // message, the item under the mouse and the click handler. Returns the state after it.
     virtual RoomState Update(float seconds, bool paused);
     // Always null.
     virtual CSpyItem* GetItemToPass();
     virtual void Draw();
+    // The cursor item: its view while the mouse is over the room, else its inventory icon.
     virtual void DrawCursorItem();
     virtual std::string GetName() const;
     virtual i32 GetState() const;
@@ -161,10 +166,15 @@ public:
     virtual u16 GetHeight() const;
     virtual void SetScale(aVector2 scale, bool keepCentre);
     virtual aVector2 GetScale() const;
+    // In state 9: the last-drawn visible item hit at the point inside the room's rectangle,
+    // never the cursor item; null otherwise. INT32_MAX in a coordinate stands for the mouse's.
     virtual CSpyItem* GetItemAt(i32 x, i32 y);
     virtual CSpyItemManager* GetItemManager();
     // Null (logged by the item manager) when the room has no such item.
     virtual CSpyItem* GetItem(const std::string& name);
+    // Carries the item (null: none) on the cursor, shown over the room as the view when there
+    // is one, placed at the mouse plus the offset (null: minus the view's hot spot). The panel
+    // is blocked while an item is carried. The inventory is left to the caller.
     virtual void SetItemOnCursor(CSpyItem* item, CSpyItem* view, const aVector2* offset);
     virtual CSpyItem* GetItemOnCursor();
     // In state 5 (6): leaves and gives the target room; otherwise "".
@@ -172,22 +182,38 @@ public:
     virtual std::string GetZoomRoomTarget();
     // The item of the last pick in state 8; null in every other state.
     virtual CSpyItem* GetPickedItem();
+    // State 8 only: the picked item leaves the scene for the personage's inventory (unless its
+    // use target is "NONE"; cards and dockets are refused and logged, their screens being
+    // absent), and the room takes the mouse again (state 9). Without a picked item it logs and
+    // only goes back to 9.
     virtual void PutPickedItemToInventory();
     virtual void ShowHint();
     virtual void UpdateTasks();
     virtual void Solve();
     virtual bool CanShowHint();
+    // Every item of the group lies at its start position moved by the room's offset; false
+    // (logged) for a group the room does not have.
     virtual bool CheckItemsFoundInOrigPlace(const std::string& group);
     // States 5 to 9.
     virtual bool IsActive() const;
+    // The click handlers of Update, with and without an item on the cursor.
     virtual void OnUseCursorItem(float seconds);
+    // Uses the cursor item on the hovered item; true when the hovered item took it.
     virtual bool ApplyCursorItem();
     virtual void OnMouse(float seconds);
     virtual bool UseDoor();
+    // State 9 only, an inventory or I-spy item: true when the pick started. An I-spy item, or
+    // an inventory item when animated, flies (state 7 for an inventory item with an About and
+    // no ClickUse, else the room stays in 9); an inventory item that does not fly is picked at
+    // once (state 8).
     virtual bool PickItem(CSpyItem* item, bool animate);
+    // State 9 only, a cursor item: it leaves the scene for the cursor.
     virtual bool PickItemToCursor(CSpyItem* item);
     virtual void UpdateCursorItem(float seconds);
+    // The key's text (of the room's group) in the play GUI's message panel, timed; nothing for
+    // an empty key or without a play GUI.
     virtual void ShowMessage(const std::string& textKey);
+    // State 9 only: picks the first automatic item the personage can use.
     virtual bool PickAutoItem();
     // Every item, in drawing order.
     virtual void DrawItems();
@@ -201,6 +227,9 @@ public:
     // the room's group when it is there, else in the global group (a missing one logged by the
     // sound manager).
     aSound* GetSoundByKey(const aOptionsFile& ini, const std::string& key);
+    // The trails and bursts of the flying picks, then "PickAnim3": drawn by the investigation
+    // after the room and the play GUI, so that they lie over the panel.
+    void DrawPickEffects();
 
     // An item in the save form of its reference (its name and its room's name, each with a NUL),
     // no item as two NULs.
@@ -209,6 +238,11 @@ public:
     // any room), null when a name is empty, the item is gone or there is no rooms manager.
     // False, the reader failed, when the bytes run out.
     bool LoadItemRef(aByteReader& in, CSpyItem*& item);
+
+private:
+    // What the room was made with: first, so that the item manager, made next, can keep a
+    // reference to the room's own copy (the caller's may be gone).
+    CRoomServices m_services;
 
 protected:
     // Members, in declaration order. Those the investigation and the personages manager read
@@ -294,9 +328,28 @@ protected:
     std::list<FlyingPick> m_flyingPicks;
     std::shared_ptr<aParticleSystem> m_pickAnim3;
 
+    // The flying picks' items, popping and fading where they stood (the step of Draw after the
+    // items).
+    void DrawFlyingPicks();
     // What the room was made with.
     const CRoomServices& GetServices() const { return m_services; }
 
 private:
-    CRoomServices m_services;
+    // The investigation's current personage, asked anew each time; null before it has one.
+    CPersonage* CurrentPersonage() const;
+    // The mouse in back-buffer pixels, (0, 0) without input; the first button pressed this frame.
+    void GetMousePos(int& x, int& y) const;
+    bool IsMouseClicked() const;
+    // Inside m_rect: left and top edges in, right and bottom out.
+    bool IsInRoomRect(int x, int y) const;
+    // The mouse lies on the heads-up panel or on the message panel while it shows.
+    bool IsMouseOverPlayGui(int x, int y) const;
+    // The panel's blocking layer shown or hidden; nothing without a play GUI.
+    void SetPanelBlocked(bool blocked);
+    // One frame of the flying picks: their time, trails and fading, and the ending of those
+    // that arrived.
+    void StepFlyingPicks(float seconds);
+    // The pick's item counts as picked; false, nothing changed, while it must wait for the
+    // investigation to take the pick done before it.
+    bool EndFlyingPick(FlyingPick& pick);
 };
