@@ -404,5 +404,6 @@ bool paintCindrel(const std::string& gameData)
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;
     ok = paintProfiles(gameData) && ok;
+    ok = paintScreens(gameData) && ok;
     return ok;
 }

@@ -47,3 +47,6 @@ bool paintPanel(const std::string& gameData);
 bool paintDialogs(const std::string& gameData);
 // The skins of the main menu's profiles dialog, into the Menu images (part of paintCindrel).
 bool paintProfiles(const std::string& gameData);
+// The pictures of the album screens "Global/InvCards" and "Global/InvDockets": backgrounds,
+// thumbnails, buttons and the JNG pictures of the cards and dockets (part of paintCindrel).
+bool paintScreens(const std::string& gameData);
