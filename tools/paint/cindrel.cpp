@@ -406,5 +406,6 @@ bool paintCindrel(const std::string& gameData)
     ok = paintProfiles(gameData) && ok;
     ok = paintTips(gameData) && ok;
     ok = paintComics(gameData) && ok;
+    ok = paintScreens(gameData) && ok;
     return ok;
 }

@@ -53,3 +53,6 @@ bool paintTips(const std::string& gameData);
 // The pages of the demo comic scene "intro" as JPEG files, into Language/English/Comics/ below
 // the GameData folder (part of paintCindrel).
 bool paintComics(const std::string& gameData);
+// The pictures of the album screens "Global/InvCards" and "Global/InvDockets": backgrounds,
+// thumbnails, buttons and the JNG pictures of the cards and dockets (part of paintCindrel).
+bool paintScreens(const std::string& gameData);

@@ -405,3 +405,15 @@ void CMarnothDialogSpyGamePanel::SaveSelf(SaveLoadSystem& system, aByteWriter& o
     out.writeU8(visible(m_bonusConfirm) ? 1 : 0);
     CDialogSpyGamePanel::SaveSelf(system, out);
 }
+
+void CDialogSpyGamePanel::SetCluesEnabled(bool on) { setEnabled(m_clues, on); }
+
+void CDialogSpyGamePanel::SetEvidencesEnabled(bool on) { setEnabled(m_evidences, on); }
+
+void CDialogSpyGamePanel::SetBackButtonVisible(bool on) { setVisible(m_backHolder, on); }
+
+bool CDialogSpyGamePanel::IsCluesEnabled() const { return enabled(m_clues); }
+
+bool CDialogSpyGamePanel::IsEvidencesEnabled() const { return enabled(m_evidences); }
+
+bool CDialogSpyGamePanel::IsBackButtonVisible() const { return visible(m_backHolder); }

@@ -354,3 +354,30 @@ bool load_item_map(CRoomItemLookup& rooms, aByteReader& in, std::map<std::string
     items = std::move(loaded);
     return true;
 }
+
+void save_string_map(aByteWriter& out, const std::map<std::string, std::string>& map)
+{
+    out.writeU32(static_cast<u32>(map.size()));
+    for (const auto& [key, value] : map) {
+        out.writeString(key);
+        out.writeString(value);
+    }
+}
+
+bool load_string_map(aByteReader& in, std::map<std::string, std::string>& map)
+{
+    // The smallest entry: an empty key and an empty value.
+    constexpr std::size_t kMinEntrySize = 2;
+    u32 count = 0;
+    if (!in.readCount(count, kMinEntrySize))
+        return false;
+    std::map<std::string, std::string> loaded;
+    for (u32 i = 0; i < count; ++i) {
+        std::string key, value;
+        if (!in.readString(key) || !in.readString(value))
+            return false;
+        loaded.insert_or_assign(std::move(key), std::move(value));
+    }
+    map = std::move(loaded);
+    return true;
+}

@@ -142,6 +142,16 @@ public:
     bool newEvidenceFlag = false;
     bool newCluesFlag = false;
 
+    // The album screens' hold on the panel: while a screen is entered its own button ("Clues",
+    // "Evidences") is disabled and the back button's holder "BackBtnPanel" shows. Nothing for a
+    // widget the script lacks; the queries are false then.
+    void SetCluesEnabled(bool enabled);
+    void SetEvidencesEnabled(bool enabled);
+    void SetBackButtonVisible(bool visible);
+    bool IsCluesEnabled() const;
+    bool IsEvidencesEnabled() const;
+    bool IsBackButtonVisible() const;
+
 protected:
     // The base's part of the saved record, read whole before any of it is applied.
     struct Record {

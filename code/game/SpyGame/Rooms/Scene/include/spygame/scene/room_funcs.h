@@ -153,3 +153,11 @@ void save_item_map(aByteWriter& out, const std::map<std::string, CSpyItem*>& ite
 bool load_item_ref(CRoomItemLookup& rooms, aByteReader& in, CSpyItem*& item);
 bool load_item_list(CRoomItemLookup& rooms, aByteReader& in, std::vector<CSpyItem*>& items);
 bool load_item_map(CRoomItemLookup& rooms, aByteReader& in, std::map<std::string, CSpyItem*>& items);
+
+// A map of texts inside a room's record: u32 count, then count entries in ascending key order
+// (plain byte comparison), the key and a 0 byte, then the value and a 0 byte. The reader empties
+// the map and fills it from the blob (a later duplicate key replaces the earlier value); when the
+// bytes run out or the count cannot fit in the bytes left it returns false, the reader is failed
+// and the map is unchanged.
+void save_string_map(aByteWriter& out, const std::map<std::string, std::string>& map);
+bool load_string_map(aByteReader& in, std::map<std::string, std::string>& map);
