@@ -139,10 +139,13 @@ public:
     // and personage back to the start, shuffle groups shuffled, automatic picks given, hints and
     // flying picks dropped. State 4.
     virtual void Reset();
-    // Active or state 4 only: the ambient sounds start and the entry sound plays unless it plays
-    // already. State 9.
+    // Active or state 4 only: the ambient sounds start, the tasks are brought up to date (the
+    // current personage enters the room), its entry text shows, its inventory strip is enabled
+    // by the room's flag, and the entry sound plays unless it plays already. State 9.
     virtual void Enter(const std::string& investigationName, CSpyItem* itemToPass);
-    // Active only: sounds stopped, the hint switched off, the pick burst ended. State 4.
+    // Active only: sounds stopped, an exclusive mouse shared again, the hint switched off, every
+    // flying pick ended at once (an inventory item through state 8 and PutPickedItemToInventory,
+    // any other into its inventory mode), the pick burst ended. State 4.
     virtual void Leave();
     virtual RoomState Update(float seconds, bool paused);
     // Always null.
@@ -171,9 +174,18 @@ public:
     // The item of the last pick in state 8; null in every other state.
     virtual CSpyItem* GetPickedItem();
     virtual void PutPickedItemToInventory();
+    // One of the items still to find, not hinted since the hinted set was last emptied (the set
+    // is emptied when all were), flashes for kHintSeconds in a ring of stars; "show_hint" plays.
     virtual void ShowHint();
+    // The current personage becomes the room's and enters it; the panel's room and optional
+    // tasks; each door and close-up enabled exactly when the personage uses it on itself; the
+    // items to find.
     virtual void UpdateTasks();
+    // In state 9: up to 16 passes over the items, taking what the personage may take, clicking
+    // (once per call) what it uses on itself, applying inventory items; each click or use
+    // starts a new pass. Doors and close-ups are never opened. Then UpdateTasks.
     virtual void Solve();
+    // Items to find, and no hint running.
     virtual bool CanShowHint();
     virtual bool CheckItemsFoundInOrigPlace(const std::string& group);
     // States 5 to 9.
@@ -181,6 +193,9 @@ public:
     virtual void OnUseCursorItem(float seconds);
     virtual bool ApplyCursorItem();
     virtual void OnMouse(float seconds);
+    // Offers the click to the hovered item (the focused one): a door gives state 5, a close-up
+    // state 6, with the target in m_doorTarget; any item that takes it shows its ClickUse text
+    // and counts the click. False when the item refused.
     virtual bool UseDoor();
     virtual bool PickItem(CSpyItem* item, bool animate);
     virtual bool PickItemToCursor(CSpyItem* item);
@@ -189,6 +204,9 @@ public:
     virtual bool PickAutoItem();
     // Every item, in drawing order.
     virtual void DrawItems();
+    // The current personage's find list for the room: every entry not found, of a group not
+    // done, whose item the room has, visible and enabled, in list order (twice when two groups
+    // list it).
     virtual void BuildItemsToFind();
     // The sound of the name in the room's group, else in the global group, else null.
     virtual aSound* GetSound(const std::string& name);
@@ -200,7 +218,34 @@ public:
     // sound manager).
     aSound* GetSoundByKey(const aOptionsFile& ini, const std::string& key);
 
+    // A hint runs this long; its star ring fades in over the first kHintFadeIn seconds and out
+    // from kHintFadeOutFrom on.
+    static constexpr float kHintSeconds = 4.0f;
+    static constexpr float kHintFadeIn = 0.4f;
+    static constexpr float kHintFadeOutFrom = 3.6f;
+    // The star ring is never smaller than this radius (pixels).
+    static constexpr float kHintMinRadius = 60.0f;
+
+    // The ring of stars around a hinted item at time seconds into the hint: its radius (the
+    // item's half diagonal, inside its size, at least kHintMinRadius), where a star's top-left
+    // goes for the ring's centre (the star's centre on the item's centre), its white with the
+    // fading alpha, the number of stars (9, and one more for every further 10 pixels of radius)
+    // and the angle between them.
+    struct HintStarRing {
+        float radius = 0;
+        aVector2 centre{0, 0};
+        u32 colour = 0;
+        int count = 0;
+        float step = 0;
+    };
+    static HintStarRing MakeHintStarRing(aVector2 position, aVector2 halfSize, u16 width, u16 height, u16 starWidth,
+        u16 starHeight, float time);
+
 protected:
+    // The running hint's ring of stars ("star" of the global images), turning at one radian a
+    // second; nothing without a hint or without the picture. The last thing Draw draws.
+    void DrawHintStar();
+
     // Members, in declaration order. Those the investigation and the personages manager read
     // directly are public.
     std::string m_name;
