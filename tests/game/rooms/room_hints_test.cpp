@@ -218,6 +218,26 @@ TEST_F(HintStarDrawTest, StarsOnTheRing)
     test.graph().endScene();
 }
 
+// Without the star picture the hint still flashes; the image manager's message comes once per
+// hint, not once per frame, and nothing is drawn.
+TEST_F(HintStarDrawTest, MissingStarIsLoggedOncePerHint)
+{
+    ASSERT_TRUE(hub.GetImageManager()->UnloadFile("star.png 8888 8888", ""));
+    orvek().roomInfo.findList = {{"", {{"BIG", 0}}, 1}};
+    enter();
+    logged();
+    room->ShowHint();
+    ASSERT_EQ(room->m_hintItem, &item("BIG"));
+    EXPECT_EQ(flashMode(item("BIG")), CSpyItem::FlashRapid);
+    for (const float time : {1.0f, 1.5f}) {
+        room->m_hintTime = time;
+        draw();
+        EXPECT_EQ(red(160 + 100 * std::cos(time) - 0.5f, 100 + 100 * std::sin(time) - 0.5f), 0);
+        test.graph().endScene();
+    }
+    EXPECT_EQ(logged(), game_testing::Lines{"aImageManager. Cannot find image: star"});
+}
+
 // The panel gets the personage's room task and optional task with their find lists; each door
 // and close-up is enabled exactly when the personage uses it on itself, other items keep their
 // locks; the personage enters the room and is left focused on the last item.
