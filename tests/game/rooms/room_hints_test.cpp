@@ -342,6 +342,19 @@ TEST_F(RoomDoorsTest, SolveClicksEachItemOnceAndStopsAfterSixteenPasses)
     }
 }
 
+// An item that is both clicked and used on: once it opens, its click ends the pass and the use
+// waits for the next, so clicks and uses together still stop at 16.
+TEST_F(RoomDoorsTest, SolveNeverDoesMoreThanSixteenClicksAndUses)
+{
+    orvek().scripts["SAFE"].selfUse = true;
+    orvek().scripts["KEY"].useTo = {"SAFE", "Hall"};
+    orvek().inventory.AddItem(&item("KEY"));
+    enter();
+    room->Solve();
+    EXPECT_EQ(personageCalls("OnClickAtFocusedItem"), Strings{"OnClickAtFocusedItem SAFE"});
+    EXPECT_EQ(personageCalls("OnUseInventoryItemToFocusedItem").size(), 15u);
+}
+
 // A used item that vanishes on use leaves the inventory for good (so it is used once); an item
 // the personage may take is picked, recorded and handed on without counting as progress.
 TEST_F(RoomDoorsTest, SolveTakesAndUses)
