@@ -228,9 +228,9 @@ public:
 
     // The ring of stars around a hinted item at time seconds into the hint: its radius (the
     // item's half diagonal, inside its size, at least kHintMinRadius), where a star's top-left
-    // goes for the ring's centre (the star's centre on the item's centre), its white with the
-    // fading alpha, the number of stars (9, and one more for every further 10 pixels of radius)
-    // and the angle between them.
+    // goes for the ring's centre (the star's centre on the item's centre), its colour (white
+    // with the fading alpha), the number of stars (9, and one more for every further 10 pixels
+    // of radius) and the angle between them.
     struct HintStarRing {
         float radius = 0;
         aVector2 centre{0, 0};
