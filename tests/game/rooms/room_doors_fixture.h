@@ -75,7 +75,7 @@ public:
     bool PickItem(CSpyItem* item, bool animate) override
     {
         tableCalls.push_back({animate ? "PickItem animated" : "PickItem", item ? item->GetName() : "", m_state});
-        return CBaseRoomBase::PickItem(item, animate);
+        return forwardPicks && CBaseRoomBase::PickItem(item, animate);
     }
     void PutPickedItemToInventory() override
     {
@@ -105,6 +105,9 @@ public:
 
     std::vector<std::string> messages;
     std::vector<Call> tableCalls;
+    // False: PickItem is only recorded, so a test sees what its caller asks for and nothing
+    // of what a pick does.
+    bool forwardPicks = true;
 };
 
 inline constexpr const char* kHallNotepadScript = R"(Window SpyGameInterface

@@ -356,9 +356,11 @@ TEST_F(RoomDoorsTest, SolveNeverDoesMoreThanSixteenClicksAndUses)
 }
 
 // A used item that vanishes on use leaves the inventory for good (so it is used once); an item
-// the personage may take is picked, recorded and handed on without counting as progress.
+// the personage may take is picked, recorded and handed on without counting as progress. The
+// picks are only asked for: what a pick does to the item is not the solver's.
 TEST_F(RoomDoorsTest, SolveTakesAndUses)
 {
+    room->forwardPicks = false;
     orvek().scripts["CUP"].usable = true;
     orvek().scripts["COIN"].useTo = {"CHEST", "Hall"};
     orvek().inventory.AddItem(&item("COIN"));
