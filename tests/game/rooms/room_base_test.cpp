@@ -84,6 +84,7 @@ TEST_F(RoomBaseTest, InitLogsAKeptItemTheRoomLacks)
 
 TEST_F(RoomBaseTest, TextHintsTakeTurnsRestartAfterResetAndGoOnAfterLoading)
 {
+    room.m_hintsReplacer.clear();  // text hints only: nothing stands in for an item to find
     EXPECT_TRUE(room.CanShowHint()) << "text hints while unsolved";
     for (int i = 0; i < 4; ++i)
         room.ShowHint();

@@ -264,14 +264,17 @@ TEST_F(RoomPlayTest, CursorItemOnWrongAndRightTarget)
 // when the personage's script says "ONESELF" for it; otherwise the door only takes the key.
 TEST_F(RoomPlayTest, KeyOnALockedSelfOpeningDoor)
 {
+    // A door the personage does not use on itself is locked for good by the tasks' door locks,
+    // so it refuses the key.
     const struct {
         const char* door;
         bool selfUse;
+        bool takesKey;
         bool opens;
     } cases[] = {
-        {"DOOR", true, true},
-        {"DOOR", false, false},
-        {"GATE", true, false},  // not AutoActivateOnUnlock
+        {"DOOR", true, true, true},
+        {"DOOR", false, false, false},
+        {"GATE", true, true, false},  // not AutoActivateOnUnlock
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.door) + (c.selfUse ? " self use" : ""));
@@ -280,15 +283,15 @@ TEST_F(RoomPlayTest, KeyOnALockedSelfOpeningDoor)
         enter();
         orvek().scripts["KEY"] = Says().useTo(c.door, "Study");
         orvek().scripts[c.door] = Says().selfUse(c.selfUse);
+        room.UpdateTasks();
+        room.table.clear();
         ASSERT_TRUE(item(c.door)->IsLocked());
         room.SetItemOnCursor(item("KEY"), nullptr, nullptr);
         const auto [x, y] = on(item(c.door));
         frame(x, y);
         frame(x, y, true);
-        EXPECT_EQ(room.GetItemOnCursor(), nullptr);
-        if (c.selfUse) {
-            EXPECT_TRUE(item(c.door)->IsApplied());
-        }
+        EXPECT_EQ(room.GetItemOnCursor() == nullptr, c.takesKey);
+        EXPECT_EQ(item(c.door)->IsApplied(), c.takesKey);
         if (c.opens) {
             EXPECT_EQ(room.table, std::vector<std::string>{std::string("UseDoor ") + c.door + " unlocked"});
         } else {

@@ -46,38 +46,6 @@ void CBaseRoomBase::LoadChildren(SaveLoadSystem& system) { system.LoadEntity(m_i
 
 std::string CBaseRoomBase::GetClassName() const { return GetClassStaticName(); }
 
-void CBaseRoomBase::Enter(const std::string& investigationName, CSpyItem* itemToPass)
-{
-    if (!IsActive() && m_state != kRoomIdle)
-        return;
-    m_ambient.start();
-    m_investigationName = investigationName;
-    m_itemToPass = itemToPass;
-    // A quick way out and back in does not start the entry sound over.
-    if (m_soundOnEntry && !m_soundOnEntry->isPlaying())
-        m_soundOnEntry->play();
-    m_state = kRoomEntered;
-}
-
-void CBaseRoomBase::Leave()
-{
-    if (!IsActive())
-        return;
-    StopSounds();
-    if (m_hintItem) {
-        m_hintItem->SetFlashMode(CSpyItem::FlashNone);
-        m_hintItem = nullptr;
-    }
-    // What the last pick fired dies out at once.
-    if (m_pickAnim3) {
-        m_pickAnim3->update(10.0f);
-        m_pickAnim3->stop();
-    }
-    m_state = kRoomIdle;
-}
-
-CSpyItem* CBaseRoomBase::GetItemToPass() { return nullptr; }
-
 std::string CBaseRoomBase::GetName() const { return m_name; }
 
 i32 CBaseRoomBase::GetState() const { return m_state; }
@@ -104,66 +72,9 @@ CSpyItem* CBaseRoomBase::GetItem(const std::string& name) { return m_items.GetIt
 
 CSpyItem* CBaseRoomBase::GetItemOnCursor() { return m_cursorItem; }
 
-std::string CBaseRoomBase::GetDoorTarget()
-{
-    if (m_state != kRoomDoorClicked)
-        return {};
-    Leave();
-    return m_doorTarget;
-}
-
-std::string CBaseRoomBase::GetZoomRoomTarget()
-{
-    if (m_state != kRoomZoomRoomClicked)
-        return {};
-    Leave();
-    return m_doorTarget;
-}
-
 CSpyItem* CBaseRoomBase::GetPickedItem() { return m_state == kRoomPickDone ? m_pickedItem : nullptr; }
 
 bool CBaseRoomBase::IsActive() const { return m_state >= kRoomDoorClicked && m_state <= kRoomEntered; }
 
 void CBaseRoomBase::DrawItems() { m_items.DrawAll(); }
 
-aSound* CBaseRoomBase::GetSound(const std::string& name)
-{
-    aSoundManager* sounds = m_services.scene.resources.GetSoundManager();
-    if (!sounds)
-        return nullptr;
-    if (sounds->HasSound(name, m_name))
-        return sounds->GetSound(name, m_name);
-    if (sounds->HasSound(name))
-        return sounds->GetSound(name);
-    return nullptr;
-}
-
-aSound* CBaseRoomBase::GetSoundByKey(const aOptionsFile& ini, const std::string& key)
-{
-    if (!ini.isKeyExist(key))
-        return nullptr;
-    aSoundManager* sounds = m_services.scene.resources.GetSoundManager();
-    if (!sounds)
-        return nullptr;
-    const std::string name = ini.getKey(key);
-    if (sounds->HasSound(name, m_name))
-        return sounds->GetSound(name, m_name);
-    return sounds->GetSound(name);
-}
-
-void CBaseRoomBase::StopSounds()
-{
-    m_ambient.stop();
-    if (m_soundOnEntry && m_soundOnEntry->isPlaying())
-        m_soundOnEntry->stop();
-}
-
-// Doors, hints, tasks and solving are not built yet: these keep the contract's shape and change
-// nothing.
-
-void CBaseRoomBase::ShowHint() {}
-void CBaseRoomBase::UpdateTasks() {}
-void CBaseRoomBase::Solve() {}
-bool CBaseRoomBase::CanShowHint() { return false; }
-bool CBaseRoomBase::UseDoor() { return false; }
-void CBaseRoomBase::BuildItemsToFind() {}

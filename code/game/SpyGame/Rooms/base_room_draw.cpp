@@ -34,6 +34,7 @@ void CBaseRoomBase::Draw()
     }
     DrawItems();
     DrawFlyingPicks();
+    DrawHintStar();
     graph.setViewport(viewport);
 }
 

@@ -141,10 +141,13 @@ public:
     // and personage back to the start, shuffle groups shuffled, automatic picks given, hints and
     // flying picks dropped. State 4.
     virtual void Reset();
-    // Active or state 4 only: the ambient sounds start and the entry sound plays unless it plays
-    // already. State 9.
+    // Active or state 4 only: the ambient sounds start, the tasks are brought up to date (the
+    // current personage enters the room), its entry text shows, its inventory strip is enabled
+    // by the room's flag, and the entry sound plays unless it plays already. State 9.
     virtual void Enter(const std::string& investigationName, CSpyItem* itemToPass);
-    // Active only: sounds stopped, the hint switched off, the pick burst ended. State 4.
+    // Active only: sounds stopped, an exclusive mouse shared again, the hint switched off, every
+    // flying pick ended at once (an inventory item through state 8 and PutPickedItemToInventory,
+    // any other into its inventory mode), the pick burst ended. State 4.
     virtual void Leave();
     // The frame, in the active states only: particles, ambient sounds, tasks when the current
     // personage changed, items and the cursor item; unless paused also the flying picks, the
@@ -187,9 +190,18 @@ public:
     // absent), and the room takes the mouse again (state 9). Without a picked item it logs and
     // only goes back to 9.
     virtual void PutPickedItemToInventory();
+    // One of the items still to find, not hinted since the hinted set was last emptied (the set
+    // is emptied when all were), flashes for kHintSeconds in a ring of stars; "show_hint" plays.
     virtual void ShowHint();
+    // The current personage becomes the room's and enters it; the panel's room and optional
+    // tasks; each door and close-up enabled exactly when the personage uses it on itself; the
+    // items to find.
     virtual void UpdateTasks();
+    // In state 9: up to 16 passes over the items, taking what the personage may take, clicking
+    // (once per call) what it uses on itself, applying inventory items; each click or use
+    // starts a new pass. Doors and close-ups are never opened. Then UpdateTasks.
     virtual void Solve();
+    // Items to find, and no hint running.
     virtual bool CanShowHint();
     // Every item of the group lies at its start position moved by the room's offset; false
     // (logged) for a group the room does not have.
@@ -201,6 +213,9 @@ public:
     // Uses the cursor item on the hovered item; true when the hovered item took it.
     virtual bool ApplyCursorItem();
     virtual void OnMouse(float seconds);
+    // Offers the click to the hovered item (the focused one): a door gives state 5, a close-up
+    // state 6, with the target in m_doorTarget; any item that takes it shows its ClickUse text
+    // and counts the click. False when the item refused.
     virtual bool UseDoor();
     // State 9 only, an inventory or I-spy item: true when the pick started. An I-spy item, or
     // an inventory item when animated, flies (state 7 for an inventory item with an About and
@@ -217,6 +232,9 @@ public:
     virtual bool PickAutoItem();
     // Every item, in drawing order.
     virtual void DrawItems();
+    // The current personage's find list for the room: every entry not found, of a group not
+    // done, whose item the room has, visible and enabled, in list order (twice when two groups
+    // list it).
     virtual void BuildItemsToFind();
     // The sound of the name in the room's group, else in the global group, else null.
     virtual aSound* GetSound(const std::string& name);
@@ -238,6 +256,34 @@ public:
     // any room), null when a name is empty, the item is gone or there is no rooms manager.
     // False, the reader failed, when the bytes run out.
     bool LoadItemRef(aByteReader& in, CSpyItem*& item);
+
+    // A hint runs this long; its star ring fades in over the first kHintFadeIn seconds and out
+    // from kHintFadeOutFrom on.
+    static constexpr float kHintSeconds = 4.0f;
+    static constexpr float kHintFadeIn = 0.4f;
+    static constexpr float kHintFadeOutFrom = 3.6f;
+    // The star ring is never smaller than this radius (pixels).
+    static constexpr float kHintMinRadius = 60.0f;
+
+    // The ring of stars around a hinted item at time seconds into the hint: its radius (the
+    // item's half diagonal, inside its size, at least kHintMinRadius), where a star's top-left
+    // goes for the ring's centre (the star's centre on the item's centre), its colour (white
+    // with the fading alpha), the number of stars (9, and one more for every further 10 pixels
+    // of radius) and the angle between them.
+    struct HintStarRing {
+        float radius = 0;
+        aVector2 centre{0, 0};
+        u32 colour = 0;
+        int count = 0;
+        float step = 0;
+    };
+    static HintStarRing MakeHintStarRing(aVector2 position, aVector2 halfSize, u16 width, u16 height, u16 starWidth,
+        u16 starHeight, float time);
+
+protected:
+    // The running hint's ring of stars ("star" of the global images), turning at one radian a
+    // second; nothing without a hint or without the picture. The last thing Draw draws.
+    void DrawHintStar();
 
 private:
     // What the room was made with: first, so that the item manager, made next, can keep a
