@@ -118,6 +118,9 @@ public:
     aVector2 SetNotepadText(GUI::Widget* text, const std::string& key, const std::string& group);
 
     const std::string& GetCurrentPersonage() const { return m_currentPersonage; }
+    // The cover that keeps the panel from taking clicks while something is shown over the
+    // play screen (a tip, a question); null before Create or when the script lacks it.
+    GUI::Widget* GetBlockWidget() const { return m_blockWidget; }
     float GetPulsePhase() const { return m_pulsePhase; }
     char16_t GetPrefixChar() const { return m_prefixChar; }
     // The find list view of a slot, for tests and tools.
@@ -237,6 +240,9 @@ public:
     // Also "LevelName": the text of "inv_name_" followed by n.
     void SetLevelNumber(int n) override;
     void ShowContinueButton(bool show);
+    // The "Continue" button, where its effects are placed; null before Create or when the
+    // script lacks it.
+    GUI::Widget* GetContinueButton() const { return m_continue; }
 
     // The visibility of "Continue" and "BonusConfirm_button" (with their ancestors), then the
     // base's record; loading applies the two before the base's part.
