@@ -12,6 +12,7 @@
 #include "ox3k/platform/input.h"
 #include "ox3k/platform/render_device.h"
 #include "ox3k/util/a_file.h"
+#include "ox3k/util/a_random.h"
 #include "allocation_counter.h"
 #include "data_faults.h"
 #include "play_screen.h"
@@ -40,7 +41,8 @@ const std::string kHome = CINDREL_HOME;
 
 class PlayGuiTest : public ::testing::Test {
 protected:
-    PlayGuiTest()
+    // create: the play GUI's Create runs at the end of the fixture's set-up.
+    explicit PlayGuiTest(bool create = true)
     {
         game_testing::loadPlayScreenResources(test.engine, kHome);
         // The shared particles, as the game's loading queues them: their pictures first.
@@ -49,7 +51,8 @@ protected:
         game_testing::readPlayScreenScripts(gui);
         // The play screen: the loading screen's window is out of the way.
         widget("LoadingScreen")->SetVisible(false);
-        playGui.Create();
+        if (create)
+            playGui.Create();
     }
     ~PlayGuiTest() override
     {
@@ -129,6 +132,9 @@ protected:
     // every effect burning (the bursts fired last). The mouse rests at (600, 300).
     void busyPlayScreen()
     {
+        // The particles' random draws the same whatever ran before: how many sparks live at
+        // once, and so the particle records pooled, come out the same in every run.
+        random_seed(7);
         const std::string table = "task = \"Find out what stopped the clocks.\"\nkey_1 = \"a key\"\nring = \"a ring\"\n";
         hub.GetTextTable().parseText(table.c_str(), static_cast<u32>(table.size()), "case.txt", "case");
         playGui.panel.SetPersonage("Orvek");
@@ -177,8 +183,25 @@ private:
     const std::vector<CFindItemsGroup> m_tasks = {{"key", {{"k", 1}}, 0}, {"", {{"ring", 0}}, 1}};
 };
 
-TEST_F(PlayGuiTest, CreateFindsEverythingAndLeavesItHiddenAndSilent)
+// The play GUI constructed over the loaded play screen, not yet created.
+class UncreatedPlayGuiTest : public PlayGuiTest {
+protected:
+    UncreatedPlayGuiTest()
+        : PlayGuiTest(false)
+    {
+    }
+};
+
+TEST_F(UncreatedPlayGuiTest, CreateFindsEverythingAndLeavesItHiddenAndSilent)
 {
+    // The prototypes are shared by name: one fired and left burning by another user...
+    aParticleSystem* sparks = hub.GetParticle("continue1");
+    ASSERT_NE(sparks, nullptr);
+    sparks->fire(100, 100);
+    sparks->update(0.5f);
+    ASSERT_GT(sparks->liveCount, 0u);
+
+    playGui.Create();
     EXPECT_EQ(faults(), Lines{});
     EXPECT_EQ(playGui.panel.GetState(), CDialogBase::Hidden);
     for (CDialogBase* dialog : dialogs()) {
@@ -188,7 +211,7 @@ TEST_F(PlayGuiTest, CreateFindsEverythingAndLeavesItHiddenAndSilent)
     ASSERT_NE(playGui.pauseWindow, nullptr);
     EXPECT_EQ(playGui.pauseWindow, widget("InGamePause"));
     EXPECT_FALSE(playGui.pauseWindow->IsVisible(true));
-    // The effects are the particle manager's own prototypes, silent.
+    // ...is silenced: the effects are the particle manager's own prototypes, silent.
     for (std::size_t i = 0; i < playGui.effects.size(); ++i) {
         const char* name = CMarnothPlayGameGui::kEffectNames[i];
         ASSERT_NE(playGui.effects[i], nullptr) << name;
@@ -198,34 +221,17 @@ TEST_F(PlayGuiTest, CreateFindsEverythingAndLeavesItHiddenAndSilent)
     }
 }
 
-TEST_F(PlayGuiTest, AnEffectFiredBeforeCreateIsSilencedByIt)
-{
-    // A second play GUI over the same prototypes (the running game makes a new one per game):
-    // what the first left burning does not show in the new one.
-    playGui.PlaceContinueParticles();
-    frame(0, 0, {}, 0.1f);
-    ASSERT_GT(liveParticles(), 0u);
-    CMarnothPlayGameGui second{services, profiles};
-    second.Create();
-    for (const aParticleSystem* effect : second.effects) {
-        EXPECT_EQ(effect->liveCount, 0u);
-        EXPECT_FALSE(effect->emitting);
-    }
-}
-
-TEST_F(PlayGuiTest, AMissingPauseWindowIsLoggedAndPausingDoesNothing)
+TEST_F(UncreatedPlayGuiTest, AMissingPauseWindowIsLoggedAndPausingDoesNothing)
 {
     // A destroyed widget leaves its parent.
     delete widget("InGamePause");
-    playGui.pauseWindow = nullptr;
-    CMarnothPlayGameGui second{services, profiles};
-    second.Create();
+    playGui.Create();
     EXPECT_EQ(faults(), Lines{"CMarnothPlayGameGui: window 'InGamePause' not found!"});
-    EXPECT_EQ(second.pauseWindow, nullptr);
-    second.ShowInGamePause(true);
+    EXPECT_EQ(playGui.pauseWindow, nullptr);
+    playGui.ShowInGamePause(true);
     playGui.panel.Show();
-    EXPECT_GT(drawCalls([&] { second.Draw(); }), 0u);
-    EXPECT_EQ(drawCalls([&] { second.DrawIfPaused(); }), 0u);
+    EXPECT_GT(drawn(), 0u);
+    EXPECT_EQ(drawnIfPaused(), 0u);
 }
 
 // Each member's per-frame step runs once per update, with the frame's time.
@@ -242,7 +248,6 @@ TEST_F(PlayGuiTest, EachMembersStepRunsOncePerUpdate)
     EXPECT_EQ(playGui.phoneCall.GetFade(), dt * CDialogPhoneCall::kFadeSpeed);
     EXPECT_EQ(playGui.message.GetSlide(), dt * CDialogMessage::kSlideSpeed);
     EXPECT_EQ(playGui.hint.GetRestTime(), dt);
-    // The effects step too: a burst fired now is older by the frame's time.
     // The effects step too, in whole steps of their own: within one step of the frame's time.
     playGui.PlaceTimeBonusParticles();
     const float before = playGui.effects[3]->clock();
@@ -503,12 +508,18 @@ TEST_F(PlayGuiTest, WarmFramesOfTheBusyPlayScreenAllocateNothing)
             graph.endScene();
         }
     };
-    // Long enough for the sparks that keep coming to reach as many at once as they ever will.
+    // Long enough for the sparks that keep coming to reach as many at once as they will in the
+    // frames counted: a record pooled is kept for good, and the effects' pools stay as they are.
     frames(250);
+    std::vector<std::size_t> pooled;
+    for (const aParticleSystem* effect : playGui.effects)
+        pooled.push_back(effect->pooledRecords());
     testing_support::AllocationCounter counter;
     frames(50);
     counter.stop();
     EXPECT_EQ(counter.count(), 0);
+    for (std::size_t i = 0; i < pooled.size(); ++i)
+        EXPECT_EQ(playGui.effects[i]->pooledRecords(), pooled[i]) << CMarnothPlayGameGui::kEffectNames[i];
     ASSERT_TRUE(playGui.message.IsVisible());
     ASSERT_TRUE(playGui.hint.IsVisible());
     EXPECT_TRUE(playGui.effects[4]->emitting);
