@@ -36,6 +36,8 @@ std::string deflateAll(const std::string& raw)
 
 std::uint8_t channel(std::uint32_t c, int shift) { return static_cast<std::uint8_t>((c >> shift) & 0xFF); }
 
+} // namespace
+
 std::string encodeJpeg(int width, int height, const std::uint32_t* argb, int quality)
 {
     jpeg_compress_struct info{};
@@ -69,8 +71,6 @@ std::string encodeJpeg(int width, int height, const std::uint32_t* argb, int qua
     free(buffer);
     return out;
 }
-
-} // namespace
 
 std::string encodePng(int width, int height, const std::uint32_t* argb)
 {

@@ -1,6 +1,6 @@
-// Encoders for our own pictures (demo data, test fixtures): PNG through zlib, JNG (a JPEG
-// stream in PNG-style chunks, with an optional deflated alpha channel) through libjpeg, and
-// 1-bit BMP masks.
+// Encoders for our own pictures (demo data, test fixtures): PNG through zlib, plain JPEG and JNG
+// (a JPEG stream in PNG-style chunks, with an optional deflated alpha channel) through libjpeg,
+// and 1-bit BMP masks.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,8 @@ namespace ox3k_tools {
 
 // argb holds width x height pixels, top row first. Empty on failure.
 std::string encodePng(int width, int height, const std::uint32_t* argb);
+// A baseline JFIF file of the colours (alpha is dropped) at the quality (1-100).
+std::string encodeJpeg(int width, int height, const std::uint32_t* argb, int quality = 90);
 // withAlpha: the alpha channel is stored too (colour type 14), else it is dropped (type 10).
 std::string encodeJng(int width, int height, const std::uint32_t* argb, bool withAlpha, int quality = 90);
 

@@ -404,5 +404,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;
     ok = paintProfiles(gameData) && ok;
+    ok = paintTips(gameData) && ok;
+    ok = paintComics(gameData) && ok;
     return ok;
 }

@@ -47,3 +47,9 @@ bool paintPanel(const std::string& gameData);
 bool paintDialogs(const std::string& gameData);
 // The skins of the main menu's profiles dialog, into the Menu images (part of paintCindrel).
 bool paintProfiles(const std::string& gameData);
+// The skins of the play screen's tutorial tips (the balloon in its four layouts, the check box
+// and its tick), into the GamePanel images (part of paintCindrel).
+bool paintTips(const std::string& gameData);
+// The pages of the demo comic scene "intro" as JPEG files, into Language/English/Comics/ below
+// the GameData folder (part of paintCindrel).
+bool paintComics(const std::string& gameData);

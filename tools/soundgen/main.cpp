@@ -263,6 +263,31 @@ Sound synthShowHint()
     return s;
 }
 
+// A tutorial tip coming up: two soft bell notes a fifth apart, rising, a quarter of a second.
+Sound synthShowTip()
+{
+    Sound s;
+    const int frames = kRate / 4;
+    s.samples.resize(static_cast<std::size_t>(frames));
+    const double starts[2] = {0.0, 0.07};
+    const int notes[2] = {79, 86};
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        double v = 0;
+        for (int n = 0; n < 2; ++n) {
+            const double u = t - starts[n];
+            if (u < 0)
+                continue;
+            const double envelope = std::min(1.0, u / 0.005) * std::exp(-u / 0.05);
+            const double hz = midiToHz(notes[n]);
+            v += envelope * (std::sin(kTwoPi * hz * u) + 0.25 * std::sin(kTwoPi * 2 * hz * u));
+        }
+        s.samples[static_cast<std::size_t>(i)] = static_cast<float>(v);
+    }
+    normalise(s, 0.4);
+    return s;
+}
+
 // A horn-like tone (odd and even harmonics falling off, a slow swell), added to a stereo buffer.
 void addHorn(Sound& s, double start, double length, int note, double level, double pan)
 {
@@ -782,7 +807,7 @@ int main(int argc, char** argv)
         "Sounds/Ambient/rain.ogg and clock.ogg, Music/menu_theme.ogg and case_theme.ogg, and the\n"
         "clockmaker's room sounds in _Locations/Rooms/ClockShop/Sounds/ (drawer_open, drawer_rattle,\n"
         "key_turn, wind_up, clock_chime, key_jingle and cuckoo_call, .ogg); the play screen's\n"
-        "Sounds/show_hint.ogg.\n"
+        "Sounds/show_hint.ogg and the tutorial tips' Sounds/show_tip.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -818,6 +843,7 @@ int main(int argc, char** argv)
             ok = writeSound(sounds / "object_click_bad.ogg", synthClickBad(), kOgg, 0x63696E14u) && ok;
             ok = writeSound(sounds / "message_appear.ogg", synthMessageAppear(), kOgg, 0x63696E15u) && ok;
             ok = writeSound(sounds / "show_hint.ogg", synthShowHint(), kOgg, 0x63696E16u) && ok;
+            ok = writeSound(sounds / "show_tip.ogg", synthShowTip(), kOgg, 0x63696E17u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -18,6 +18,12 @@ namespace game_testing {
 
 class DialogTest : public ResourceTest {
 protected:
+    // On the null video by default; TestVideo::Offscreen for tests that read drawn pixels back.
+    explicit DialogTest(testing_support::TestVideo video = testing_support::TestVideo::Null)
+        : ResourceTest(video)
+    {
+    }
+
     // Reads the script text as "gui:<name>" and initialises the widgets.
     void load(const std::string& text, const std::string& name = "test.agui")
     {

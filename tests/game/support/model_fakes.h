@@ -1,13 +1,14 @@
 // Stand-ins for the investigation model and the rooms manager, as the rooms reach them: an
 // inventory that keeps the names of what it was given, personages whose item scripts the test
 // writes, a personages manager holding them by name, and a rooms manager that
-// knows no other room.
+// knows the rooms a test gives it.
 #pragma once
 
 #include "spygame/modelservices/inventory.h"
 #include "spygame/modelservices/personage.h"
 #include "spygame/rooms/rooms_manager.h"
 #include "spygame/scene/spy_item.h"
+#include "spygame/scene/spy_item_manager.h"
 
 #include <algorithm>
 #include <map>
@@ -142,10 +143,21 @@ public:
     CPersonage* current = nullptr;
 };
 
+// Knows the rooms the test lists, by their item managers.
 class FakeRoomsManager final : public CRoomsManager {
 public:
-    bool RoomHasItem(const std::string&, const std::string&) const override { return false; }
-    CSpyItem* GetRoomItem(const std::string&, const std::string&) override { return nullptr; }
+    bool RoomHasItem(const std::string& room, const std::string& item) const override
+    {
+        const auto found = rooms.find(room);
+        return found != rooms.end() && found->second->HasItem(item);
+    }
+    CSpyItem* GetRoomItem(const std::string& room, const std::string& item) override
+    {
+        const auto found = rooms.find(room);
+        return found == rooms.end() ? nullptr : found->second->GetItem(item);
+    }
+
+    std::map<std::string, CSpyItemManager*> rooms;
 };
 
 } // namespace game_testing

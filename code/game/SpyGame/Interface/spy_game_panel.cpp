@@ -180,6 +180,8 @@ bool CDialogSpyGamePanel::OnHintsClick(const GUI::EventArgs&)
 // ---------------------------------------------------------------------------------------------
 // Areas
 
+void CDialogSpyGamePanel::SetSolveButtonVisible(bool show) { setVisible(m_solveHolder, show); }
+
 bool CDialogSpyGamePanel::HitTest(i16 x, i16 y) const
 {
     if (m_gamePanel) {

@@ -30,6 +30,7 @@
 #include "spygame/base/profiles.h"
 #include "spygame/base/res_loader.h"
 #include "spygame/base/res_manager.h"
+#include "spygame/base/shared_resources.h"
 
 #include <cstdio>
 #include <memory>
@@ -40,28 +41,6 @@ namespace {
 
 constexpr unsigned kBuildNumber = 4735;
 constexpr float kLongestFrame = 0.04f;
-
-// The shared resources every session needs, queued in this order on the hub's managers.
-enum class Kind { Images, Particles, Sounds, Music };
-struct SharedList {
-    const char* list;
-    const char* group;
-    Kind kind;
-};
-constexpr SharedList kSharedLists[] = {
-    {"images:Particles/_images.list", "Particles", Kind::Images},
-    {"images:Personages/_images.list", "Personages", Kind::Images},
-    {"images:_images.list", "", Kind::Images},
-    {"language:Images/_images.list", "", Kind::Images},
-    {"images:GamePanel/_images.list", "GamePanel", Kind::Images},
-    {"language:Images/GamePanel/_images.list", "GamePanel", Kind::Images},
-    {"images:Menu/_images.list", "Menu", Kind::Images},
-    {"language:Images/Menu/_images.list", "Menu", Kind::Images},
-    {"language:Help/_images.list", "Help", Kind::Images},
-    {"particles:_particles.list", "", Kind::Particles},
-    {"sounds:_sounds.list", "", Kind::Sounds},
-    {"music:playlist.txt", "", Kind::Music},  // only with the Music setting on
-};
 
 class cMain final : public aApplication {
 public:
@@ -128,7 +107,7 @@ public:
         engine().gui()->Update(dt);
         switch (m_stage) {
         case Stage::Queue:
-            queueSharedResources();
+            QueueSharedResources(*m_hub, m_settings.Music);
             m_loader->Start();
             m_stage = Stage::Loading;
             return 0;
@@ -169,30 +148,6 @@ public:
 
 private:
     enum class Stage { Queue, Loading, Loaded };
-
-    void queueSharedResources()
-    {
-        m_hub->ClearTasks();
-        for (const SharedList& shared : kSharedLists) {
-            aBaseManager* manager = nullptr;
-            switch (shared.kind) {
-            case Kind::Images:
-                manager = m_hub->GetImageManager();
-                break;
-            case Kind::Particles:
-                manager = &m_hub->GetParticleManager();
-                break;
-            case Kind::Sounds:
-                manager = m_hub->GetSoundManager();
-                break;
-            case Kind::Music:
-                manager = m_settings.Music ? m_hub->GetMusicManager() : nullptr;
-                break;
-            }
-            if (manager)
-                manager->AddListToTask(shared.list, shared.group);
-        }
-    }
 
     void loadingFrame(float dt)
     {

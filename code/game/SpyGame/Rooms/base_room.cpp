@@ -38,9 +38,7 @@ CBaseRoomBase::~CBaseRoomBase()
     CBaseRoomBase::Unload();
 }
 
-bool CBaseRoomBase::LoadSelf(SaveLoadSystem&, aByteReader&) { return true; }
 
-void CBaseRoomBase::SaveSelf(SaveLoadSystem&, aByteWriter&) {}
 
 void CBaseRoomBase::SaveChildren(SaveLoadSystem& system) { system.SaveEntity(m_items); }
 
@@ -164,10 +162,7 @@ void CBaseRoomBase::StopSounds()
 // geometry) is not built yet: these keep the contract's shape and change nothing.
 
 RoomState CBaseRoomBase::Update(float, bool) { return static_cast<RoomState>(m_state); }
-void CBaseRoomBase::Draw() {}
 void CBaseRoomBase::DrawCursorItem() {}
-void CBaseRoomBase::SetOffset(aVector2, const aRect16*) {}
-void CBaseRoomBase::SetScale(aVector2, bool) {}
 CSpyItem* CBaseRoomBase::GetItemAt(i32, i32) { return nullptr; }
 void CBaseRoomBase::SetItemOnCursor(CSpyItem*, CSpyItem*, const aVector2*) {}
 void CBaseRoomBase::PutPickedItemToInventory() {}

@@ -288,12 +288,12 @@ constexpr std::size_t kMinRefSize = 2;
 // The smallest map entry: an empty key and the smallest reference.
 constexpr std::size_t kMinMapEntrySize = 1 + kMinRefSize;
 
+} // namespace
+
 void save_item_ref(aByteWriter& out, const CSpyItem* item)
 {
     (item ? item->GetItemRef() : ItemRef{}).Save(out);
 }
-
-} // namespace
 
 void save_item_list(aByteWriter& out, const std::vector<CSpyItem*>& items)
 {

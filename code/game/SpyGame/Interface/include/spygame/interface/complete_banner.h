@@ -41,6 +41,8 @@ public:
     int GetState() const { return state; }
     float GetTime() const { return time; }
     float GetDuration() const { return duration; }
+    // The banner's own copy of the burst, or null.
+    const aParticleSystem* GetEffect() const { return effect.get(); }
 
 private:
     CDialogServices m_services;

@@ -96,6 +96,9 @@ public:
     int GetHintsCount() const { return m_hintsCount; }
     bool GetHintsAllowed() const { return m_hintsAllowed; }
 
+    // Shows or hides the holder of the Solve button ("SolveBtnPanel").
+    void SetSolveButtonVisible(bool visible);
+
     // Whether the screen point lies on the panel body, or on the back button's holder while it
     // shows (left and top edges inside, right and bottom outside).
     bool HitTest(i16 x, i16 y) const;

@@ -12,6 +12,10 @@
 //   u32 count N, then per tip in name order: u8 enabled, i32 shows left this level,
 //   i32 levels left.
 //
+// FadeTime and CloseAnywhereTime come from [General] of the ini file; a missing, negative or
+// unreadable one is 0, and a fade of 0 seconds is complete at once (the balloon shows opaque and
+// goes at the close click).
+//
 // It is not a dialog: it drives the window directly. One instance lives in the play GUI and is
 // the CTipManager singleton while it lives. Main thread only.
 #pragma once
@@ -22,7 +26,9 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 class aSound;
 class ProfilesManager;
@@ -51,8 +57,11 @@ public:
     static constexpr const char* kKey = "<tip_manager>";
     static constexpr const char* kWindowName = "ToolTip";
 
-    // The profiles give the show-tips switch of the current profile. Both must outlive it.
+    // The profiles give the show-tips switch of the current profile. Both must outlive it, and
+    // so must the GUI tree.
     CTipManager(const CDialogServices& services, ProfilesManager& profiles);
+    // Undoes the subscriptions and gives the balloon's parts back the places, sizes and skin
+    // the script gave them.
     ~CTipManager() override;
 
     // Once, after the GUI scripts are loaded: the widgets and their clicks, the sound
@@ -61,7 +70,9 @@ public:
     void Init(const std::string& path);
     // Shows the tip at (x, y) in back-buffer pixels (-1: the tip's own point) with the text, or
     // its "tip.<name>" entry when the text is empty. False when the tip is unknown, used up in
-    // this level or for good, disabled, or tips are off (a show is still used up then).
+    // this level or for good, disabled, or tips are off (a show is still used up then). The
+    // layout is the tip's Quarter (its two low bits), or without one from the x and y passed:
+    // left of the point from x 512 on, above it below y 384.
     bool ShowTip(const std::string& name, int x, int y, const std::u16string& text);
     bool IsShown() const { return m_current != nullptr; }
     // Hides the balloon at once, without a fade.
@@ -110,4 +121,21 @@ private:
     std::map<std::string, TipInfo> m_tips;
     TipInfo* m_current = nullptr;
     float m_timer = 0;
+
+    // Ends the tip on the screen: the window hidden, no tip current.
+    void endTip();
+    // A close click: the fade-out starts from the alpha reached (or, with no fade, the tip ends).
+    void close();
+    void subscribe(GUI::Widget* widget, bool (CTipManager::*handler)(const GUI::EventArgs&));
+
+    // "dont_show_auto_check" under dont_show: the tick, shown while tips are off.
+    GUI::Widget* m_dontShowTick = nullptr;
+    // The areas and the skin the script gave, put back by the destructor, so that a manager
+    // made later over the same tree measures the script's balloon, not the last one shown.
+    aRect16 m_scriptBalloon{}, m_scriptText{}, m_scriptDontShow{}, m_scriptClose{};
+    GUI::Style* m_scriptStyle = nullptr;
+    // The handlers subscribed to the widgets' clicks, and their connections, undone by the
+    // destructor (the widgets outlive the manager).
+    std::vector<std::unique_ptr<GUI::Subscriber>> m_subscribers;
+    std::vector<GUI::EventConnection*> m_connections;
 };

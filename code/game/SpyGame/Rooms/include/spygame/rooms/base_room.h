@@ -111,8 +111,10 @@ public:
 
     // Unload, then the members.
     ~CBaseRoomBase() override;
-    // The room's own record is not written yet: a saved room restores its items only, and
-    // reads an empty record.
+    // The room's record (see base_room_save.cpp): flags, state, geometry, mouse modes, the
+    // cursor item, the hint, the flying picks, the investigation's name and, in state 8 only,
+    // the picked item. Loading assigns without transitions; a record that does not read whole
+    // changes nothing.
     bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
     // The item manager (and through it the objects).
@@ -200,6 +202,14 @@ public:
     // sound manager).
     aSound* GetSoundByKey(const aOptionsFile& ini, const std::string& key);
 
+    // An item in the save form of its reference (its name and its room's name, each with a NUL),
+    // no item as two NULs.
+    static void SaveItemRef(aByteWriter& out, const CSpyItem* item);
+    // Reads a reference written by SaveItemRef; the item is found through the rooms manager (of
+    // any room), null when a name is empty, the item is gone or there is no rooms manager.
+    // False, the reader failed, when the bytes run out.
+    bool LoadItemRef(aByteReader& in, CSpyItem*& item);
+
 protected:
     // Members, in declaration order. Those the investigation and the personages manager read
     // directly are public.
@@ -284,7 +294,9 @@ protected:
     std::list<FlyingPick> m_flyingPicks;
     std::shared_ptr<aParticleSystem> m_pickAnim3;
 
-private:
     // What the room was made with.
+    const CRoomServices& GetServices() const { return m_services; }
+
+private:
     CRoomServices m_services;
 };

@@ -141,6 +141,7 @@ private:
 
 // Writers of item references, lists and maps: an item is written as its own reference
 // (CSpyItem::GetItemRef), a null item as two 0 bytes.
+void save_item_ref(aByteWriter& out, const CSpyItem* item);
 void save_item_list(aByteWriter& out, const std::vector<CSpyItem*>& items);
 void save_item_map(aByteWriter& out, const std::map<std::string, CSpyItem*>& items);
 

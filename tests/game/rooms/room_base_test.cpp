@@ -1,0 +1,258 @@
+// The game room base: its configuration from the room's data, text hints, the saved block and
+// the click-handled flag, its click handler, tooltips, hint replacements and special info.
+#include "hall_room_fixture.h"
+#include "saved_record.h"
+#include "spygame/rooms/special_info_saver.h"
+#include "spygame/scene/spy_item.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using game_testing::FakePersonage;
+
+class GameHall : public game_testing::HallRoomOf<CRoomBase> {
+public:
+    using HallRoomOf::HallRoomOf;
+    using CRoomBase::m_autoSaveItems;
+    using CRoomBase::m_hintsReplacer;
+    using CRoomBase::m_hoveredItem;
+    using CRoomBase::m_itemsToFind;
+    using CRoomBase::m_textHintIndex;
+    using CRoomBase::m_soundBadClick;
+    using CRoomBase::m_personage;
+};
+
+game_testing::HallData gameHall()
+{
+    game_testing::HallData hall;
+    hall.roomIni = "[Room]\nClass=RoomBase\nTextHints = look_up, look_down, look_around\n"
+                   "ItemsListWithAutoSaveSpecInfo = BOX, GHOST, KEY\n";
+    hall.roomExt = "[AutoToolTips]\nKEY = inventory\nGHOST = nothing\nBOX = box_tip\n"
+                   "[HintsReplacer]\nLOCK = KEY\n";
+    hall.sounds = {"object_click_bad"};
+    return hall;
+}
+
+class RoomBaseTest : public game_testing::HallRoomFixture<GameHall> {
+protected:
+    RoomBaseTest() : HallRoomFixture(testing_support::TestVideo::Null, 320, 200, gameHall())
+    {
+        room.m_specialInfo = &store;
+        room.Enter("Case", nullptr);
+        room.m_personage = &orvek();
+    }
+    FakePersonage& orvek() { return personages.byName["Orvek"]; }
+    bool reload(const std::vector<u8>& bytes)
+    {
+        aByteReader in(bytes.data(), bytes.size());
+        SaveLoadSystem system;
+        return room.LoadSelf(system, in) && in.remaining() == 0;
+    }
+
+    CSpecialInfoSaver store;
+};
+
+TEST_F(RoomBaseTest, InitReadsTheRoomsHintsKeptItemsToolTipsAndReplacements)
+{
+    EXPECT_EQ(room.GetTextHints(), (std::list<std::string>{"look_up", "look_down", "look_around"}));
+    EXPECT_EQ(room.m_autoSaveItems, (std::vector<CSpyItem*>{&item("BOX"), &item("KEY")}));
+    ASSERT_EQ(room.GetToolTips().size(), 2u) << "a tooltip of an item the room lacks is skipped";
+    EXPECT_EQ(room.GetToolTips().begin()->first, &item("BOX")) << "kept in the order of the items' references";
+    EXPECT_EQ(room.m_hintsReplacer.at("LOCK"), "KEY");
+    EXPECT_EQ(room.GetClassName(), "RoomBase");
+}
+
+TEST_F(RoomBaseTest, InitLogsAKeptItemTheRoomLacks)
+{
+    GameHall other(roomServices);
+    other.Attach(&rooms, &personages, nullptr);
+    aOptionsFile ini;
+    const std::string text = gameHall().roomIni;
+    ini.loadText(text.c_str(), static_cast<u32>(text.size()), "room.ini");
+    other.Configure("Hall", "gamedata:_Locations/Rooms/Hall/", "gamedata:_Investigations/Case/Hall/",
+        "language:_Locations/Rooms/Hall/", ini);
+    game_testing::loadAll(hub);
+    logged();
+    other.Init(nullptr, nullptr);
+    const auto lines = logged();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "cSpecItemsManager. can'nt find Item: \"Hall:GHOST\"!"), lines.end());
+}
+
+TEST_F(RoomBaseTest, TextHintsTakeTurnsRestartAfterResetAndGoOnAfterLoading)
+{
+    EXPECT_TRUE(room.CanShowHint()) << "text hints while unsolved";
+    for (int i = 0; i < 4; ++i)
+        room.ShowHint();
+    EXPECT_EQ(room.m_textHintIndex, 1) << "a, b, c, then a again";
+    room.ShowHint();
+    const std::vector<u8> saved = game_testing::savedRecord(room);
+    room.Reset();
+    EXPECT_EQ(room.m_textHintIndex, 0);
+    ASSERT_TRUE(reload(saved));
+    EXPECT_EQ(room.m_textHintIndex, 2);
+
+    room.Solve();
+    EXPECT_TRUE(room.m_solved);
+    EXPECT_FALSE(room.m_solveAllowed);
+    EXPECT_FALSE(room.CanShowHint()) << "solved: only the item hints' test is left, and nothing is to find";
+    room.ShowHint();
+    EXPECT_EQ(room.m_textHintIndex, 3) << "a hint asked for anyway is still a text hint";
+}
+
+TEST_F(RoomBaseTest, TheSavedBlockIsTheSameBytesForTheSameStateAndLoadingCountsAsAHandledClick)
+{
+    room.SetToolTip(&item("KEY"), "key_tip");
+    room.m_solved = true;
+    room.m_solveAllowed = false;
+    const std::vector<u8> saved = game_testing::savedRecord(room);
+    const std::string block("\2\0\0\0" "BOX\0Hall\0" "box_tip\0" "KEY\0Hall\0" "key_tip\0" "\1" "\0\0\0\0" "\0", 44);
+    ASSERT_GT(saved.size(), block.size());
+    EXPECT_EQ(std::string(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(block.size())), block);
+    EXPECT_EQ(saved.size(), block.size() + 55 + 4) << "then the contract's record";
+
+    room.Reset();
+    EXPECT_FALSE(room.TakeClickHandled());
+    ASSERT_TRUE(reload(saved));
+    EXPECT_TRUE(room.TakeClickHandled()) << "the first take after loading";
+    EXPECT_FALSE(room.TakeClickHandled());
+    EXPECT_TRUE(room.m_solved);
+    EXPECT_EQ(game_testing::savedRecord(room), saved);
+
+    // A tooltip whose item is gone is dropped; the rest loads.
+    rooms.rooms.clear();
+    ASSERT_TRUE(reload(saved));
+    EXPECT_TRUE(room.GetToolTips().empty());
+}
+
+TEST_F(RoomBaseTest, ARecordCutShortChangesNothing)
+{
+    const std::vector<u8> saved = game_testing::savedRecord(room);
+    room.m_solved = true;
+    for (std::size_t size = 0; size < saved.size(); ++size) {
+        const std::vector<u8> cut(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_FALSE(reload(cut)) << size;
+        EXPECT_TRUE(room.m_solved) << size;
+        EXPECT_EQ(room.GetToolTips().size(), 2u) << size;
+    }
+}
+
+TEST_F(RoomBaseTest, ALockedItemSpeaksItsBadUseOrQueuesItsToolTip)
+{
+    struct Case {
+        const char* badUse;
+        i32 pending;  // the tooltip queued
+        int badUseAsked;
+    } const cases[] = {{"", 1, 1}, {"key_stuck", -1, 2}};
+    for (const Case& c : cases) {
+        orvek().scripts["KEY"].badUse = c.badUse;
+        orvek().calls.clear();
+        room.m_pendingToolTip = -1;
+        item("KEY").Lock();
+        room.m_hoveredItem = &item("KEY");
+        mouseAt(40, 45);
+        test.input->mouse.buttons[0] = 0x80;
+        test.engine.input()->update();
+        room.OnMouse(0);
+        test.input->mouse.buttons[0] = 0;
+        test.engine.input()->update();
+        EXPECT_EQ(room.m_pendingToolTip, c.pending) << c.badUse;
+        EXPECT_EQ(std::count(orvek().calls.begin(), orvek().calls.end(), "GetFocusedItemBadUse KEY"), c.badUseAsked)
+            << c.badUse;
+        EXPECT_FALSE(room.m_soundBadClick->isPlaying()) << "a locked item makes no bad-click sound";
+    }
+}
+
+TEST_F(RoomBaseTest, AClickOnTheBackgroundSoundsBadOnlyInsideTheRoom)
+{
+    struct Case {
+        int x, y;
+        bool sound;
+    } const cases[] = {{300, 150, true}, {330, 150, false}, {300, 210, false}};
+    for (const Case& c : cases) {
+        room.m_soundBadClick->stop();
+        room.m_hoveredItem = nullptr;
+        mouseAt(c.x, c.y);
+        test.input->mouse.buttons[0] = 0x80;
+        test.engine.input()->update();
+        room.OnMouse(0);
+        test.input->mouse.buttons[0] = 0;
+        test.engine.input()->update();
+        EXPECT_EQ(room.m_soundBadClick->isPlaying(), c.sound) << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(RoomBaseTest, ToolTipsQueueForTheHoveredItemButNotWithAnItemOnTheCursor)
+{
+    room.m_hoveredItem = &item("KEY");
+    room.m_cursorItem = &item("BOX");
+    room.QueueToolTip();
+    EXPECT_EQ(room.m_pendingToolTip, -1);
+    room.m_cursorItem = nullptr;
+    room.QueueToolTip();
+    EXPECT_EQ(room.m_pendingToolTip, 1);
+    CSpyItem* tipItem = nullptr;
+    std::string tip;
+    room.TakeToolTip(tipItem, tip);
+    EXPECT_EQ(tipItem, &item("KEY"));
+    EXPECT_EQ(tip, "inventory");
+    EXPECT_EQ(room.m_pendingToolTip, -1);
+    tipItem = nullptr;
+    room.TakeToolTip(tipItem, tip);
+    EXPECT_EQ(tipItem, nullptr) << "nothing pending leaves the outputs";
+}
+
+TEST_F(RoomBaseTest, PickingTheReplacedItemEndsTheHintOnItsStandIn)
+{
+    // The hint shows KEY in place of BOX.
+    room.m_hintsReplacer = {{"BOX", "KEY"}};
+    struct Case {
+        const char* picked;
+        bool hintEnds;
+    } const cases[] = {{"KEY", false}, {"BOX", true}};
+    for (const Case& c : cases) {
+        room.m_hintItem = &item("KEY");
+        room.PickItem(&item(c.picked), true);
+        EXPECT_EQ(room.m_hintItem == nullptr, c.hintEnds) << c.picked;
+    }
+}
+
+TEST_F(RoomBaseTest, ResetGivesTheKeptItemsTheVisibilityTheyHadWhenSaved)
+{
+    item("KEY").SetVisible(false);
+    room.SaveSpecialInfo();
+    EXPECT_EQ(store.GetRooms().at("Hall"), (CSpecialInfoSaver::Pairs{{"BOX", "1"}, {"KEY", "0"}}));
+    item("KEY").SetVisible(true);
+    item("BOX").SetVisible(false);
+    room.Reset();
+    EXPECT_FALSE(item("KEY").IsVisible());
+    EXPECT_TRUE(item("BOX").IsVisible());
+
+    store.SelectRoom("Hall");
+    store.SetKey("KEY", "yes");
+    room.Reset();
+    EXPECT_TRUE(item("KEY").IsVisible()) << "a value other than 0 or 1 leaves the reset visibility";
+    EXPECT_EQ(room.GetSpecialInfo("BOX"), "1");
+}
+
+TEST_F(RoomBaseTest, HintReplacementsAddTheStandInWhileTheReplacedItemIsStillToFind)
+{
+    struct Case {
+        std::uint16_t remaining;  // of the group that lists LOCK
+        bool keyInInventory;
+        bool added;
+    } const cases[] = {{1, false, true}, {0, false, false}, {1, true, false}};
+    for (const Case& c : cases) {
+        orvek().roomInfo.findList = {{"", {{"LOCK", 0}}, c.remaining}};
+        item("KEY").SetInInventory(c.keyInInventory);
+        room.m_itemsToFind.clear();
+        room.BuildItemsToFind();
+        EXPECT_EQ(std::count(room.m_itemsToFind.begin(), room.m_itemsToFind.end(), "KEY"), c.added ? 1 : 0)
+            << c.remaining << " " << c.keyInInventory;
+    }
+}
+
+} // namespace
