@@ -11,6 +11,8 @@
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/platform/input.h"
 #include "ox3k/platform/render_device.h"
+#include "ox3k/sound/a_music.h"
+#include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_random.h"
 #include "allocation_counter.h"
@@ -21,6 +23,7 @@
 #include "spygame/interface/play_gui.h"
 #include "temp_dir.h"
 #include "test_engine.h"
+#include "wav.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +48,11 @@ protected:
     explicit PlayGuiTest(bool create = true)
     {
         game_testing::loadPlayScreenResources(test.engine, kHome);
-        // The shared particles, as the game's loading queues them: their pictures first.
+        // The shared particles, as the game's loading queues them (their pictures first), and
+        // the shared sounds: the dialogs', the tips' and the banner's.
         hub.GetImageManager()->LoadList("images:Particles/_images.list", "Particles");
         hub.GetParticleManager().LoadList("particles:_particles.list", "");
+        hub.GetSoundManager()->LoadList("sounds:_sounds.list", "");
         game_testing::readPlayScreenScripts(gui);
         // The play screen: the loading screen's window is out of the way.
         widget("LoadingScreen")->SetVisible(false);
@@ -128,8 +133,9 @@ protected:
     }
 
     // The play screen at its busiest: the panel with a personage's notepad, a task and its
-    // find list, the message standing, a balloon over the room, a question over them all, and
-    // every effect burning (the bursts fired last). The mouse rests at (600, 300).
+    // find list, the message standing, a balloon over the room, a question over them all, a tip
+    // pointing at the inventory, and every effect burning (the bursts fired last). The mouse
+    // rests at (600, 300).
     void busyPlayScreen()
     {
         // The particles' random draws the same whatever ran before: how many sparks live at
@@ -148,6 +154,8 @@ protected:
         ASSERT_TRUE(playGui.hint.CanShow(600, 300));
         playGui.hint.ShowAt(600, 300, 200, "hint_clockshop", "");
         playGui.solveConfirm.Show();
+        playGui.tips.ResetTips(true);
+        ASSERT_TRUE(playGui.ShowTip("inventory", -1, -1, u""));
         // The continue glow comes twice a second.
         playGui.PlaceContinueParticles();
         for (int i = 0; i < 30; ++i)
@@ -157,6 +165,7 @@ protected:
         frame(600, 300, {}, 0.05f);
         ASSERT_TRUE(playGui.message.IsVisible());
         ASSERT_TRUE(playGui.hint.IsVisible());
+        ASSERT_TRUE(playGui.tips.IsShown());
         for (const aParticleSystem* effect : playGui.effects)
             ASSERT_GT(effect->liveCount, 0u);
     }
@@ -175,6 +184,7 @@ private:
         test.engine.openLog(dir / "test.log");
         if (!test.startGraphics(1024, 768))
             throw std::runtime_error("the graph server did not start");
+        test.engine.startSound();
         test.engine.startResources();
         test.engine.startInput();
         return test.engine.startGui();
@@ -242,12 +252,23 @@ TEST_F(PlayGuiTest, EachMembersStepRunsOncePerUpdate)
     playGui.panel.Show();
     playGui.phoneCall.Show();
     playGui.ShowMessage("msg_case_opened", "", false);
+    playGui.banner.Start();
+    playGui.scenePlayer.PlayScene("language:Comics/", "intro", true, "", "");
+    ASSERT_TRUE(playGui.ShowTip("notepad", -1, -1, u""));
     const float dt = 0.125f;
     frame(500, 300, {}, dt);
+    EXPECT_EQ(playGui.banner.GetTime(), -1 + dt);
+    EXPECT_EQ(playGui.scenePlayer.GetShownPage(), 0) << "the first page is loaded in the first update";
+    EXPECT_EQ(playGui.tips.GetTimer(), dt);
+    EXPECT_EQ(playGui.panel.GetPulsePhase(), 0.0f) << "the tip covers the panel: its pulse stands still";
+    playGui.panel.GetBlockWidget()->SetVisible(false);
+    frame(500, 300, {}, dt);
     EXPECT_EQ(playGui.panel.GetPulsePhase(), dt * CDialogSpyGamePanel::kPulseSpeed);
-    EXPECT_EQ(playGui.phoneCall.GetFade(), dt * CDialogPhoneCall::kFadeSpeed);
-    EXPECT_EQ(playGui.message.GetSlide(), dt * CDialogMessage::kSlideSpeed);
-    EXPECT_EQ(playGui.hint.GetRestTime(), dt);
+    EXPECT_EQ(playGui.phoneCall.GetFade(), 2 * dt * CDialogPhoneCall::kFadeSpeed);
+    EXPECT_EQ(playGui.message.GetSlide(), 2 * dt * CDialogMessage::kSlideSpeed);
+    EXPECT_EQ(playGui.hint.GetRestTime(), 2 * dt);
+    EXPECT_EQ(playGui.banner.GetTime(), -1 + 2 * dt);
+    EXPECT_EQ(playGui.tips.GetTimer(), 2 * dt);
     // The effects step too, in whole steps of their own: within one step of the frame's time.
     playGui.PlaceTimeBonusParticles();
     const float before = playGui.effects[3]->clock();
@@ -392,11 +413,24 @@ TEST_F(PlayGuiTest, HideAllHidesEveryDialogButNotThePanel)
     for (CDialogBase* dialog : dialogs())
         ASSERT_TRUE(dialog->IsVisible()) << dialog->GetRect().x << "," << dialog->GetRect().y;
 
+    playGui.banner.Start();
+    playGui.scenePlayer.PlayScene("language:Comics/", "intro", true, "", "");
+    ASSERT_TRUE(playGui.ShowTip("inventory", -1, -1, u""));
+    frame(500, 300, {}, 0.02f);
+    ASSERT_TRUE(playGui.banner.IsRunning());
+    ASSERT_TRUE(playGui.scenePlayer.active);
+
     playGui.HideAll();
     for (CDialogBase* dialog : dialogs()) {
         EXPECT_FALSE(dialog->IsVisible());
         EXPECT_EQ(dialog->GetState(), CDialogBase::Hidden);
     }
+    // The banner's show ends at once, the comic closes, the balloon goes without a fade.
+    EXPECT_EQ(playGui.banner.GetState(), 5);
+    EXPECT_FALSE(playGui.scenePlayer.active);
+    EXPECT_FALSE(widget("Comics")->IsVisible(true));
+    EXPECT_FALSE(playGui.tips.IsShown());
+    EXPECT_FALSE(widget("ToolTip")->IsVisible(true));
     EXPECT_TRUE(playGui.panel.IsVisible());
     EXPECT_EQ(playGui.panel.GetState(), CDialogBase::Shown);
 
@@ -405,13 +439,99 @@ TEST_F(PlayGuiTest, HideAllHidesEveryDialogButNotThePanel)
     EXPECT_EQ(playGui.panel.GetState(), CDialogBase::Hidden);
 }
 
-TEST_F(PlayGuiTest, ATipTheManagerRefusesLeavesThePanelOpen)
+// A tip shown covers the panel, so that the balloon is answered first; one the manager refuses
+// leaves the cover as it was, shown or not.
+TEST_F(PlayGuiTest, ATipShownCoversThePanelAndOneRefusedLeavesItAsItWas)
 {
     GUI::Widget* block = playGui.panel.GetBlockWidget();
     ASSERT_NE(block, nullptr);
     playGui.panel.Show();
-    EXPECT_FALSE(playGui.ShowTip("no_such_tip", 600, 500, u""));
-    EXPECT_FALSE(block->IsVisible(true));
+    // A level begins: each tip may come up as often as the tips file says.
+    playGui.tips.ResetTips(true);
+    ASSERT_FALSE(block->IsVisible(true));
+    EXPECT_TRUE(playGui.ShowTip("hint_button", -1, -1, u""));
+    EXPECT_TRUE(playGui.tips.IsShown());
+    EXPECT_TRUE(block->IsVisible(true));
+    playGui.HideAll();
+    EXPECT_FALSE(playGui.tips.IsShown());
+    EXPECT_TRUE(block->IsVisible(true)) << "the owner of the tip uncovers the panel";
+
+    struct Case {
+        const char* why;
+        const char* tip;
+        bool showTips;
+    };
+    const Case cases[] = {
+        {"an unknown tip", "no_such_tip", true},
+        {"a tip shown as often as it may be in this level", "hint_button", true},
+        {"tips switched off", "notepad", false},
+    };
+    for (const Case& c : cases) {
+        profiles.Current().showTips = c.showTips;
+        for (const bool covered : {false, true}) {
+            block->SetVisible(covered);
+            EXPECT_FALSE(playGui.ShowTip(c.tip, 600, 500, u"")) << c.why;
+            EXPECT_FALSE(playGui.tips.IsShown()) << c.why;
+            EXPECT_EQ(block->IsVisible(true), covered) << c.why;
+        }
+    }
+}
+
+// A comic with its own music pauses the game's track; HideAll, when the play screen closes or
+// changes under it, brings that track back at the profile's music volume.
+TEST_F(PlayGuiTest, HideAllDuringAComicBringsBackTheMusicThatPlayedBeforeIt)
+{
+    aMusicManager& music = *hub.GetMusicManager();
+    for (const char* name : {"Game", "Comic"}) {
+        const std::string file = dir / (std::string(name) + ".wav");
+        testing_support::writeFile(file, testing_support::wavBytes(22050, 22050 * 10));
+        ASSERT_TRUE(music.AddTrack(file, "")) << name;
+    }
+    const auto state = [&](const char* name) { return music.GetTrackState(music.FindTrack(name, "")); };
+    const auto current = [&] {
+        std::string group;
+        return music.GetCurrentMusic(group);
+    };
+    profiles.Current().musicVolume = 0.4f;
+    music.Play("Game", 0.8f, false, false, "");
+    music.FadeStep(1);
+    playGui.scenePlayer.PlayScene("language:Comics/", "intro", true, "Comic", "");
+    music.FadeStep(1);
+    for (int i = 0; i < 10; ++i)
+        frame(500, 300);
+    ASSERT_TRUE(playGui.scenePlayer.active);
+    ASSERT_EQ(current(), "Comic");
+    ASSERT_EQ(state("Game"), aMusicManager::Paused);
+
+    playGui.HideAll();
+    EXPECT_FALSE(playGui.scenePlayer.active);
+    EXPECT_EQ(current(), "Game");
+    EXPECT_EQ(state("Comic"), aMusicManager::Stopped);
+    EXPECT_EQ(state("Game"), aMusicManager::FadingIn);
+    EXPECT_FLOAT_EQ(music.GetTrackVolume(music.FindTrack("Game", "")), 0.4f);
+    // Hidden again (the play screen closing: HideGui): the music is left as it is.
+    music.FadeStep(1);
+    playGui.HideGui();
+    EXPECT_EQ(current(), "Game");
+    EXPECT_EQ(state("Game"), aMusicManager::Playing);
+}
+
+// The banner over everything: the play GUI's drawing ends with it, and HideAll ends its show.
+TEST_F(PlayGuiTest, TheBannerIsDrawnWithThePlayGuiAndHideAllEndsIt)
+{
+    playGui.panel.Show();
+    frame(500, 300);
+    const u32 without = drawn();
+    playGui.banner.Start();
+    // Past the lead-in: the cover and the growing picture.
+    for (int i = 0; i < 60; ++i)
+        frame(500, 300);
+    ASSERT_EQ(playGui.banner.GetState(), 2);
+    EXPECT_GT(drawn(), without);
+    playGui.HideAll();
+    EXPECT_EQ(playGui.banner.GetState(), 5);
+    EXPECT_FALSE(playGui.banner.IsRunning());
+    EXPECT_EQ(drawn(), without);
 }
 
 // The bursts come out where the panel shows what was granted; the continue sparks run round
@@ -478,7 +598,7 @@ TEST_F(PlayGuiTest, AWholePlayScreenTakesABoundedNumberOfDrawCalls)
 {
     busyPlayScreen();
     const u32 calls = drawn();
-    EXPECT_EQ(calls, 36u) << "the recorded count";
+    EXPECT_EQ(calls, 42u) << "the recorded count";
     // The seven effects take a call each at most, whatever their particles.
     for (aParticleSystem* effect : playGui.effects)
         effect->killAll();
