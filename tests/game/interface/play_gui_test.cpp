@@ -44,15 +44,19 @@ const std::string kHome = CINDREL_HOME;
 
 class PlayGuiTest : public ::testing::Test {
 protected:
-    // create: the play GUI's Create runs at the end of the fixture's set-up.
-    explicit PlayGuiTest(bool create = true)
+    // create: the play GUI's Create runs at the end of the fixture's set-up. sound: the sound
+    // and music managers are started and the shared sounds loaded (the mixer's own thread then
+    // runs beside the frames).
+    explicit PlayGuiTest(bool create = true, bool sound = false)
+        : m_sound(sound)
     {
         game_testing::loadPlayScreenResources(test.engine, kHome);
         // The shared particles, as the game's loading queues them (their pictures first), and
         // the shared sounds: the dialogs', the tips' and the banner's.
         hub.GetImageManager()->LoadList("images:Particles/_images.list", "Particles");
         hub.GetParticleManager().LoadList("particles:_particles.list", "");
-        hub.GetSoundManager()->LoadList("sounds:_sounds.list", "");
+        if (sound)
+            hub.GetSoundManager()->LoadList("sounds:_sounds.list", "");
         game_testing::readPlayScreenScripts(gui);
         // The play screen: the loading screen's window is out of the way.
         widget("LoadingScreen")->SetVisible(false);
@@ -170,6 +174,7 @@ protected:
             ASSERT_GT(effect->liveCount, 0u);
     }
 
+    bool m_sound;
     testing_support::TempDir dir;
     testing_support::TestEngine test;
     GUI::Server& gui{start()};
@@ -184,7 +189,8 @@ private:
         test.engine.openLog(dir / "test.log");
         if (!test.startGraphics(1024, 768))
             throw std::runtime_error("the graph server did not start");
-        test.engine.startSound();
+        if (m_sound)
+            test.engine.startSound();
         test.engine.startResources();
         test.engine.startInput();
         return test.engine.startGui();
@@ -477,10 +483,20 @@ TEST_F(PlayGuiTest, ATipShownCoversThePanelAndOneRefusedLeavesItAsItWas)
     }
 }
 
+// The play GUI with the sound and music managers.
+class PlayGuiWithSoundTest : public PlayGuiTest {
+protected:
+    PlayGuiWithSoundTest()
+        : PlayGuiTest(true, true)
+    {
+    }
+};
+
 // A comic with its own music pauses the game's track; HideAll, when the play screen closes or
 // changes under it, brings that track back at the profile's music volume.
-TEST_F(PlayGuiTest, HideAllDuringAComicBringsBackTheMusicThatPlayedBeforeIt)
+TEST_F(PlayGuiWithSoundTest, HideAllDuringAComicBringsBackTheMusicThatPlayedBeforeIt)
 {
+    ASSERT_EQ(faults(), Lines{});
     aMusicManager& music = *hub.GetMusicManager();
     for (const char* name : {"Game", "Comic"}) {
         const std::string file = dir / (std::string(name) + ".wav");
