@@ -105,7 +105,7 @@ public:
     // The area of "InventoryArea" (x, y relative to its parent); all 0 without it.
     aRect16 GetInventoryArea();
     // "BlockWidget", the layer laid over the panel while it must not be used (an item flies to
-    // the inventory or rides on the cursor); null without it.
+    // the inventory or rides on the cursor, a tip is up); null before Create or without it.
     GUI::Widget* GetBlockWidget() const { return m_blockWidget; }
 
     // The notepad. Shows the named personage's photo, title and notepad (exact names); a part
@@ -253,6 +253,9 @@ public:
     // Also "LevelName": the text of "inv_name_" followed by n.
     void SetLevelNumber(int n) override;
     void ShowContinueButton(bool show);
+    // The "Continue" button, where its effects are placed; null before Create or when the
+    // script lacks it.
+    GUI::Widget* GetContinueButton() const { return m_continue; }
 
     // The visibility of "Continue" and "BonusConfirm_button" (with their ancestors), then the
     // base's record; loading applies the two before the base's part.

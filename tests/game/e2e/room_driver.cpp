@@ -1,0 +1,308 @@
+// cindrel_room_driver: a test driver that plays the demo investigation's workshop and its
+// cuckoo-clock close-up as the investigation will drive them, until the investigation model
+// exists. It starts like the game program (settings, aliases, window, input, sound, the
+// resource hub, the shared resources, the play screen's scripts and play GUI), loads both rooms
+// through the hub, and then each frame updates the play GUI and the current room and answers
+// the room's moments of play: a pick done goes into the inventory, a close-up opens over the
+// room, the panel's back button (or Escape) leaves it again. The personage's item scripts are a
+// table below; its inventory is drawn as a row of icons in the panel's inventory area.
+//
+// Every change of a room's state is logged ("Driver: <room> state <from> -> <to>"), as are the
+// inventory's items and the rooms entered, so end-to-end tests can follow a replayed session
+// (OX3K_INPUT_PLAYBACK, OX3K_FIXED_DT; Print Screen saves a screenshot). The run ends when the
+// input log ends or after kLongestRun frames.
+#include "model_fakes.h"
+#include "ox3k/app/a_application.h"
+#include "ox3k/app/a_input_server.h"
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/gui/gui_server.h"
+#include "ox3k/util/a_file.h"
+#include "ox3k/util/a_locale.h"
+#include "ox3k/util/a_log.h"
+#include "ox3k/util/a_options_file.h"
+#include "ox3k/util/a_timer.h"
+#include "spygame/base/game_aliases.h"
+#include "spygame/base/game_ini.h"
+#include "spygame/base/profiles.h"
+#include "spygame/base/res_manager.h"
+#include "spygame/base/shared_resources.h"
+#include "spygame/interface/play_gui.h"
+#include "spygame/rooms/room_base.h"
+#include "spygame/scene/spy_item.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kLongestFrame = 0.04f;
+constexpr int kLongestRun = 3000;
+constexpr int kEscape = 0x01;
+const std::string kInvestigation = "StoppedClock";
+
+struct DemoRoom {
+    const char* name;
+    const char* category;
+};
+constexpr DemoRoom kRooms[] = {{"ClockShop", "Rooms/"}, {"CuckooClock", "CloseUps/"}};
+
+// The inventory strip: the items in order, their icons in a row inside the panel's area.
+class DriverInventory final : public CInventory {
+public:
+    void AddItem(CSpyItem* item) override
+    {
+        items.push_back(item);
+        a_log("Driver: inventory gets %s", item->GetName().c_str());
+    }
+    CSpyItem* RemoveItem(const std::string& name) override
+    {
+        for (auto it = items.begin(); it != items.end(); ++it) {
+            if ((*it)->GetName() == name) {
+                CSpyItem* item = *it;
+                items.erase(it);
+                return item;
+            }
+        }
+        return nullptr;
+    }
+    bool HasItem(const std::string& name) const override
+    {
+        for (const CSpyItem* item : items)
+            if (item->GetName() == name)
+                return true;
+        return false;
+    }
+    void SetEnabled(bool on) override { enabled = on; }
+    aRect16 GetInventoryArea() const override { return area; }
+    void Draw() override
+    {
+        float x = area.x;
+        for (CSpyItem* item : items) {
+            item->SetPosition(x, area.y, false);
+            item->DrawIcon();
+            x += 44;
+        }
+    }
+
+    std::vector<CSpyItem*> items;
+    bool enabled = true;
+    aRect16 area{};
+};
+
+class RoomDriver final : public aApplication {
+public:
+    int Init(const std::string& name, const char* commandLine, const std::string& makerFolder) override
+    {
+        if (const int result = aApplication::Init(name, commandLine, makerFolder); result != 0)
+            return result;
+        m_settings.Load("home:Game.ini");
+        SetGameAliases(getFileServer(), "home:GameData/", m_settings.GetLanguage());
+        m_profiles = std::make_unique<ProfilesManager>(getName(), getUserDataFolder(), getSaveFolder());
+        aEngine::Graphics graphics;
+        graphics.width = 1024;
+        graphics.height = 768;
+        graphics.fullscreen = false;
+        if (const u32 error = engine().startGraphics(graphics); error != 0)
+            return static_cast<int>(error);
+        if (!CreateInputServer())
+            return 1;
+        engine().startSound();
+        engine().startResources();
+        m_hub = std::make_unique<CResManager>(engine());
+        engine().locale().loadFile("language:Text/Main.txt");
+        GUI::Server& gui = engine().startGui();
+
+        QueueSharedResources(*m_hub, false);
+        loadQueued();
+        for (const char* script : {"gui:LoadingScreen.agui", "gui:index.agui"}) {
+            gui.load(script);
+            gui.InitializeWidgets();
+        }
+        m_dialogServices = std::make_unique<CDialogServices>(CDialogServices{gui, *m_hub, engine().input()});
+        m_playGui = std::make_unique<CMarnothPlayGameGui>(*m_dialogServices, *m_profiles);
+        m_playGui->Create();
+        m_playGui->panel.Show();
+
+        m_sceneServices = std::make_unique<CSceneServices>(CSceneServices{*m_hub, *engine().graph(), &gui, 6});
+        m_roomServices = std::make_unique<CRoomServices>(CRoomServices{*m_sceneServices, m_settings, engine().input()});
+        writeScripts();
+        for (const DemoRoom& demo : kRooms) {
+            auto room = std::make_unique<CRoomBase>(*m_roomServices);
+            const std::string data = std::string("gamedata:_Locations/") + demo.category + demo.name + "/";
+            room->Attach(&m_roomsManager, &m_personages, m_playGui.get());
+            room->Configure(demo.name, data, "gamedata:_Investigations/" + kInvestigation + "/" + demo.name + "/",
+                std::string("language:_Locations/") + demo.category + demo.name + "/", aOptionsFile(data + "room.ini"));
+            m_rooms[demo.name] = std::move(room);
+        }
+        loadQueued();
+        for (auto& [roomName, room] : m_rooms) {
+            room->Init(nullptr, nullptr);
+            room->Reset();
+            m_roomsManager.rooms[roomName] = room->GetItemManager();
+        }
+        m_inventory.area = m_playGui->panel.GetInventoryArea();
+        enter("ClockShop");
+        m_frameClock.reset();
+        return 0;
+    }
+
+    int Update() override
+    {
+        float dt = m_frameClock.getSeconds();
+        m_frameClock.reset();
+        if (dt > kLongestFrame)
+            dt = kLongestFrame;
+        if (++m_frames > kLongestRun)
+            return -1;
+        m_playGui->Update(dt);
+        const bool back = m_playGui->panel.GetState() == CDialogSpyGamePanel::ResultBack
+            || engine().input()->keyState(kEscape) == 2;
+        if (back && m_under) {
+            leaveCloseUp();
+            return 0;
+        }
+        const i32 before = m_current->GetState();
+        const RoomState state = m_current->Update(dt, false);
+        logState(*m_current, before);
+        switch (state) {
+        case kRoomPickDone:
+            m_current->PutPickedItemToInventory();
+            logState(*m_current, kRoomPickDone);
+            break;
+        case kRoomZoomRoomClicked: {
+            const std::string target = m_current->GetZoomRoomTarget();
+            logState(*m_current, kRoomZoomRoomClicked);
+            m_under = m_current;
+            enter(target);
+            break;
+        }
+        case kRoomDoorClicked: {
+            const std::string target = m_current->GetDoorTarget();
+            logState(*m_current, kRoomDoorClicked);
+            a_log("Driver: the door leads to '%s'", target.c_str());
+            break;
+        }
+        default:
+            break;
+        }
+        return 0;
+    }
+
+    int Render() override
+    {
+        aGraphServer& graph = *engine().graph();
+        if (graph.beginScene()) {
+            if (m_under)
+                m_under->Draw();
+            m_current->Draw();
+            m_playGui->Draw();
+            m_inventory.Draw();
+            m_current->DrawPickEffects();
+            m_current->DrawCursorItem();
+            graph.endScene();
+        }
+        return 0;
+    }
+
+    int Shutdown() override
+    {
+        m_rooms.clear();
+        m_playGui.reset();
+        m_roomServices.reset();
+        m_sceneServices.reset();
+        m_dialogServices.reset();
+        m_hub.reset();
+        m_profiles.reset();
+        return aApplication::Shutdown();
+    }
+
+private:
+    void loadQueued()
+    {
+        m_hub->PrepareLoading();
+        while (!m_hub->IsLoadingDone())
+            m_hub->LoadStep();
+        m_hub->ClearTasks();
+    }
+
+    // The demo investigation's item scripts, as its personage will hold them.
+    void writeScripts()
+    {
+        game_testing::FakePersonage& orvek = m_personages.byName["Orvek"];
+        m_personages.current = &orvek;
+        using Script = game_testing::FakePersonage::Script;
+        orvek.scripts["BRASS_KEY"] = Script{true, false, "brass_key_about", "", "", "", {"DRAWER", "ClockShop"}};
+        orvek.scripts["OIL_CAN"] = Script{true, false, "", "", "", "", {"CUCKOO", "ClockShop"}};
+        orvek.scripts["CUCKOO"] = Script{false, true, "", "", "", "", {"CUCKOO", "ClockShop"}};
+        orvek.scripts["DRAWER"] = Script{false, true, "", "", "", "", {"DRAWER", "ClockShop"}};
+        orvek.scripts["POCKET_WATCH"] = Script{true, false, "", "", "", "", {"NONE", ""}};
+        orvek.scripts["SPECTACLES"] = Script{true, false, "", "", "", "", {"NONE", ""}};
+        orvek.scripts["GEARS"] = Script{true, false, "", "", "", "", {"NONE", ""}};
+    }
+
+    void enter(const std::string& name)
+    {
+        const auto found = m_rooms.find(name);
+        if (found == m_rooms.end()) {
+            a_log("Driver: no room '%s'", name.c_str());
+            return;
+        }
+        m_current = found->second.get();
+        const i32 before = m_current->GetState();
+        m_current->Enter(kInvestigation, nullptr);
+        m_playGui->panel.SetBackButtonVisible(m_under != nullptr);
+        a_log("Driver: entered %s", name.c_str());
+        logState(*m_current, before);
+    }
+
+    void leaveCloseUp()
+    {
+        const i32 before = m_current->GetState();
+        m_current->Leave();
+        logState(*m_current, before);
+        CRoomBase* under = m_under;
+        m_under = nullptr;
+        m_current = under;
+        const i32 underBefore = m_current->GetState();
+        m_current->Enter(kInvestigation, nullptr);
+        m_playGui->panel.SetBackButtonVisible(false);
+        a_log("Driver: back in %s", m_current->GetName().c_str());
+        logState(*m_current, underBefore);
+    }
+
+    static void logState(CBaseRoomBase& room, i32 before)
+    {
+        if (room.GetState() != before)
+            a_log("Driver: %s state %d -> %d", room.GetName().c_str(), before, room.GetState());
+    }
+
+    CGameIni m_settings;
+    std::unique_ptr<ProfilesManager> m_profiles;
+    std::unique_ptr<CResManager> m_hub;
+    std::unique_ptr<CDialogServices> m_dialogServices;
+    std::unique_ptr<CMarnothPlayGameGui> m_playGui;
+    std::unique_ptr<CSceneServices> m_sceneServices;
+    std::unique_ptr<CRoomServices> m_roomServices;
+    game_testing::FakeRoomsManager m_roomsManager;
+    game_testing::FakePersonages m_personages;
+    DriverInventory m_inventory;
+    std::map<std::string, std::unique_ptr<CRoomBase>> m_rooms;
+    CRoomBase* m_current = nullptr;
+    CRoomBase* m_under = nullptr;
+    aTimer m_frameClock;
+    int m_frames = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    auto driver = std::make_unique<RoomDriver>();
+    const int exitCode = a_run_application(*driver, "Cindrel", "Pellumbra", argc, argv);
+    driver.reset();
+    return exitCode;
+}
