@@ -4,7 +4,7 @@
 // resource hub, the shared resources, the play screen's scripts and play GUI), loads both rooms
 // through the hub, and then each frame updates the play GUI and the current room and answers
 // the room's moments of play: a pick done goes into the inventory, a close-up opens over the
-// room, the panel's back button (or Escape) leaves it again. The personage's item scripts are a
+// room, the panel's back button, a door back ("_BACK") or Escape leaves it again. The personage's item scripts are a
 // table below; its inventory is drawn as a row of icons in the panel's inventory area.
 //
 // Every change of a room's state is logged ("Driver: <room> state <from> -> <to>"), as are the
@@ -16,6 +16,7 @@
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gui/gui_server.h"
+#include "ox3k/gui/gui_widget.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
@@ -42,6 +43,8 @@ namespace {
 constexpr float kLongestFrame = 0.04f;
 constexpr int kLongestRun = 3000;
 constexpr int kEscape = 0x01;
+// The width of an inventory cell.
+constexpr float kInventoryCell = 44;
 const std::string kInvestigation = "StoppedClock";
 
 struct DemoRoom {
@@ -49,49 +52,6 @@ struct DemoRoom {
     const char* category;
 };
 constexpr DemoRoom kRooms[] = {{"ClockShop", "Rooms/"}, {"CuckooClock", "CloseUps/"}};
-
-// The inventory strip: the items in order, their icons in a row inside the panel's area.
-class DriverInventory final : public CInventory {
-public:
-    void AddItem(CSpyItem* item) override
-    {
-        items.push_back(item);
-        a_log("Driver: inventory gets %s", item->GetName().c_str());
-    }
-    CSpyItem* RemoveItem(const std::string& name) override
-    {
-        for (auto it = items.begin(); it != items.end(); ++it) {
-            if ((*it)->GetName() == name) {
-                CSpyItem* item = *it;
-                items.erase(it);
-                return item;
-            }
-        }
-        return nullptr;
-    }
-    bool HasItem(const std::string& name) const override
-    {
-        for (const CSpyItem* item : items)
-            if (item->GetName() == name)
-                return true;
-        return false;
-    }
-    void SetEnabled(bool on) override { enabled = on; }
-    aRect16 GetInventoryArea() const override { return area; }
-    void Draw() override
-    {
-        float x = area.x;
-        for (CSpyItem* item : items) {
-            item->SetPosition(x, area.y, false);
-            item->DrawIcon();
-            x += 44;
-        }
-    }
-
-    std::vector<CSpyItem*> items;
-    bool enabled = true;
-    aRect16 area{};
-};
 
 class RoomDriver final : public aApplication {
 public:
@@ -118,10 +78,14 @@ public:
 
         QueueSharedResources(*m_hub, false);
         loadQueued();
+        // The loading screen's script first, for the fonts the play screen's scripts share; its
+        // window stays hidden.
         for (const char* script : {"gui:LoadingScreen.agui", "gui:index.agui"}) {
             gui.load(script);
             gui.InitializeWidgets();
         }
+        if (GUI::Widget* loading = gui.GetRoot()->GetChild("LoadingScreen", true))
+            loading->SetVisible(false);
         m_dialogServices = std::make_unique<CDialogServices>(CDialogServices{gui, *m_hub, engine().input()});
         m_playGui = std::make_unique<CMarnothPlayGameGui>(*m_dialogServices, *m_profiles);
         m_playGui->Create();
@@ -144,7 +108,8 @@ public:
             room->Reset();
             m_roomsManager.rooms[roomName] = room->GetItemManager();
         }
-        m_inventory.area = m_playGui->panel.GetInventoryArea();
+        // The inventory strip lies in the panel's inventory area, where the picks fly to.
+        orvek().inventory.area = m_playGui->panel.GetInventoryArea();
         enter("ClockShop");
         m_frameClock.reset();
         return 0;
@@ -184,11 +149,17 @@ public:
             const std::string target = m_current->GetDoorTarget();
             logState(*m_current, kRoomDoorClicked);
             a_log("Driver: the door leads to '%s'", target.c_str());
+            if (target == "_BACK" && m_under)
+                leaveCloseUp();
             break;
         }
         default:
             break;
         }
+        const std::vector<CSpyItem*>& items = orvek().inventory.items;
+        for (std::size_t i = m_inventoryLogged; i < items.size(); ++i)
+            a_log("Driver: inventory gets %s", items[i]->GetName().c_str());
+        m_inventoryLogged = items.size();
         return 0;
     }
 
@@ -200,7 +171,7 @@ public:
                 m_under->Draw();
             m_current->Draw();
             m_playGui->Draw();
-            m_inventory.Draw();
+            drawInventory();
             m_current->DrawPickEffects();
             m_current->DrawCursorItem();
             graph.endScene();
@@ -229,10 +200,24 @@ private:
         m_hub->ClearTasks();
     }
 
+    game_testing::FakePersonage& orvek() { return m_personages.byName["Orvek"]; }
+
+    // The inventory strip: the items' icons in a row from the area's corner.
+    void drawInventory()
+    {
+        const aRect16 area = orvek().inventory.area;
+        float x = area.x;
+        for (CSpyItem* item : orvek().inventory.items) {
+            item->SetPosition(x, area.y, false);
+            item->DrawIcon();
+            x += kInventoryCell;
+        }
+    }
+
     // The demo investigation's item scripts, as its personage will hold them.
     void writeScripts()
     {
-        game_testing::FakePersonage& orvek = m_personages.byName["Orvek"];
+        game_testing::FakePersonage& orvek = this->orvek();
         m_personages.current = &orvek;
         using Script = game_testing::FakePersonage::Script;
         orvek.scripts["BRASS_KEY"] = Script{true, false, "brass_key_about", "", "", "", {"DRAWER", "ClockShop"}};
@@ -242,6 +227,9 @@ private:
         orvek.scripts["POCKET_WATCH"] = Script{true, false, "", "", "", "", {"NONE", ""}};
         orvek.scripts["SPECTACLES"] = Script{true, false, "", "", "", "", {"NONE", ""}};
         orvek.scripts["GEARS"] = Script{true, false, "", "", "", "", {"NONE", ""}};
+        orvek.scripts["CUCKOO_DOOR"] = Script{false, true, "", "", "", "", {"CUCKOO_DOOR", "CuckooClock"}};
+        orvek.scripts["HIDDEN_NOTE"] = Script{true, false, "hidden_note_name", "", "", "", {}};
+        orvek.scripts["BACK"] = Script{false, true, "", "", "", "", {"BACK", "CuckooClock"}};
     }
 
     void enter(const std::string& name)
@@ -289,7 +277,7 @@ private:
     std::unique_ptr<CRoomServices> m_roomServices;
     game_testing::FakeRoomsManager m_roomsManager;
     game_testing::FakePersonages m_personages;
-    DriverInventory m_inventory;
+    std::size_t m_inventoryLogged = 0;
     std::map<std::string, std::unique_ptr<CRoomBase>> m_rooms;
     CRoomBase* m_current = nullptr;
     CRoomBase* m_under = nullptr;

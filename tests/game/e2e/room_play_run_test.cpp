@@ -1,0 +1,155 @@
+// The demo investigation's workshop played headless by its room driver from a recorded session
+// at a fixed frame time: the pocket watch is found, the oil can rides on the cursor to the
+// cuckoo clock, whose close-up opens over the workshop; there the bird's door swings away, the
+// note behind it is picked and flies into the inventory, and the panel's back button leads out
+// to the workshop again. Checked by the driver's log of the
+// rooms' states and by its screenshots.
+#include "child_process.h"
+#include "input_script.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::InputScript;
+using testing_support::readFile;
+
+// Points of the session, in back-buffer pixels: the items' centres in the workshop's data, and
+// the panel's back button.
+constexpr int kWatchX = 332, kWatchY = 592;
+constexpr int kOilX = 904, kOilY = 584;
+constexpr int kCuckooX = 852, kCuckooY = 152;
+constexpr int kNoteX = 512, kNoteY = 282;  // the bird's door, and the note behind it
+constexpr int kBackX = 34, kBackY = 542;
+constexpr int kRest = 600;  // a point on the workshop where nothing is
+
+// The screenshots' pixels (BMP, 1024 x 768, 24-bit, bottom-up rows).
+struct Shot {
+    std::string bytes;
+    bool whole() const { return bytes.size() == 54u + 1024u * 768u * 3u; }
+    std::array<int, 3> at(int x, int y) const
+    {
+        const std::size_t i = 54 + static_cast<std::size_t>(767 - y) * 1024 * 3 + static_cast<std::size_t>(x) * 3;
+        return {static_cast<unsigned char>(bytes[i + 2]), static_cast<unsigned char>(bytes[i + 1]),
+            static_cast<unsigned char>(bytes[i])};
+    }
+    // Pixels of the rectangle that differ from the other shot.
+    int differing(const Shot& other, int left, int top, int right, int bottom) const
+    {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                n += at(x, y) != other.at(x, y) ? 1 : 0;
+        return n;
+    }
+};
+
+class RoomPlayRun : public ::testing::Test {
+protected:
+    std::string run(const InputScript& script)
+    {
+        testing_support::writeFile(dir / "session.input", script.bytes());
+        testing_support::ChildOptions options;
+        options.env = {
+            {"XDG_DATA_HOME", dir / "data"},
+            {"XDG_RUNTIME_DIR", dir / "run"},
+            {"HOME", dir / "home"},
+            {"TMPDIR", dir / "tmp"},
+            {"XDG_CONFIG_HOME", std::nullopt},
+            {"OX3K_NO_MESSAGE_BOX", "1"},
+            {"OX3K_FIXED_DT", "0.02"},
+            {"OX3K_SEED", "7"},
+            {"OX3K_INPUT_PLAYBACK", dir / "session.input"},
+            {"ASAN_OPTIONS", "detect_leaks=0"},
+        };
+        for (const char* sub : {"data", "run", "home", "tmp"})
+            fs::create_directories(dir / sub);
+        options.timeoutSeconds = 240;
+        const auto result = testing_support::runChild(ROOM_DRIVER, options);
+        EXPECT_TRUE(result.exited) << result.err;
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return readFile(dir / "data/Pellumbra/Cindrel/ox3k.log").value_or("");
+    }
+    Shot shot(int n) const
+    {
+        char name[64];
+        std::snprintf(name, sizeof name, "data/Pellumbra/Cindrel/ScreenShots/ScreenShot%03d.bmp", n);
+        return {readFile(dir / name).value_or("")};
+    }
+
+    testing_support::TempDir dir;
+};
+
+// The driver's lines, in order, without their time stamps.
+std::vector<std::string> driverLines(const std::string& log)
+{
+    static const std::regex line(R"(\t(Driver: \S[^\n]*))");
+    std::vector<std::string> out;
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
+        out.push_back((*it)[1]);
+    return out;
+}
+
+TEST_F(RoomPlayRun, ANoteFliesToTheInventoryInACloseUpThatOpensAndCloses)
+{
+    InputScript script;
+    script.stay(kRest, kRest, 10);
+    script.screenshot(kRest, kRest);  // 0: the workshop as entered
+    script.click(kWatchX, kWatchY);
+    script.stay(kRest, kRest, 120);
+    script.click(kOilX, kOilY);
+    script.stay(kCuckooX, kCuckooY, 5);
+    script.click(kCuckooX, kCuckooY);
+    script.click(kCuckooX, kCuckooY);
+    script.stay(kRest, kRest, 10);
+    script.screenshot(kRest, kRest);  // 1: the close-up
+    script.click(kNoteX, kNoteY);     // the bird's door swings away
+    script.stay(kRest, kRest, 5);
+    script.click(kNoteX, kNoteY);     // the note behind it is taken
+    script.stay(kRest, kRest, 150);
+    script.screenshot(kRest, kRest);  // 2: the note in the inventory
+    script.click(kBackX, kBackY);
+    script.stay(kRest, kRest, 10);
+    script.screenshot(kRest, kRest);  // 3: back in the workshop
+    const std::string log = run(script);
+
+    const std::vector<std::string> expected = {
+        "Driver: entered ClockShop",
+        "Driver: ClockShop state 4 -> 9",
+        // What the investigation hands the personage at its rooms' resets.
+        "Driver: inventory gets BRASS_KEY",
+        "Driver: inventory gets CRANK",
+        "Driver: ClockShop state 9 -> 6",
+        "Driver: ClockShop state 6 -> 4",
+        "Driver: entered CuckooClock",
+        "Driver: CuckooClock state 4 -> 9",
+        "Driver: CuckooClock state 9 -> 7",
+        "Driver: CuckooClock state 7 -> 8",
+        "Driver: CuckooClock state 8 -> 9",
+        "Driver: inventory gets HIDDEN_NOTE",
+        "Driver: CuckooClock state 9 -> 4",
+        "Driver: back in ClockShop",
+        "Driver: ClockShop state 4 -> 9",
+    };
+    EXPECT_EQ(driverLines(log), expected) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+
+    const Shot entered = shot(0), closeUp = shot(1), noteIn = shot(2), back = shot(3);
+    ASSERT_TRUE(entered.whole() && closeUp.whole() && noteIn.whole() && back.whole());
+    // The close-up covers the workshop; back in the workshop it is gone again.
+    EXPECT_GT(closeUp.differing(entered, 200, 100, 1000, 700), 100000);
+    EXPECT_LT(back.differing(entered, 600, 0, 800, 300), 2000) << "the workshop as it was, bar its clocks moving";
+    // The door and the note left the clock's face, and the note's icon came into the inventory.
+    EXPECT_GT(noteIn.differing(closeUp, 464, 224, 560, 352), 2000);
+    EXPECT_GT(noteIn.differing(closeUp, 22, 684, 157, 756), 100);
+}
+
+} // namespace
