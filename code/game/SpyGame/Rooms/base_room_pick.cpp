@@ -32,11 +32,6 @@ constexpr float kTrailSpeed = 1000.0f;
 // The use target that sends an item nowhere.
 constexpr const char* kNoTarget = "NONE";
 
-void playOnce(aSound* sound)
-{
-    if (sound)
-        sound->play(false, -1, -2);
-}
 
 aVector2 centreOf(const CSpyItem& item)
 {
@@ -159,17 +154,17 @@ bool CBaseRoomBase::PickItem(CSpyItem* item, bool animate)
     }
 
     if (item->GetSoundOnPick()) {
-        playOnce(item->GetSoundOnPick());
+        PlayOnce(item->GetSoundOnPick());
     } else {
         if (iSpyItem)
-            playOnce(m_soundClickGood);
+            PlayOnce(m_soundClickGood);
         if (inventoryItem) {
             aSound* sound = m_soundPickQuestItem;
             if (clickUse == "INVDOCKET" || clickUse == "EVIDENCE")
                 sound = m_soundFoundClue;
             else if (clickUse == "INVCARD")
                 sound = m_soundFoundClueCard;
-            playOnce(sound ? sound : m_soundPickQuestItem);
+            PlayOnce(sound ? sound : m_soundPickQuestItem);
         }
     }
 
@@ -335,7 +330,7 @@ bool CBaseRoomBase::PickItemToCursor(CSpyItem* item)
         personage->SetFocusedItem(item->GetName());
         personage->OnPickFocusedItem();
     }
-    playOnce(item->GetSoundOnPick() ? item->GetSoundOnPick() : m_soundPickToCursor);
+    PlayOnce(item->GetSoundOnPick() ? item->GetSoundOnPick() : m_soundPickToCursor);
     item->SetVisible(false);
     item->SetShadowFollows(false);
     item->StartMagicStars(false);

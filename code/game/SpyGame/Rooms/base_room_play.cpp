@@ -18,17 +18,13 @@ namespace {
 
 // A coordinate of GetItemAt that stands for the mouse's.
 constexpr i32 kMouseCoordinate = INT32_MAX;
-// A hint's item flashes this long.
-constexpr float kHintSeconds = 4.0f;
+} // namespace
 
-// Once, with the sound's own volume and pan.
-void playOnce(aSound* sound)
+void CBaseRoomBase::PlayOnce(aSound* sound)
 {
     if (sound)
         sound->play(false, -1, -2);
 }
-
-} // namespace
 
 CPersonage* CBaseRoomBase::CurrentPersonage() const
 {
@@ -148,7 +144,7 @@ void CBaseRoomBase::OnMouse(float)
     CSpyItem* item = m_hoveredItem;
     if (!item) {
         if (IsInRoomRect(mouseX, mouseY) && clicked)
-            playOnce(m_soundBadClick);
+            PlayOnce(m_soundBadClick);
         return;
     }
     if (!clicked)
@@ -177,7 +173,7 @@ void CBaseRoomBase::OnMouse(float)
     // The message's own sound is enough while it plays.
     if (m_soundMessageAppear && m_soundMessageAppear->isPlaying())
         return;
-    playOnce(item->GetSoundOnBadClickUse() ? item->GetSoundOnBadClickUse() : m_soundBadClick);
+    PlayOnce(item->GetSoundOnBadClickUse() ? item->GetSoundOnBadClickUse() : m_soundBadClick);
 }
 
 void CBaseRoomBase::OnUseCursorItem(float)
@@ -190,7 +186,7 @@ void CBaseRoomBase::OnUseCursorItem(float)
     CSpyItem* item = m_hoveredItem;
     if (!item) {
         if (IsInRoomRect(mouseX, mouseY) && clicked)
-            playOnce(badUse);
+            PlayOnce(badUse);
         return;
     }
     CPersonage* personage = CurrentPersonage();
@@ -205,7 +201,7 @@ void CBaseRoomBase::OnUseCursorItem(float)
     }
     if (personage)
         ShowMessage(personage->PeekFocusedItemBadUse());
-    playOnce(badUse);
+    PlayOnce(badUse);
 }
 
 bool CBaseRoomBase::ApplyCursorItem()

@@ -154,7 +154,7 @@ void CInvCards::PutPickedItemToInventory()
 void CInvCards::OnMouse(float seconds)
 {
     CSpyItem* item = m_hoveredItem;
-    if (item && MouseClicked() && !item->IsLocked()) {
+    if (item && IsMouseClicked() && !item->IsLocked()) {
         if (item->IsInventoryItem() && PickItem(item, false))
             return;
         if (item->OnClick()) {

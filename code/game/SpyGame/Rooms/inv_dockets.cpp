@@ -125,7 +125,7 @@ void CInvDockets::PutPickedItemToInventory()
 void CInvDockets::OnMouse(float seconds)
 {
     CSpyItem* item = m_hoveredItem;
-    if (item && MouseClicked() && !item->IsLocked()) {
+    if (item && IsMouseClicked() && !item->IsLocked()) {
         if (item->IsInventoryItem() && PickItem(item, false))
             return;
         if (item->OnClick()) {

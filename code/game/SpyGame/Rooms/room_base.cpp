@@ -1,6 +1,5 @@
 #include "spygame/rooms/room_base.h"
 
-#include "ox3k/app/a_input_server.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/util/a_log.h"
 #include "spygame/interface/play_gui.h"
@@ -162,36 +161,16 @@ void CRoomBase::ShowHint()
         CBaseRoomBase::ShowHint();
 }
 
-bool CRoomBase::MouseClicked() const
-{
-    const aInputServer* input = GetServices().input;
-    return input && input->buttonStates[0] == 2;
-}
-
-void CRoomBase::MousePos(int& x, int& y) const
-{
-    x = 0;
-    y = 0;
-    if (const aInputServer* input = GetServices().input)
-        input->getMousePos(&x, &y);
-}
-
-void CRoomBase::PlayOnce(aSound* sound)
-{
-    if (sound)
-        sound->play(false, -1, -2);
-}
-
 void CRoomBase::OnMouse(float)
 {
     if (!m_hoveredItem) {
         int x = 0, y = 0;
-        MousePos(x, y);
-        if (m_rect.isInside(static_cast<i16>(x), static_cast<i16>(y)) && MouseClicked() && m_soundBadClick)
+        GetMousePos(x, y);
+        if (IsInRoomRect(x, y) && IsMouseClicked() && m_soundBadClick)
             PlayOnce(m_soundBadClick);
         return;
     }
-    if (!MouseClicked())
+    if (!IsMouseClicked())
         return;
     CSpyItem* item = m_hoveredItem;
     CPersonage* personage = m_personage;

@@ -379,15 +379,17 @@ protected:
     void DrawFlyingPicks();
     // What the room was made with.
     const CRoomServices& GetServices() const { return m_services; }
-
-private:
-    // The investigation's current personage, asked anew each time; null before it has one.
-    CPersonage* CurrentPersonage() const;
     // The mouse in back-buffer pixels, (0, 0) without input; the first button pressed this frame.
     void GetMousePos(int& x, int& y) const;
     bool IsMouseClicked() const;
     // Inside m_rect: left and top edges in, right and bottom out.
     bool IsInRoomRect(int x, int y) const;
+    // Plays the sound once with its own volume and pan; nothing for null.
+    static void PlayOnce(aSound* sound);
+
+private:
+    // The investigation's current personage, asked anew each time; null before it has one.
+    CPersonage* CurrentPersonage() const;
     // The mouse lies on the heads-up panel or on the message panel while it shows.
     bool IsMouseOverPlayGui(int x, int y) const;
     // The panel's blocking layer shown or hidden; nothing without a play GUI.

@@ -96,13 +96,6 @@ public:
     i32 m_pendingToolTip = -1;
 
 protected:
-    // The first mouse button was pressed in this frame.
-    bool MouseClicked() const;
-    // The mouse in back-buffer pixels; 0, 0 without input.
-    void MousePos(int& x, int& y) const;
-    // Plays the sound once with its own volume and pan; nothing for null.
-    static void PlayOnce(aSound* sound);
-
     std::vector<CSpyItem*> m_autoSaveItems;
     std::list<std::string> m_textHints;
     i32 m_textHintIndex = 0;
