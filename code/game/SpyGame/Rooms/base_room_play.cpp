@@ -157,19 +157,30 @@ void CBaseRoomBase::OnMouse(float)
             ShowMessage(personage->GetFocusedItemBadUse());
         return;
     }
+    if (TakeOrUseClickedItem(item, personage))
+        return;
+    PlayBadClick(item);
+}
+
+bool CBaseRoomBase::TakeOrUseClickedItem(CSpyItem* item, CPersonage* personage)
+{
     if (personage && personage->IsFocusedItemUsable()) {
         if (item->IsCursorItem() && PickItemToCursor(item))
-            return;
+            return true;
         if (PickItem(item, true))
-            return;
+            return true;
     }
     if (personage && personage->IsFocusedItemSelfUse()) {
         if (UseDoor())
-            return;
+            return true;
     } else if (!item->IsInventoryItem() && personage) {
         ShowMessage(personage->GetFocusedItemAbout());
     }
+    return false;
+}
 
+void CBaseRoomBase::PlayBadClick(const CSpyItem* item)
+{
     // The message's own sound is enough while it plays.
     if (m_soundMessageAppear && m_soundMessageAppear->isPlaying())
         return;

@@ -176,31 +176,16 @@ void CRoomBase::OnMouse(float)
     CPersonage* personage = m_personage;
     if (personage)
         personage->SetFocusedItem(item->GetName());
-    bool badClick = true;
     if (item->IsLocked()) {
+        // A locked item with something to say says it; one without stays silent.
         if (personage && !personage->GetFocusedItemBadUse().empty()) {
             ShowMessage(personage->GetFocusedItemBadUse());
             return;
         }
-        badClick = false;
     } else {
-        if (personage && personage->IsFocusedItemUsable()) {
-            if (item->IsCursorItem() && PickItemToCursor(item))
-                return;
-            if (PickItem(item, true))
-                return;
-        }
-        if (personage && personage->IsFocusedItemSelfUse()) {
-            if (UseDoor())
-                return;
-        } else if (!item->IsInventoryItem() && personage) {
-            ShowMessage(personage->GetFocusedItemAbout());
-        }
-    }
-    if (badClick) {
-        aSound* sound = item->GetSoundOnBadClickUse() ? item->GetSoundOnBadClickUse() : m_soundBadClick;
-        if (!(m_soundMessageAppear && m_soundMessageAppear->isPlaying()))
-            PlayOnce(sound);
+        if (TakeOrUseClickedItem(item, personage))
+            return;
+        PlayBadClick(item);
     }
     QueueToolTip();
 }

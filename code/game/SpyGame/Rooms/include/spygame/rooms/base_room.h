@@ -386,6 +386,13 @@ protected:
     bool IsInRoomRect(int x, int y) const;
     // Plays the sound once with its own volume and pan; nothing for null.
     static void PlayOnce(aSound* sound);
+    // The click handlers' shared steps for a clicked item that is not locked and is the
+    // personage's focused item: taken when the personage can use it (to the cursor or by a
+    // pick), used on itself (doors, close-ups), or else described when it is no inventory item.
+    // True when it was taken or used.
+    bool TakeOrUseClickedItem(CSpyItem* item, CPersonage* personage);
+    // The item's bad-click sound (or the room's), unless the message's sound is playing.
+    void PlayBadClick(const CSpyItem* item);
 
 private:
     // The investigation's current personage, asked anew each time; null before it has one.
