@@ -125,6 +125,39 @@ TEST_F(InvCardsTest, OpeningACardShowsItsThumbnailWithTheInvestigationAndPulsesT
     EXPECT_EQ(room->m_tipCard, nullptr) << "the tip card is the one the screen shows when entered";
 }
 
+// A room's pick whose script says "INVCARD" opens the card in the album instead of the inventory.
+TEST_F(InvCardsTest, APickedCardGoesIntoTheAlbumNotTheInventory)
+{
+    png("GameData/_Locations/Rooms/Study/Images/background.png", 64, 64);
+    png("GameData/_Locations/Rooms/Study/Images/key.png", 8, 8);
+    write("GameData/_Locations/Rooms/Study/Images/_images.list", "background.png 8888 8888\nkey.png 8888 8888\n");
+    write("GameData/_Locations/Rooms/Study/items.ini", "[KEY]\nObject = key\nIsQuestItem = Inventory\n");
+    write("GameData/Language/English/_Locations/Rooms/Study/objects.ini", "[key]\nClass = image\nImage = key\n");
+    CRoomBase study(roomServices);
+    study.Attach(&rooms, &personages, nullptr);
+    const game_testing::RoomFolders folders("Study");
+    const std::string text = "[Room]\nClass = RoomBase\n";
+    aOptionsFile ini;
+    ini.loadText(text.c_str(), static_cast<u32>(text.size()), "room.ini");
+    study.Configure("Study", folders.data, "gamedata:_Investigations/Case/Study/", folders.language, ini);
+    game_testing::loadAll(hub);
+    study.Init(nullptr, room.get());
+    study.Reset();
+    study.Enter("Case", nullptr);
+    room->m_state = kRoomIdle;
+    game_testing::FakePersonage& orvek = personages.byName["Orvek"];
+    orvek.scripts["KEY"].clickUse = "INVCARD";
+    orvek.scripts["KEY"].usable = true;
+
+    ASSERT_TRUE(study.PickItem(study.GetItem("KEY"), false));
+    ASSERT_EQ(study.GetState(), kRoomPickDone);
+    study.PutPickedItemToInventory();
+    EXPECT_EQ(study.GetState(), kRoomEntered);
+    EXPECT_EQ(item("ICO_KEY").userString, "Case");
+    EXPECT_TRUE(item("ICO_KEY").IsVisible());
+    EXPECT_TRUE(orvek.inventory.items.empty());
+}
+
 TEST_F(InvCardsTest, ACardWithoutAThumbnailIsLoggedAndNotOpened)
 {
     EXPECT_FALSE(room->OpenNewCard("GHOST", "Case"));

@@ -4,6 +4,8 @@
 // a card). Also the automatic picks, the picks onto the cursor and the puzzles' check of items
 // put back in place.
 #include "spygame/rooms/base_room.h"
+#include "spygame/rooms/inv_cards.h"
+#include "spygame/rooms/inv_dockets.h"
 
 #include "ox3k/gfx/a_particles.h"
 #include "ox3k/sound/a_sound.h"
@@ -287,12 +289,14 @@ void CBaseRoomBase::PutPickedItemToInventory()
     CPersonage* personage = CurrentPersonage();
     const std::string clickUse = personage ? personage->GetItemClickUse(item->GetItemRef()) : std::string();
 
-    // The card and docket screens are not part of the game yet: a card or docket they would
-    // open is refused, as a screen that cannot take it refuses it.
-    if (m_docketsRoom && (clickUse == "INVDOCKET" || clickUse == "INVDOCKET_NOSHOW"))
-        a_log("CBaseRoomBase::PutPickedItemToInventory(). Not open investigation card '%s'.", item->GetName().c_str());
+    if (m_docketsRoom && (clickUse == "INVDOCKET" || clickUse == "INVDOCKET_NOSHOW")) {
+        const std::string value = personage ? personage->GetItemAbout(item->GetItemRef()) : std::string();
+        if (!m_docketsRoom->OpenNewCard(item->GetName(), m_investigationName, value))
+            a_log("CBaseRoomBase::PutPickedItemToInventory(). Not open investigation card '%s'.", item->GetName().c_str());
+    }
     if (m_cardsRoom && clickUse == "INVCARD") {
-        a_log("CBaseRoomBase::PutPickedItemToInventory(). Not open investigation card '%s'.", item->GetName().c_str());
+        if (!m_cardsRoom->OpenNewCard(item->GetName(), m_investigationName))
+            a_log("CBaseRoomBase::PutPickedItemToInventory(). Not open investigation card '%s'.", item->GetName().c_str());
     } else if (personage && personage->GetUseTarget(item->GetName()).item != kNoTarget) {
         personage->GetInventory().AddItem(item);
         if (m_pickAnim3) {
