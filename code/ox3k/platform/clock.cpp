@@ -45,6 +45,14 @@ ClockSource& clock() { return *g_source; }
 
 void setClock(ClockSource* source) { g_source = source ? source : &g_steady; }
 
+i64 threadCpuMicroseconds()
+{
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0)
+        return 0;
+    return static_cast<i64>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
 u32 tickCountMs()
 {
     ClockSource& c = clock();

@@ -1,10 +1,11 @@
 // The hub's loading steps measured on the work they do, not on the wall: the hub's clock is the
-// process's processor time, so a step's milliseconds are those its own loading spent, whatever
+// loading thread's processor time, so a step's milliseconds are those its own loading spent, whatever
 // else the machine runs meanwhile, and the bound checked is the one the loading keeps by
 // construction: a step stops at the first piece that ends past the budget.
 #include "spygame/base/res_manager.h"
 
 #include "ox3k/platform/audio.h"
+#include "ox3k/platform/clock.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
 #include "resource_fixture.h"
@@ -13,17 +14,18 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// The process's processor time as a clock, in microseconds.
+// The calling thread's processor time as a clock, in microseconds: the loading runs on the
+// test's thread, so neither the machine's other work nor the process's other threads (the
+// mixer, the sanitizers') count against a step.
 class ProcessorClock final : public platform::ClockSource {
 public:
-    i64 counter() override { return static_cast<i64>(std::clock()) * (1000000 / CLOCKS_PER_SEC); }
+    i64 counter() override { return platform::threadCpuMicroseconds(); }
     i64 counterFrequency() override { return 1000000; }
     void sleepMs(u32 ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
     bool waitUntil(i64 deadline, std::stop_token stop) override
@@ -34,7 +36,7 @@ public:
     }
 };
 
-double processorMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+double processorMs() { return static_cast<double>(platform::threadCpuMicroseconds()) / 1000.0; }
 
 class ResManagerPiecesTest : public game_testing::ResourceTest {
 protected:

@@ -32,6 +32,26 @@ TEST(Clock, FakeClockMovesOnlyWhenTold)
     EXPECT_EQ(fake.lastSleepMs(), 16u);
 }
 
+// A thread's processor time counts its own work only: not its sleep, nor another thread's work.
+TEST(Clock, ThreadProcessorTimeCountsTheThreadsOwnWork)
+{
+    const auto busyMs = [](int ms) {
+        const i64 end = platform::threadCpuMicroseconds() + ms * 1000;
+        volatile unsigned sink = 0;
+        while (platform::threadCpuMicroseconds() < end)
+            sink = sink + 1;
+    };
+    i64 start = platform::threadCpuMicroseconds();
+    busyMs(30);
+    EXPECT_GE(platform::threadCpuMicroseconds() - start, 30000);
+
+    start = platform::threadCpuMicroseconds();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::thread other([&busyMs] { busyMs(50); });
+    other.join();
+    EXPECT_LT(platform::threadCpuMicroseconds() - start, 25000) << "sleeping and another thread's work";
+}
+
 TEST(Clock, TickCountWrapsAt32Bits)
 {
     platform::FakeClock fake;

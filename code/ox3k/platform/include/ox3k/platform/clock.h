@@ -40,6 +40,9 @@ inline i64 counterFrequency() { return clock().counterFrequency(); }
 inline void sleepMs(u32 ms) { clock().sleepMs(ms); }
 // Milliseconds of the counter, as a 32-bit value that wraps like the Windows tick count.
 u32 tickCountMs();
+// The processor time the calling thread has used, in microseconds: what its own work cost,
+// whatever the machine and the process's other threads do meanwhile. 0 where it cannot be read.
+i64 threadCpuMicroseconds();
 
 // The counter of a clock that moves only when told to. Other threads may read it and wait on it
 // while the owner's thread moves it.
