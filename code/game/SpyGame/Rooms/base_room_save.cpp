@@ -35,6 +35,8 @@ struct SavedPick {
 
 } // namespace
 
+bool CBaseRoomBase::IsRecordTailWhole(aByteReader&) { return true; }
+
 void CBaseRoomBase::SaveItemRef(aByteWriter& out, const CSpyItem* item) { save_item_ref(out, item); }
 
 bool CBaseRoomBase::LoadItemRef(aByteReader& in, CSpyItem*& item)
@@ -135,6 +137,10 @@ bool CBaseRoomBase::LoadSelf(SaveLoadSystem& system, aByteReader& in)
         return false;
     if (state == kRoomPickDone && !LoadItemRef(in, pickedItem))
         return false;
+    if (aByteReader rest = in; !IsRecordTailWhole(rest)) {
+        in = rest;
+        return false;
+    }
 
     m_properties = properties;
     m_state = state;

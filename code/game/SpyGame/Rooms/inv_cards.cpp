@@ -13,6 +13,8 @@ namespace {
 
 constexpr const char* kThumbnailPrefix = "ICO_";
 constexpr std::size_t kThumbnailPrefixSize = 4;
+// The card screen's flag bytes in its record: album empty, new card, first visit, card opened.
+constexpr std::size_t kAlbumFlags = 4;
 
 // The folder of a path: everything up to its last "/" (and the "/"), or nothing.
 std::string folderOf(const std::string& path)
@@ -60,17 +62,6 @@ std::shared_ptr<aImage> CAlbumPictures::Load(aGraphServer& graph, const std::str
     return {};
 }
 
-bool read_over_room_record(const CRoomServices& services, CRoomsManager* rooms, aByteReader& in)
-{
-    CRoomBase probe(services);
-    probe.Attach(rooms, nullptr, nullptr);
-    SaveLoadSystem system;
-    const bool read = probe.LoadSelf(system, in);
-    // The throwaway room was never configured: nothing of it is to be unloaded.
-    probe.m_state = kRoomNew;
-    return read;
-}
-
 CInvCards::CInvCards(const CRoomServices& services)
     : CRoomBase(services)
 {
@@ -91,19 +82,21 @@ void CInvCards::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
     SaveItemRef(out, m_tipCard);
 }
 
+bool CInvCards::IsRecordTailWhole(aByteReader& rest)
+{
+    ItemRef tip;
+    return rest.skip(kAlbumFlags) && ItemRef::Load(rest, tip);
+}
+
 bool CInvCards::LoadSelf(SaveLoadSystem& system, aByteReader& in)
 {
-    // The game room's part applies itself once it has read whole, so the album's fields behind
-    // it are read on a copy of the reader first: a record cut short in them changes nothing.
-    aByteReader probe = in;
-    u8 flags[4] = {};
-    CSpyItem* tip = nullptr;
-    if (!read_over_room_record(GetServices(), m_roomsManager, probe) || !probe.readBytes(flags, sizeof flags)
-        || !LoadItemRef(probe, tip)) {
-        in = probe;
+    // The game room's part applies itself only once it knows the album's fields behind it are
+    // whole (IsRecordTailWhole), so a record cut short in them changes nothing.
+    if (!CRoomBase::LoadSelf(system, in))
         return false;
-    }
-    if (!CRoomBase::LoadSelf(system, in) || !in.skip(sizeof flags) || !LoadItemRef(in, tip))
+    u8 flags[kAlbumFlags] = {};
+    CSpyItem* tip = nullptr;
+    if (!in.readBytes(flags, sizeof flags) || !LoadItemRef(in, tip))
         return false;
     m_albumEmpty = flags[0] != 0;
     m_newCard = flags[1] != 0;

@@ -12,6 +12,10 @@
 
 namespace {
 
+// The docket screen's flag bytes in its record after its values: new docket, first visit,
+// docket opened.
+constexpr std::size_t kDocketFlags = 3;
+
 // What GetDocketValue drops from the front of a thumbnail's name.
 constexpr std::size_t kThumbnailPrefixSize = 4;
 
@@ -42,27 +46,28 @@ void CInvDockets::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
     SaveItemRef(out, m_tipRoomButton);
 }
 
+bool CInvDockets::IsRecordTailWhole(aByteReader& rest)
+{
+    u8 albumEmpty = 0;
+    std::map<std::string, std::string> values;
+    ItemRef tipDocket, tipButton;
+    return rest.readU8(albumEmpty) && load_string_map(rest, values) && rest.skip(kDocketFlags)
+        && ItemRef::Load(rest, tipDocket) && ItemRef::Load(rest, tipButton);
+}
+
 bool CInvDockets::LoadSelf(SaveLoadSystem& system, aByteReader& in)
 {
-    // As on the card screen: the album's fields are read on a copy first, so that a record cut
-    // short in them leaves the game room's part unapplied too.
-    const auto readAlbum = [this](aByteReader& from, u8& albumEmpty, std::map<std::string, std::string>& values,
-                               u8 (&flags)[3], CSpyItem*& tipDocket, CSpyItem*& tipButton) {
-        return from.readU8(albumEmpty) && load_string_map(from, values) && from.readBytes(flags, sizeof flags)
-            && LoadItemRef(from, tipDocket) && LoadItemRef(from, tipButton);
-    };
+    // As on the card screen: the game room's part applies itself only once the album's fields
+    // behind it are known to be whole (IsRecordTailWhole).
+    if (!CRoomBase::LoadSelf(system, in))
+        return false;
     u8 albumEmpty = 0;
-    u8 flags[3] = {};
+    u8 flags[kDocketFlags] = {};
     std::map<std::string, std::string> values;
     CSpyItem* tipDocket = nullptr;
     CSpyItem* tipButton = nullptr;
-    aByteReader probe = in;
-    if (!read_over_room_record(GetServices(), m_roomsManager, probe)
-        || !readAlbum(probe, albumEmpty, values, flags, tipDocket, tipButton)) {
-        in = probe;
-        return false;
-    }
-    if (!CRoomBase::LoadSelf(system, in) || !readAlbum(in, albumEmpty, values, flags, tipDocket, tipButton))
+    if (!in.readU8(albumEmpty) || !load_string_map(in, values) || !in.readBytes(flags, sizeof flags)
+        || !LoadItemRef(in, tipDocket) || !LoadItemRef(in, tipButton))
         return false;
     m_albumEmpty = albumEmpty != 0;
     m_docketValues = std::move(values);

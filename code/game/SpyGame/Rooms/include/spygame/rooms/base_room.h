@@ -284,6 +284,11 @@ protected:
     // The running hint's ring of stars ("star" of the global images), turning at one radian a
     // second; nothing without a hint or without the picture. The last thing Draw draws.
     void DrawHintStar();
+    // Room classes whose own fields follow the room's record: whether the rest of the record,
+    // from where the room's part ends, holds them whole (read on a copy of the record's reader,
+    // which a failed read leaves failed). The room's part applies itself only
+    // when it does, so a record cut in those fields changes nothing. The base has none: true.
+    virtual bool IsRecordTailWhole(aByteReader& rest);
 
 private:
     // What the room was made with: first, so that the item manager, made next, can keep a

@@ -44,13 +44,6 @@ private:
     std::string m_folders[2];
 };
 
-// Reads a game room's record off the reader without applying it to any room (the record is
-// loaded into a throwaway room that resolves references through the rooms manager, which may be
-// null): for the album screens, whose own fields follow that record, to learn whether a whole
-// record is there before the room's part applies itself. False, the reader failed, when it is
-// not.
-bool read_over_room_record(const CRoomServices& services, CRoomsManager* rooms, aByteReader& in);
-
 class CInvCards : public CRoomBase {
 public:
     static const char* GetClassStaticName() { return "InvCards"; }
@@ -95,6 +88,9 @@ public:
     bool m_firstVisit = false;
 
 protected:
+    // The album's fields after the game room's record.
+    bool IsRecordTailWhole(aByteReader& rest) override;
+
     // Kept in the record; nothing else reads them.
     bool m_cardOpened = false;
     bool m_newCard = false;

@@ -87,6 +87,9 @@ public:
     bool m_firstVisit = false;
 
 protected:
+    // The album's fields after the game room's record.
+    bool IsRecordTailWhole(aByteReader& rest) override;
+
     // Kept in the record; nothing else reads them.
     bool m_docketOpened = false;
     bool m_newDocket = false;
