@@ -149,10 +149,10 @@ struct Scene {
     CResManager hub{engine};
     CGameIni settings;
     CSceneServices sceneServices{hub, graph, nullptr, 6};
-    game_testing::FakeRoomsManager rooms;
     game_testing::FakePersonages personages;
     // Kept: the room's item manager holds on to the services it was made with.
     CRoomServices roomServices{sceneServices, settings, &input};
+    game_testing::FakeRoomsManager rooms{roomServices};
     BenchRoom room{roomServices};
 
 private:

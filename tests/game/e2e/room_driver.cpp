@@ -93,11 +93,12 @@ public:
 
         m_sceneServices = std::make_unique<CSceneServices>(CSceneServices{*m_hub, *engine().graph(), &gui, 6});
         m_roomServices = std::make_unique<CRoomServices>(CRoomServices{*m_sceneServices, m_settings, engine().input()});
+        m_roomsManager = std::make_unique<game_testing::FakeRoomsManager>(*m_roomServices);
         writeScripts();
         for (const DemoRoom& demo : kRooms) {
             auto room = std::make_unique<CRoomBase>(*m_roomServices);
             const std::string data = std::string("gamedata:_Locations/") + demo.category + demo.name + "/";
-            room->Attach(&m_roomsManager, &m_personages, m_playGui.get());
+            room->Attach(m_roomsManager.get(), &m_personages, m_playGui.get());
             room->Configure(demo.name, data, "gamedata:_Investigations/" + kInvestigation + "/" + demo.name + "/",
                 std::string("language:_Locations/") + demo.category + demo.name + "/", aOptionsFile(data + "room.ini"));
             m_rooms[demo.name] = std::move(room);
@@ -106,7 +107,7 @@ public:
         for (auto& [roomName, room] : m_rooms) {
             room->Init(nullptr, nullptr);
             room->Reset();
-            m_roomsManager.rooms[roomName] = room->GetItemManager();
+            m_roomsManager->rooms[roomName] = room->GetItemManager();
         }
         // The inventory strip lies in the panel's inventory area, where the picks fly to.
         orvek().inventory.area = m_playGui->panel.GetInventoryArea();
@@ -182,6 +183,7 @@ public:
     int Shutdown() override
     {
         m_rooms.clear();
+        m_roomsManager.reset();
         m_playGui.reset();
         m_roomServices.reset();
         m_sceneServices.reset();
@@ -275,7 +277,7 @@ private:
     std::unique_ptr<CMarnothPlayGameGui> m_playGui;
     std::unique_ptr<CSceneServices> m_sceneServices;
     std::unique_ptr<CRoomServices> m_roomServices;
-    game_testing::FakeRoomsManager m_roomsManager;
+    std::unique_ptr<game_testing::FakeRoomsManager> m_roomsManager;
     game_testing::FakePersonages m_personages;
     std::size_t m_inventoryLogged = 0;
     std::map<std::string, std::unique_ptr<CRoomBase>> m_rooms;

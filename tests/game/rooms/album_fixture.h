@@ -164,7 +164,7 @@ protected:
 
     CGameIni settings;
     CRoomServices roomServices{services, settings, startedInput()};
-    FakeRoomsManager rooms;
+    FakeRoomsManager rooms{roomServices};
     FakePersonages personages;
     CDialogServices dialogServices{*services.gui, hub, test.engine.input()};
     ProfilesManager profiles{"AlbumTest", dir / "user" + "/", dir / "saves" + "/"};

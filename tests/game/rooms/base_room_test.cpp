@@ -152,7 +152,7 @@ protected:
 
     CGameIni settings;
     CRoomServices roomServices{services, settings};
-    game_testing::FakeRoomsManager rooms;
+    game_testing::FakeRoomsManager rooms{roomServices};
     FakePersonages personages;
 };
 

@@ -100,7 +100,7 @@ protected:
 
     CGameIni settings;
     CRoomServices roomServices{services, settings};
-    game_testing::FakeRoomsManager roomsManager;
+    game_testing::FakeRoomsManager roomsManager{roomServices};
     game_testing::FakePersonages personages;
     std::vector<std::unique_ptr<ProbeRoom>> rooms;
 };

@@ -106,7 +106,7 @@ protected:
 
     CGameIni settings;
     CRoomServices roomServices{services, settings, startedInput()};
-    FakeRoomsManager rooms;
+    FakeRoomsManager rooms{roomServices};
     FakePersonages personages;
     Room room{roomServices};
 };

@@ -290,7 +290,7 @@ protected:
     CGameIni settings;
     CRoomServices roomServices{services, settings, input};
     CDialogServices dialogServices{*services.gui, hub, input};
-    FakeRoomsManager rooms;
+    FakeRoomsManager rooms{roomServices};
     FakePersonages personages;
     std::unique_ptr<ProfilesManager> profiles;
     std::unique_ptr<CPlayGameGui> playGui;

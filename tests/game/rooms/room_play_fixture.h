@@ -322,7 +322,7 @@ Window Message
     aInputServer& input{startInput()};
     CGameIni settings;
     CRoomServices roomServices{services, settings, &input};
-    FakeRoomsManager rooms;
+    FakeRoomsManager rooms{roomServices};
     FakePersonages personages;
     CDialogServices dialogServices{*services.gui, hub, &input};
     ProfilesManager profiles{"Cindrel", dir / "user/", dir / "saves/"};

@@ -146,6 +146,8 @@ public:
 // Knows the rooms the test lists, by their item managers.
 class FakeRoomsManager final : public CRoomsManager {
 public:
+    using CRoomsManager::CRoomsManager;
+
     bool RoomHasItem(const std::string& room, const std::string& item) const override
     {
         const auto found = rooms.find(room);

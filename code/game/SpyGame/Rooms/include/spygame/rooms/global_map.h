@@ -1,0 +1,88 @@
+// CGlobalMap ("GlobalMap"): the location map, the screen from which the player chooses where the
+// investigation goes next. Everything on it is an item of the map room: the locations named in
+// room.ini's ROOMS_LIST (doors to rooms, or mini-maps listing further locations), each with its
+// caption "_CAPTION", stars "_STARS" and lit picture "_ON"; the mini-maps' frames ("_BACK",
+// "_CLOSE" and the shared "#H_BLACKRECT"); "BONUS_ROUND"; and "CLOUDS", the place of the
+// scrolling clouds in the drawing order. Birds, two cars, splashes and their lights come and go
+// at random.
+//
+// What the current personage may use decides what shows: a location whose item script goes to
+// "ONESELF" is shown and usable, one going elsewhere is shown disabled, one going nowhere is
+// hidden. The available locations glow, pulsing, and the one under the cursor shows lit.
+//
+// The map saves nothing of its own (its record is the game room's): Enter rebuilds it from the
+// personage. Main thread only.
+#pragma once
+
+#include "spygame/rooms/ambient_anims.h"
+#include "spygame/rooms/room_base.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class CGlobalMap : public CRoomBase {
+public:
+    static const char* GetClassStaticName() { return "GlobalMap"; }
+
+    // No inventory strip on the map.
+    explicit CGlobalMap(const CRoomServices& services);
+    ~CGlobalMap() override;
+
+    std::string GetClassName() const override;
+    // Once loaded: the game room's Init, then the hover sound, the mini-maps, the locations,
+    // "BONUS_ROUND", "CLOUDS", the five ambient animations and the clouds.
+    void Init(CInvDockets* dockets, CInvCards* cards) override;
+    // No mini-map open, no glow, nothing hovered or suggested, the animations from the start.
+    void Reset() override;
+    // Active or state 4: shows the locations the current personage may see and use.
+    void Enter(const std::string& investigationName, CSpyItem* itemToPass) override;
+    // Active only: the hint balloon hidden, the panel's "Map" button back, the animations'
+    // sounds stopped and the animations reset.
+    void Leave() override;
+    // The animations, clouds and glow (also while paused), then the room's update.
+    RoomState Update(float seconds, bool paused) override;
+    void UpdateTasks() override;
+    // The hovered location, its sound and name balloon; a click opens or closes a mini-map, marks
+    // the bonus round or goes through a location's door.
+    void OnMouse(float seconds) override;
+    // The items with the hovered location lit and the clouds in their place, then the glow of
+    // every available location.
+    void DrawItems() override;
+
+    // An event closes the location leading to the room for the current personage: disabled
+    // (hide false) or gone at the next Enter (hide true).
+    virtual void DisableLocationForCurrPersonage(const std::string& roomName, bool hide);
+
+    bool IsBonusRoundVisible() const;
+    void HideBonusRound();
+
+    // The location (or the mini-map holding one) the tutorial tip points at; null when none.
+    CSpyItem* m_suggestedLocation = nullptr;
+
+protected:
+    void ShowLocation(const std::string& name, bool show);
+    void SetLocationCompanionsDisabled(CSpyItem* location, bool disabled);
+    void ShowMiniMapFrame(const std::string& miniMap, bool show);
+    void SetMiniMapButtonsDisabled(const std::string& miniMap, bool disabled);
+    bool OpenMiniMap(const std::string& miniMap);
+    void RefreshLocations(CPersonage* personage);
+
+    std::string m_openMiniMap;
+    bool m_hoverSoundPlayed = false;
+    aSound* m_hoverSound = nullptr;
+    std::map<std::string, std::vector<std::string>> m_miniMaps;
+    std::vector<CSpyItem*> m_locations;
+    CSpyItem* m_bonusRound = nullptr;
+    CSpyItem* m_hoverGlow = nullptr;
+    CSpyItem* m_hoverLocation = nullptr;
+    float m_glowTime = 0;
+    cRoomTransform m_transform;
+    cScrollingLayer m_clouds{m_transform};
+    CSpyItem* m_cloudsItem = nullptr;
+    cParticlesWithSounds m_birds{m_transform};
+    cAnimationWithSounds m_car1;
+    cAnimationWithSounds m_car2;
+    cAnimationWithSounds m_splashes;
+    cAnimationWithSounds m_splashesShine;
+};
