@@ -56,3 +56,6 @@ bool paintComics(const std::string& gameData);
 // The pictures of the album screens "Global/InvCards" and "Global/InvDockets": backgrounds,
 // thumbnails, buttons and the JNG pictures of the cards and dockets (part of paintCindrel).
 bool paintScreens(const std::string& gameData);
+// The picture of the game's first splash screen, into the SplashScr folder beside the GameData
+// folder (part of paintCindrel).
+bool paintSplash(const std::string& gameData);

@@ -305,3 +305,42 @@ TEST_F(SplashDrawTest, MidFadeThePictureIsHalfOverTheFadeColour)
 }
 
 } // namespace
+
+namespace {
+
+// The demo game's splash screens, from its home folder in the build tree.
+class DemoSplashTest : public SplashDrawTest {
+protected:
+    DemoSplashTest() { test.engine.files().setAssign("demo", std::string(CINDREL_HOME) + "/SplashScr/"); }
+};
+
+TEST_F(DemoSplashTest, TheMarkFadesInStretchedAndTheVideoPlaysInTheMiddle)
+{
+    SplashManager splash("demo:settings.ini", {test.graph(), nullptr, test.engine.input()});
+    ASSERT_EQ(splash.GetEntries().size(), 2u);
+    EXPECT_FALSE(splash.GetEntries()[0].video);
+    EXPECT_TRUE(splash.GetEntries()[1].video);
+    logged();
+    splash.Start(true);
+    // Half faded in: a point of the mark's "k" (x 662 of 1024, stretched to 413 of 640) is the
+    // brass of the letters at half strength over black.
+    run(splash, 2, 0.25f);
+    EXPECT_PRED2(near, pixelAfter(splash, 413, 240), 0xFF715C30u) << std::hex << pixelAfter(splash, 413, 240);
+    // The corner of its night-blue ground, dark at half strength.
+    EXPECT_LT(pixelAfter(splash, 20, 20) & 0xFFFFFFu, 0x202020u);
+    // The video's entry, shown: its top-left block, a flat gray telling the frame, lies at the
+    // corner of the centred 320 x 240 picture.
+    run(splash, 14 + 4, 0.25f);
+    ASSERT_EQ(splash.GetCurrentIndex(), 1);
+    const u32 block = pixelAfter(splash, 164, 124);
+    EXPECT_GT(block & 0xFF, 24u) << std::hex << block;
+    EXPECT_PRED2(near, block, (block & 0xFF) * 0x010101u | 0xFF000000u) << std::hex << block;
+    EXPECT_PRED2(near, pixelAfter(splash, 150, 110), 0xFF000000u);
+    // A click ends every splash screen after the video's fade-out.
+    input(true);
+    splash.Update(0.25f);
+    EXPECT_EQ(run(splash, 3, 0.25f).back(), -1.0f);
+    EXPECT_EQ(logged(), Lines{});
+}
+
+} // namespace
