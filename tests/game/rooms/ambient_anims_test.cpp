@@ -355,7 +355,7 @@ TEST_F(AnimationTest, BadSectionsAreLoggedOnceAndSkipped)
     } const cases[] = {
         {"[Anim]\ntimeRange = 1 2\nsound_1 = chirp\n", "Pond: section Anim: no item; skipped", true, 0},
         {"[Anim]\nitem = BIRD\n", "Pond: section Anim: time range 0 0 is empty, reversed or negative; skipped", true, 0},
-        {"[Anim]\nitem = BIRD\ntimeRange = 0 0\nsound_1 = chirp\n",
+        {"[Anim]\nitem = BIRD\ntimeRange = 0 0\nsound_1 = croak\n",
             "Pond: section Anim: time range 0 0 is empty, reversed or negative; skipped", true, 0},
         {"[Anim]\nitem = BIRD\ntimeRange = 5 2\n",
             "Pond: section Anim: time range 5 2 is empty, reversed or negative; skipped", true, 0},

@@ -69,6 +69,14 @@ void cAnimationWithSounds::Load(CBaseRoomBase& room, aOptionsFile& ini, const st
     const aVector2 range = ini.isKeyExist("timeRange") ? parse_vec2(ini.getKey("timeRange")) : aVector2{};
     m_timeMin = range.x;
     m_timeMax = range.y;
+    // A wait that is never positive would restart the animation every frame. Without an item
+    // the section does nothing anyway (the item manager logged a missing one).
+    if (m_item
+        && (!std::isfinite(m_timeMin) || !std::isfinite(m_timeMax) || m_timeMin < 0 || m_timeMax <= 0
+            || m_timeMax < m_timeMin)) {
+        Skip(room, section, format_problem("time range %g %g is empty, reversed or negative", m_timeMin, m_timeMax));
+        return;
+    }
 
     for (int n = 1;; ++n) {
         const std::string key = "sound_" + int_to_string(n);
@@ -92,14 +100,6 @@ void cAnimationWithSounds::Load(CBaseRoomBase& room, aOptionsFile& ini, const st
         }
         m_sounds.push_back({sound, delay});
     }
-
-    // Without an item the section does nothing anyway (the item manager logged a missing one).
-    if (!m_item)
-        return;
-    // A wait that is never positive would restart the animation every frame.
-    if (!std::isfinite(m_timeMin) || !std::isfinite(m_timeMax) || m_timeMin < 0 || m_timeMax <= 0
-        || m_timeMax < m_timeMin)
-        Skip(room, section, format_problem("time range %g %g is empty, reversed or negative", m_timeMin, m_timeMax));
 }
 
 void cAnimationWithSounds::Run()
