@@ -38,9 +38,9 @@ const char* const kSounds[] = {"chirp", "honk", "plop", "wind", "rain"};
 // A pond of 320 x 200: a bird picture (BIRD, never playing), a four-frame flap run once in one
 // second (FLAP), a half-second splash of particles (SPLASH), a picture 200 wide for the clouds and
 // one 1024 wide; the global sounds chirp, honk, plop, wind and rain.
-class AmbientTest : public game_testing::SceneTest {
+class AmbientRoomTest : public game_testing::SceneTest {
 protected:
-    explicit AmbientTest(testing_support::TestVideo video = testing_support::TestVideo::Null)
+    explicit AmbientRoomTest(testing_support::TestVideo video = testing_support::TestVideo::Null)
         : SceneTest(video)
     {
         SetGameAliases(test.engine.files(), dir / "GameData" + "/", "English");
@@ -54,7 +54,8 @@ protected:
             "background.png 8888 8888\nbird.png 8888 8888\nflap_strip.png 8888 8888\nclouds.png 8888 8888\n"
             "wide.png 8888 8888\n");
         write(data + "animations.ini",
-            "[flap]\nTextureName = flap_strip\nRectFirstSprite = 0 0 8 8\nFramesCount = 4\nAnimSpeed = 0.25\nAnimMode = 0\n");
+            "[flap]\nTextureName = flap_strip\nRectFirstSprite = 0 0 8 8\nFramesCount = 4\nAnimSpeed = 0.25\n"
+            "AnimMode = 0\n");
         write(data + "Particles/_particles.list", "splash\n");
         write(data + "Particles/splash.psys",
             "fps 50\nemitter_life 0.5\nemit_per_sec 20\nparticle_life 0.5 0.5\nspread 1 1.5\n");
@@ -120,7 +121,7 @@ struct Timeline {
     std::vector<float> sounds;  // when the watched sound started
 };
 
-class AnimationTest : public AmbientTest {
+class AmbientAnimationTest : public AmbientRoomTest {
 protected:
     // badTimes: each frame is preceded by updates with frame times that are negative or not
     // finite.
@@ -153,7 +154,7 @@ protected:
     }
 };
 
-TEST_F(AnimationTest, WithoutSoundsTheItemRestartsAfterEachWaitDrawnFromTheRangeAndIsSilent)
+TEST_F(AmbientAnimationTest, WithoutSoundsTheItemRestartsAfterEachWaitDrawnFromTheRangeAndIsSilent)
 {
     cAnimationWithSounds anim;
     load(anim, "[Anim]\nitem = BIRD\ntimeRange = 1 3\n");
@@ -186,7 +187,7 @@ TEST_F(AnimationTest, WithoutSoundsTheItemRestartsAfterEachWaitDrawnFromTheRange
         EXPECT_FALSE(sound(name)->isPlaying()) << name;
 }
 
-TEST_F(AnimationTest, TheChosenSoundPlaysByItsDelay)
+TEST_F(AmbientAnimationTest, TheChosenSoundPlaysByItsDelay)
 {
     struct Case {
         const char* delay;
@@ -248,7 +249,7 @@ TEST_F(AnimationTest, TheChosenSoundPlaysByItsDelay)
     }
 }
 
-TEST_F(AnimationTest, ResetRunsTheAnimationOutHidesItAndSilencesTheFirstPositiveDelay)
+TEST_F(AmbientAnimationTest, ResetRunsTheAnimationOutHidesItAndSilencesTheFirstPositiveDelay)
 {
     cAnimationWithSounds anim;
     load(anim, "[Anim]\nitem = FLAP\ntimeRange = 2 2\nsound_1 = chirp 0.5\n");
@@ -284,7 +285,7 @@ TEST_F(AnimationTest, ResetRunsTheAnimationOutHidesItAndSilencesTheFirstPositive
     EXPECT_FALSE(sound("chirp")->isPlaying());
 }
 
-TEST_F(AnimationTest, ASoundIsChosenAtRandomFromTheListInKeyOrder)
+TEST_F(AmbientAnimationTest, ASoundIsChosenAtRandomFromTheListInKeyOrder)
 {
     cAnimationWithSounds anim;
     load(anim, "[Anim]\nitem = BIRD\ntimeRange = 0.5 1\nsound_1 = chirp\nsound_2 = honk, -0.25\nsound_4 = plop\n");
@@ -304,7 +305,7 @@ TEST_F(AnimationTest, ASoundIsChosenAtRandomFromTheListInKeyOrder)
     EXPECT_FALSE(started("plop"));
 }
 
-TEST_F(AnimationTest, BadFrameTimesLeaveTheTimersAlone)
+TEST_F(AmbientAnimationTest, BadFrameTimesLeaveTheTimersAlone)
 {
     // The same runs and sounds, to the frame, with bad frame times between the frames: they
     // neither run the waits and delays on nor spoil them.
@@ -327,7 +328,7 @@ TEST_F(AnimationTest, BadFrameTimesLeaveTheTimersAlone)
     }
 }
 
-TEST_F(AnimationTest, AMissingSectionOrItemIsNoItemAndDoesNothing)
+TEST_F(AmbientAnimationTest, AMissingSectionOrItemIsNoItemAndDoesNothing)
 {
     for (const char* text : {"[Other]\nitem = BIRD\ntimeRange = 1 2\n", "[Anim]\nitem = GHOST\ntimeRange = 1 2\n"}) {
         cAnimationWithSounds anim;
@@ -345,7 +346,7 @@ TEST_F(AnimationTest, AMissingSectionOrItemIsNoItemAndDoesNothing)
 
 // Sections with missing or impossible values: one line at load, and the section does nothing
 // however long the room runs; lines of the section that are bad alone are dropped.
-TEST_F(AnimationTest, BadSectionsAreLoggedOnceAndSkipped)
+TEST_F(AmbientAnimationTest, BadSectionsAreLoggedOnceAndSkipped)
 {
     struct Case {
         const char* text;
@@ -354,7 +355,8 @@ TEST_F(AnimationTest, BadSectionsAreLoggedOnceAndSkipped)
         std::size_t sounds; // kept when not skipped
     } const cases[] = {
         {"[Anim]\ntimeRange = 1 2\nsound_1 = chirp\n", "Pond: section Anim: no item; skipped", true, 0},
-        {"[Anim]\nitem = BIRD\n", "Pond: section Anim: time range 0 0 is empty, reversed or negative; skipped", true, 0},
+        {"[Anim]\nitem = BIRD\n", "Pond: section Anim: time range 0 0 is empty, reversed or negative; skipped", true,
+            0},
         {"[Anim]\nitem = BIRD\ntimeRange = 0 0\nsound_1 = croak\n",
             "Pond: section Anim: time range 0 0 is empty, reversed or negative; skipped", true, 0},
         {"[Anim]\nitem = BIRD\ntimeRange = 5 2\n",
@@ -391,14 +393,14 @@ TEST_F(AnimationTest, BadSectionsAreLoggedOnceAndSkipped)
 
 // ---------------------------------------------------------------------------------------------
 
-class ParticlesTest : public AmbientTest {
+class AmbientParticlesTest : public AmbientRoomTest {
 protected:
     aVector2 offset{30, 40};
     aVector2 scale{2, 2};
     cRoomTransform transform{&offset, &scale};
 };
 
-TEST_F(ParticlesTest, EachRunPlacesTheBurstInTheAreaAimsItAndSetsItsRate)
+TEST_F(AmbientParticlesTest, EachRunPlacesTheBurstInTheAreaAimsItAndSetsItsRate)
 {
     cParticlesWithSounds birds(transform);
     aOptionsFile ini = section("[Birds]\nitem = SPLASH\ntimeRange = 1 1\nrunRect = 100 50 140 60\n"
@@ -452,17 +454,19 @@ TEST_F(ParticlesTest, EachRunPlacesTheBurstInTheAreaAimsItAndSetsItsRate)
     EXPECT_LE(runs, 10);
 }
 
-TEST_F(ParticlesTest, BadAreasAnglesAndCountsAreLoggedOnceAndSkipped)
+TEST_F(AmbientParticlesTest, BadAreasAnglesAndCountsAreLoggedOnceAndSkipped)
 {
     const std::string head = "[Birds]\nitem = SPLASH\ntimeRange = 1 2\n";
     struct Case {
         std::string keys;
         const char* line;  // empty: valid
     } const cases[] = {
-        {"angleDelta = 0 90\ncountRange = 1 2\n", "Pond: section Birds: run area 0 0 0 0 is a point or reversed; skipped"},
+        {"angleDelta = 0 90\ncountRange = 1 2\n",
+            "Pond: section Birds: run area 0 0 0 0 is a point or reversed; skipped"},
         {"runRect = 10 10 10 10\n", "Pond: section Birds: run area 10 10 10 10 is a point or reversed; skipped"},
         {"runRect = 50 10 20 30\n", "Pond: section Birds: run area 50 10 20 30 is a point or reversed; skipped"},
-        {"runRect = 10 10 40 30\nangleDelta = nan 3\n", "Pond: section Birds: angle range nan 3 is not a number; skipped"},
+        {"runRect = 10 10 40 30\nangleDelta = nan 3\n",
+            "Pond: section Birds: angle range nan 3 is not a number; skipped"},
         {"runRect = 10 10 40 30\ncountRange = -3 5\n",
             "Pond: section Birds: count range -3 5 is negative or not a number; skipped"},
         {"runRect = 10 10 40 30\ncountRange = 2 inf\n",
@@ -494,15 +498,18 @@ TEST_F(ParticlesTest, BadAreasAnglesAndCountsAreLoggedOnceAndSkipped)
 
 // ---------------------------------------------------------------------------------------------
 
-class ScrollingTest : public AmbientTest {
+class AmbientScrollingTest : public AmbientRoomTest {
 protected:
-    explicit ScrollingTest(testing_support::TestVideo video = testing_support::TestVideo::Null) : AmbientTest(video) {}
+    explicit AmbientScrollingTest(testing_support::TestVideo video = testing_support::TestVideo::Null)
+        : AmbientRoomTest(video)
+    {
+    }
     aVector2 offset{0, 0};
     aVector2 scale{1, 1};
     cRoomTransform transform{&offset, &scale};
 };
 
-TEST_F(ScrollingTest, TheOffsetGrowsBySpeedAndWrapsPastTheWidth)
+TEST_F(AmbientScrollingTest, TheOffsetGrowsBySpeedAndWrapsPastTheWidth)
 {
     cScrollingLayer clouds(transform);
     ASSERT_NE(image("wide"), nullptr);
@@ -543,9 +550,9 @@ TEST_F(ScrollingTest, TheOffsetGrowsBySpeedAndWrapsPastTheWidth)
     EXPECT_FLOAT_EQ(clouds.GetOffset(), 0) << "no picture: nothing to scroll";
 }
 
-class ScrollingDrawTest : public ScrollingTest {
+class AmbientScrollingDrawTest : public AmbientScrollingTest {
 protected:
-    ScrollingDrawTest() : ScrollingTest(testing_support::TestVideo::Offscreen) {}
+    AmbientScrollingDrawTest() : AmbientScrollingTest(testing_support::TestVideo::Offscreen) {}
 
     // The layer drawn on a white frame; the pixels of a row read back.
     std::vector<u32> drawnRow(cScrollingLayer& layer, aVector2 drawScale, int y)
@@ -560,7 +567,7 @@ protected:
     }
 };
 
-TEST_F(ScrollingDrawTest, TwoCopiesSideBySideMeetWithoutASeam)
+TEST_F(AmbientScrollingDrawTest, TwoCopiesSideBySideMeetWithoutASeam)
 {
     // Picture pixel (x, y) is coloured x << 8 | y.
     offset = {10, 30};
@@ -593,7 +600,7 @@ TEST_F(ScrollingDrawTest, TwoCopiesSideBySideMeetWithoutASeam)
 
 // ---------------------------------------------------------------------------------------------
 
-class LoopedSoundsTest : public AmbientTest {
+class AmbientLoopedSoundsTest : public AmbientRoomTest {
 protected:
     void load(cLoopedSounds& looped, const std::string& text)
     {
@@ -603,7 +610,7 @@ protected:
     bool playing(const char* name) { return sound(name)->isPlaying(); }
 };
 
-TEST_F(LoopedSoundsTest, SoundsLoopWhileTheirItemShowsAndPauseResumeAndResetKeepTrack)
+TEST_F(AmbientLoopedSoundsTest, SoundsLoopWhileTheirItemShowsAndPauseResumeAndResetKeepTrack)
 {
     cLoopedSounds looped;
     load(looped, "[Other]\n[LoopedSounds]\nwind =\nrain = BIRD\ncroak = BIRD\nhonk = NOTHING\n");
@@ -661,7 +668,7 @@ TEST_F(LoopedSoundsTest, SoundsLoopWhileTheirItemShowsAndPauseResumeAndResetKeep
     EXPECT_EQ(looped.GetEntries()[3].sound, sound("plop"));
 }
 
-TEST_F(LoopedSoundsTest, AMissingSectionAddsNothingAndAnEmptyOneIsLogged)
+TEST_F(AmbientLoopedSoundsTest, AMissingSectionAddsNothingAndAnEmptyOneIsLogged)
 {
     cLoopedSounds looped;
     load(looped, "[Other]\nwind = BIRD\n");

@@ -264,7 +264,8 @@ void cScrollingLayer::Init(aImage* image, float speed, aVector2 position)
 {
     m_image = image;
     if (!std::isfinite(speed) || speed < 0) {
-        a_log("cScrollingLayer: speed %g is negative or not a number; the layer stands still", static_cast<double>(speed));
+        a_log("cScrollingLayer: speed %g is negative or not a number; the layer stands still",
+            static_cast<double>(speed));
         speed = 0;
     }
     m_speed = speed;
@@ -307,7 +308,8 @@ void cLoopedSounds::Load(aOptionsFile& ini, CBaseRoomBase& room)
         const std::string name = ini.getKeyName();
         aSound* sound = room.GetSound(name);
         if (!sound) {
-            a_log("%s: section LoopedSounds: no sound \"%s\" in the room; dropped", room.GetName().c_str(), name.c_str());
+            a_log("%s: section LoopedSounds: no sound \"%s\" in the room; dropped", room.GetName().c_str(),
+                name.c_str());
             continue;
         }
         const std::string itemName = ini.getKeyValue();
