@@ -70,6 +70,7 @@ void CGlobalMap::ForgetItems()
     m_hoverSoundLocation = nullptr;
     m_cloudsItem = nullptr;
     m_openMiniMap.clear();
+    m_disabledByMiniMap.clear();
 }
 
 void CGlobalMap::Init(CInvDockets* dockets, CInvCards* cards)
@@ -167,6 +168,8 @@ void CGlobalMap::Reset()
     m_hoverGlow = nullptr;
     m_hoverLocation = nullptr;
     m_hoverSoundLocation = nullptr;
+    // The reset items are enabled again by their own reset.
+    m_disabledByMiniMap.clear();
     for (cAnimationWithSounds* animation : m_animations)
         animation->Reset();
 }
@@ -197,8 +200,9 @@ void CGlobalMap::Enter(const std::string& investigationName, CSpyItem* itemToPas
         }
         const bool available = m_personage->IsFocusedItemSelfUse();
         location->SetDisabled(!available);
-        // The tip points at a place the player can go to, never at a closed one.
-        if (available)
+        // The tip points at a place the player can go to, never at a closed one; whether a
+        // mini-map is open to the personage is the refresh's to say.
+        if (available && !m_miniMaps.contains(name))
             m_suggestedLocation = location;
     }
     RefreshLocations(m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage);
@@ -244,6 +248,9 @@ void CGlobalMap::RefreshLocations(CPersonage* personage)
 
 void CGlobalMap::EnableCompanionsAndMiniMaps()
 {
+    for (CSpyItem* item : m_disabledByMiniMap)
+        item->SetDisabled(false);
+    m_disabledByMiniMap.clear();
     for (CSpyItem* location : m_locations)
         SetLocationCompanionsDisabled(location, false);
     for (const auto& entry : m_miniMaps) {
@@ -270,8 +277,11 @@ bool CGlobalMap::OpenMiniMap(const std::string& miniMap)
     open.insert(miniMap + kClose);
     for (std::size_t i = 0; i < m_items.GetCount(); ++i) {
         CSpyItem* item = m_items.GetAt(i);
-        if (!open.contains(item->GetName()))
-            item->SetDisabled(true);
+        if (open.contains(item->GetName()))
+            continue;
+        if (!item->IsDisabled() && !dynamic_cast<CSpyItemPassage*>(item))
+            m_disabledByMiniMap.push_back(item);
+        item->SetDisabled(true);
     }
     return true;
 }

@@ -105,6 +105,9 @@ private:
     void ForgetItems();
     // The five ambient animations, in the order they are read.
     cAnimationWithSounds* const m_animations[5] = {&m_birds, &m_car1, &m_car2, &m_splashes, &m_splashesShine};
+    // Items an open mini-map disabled that no other rule gives back on closing it (the bonus
+    // round, the clouds); doors and close-ups are the personage's to open again.
+    std::vector<CSpyItem*> m_disabledByMiniMap;
     // The location the hover sound was played for (the sound plays once per location).
     CSpyItem* m_hoverSoundLocation = nullptr;
 };
