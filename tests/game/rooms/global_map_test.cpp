@@ -5,6 +5,7 @@
 // Map button, and map data that cannot work (logged once and left out).
 #include "image_writer.h"
 #include "model_fakes.h"
+#include "pixel_font.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gui/gui_server.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
@@ -105,8 +107,23 @@ MILL =
 BONUS_ROUND =
 )";
 
-// The panel's widgets the map uses.
-const char* const kPanelScript = R"(Window SpyGameInterface
+// The panel's widgets the map uses, and the name balloon.
+const char* const kPanelScript = R"(fontlist
+{
+Pixel gui:font/font.ini
+}
+Window Hint
+{
+    AreaRect  50 60 120 30
+    StaticText text
+    {
+        AreaRect  6 6 108 18
+        Font      Pixel
+        FontSize  1
+        WordWrap  1
+    }
+}
+Window SpyGameInterface
 {
     AreaRect  0 0 640 480
     ImageButton Map
@@ -145,12 +162,19 @@ protected:
         wav("GameData/Sounds/cursor_hover_icon.wav", 2205);
         hub.GetSoundManager()->LoadFile(dir / "GameData/Sounds/", "cursor_hover_icon.wav 1", "");
 
+        write("GameData/Language/English/_Locations/Global/GlobalMap/room.txt",
+            "HOUSE = \"the house\"\nSHOP = \"the shop\"\nTOWN = \"the town\"\n");
+        wav("GameData/Sounds/show_hint.wav", 2205);
+        hub.GetSoundManager()->LoadFile(dir / "GameData/Sounds/", "show_hint.wav 1", "");
+        std::filesystem::create_directories(dir / "gui/font");
+        game_testing::writePixelFont(dir / "gui/font");
         write("panel.agui", kPanelScript);
         services.gui->load(dir / "panel.agui");
         services.gui->InitializeWidgets();
         gui = std::make_unique<CPlayGameGui>(dialogServices, profiles);
         gui->panel.Create();
         gui->panel.Show();
+        gui->hint.Create();
 
         rooms.existingRooms = {"House", "Shop", "Park", "Bank", "Mill"};
         personages.current = &orvek();
@@ -557,6 +581,34 @@ TEST_F(GlobalMapTest, TheBonusRoundIsMarkedByAClickAndOpensNoDoor)
     EXPECT_EQ(room.GetState(), kRoomEntered);
     room.HideBonusRound();
     EXPECT_FALSE(room.IsBonusRoundVisible());
+}
+
+// A door under the resting mouse names itself in the balloon when the map's texts have its
+// name; leaving the map takes the balloon away.
+TEST_F(GlobalMapTest, TheNameBalloonOverADoor)
+{
+    enter();
+    const struct {
+        const char* part;
+        bool shown;
+    } cases[] = {{"HOUSE", true}, {"SHOP", true}, {"HOUSE_CAPTION", false}, {"TOWN", false}};  // TOWN is named, but no door
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.part);
+        gui->hint.Hide();
+        mouseOn(c.part);
+        for (int i = 0; i < 3; ++i)
+            gui->hint.Update(0.25f);
+        mouseOn(c.part);
+        EXPECT_EQ(gui->hint.IsVisible(), c.shown);
+    }
+    gui->hint.Hide();
+    mouseOn("HOUSE");
+    for (int i = 0; i < 3; ++i)
+        gui->hint.Update(0.25f);
+    mouseOn("HOUSE");
+    ASSERT_TRUE(gui->hint.IsVisible());
+    room.Leave();
+    EXPECT_FALSE(gui->hint.IsVisible());
 }
 
 TEST_F(GlobalMapTest, ThePanelsMapButtonIsOffWhileTheMapIsEntered)
