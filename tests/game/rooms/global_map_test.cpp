@@ -183,10 +183,16 @@ protected:
         oneself("GONE");
         oneself("BANK");
 
+        room.Attach(&rooms, &personages, gui.get());
+        load(roomIni);
+    }
+
+    // Configured (loading the room's files), initialised, reset.
+    void load(const std::string& roomIni)
+    {
         aOptionsFile ini;
         ini.loadText(roomIni.c_str(), static_cast<u32>(roomIni.size()), "room.ini");
         const game_testing::RoomFolders folders("GlobalMap", "Global/");
-        room.Attach(&rooms, &personages, gui.get());
         room.Configure("GlobalMap", folders.data, "gamedata:_Investigations/Case/GlobalMap/", folders.language, ini);
         game_testing::loadAll(hub);
         room.Init(nullptr, nullptr);
@@ -581,6 +587,26 @@ TEST_F(GlobalMapTest, TheBonusRoundIsMarkedByAClickAndOpensNoDoor)
     EXPECT_EQ(room.GetState(), kRoomEntered);
     room.HideBonusRound();
     EXPECT_FALSE(room.IsBonusRoundVisible());
+}
+
+// Unloading forgets the items; loading again builds the lists anew, once.
+TEST_F(GlobalMapTest, LoadedAgainAfterUnloading)
+{
+    enter();
+    room.Leave();
+    ASSERT_NE(room.m_suggestedLocation, nullptr);
+    room.Init(nullptr, nullptr);
+    EXPECT_EQ(room.m_locations.size(), 8u) << "a second Init reads nothing again";
+    room.Unload();
+    EXPECT_EQ(room.m_suggestedLocation, nullptr);
+    EXPECT_TRUE(room.m_locations.empty());
+    load(kMapIni);
+    ASSERT_EQ(room.m_locations.size(), 8u);
+    EXPECT_EQ(room.m_locations.front(), &item("HOUSE"));
+    EXPECT_EQ(room.m_miniMaps.at("TOWN"), (std::vector<std::string>{"BANK", "MILL"}));
+    enter();
+    click("HOUSE");
+    EXPECT_EQ(room.GetDoorTarget(), "House");
 }
 
 // A door under the resting mouse names itself in the balloon when the map's texts have its
