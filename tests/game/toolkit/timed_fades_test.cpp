@@ -3,6 +3,7 @@
 // would put NaN into an item's colour, and the saved blob (golden bytes, round trip, refusals).
 #include "spygame/toolkit/timed_fades.h"
 
+#include "allocation_counter.h"
 #include "log_capture.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
@@ -244,6 +245,27 @@ TEST(TimedFades, BadTimesAndDurationsAreSafe)
     sequence.Finish();
     EXPECT_EQ(sequence.time, -1.0f);
     EXPECT_FLOAT_EQ(sequence.GetEffectProgress(2), 1.0f);
+}
+
+TEST(TimedFades, RunningFramesAllocateNothing)
+{
+    if (!testing_support::AllocationCounter::Available())
+        GTEST_SKIP() << "allocations are counted in the sanitizer build only";
+    FakeItem a, b, c, d;
+    aOptionsFile ini = iniOf("[fade]\na=0.5 0.25\nb=0.25 1\nc=0.75 0.5\n");
+    cAutoFramesChanging sequence;
+    sequence.AddSimpleFadeShow(&a, 0.5f, nullptr);
+    sequence.AddDoubleFade(&b, &c, 0.5f, nullptr);
+    sequence.AddFadeInterpolyator(&d, "fade", ini, nullptr);
+    sequence.Start();
+    testing_support::AllocationCounter counter;
+    int frames = 0;
+    while (sequence.Update(1.0f / 60) != -1)
+        ++frames;
+    counter.stop();
+    EXPECT_EQ(counter.count(), 0);
+    EXPECT_GT(frames, 100);
+    EXPECT_EQ(d.alpha(), 255);
 }
 
 TEST(TimedFades, ClearKeepsTheTime)
