@@ -247,7 +247,8 @@ void cAutoFramesChanging::Save(aByteWriter& out) const
 bool cAutoFramesChanging::Load(aByteReader& in)
 {
     // Everything is read and checked before anything changes, so a bad blob leaves the sequence
-    // as it was. Each effect reads its own field into a scratch copy of itself.
+    // as it was: the elapsed times are checked in a first pass and read into the effects in a
+    // second.
     const std::size_t start = in.position();
     float loadedTime = 0;
     if (!in.readFloat(loadedTime) || in.remaining() < 4 * m_effects.size()) {

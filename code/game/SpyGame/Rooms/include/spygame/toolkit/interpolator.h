@@ -63,6 +63,8 @@ public:
         float periodsCount = 1;
     };
 
+    // Knots (0, 0) and (1, 0) of the default kind and period count; a default kind outside 0 to
+    // 9 is logged and taken as linear, a period count that is not a finite number above 0 as 1.
     aInterpolator(int defaultKind, float periodsCount);
     virtual ~aInterpolator() = default;
     aInterpolator(const aInterpolator&) = default;
