@@ -18,7 +18,7 @@
 // counts as complete rather than dividing by zero. Main thread only.
 #pragma once
 
-#include "ox3k/platform/types.h"
+#include "ox3k/util/a_bytes.h"
 
 #include <memory>
 #include <string>
