@@ -56,3 +56,7 @@ bool paintComics(const std::string& gameData);
 // The pictures of the album screens "Global/InvCards" and "Global/InvDockets": backgrounds,
 // thumbnails, buttons and the JNG pictures of the cards and dockets (part of paintCindrel).
 bool paintScreens(const std::string& gameData);
+// The pictures of the location map "Global/GlobalMap": the town map, the location badges plain
+// and lit, the inset of the old town and its frame, the clouds, the cars, the splash and its
+// glints, and the gull of the birds in the shared particle pictures (part of paintCindrel).
+bool paintGlobalMap(const std::string& gameData);
