@@ -1,11 +1,13 @@
 // cindrel_room_driver: a test driver that plays the demo investigation's workshop and its
 // cuckoo-clock close-up as the investigation will drive them, until the investigation model
 // exists. It starts like the game program (settings, aliases, window, input, sound, the
-// resource hub, the shared resources, the play screen's scripts and play GUI), loads both rooms
-// through the hub, and then each frame updates the play GUI and the current room and answers
-// the room's moments of play: a pick done goes into the inventory, a close-up opens over the
-// room, the panel's back button, a door back ("_BACK") or Escape leaves it again. The personage's item scripts are a
-// table below; its inventory is drawn as a row of icons in the panel's inventory area.
+// resource hub, the shared resources, the play screen's scripts and play GUI), has the rooms
+// manager make the screen rooms and the investigation's rooms from its list, loads them through
+// the hub, and then each frame updates the play GUI and the current room and answers the room's
+// moments of play: a pick done goes into the inventory, a close-up opens over the room, the
+// panel's back button, a door back ("_BACK") or Escape leaves it again. The personage's item
+// scripts are a table below; its inventory is drawn as a row of icons in the panel's inventory
+// area.
 //
 // Every change of a room's state is logged ("Driver: <room> state <from> -> <to>"), as are the
 // inventory's items and the rooms entered, so end-to-end tests can follow a replayed session
@@ -29,6 +31,7 @@
 #include "spygame/base/shared_resources.h"
 #include "spygame/interface/play_gui.h"
 #include "spygame/rooms/room_base.h"
+#include "spygame/rooms/rooms_manager.h"
 #include "spygame/scene/spy_item.h"
 
 #include <cstdio>
@@ -47,11 +50,8 @@ constexpr int kEscape = 0x01;
 constexpr float kInventoryCell = 44;
 const std::string kInvestigation = "StoppedClock";
 
-struct DemoRoom {
-    const char* name;
-    const char* category;
-};
-constexpr DemoRoom kRooms[] = {{"ClockShop", "Rooms/"}, {"CuckooClock", "CloseUps/"}};
+const std::string kInvestigationFolder = "gamedata:_Investigations/StoppedClock/";
+constexpr const char* kScreenRooms[] = {"GlobalMap", "InvCards", "InvDockets"};
 
 class RoomDriver final : public aApplication {
 public:
@@ -93,22 +93,25 @@ public:
 
         m_sceneServices = std::make_unique<CSceneServices>(CSceneServices{*m_hub, *engine().graph(), &gui, 6});
         m_roomServices = std::make_unique<CRoomServices>(CRoomServices{*m_sceneServices, m_settings, engine().input()});
-        m_roomsManager = std::make_unique<game_testing::FakeRoomsManager>(*m_roomServices);
+        m_roomsManager = std::make_unique<CRoomsManager>(*m_roomServices);
+        m_roomsManager->SetContext(&m_personages, m_playGui.get());
         writeScripts();
-        for (const DemoRoom& demo : kRooms) {
-            auto room = std::make_unique<CRoomBase>(*m_roomServices);
-            const std::string data = std::string("gamedata:_Locations/") + demo.category + demo.name + "/";
-            room->Attach(m_roomsManager.get(), &m_personages, m_playGui.get());
-            room->Configure(demo.name, data, "gamedata:_Investigations/" + kInvestigation + "/" + demo.name + "/",
-                std::string("language:_Locations/") + demo.category + demo.name + "/", aOptionsFile(data + "room.ini"));
-            m_rooms[demo.name] = std::move(room);
+        // As the game starts: the screen rooms whose folders the data has, then the
+        // investigation's rooms from its list.
+        for (const char* screen : kScreenRooms) {
+            const std::string folder = std::string("gamedata:_Locations/Global/") + screen + "/";
+            if (file_isDirExist(folder))
+                m_roomsManager->AddRoom(screen, folder);
         }
+        m_roomsManager->LoadRooms(kInvestigationFolder, kInvestigation);
         loadQueued();
-        for (auto& [roomName, room] : m_rooms) {
-            room->Init(nullptr, nullptr);
-            room->Reset();
-            m_roomsManager->rooms[roomName] = room->GetItemManager();
+        for (const char* screen : kScreenRooms) {
+            if (m_roomsManager->RoomExists(screen))
+                m_roomsManager->InitRoom(screen, nullptr, nullptr);
         }
+        m_roomsManager->InitRooms(kInvestigationFolder, nullptr, nullptr);
+        for (const auto& [roomName, room] : m_roomsManager->GetRooms())
+            room->Reset();
         // The inventory strip lies in the panel's inventory area, where the picks fly to.
         orvek().inventory.area = m_playGui->panel.GetInventoryArea();
         enter("ClockShop");
@@ -182,7 +185,6 @@ public:
 
     int Shutdown() override
     {
-        m_rooms.clear();
         m_roomsManager.reset();
         m_playGui.reset();
         m_roomServices.reset();
@@ -236,12 +238,11 @@ private:
 
     void enter(const std::string& name)
     {
-        const auto found = m_rooms.find(name);
-        if (found == m_rooms.end()) {
+        if (!m_roomsManager->RoomExists(name)) {
             a_log("Driver: no room '%s'", name.c_str());
             return;
         }
-        m_current = found->second.get();
+        m_current = m_roomsManager->GetRoom(name);
         const i32 before = m_current->GetState();
         m_current->Enter(kInvestigation, nullptr);
         m_playGui->panel.SetBackButtonVisible(m_under != nullptr);
@@ -277,10 +278,9 @@ private:
     std::unique_ptr<CMarnothPlayGameGui> m_playGui;
     std::unique_ptr<CSceneServices> m_sceneServices;
     std::unique_ptr<CRoomServices> m_roomServices;
-    std::unique_ptr<game_testing::FakeRoomsManager> m_roomsManager;
+    std::unique_ptr<CRoomsManager> m_roomsManager;
     game_testing::FakePersonages m_personages;
     std::size_t m_inventoryLogged = 0;
-    std::map<std::string, std::unique_ptr<CRoomBase>> m_rooms;
     CRoomBase* m_current = nullptr;
     CRoomBase* m_under = nullptr;
     aTimer m_frameClock;

@@ -636,6 +636,18 @@ bool SaveLoadSystem::BeginLoad(const std::string& path, u32 format)
     return true;
 }
 
+std::vector<std::string_view> SaveLoadSystem::GetRecordKeys() const
+{
+    std::vector<std::string_view> keys;
+    if (m_state != State::Loaded)
+        return keys;
+    for (const Record& record : m_records) {
+        if (record.found)
+            keys.push_back(record.key);
+    }
+    return keys;
+}
+
 bool SaveLoadSystem::LoadEntity(SaveLoadEntity& entity)
 {
     if (m_state == State::Saving) {

@@ -112,6 +112,11 @@ public:
     // is logged and still counts as loaded.
     bool LoadEntity(SaveLoadEntity& entity);
 
+    // Loaded: the keys of the file's records in file order, each once (the first record of a key
+    // is the one loads find); empty otherwise. Views into the loaded file, valid until the next
+    // BeginSave, BeginLoad or Finish.
+    std::vector<std::string_view> GetRecordKeys() const;
+
     State GetState() const { return m_state; }
     // Records written since BeginSave, or held by the loaded file.
     u32 GetRecordCount() const { return m_recordCount; }

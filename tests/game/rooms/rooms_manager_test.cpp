@@ -1,0 +1,427 @@
+// The rooms manager: where it finds a room, which class it makes, how an investigation's list of
+// rooms drives them together, how items are found across rooms, and the save of all of them.
+// The first tests use a small game-data tree written by the test; the last ones run every room
+// of the demo data through the manager.
+#include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/sound/a_sound_manager.h"
+#include "ox3k/util/a_file.h"
+#include "ox3k/util/a_random.h"
+#include "model_fakes.h"
+#include "room_files.h"
+#include "scene_fixture.h"
+#include "spygame/base/game_aliases.h"
+#include "spygame/base/game_ini.h"
+#include "spygame/rooms/global_map.h"
+#include "spygame/rooms/inv_cards.h"
+#include "spygame/rooms/inv_dockets.h"
+#include "spygame/rooms/room_base.h"
+#include "spygame/rooms/room_classes.h"
+#include "spygame/rooms/rooms_manager.h"
+#include "spygame/scene/spy_item.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game_testing::Lines;
+
+// A puzzle class of the tests, for the factory's slots.
+class SlotRoom : public CRoomBase {
+public:
+    using CRoomBase::CRoomBase;
+    std::string GetClassName() const override { return room_class::kBustsRoom; }
+};
+// One whose GetClassName is not its key.
+class MisnamedRoom : public CRoomBase {
+public:
+    using CRoomBase::CRoomBase;
+    std::string GetClassName() const override { return "SomethingElse"; }
+};
+template <class Room>
+std::unique_ptr<CRoomBase> creator(const CRoomServices& services)
+{
+    return std::make_unique<Room>(services);
+}
+
+// Empties the slots the tests fill, whatever a test leaves behind.
+struct SlotGuard {
+    ~SlotGuard()
+    {
+        CRoomsManager::RegisterRoomClass(room_class::kBustsRoom, nullptr);
+        CRoomsManager::RegisterRoomClass(room_class::kHedgeMaze, nullptr);
+    }
+};
+
+class RoomsManagerTest : public game_testing::SceneTest {
+protected:
+    RoomsManagerTest()
+    {
+        SetGameAliases(test.engine.files(), dir / "GameData" + "/", "English");
+        write("GameData/Images/_images.list", "");
+    }
+
+    // A room folder of the category with the room.ini text and one item "BOX".
+    void room(const std::string& category, const std::string& name, const std::string& roomIni)
+    {
+        const std::string data = "GameData/_Locations/" + category + name + "/";
+        write(data + "room.ini", roomIni);
+        png(data + "Images/background.png", 16, 16);
+        write(data + "Images/_images.list", "background.png 8888 8888\n");
+        write(data + "items.ini", "[BOX]\nObject=box\n");
+        write("GameData/Language/English/_Locations/" + category + name + "/objects.ini",
+            "[back]\nClass=image\nImage=background\nX=0\nY=0\n[box]\nClass=image\nImage=background\nX=2\nY=3\n");
+    }
+    // The manager's lines since the last call (the rooms' own loading says more: this data has
+    // none of the game's standard sounds).
+    Lines managerLines()
+    {
+        Lines lines;
+        for (const std::string& line : logged()) {
+            if (line.starts_with("CRoom") || line.starts_with("Warning"))
+                lines.push_back(line);
+        }
+        return lines;
+    }
+    static std::string ofClass(const std::string& key) { return "[Room]\nClass=" + key + "\n"; }
+
+    // Loads what the added rooms queued and initialises the investigation's rooms.
+    void loadAndInit(const std::string& folder)
+    {
+        game_testing::loadAll(hub);
+        manager.InitRooms(folder, nullptr, nullptr);
+    }
+
+    CGameIni settings;
+    CRoomServices roomServices{services, settings};
+    game_testing::FakePersonages personages;
+    CRoomsManager manager{roomServices};
+    SlotGuard slots;
+};
+
+TEST_F(RoomsManagerTest, TheFactoryMakesEachBuiltInClassAndFillsPuzzleSlotsOnlyOnceRegistered)
+{
+    const auto keys = CRoomsManager::GetClassKeys();
+    ASSERT_EQ(keys.size(), 40u);
+    EXPECT_STREQ(keys[0], "RoomBase");
+    EXPECT_STREQ(keys[4], "PuzzleBoxDoor");
+    EXPECT_STREQ(keys[39], "KnotGardenPuzzle");
+    // The four built-in classes answer to their own keys.
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto room = CRoomsManager::CreateRoom(keys[i], roomServices);
+        ASSERT_NE(room, nullptr) << keys[i];
+        EXPECT_EQ(room->GetClassName(), keys[i]);
+    }
+    EXPECT_NE(dynamic_cast<CGlobalMap*>(CRoomsManager::CreateRoom("GlobalMap", roomServices).get()), nullptr);
+    // Every puzzle key has a slot, empty until its class registers.
+    for (std::size_t i = 4; i < keys.size(); ++i)
+        EXPECT_EQ(CRoomsManager::CreateRoom(keys[i], roomServices), nullptr) << keys[i];
+    EXPECT_TRUE(CRoomsManager::RegisterRoomClass("BustsRoom", creator<SlotRoom>));
+    const auto made = CRoomsManager::CreateRoom("BustsRoom", roomServices);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetClassName(), "BustsRoom");
+    // Keys are exact; built-in classes and unknown keys have no slot.
+    for (const char* key : {"bustsroom", "BustsRoom ", "", "Nowhere"})
+        EXPECT_EQ(CRoomsManager::CreateRoom(key, roomServices), nullptr) << key;
+    for (const char* key : {"RoomBase", "GlobalMap", "InvDockets", "InvCards", "Nowhere", ""})
+        EXPECT_FALSE(CRoomsManager::RegisterRoomClass(key, creator<SlotRoom>)) << key;
+    EXPECT_EQ(CRoomsManager::CreateRoom("RoomBase", roomServices)->GetClassName(), "RoomBase");
+    // Emptying a slot refuses the class again.
+    EXPECT_TRUE(CRoomsManager::RegisterRoomClass("BustsRoom", nullptr));
+    EXPECT_EQ(CRoomsManager::CreateRoom("BustsRoom", roomServices), nullptr);
+}
+
+TEST_F(RoomsManagerTest, AddRoomSearchesTheCategoriesInOrderAndMakesTheClassItsIniNames)
+{
+    room("Rooms/", "Both", ofClass("RoomBase"));
+    room("CloseUps/", "Both", ofClass("InvCards"));
+    room("Global/", "Last", ofClass("InvCards"));
+    room("Puzzles/", "Maze", ofClass("HedgeMaze"));
+    logged();
+
+    EXPECT_TRUE(manager.AddRoom("Both", "gamedata:_Investigations/Case/Both/"));
+    EXPECT_EQ(manager.GetRoom("Both")->GetClassName(), "RoomBase");
+    EXPECT_EQ(manager.GetRoom("Both")->GetKey(), "RoomBase : Both");
+    EXPECT_TRUE(manager.AddRoom("Last", "gamedata:_Locations/Global/Last/"));
+    EXPECT_NE(dynamic_cast<CInvCards*>(manager.GetRoom("Last")), nullptr);
+    EXPECT_EQ(manager.GetRoom("Last")->GetState(), kRoomConfigured);
+
+    // A puzzle class whose code has not registered yet is refused, the rest goes on.
+    EXPECT_FALSE(manager.AddRoom("Maze", "x/"));
+    EXPECT_FALSE(manager.RoomExists("Maze"));
+    EXPECT_EQ(logged(), Lines{"CRoomsManager::AddRoom(). Not find class 'HedgeMaze' for room 'Maze'"});
+    ASSERT_TRUE(CRoomsManager::RegisterRoomClass("HedgeMaze", creator<CRoomBase>));
+    EXPECT_TRUE(manager.AddRoom("Maze", "x/"));
+    // Its class answers another name: said, and kept.
+    EXPECT_EQ(logged(), Lines{"Warning, class 'HedgeMaze' return difference names in methods "
+                              "GetClassStaticName() and GetClassName()."});
+    EXPECT_TRUE(manager.RoomExists("Maze"));
+
+    EXPECT_FALSE(manager.AddRoom("Nowhere", "x/"));
+    EXPECT_EQ(logged(), Lines{"CRoomsManager::AddRoom(). Not found resources for room 'Nowhere'!"});
+}
+
+TEST_F(RoomsManagerTest, AClassTheFactoryDoesNotKnowIsRefusedWithTheIniReadersLines)
+{
+    struct Case {
+        const char* ini;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"[Room]\nClass=roombase\n", {"CRoomsManager::AddRoom(). Not find class 'roombase' for room 'R'"}},
+        {"[Room]\nSoundOnEntry=click\n",
+            {"aOptionsFile. Cannot find key: [Room].Class", "CRoomsManager::AddRoom(). Not find class '' for room 'R'"}},
+        {"[Other]\nClass=RoomBase\n",
+            {"aOptionsFile. Cannot find section: [Room]", "CRoomsManager::AddRoom(). Not find class '' for room 'R'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        room("Rooms/", "R", c.ini);
+        logged();
+        EXPECT_FALSE(manager.AddRoom("R", "x/"));
+        EXPECT_EQ(logged(), c.lines);
+        EXPECT_FALSE(manager.RoomExists("R"));
+    }
+}
+
+TEST_F(RoomsManagerTest, AddingANameAgainReplacesTheRoom)
+{
+    room("Rooms/", "Hall", ofClass("RoomBase"));
+    ASSERT_TRUE(manager.AddRoom("Hall", "x/"));
+    const std::weak_ptr<CRoomBase> first = manager.GetRooms().at("Hall");
+    room("Rooms/", "Hall", ofClass("InvCards"));
+    ASSERT_TRUE(manager.AddRoom("Hall", "x/"));
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(manager.GetRoom("Hall")->GetClassName(), "InvCards");
+    EXPECT_EQ(manager.GetRooms().size(), 1u);
+}
+
+TEST_F(RoomsManagerTest, AnInvestigationsListAddsInitsResetsAndRemovesItsRooms)
+{
+    room("Rooms/", "Hall", ofClass("RoomBase"));
+    room("CloseUps/", "Desk", ofClass("RoomBase"));
+    room("Global/", "Screen", ofClass("RoomBase"));
+    const std::string folder = "gamedata:_Investigations/Case/";
+    write("GameData/_Investigations/Case/_rooms.list", "Hall\nGhost\nDesk\n");
+    ASSERT_TRUE(manager.AddRoom("Screen", "gamedata:_Locations/Global/Screen/"));
+    logged();
+
+    manager.LoadRooms(folder, "Case");
+    EXPECT_EQ(manager.GetKey(), "RoomsManager : Case");
+    EXPECT_EQ(managerLines(), Lines{"CRoomsManager::AddRoom(). Not found resources for room 'Ghost'!"});
+    EXPECT_TRUE(manager.RoomExists("Hall"));
+    EXPECT_TRUE(manager.RoomExists("Desk"));
+
+    // The list in memory serves every later walk of the same folder: the file changed on disk
+    // is not read again.
+    write("GameData/_Investigations/Case/_rooms.list", "Screen\n");
+    loadAndInit(folder);
+    EXPECT_EQ(managerLines(), Lines{"CRoomManager::GetRoom(). Cannot find room: Ghost"});
+    EXPECT_EQ(manager.GetRoom("Hall")->GetState(), kRoomLoaded);
+    EXPECT_EQ(manager.GetRoom("Desk")->GetState(), kRoomLoaded);
+    EXPECT_EQ(manager.GetRoom("Screen")->GetState(), kRoomConfigured);
+    manager.ResetRooms(folder);
+    manager.ResetRooms(folder);
+    EXPECT_EQ(managerLines(), (Lines{"CRoomManager::GetRoom(). Cannot find room: Ghost",
+                            "CRoomManager::GetRoom(). Cannot find room: Ghost"}));
+    EXPECT_EQ(manager.GetRoom("Hall")->GetState(), kRoomIdle);
+    EXPECT_TRUE(manager.InitRoom("Screen", nullptr, nullptr));
+    EXPECT_FALSE(manager.InitRoom("Ghost", nullptr, nullptr));
+    logged();
+
+    // The screen room outside the list stays.
+    const std::weak_ptr<CRoomBase> hall = manager.GetRooms().at("Hall");
+    manager.RemoveRooms(folder);
+    EXPECT_TRUE(hall.expired());
+    EXPECT_EQ(manager.GetRooms().size(), 1u);
+    EXPECT_TRUE(manager.RoomExists("Screen"));
+    EXPECT_EQ(managerLines(), Lines{});
+
+    // Another path reads its file; a missing list leaves nothing to walk.
+    manager.OpenList("gamedata:_Investigations/None/_rooms.list");
+    logged();
+    manager.ResetRooms("gamedata:_Investigations/None/");
+    EXPECT_EQ(managerLines(), Lines{});
+}
+
+TEST_F(RoomsManagerTest, ItemsAreFoundByRoomAndItemNameAndEachMissIsSaidByWhoLooked)
+{
+    room("Rooms/", "Hall", ofClass("RoomBase"));
+    write("GameData/_Investigations/Case/_rooms.list", "Hall\n");
+    manager.LoadRooms("gamedata:_Investigations/Case/", "Case");
+    loadAndInit("gamedata:_Investigations/Case/");
+    logged();
+
+    CSpyItem* box = manager.GetItemByRef("Hall:BOX");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->GetName(), "BOX");
+    EXPECT_EQ(manager.GetRoomItem("Hall", "BOX"), box);
+    EXPECT_TRUE(manager.RoomHasItem("Hall", "BOX"));
+    EXPECT_FALSE(manager.RoomHasItem("Hall", "LID"));
+    EXPECT_FALSE(manager.RoomHasItem("Cellar", "BOX"));
+    EXPECT_TRUE(manager.RoomExists("Hall"));
+    EXPECT_FALSE(manager.RoomExists("Cellar"));
+    EXPECT_EQ(managerLines(), Lines{});
+
+    EXPECT_EQ(manager.GetItemByRef("BOX"), nullptr);
+    EXPECT_EQ(managerLines(), Lines{"CRoomManager::GetRoom(). Cannot find room: "});
+    EXPECT_EQ(manager.GetItemByRef("Cellar:BOX"), nullptr);
+    EXPECT_EQ(managerLines(), Lines{"CRoomManager::GetRoom(). Cannot find room: Cellar"});
+    EXPECT_EQ(manager.GetItemByRef("Hall:LID"), nullptr);
+    EXPECT_EQ(logged().size(), 1u);  // the item manager's own line
+    // Only the first colon splits.
+    EXPECT_EQ(manager.GetItemByRef("Hall:BOX:x"), nullptr);
+}
+
+// A whole save of the manager, its rooms as its children.
+std::vector<u8> saveOf(CRoomsManager& manager, const std::string& path)
+{
+    SaveLoadSystem system;
+    system.BeginSave(path, 7);
+    system.SaveEntity(manager);
+    EXPECT_TRUE(system.Finish());
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST_F(RoomsManagerTest, RoomsAreSavedInTheOrderOfTheirNamesAndARoomTheDataLostIsSkippedAndSaid)
+{
+    for (const char* name : {"b", "C", "a"})
+        room("Rooms/", name, ofClass("RoomBase"));
+    write("GameData/_Investigations/Case/_rooms.list", "b\nC\na\n");
+    manager.LoadRooms("gamedata:_Investigations/Case/", "Case");
+    loadAndInit("gamedata:_Investigations/Case/");
+    manager.ResetRooms("gamedata:_Investigations/Case/");
+    const std::string path = dir / "save.dat";
+    const std::vector<u8> bytes = saveOf(manager, path);
+
+    SaveLoadSystem system;
+    ASSERT_TRUE(system.BeginLoad(path, 7));
+    std::vector<std::string> roomKeys;
+    for (const std::string_view key : system.GetRecordKeys()) {
+        if (key.starts_with("RoomBase : ") || key.starts_with("RoomsManager"))
+            roomKeys.emplace_back(key);
+    }
+    // Byte order: capitals first; the manager's own record after its children.
+    EXPECT_EQ(roomKeys, (std::vector<std::string>{"RoomBase : C", "RoomBase : a", "RoomBase : b", "RoomsManager : Case"}));
+    EXPECT_TRUE(system.Finish());
+
+    // The data no longer has "b", and "C" became another class: both records are said and
+    // skipped, "a" loads.
+    room("Rooms/", "C", ofClass("InvCards"));
+    write("GameData/_Investigations/Case/_rooms.list", "C\na\n");
+    CRoomsManager later{roomServices};
+    later.LoadRooms("gamedata:_Investigations/Case/", "Case");
+    game_testing::loadAll(hub);
+    later.InitRooms("gamedata:_Investigations/Case/", nullptr, nullptr);
+    logged();
+    ASSERT_TRUE(system.BeginLoad(path, 7));
+    EXPECT_TRUE(system.LoadEntity(later));
+    EXPECT_TRUE(system.Finish());
+    const Lines lines = logged();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                  "CRoomsManager: the save's room record \"RoomBase : C\" has no room in the game data; skipped"),
+        lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                  "CRoomsManager: the save's room record \"RoomBase : b\" has no room in the game data; skipped"),
+        lines.end());
+    EXPECT_EQ(later.GetRoom("a")->GetState(), kRoomIdle);
+}
+
+// Every room of the demo data, made by its class through the manager as the game makes them: the
+// three screen rooms by name, the investigation's rooms through its list.
+class DemoManagerTest : public game_testing::SceneTest {
+protected:
+    DemoManagerTest()
+    {
+        settings.Load(std::string(CINDREL_HOME) + "/Game.ini");
+        SetGameAliases(test.engine.files(), std::string(CINDREL_HOME) + "/GameData/", settings.GetLanguage());
+        std::ofstream(dir / "fonts.agui") << "fontlist\n{\n    plain fonts:plain.ini\n}\n";
+        services.gui->load(dir / "fonts.agui");
+    }
+
+    static constexpr const char* kScreenRooms[] = {"GlobalMap", "InvCards", "InvDockets"};
+    static constexpr const char* kFolder = "gamedata:_Investigations/StoppedClock/";
+
+    // One run of the game's start and the investigation's loading, on a hub of its own; the
+    // bytes of a save of the whole manager after a reset at a fixed seed.
+    std::vector<u8> run(const std::string& savePath)
+    {
+        CResManager runHub{test.engine};
+        CSceneServices runScene{runHub, test.graph(), services.gui, 6};
+        const CRoomServices runServices{runScene, settings};
+        runHub.GetTextTable().loadFile("language:Text/Main.txt");
+        runHub.GetImageManager()->AddListToTask("images:Particles/_images.list", "Particles");
+        runHub.GetImageManager()->AddListToTask("images:_images.list", "");
+        runHub.GetSoundManager()->AddListToTask("sounds:_sounds.list", "");
+        runHub.GetParticleManager().AddListToTask("particles:_particles.list", "");
+        game_testing::loadAll(runHub);
+        logged();  // a hub of its own says the machine has no sound device
+
+        CRoomsManager manager{runServices};
+        manager.SetContext(&personages, nullptr);
+        for (const char* name : kScreenRooms) {
+            if (file_isDirExist(std::string("gamedata:_Locations/Global/") + name + "/")) {
+                EXPECT_TRUE(manager.AddRoom(name, std::string("gamedata:_Locations/Global/") + name + "/"));
+            }
+        }
+        manager.LoadRooms(kFolder, "StoppedClock");
+        game_testing::loadAll(runHub);
+        for (const char* name : kScreenRooms) {
+            if (manager.RoomExists(name))
+                manager.InitRoom(name, nullptr, nullptr);
+        }
+        auto* cards = dynamic_cast<CInvCards*>(manager.GetRoom("InvCards"));
+        auto* dockets = dynamic_cast<CInvDockets*>(manager.GetRoom("InvDockets"));
+        manager.InitRooms(kFolder, dockets, cards);
+        random_seed(7);
+        for (const char* name : kScreenRooms) {
+            if (manager.RoomExists(name))
+                manager.GetRoom(name)->Reset();
+        }
+        manager.ResetRooms(kFolder);
+
+        classes.clear();
+        for (const auto& [name, room] : manager.GetRooms()) {
+            classes.push_back(name + " " + room->GetClassName());
+            EXPECT_EQ(room->GetState(), kRoomIdle) << name;
+        }
+        // Items of one room found from anywhere by "Room:Item".
+        for (const char* ref : {"ClockShop:POCKET_WATCH", "CuckooClock:HIDDEN_NOTE", "InvCards:ICO_NOTE"}) {
+            const CSpyItem* item = manager.GetItemByRef(ref);
+            EXPECT_NE(item, nullptr) << ref;
+            if (item) {
+                EXPECT_EQ(item->GetItemRef().ToString(), ref);
+            }
+        }
+        const std::vector<u8> bytes = saveOf(manager, savePath);
+        manager.RemoveRooms(kFolder);
+        EXPECT_FALSE(manager.RoomExists("ClockShop"));
+        return bytes;
+    }
+
+    CGameIni settings;
+    game_testing::FakePersonages personages;
+    std::vector<std::string> classes;
+};
+
+TEST_F(DemoManagerTest, EveryDemoRoomIsMadeByItsClassAndTwoRunsSaveTheSameBytes)
+{
+    personages.byName["Orvek"];
+    logged();
+    const std::vector<u8> first = run(dir / "first.sav");
+    EXPECT_EQ(classes, (std::vector<std::string>{"ClockShop RoomBase", "CuckooClock RoomBase",
+                           "InvCards InvCards", "InvDockets InvDockets"}));
+    EXPECT_EQ(logged(), Lines{});
+    const std::vector<u8> second = run(dir / "second.sav");
+    EXPECT_GT(first.size(), SaveLoadSystem::kEmptySize);
+    EXPECT_EQ(first, second);
+}
+
+} // namespace
