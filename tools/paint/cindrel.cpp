@@ -408,5 +408,6 @@ bool paintCindrel(const std::string& gameData)
     ok = paintComics(gameData) && ok;
     ok = paintScreens(gameData) && ok;
     ok = paintGlobalMap(gameData) && ok;
+    ok = paintSplash(gameData) && ok;
     return ok;
 }

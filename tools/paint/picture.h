@@ -60,3 +60,6 @@ bool paintScreens(const std::string& gameData);
 // and lit, the inset of the old town and its frame, the clouds, the cars, the splash and its
 // glints, and the gull of the birds in the shared particle pictures (part of paintCindrel).
 bool paintGlobalMap(const std::string& gameData);
+// The picture of the game's first splash screen, into the SplashScr folder beside the GameData
+// folder (part of paintCindrel).
+bool paintSplash(const std::string& gameData);

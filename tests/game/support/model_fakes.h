@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -99,11 +100,15 @@ public:
     std::string GetItemAbout(const ItemRef& item) override { return scriptOf(item.item).about; }
     std::string GetItemSuccessApply(const std::string& itemName) override { return scriptOf(itemName).successApply; }
     ItemRef GetUseTarget(const std::string& itemName) override { return scriptOf(itemName).useTo; }
+    // The item in text form ("room:item" or a bare name); its script is made when missing, and
+    // it is used on itself exactly when the target is "ONESELF", as the model's would be.
     void SetUseTargetForItem(const std::string& item, const ItemRef& target) override
     {
-        const auto found = scripts.find(item);
-        if (found != scripts.end())
-            found->second.useTo = target;
+        const std::string name = ItemRef::Parse(item).item;
+        calls.push_back("SetUseTargetForItem " + name + " " + target.item);
+        Script& script = scripts[name];
+        script.useTo = target;
+        script.selfUse = target.item == "ONESELF";
     }
     std::string GetRoomEnterText() override { return enterText; }
     std::string GetRoomTask() override { return roomTask; }
@@ -160,6 +165,14 @@ public:
     }
 
     std::map<std::string, CSpyItemManager*> rooms;
+
+    // Rooms RoomExists reports besides the manager's own (the map hides doors to rooms it does
+    // not have).
+    bool RoomExists(const std::string& name) const override
+    {
+        return existingRooms.count(name) != 0 || CRoomsManager::RoomExists(name);
+    }
+    std::set<std::string> existingRooms;
 };
 
 } // namespace game_testing

@@ -417,3 +417,7 @@ bool CDialogSpyGamePanel::IsCluesEnabled() const { return enabled(m_clues); }
 bool CDialogSpyGamePanel::IsEvidencesEnabled() const { return enabled(m_evidences); }
 
 bool CDialogSpyGamePanel::IsBackButtonVisible() const { return visible(m_backHolder); }
+
+void CDialogSpyGamePanel::SetMapEnabled(bool on) { setEnabled(m_map, on); }
+
+bool CDialogSpyGamePanel::IsMapEnabled() const { return enabled(m_map); }

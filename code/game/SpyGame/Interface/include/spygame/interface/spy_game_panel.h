@@ -151,6 +151,10 @@ public:
     bool IsCluesEnabled() const;
     bool IsEvidencesEnabled() const;
     bool IsBackButtonVisible() const;
+    // The location map's hold on the panel: its "Map" button is disabled while the map is
+    // entered. Nothing without the widget; the query is false then.
+    void SetMapEnabled(bool enabled);
+    bool IsMapEnabled() const;
 
 protected:
     // The base's part of the saved record, read whole before any of it is applied.

@@ -4,6 +4,21 @@
 // (cScrollingLayer), and sounds that loop while their item is visible (cLoopedSounds). Each is
 // read from an ini section of its room and driven by the room's enter, leave, reset, update and
 // draw. Waits and choices come from the engine's one random generator. Main thread only.
+//
+// Bad data is logged once, at Load, as one line "<room>: section <section>: <what is wrong>" and
+// never makes a frame spin or divide by zero:
+//   - an animation section whose "item" key is missing, whose time range is empty (its longest
+//     wait not positive), reversed (longest below shortest), negative or not a number, or (for
+//     particles) whose run area is a point or reversed, or whose angle or count range holds a
+//     negative count or a value that is not a number, is skipped: it keeps no item and no
+//     sounds, so it does nothing at all and leaves its item as the room made it. A run area
+//     that is a line (one extent zero) is valid: the bursts run along it.
+//   - a "sound_<n>" line whose sound the room does not have, or whose delay is not a finite
+//     number, is dropped (the animation runs without it); so is a "LoopedSounds" line whose sound
+//     the room does not have, and a "LoopedSounds" section without lines is logged.
+// A missing section is no item and logs nothing. Frame times that are negative or not finite
+// count as 0, so the waits and the scrolling offset stay finite; a scrolling speed that is
+// negative or not finite is logged and counts as 0.
 #pragma once
 
 #include "ox3k/gfx/a_image.h"
@@ -30,6 +45,7 @@ public:
 
     // The item, the time range and the sounds "sound_1", "sound_2", ... of the section (the
     // room's sounds; a name the room does not have is skipped). Without the section: no item.
+    // What an earlier load set is forgotten first.
     virtual void Load(CBaseRoomBase& room, aOptionsFile& ini, const std::string& section);
     // The item's animation from its start.
     virtual void Run();
@@ -50,6 +66,10 @@ public:
     float GetWait() const { return m_wait; }
 
 protected:
+    // Logs "<room>: section <section>: <problem>" and forgets the item and the sounds, so that
+    // the section does nothing.
+    void Skip(CBaseRoomBase& room, const std::string& section, const std::string& problem);
+
     bool m_pending = false;
     CSpyItem* m_item = nullptr;
     float m_timeMin = 0;
@@ -90,7 +110,8 @@ public:
     // The room's transform places the picture on the screen; it must outlive this.
     explicit cScrollingLayer(const cRoomTransform& transform);
 
-    // Offset 0. The image is not owned (null: nothing is drawn).
+    // Offset 0. The image is not owned (null: nothing is drawn). A negative or non-finite speed
+    // is logged and counts as 0.
     void Init(aImage* image, float speed, aVector2 position);
     // The offset grows by speed x seconds and wraps to 0 past the image's width.
     void Update(float seconds);

@@ -43,6 +43,8 @@ public:
     // The animations, clouds and glow (also while paused), then the room's update.
     RoomState Update(float seconds, bool paused) override;
     void UpdateTasks() override;
+    // The room's Unload; the map forgets the items it pointed to.
+    void Unload() override;
     // The hovered location, its sound and name balloon; a click opens or closes a mini-map, marks
     // the bonus round or goes through a location's door.
     void OnMouse(float seconds) override;
@@ -85,4 +87,27 @@ protected:
     cAnimationWithSounds m_car2;
     cAnimationWithSounds m_splashes;
     cAnimationWithSounds m_splashesShine;
+
+private:
+    // The room's item of the name, or null, without a log line (the map asks every frame for
+    // companions that are often absent).
+    CSpyItem* FindItem(const std::string& name) const;
+    // The mini-map whose "_CLOSE" item has the name; "" when none.
+    std::string MiniMapClosedBy(const std::string& name) const;
+    // Closes the mini-map and gives every location's companions and every mini-map's items
+    // and buttons back.
+    void CloseMiniMap(const std::string& miniMap);
+    void EnableCompanionsAndMiniMaps();
+    // Sections of room.ini, checked: what cannot work is logged once here and left out.
+    void ReadMiniMaps();
+    void ReadLocations();
+    // Every pointer into the room's items, and the lists built from them, dropped.
+    void ForgetItems();
+    // The five ambient animations, in the order they are read.
+    cAnimationWithSounds* const m_animations[5] = {&m_birds, &m_car1, &m_car2, &m_splashes, &m_splashesShine};
+    // Items an open mini-map disabled that no other rule gives back on closing it (the bonus
+    // round, the clouds); doors and close-ups are the personage's to open again.
+    std::vector<CSpyItem*> m_disabledByMiniMap;
+    // The location the hover sound was played for (the sound plays once per location).
+    CSpyItem* m_hoverSoundLocation = nullptr;
 };

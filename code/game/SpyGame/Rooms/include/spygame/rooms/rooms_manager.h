@@ -74,7 +74,7 @@ public:
     void OpenList(const std::string& path);
 
     // Without logging.
-    bool RoomExists(const std::string& name) const;
+    virtual bool RoomExists(const std::string& name) const;
     // Null, logged, when there is none.
     CRoomBase* GetRoom(const std::string& name);
     // False when the room is not there (nothing logged), else whether it has the item.
