@@ -407,6 +407,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintTips(gameData) && ok;
     ok = paintComics(gameData) && ok;
     ok = paintScreens(gameData) && ok;
+    ok = paintGlobalMap(gameData) && ok;
     ok = paintSplash(gameData) && ok;
     return ok;
 }

@@ -56,6 +56,10 @@ bool paintComics(const std::string& gameData);
 // The pictures of the album screens "Global/InvCards" and "Global/InvDockets": backgrounds,
 // thumbnails, buttons and the JNG pictures of the cards and dockets (part of paintCindrel).
 bool paintScreens(const std::string& gameData);
+// The pictures of the location map "Global/GlobalMap": the town map, the location badges plain
+// and lit, the inset of the old town and its frame, the clouds, the cars, the splash and its
+// glints, and the gull of the birds in the shared particle pictures (part of paintCindrel).
+bool paintGlobalMap(const std::string& gameData);
 // The picture of the game's first splash screen, into the SplashScr folder beside the GameData
 // folder (part of paintCindrel).
 bool paintSplash(const std::string& gameData);

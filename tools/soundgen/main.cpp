@@ -692,6 +692,148 @@ Sound synthMessageAppear()
     return s;
 }
 
+// The location map (the room "Global/GlobalMap"): the hover sound of its places and the sounds
+// of its passing life, short and mono.
+
+// The cursor comes onto a place of the map: a soft, short wooden tick with a high bell over it.
+Sound synthHoverIcon()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 3 / 10), 0.0f);
+    Noise noise(0x686F7672u);
+    addKnock(s, noise, 0.0, 900.0, 0.4);
+    addBell(s, 0.01, midiToHz(93), 0.35, 0.12);
+    fadeTail(s, 0.05);
+    normalise(s, 0.5);
+    return s;
+}
+
+// Gulls taking off: a dozen wing beats, bursts of soft low noise, quick at first, then slower.
+Sound synthBirdsWings()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 14 / 10), 0.0f);
+    Noise noise(0x77696E67u);
+    double at = 0.0;
+    for (int beat = 0; beat < 12; ++beat) {
+        const std::size_t first = static_cast<std::size_t>(at * kRate);
+        double low = 0;
+        for (std::size_t i = first; i < s.samples.size() && i < first + kRate / 12; ++i) {
+            const double t = static_cast<double>(i - first) / kRate;
+            low += 0.25 * (noise.next() - low);
+            s.samples[i] += static_cast<float>(std::sin(kTwoPi * 6.0 * t) * std::exp(-t / 0.05) * low * (1.0 - beat / 16.0));
+        }
+        at += 0.07 + 0.008 * beat;
+    }
+    fadeTail(s, 0.05);
+    normalise(s, 0.6);
+    return s;
+}
+
+// A gull's cry: two falling, nasal glides, the second shorter.
+Sound synthGullCry()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 9 / 10), 0.0f);
+    const auto glide = [&](double start, double length, double fromHz, double toHz, double level) {
+        const std::size_t first = static_cast<std::size_t>(start * kRate);
+        double phase = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length * kRate) && first + i < s.samples.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            phase += kTwoPi * (fromHz + (toHz - fromHz) * t / length) / kRate;
+            const double envelope = std::min(1.0, t / 0.03) * std::min(1.0, (length - t) / 0.08);
+            const double tone = std::sin(phase) + 0.5 * std::sin(2 * phase) + 0.35 * std::sin(3 * phase) + 0.2 * std::sin(5 * phase);
+            s.samples[first + i] += static_cast<float>(level * envelope * tone);
+        }
+    };
+    glide(0.0, 0.42, 1500.0, 900.0, 0.6);
+    glide(0.5, 0.3, 1300.0, 850.0, 0.45);
+    normalise(s, 0.55);
+    return s;
+}
+
+// A car setting off and driving past: a low engine hum whose pitch climbs with the gears and
+// swells, then fades away.
+Sound synthCarEngine()
+{
+    Sound s;
+    const int frames = kRate * 3;
+    s.samples.resize(static_cast<std::size_t>(frames));
+    Noise noise(0x63617231u);
+    double phase = 0, rough = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double gear = std::fmod(t, 1.0);
+        const double hz = 45.0 + 30.0 * gear + 6.0 * t;
+        phase += kTwoPi * hz / kRate;
+        rough += 0.05 * (noise.next() - rough);
+        const double swell = std::min(1.0, t / 0.3) * std::exp(-std::pow((t - 1.2) / 1.3, 2));
+        const double v = (std::sin(phase) + 0.6 * std::sin(2 * phase) + 0.4 * std::sin(3 * phase)) * (0.8 + 3.0 * rough);
+        s.samples[static_cast<std::size_t>(i)] = static_cast<float>(swell * v);
+    }
+    fadeTail(s, 0.2);
+    normalise(s, 0.5);
+    return s;
+}
+
+// A van's horn: two short blasts of a reedy two-note chord.
+Sound synthCarHorn()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 7 / 10), 0.0f);
+    for (const double start : {0.0, 0.32}) {
+        const std::size_t first = static_cast<std::size_t>(start * kRate);
+        const double length = start == 0.0 ? 0.22 : 0.3;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length * kRate) && first + i < s.samples.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            const double envelope = std::min(1.0, t / 0.01) * std::min(1.0, (length - t) / 0.02);
+            double v = 0;
+            for (const double hz : {370.0, 466.0})
+                for (int k = 1; k <= 5; ++k)
+                    v += std::sin(kTwoPi * hz * k * t) / k;
+            s.samples[first + i] += static_cast<float>(envelope * v);
+        }
+    }
+    normalise(s, 0.5);
+    return s;
+}
+
+// The sea breaking on the rocks: a burst of noise that darkens as it falls back, with a hiss of
+// foam after it.
+Sound synthSplash()
+{
+    Sound s;
+    const int frames = kRate * 3 / 2;
+    s.samples.resize(static_cast<std::size_t>(frames));
+    Noise noise(0x73706C61u);
+    double low = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double x = noise.next();
+        const double k = 0.6 * std::exp(-t / 0.25) + 0.05;
+        low += k * (x - low);
+        const double crash = std::min(1.0, t / 0.02) * std::exp(-t / 0.35) * low;
+        const double foam = 0.12 * x * std::exp(-std::pow((t - 0.7) / 0.35, 2));
+        s.samples[static_cast<std::size_t>(i)] = static_cast<float>(crash + foam);
+    }
+    fadeTail(s, 0.1);
+    normalise(s, 0.6);
+    return s;
+}
+
+// Light glinting on the spray: a soft run of four high bells, quickly up and away.
+Sound synthShimmer()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 8 / 10), 0.0f);
+    constexpr int kNotes[4] = {88, 91, 95, 100};
+    for (int k = 0; k < 4; ++k)
+        addBell(s, 0.05 * k, midiToHz(kNotes[k]), 0.3, 0.25);
+    fadeTail(s, 0.1);
+    normalise(s, 0.35);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -807,7 +949,9 @@ int main(int argc, char** argv)
         "Sounds/Ambient/rain.ogg and clock.ogg, Music/menu_theme.ogg and case_theme.ogg, and the\n"
         "clockmaker's room sounds in _Locations/Rooms/ClockShop/Sounds/ (drawer_open, drawer_rattle,\n"
         "key_turn, wind_up, clock_chime, key_jingle and cuckoo_call, .ogg); the play screen's\n"
-        "Sounds/show_hint.ogg and the tutorial tips' Sounds/show_tip.ogg.\n"
+        "Sounds/show_hint.ogg and the tutorial tips' Sounds/show_tip.ogg; the location map's\n"
+        "_Locations/Global/GlobalMap/Sounds/ (cursor_hover_icon, birds_wings, gull_cry, car_engine,\n"
+        "car_horn, splash and shimmer, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -844,6 +988,14 @@ int main(int argc, char** argv)
             ok = writeSound(sounds / "message_appear.ogg", synthMessageAppear(), kOgg, 0x63696E15u) && ok;
             ok = writeSound(sounds / "show_hint.ogg", synthShowHint(), kOgg, 0x63696E16u) && ok;
             ok = writeSound(sounds / "show_tip.ogg", synthShowTip(), kOgg, 0x63696E17u) && ok;
+            const std::filesystem::path map = folder / "_Locations" / "Global" / "GlobalMap" / "Sounds";
+            ok = writeSound(map / "cursor_hover_icon.ogg", synthHoverIcon(), kOgg, 0x63696E19u) && ok;
+            ok = writeSound(map / "birds_wings.ogg", synthBirdsWings(), kOgg, 0x63696E1Au) && ok;
+            ok = writeSound(map / "gull_cry.ogg", synthGullCry(), kOgg, 0x63696E1Bu) && ok;
+            ok = writeSound(map / "car_engine.ogg", synthCarEngine(), kOgg, 0x63696E1Cu) && ok;
+            ok = writeSound(map / "car_horn.ogg", synthCarHorn(), kOgg, 0x63696E1Du) && ok;
+            ok = writeSound(map / "splash.ogg", synthSplash(), kOgg, 0x63696E1Eu) && ok;
+            ok = writeSound(map / "shimmer.ogg", synthShimmer(), kOgg, 0x63696E1Fu) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

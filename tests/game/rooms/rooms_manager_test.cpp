@@ -417,7 +417,7 @@ TEST_F(DemoManagerTest, EveryDemoRoomIsMadeByItsClassAndTwoRunsSaveTheSameBytes)
     logged();
     const std::vector<u8> first = run(dir / "first.sav");
     EXPECT_EQ(classes, (std::vector<std::string>{"ClockShop RoomBase", "CuckooClock RoomBase",
-                           "InvCards InvCards", "InvDockets InvDockets"}));
+                           "GlobalMap GlobalMap", "InvCards InvCards", "InvDockets InvDockets"}));
     EXPECT_EQ(logged(), Lines{});
     const std::vector<u8> second = run(dir / "second.sav");
     EXPECT_GT(first.size(), SaveLoadSystem::kEmptySize);
