@@ -114,7 +114,9 @@ public:
             room->Reset();
         // The inventory strip lies in the panel's inventory area, where the picks fly to.
         orvek().inventory.area = m_playGui->panel.GetInventoryArea();
-        enter("ClockShop");
+        // A session may start on another screen, such as the location map.
+        const char* start = std::getenv("OX3K_DRIVER_START");
+        enter(start && *start ? start : "ClockShop");
         m_frameClock.reset();
         return 0;
     }
@@ -132,6 +134,12 @@ public:
             || engine().input()->keyState(kEscape) == 2;
         if (back && m_under) {
             leaveCloseUp();
+            return 0;
+        }
+        // The panel's Map button leads from a room to the location map.
+        if (m_playGui->panel.GetState() == CDialogSpyGamePanel::ResultMap && !m_under
+            && m_roomsManager->RoomExists("GlobalMap") && m_current->GetName() != "GlobalMap") {
+            switchTo("GlobalMap");
             return 0;
         }
         const i32 before = m_current->GetState();
@@ -155,6 +163,8 @@ public:
             a_log("Driver: the door leads to '%s'", target.c_str());
             if (target == "_BACK" && m_under)
                 leaveCloseUp();
+            else if (!m_under && m_roomsManager->RoomExists(target))
+                switchTo(target);
             break;
         }
         default:
@@ -234,6 +244,13 @@ private:
         orvek.scripts["CUCKOO_DOOR"] = Script{false, true, "", "", "", "", {"CUCKOO_DOOR", "CuckooClock"}};
         orvek.scripts["HIDDEN_NOTE"] = Script{true, false, "hidden_note_name", "", "", "", {}};
         orvek.scripts["BACK"] = Script{false, true, "", "", "", "", {"BACK", "CuckooClock"}};
+        // The location map: the workshop and, in the old town, its yard are open to Dr. Orvek;
+        // the cuckoo clock is closed. The old town's badge gets its target from the map.
+        orvek.scripts["CLOCKSHOP"] = Script{false, true, "", "", "", "", {"ONESELF", ""}};
+        orvek.scripts["WORKSHOP_YARD"] = Script{false, true, "", "", "", "", {"ONESELF", ""}};
+        orvek.scripts["CUCKOOCLOCK"] = Script{false, false, "", "", "", "", {"NONE", ""}};
+        orvek.scripts["OLD_TOWN"] = Script{};
+        orvek.scripts["OLD_TOWN_CLOSE"] = Script{};
     }
 
     void enter(const std::string& name)
@@ -248,6 +265,15 @@ private:
         m_playGui->panel.SetBackButtonVisible(m_under != nullptr);
         a_log("Driver: entered %s", name.c_str());
         logState(*m_current, before);
+    }
+
+    // The current room is left for another (not a close-up over it).
+    void switchTo(const std::string& name)
+    {
+        const i32 before = m_current->GetState();
+        m_current->Leave();
+        logState(*m_current, before);
+        enter(name);
     }
 
     void leaveCloseUp()

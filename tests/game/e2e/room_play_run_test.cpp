@@ -54,7 +54,7 @@ struct Shot {
 
 class RoomPlayRun : public ::testing::Test {
 protected:
-    std::string run(const InputScript& script)
+    std::string run(const InputScript& script, const char* start = "")
     {
         testing_support::writeFile(dir / "session.input", script.bytes());
         testing_support::ChildOptions options;
@@ -69,6 +69,7 @@ protected:
             {"OX3K_SEED", "7"},
             {"OX3K_INPUT_PLAYBACK", dir / "session.input"},
             {"ASAN_OPTIONS", "detect_leaks=0"},
+            {"OX3K_DRIVER_START", start},
         };
         for (const char* sub : {"data", "run", "home", "tmp"})
             fs::create_directories(dir / sub);
@@ -150,6 +151,61 @@ TEST_F(RoomPlayRun, ANoteFliesToTheInventoryInACloseUpThatOpensAndCloses)
     // The door and the note left the clock's face, and the note's icon came into the inventory.
     EXPECT_GT(noteIn.differing(closeUp, 464, 224, 560, 352), 2000);
     EXPECT_GT(noteIn.differing(closeUp, 22, 684, 157, 756), 100);
+}
+
+// The location map: the workshop glows under the cursor, the old town's badge opens its inset
+// with the workshop's yard and closes it again, the cuckoo clock (closed to Dr. Orvek) takes no
+// click, and the workshop's badge leads into the workshop; from there the panel's Map button
+// leads back to the map.
+TEST_F(RoomPlayRun, TheMapLeadsToTheWorkshopAndThePanelsMapButtonBack)
+{
+    constexpr int kShopX = 300, kShopY = 300;      // the workshop's badge
+    constexpr int kCuckooBadgeX = 720, kCuckooBadgeY = 300;
+    constexpr int kOldTownX = 310, kOldTownY = 668; // the old town's badge
+    constexpr int kCloseX = 736, kCloseY = 236;     // the inset's close button
+    constexpr int kMapX = 89, kMapY = 596;          // the panel's Map button
+    constexpr int kAway = 980;                      // the hills in the north-east
+    InputScript script;
+    script.stay(kAway, kAway / 10, 10);
+    script.screenshot(kAway, kAway / 10);  // 0: the map as entered
+    script.stay(kShopX, kShopY, 40);
+    script.screenshot(kShopX, kShopY);     // 1: the workshop lit under the cursor
+    script.click(kCuckooBadgeX, kCuckooBadgeY);
+    script.click(kOldTownX, kOldTownY);
+    script.stay(kAway, kAway / 10, 10);
+    script.screenshot(kAway, kAway / 10);  // 2: the old town's inset open
+    script.click(kCloseX, kCloseY);
+    script.stay(kAway, kAway / 10, 10);
+    script.click(kShopX, kShopY);
+    script.stay(kRest, kRest, 20);
+    script.screenshot(kRest, kRest);       // 3: in the workshop
+    script.click(kMapX, kMapY);
+    script.stay(kAway, kAway / 10, 10);
+    const std::string log = run(script, "GlobalMap");
+
+    const std::vector<std::string> expected = {
+        "Driver: entered GlobalMap",
+        "Driver: GlobalMap state 4 -> 9",
+        "Driver: inventory gets BRASS_KEY",
+        "Driver: inventory gets CRANK",
+        "Driver: GlobalMap state 9 -> 5",
+        "Driver: GlobalMap state 5 -> 4",
+        "Driver: the door leads to 'ClockShop'",
+        "Driver: entered ClockShop",
+        "Driver: ClockShop state 4 -> 9",
+        "Driver: ClockShop state 9 -> 4",
+        "Driver: entered GlobalMap",
+        "Driver: GlobalMap state 4 -> 9",
+    };
+    EXPECT_EQ(driverLines(log), expected) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+
+    const Shot entered = shot(0), lit = shot(1), inset = shot(2), workshop = shot(3);
+    ASSERT_TRUE(entered.whole() && lit.whole() && inset.whole() && workshop.whole());
+    // The workshop's badge lights up under the cursor; the inset covers the middle of the map.
+    EXPECT_GT(lit.differing(entered, 252, 252, 348, 348), 3000);
+    EXPECT_GT(inset.differing(lit, 300, 230, 700, 400), 50000);
+    EXPECT_GT(workshop.differing(entered, 200, 100, 1000, 700), 100000);
 }
 
 } // namespace

@@ -54,7 +54,7 @@ struct Face {
 };
 constexpr Face kClockShop{300, 320, 0xFF966E46, 0xFFFFD678};
 constexpr Face kCuckooClock{720, 320, 0xFF786482, 0xFFF0C4FA};
-constexpr Face kOldTown{150, 688, 0xFF5A786E, 0xFFC8FADC};
+constexpr Face kOldTown{310, 688, 0xFF5A786E, 0xFFC8FADC};
 // Where no item lies: the hills in the north-east, under the clouds.
 constexpr int kAwayX = 980, kAwayY = 90;
 
