@@ -407,5 +407,6 @@ bool paintCindrel(const std::string& gameData)
     ok = paintTips(gameData) && ok;
     ok = paintComics(gameData) && ok;
     ok = paintScreens(gameData) && ok;
+    ok = paintMainMenu(gameData) && ok;
     return ok;
 }

@@ -56,3 +56,7 @@ bool paintComics(const std::string& gameData);
 // The pictures of the album screens "Global/InvCards" and "Global/InvDockets": backgrounds,
 // thumbnails, buttons and the JNG pictures of the cards and dockets (part of paintCindrel).
 bool paintScreens(const std::string& gameData);
+// The title screen's quay at night, the menu's and options dialog's plates, slider and check box
+// pictures, into the Menu images, and the title particles' mist into the Particles images (part
+// of paintCindrel).
+bool paintMainMenu(const std::string& gameData);
