@@ -91,12 +91,14 @@ protected:
             throw std::runtime_error("the menu has no background");
         background->SetNotifyRender(true);
         m_hookBinder = GUI::bindMember(&hook, &BackgroundHook::OnEndRender);
-        background->SubscribeEvent("EndRender", m_hookBinder.get());
+        m_hookConnection = background->SubscribeEvent("EndRender", m_hookBinder.get());
     }
     ~MainMenuDemoTest() override
     {
         if (test.graph().isInScene())
             test.graph().endScene();
+        if (m_hookConnection && m_hookConnection->event)
+            m_hookConnection->event->Unsubscribe(m_hookConnection->subscriber);
         screen.reset();
         file_closeArchives();
     }
@@ -153,6 +155,7 @@ private:
         return engine().startGui();
     }
     std::unique_ptr<GUI::Subscriber> m_hookBinder;
+    GUI::EventConnection* m_hookConnection = nullptr;
     std::size_t m_seen = 0;
 };
 
