@@ -409,5 +409,6 @@ bool paintCindrel(const std::string& gameData)
     ok = paintScreens(gameData) && ok;
     ok = paintGlobalMap(gameData) && ok;
     ok = paintSplash(gameData) && ok;
+    ok = paintMainMenu(gameData) && ok;
     return ok;
 }

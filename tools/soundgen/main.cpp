@@ -288,6 +288,84 @@ Sound synthShowTip()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The main menu and its options dialog: the test sound of the volume sliders, and the quay's
+// ambience under the title (the river lapping at the stones, a bell across the water).
+
+// The volume sliders' test sound: a small glass "ting", a fifth over a bright fundamental,
+// half a second.
+Sound synthTestVolume()
+{
+    Sound s;
+    const int frames = kRate / 2;
+    s.samples.resize(static_cast<std::size_t>(frames));
+    const double hz = midiToHz(84);
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double envelope = std::min(1.0, t / 0.003) * std::exp(-t / 0.12);
+        const double v = std::sin(kTwoPi * hz * t) + 0.35 * std::sin(kTwoPi * 1.5 * hz * t) * std::exp(-t / 0.05)
+            + 0.2 * std::sin(kTwoPi * 2.76 * hz * t) * std::exp(-t / 0.03);
+        s.samples[static_cast<std::size_t>(i)] = static_cast<float>(envelope * v);
+    }
+    normalise(s, 0.5);
+    return s;
+}
+
+// The river at the quay: low rumbling water on each side, swelling with slow waves whose
+// periods divide the length (so the loop has no seam), and small slaps of water on the stones.
+Sound synthSurf()
+{
+    constexpr int kFrames = 4 * kRate;
+    Sound s;
+    s.channels = 2;
+    s.samples.resize(2 * static_cast<std::size_t>(kFrames));
+    for (int channel = 0; channel < 2; ++channel) {
+        Noise noise(0x73757266u + static_cast<std::uint32_t>(channel));
+        std::vector<double> x(kFrames);
+        for (double& v : x)
+            v = noise.next();
+        circularLowPass(x, 380.0, 0.9);
+        std::vector<double> slap(kFrames, 0.0);
+        for (int hit = 0; hit < 7; ++hit) {
+            const std::size_t at = static_cast<std::size_t>((noise.next() + 1) / 2 * (kFrames - 1));
+            const double level = 0.5 + 0.3 * noise.next();
+            for (int i = 0; i < kRate / 5; ++i) {
+                const double t = static_cast<double>(i) / kRate;
+                slap[(at + static_cast<std::size_t>(i)) % slap.size()] += level * std::min(1.0, t / 0.02) * std::exp(-t / 0.06) * noise.next();
+            }
+        }
+        circularLowPass(slap, 1200.0, 0.8);
+        for (int i = 0; i < kFrames; ++i) {
+            const double phase = kTwoPi * i / kFrames;
+            const double swell = 0.6 + 0.3 * std::sin(2 * phase + channel * 1.3) + 0.1 * std::sin(phase + 0.4);
+            const std::size_t at = static_cast<std::size_t>(i);
+            s.samples[2 * at + static_cast<std::size_t>(channel)] = static_cast<float>(x[at] * swell + 0.6 * slap[at]);
+        }
+    }
+    normalise(s, 0.4);
+    return s;
+}
+
+// A church bell across the river: one stroke with the inharmonic partials of a bell (hum,
+// prime, tierce, quint, nominal), the high ones dying first, three seconds.
+Sound synthHarbourBell()
+{
+    Sound s;
+    const int frames = 3 * kRate;
+    s.samples.resize(static_cast<std::size_t>(frames));
+    const double hz = midiToHz(57);
+    constexpr double kPartials[][3] = {{0.5, 0.6, 2.6}, {1.0, 1.0, 1.8}, {1.2, 0.5, 1.2}, {1.5, 0.35, 0.9}, {2.0, 0.45, 0.7}, {2.74, 0.2, 0.35}};
+    for (int i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        double v = 0;
+        for (const auto& partial : kPartials)
+            v += partial[1] * std::exp(-t / partial[2]) * std::sin(kTwoPi * hz * partial[0] * t);
+        s.samples[static_cast<std::size_t>(i)] = static_cast<float>(std::min(1.0, t / 0.004) * v);
+    }
+    normalise(s, 0.5);
+    return s;
+}
+
 // A horn-like tone (odd and even harmonics falling off, a slow swell), added to a stereo buffer.
 void addHorn(Sound& s, double start, double length, int note, double level, double pan)
 {
@@ -952,6 +1030,8 @@ int main(int argc, char** argv)
         "Sounds/show_hint.ogg and the tutorial tips' Sounds/show_tip.ogg; the location map's\n"
         "_Locations/Global/GlobalMap/Sounds/ (cursor_hover_icon, birds_wings, gull_cry, car_engine,\n"
         "car_horn, splash and shimmer, .ogg).\n"
+        "Sounds/show_hint.ogg and the tutorial tips' Sounds/show_tip.ogg; the options dialog's\n"
+        "Sounds/test_volume.ogg and the main menu's Sounds/Ambient/surf.ogg and harbour_bell.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -996,6 +1076,10 @@ int main(int argc, char** argv)
             ok = writeSound(map / "car_horn.ogg", synthCarHorn(), kOgg, 0x63696E1Du) && ok;
             ok = writeSound(map / "splash.ogg", synthSplash(), kOgg, 0x63696E1Eu) && ok;
             ok = writeSound(map / "shimmer.ogg", synthShimmer(), kOgg, 0x63696E1Fu) && ok;
+            // The main menu and its options dialog.
+            ok = writeSound(sounds / "test_volume.ogg", synthTestVolume(), kOgg, 0x63696E20u) && ok;
+            ok = writeSound(sounds / "Ambient" / "surf.ogg", synthSurf(), kOgg, 0x63696E21u) && ok;
+            ok = writeSound(sounds / "Ambient" / "harbour_bell.ogg", synthHarbourBell(), kOgg, 0x63696E22u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

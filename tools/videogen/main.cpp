@@ -1,20 +1,26 @@
 // ox3k_videogen: makes an Ogg Theora video from formulas, for the demo data and the video tests.
-//   ox3k_videogen [--pixel-format 420|422|444] <out.ogv> [frames] [width] [height] [fps]
-// Defaults: 30 frames of 160x128 at 15 frames per second, chroma in 4:2:0. The picture is a gradient drifting
-// across the frame with a ball bouncing off its edges. Its top-left 16x16 block is a flat gray
-// whose level tells the frame number: 32 + 8 x (frame mod 24), so that a player can be checked
-// frame by frame after lossy coding. Sizes that are not multiples of 16 are coded in a frame
+//   ox3k_videogen [--pixel-format 420|422|444] [--picture ball|waves] <out.ogv> [frames] [width]
+//                 [height] [fps]
+// Defaults: 30 frames of 160x128 at 15 frames per second, chroma in 4:2:0. The picture "ball" (the
+// default) is a gradient drifting across the frame with a ball bouncing off its edges. Its
+// top-left 16x16 block is a flat gray whose level tells the frame number: 32 + 8 x (frame mod
+// 24), so that a player can be checked frame by frame after lossy coding. The picture "waves" is
+// a river at night for the game's main menu: dark water whose crests catch the moon and a lamp,
+// near waves broad and far ones fine, fading out toward the top edge; its last frame runs on into
+// its first, so it loops without a seam, and it has no marker block. Sizes that are not multiples of 16 are coded in a frame
 // rounded up to 16 with the picture in its top-left corner (the stream's encoded size is the
 // rounded one).
 //
 // Colours are turned into Y'CbCr with the inverse of the engine's own conversion, so the engine
-// shows the colours the formulas meant. Everything is computed in integers with a fixed Ogg
+// shows the colours the formulas meant. The ball is computed in integers, the waves with the C
+// library's sines (the same on every run of one build), and the stream has a fixed Ogg
 // serial number, so the same arguments always give the same bytes.
 #include "command_line.h"
 
 #include <theora/theoraenc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,9 +46,12 @@ struct PixelFormat {
 };
 constexpr PixelFormat kPixelFormats[] = {{"420", TH_PF_420, 1, 1}, {"422", TH_PF_422, 1, 0}, {"444", TH_PF_444, 0, 0}};
 
+enum class Scene { Ball, Waves };
+
 struct Settings {
     std::string output;
     PixelFormat pixels = kPixelFormats[0];
+    Scene scene = Scene::Ball;
     int frames = kDefaultFrames;
     int width = kDefaultWidth;
     int height = kDefaultHeight;
@@ -106,6 +115,32 @@ Rgb pixelAt(const Settings& s, int frame, int x, int y)
 }
 
 bool isMarker(int x, int y) { return x < 16 && y < 16; }
+
+// The river: each row is a depth, 0 far (top) to 1 near (bottom). Travelling ripples whose
+// wavelength grows with nearness add up to a swell; where it rises past a threshold a crest
+// shines, silver under the moon (right) and warm under the lamp (left), little elsewhere. Every
+// ripple moves a whole number of periods over the video, so the loop is seamless. The level of
+// plain water stays under 18, which the menu takes away from every pixel before it adds the
+// picture to the screen: only the crests show.
+Rgb wavesAt(const Settings& s, int frame, int x, int y)
+{
+    constexpr double kTwoPi = 6.283185307179586;
+    const double depth = (y + 0.5) / s.height;
+    const double time = kTwoPi * frame / s.frames;
+    const double scale = 0.35 + depth;  // far ripples are small
+    const double u = x / (40.0 * scale), v = y / (6.0 * scale);
+    const double swell = std::sin(u + 0.9 * v - 2 * time) + 0.7 * std::sin(0.63 * u - 1.3 * v + 3 * time + 1.7)
+        + 0.5 * std::sin(1.71 * u + 0.4 * v - 5 * time + 0.4) + 0.3 * std::sin(2.9 * u - 0.2 * v + 7 * time + 2.2);
+    const double crest = std::max(0.0, swell - 1.1);
+    const double moon = std::exp(-std::pow((x - 0.78 * s.width) / (0.12 * s.width + 60 * depth), 2));
+    const double lamp = std::exp(-std::pow((x - 0.29 * s.width) / (0.07 * s.width + 30 * depth), 2));
+    const double fade = std::min(1.0, depth / 0.3);
+    const double light = crest * crest * fade * (18 + 80 * moon + 60 * lamp);
+    const int base = static_cast<int>(6 + 8 * depth);
+    return {clampByte(static_cast<std::int64_t>(base + light * (0.75 + 0.35 * lamp))),
+        clampByte(static_cast<std::int64_t>(base + light * (0.82 + 0.05 * lamp))),
+        clampByte(static_cast<std::int64_t>(base + 2 + light * (1.0 - 0.45 * lamp)))};
+}
 
 class Encoder {
 public:
@@ -218,12 +253,12 @@ private:
             for (int x = 0; x < fw; ++x) {
                 const int px = std::min(x, m_settings.width - 1), py = std::min(y, m_settings.height - 1);
                 const std::size_t i = static_cast<std::size_t>(y) * fw + x;
-                if (isMarker(px, py)) {
+                if (m_settings.scene == Scene::Ball && isMarker(px, py)) {
                     luma[i] = static_cast<unsigned char>(markerLevel(frame));
                     blue[i] = red[i] = 0;
                     continue;
                 }
-                const Rgb c = pixelAt(m_settings, frame, px, py);
+                const Rgb c = m_settings.scene == Scene::Waves ? wavesAt(m_settings, frame, px, py) : pixelAt(m_settings, frame, px, py);
                 const int l = lumaOf(c);
                 luma[i] = static_cast<unsigned char>(l);
                 blue[i] = blueDiff(c, l);
@@ -264,7 +299,7 @@ private:
 int main(int argc, char** argv)
 {
     const auto range = [](int low, int high) { return std::to_string(low) + " to " + std::to_string(high); };
-    const ox3k_tools::cli::Syntax syntax{"ox3k_videogen", {{"--pixel-format", "F"}}, {"out.ogv"},
+    const ox3k_tools::cli::Syntax syntax{"ox3k_videogen", {{"--pixel-format", "F"}, {"--picture", "P"}}, {"out.ogv"},
         {"frames", "width", "height", "fps"},
         "Encodes an Ogg Theora video of a drifting gradient and a bouncing ball, its top-left 16x16 block\n"
         "a gray telling the frame number.\n"
@@ -273,6 +308,7 @@ int main(int argc, char** argv)
             + std::to_string(kDefaultHeight) + ")\n"
         "  fps              " + range(1, kMaxFps) + " (default " + std::to_string(kDefaultFps) + ")\n"
         "  --pixel-format F chroma sampling: 420 (the default), 422 or 444\n"
+        "  --picture P      ball (the default) or waves: a river at night that loops without a seam\n"
         "The same arguments give the same bytes. The output's folder is made when missing.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         Settings settings;
@@ -283,6 +319,12 @@ int main(int argc, char** argv)
             if (found == std::end(kPixelFormats))
                 throw ox3k_tools::cli::BadArgument("--pixel-format: 420, 422 or 444, not '" + *name + "'");
             settings.pixels = *found;
+        }
+        if (const auto picture = args.option("--picture")) {
+            if (*picture == "waves")
+                settings.scene = Scene::Waves;
+            else if (*picture != "ball")
+                throw ox3k_tools::cli::BadArgument("--picture: ball or waves, not '" + *picture + "'");
         }
         if (args.size() > 1)
             settings.frames = args.number(1, 1, kMaxFrames);

@@ -280,3 +280,26 @@ TEST_F(ImageDrawTest, AnImageDrawsThroughTheGraphServerItWasMadeOn)
 }
 
 } // namespace
+
+namespace {
+
+// The blend word 0x201 (additive, texture minus colour), as the title screen draws its waves:
+// each texel less the colour, clamped at 0 per channel, is added to what is on the screen, so
+// texels no brighter than the colour leave it as it was and nothing ever darkens it.
+TEST_F(ImageDrawTest, TextureMinusColourIsAddedToTheScreen)
+{
+    const aImage ground = load(1, 1, {0xFF202020});
+    const aImage texels = load(4, 1, {0xFF603010, 0xFF121212, 0xFF0A0A0A, 0xFFFFFFFF});
+    for (int x = 5; x < 9; ++x)
+        ground.drawAt(static_cast<float>(x), 5);
+    gs.setBlendMode(0x201);
+    texels.drawAt(5, 5, 0xFF121212);
+    gs.setBlendMode(0);
+    const auto drawn = area(5, 5, 4, 1);
+    EXPECT_TRUE(rgbNear(drawn[0], 0xFF6E3E20, 1));  // blue: 0x10 - 0x12 is 0
+    EXPECT_TRUE(rgbNear(drawn[1], 0xFF202020, 0));
+    EXPECT_TRUE(rgbNear(drawn[2], 0xFF202020, 0));
+    EXPECT_TRUE(rgbNear(drawn[3], 0xFFFFFFFF, 0));  // 0xED + 0x20 saturates
+}
+
+} // namespace

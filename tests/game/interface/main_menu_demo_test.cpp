@@ -1,0 +1,329 @@
+// The demo game's title screen and options dialog as the game's home folder holds them, drawn
+// offscreen on the game's 1024 x 768 screen and read back: the scripts, pictures, fonts, texts,
+// particles, waves and sounds read without a fault; the title particles and the waves show over
+// the quay (each compared with the same frame drawn without it: the waves only ever add light,
+// and only along the bottom) and stand still while the credits run; the options dialog over the
+// menu shows the profile's levels and choices.
+//
+// OX3K_TEST_SHOTS=<folder> also writes the frames as PNG files there, for a person to look at.
+#include "ox3k/app/a_engine.h"
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/gfx/a_particles.h"
+#include "ox3k/gfx/a_video.h"
+#include "ox3k/gui/gui_checkbox.h"
+#include "ox3k/gui/gui_server.h"
+#include "ox3k/gui/gui_slider.h"
+#include "ox3k/gui/gui_widget.h"
+#include "ox3k/platform/render_device.h"
+#include "ox3k/sound/a_sound.h"
+#include "ox3k/sound/a_sound_manager.h"
+#include "ox3k/util/a_file.h"
+#include "data_faults.h"
+#include "image_writer.h"
+#include "play_screen.h"
+#include "spygame/base/game_ini.h"
+#include "spygame/base/profiles.h"
+#include "spygame/base/res_manager.h"
+#include "spygame/interface/main_menu.h"
+#include "temp_dir.h"
+#include "test_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kHome = CINDREL_HOME;
+constexpr int kWidth = 1024, kHeight = 768;
+constexpr float kDt = 1.0f / 32;
+
+int red(u32 c) { return static_cast<int>(c >> 16 & 0xFF); }
+int green(u32 c) { return static_cast<int>(c >> 8 & 0xFF); }
+int blue(u32 c) { return static_cast<int>(c & 0xFF); }
+int brightness(u32 c) { return red(c) + green(c) + blue(c); }
+
+// The shell's drawing hook on the menu's background: the title particles over it.
+struct BackgroundHook {
+    CDialogMainMenu* menu = nullptr;
+    bool particles = true;
+    bool OnEndRender(const GUI::EventArgs&)
+    {
+        if (particles)
+            menu->DrawTitleParticles();
+        return true;
+    }
+};
+
+class MainMenuDemoTest : public ::testing::Test {
+protected:
+    MainMenuDemoTest()
+    {
+        game_testing::loadPlayScreenResources(engine(), kHome);
+        engine().images()->LoadList("images:Particles/_images.list", "Particles");
+        hub.GetParticleManager().LoadList("particles:_particles.list", "");
+        hub.GetSoundManager()->LoadList("sounds:_sounds.list", "");
+        settings.Ambient = true;
+        profiles.Current().musicVolume = 0.5f;
+        profiles.Current().soundVolume = 0.25f;
+        profiles.Current().ambientVolume = 1.0f;
+        profiles.Current().fullScreen = true;
+        profiles.Current().showTips = false;
+        screen = std::make_unique<MainMenuScreen>(services, settings, profiles);
+        screen->mainMenu.LoadAmbientSounds();
+        hub.GetSoundManager()->LoadAllTasks();
+        game_testing::readPlayScreenScripts(gui);
+        if (GUI::Widget* loading = widget("LoadingScreen"))
+            loading->SetVisible(false);
+        screen->Create();
+        screen->mainMenu.SetUserName("Ann Lee");
+        hook.menu = &screen->mainMenu;
+        GUI::Widget* background = screen->mainMenu.GetBackground();
+        if (!background)
+            throw std::runtime_error("the menu has no background");
+        background->SetNotifyRender(true);
+        m_hookBinder = GUI::bindMember(&hook, &BackgroundHook::OnEndRender);
+        m_hookConnection = background->SubscribeEvent("EndRender", m_hookBinder.get());
+    }
+    ~MainMenuDemoTest() override
+    {
+        if (test.graph().isInScene())
+            test.graph().endScene();
+        if (m_hookConnection && m_hookConnection->event)
+            m_hookConnection->event->Unsubscribe(m_hookConnection->subscriber);
+        screen.reset();
+        file_closeArchives();
+    }
+
+    aEngine& engine() { return test.engine; }
+    GUI::Widget* widget(const std::string& name) { return gui.GetRoot()->GetChild(name, true); }
+    Lines faults() { return game_testing::newDataFaults(dir / "test.log", m_seen); }
+
+    // The whole screen as the menu draws it, with or without the waves over it.
+    std::vector<u32> frame(bool waves, const char* shot = nullptr)
+    {
+        aGraphServer& graph = test.graph();
+        graph.clearColor = 0xFF000000;
+        graph.beginScene();
+        gui.Render();
+        if (waves)
+            screen->mainMenu.DrawWaves();
+        std::vector<u32> pixels = graph.device().readBackBuffer(0, 0, kWidth, kHeight);
+        graph.endScene();
+        for (u32& p : pixels)
+            p |= 0xFF000000;
+        if (shot)
+            keep(shot, pixels);
+        return pixels;
+    }
+    static u32 at(const std::vector<u32>& pixels, int x, int y) { return pixels[static_cast<std::size_t>(y * kWidth + x)]; }
+    static void keep(const std::string& name, const std::vector<u32>& pixels)
+    {
+        const char* folder = std::getenv("OX3K_TEST_SHOTS");
+        if (!folder)
+            return;
+        std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary) << ox3k_tools::encodePng(kWidth, kHeight, pixels.data());
+    }
+
+    testing_support::TempDir dir;
+    testing_support::TestEngine test{testing_support::TestVideo::Offscreen};
+    GUI::Server& gui{start()};
+    CResManager hub{test.engine};
+    CDialogServices services{gui, hub, test.engine.input()};
+    CGameIni settings;
+    ProfilesManager profiles{"Cindrel", dir / "user/", dir / "saves/"};
+    std::unique_ptr<MainMenuScreen> screen;
+    BackgroundHook hook;
+
+private:
+    GUI::Server& start()
+    {
+        engine().openLog(dir / "test.log");
+        if (!test.startGraphics(kWidth, kHeight))
+            throw std::runtime_error("the graph server did not start");
+        engine().startSound();
+        engine().startResources();
+        engine().startInput();
+        return engine().startGui();
+    }
+    std::unique_ptr<GUI::Subscriber> m_hookBinder;
+    GUI::EventConnection* m_hookConnection = nullptr;
+    std::size_t m_seen = 0;
+};
+
+TEST_F(MainMenuDemoTest, TheDataHoldsEverythingTheMenuAndTheOptionsLookUp)
+{
+    EXPECT_EQ(faults(), Lines{});
+    CDialogMainMenu& menu = screen->mainMenu;
+    EXPECT_EQ(menu.GetState(), CDialogBase::Hidden);
+    EXPECT_EQ(screen->options.GetState(), CDialogBase::Hidden);
+    for (const char* name : {"Background", "Selector", "Play", "Options", "Help", "Credits", "Exit", "ChangeProfile",
+             "UserName", "GameBrand", "GameName", "Welcome"})
+        EXPECT_NE(widget("MainMenu")->GetChild(name, true), nullptr) << name;
+    EXPECT_EQ(widget("MainMenu")->GetArea(), (aRect16{0, 0, kWidth, kHeight}));
+    EXPECT_EQ(widget("UserName")->GetText(), u"Ann Lee");
+    for (const char* name : {"Play", "Options", "Help", "Credits", "Exit", "ChangeProfile"})
+        EXPECT_FALSE(widget(name)->GetText().empty()) << name;
+    // The three title particles, each with its picture.
+    for (const char* name : {"title_fog", "title_stars", "title_sky"}) {
+        const aParticleSystem* particles = hub.GetParticle(name);
+        ASSERT_NE(particles, nullptr) << name;
+        EXPECT_NE(particles->texture(), nullptr) << name;
+    }
+    // The ambience: every sound of the definition found, none of the list missing.
+    ASSERT_EQ(menu.GetAmbient().getState(), aAmbientSoundSystem::kPrepared);
+    ASSERT_EQ(menu.GetAmbient().getSounds().size(), 3u);
+    for (const auto& sound : menu.GetAmbient().getSounds())
+        EXPECT_NE(sound.clone, nullptr) << sound.name;
+    // The test sound of the sliders.
+    aSound* testSound = hub.GetSoundManager()->GetSound("test_volume");
+    ASSERT_NE(testSound, nullptr);
+    EXPECT_GT(testSound->getLength(), 0.2f);
+
+    // Shown: the waves open, a few seconds long, as wide as the screen.
+    menu.Show();
+    ASSERT_NE(menu.GetWaves(), nullptr);
+    ASSERT_TRUE(menu.GetWaves()->isOpen());
+    EXPECT_EQ(menu.GetWaves()->getWidth(), static_cast<unsigned>(kWidth));
+    EXPECT_GE(menu.GetWaves()->getHeight(), 96u);
+    EXPECT_EQ(menu.GetAmbient().getState(), aAmbientSoundSystem::kRunning);
+    // Looping: twenty seconds of menu later the waves still play.
+    for (int i = 0; i < 20 * 32; ++i)
+        menu.UpdateEffects(kDt, false);
+    EXPECT_TRUE(menu.GetWaves()->isOpen());
+    menu.Hide();
+    EXPECT_FALSE(menu.GetWaves()->isOpen());
+    EXPECT_EQ(faults(), Lines{});
+}
+
+TEST_F(MainMenuDemoTest, TheTitleParticlesAndTheWavesShowOverTheQuay)
+{
+    CDialogMainMenu& menu = screen->mainMenu;
+    menu.Show();
+    // Four seconds of the menu: clouds, stars and fog have come out, the waves have moved on.
+    for (int i = 0; i < 4 * 32; ++i)
+        screen->Update(kDt);
+    gui.Update(0);
+    const std::vector<u32> full = frame(true, "main_menu");
+    const std::vector<u32> noWaves = frame(false);
+    hook.particles = false;
+    const std::vector<u32> bare = frame(false, "main_menu_bare");
+
+    // The particles: each system's place changed, and the stars brighten the title.
+    struct Place {
+        const char* name;
+        int x, y, halfWidth, halfHeight;
+        bool brighter;
+    } const places[] = {
+        {"title_sky", 360, 49, 360, 40, false},
+        {"title_stars", 435, 101, 250, 52, true},
+        {"title_fog", 510, 311, 500, 60, false},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.name);
+        int changed = 0, brighter = 0;
+        for (int y = place.y - place.halfHeight; y < place.y + place.halfHeight; ++y) {
+            for (int x = std::max(0, place.x - place.halfWidth); x < std::min(kWidth, place.x + place.halfWidth); ++x) {
+                const u32 with = at(noWaves, x, y), without = at(bare, x, y);
+                changed += with != without ? 1 : 0;
+                brighter += brightness(with) > brightness(without) + 30 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(changed, 400);
+        if (place.brighter) {
+            EXPECT_GT(brighter, 40);
+        }
+    }
+
+    // The waves: only ever light added, only along the bottom, and plenty of it.
+    const int top = kHeight - static_cast<int>(static_cast<float>(menu.GetWaves()->getHeight()) * CDialogMainMenu::kWavesScale);
+    int lit = 0, darker = 0, above = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const u32 with = at(full, x, y), without = at(noWaves, x, y);
+            if (y < top) {
+                above += with != without ? 1 : 0;
+                continue;
+            }
+            darker += red(with) < red(without) || green(with) < green(without) || blue(with) < blue(without) ? 1 : 0;
+            lit += brightness(with) > brightness(without) + 24 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(above, 0);
+    EXPECT_EQ(darker, 0);
+    EXPECT_GT(lit, 2000);
+    // The waves' frame leaves the normal blend behind.
+    EXPECT_EQ(test.graph().getBlendMode(), 0u);
+
+    // While the credits run only the ambience goes on: the particles and the waves stand still.
+    hook.particles = true;
+    for (int i = 0; i < 32; ++i)
+        menu.UpdateEffects(kDt, true);
+    EXPECT_TRUE(frame(true) == full) << "the screen moved under the credits";
+    for (int i = 0; i < 16; ++i)
+        menu.UpdateEffects(kDt, false);
+    const std::vector<u32> later = frame(true);
+    int moved = 0;
+    for (int y = top; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            moved += at(later, x, y) != at(full, x, y) ? 1 : 0;
+    EXPECT_GT(moved, 2000) << "the waves and the particles move on after the credits";
+    EXPECT_EQ(faults(), Lines{});
+}
+
+TEST_F(MainMenuDemoTest, TheOptionsDialogOverTheMenuShowsTheProfile)
+{
+    screen->mainMenu.Show();
+    screen->options.Show();
+    gui.Update(0);
+    const std::vector<u32> shot = frame(true, "options");
+    const aRect16 window = screen->options.GetScreenRect();
+    EXPECT_EQ(window.width, 440);
+    // The brass rim at the top of the plate, the dark plate inside.
+    const u32 rim = at(shot, window.x + window.width / 2, window.y + 1);
+    EXPECT_GT(red(rim), 150) << std::hex << rim;
+    EXPECT_GT(red(rim), blue(rim) + 60) << std::hex << rim;
+    EXPECT_LT(brightness(at(shot, window.x + 60, window.y + 320)), 150);
+
+    // Each slider's knob stands at the profile's level: a bright brass spot at its offset.
+    struct Knob {
+        const char* slider;
+        float level;
+    } const knobs[] = {{"sound_vol", 0.25f}, {"ambient_vol", 1.0f}, {"music_vol", 0.5f}};
+    for (const Knob& knob : knobs) {
+        SCOPED_TRACE(knob.slider);
+        const GUI::Widget& slider = *widget(knob.slider);
+        const int track = slider.GetWidth() - 20;
+        const int centre = slider.GetAbsoluteX() + static_cast<int>(static_cast<float>(track) * knob.level) + 10;
+        const int y = slider.GetAbsoluteY() + 16;
+        EXPECT_GT(red(at(shot, centre - 3, y - 6)), 180) << "the knob";
+        // Half a knob away from it, the groove.
+        const int away = knob.level > 0.5f ? centre - 40 : centre + 40;
+        EXPECT_LT(brightness(at(shot, away, y)), 240) << "the groove";
+    }
+    // The full-screen box ticked, the tips box empty (the tick's long stroke at (17, 14)).
+    const auto tickAt = [&](const char* box) {
+        const GUI::Widget& check = *widget(box);
+        return at(shot, check.GetAbsoluteX() + 17, check.GetAbsoluteY() + 14);
+    };
+    EXPECT_GT(red(tickAt("fullscreen")), 200) << std::hex << tickAt("fullscreen");
+    EXPECT_LT(red(tickAt("show_tips")), 80) << std::hex << tickAt("show_tips");
+    // The captions are written in light ink on the plate.
+    const GUI::Widget& apply = *widget("btn_apply");
+    int ink = 0;
+    for (int y = apply.GetAbsoluteY(); y < apply.GetAbsoluteY() + apply.GetHeight(); ++y)
+        for (int x = apply.GetAbsoluteX() + 20; x < apply.GetAbsoluteX() + apply.GetWidth() - 20; ++x)
+            ink += brightness(at(shot, x, y)) > 500 ? 1 : 0;
+    EXPECT_GT(ink, 30);
+    EXPECT_EQ(faults(), Lines{});
+}
+
+} // namespace
