@@ -345,6 +345,8 @@ TEST_F(ItemFadersTest, PulseEdges)
         {"start scale 0", 2, 0, {}, true, 0.01f},
         {"negative start", 2, -1, {}, true, 0.01f},
         {"not a number", 2, kNaN, {}, true, 0.01f},
+        {"endless start", 2, kInf, {}, true, 10000},
+        {"huge start", 2, 1e30f, {0.25f}, true, 10000},
         {"NaN and negative steps", 2, 0.5f, {kNaN, -1}, true, 0.5f},
         {"zero duration", 0, 0.5f, {0.0f}, false, 1},
         {"NaN duration", kNaN, 0.5f, {0.1f}, false, 1},
@@ -450,6 +452,7 @@ TEST_F(ItemFadersTest, TintTimings)
         {"NaN duration", kNaN, 0xFFFFFFFF, 0x10203040, {{0.5f, 0x10203040, false}}},
         {"unusable steps", 1, 0xFFFFFFFF, 0x00FFFFFF, {{kNaN, 0xFFFFFFFF, true}, {-2, 0xFFFFFFFF, true}}},
         {"endless step", 1, 0xFFFFFFFF, 0x00FFFFFF, {{kInf, 0x00FFFFFF, false}}},
+        {"endless duration and step", kInf, 0xFFFFFFFF, 0x00FFFFFF, {{1, 0xFFFFFFFF, true}, {kInf, 0x00FFFFFF, false}}},
     };
     for (const TintCase& c : cases) {
         SCOPED_TRACE(c.name);

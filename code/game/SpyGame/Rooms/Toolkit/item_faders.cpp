@@ -75,6 +75,10 @@ bool refused(const char* what, const aByteReader& in)
 aVector2 operator+(aVector2 a, aVector2 b) { return {a.x + b.x, a.y + b.y}; }
 aVector2 operator-(aVector2 a, aVector2 b) { return {a.x - b.x, a.y - b.y}; }
 
+// Scales at or below 0.01 (or not a number) are applied as 0.01; scales past 10000 (or endless),
+// which only a damaged record can hold, as 10000, so that no item is thrown to infinity.
+float usableScale(float s) { return std::isnan(s) || s <= 0.01f ? 0.01f : std::min(s, 10000.0f); }
+
 // n / c per component; a component of c that is 0 (an item shrunk to nothing) or not a number
 // keeps the distances as they are rather than throwing the items to infinity.
 float ratio(float n, float c) { return c != 0 && std::isfinite(c) ? n / c : 1.0f; }
@@ -321,8 +325,7 @@ void cAnimateItems::ScaleGroup(aVector2 s)
     const aVector2 firstPos = first->GetPosition();
     const aVector2 p = t.ToRoom(firstPos.x, firstPos.y);
     const aVector2 size = t.SizeToRoom(first->GetWidth(), first->GetHeight());
-    // Written so that a scale that is not a number becomes the floor too.
-    const aVector2 n{s.x > 0.01f ? s.x : 0.01f, s.y > 0.01f ? s.y : 0.01f};
+    const aVector2 n{usableScale(s.x), usableScale(s.y)};
 
     const aVector2 moved{p.x + size.x * (c.x - n.x) / 2, p.y + size.y * (c.y - n.y) / 2};
     const aVector2 movedScreen = t.ToScreen(moved.x, moved.y);
@@ -388,9 +391,9 @@ void cAnimHidingByColor::Update(float dt)
     if (!m_active)
         return;
     m_elapsed += usableStep(dt);
-    // A duration of 0 (or one that is not a number) ends at once; so does a saved elapsed time
-    // that is not a number.
-    if (!(m_duration > 0) || !(m_elapsed <= m_duration)) {
+    // A duration of 0 (or one that is not a number) ends at once; so does an elapsed time that is
+    // endless or, from a damaged record, not a number.
+    if (!(m_duration > 0) || !(m_elapsed <= m_duration) || std::isinf(m_elapsed)) {
         SetColor(m_endColor);
         m_active = false;
         return;
