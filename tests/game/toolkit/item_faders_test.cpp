@@ -118,6 +118,7 @@ TEST_F(ItemFadersTest, FaderEntriesAndClear)
 {
     cItemsFader fader;
     fader.Add(item("WIDE"));
+    fader.Add(nullptr);  // nothing to fade: no entry
     fader.Update(0.5f);
     fader.Add(item("SMALL"));
     fader.Add(item("WIDE"));
@@ -369,6 +370,24 @@ TEST_F(ItemFadersTest, PulseEdges)
             EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << name;
         }
         pulse.Finish();
+    }
+}
+
+// A first item shrunk to nothing gives no ratio to keep the layout by: the others keep their
+// distances instead of flying off to infinity.
+TEST_F(ItemFadersTest, PulseFromAShrunkFirstItem)
+{
+    item("WIDE")->SetScale({0, 0}, false, false);
+    cAnimateItems pulse(transform);
+    pulse.AddItem(item("WIDE"));
+    pulse.AddItem(item("SMALL"));
+    pulse.SetParams(2, 1, 1.5f, 1);
+    pulse.Start();
+    EXPECT_EQ(item("SMALL")->GetPosition().x - item("WIDE")->GetPosition().x, 40.0f);
+    pulse.Update(0.5f);
+    for (const char* name : {"WIDE", "SMALL"}) {
+        const aVector2 at = item(name)->GetPosition();
+        EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y)) << name;
     }
 }
 
