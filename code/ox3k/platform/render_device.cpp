@@ -50,6 +50,7 @@ void Texture::upload(int x, int y, int width, int height)
     const int bottom = static_cast<int>(std::min<i64>(static_cast<i64>(y) + std::max(height, 0), m_height));
     if (right <= left || bottom <= top) return;
     m_device->uploadTexture(*this, left, top, right - left, bottom - top);
+    ++m_uploadCount;
     // What the device holds outside the rectangle is unknown here, so only a whole upload can
     // make the texture opaque; any upload with a see-through pixel makes it not opaque.
     const bool whole = left == 0 && top == 0 && right == m_width && bottom == m_height;

@@ -410,6 +410,11 @@ TEST(NullRenderDevice, TexturesKeepTheirCpuCopies)
     std::memcpy(narrow->pixels() + 3 * narrow->pitch() + 8, &word, 2);
     wide->upload(1, 1, 1, 1);
     narrow->uploadAll();
+    // Uploads clipped to nothing are not sent, so not counted.
+    wide->upload(3, 0, 2, 2);
+    wide->upload(0, 0, 0, 2);
+    EXPECT_EQ(wide->uploadCount(), 1u);
+    EXPECT_EQ(narrow->uploadCount(), 1u);
     device->beginFrame(kBlack);
     const Vertex corners[4] = {{0, 0, 0, 0, 0xFFFFFFFF}, {3, 0, 1, 0, 0xFFFFFFFF}, {3, 2, 1, 1, 0xFFFFFFFF},
         {0, 2, 0, 1, 0xFFFFFFFF}};

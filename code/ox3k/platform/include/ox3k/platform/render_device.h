@@ -96,6 +96,9 @@ public:
     // Sends the rectangle of the CPU copy to the device (clipped to the texture).
     void upload(int x, int y, int width, int height);
     void uploadAll() { upload(0, 0, m_width, m_height); }
+    // The uploads sent to the device so far (clipped-away ones not counted): lets callers and
+    // tests see that a run of changes goes out as one upload.
+    u32 uploadCount() const { return m_uploadCount; }
 
     // The device's name for the texture (never 0), for the device that made it.
     TextureHandle handle() const { return m_handle; }
@@ -113,6 +116,7 @@ private:
     std::vector<u8> m_pixels;
     TextureHandle m_handle = 0;
     bool m_opaque = false;
+    u32 m_uploadCount = 0;
 };
 
 struct GpuInfo {
