@@ -1,0 +1,553 @@
+// The credits: the script read into a timeline of blocks (settings, labels, styles, trajectory
+// copies, elements, every bad line logged with its line number and skipped).
+#include "image_writer.h"
+#include "ox3k/app/a_engine.h"
+#include "ox3k/gfx/a_font.h"
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/gfx/a_trajectory.h"
+#include "ox3k/util/a_file.h"
+#include "pixel_font.h"
+#include "spygame/interface/credits_player.h"
+#include "spygame/interface/credits_script.h"
+#include "temp_dir.h"
+#include "test_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The definitions the tests' scripts share; [Main] comes last, so a test's commands start on
+// line kMainLine + 1.
+Lines header(const std::string& dir)
+{
+    return {
+        "; credits of a test",                 // 1
+        "[Loc]",                               // 2
+        "File = " + dir + "/credits.txt",      // 3
+        "[Fonts]",                             // 4
+        "pixel = " + dir + "/font/font.ini",   // 5
+        "[Trajectory]",                        // 6
+        "Class = Curve",                       // 7
+        "Name = up",                           // 8
+        "Vector = 100 800 100 -100",           // 9
+        "Speed = 100",                         // 10
+        "[Trajectory]",                        // 11
+        "Class = Position",                    // 12
+        "Name = still",                        // 13
+        "Position = 512 300",                  // 14
+        "FadeUpTime = 1",                      // 15
+        "FadeDnTime = 1",                      // 16
+        "PeriodShow = 2",                      // 17
+        "PeriodAfterDn = 0.5",                 // 18
+        "[Trajectory]",                        // 19
+        "Class = GhostCurve",                  // 20
+        "Name = ghost",                        // 21
+        "Vector = 0 900 0 -200",               // 22
+        "Speed = 50",                          // 23
+        "Interval = 12",                       // 24
+        "IntervalAsPix = 1",                   // 25
+        "[Style]",                             // 26
+        "Name = title",                        // 27
+        "Font = pixel",                        // 28
+        "Color = FF00FF00",                    // 29
+        "[Main]",                              // 30
+    };
+}
+constexpr int kMainLine = 30;
+
+std::string join(const Lines& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+class CreditsTest : public ::testing::Test {
+protected:
+    CreditsTest()
+    {
+        test.engine.openLog(dir / "test.log");
+        if (!test.startGraphics(1024, 768))
+            throw std::runtime_error("the graph server did not start");
+        test.engine.startResources();
+        game_testing::writePixelFont(dir / "font");
+        testing_support::writeFile(dir / "credits.txt",
+            "NAME = \"ox\"\nROLE = \"code\"\nTHANKS = \"thanks\"\nLONG = \"aaaa aaaa\"\n");
+        // A 6 x 10 picture in the group "Credits".
+        const std::vector<u32> pixels(6 * 10, 0xFFFF0000);
+        std::filesystem::create_directories(dir / "img");
+        testing_support::writeFile(dir / "img/logo.png", ox3k_tools::encodePng(6, 10, pixels.data()));
+        testing_support::writeFile(dir / "img/_images.list", "logo.png 8888 8888\n");
+        test.engine.images()->LoadList(dir / "img/_images.list", "Credits");
+        log();
+    }
+    ~CreditsTest() override
+    {
+        credits.reset();
+        file_closeArchives();
+    }
+
+    // Parses the shared header followed by the commands (line kMainLine + 1 on).
+    UCServer& parse(const Lines& main)
+    {
+        Lines lines = header(dir.path());
+        lines.insert(lines.end(), main.begin(), main.end());
+        testing_support::writeFile(dir / "credits.ini", join(lines));
+        credits = std::make_unique<UCServer>(dir / "credits.ini", *test.engine.images(), test.engine.locale());
+        return *credits;
+    }
+    // The log lines written since the last call.
+    Lines log() { return testing_support::newLogMessages(dir / "test.log", m_seen); }
+    std::string skipped(int line, const std::string& what) const
+    {
+        return "UC: '" + dir / "credits.ini" + "' line " + std::to_string(line) + " skipped: " + what;
+    }
+    const UC::Block& block(std::size_t i) const { return *credits->GetBlocks().at(i); }
+    const UC::ElementText& text(std::size_t b, std::size_t e = 0) const
+    {
+        return dynamic_cast<const UC::ElementText&>(*block(b).elements.at(e));
+    }
+
+    testing_support::TempDir dir;
+    testing_support::TestEngine test;
+    std::unique_ptr<UCServer> credits;
+
+private:
+    std::size_t m_seen = 0;
+};
+
+TEST_F(CreditsTest, TheDefinitionsAreReadWithTheirKeysAndDefaults)
+{
+    UCServer& server = parse({});
+    EXPECT_EQ(log(), Lines{});
+    EXPECT_TRUE(server.GetBlocks().empty());
+    ASSERT_NE(server.GetFont("pixel"), nullptr);
+    EXPECT_EQ(server.GetFont("pixel")->getFontHeight(), 4);
+    EXPECT_TRUE(server.HasStyle("title"));
+
+    const auto* up = dynamic_cast<const UC::TrCurve*>(server.GetTrajectory("up"));
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(dynamic_cast<const UC::TrGhostCurve*>(up), nullptr);
+    EXPECT_EQ(up->path.getType(), aTrajectory::Polyline);
+    ASSERT_EQ(up->path.getNodesCount(), 2);
+    float x = 0, y = 0;
+    EXPECT_TRUE(up->path.getNode(1, &x, &y));
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, -100);
+    EXPECT_EQ(up->speed, 100);
+    EXPECT_EQ(up->interval, 1);
+    EXPECT_FALSE(up->intervalAsPix);
+
+    const auto* ghost = dynamic_cast<const UC::TrGhostCurve*>(server.GetTrajectory("ghost"));
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_EQ(ghost->speed, 50);
+    EXPECT_EQ(ghost->interval, 12);
+    EXPECT_TRUE(ghost->intervalAsPix);
+
+    const auto* still = dynamic_cast<const UC::TrPos*>(server.GetTrajectory("still"));
+    ASSERT_NE(still, nullptr);
+    EXPECT_EQ(still->posX, 512);
+    EXPECT_EQ(still->posY, 300);
+    EXPECT_EQ(still->fadeUpTime, 1);
+    EXPECT_EQ(still->periodShow, 2);
+    EXPECT_EQ(still->fadeDnTime, 1);
+    EXPECT_EQ(still->periodAfterDn, 0.5f);
+    EXPECT_EQ(server.GetCurrentTrajectory(), nullptr);
+}
+
+TEST_F(CreditsTest, TextsOutsideBlockSectionsMakeABlockEachWithTheSettingsInForce)
+{
+    UCServer& server = parse({
+        "Trajectory = up",
+        "Font = pixel",
+        "Text = NAME",
+        "StartTime = 2",
+        "AlignH = Left",
+        "Text = ROLE",
+        "Text = THANKS",
+        "StartTime = 0.5e0",
+        "AlignV = Bottom",
+        "Interval = 1.5",
+        "IntervalAsPix = 3",
+        "BlendMode = 257",
+        "Text = NAME",
+        "FogText = NAME",
+    });
+    EXPECT_EQ(log(), Lines{});
+    ASSERT_EQ(server.GetBlocks().size(), 4u);
+    struct Expected {
+        float startTime;
+        int alignH, alignV;
+        float interval;
+        int intervalAsPix, blendMode;
+        std::u16string text;
+    } const expected[] = {
+        {-1, 4, 4, 1, 0, 0, u"ox"},
+        {2, 0, 4, 1, 0, 0, u"code"},
+        {2, 0, 4, 1, 0, 0, u"thanks"},
+        {0.5f, 0, 3, 1.5f, 1, 257, u"ox"},
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const UC::Block& b = block(i);
+        EXPECT_EQ(b.settings.direction, 0);
+        EXPECT_EQ(b.settings.startTime, expected[i].startTime);
+        EXPECT_EQ(b.settings.alignH, expected[i].alignH);
+        EXPECT_EQ(b.settings.alignV, expected[i].alignV);
+        EXPECT_EQ(b.settings.interval, expected[i].interval);
+        EXPECT_EQ(b.settings.intervalAsPix, expected[i].intervalAsPix);
+        EXPECT_EQ(b.settings.blendMode, expected[i].blendMode);
+        EXPECT_EQ(b.settings.startLink, -1);
+        EXPECT_FALSE(b.running);
+        EXPECT_FALSE(b.finished);
+        EXPECT_EQ(b.delay, -1);
+        ASSERT_EQ(b.elements.size(), 1u);
+        EXPECT_EQ(text(i).GetText(), expected[i].text);
+        // Each block moves along its own copy.
+        ASSERT_NE(b.trajectory, nullptr);
+        EXPECT_NE(b.trajectory.get(), server.GetTrajectory("up"));
+    }
+}
+
+TEST_F(CreditsTest, BlockSectionsGatherTheirElementsAndAnEmptyCloseChangesNothing)
+{
+    UCServer& server = parse({
+        "Trajectory = up",
+        "Font = pixel",
+        "BlockHor",
+        "Text = NAME",
+        "Image = logo",
+        "BlockEnd",
+        "BlockEnd",
+        "BlockVert",
+        "BlockVert",
+        "Text = ROLE",
+        "Text = THANKS",
+        "Text = NAME",
+        "BlockEnd",
+        "Text = ROLE",
+    });
+    EXPECT_EQ(log(), Lines{"aImageManager. Cannot find image: logo"});
+    ASSERT_EQ(server.GetBlocks().size(), 3u);
+    EXPECT_EQ(block(0).settings.direction, 1);
+    EXPECT_EQ(block(0).elements.size(), 2u);
+    EXPECT_EQ(block(1).settings.direction, 0);
+    EXPECT_EQ(block(1).elements.size(), 3u);
+    EXPECT_EQ(block(2).elements.size(), 1u);
+}
+
+TEST_F(CreditsTest, ElementsReadTheirPropertiesAndStylesApplyInKeyOrder)
+{
+    UCServer& server = parse({
+        "Trajectory = up",
+        "ImageGroup = Credits",
+        "Image = logo",
+        "Color = 80102030",
+        "Angle = 0.25",
+        "ImageSize = 2 0.5",
+        "Image = logo",
+        // The style's Font and Color both hold for the next text, Color over the one above.
+        "Style = title",
+        "FontSize = 2",
+        "Text = NAME",
+        "Nickname = anything",
+    });
+    EXPECT_EQ(log(), Lines{});
+    ASSERT_EQ(server.GetBlocks().size(), 3u);
+    const auto& plain = dynamic_cast<const UC::ElementImage&>(*block(0).elements.at(0));
+    EXPECT_NE(plain.GetImage(), nullptr);
+    EXPECT_EQ(plain.GetColor(), 0xFFFFFFFFu);
+    EXPECT_EQ(plain.GetAngle(), 0);
+    EXPECT_EQ(plain.scaleX, 1);
+    EXPECT_EQ(plain.GetWidth(), 6);
+    EXPECT_EQ(plain.GetHeight(), 10);
+    const auto& styled = dynamic_cast<const UC::ElementImage&>(*block(1).elements.at(0));
+    EXPECT_EQ(styled.GetColor(), 0x80102030u);
+    EXPECT_EQ(styled.GetAngle(), 0.25f);
+    EXPECT_EQ(styled.scaleX, 2);
+    EXPECT_EQ(styled.scaleY, 0.5f);
+    // Sizes are the image's own, unscaled.
+    EXPECT_EQ(styled.GetWidth(), 6);
+    const UC::ElementText& title = text(2);
+    EXPECT_EQ(title.GetColor(), 0xFF00FF00u);
+    EXPECT_EQ(title.GetFont(), server.GetFont("pixel"));
+    EXPECT_EQ(title.fontSize, 2);
+    // "ox" at scale 2: two 3-wide glyphs and a pixel between them, all doubled.
+    EXPECT_EQ(title.GetWidth(), 14);
+    EXPECT_EQ(title.GetHeight(), 8);
+    EXPECT_EQ(server.GetProperties().at("Nickname"), "anything");
+}
+
+TEST_F(CreditsTest, ADottedLineChangesTheCurrentCopyOnlyAndTheNextTrajectoryStartsFromThePrototype)
+{
+    UCServer& server = parse({
+        "Font = pixel",
+        "Trajectory = up",
+        "up.Speed = 40",
+        "any.Interval = 2",
+        "x.Vector = 0 0 10 10",
+        "Text = NAME",
+        "Trajectory = up",
+        "Text = ROLE",
+        "Trajectory = still",
+        "still.PeriodShow = 5",
+        "still.Position = 1 2",
+        "Text = THANKS",
+    });
+    EXPECT_EQ(log(), Lines{});
+    ASSERT_EQ(server.GetBlocks().size(), 3u);
+    const auto& changed = dynamic_cast<const UC::TrCurve&>(*block(0).trajectory);
+    EXPECT_EQ(changed.speed, 40);
+    EXPECT_EQ(changed.interval, 2);
+    float x = 0, y = 0;
+    ASSERT_TRUE(changed.path.getNode(1, &x, &y));
+    EXPECT_EQ(x, 10);
+    // The path kept its type.
+    EXPECT_EQ(changed.path.getType(), aTrajectory::Polyline);
+    EXPECT_EQ(dynamic_cast<const UC::TrCurve&>(*block(1).trajectory).speed, 100);
+    EXPECT_EQ(dynamic_cast<const UC::TrCurve*>(server.GetTrajectory("up"))->speed, 100);
+    const auto& still = dynamic_cast<const UC::TrPos&>(*block(2).trajectory);
+    EXPECT_EQ(still.periodShow, 5);
+    EXPECT_EQ(still.posX, 1);
+    EXPECT_EQ(still.posY, 2);
+    EXPECT_EQ(still.fadeUpTime, 1);
+}
+
+TEST_F(CreditsTest, StartFromLabelLinksTheLabelledBlockToTheNextBlockClosed)
+{
+    UCServer& server = parse({
+        "Trajectory = up",
+        "Font = pixel",
+        "Text = NAME",
+        "Label = group",
+        "BlockVert",
+        "Text = ROLE",
+        "Text = THANKS",
+        "BlockEnd",
+        "Text = NAME",
+        "StartFromLabel = group",
+        "Text = ROLE",
+    });
+    EXPECT_EQ(log(), Lines{});
+    ASSERT_EQ(server.GetBlocks().size(), 4u);
+    EXPECT_EQ(server.GetLabels().at("group"), 1);
+    EXPECT_EQ(block(0).settings.startLink, -1);
+    EXPECT_EQ(block(1).settings.startLink, 3);
+    EXPECT_EQ(block(2).settings.startLink, -1);
+    EXPECT_EQ(block(3).settings.startLink, -1);
+}
+
+// A label names the position of the next block: used before that block has closed, it names
+// nothing yet and must not be written past the timeline.
+TEST_F(CreditsTest, StartFromLabelBeforeItsBlockHasClosedIsLoggedAsAMissingLabelAndIgnored)
+{
+    UCServer& server = parse({
+        "Trajectory = up",           // 31
+        "Font = pixel",              // 32
+        "Text = NAME",               // 33
+        "Label = next",              // 34
+        "StartFromLabel = next",     // 35
+        "Text = ROLE",               // 36
+        "StartFromLabel = nowhere",  // 37
+        "Label = end",               // 38
+        "StartFromLabel = end",      // 39
+    });
+    EXPECT_EQ(log(), (Lines{
+                         "UC: label 'next' not found!",
+                         skipped(35, "label 'next' names no block before this line"),
+                         "UC: label 'nowhere' not found!",
+                         skipped(37, "label 'nowhere' names no block before this line"),
+                         "UC: label 'end' not found!",
+                         skipped(39, "label 'end' names no block before this line"),
+                     }));
+    ASSERT_EQ(server.GetBlocks().size(), 2u);
+    EXPECT_EQ(block(0).settings.startLink, -1);
+    EXPECT_EQ(block(1).settings.startLink, -1);
+    EXPECT_EQ(server.GetLabels().at("end"), 2);
+}
+
+// Each bad line of [Main] is logged with its line and skipped: the settings and elements keep
+// what the good lines gave them, and the rest of the script still builds.
+TEST_F(CreditsTest, EveryMalformedCommandIsLoggedWithItsLineAndSkipped)
+{
+    struct Case {
+        std::string line;
+        Lines logged;  // before the "skipped" line, when the command has a line of its own
+        std::string what;
+    } const cases[] = {
+        {"StartTime = soon", {}, "StartTime expects a number"},
+        {"StartTime = nan", {}, "StartTime expects a number"},
+        {"Interval = ", {}, "Interval expects a number"},
+        {"Interval = 1e30", {}, "Interval expects a number"},
+        {"IntervalAsPix = yes", {}, "IntervalAsPix expects an integer"},
+        {"BlendMode = 99999999999", {}, "BlendMode expects an integer"},
+        {"Color = purple", {}, "Color expects a hexadecimal ARGB colour"},
+        {"Color = 1FFFFFFFF", {}, "Color expects a hexadecimal ARGB colour"},
+        {"Angle = left", {}, "Angle expects a number"},
+        {"FontSize = big", {}, "FontSize expects a number"},
+        {"ImageSize = 2", {}, "ImageSize expects two numbers"},
+        {"Image = ", {}, "Image needs a name"},
+        {"Text = ", {}, "Text needs a name"},
+        {"Label = ", {}, "Label needs a name"},
+        {"Style = bold", {"UC: style 'bold' not found!"}, "style 'bold' is not defined"},
+        {"up.Speed = fast", {}, "'fast' is no value for the trajectory's Speed"},
+        {"up.Vector = 1 2 3", {}, "'1 2 3' is no value for the trajectory's Vector"},
+        {"up.Colour = 1", {}, "the current trajectory has no key 'Colour'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        UCServer& server = parse({
+            "Trajectory = up",  // 31
+            "Font = pixel",     // 32
+            "Color = FF0000FF", // 33
+            "FontSize = 1",     // 34
+            c.line,             // 35
+            "Text = NAME",      // 36
+        });
+        Lines expected = c.logged;
+        expected.push_back(skipped(kMainLine + 5, c.what));
+        EXPECT_EQ(log(), expected);
+        const UC::BlockSettings defaults;
+        ASSERT_EQ(server.GetBlocks().size(), 1u);
+        EXPECT_EQ(block(0).settings.startTime, defaults.startTime);
+        EXPECT_EQ(block(0).settings.interval, defaults.interval);
+        EXPECT_EQ(block(0).settings.intervalAsPix, defaults.intervalAsPix);
+        EXPECT_EQ(block(0).settings.blendMode, defaults.blendMode);
+        EXPECT_EQ(text(0).GetColor(), 0xFF0000FFu);
+        EXPECT_EQ(text(0).fontSize, 1);
+        EXPECT_EQ(dynamic_cast<const UC::TrCurve&>(*block(0).trajectory).speed, 100);
+        EXPECT_EQ(dynamic_cast<const UC::TrCurve&>(*block(0).trajectory).path.getNodesCount(), 2);
+    }
+}
+
+TEST_F(CreditsTest, ElementsThatCannotPlayAreLoggedWithTheirLinesAndTheRestPlays)
+{
+    UCServer& server = parse({
+        "Font = pixel",           // 31
+        "Text = NAME",            // 32: no trajectory yet
+        "Speed.Speed = 3",        // 33: no trajectory to change
+        "Trajectory = down",      // 34
+        "Text = ROLE",            // 35: no trajectory again
+        "Trajectory = up",        // 36
+        "Font = serif",           // 37
+        "Text = THANKS",          // 38: no such font
+        "Font = pixel",           // 39
+        "Text = LONG",            // 40
+        "Style = loop",           // 41
+    });
+    EXPECT_EQ(log(), (Lines{
+                         skipped(32, "a block of 1 element(s) has no Trajectory"),
+                         skipped(33, "'Speed.Speed' comes before any Trajectory"),
+                         "UC: trajectory 'down' not found!",
+                         skipped(34, "trajectory 'down' is not defined"),
+                         skipped(35, "a block of 1 element(s) has no Trajectory"),
+                         skipped(38, "text 'THANKS' needs a Font of [Fonts]"),
+                         "UC: style 'loop' not found!",
+                         skipped(41, "style 'loop' is not defined"),
+                     }));
+    ASSERT_EQ(server.GetBlocks().size(), 1u);
+    EXPECT_EQ(text(0).GetText(), u"aaaa aaaa");
+}
+
+TEST_F(CreditsTest, BadDefinitionsAreLoggedWithTheirLinesAndTheirSectionsSkipped)
+{
+    testing_support::writeFile(dir / "rise.traj", "");
+    {
+        const std::vector<u8> bytes = a_trajectory_file_bytes(aTrajectory::Polyline, false,
+            {{0, 700, aTrajectory::Anchor, 0}, {0, 350, aTrajectory::Anchor, 0}, {0, 0, aTrajectory::Anchor, 0}});
+        testing_support::writeFile(dir / "rise.traj", std::string(bytes.begin(), bytes.end()));
+    }
+    const std::string ini = join({
+        "[Fonts]",                                  // 1
+        "broken =",                                 // 2
+        "[Trajectory]",                             // 3
+        "Class = Spiral",                           // 4
+        "Name = spin",                              // 5
+        "[Trajectory]",                             // 6
+        "Class = Curve",                            // 7
+        "[Trajectory]",                             // 8
+        "Class = Curve",                            // 9
+        "Name = bent",                              // 10
+        "Vector = 1 2 three 4",                     // 11
+        "Interval = wide",                          // 12
+        "[Trajectory]",                             // 13
+        "Class = Curve",                            // 14
+        "Name = rise",                              // 15
+        "Curve = " + dir / "rise.traj",             // 16
+        "Speed = 10",                               // 17
+        "[Trajectory]",                             // 18
+        "Class = GhostCurve",                       // 19
+        "Name = lost",                              // 20
+        "Curve = " + dir / "lost.traj",             // 21
+        "Speed = 10",                               // 22
+        "[Trajectory]",                             // 23
+        "Class = Position",                         // 24
+        "Name = here",                              // 25
+        "Position = 5",                             // 26
+        "FadeUpTime = 1",                           // 27
+        "[Style]",                                  // 28
+        "Font = pixel",                             // 29
+        "",                                         // 30
+        "[Style]\r\nName = crlf\r\nColor = 1\r",  // 31-33
+    }) + "[Main]\n";
+    testing_support::writeFile(dir / "credits.ini", ini);
+    const UCServer server(dir / "credits.ini", *test.engine.images(), test.engine.locale());
+    const std::string where = "'" + dir / "credits.ini" + "'";
+    const auto bad = [&](int line, const std::string& what) { return "UC: " + where + " line " + std::to_string(line) + " skipped: " + what; };
+    EXPECT_EQ(log(), (Lines{
+                         "aOptionsFile. Cannot find section: [Loc]",
+                         bad(2, "font 'broken' needs a font description"),
+                         bad(4, "trajectory 'spin' needs a Class of Curve, GhostCurve or Position"),
+                         bad(6, "a [Trajectory] needs a Name"),
+                         bad(11, "Vector expects four integers x1 y1 x2 y2"),
+                         "aOptionsFile. Cannot find key \"Speed\" in current section!",
+                         bad(12, "Interval expects a number"),
+                         "file_readFullAndMalloc. Error open file: " + dir / "lost.traj",
+                         "UC::TrCurve: trajectory '" + dir / "lost.traj" + "' not found!",
+                         bad(26, "Position expects two numbers x y"),
+                         "aOptionsFile. Cannot find key \"FadeDnTime\" in current section!",
+                         "aOptionsFile. Cannot find key \"PeriodShow\" in current section!",
+                         "aOptionsFile. Cannot find key \"PeriodAfterDn\" in current section!",
+                         bad(28, "a [Style] needs a Name"),
+                     }));
+    EXPECT_EQ(server.GetTrajectory("spin"), nullptr);
+    const auto* bent = dynamic_cast<const UC::TrCurve*>(server.GetTrajectory("bent"));
+    ASSERT_NE(bent, nullptr);
+    EXPECT_EQ(bent->path.getNodesCount(), 0);
+    EXPECT_EQ(bent->speed, 0);
+    EXPECT_EQ(bent->interval, 1);
+    const auto* rise = dynamic_cast<const UC::TrCurve*>(server.GetTrajectory("rise"));
+    ASSERT_NE(rise, nullptr);
+    EXPECT_EQ(rise->path.getNodesCount(), 3);
+    EXPECT_EQ(rise->speed, 10);
+    ASSERT_NE(server.GetTrajectory("lost"), nullptr);
+    const auto* here = dynamic_cast<const UC::TrPos*>(server.GetTrajectory("here"));
+    ASSERT_NE(here, nullptr);
+    EXPECT_EQ(here->fadeUpTime, 1);
+    EXPECT_EQ(here->posX, 0);
+    EXPECT_TRUE(server.HasStyle("crlf"));
+}
+
+TEST_F(CreditsTest, AStyleThatAppliesItselfIsStoppedAndLogged)
+{
+    Lines lines = header(dir.path());
+    lines.insert(lines.end() - 1, {"[Style]", "Name = again", "Style = again", "FontSize = 3"});  // 30-33
+    lines.insert(lines.end(), {"Trajectory = up", "Font = pixel", "Style = again", "Text = NAME"});  // 35-38
+    testing_support::writeFile(dir / "credits.ini", join(lines));
+    credits = std::make_unique<UCServer>(dir / "credits.ini", *test.engine.images(), test.engine.locale());
+    EXPECT_EQ(log(), Lines{skipped(32, "style 'again' applies itself")});
+    ASSERT_EQ(credits->GetBlocks().size(), 1u);
+    EXPECT_EQ(text(0).fontSize, 3);
+}
+
+} // namespace
