@@ -1,6 +1,7 @@
 // Fuzzes the credits script reader from bytes in memory, with a font, a text table and a curve
 // file to name (through the "fuzz:" alias), then checks the timeline's shape and plays it.
 #include "null_graph_server.h"
+#include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gfx/a_trajectory.h"
 #include "ox3k/util/a_file_server.h"
@@ -93,5 +94,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const auto& [name, index] : credits.GetLabels())
         check(index >= 0 && index <= static_cast<int>(blocks.size()));
+
+    // Played twice, at a fixed frame time and at frames of no time, and drawn now and then.
+    aGraphServer& graph = nullGraphServer();
+    for (int round = 0; round < 2; ++round) {
+        credits.Start();
+        for (int frame = 0; frame < 300; ++frame) {
+            const bool idle = credits.Update(round == 0 ? 0.05f : 0.0f);
+            for (const auto& block : blocks) {
+                check(!(block->running && block->finished));
+                check(!block->running || block->trajectory != nullptr);
+            }
+            if (frame % 50 == 0 && graph.beginScene()) {
+                const auto blend = graph.getBlendMode();
+                credits.Render();
+                check(graph.getBlendMode() == blend);
+                graph.endScene();
+            }
+            if (idle && round == 1)
+                break;
+        }
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 // The credits: the script read into a timeline of blocks (settings, labels, styles, trajectory
-// copies, elements, every bad line logged with its line number and skipped).
+// copies, elements, every bad line logged with its line number and skipped), and the timeline
+// played at fixed frame times (chaining, fades, curves, alignment).
 #include "image_writer.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_font.h"
@@ -548,6 +549,259 @@ TEST_F(CreditsTest, AStyleThatAppliesItselfIsStoppedAndLogged)
     EXPECT_EQ(log(), Lines{skipped(32, "style 'again' applies itself")});
     ASSERT_EQ(credits->GetBlocks().size(), 1u);
     EXPECT_EQ(text(0).fontSize, 3);
+}
+
+// ----- playing --------------------------------------------------------------------------------
+
+u32 alphaOf(const UC::ElementBase& element) { return element.color >> 24; }
+
+// A fixed-place block: fully shown 1 second after its start, fading out from second 3, finished
+// (and letting the next block start) at second 4.5.
+TEST_F(CreditsTest, AFixedPlaceBlockFadesInShowsFadesOutAndFinishesOnTime)
+{
+    UCServer& server = parse({"Trajectory = still", "Font = pixel", "Text = NAME"});
+    struct Frame {
+        float time;
+        int flags;
+        u32 alpha;
+    } const frames[] = {
+        {0.25f, UC::kBusy, 63}, {0.5f, UC::kBusy, 127}, {0.75f, UC::kBusy, 191}, {1.0f, UC::kBusy, 255},
+        {1.25f, UC::kBusy, 255}, {2.0f, UC::kBusy, 255}, {3.0f, UC::kBusy, 255}, {3.25f, UC::kBusy, 191},
+        {3.5f, UC::kBusy, 127}, {3.75f, UC::kBusy, 63}, {4.0f, UC::kBusy, 0}, {4.25f, UC::kBusy, 0},
+        {4.5f, UC::kFinished | UC::kNextMayStart, 0}, {4.75f, UC::kIdle, 0},
+    };
+    server.Start();
+    UC::Block& only = *server.GetBlocks().at(0);
+    EXPECT_TRUE(only.running);
+    float time = 0;
+    for (const Frame& frame : frames) {
+        int flags = 0;
+        while (time < frame.time) {
+            time += 0.25f;
+            flags = only.Update(0.25f);
+        }
+        SCOPED_TRACE(frame.time);
+        EXPECT_EQ(flags, frame.flags);
+        EXPECT_EQ(alphaOf(*only.elements[0]), frame.alpha);
+    }
+    EXPECT_TRUE(only.finished);
+    EXPECT_FALSE(only.running);
+}
+
+// No fade, show or pause time: every phase ends in the frame it starts, at any frame time,
+// without a division by zero; an empty or zero-length path ends in the first frame.
+TEST_F(CreditsTest, ZeroDurationsCompleteAtOnce)
+{
+    struct Case {
+        std::string trajectory;
+        float dt;
+        int frames;  // the frame that reports the end
+    } const cases[] = {
+        {"still", 0.25f, 4},
+        {"still", 0.0f, 4},
+        {"up", 0.25f, 1},
+        {"up", 0.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trajectory + " " + std::to_string(c.dt));
+        UCServer& server = parse({"Trajectory = " + c.trajectory, "still.FadeUpTime = 0", "still.FadeDnTime = 0",
+            "still.PeriodShow = 0", "still.PeriodAfterDn = 0", "up.Vector = 5 5 5 5", "Font = pixel", "Text = NAME"});
+        server.Start();
+        int frame = 0;
+        int flags = 0;
+        while (!(flags & UC::kFinished) && frame < 10) {
+            flags = server.GetBlocks()[0]->Update(c.dt);
+            ++frame;
+            EXPECT_LE(alphaOf(*server.GetBlocks()[0]->elements[0]), 255u);
+        }
+        EXPECT_EQ(frame, c.frames);
+        EXPECT_TRUE(server.Update(c.dt));
+    }
+}
+
+TEST_F(CreditsTest, AFadingCurveFadesInOverTheBottomBandAndOutOverTheTop)
+{
+    struct Case {
+        float y;
+        float factor;
+    } const factors[] = {
+        {800, 0}, {731, 0}, {730, 0}, {649, 0.5f}, {568, 1}, {300, 1}, {50, 1}, {0, 0.5f}, {-50, 0}, {-400, 0},
+    };
+    for (const Case& c : factors)
+        EXPECT_FLOAT_EQ(UC::GhostAlphaFactor(c.y), c.factor) << c.y;
+
+    // A line's alpha is that of the place it leaves in the frame.
+    struct Line {
+        int y;
+        u32 alpha;
+    } const lines[] = {{649, 127}, {0, 127}, {800, 0}, {300, 255}};
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.y);
+        UCServer& server = parse({"Trajectory = ghost", "ghost.Vector = 0 " + std::to_string(line.y) + " 0 -900",
+            "Font = pixel", "Color = FF80C0E0", "Text = NAME"});
+        server.Start();
+        server.Update(0.02f);
+        const UC::ElementBase& element = *server.GetBlocks()[0]->elements[0];
+        EXPECT_EQ(alphaOf(element), line.alpha);
+        EXPECT_EQ(element.color & 0xFFFFFF, 0x80C0E0u);
+        EXPECT_EQ(element.GetColor(), 0xFF80C0E0u);
+    }
+}
+
+// A curve lets the next block follow once it has risen by its own height scaled (or padded) by
+// the interval, and moves on to the end of its path.
+TEST_F(CreditsTest, ACurveLetsTheNextBlockFollowAfterItsOwnHeightAndEndsWithItsPath)
+{
+    struct Case {
+        std::string spacing;
+        float risen;  // where the next block may start: the block is 4 pixels high
+    } const cases[] = {{"up.Interval = 1", 4}, {"up.Interval = 2.5", 10}, {"up.IntervalAsPix = 1", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        UCServer& server = parse({"Trajectory = up", "up.Speed = 1", "up.Vector = 0 100 0 80", c.spacing, "Font = pixel",
+            "Text = NAME", "Text = ROLE"});
+        server.Start();
+        UC::Block& first = *server.GetBlocks()[0];
+        float risen = 0;
+        int flags = 0;
+        while (!(flags & UC::kNextMayStart) && risen < 30) {
+            flags = first.Update(1);
+            risen += 1;
+        }
+        EXPECT_EQ(risen, c.risen);
+        EXPECT_EQ(first.totalHeight, 4);
+        EXPECT_EQ(first.elements[0]->y, 100 - c.risen - 2);
+        EXPECT_EQ(first.Update(1), UC::kBusy);
+        risen += 1;
+        while (!(flags & UC::kFinished) && risen < 30) {
+            flags = first.Update(1);
+            risen += 1;
+        }
+        EXPECT_EQ(flags, UC::kFinished);
+        EXPECT_EQ(risen, 20);
+    }
+}
+
+TEST_F(CreditsTest, ElementsArePlacedAroundTheTrajectoryPointByTheBlocksAlignment)
+{
+    // "ox" is 7 x 4 and "code" 15 x 4 in the pixel font; the block stands at (512, 300).
+    struct Case {
+        std::vector<std::string> settings;
+        int width, height;
+        float x0, y0, x1, y1;
+    } const cases[] = {
+        {{"BlockVert"}, 15, 8, 509, 296, 505, 300},
+        {{"AlignH = Right", "AlignV = Bottom", "Interval = 1.5", "BlockVert"}, 15, 10, 505, 290, 497, 296},
+        {{"AlignH = Left", "AlignV = Top", "IntervalAsPix = 1", "Interval = 3", "BlockVert"}, 15, 11, 512, 300, 512, 307},
+        {{"BlockHor"}, 22, 4, 501, 298, 508, 298},
+        {{"AlignH = Right", "AlignV = Bottom", "IntervalAsPix = 1", "Interval = 5", "BlockHor"}, 27, 4, 485, 296, 497, 296},
+        {{"AlignH = Left", "AlignV = Top", "Interval = 2", "BlockHor"}, 29, 4, 512, 300, 526, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings.back() + " " + c.settings.front());
+        Lines main = {"Trajectory = still", "Font = pixel"};
+        main.insert(main.end(), c.settings.begin(), c.settings.end());
+        main.insert(main.end(), {"Text = NAME", "Text = ROLE", "BlockEnd"});
+        UCServer& server = parse(main);
+        ASSERT_EQ(server.GetBlocks().size(), 1u);
+        server.Start();
+        server.Update(0.1f);
+        const UC::Block& b = block(0);
+        EXPECT_EQ(b.totalWidth, c.width);
+        EXPECT_EQ(b.totalHeight, c.height);
+        EXPECT_EQ(b.elements[0]->x, c.x0);
+        EXPECT_EQ(b.elements[0]->y, c.y0);
+        EXPECT_EQ(b.elements[1]->x, c.x1);
+        EXPECT_EQ(b.elements[1]->y, c.y1);
+    }
+}
+
+// Fixed-place blocks of 4 frames each at 0.5 seconds a frame: A; B after it; C together with
+// B (start time 0); D together with C but 3 seconds late (start time 3); E when D's delay is
+// over (start time 0).
+TEST_F(CreditsTest, BlocksStartAfterTheirPredecessorTogetherWithItOrAfterTheirDelay)
+{
+    UCServer& server = parse({
+        "Trajectory = still", "still.FadeUpTime = 0.5", "still.PeriodShow = 0.5", "still.FadeDnTime = 0.5",
+        "still.PeriodAfterDn = 0", "Font = pixel",
+        "Text = NAME",  // A
+        "Text = ROLE",  // B
+        "StartTime = 0", "Text = THANKS",  // C
+        "StartTime = 3", "Text = NAME",    // D
+        "StartTime = 0", "Text = ROLE",    // E
+    });
+    ASSERT_EQ(server.GetBlocks().size(), 5u);
+    const auto running = [&] {
+        std::string names;
+        for (std::size_t i = 0; i < 5; ++i)
+            names += block(i).running ? std::string(1, static_cast<char>('A' + i)) : "";
+        return names;
+    };
+    struct Frame {
+        const char* running;
+        bool idle;
+    } const frames[] = {
+        {"A", false}, {"A", false}, {"A", false}, {"BCD", false},  // A's last frame starts and moves B
+        {"BCD", false}, {"BCD", false}, {"D", false},              // B and C end; D counts down
+        {"D", false}, {"DE", false},                               // D's delay runs out: E starts
+        {"DE", false}, {"DE", false}, {"D", false}, {"", true}, {"", true},
+    };
+    server.Start();
+    EXPECT_EQ(running(), "A");
+    EXPECT_EQ(block(0).delay, -1);
+    for (std::size_t f = 0; f < std::size(frames); ++f) {
+        SCOPED_TRACE(f + 1);
+        EXPECT_EQ(server.Update(0.5f), frames[f].idle);
+        EXPECT_EQ(running(), frames[f].running);
+    }
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_TRUE(block(i).finished) << i;
+
+    // Played again from the start.
+    server.Start();
+    EXPECT_EQ(running(), "A");
+    EXPECT_FALSE(block(4).finished);
+}
+
+TEST_F(CreditsTest, ALabelledBlockStartsTheBlockNamedByStartFromLabelWithIt)
+{
+    UCServer& server = parse({
+        "Trajectory = still", "Font = pixel",
+        "Label = pair", "Text = NAME",  // 0
+        "Text = ROLE",                  // 1: after 0
+        "StartFromLabel = pair",
+        "Text = THANKS",                // 2: with 0
+    });
+    ASSERT_EQ(block(0).settings.startLink, 2);
+    server.Start();
+    EXPECT_TRUE(block(0).running);
+    EXPECT_FALSE(block(1).running);
+    EXPECT_TRUE(block(2).running);
+}
+
+// The frame in which the last moving block ends counts as idle, even with blocks after it that
+// nothing started; blocks never started are not drawn.
+TEST_F(CreditsTest, UpdateIsIdleOnceNothingMovesEvenWithBlocksNeverStarted)
+{
+    UCServer& server = parse({
+        "Trajectory = still", "still.PeriodShow = 0", "still.FadeUpTime = 0", "still.FadeDnTime = 0",
+        "still.PeriodAfterDn = 0", "Font = pixel",
+        "Label = first", "Text = NAME",
+        "StartFromLabel = first", "Text = ROLE",
+        "Trajectory = up", "up.Vector = 0 0 0 -1", "Text = THANKS",
+    });
+    ASSERT_EQ(server.GetBlocks().size(), 3u);
+    server.Start();
+    // Block 0 starts block 1 with it; the third waits for the second's signal, which comes
+    // only at its end: the frame of the end is idle.
+    bool idle = false;
+    int frames = 0;
+    while (!idle && frames < 10) {
+        idle = server.Update(0.1f);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 4);
+    EXPECT_TRUE(block(1).finished);
 }
 
 } // namespace

@@ -18,6 +18,22 @@ constexpr float kBottomBandHeight = 162; // from 568 to 730
 constexpr float kTopBandEnd = 50;        // above: fading out
 constexpr float kTopBandHeight = 100;    // to 0 at -50
 
+// Sizes and gaps are kept within a million pixels, far off any screen, so that sums of them
+// stay inside an int whatever the script scales.
+constexpr float kLargestSize = 1e6f;
+
+int ToPixels(float value)
+{
+    if (!(value == value))
+        return 0;
+    return static_cast<int>(std::clamp(value, -kLargestSize, kLargestSize));
+}
+
+int ClampTotal(long long total)
+{
+    return static_cast<int>(std::clamp<long long>(total, -1000000000LL, 1000000000LL));
+}
+
 } // namespace
 
 float GhostAlphaFactor(float y)
@@ -43,7 +59,7 @@ u32 ScaleAlpha(u32 argb, float factor)
 
 void ElementImage::GetSize(float& width, float& height) const
 {
-    width = m_image ? static_cast<float>(m_image->width()) : 0;
+    width = m_image ? static_cast<float>(m_image->width()) : 0;  // never scaled
     height = m_image ? static_cast<float>(m_image->height()) : 0;
 }
 
@@ -62,8 +78,8 @@ void ElementText::GetSize(float& width, float& height) const
         return;
     m_font->setScale(fontSize);
     const aVector2 size = m_font->getTextSize(std::u16string_view(m_text));
-    width = std::trunc(size.x);
-    height = std::trunc(size.y);
+    width = static_cast<float>(ToPixels(size.x));
+    height = static_cast<float>(ToPixels(size.y));
 }
 
 void ElementText::Draw() const
@@ -175,4 +191,181 @@ int TrPos::Update(float dt)
 
 u32 TrPos::TransformColor(u32 argb) const { return ScaleAlpha(argb, alphaFactor); }
 
+// ----- blocks -------------------------------------------------------------------------------
+
+void Block::Reset()
+{
+    running = false;
+    finished = false;
+    placed = false;
+}
+
+void Block::Start()
+{
+    if (running || finished)
+        return;
+    delay = settings.startTime;
+    running = true;
+    placed = false;
+    if (trajectory)
+        trajectory->Start();
+    for (auto element = elements.rbegin(); element != elements.rend(); ++element)
+        (*element)->OnStart();
+}
+
+int Block::Gap(int size) const
+{
+    if (settings.intervalAsPix)
+        return ToPixels(settings.interval);
+    return ToPixels((settings.interval - 1) * static_cast<float>(size));
+}
+
+int Block::Update(float dt)
+{
+    if (!running)
+        return kIdle;
+    if (delay > 0) {
+        delay -= dt;
+        if (delay <= 0) {
+            delay = 0;
+            return kDelayOver;
+        }
+        return kBusy;
+    }
+    const bool horizontal = settings.direction == 1;
+    long long width = 0, height = 0;
+    int gap = 0;
+    for (const auto& element : elements) {
+        element->Update(dt);
+        const int w = element->GetWidth(), h = element->GetHeight();
+        if (horizontal) {
+            width += gap + w;
+            gap = Gap(w);
+            height = std::max<long long>(height, h);
+        } else {
+            height += gap + h;
+            gap = Gap(h);
+            width = std::max<long long>(width, w);
+        }
+    }
+    totalWidth = ClampTotal(width);
+    totalHeight = ClampTotal(height);
+
+    // A block closed by the script always has a trajectory; one made otherwise just ends.
+    const int flags = trajectory ? (trajectory->SetBlockSize(totalWidth, totalHeight), trajectory->Update(dt)) : kFinished;
+    float x = 0, y = 0;
+    if (trajectory) {
+        for (const auto& element : elements) {
+            element->SetColor(trajectory->TransformColor(element->GetColor()));
+            element->SetAngle(trajectory->TransformAngle(element->GetAngle()));
+            float w = 0, h = 0;
+            element->GetSize(w, h);
+            trajectory->TransformSize(w, h);
+            element->SetSize(w, h);
+        }
+        trajectory->GetPosition(x, y);
+    }
+
+    if (horizontal) {
+        if (settings.alignH == AlignRight)
+            x -= static_cast<float>(totalWidth);
+        else if (settings.alignH == AlignCentre)
+            x -= static_cast<float>(totalWidth / 2);
+        for (const auto& element : elements) {
+            const int w = element->GetWidth(), h = element->GetHeight();
+            const int up = settings.alignV == AlignBottom ? h : settings.alignV == AlignCentre ? h / 2 : 0;
+            element->SetPosition(x, y - static_cast<float>(up));
+            x += static_cast<float>(w + Gap(w));
+        }
+    } else {
+        if (settings.alignV == AlignBottom)
+            y -= static_cast<float>(totalHeight);
+        else if (settings.alignV == AlignCentre)
+            y -= static_cast<float>(totalHeight / 2);
+        for (const auto& element : elements) {
+            const int w = element->GetWidth(), h = element->GetHeight();
+            const int left = settings.alignH == AlignRight ? w : settings.alignH == AlignCentre ? w / 2 : 0;
+            element->SetPosition(x - static_cast<float>(left), y);
+            y += static_cast<float>(h + Gap(h));
+        }
+    }
+    placed = true;
+    if (flags & kFinished) {
+        running = false;
+        finished = true;
+    }
+    return flags;
+}
+
+void Block::Render() const
+{
+    for (auto element = elements.rbegin(); element != elements.rend(); ++element)
+        (*element)->Draw();
+}
+
 } // namespace UC
+
+// ----- the server: playing ------------------------------------------------------------------
+
+void UCServer::Start()
+{
+    for (auto block = m_blocks.rbegin(); block != m_blocks.rend(); ++block)
+        (*block)->Reset();
+    StartChain(0);
+}
+
+void UCServer::StartChain(int index)
+{
+    const int count = static_cast<int>(m_blocks.size());
+    // Linked blocks start with the block that names them; links lead only forward, so the walk
+    // ends. Kept as a list rather than recursion: a long script cannot exhaust the stack.
+    std::vector<int> pending{index};
+    while (!pending.empty()) {
+        int i = pending.back();
+        pending.pop_back();
+        while (i >= 0 && i < count) {
+            UC::Block& block = *m_blocks[static_cast<std::size_t>(i)];
+            block.Start();
+            if (block.settings.startLink > i && block.settings.startLink < count)
+                pending.push_back(block.settings.startLink);
+            if (block.settings.startTime > 0 || i == count - 1)
+                break;
+            if (m_blocks[static_cast<std::size_t>(i) + 1]->settings.startTime < 0)
+                break;
+            ++i;
+        }
+    }
+}
+
+bool UCServer::Update(float dt)
+{
+    bool idle = true;
+    const std::size_t count = m_blocks.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const int flags = m_blocks[i]->Update(dt);
+        const bool hasNext = i + 1 < count;
+        if (flags & UC::kNextMayStart) {
+            if (hasNext)
+                StartChain(static_cast<int>(i) + 1);
+        } else if (flags & UC::kDelayOver) {
+            if (hasNext && m_blocks[i + 1]->settings.startTime >= 0)
+                StartChain(static_cast<int>(i) + 1);
+        } else if (flags & UC::kBusy) {
+            idle = false;
+        }
+    }
+    return idle;
+}
+
+void UCServer::Render()
+{
+    aGraphServer& graph = m_images.graphServer();
+    const aGraphServer::BlendMode remembered = graph.getBlendMode();
+    for (const auto& block : m_blocks) {
+        if (!block->running || !block->placed)
+            continue;
+        graph.setBlendMode(static_cast<aGraphServer::BlendMode>(block->settings.blendMode));
+        block->Render();
+    }
+    graph.setBlendMode(remembered);
+}
