@@ -1,6 +1,7 @@
 // The credits: the script read into a timeline of blocks (settings, labels, styles, trajectory
 // copies, elements, every bad line logged with its line number and skipped), and the timeline
-// played at fixed frame times (chaining, fades, curves, alignment).
+// played at fixed frame times (chaining, fades, curves, alignment); and the demo game's credits
+// read without a fault, played to their end, and drawn offscreen mid-scroll and read back.
 #include "image_writer.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_font.h"
@@ -8,7 +9,9 @@
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gfx/a_trajectory.h"
 #include "ox3k/util/a_file.h"
+#include "data_faults.h"
 #include "pixel_font.h"
+#include "play_screen.h"
 #include "spygame/interface/credits_player.h"
 #include "spygame/interface/credits_script.h"
 #include "temp_dir.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -802,6 +806,144 @@ TEST_F(CreditsTest, UpdateIsIdleOnceNothingMovesEvenWithBlocksNeverStarted)
     }
     EXPECT_EQ(frames, 4);
     EXPECT_TRUE(block(1).finished);
+}
+
+// ----- the demo game's credits ------------------------------------------------------------------
+
+// The game's home folder, filled by the cindrel_demo_data target.
+const std::string kHome = CINDREL_HOME;
+constexpr u32 kBackground = 0xFF000000;
+
+int red(u32 c) { return static_cast<int>(c >> 16 & 0xFF); }
+int green(u32 c) { return static_cast<int>(c >> 8 & 0xFF); }
+int blue(u32 c) { return static_cast<int>(c & 0xFF); }
+
+class DemoCreditsTest : public ::testing::Test {
+protected:
+    DemoCreditsTest()
+    {
+        test.engine.openLog(dir / "test.log");
+        if (!test.startGraphics(1024, 768))
+            throw std::runtime_error("the graph server did not start");
+        test.engine.startResources();
+        game_testing::loadPlayScreenResources(test.engine, kHome);
+        faults();
+        credits = std::make_unique<UCServer>("language:credits.ini", *test.engine.images(), test.engine.locale());
+    }
+    ~DemoCreditsTest() override
+    {
+        credits.reset();
+        if (test.graph().isInScene())
+            test.graph().endScene();
+        file_closeArchives();
+    }
+    Lines faults() { return game_testing::newDataFaults(dir / "test.log", m_seen); }
+
+    testing_support::TempDir dir;
+    testing_support::TestEngine test{testing_support::TestVideo::Offscreen};
+    std::unique_ptr<UCServer> credits;
+
+private:
+    std::size_t m_seen = 0;
+};
+
+TEST_F(DemoCreditsTest, TheCreditsReadWithoutAFaultUseEveryKindAndPlayToTheirEnd)
+{
+    EXPECT_EQ(faults(), Lines{});
+    const auto& blocks = credits->GetBlocks();
+    ASSERT_GE(blocks.size(), 8u);
+    bool curve = false, ghost = false, still = false, horizontal = false, linked = false, delayed = false, added = false;
+    for (const auto& b : blocks) {
+        ghost = ghost || dynamic_cast<const UC::TrGhostCurve*>(b->trajectory.get());
+        curve = curve || (dynamic_cast<const UC::TrCurve*>(b->trajectory.get()) && !dynamic_cast<const UC::TrGhostCurve*>(b->trajectory.get()));
+        still = still || dynamic_cast<const UC::TrPos*>(b->trajectory.get());
+        horizontal = horizontal || b->settings.direction == 1;
+        linked = linked || b->settings.startLink >= 0;
+        delayed = delayed || b->settings.startTime > 0;
+        added = added || b->settings.blendMode == 1;
+        for (const auto& element : b->elements) {
+            if (const auto* text = dynamic_cast<const UC::ElementText*>(element.get())) {
+                EXPECT_FALSE(text->GetText().empty());
+                EXPECT_GT(text->GetWidth(), 0);
+            } else {
+                EXPECT_NE(dynamic_cast<const UC::ElementImage&>(*element).GetImage(), nullptr);
+            }
+        }
+    }
+    EXPECT_TRUE(curve && ghost && still && horizontal && linked && delayed && added);
+    const auto* sway = dynamic_cast<const UC::TrCurve*>(credits->GetTrajectory("sway"));
+    ASSERT_NE(sway, nullptr);
+    EXPECT_GE(sway->path.getNodesCount(), 5);
+
+    // Played at 30 frames a second, the credits end within two minutes, each block once.
+    credits->Start();
+    int frames = 0;
+    while (!credits->Update(1.0f / 30) && frames < 30 * 120)
+        ++frames;
+    EXPECT_LT(frames, 30 * 120);
+    EXPECT_GT(frames, 30 * 20);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_TRUE(blocks[i]->finished) << i;
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// Mid-scroll: each line of names that stands fully faded in is drawn where its trajectory has
+// put it, in its colour, and beside it the screen is empty.
+TEST_F(DemoCreditsTest, MidScrollTheLinesAreDrawnWhereTheirTrajectoryPutsThem)
+{
+    credits->Start();
+    for (int frame = 0; frame < 20 * 30; ++frame)
+        credits->Update(1.0f / 30);
+    aGraphServer& graph = test.graph();
+    graph.clearColor = kBackground;
+    ASSERT_TRUE(graph.beginScene());
+    graph.setTextureFilter(false);
+    credits->Render();
+    const std::vector<u32> screen = graph.device().readBackBuffer(0, 0, 1024, 768);
+    graph.endScene();
+
+    struct Box {
+        int x, y, w, h;
+    };
+    std::vector<Box> placed;
+    std::vector<std::pair<Box, u32>> lines;
+    for (const auto& b : credits->GetBlocks()) {
+        if (!b->running || !b->placed)
+            continue;
+        for (const auto& element : b->elements) {
+            const Box box{static_cast<int>(element->x), static_cast<int>(element->y), element->GetWidth(), element->GetHeight()};
+            placed.push_back(box);
+            if (dynamic_cast<const UC::ElementText*>(element.get()) && element->color >> 24 == 0xFF && box.y > 60 && box.y + box.h < 560)
+                lines.push_back({box, element->color});
+        }
+    }
+    ASSERT_GE(lines.size(), 3u) << "lines fully shown mid-scroll";
+    const auto at = [&](int x, int y) { return screen[static_cast<std::size_t>(y) * 1024 + static_cast<std::size_t>(x)] | 0xFF000000; };
+    for (const auto& [box, colour] : lines) {
+        SCOPED_TRACE(std::to_string(box.x) + ", " + std::to_string(box.y));
+        // Ink of the line's colour inside its box.
+        int ink = 0;
+        for (int y = box.y; y < box.y + box.h; ++y) {
+            for (int x = box.x; x < box.x + box.w; ++x) {
+                const u32 c = at(x, y);
+                if (std::abs(red(c) - red(colour)) < 24 && std::abs(green(c) - green(colour)) < 24 && std::abs(blue(c) - blue(colour)) < 24)
+                    ++ink;
+            }
+        }
+        EXPECT_GT(ink, box.w * box.h / 20);
+        // The same box moved to its left, clear of every element, is empty screen.
+        const Box beside{box.x - box.w - 40, box.y, box.w, box.h};
+        bool clear = beside.x >= 0;
+        for (const Box& other : placed)
+            clear = clear && (beside.x + beside.w <= other.x || other.x + other.w <= beside.x || beside.y + beside.h <= other.y || other.y + other.h <= beside.y);
+        if (!clear)
+            continue;
+        int stray = 0;
+        for (int y = beside.y; y < beside.y + beside.h; ++y)
+            for (int x = beside.x; x < beside.x + beside.w; ++x)
+                stray += at(x, y) != kBackground ? 1 : 0;
+        EXPECT_EQ(stray, 0);
+    }
 }
 
 } // namespace
