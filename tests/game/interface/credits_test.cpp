@@ -783,29 +783,25 @@ TEST_F(CreditsTest, ALabelledBlockStartsTheBlockNamedByStartFromLabelWithIt)
     EXPECT_TRUE(block(2).running);
 }
 
-// The frame in which the last moving block ends counts as idle, even with blocks after it that
-// nothing started; blocks never started are not drawn.
+// The frame in which the last moving block ends counts as idle, even with a block after it that
+// nothing started: a curve that reaches its end before it has risen by its spacing never lets
+// the next block start.
 TEST_F(CreditsTest, UpdateIsIdleOnceNothingMovesEvenWithBlocksNeverStarted)
 {
     UCServer& server = parse({
-        "Trajectory = still", "still.PeriodShow = 0", "still.FadeUpTime = 0", "still.FadeDnTime = 0",
-        "still.PeriodAfterDn = 0", "Font = pixel",
-        "Label = first", "Text = NAME",
-        "StartFromLabel = first", "Text = ROLE",
-        "Trajectory = up", "up.Vector = 0 0 0 -1", "Text = THANKS",
+        "Trajectory = up", "up.Vector = 0 100 0 80", "up.Interval = 1000", "Font = pixel",
+        "Text = NAME",
+        "Text = ROLE",
     });
-    ASSERT_EQ(server.GetBlocks().size(), 3u);
+    ASSERT_EQ(server.GetBlocks().size(), 2u);
     server.Start();
-    // Block 0 starts block 1 with it; the third waits for the second's signal, which comes
-    // only at its end: the frame of the end is idle.
-    bool idle = false;
-    int frames = 0;
-    while (!idle && frames < 10) {
-        idle = server.Update(0.1f);
-        ++frames;
-    }
-    EXPECT_EQ(frames, 4);
-    EXPECT_TRUE(block(1).finished);
+    const bool idle[] = {false, false, false, true, true};
+    for (std::size_t f = 0; f < std::size(idle); ++f)
+        EXPECT_EQ(server.Update(0.05f), idle[f]) << f + 1;
+    EXPECT_TRUE(block(0).finished);
+    EXPECT_FALSE(block(1).running);
+    EXPECT_FALSE(block(1).finished);
+    EXPECT_FALSE(block(1).placed);
 }
 
 // ----- the demo game's credits ------------------------------------------------------------------
@@ -898,7 +894,10 @@ TEST_F(DemoCreditsTest, MidScrollTheLinesAreDrawnWhereTheirTrajectoryPutsThem)
     graph.clearColor = kBackground;
     ASSERT_TRUE(graph.beginScene());
     graph.setTextureFilter(false);
+    const aGraphServer::BlendMode blend = graph.getBlendMode();
     credits->Render();
+    // Each block drew in its own blend mode; the graph server's comes back.
+    EXPECT_EQ(graph.getBlendMode(), blend);
     const std::vector<u32> screen = graph.device().readBackBuffer(0, 0, 1024, 768);
     graph.endScene();
 
