@@ -1,0 +1,119 @@
+// Fuzzes the credits script reader from bytes in memory, with a font, a text table and a curve
+// file to name (through the "fuzz:" alias), then checks the timeline's shape and plays it.
+#include "null_graph_server.h"
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/gfx/a_trajectory.h"
+#include "ox3k/util/a_file_server.h"
+#include "ox3k/util/a_locale.h"
+#include "spygame/interface/credits_player.h"
+#include "spygame/interface/credits_script.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct DataFolder {
+    std::filesystem::path dir;
+    aFileServer server;
+
+    DataFolder()
+    {
+        dir = std::filesystem::temp_directory_path() / ("ox3k_credits_fuzz_" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(dir);
+        // A font whose atlas is missing still measures its glyphs.
+        write("font.ini", "[General]\nFormat16 = 4444\nFormat32 = 8888\nTexture = none.png\nCharSpacing = 1\n"
+                          "[Charlist]\n61 = 0 0 3 4 0 0\n62 = 0 0 5 6 1 1\n20 = 0 0 2 4 0 0\n");
+        write("texts.txt", "A = \"ab a\"\nB = \"bbbb\"\n");
+        const std::vector<u8> curve = a_trajectory_file_bytes(aTrajectory::Spline, false,
+            {{0, 800, aTrajectory::Anchor, 0}, {40, 400, aTrajectory::Anchor, 0}, {0, -60, aTrajectory::Anchor, 0}});
+        write("up.traj", std::string(curve.begin(), curve.end()));
+        server.setAssign("fuzz", dir.string() + "/");
+    }
+    ~DataFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    void write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+};
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// Files are read from the real file system: only names inside the fuzz folder are let through
+// (every ':' that of the "fuzz:" alias, no folder separators, no includes).
+bool namesStayInFolder(std::string_view text)
+{
+    if (text.find("#include") != std::string_view::npos || text.find_first_of("/\\") != std::string_view::npos)
+        return false;
+    for (std::size_t colon = text.find(':'); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
+        if (colon < 4 || text.substr(colon - 4, 4) != "fuzz")
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static DataFolder folder;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (!namesStayInFolder(text))
+        return 0;
+
+    aImageManager images(nullGraphServer());
+    aLocaleServer texts;
+    UCServer credits(images, texts);
+    credits.ParseText(text.data(), static_cast<u32>(size), "fuzz:credits.ini");
+
+    const auto& blocks = credits.GetBlocks();
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const UC::Block& block = *blocks[i];
+        check(!block.elements.empty() && block.trajectory != nullptr);
+        check(!block.running && !block.finished);
+        // A block starts later blocks only.
+        check(block.settings.startLink == -1 || block.settings.startLink > static_cast<int>(i));
+        check(block.settings.direction <= 1 && block.settings.intervalAsPix <= 1);
+        for (const auto& element : block.elements)
+            check(element != nullptr);
+    }
+    for (const auto& [name, index] : credits.GetLabels())
+        check(index >= 0 && index <= static_cast<int>(blocks.size()));
+
+    // Played twice, at a fixed frame time and at frames of no time, and drawn now and then.
+    aGraphServer& graph = nullGraphServer();
+    for (int round = 0; round < 2; ++round) {
+        credits.Start();
+        for (int frame = 0; frame < 300; ++frame) {
+            const bool idle = credits.Update(round == 0 ? 0.05f : 0.0f);
+            for (const auto& block : blocks) {
+                check(!(block->running && block->finished));
+                check(!block->running || block->trajectory != nullptr);
+            }
+            if (frame % 50 == 0 && graph.beginScene()) {
+                const auto blend = graph.getBlendMode();
+                credits.Render();
+                check(graph.getBlendMode() == blend);
+                graph.endScene();
+            }
+            if (idle && round == 1)
+                break;
+        }
+    }
+    return 0;
+}
