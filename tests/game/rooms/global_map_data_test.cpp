@@ -9,6 +9,7 @@
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
+#include "demo_game.h"
 #include "model_fakes.h"
 #include "room_files.h"
 #include "scene_fixture.h"
@@ -54,16 +55,9 @@ class GlobalMapDataTest : public game_testing::SceneTest {
 protected:
     GlobalMapDataTest()
     {
-        settings.Load(std::string(CINDREL_HOME) + "/Game.ini");
-        SetGameAliases(test.engine.files(), std::string(CINDREL_HOME) + "/GameData/", settings.GetLanguage());
         // The captions are texts in the font the game's GUI scripts declare.
-        std::ofstream(dir / "fonts.agui") << "fontlist\n{\n    plain fonts:plain.ini\n}\n";
-        services.gui->load(dir / "fonts.agui");
-        hub.GetTextTable().loadFile("language:Text/Main.txt");
-        hub.GetImageManager()->AddListToTask("images:Particles/_images.list", "Particles");
-        hub.GetSoundManager()->AddListToTask("sounds:_sounds.list", "");
-        hub.GetParticleManager().AddListToTask("particles:_particles.list", "");
-        game_testing::loadAll(hub);
+        game_testing::useDemoGame(test.engine.files(), settings, *services.gui, CINDREL_HOME, dir.path());
+        game_testing::loadGameResources(hub);
         logged();
 
         ini.load(folders.data + "room.ini");

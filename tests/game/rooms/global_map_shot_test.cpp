@@ -16,6 +16,7 @@
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_random.h"
+#include "demo_game.h"
 #include "model_fakes.h"
 #include "room_files.h"
 #include "spygame/base/game_aliases.h"
@@ -80,15 +81,8 @@ protected:
     GlobalMapShotTest()
     {
         test.engine.files().setAssign("shots", dir.path() + "/");
-        settings.Load(std::string(CINDREL_HOME) + "/Game.ini");
-        SetGameAliases(test.engine.files(), std::string(CINDREL_HOME) + "/GameData/", settings.GetLanguage());
-        std::ofstream(dir / "fonts.agui") << "fontlist\n{\n    plain fonts:plain.ini\n}\n";
-        services.gui->load(dir / "fonts.agui");
-        hub.GetTextTable().loadFile("language:Text/Main.txt");
-        hub.GetImageManager()->AddListToTask("images:Particles/_images.list", "Particles");
-        hub.GetSoundManager()->AddListToTask("sounds:_sounds.list", "");
-        hub.GetParticleManager().AddListToTask("particles:_particles.list", "");
-        game_testing::loadAll(hub);
+        game_testing::useDemoGame(test.engine.files(), settings, *services.gui, CINDREL_HOME, dir.path());
+        game_testing::loadGameResources(hub);
 
         // The rooms the map's doors lead to are the investigation's.
         rooms.SetContext(&personages, nullptr);

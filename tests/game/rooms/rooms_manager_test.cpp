@@ -6,6 +6,7 @@
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_random.h"
+#include "demo_game.h"
 #include "model_fakes.h"
 #include "room_files.h"
 #include "scene_fixture.h"
@@ -340,10 +341,7 @@ class DemoManagerTest : public game_testing::SceneTest {
 protected:
     DemoManagerTest()
     {
-        settings.Load(std::string(CINDREL_HOME) + "/Game.ini");
-        SetGameAliases(test.engine.files(), std::string(CINDREL_HOME) + "/GameData/", settings.GetLanguage());
-        std::ofstream(dir / "fonts.agui") << "fontlist\n{\n    plain fonts:plain.ini\n}\n";
-        services.gui->load(dir / "fonts.agui");
+        game_testing::useDemoGame(test.engine.files(), settings, *services.gui, CINDREL_HOME, dir.path());
     }
 
     static constexpr const char* kScreenRooms[] = {"GlobalMap", "InvCards", "InvDockets"};
@@ -356,12 +354,8 @@ protected:
         CResManager runHub{test.engine};
         CSceneServices runScene{runHub, test.graph(), services.gui, 6};
         const CRoomServices runServices{runScene, settings};
-        runHub.GetTextTable().loadFile("language:Text/Main.txt");
-        runHub.GetImageManager()->AddListToTask("images:Particles/_images.list", "Particles");
         runHub.GetImageManager()->AddListToTask("images:_images.list", "");
-        runHub.GetSoundManager()->AddListToTask("sounds:_sounds.list", "");
-        runHub.GetParticleManager().AddListToTask("particles:_particles.list", "");
-        game_testing::loadAll(runHub);
+        game_testing::loadGameResources(runHub);
         logged();  // a hub of its own says the machine has no sound device
 
         CRoomsManager manager{runServices};
