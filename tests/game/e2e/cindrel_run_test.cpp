@@ -1,7 +1,11 @@
 // The game program on the demo data, headless: it shows the loading screen, loads the shared
-// resources behind it a slice per frame with the bar growing, logs what it loaded and ends.
+// resources behind it a slice per frame with the bar growing, logs what it loaded and shows the
+// main menu; a broken data tree or a second instance ends the start with a clear message and a
+// failure code, and no player data is written.
 #include "child_process.h"
 #include "image_writer.h"
+#include "input_script.h"
+#include "ox3k/platform/instance_lock.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -58,26 +63,48 @@ int listEntries(const std::string& path)
     return n;
 }
 
-// An input log in which nothing happens but Print Screen, pressed in every other frame from
-// the first given (counted from 0) to the last and let go in the frames between; frames in all.
-std::string printScreens(int first, int last, int frames)
+constexpr int kEscape = 0x01, kPrintScreen = 0xB7;
+// The main menu's Exit button in the demo's script.
+constexpr int kExitX = 727, kExitY = 588;
+
+// An input log in which nothing happens but Print Screen, pressed in every other frame from the
+// first given (counted from 0) to the last and let go in the frames between; from the frame
+// after the last, the player leaves as soon as the main menu is up: Escape (a first start's
+// profile creation then takes the current profile) and a click on Exit, over and over (neither
+// does anything on the loading screen). frames in all: the run's longest length.
+std::string printScreensThenExit(int first, int last, int frames)
 {
-    std::string log;
-    const auto i32 = [&log](int v) {
-        for (int i = 0; i < 4; ++i)
-            log += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
-    };
-    for (int f = 0; f < frames; ++f) {
-        if (f >= first && f <= last + 1) {
-            i32(0xB7);
-            log += static_cast<char>((f - first) % 2 == 0 && f <= last ? 0x80 : 0);
-        }
-        i32(256);
-        i32(3);
-        for (int v : {0, 0, 0, 512, 384})
-            i32(v);
+    testing_support::InputScript script;
+    int f = 0;
+    for (; f <= last + 1 && f < frames; ++f) {
+        std::vector<std::pair<int, bool>> keys;
+        if (f >= first)
+            keys.push_back({kPrintScreen, (f - first) % 2 == 0 && f <= last});
+        script.add({512, 384, keys});
     }
-    return log;
+    for (; f + 8 <= frames; f += 8) {
+        script.add({kExitX, kExitY, {{kEscape, true}}});
+        script.add({kExitX, kExitY, {{kEscape, false}}});
+        script.click(kExitX, kExitY);
+    }
+    return script.bytes();
+}
+
+// The game's home folder copied beside the test, to be changed: "home:" is the program's folder.
+fs::path copyHome(const fs::path& to)
+{
+    fs::copy(fs::path(CINDREL).parent_path(), to, fs::copy_options::recursive);
+    return to;
+}
+
+// Replaces the first occurrence of text in a file of the copied home.
+void replaceIn(const fs::path& file, const std::string& text, const std::string& with)
+{
+    std::string content = readFile(file).value_or("");
+    const std::size_t at = content.find(text);
+    ASSERT_NE(at, std::string::npos) << text << " in " << file;
+    content.replace(at, text.size(), with);
+    testing_support::writeFile(file, content);
 }
 
 class CindrelRun : public ::testing::Test {
@@ -110,16 +137,20 @@ protected:
         return testing_support::runChild(program, options);
     }
     std::string log() const { return readFile(dir / "data/Pellumbra/Cindrel/ox3k.log").value_or(""); }
+    fs::path profilesFile() const { return dir / "data/Pellumbra/Cindrel/Cindrel_profiles.dat"; }
 
     TempDir dir;
 };
 
 // With a fixed frame time the clock stands still within a frame, so the whole loading fits in
 // the first loading frame: every entry of the shared lists (and of the loading screen's) is
-// there, counted in the log, and the run ends by itself.
-TEST_F(CindrelRun, LoadsTheSharedListsAndEnds)
+// there, counted in the log. The splash screens play to their end first, and the main menu
+// follows the loading, with the profile creation of a first start over it.
+TEST_F(CindrelRun, LoadsTheSharedListsAfterTheSplashScreensThenShowsTheMenu)
 {
-    const auto result = run(CINDREL, {{"OX3K_FIXED_DT", "0.02"}, {"OX3K_SEED", "7"}});
+    // 7 s of splash screens at 50 frames a second, the loading and a few frames of the menu.
+    testing_support::writeFile(dir / "idle.input", printScreensThenExit(1, 0, 400));
+    const auto result = run(CINDREL, {{"OX3K_FIXED_DT", "0.02"}, {"OX3K_SEED", "7"}, {"OX3K_INPUT_PLAYBACK", dir / "idle.input"}});
     ASSERT_TRUE(result.exited) << result.err;
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const std::string text = log();
@@ -130,7 +161,14 @@ TEST_F(CindrelRun, LoadsTheSharedListsAndEnds)
     EXPECT_EQ(text.find("Cannot find"), std::string::npos) << text;
     // The profiles are read at the start (none on a first start) and written at the end.
     EXPECT_NE(text.find("\tProfiles list\n"), std::string::npos) << text;
-    EXPECT_TRUE(fs::exists(dir / "data/Pellumbra/Cindrel/Cindrel_profiles.dat"));
+    EXPECT_TRUE(fs::exists(profilesFile()));
+    // The screens, in order: the splash screens, the loading, the menu with the profile creation.
+    std::size_t at = 0;
+    for (const char* line : {"\tCGame. State 0 -> 1\n", "\tCGame. State 1 -> 3\n", "\tCGame. State 3 -> 4\n",
+             "\tCGame. State 4 -> 5\n", "\tCGame. State 5 -> 8\n"}) {
+        at = text.find(line, at);
+        ASSERT_NE(at, std::string::npos) << line << text;
+    }
 
     const std::string data = fs::path(CINDREL).parent_path() / "GameData";
     int images = 0;
@@ -142,16 +180,22 @@ TEST_F(CindrelRun, LoadsTheSharedListsAndEnds)
     const int music = listEntries(data + "/Music/playlist.txt");
     const int particles = listEntries(data + "/Particles/_particles.list");
     ASSERT_GT(images * sounds * music * particles, 0);
+    // The main menu's ambience (a sound per section of "Sounds/main_menu_ambient.ini") loads
+    // with the shared sounds.
+    int ambience = 0;
+    std::istringstream ini(readFile(data + "/Sounds/main_menu_ambient.ini").value_or(""));
+    for (std::string line; std::getline(ini, line);)
+        ambience += !line.empty() && line[0] == '[' ? 1 : 0;
     char counts[200];
     std::snprintf(counts, sizeof counts,
         "\tLoaded in 1 frames: %d images, %d sounds, %d music tracks, %d particle systems, 0 animations, 0 advanced "
         "animations\n",
-        images, sounds, music, particles);
+        images, sounds + ambience, music, particles);
     EXPECT_NE(text.find(counts), std::string::npos) << counts << text;
 
     const auto frames = loadingFrames(text);
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].files, images - 6 + sounds + music);  // the loading screen's six came first
+    EXPECT_EQ(frames[0].files, images - 6 + sounds + ambience + music);  // the loading screen's six came first
     EXPECT_EQ(frames[0].progress, 1.0);
     EXPECT_EQ(frames[0].bar, kBarWidth);
 }
@@ -162,9 +206,8 @@ TEST_F(CindrelRun, LoadsTheSharedListsAndEnds)
 // while it grows show the bar at its logged width over the empty track.
 TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
 {
-    // The game's home, copied with the program: "home:" is the program's folder.
-    const fs::path home = dir / "game";
-    fs::copy(fs::path(CINDREL).parent_path(), home, fs::copy_options::recursive);
+    const fs::path home = copyHome(dir / "game");
+    replaceIn(home / "Game.ini", "SplashScrEnabled=1", "SplashScrEnabled=0");
     std::vector<std::uint32_t> pixels(512 * 384);
     std::ofstream list(home / "GameData/Images/_images.list", std::ios::app);
     for (int i = 0; i < 40; ++i) {
@@ -175,10 +218,10 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
         list << "\n" << name << " 0565 8888\n";
     }
     list.close();
-    // Screenshots of loading frames 2, 4, ... 10 (the run's frame 1 queues the lists and shows
-    // the empty bar; frame n + 1 is loading frame n).
+    // Screenshots of loading frames 1, 3, ... 9 (the run's frame 0 shows the loading screen,
+    // frame 1 queues the lists; frame n + 1 is loading frame n).
     constexpr int kFirstShot = 2, kLastShot = 10;
-    testing_support::writeFile(dir / "shot.input", printScreens(kFirstShot, kLastShot, 5000));
+    testing_support::writeFile(dir / "shot.input", printScreensThenExit(kFirstShot, kLastShot, 5000));
 
     const auto result = run(home / "cindrel", {{"OX3K_INPUT_PLAYBACK", dir / "shot.input"}});
     ASSERT_TRUE(result.exited) << result.err;
@@ -218,13 +261,11 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
         char name[64];
         std::snprintf(name, sizeof name, "data/Pellumbra/Cindrel/ScreenShots/ScreenShot%03d.bmp", shot);
         const auto bmp = readFile(dir / name);
-        if (static_cast<std::size_t>(frame) > frames.size()) {
-            EXPECT_FALSE(bmp) << name;  // the run had ended
-            continue;
-        }
         ASSERT_TRUE(bmp) << name;
+        if (static_cast<std::size_t>(frame) > frames.size() + 1)
+            continue;  // the loading had ended: the menu is shown
         ASSERT_EQ(bmp->size(), 54u + 1024u * 768u * 3u);
-        const int bar = frames[static_cast<std::size_t>(frame) - 1].bar;
+        const int bar = frames[static_cast<std::size_t>(frame) - 2].bar;
         if (bar < 4 || bar > kBarWidth - 12)
             continue;
         const auto at = [&](int x, int y) {
@@ -246,21 +287,67 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
     EXPECT_GT(checked, 0) << text.substr(text.find("\tLoading. Frame 1:"));
 }
 
-// A language without its text table stops the start with the line the game has always written.
-TEST_F(CindrelRun, AMissingLanguageEndsTheStart)
+// A data tree the game cannot run on ends the start with a clear message, on stderr and in the
+// log, and a failure code: the engine stops cleanly and no player data is written (a first
+// start leaves no profiles file behind).
+TEST_F(CindrelRun, ABrokenDataTreeEndsTheStartWithAClearMessage)
 {
-    const fs::path home = dir / "game";
-    fs::copy(fs::path(CINDREL).parent_path(), home, fs::copy_options::recursive);
-    std::string ini = readFile(home / "Game.ini").value_or("");
-    ini.replace(ini.find("Language=English"), 16, "Language=Klingon");
-    testing_support::writeFile(home / "Game.ini", ini);
-    const auto result = run(home / "cindrel");
-    ASSERT_TRUE(result.exited);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& home)> breakIt;
+        const char* logLine;  // what the log says
+        const char* why;      // what the player is told
+        bool loads;           // the failure comes once the resources are loaded
+    };
+    const std::vector<Case> cases = {
+        {"a language that is not there",
+            [](const fs::path& home) { replaceIn(home / "Game.ini", "Language=English", "Language=Klingon"); },
+            "\tError: language \"Klingon\" not found.\n", "the texts of its language \"Klingon\" were not found", false},
+        {"a language without its text table",
+            [](const fs::path& home) { fs::remove(home / "GameData/Language/English/Text/Main.txt"); },
+            "\tError: language \"English\" not found.\n", "the texts of its language \"English\" were not found", false},
+        {"an empty GUI script",
+            [](const fs::path& home) { testing_support::writeFile(home / "GameData/Language/English/GUI/index.agui", ""); },
+            "\tCGame: the game cannot go on: its GUI scripts (gui:index.agui) have no window \"MainMenu\"\n",
+            "its GUI scripts (gui:index.agui) have no window \"MainMenu\"", true},
+    };
+    const fs::path home = copyHome(dir / "game");
+    replaceIn(home / "Game.ini", "SplashScrEnabled=1", "SplashScrEnabled=0");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path broken = dir / "broken";
+        fs::remove_all(broken);
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        fs::copy(home, broken, fs::copy_options::recursive);
+        c.breakIt(broken);
+        const auto result = run(broken / "cindrel", {{"OX3K_FIXED_DT", "0.02"}});
+        ASSERT_TRUE(result.exited) << result.err;
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_NE(result.err.find(std::string("ox3k: Cindrel did not start: ") + c.why), std::string::npos) << result.err;
+        const std::string text = log();
+        EXPECT_NE(text.find(c.logLine), std::string::npos) << text;
+        EXPECT_EQ(text.find("\tLoaded in 1 frames") != std::string::npos, c.loads) << text;
+        EXPECT_NE(text.find("\tox3k Engine stopped\n"), std::string::npos) << text;
+        EXPECT_FALSE(fs::exists(profilesFile()));
+    }
+}
+
+// A second start while the game runs says so and touches nothing of the first one's: no log of
+// its own, no profiles.
+TEST_F(CindrelRun, ASecondInstanceSaysSoAndWritesNothing)
+{
+    testing_support::ScopedEnv runtime("XDG_RUNTIME_DIR", dir / "run");
+    platform::InstanceLock first;
+    ASSERT_EQ(first.acquire("Cindrel"), platform::InstanceLock::Result::Acquired);
+    const auto result = run(CINDREL);
+    ASSERT_TRUE(result.exited) << result.err;
     EXPECT_EQ(result.exitCode, 1);
-    const std::string text = log();
-    EXPECT_NE(text.find("\tError: language \"Klingon\" not found.\n"), std::string::npos) << text;
-    EXPECT_EQ(text.find("Loading. Frame"), std::string::npos);
-    EXPECT_NE(text.find("\tox3k Engine stopped\n"), std::string::npos);
+    EXPECT_NE(result.err.find("ox3k: Cindrel did not start: another instance of Cindrel is already running.\n"),
+        std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "cindrel ended with code 1; no log was written\n");
+    EXPECT_FALSE(fs::exists(dir / "data/Pellumbra/Cindrel/ox3k.log"));
+    EXPECT_FALSE(fs::exists(profilesFile()));
 }
 
 } // namespace

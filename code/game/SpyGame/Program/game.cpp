@@ -134,6 +134,7 @@ void CGame::Start()
     m_menuMusicPending = true;
     if (!m_services.settings.SplashScrEnabled) {
         m_state = kNoSplash;
+        a_log("CGame. State 0 -> %d", m_state);
         return;
     }
     m_splash = std::make_shared<SplashManager>(
@@ -141,6 +142,7 @@ void CGame::Start()
     m_splash->SetVolume(m_services.profiles.Current().soundVolume);
     m_splash->Start(true);
     m_state = kSplash;
+    a_log("CGame. State 0 -> %d", m_state);
 }
 
 void CGame::LoadResources()
@@ -272,6 +274,7 @@ void CGame::fireCreditsParticles()
 
 int CGame::Update(float dt)
 {
+    const int before = m_state;
     switch (m_state) {
     case kSplash:
         m_splash->Update(dt);
@@ -358,6 +361,9 @@ int CGame::Update(float dt)
     default:
         break;
     }
+    // The screens the player went through, for whoever reads the log.
+    if (m_state != before)
+        a_log("CGame. State %d -> %d", before, m_state);
     return m_state;
 }
 
