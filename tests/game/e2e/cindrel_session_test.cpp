@@ -1,0 +1,225 @@
+// A player's first two sessions of the game program on the demo data, replayed headless from
+// recorded input at a fixed frame time. The first: the splash screens, each cut short with
+// Space; the loading; the main menu with the profile creation of a first start, where the
+// player types a name; the options, where the music is turned up and applied; the credits,
+// left with a click; Exit. The second start finds the player's profile with the music level
+// chosen, shown by the options dialog. Checked by the log of the screens the game went through,
+// the profiles file and the screenshots.
+#include "child_process.h"
+#include "input_script.h"
+#include "spygame/base/profiles.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::InputScript;
+using testing_support::readFile;
+
+constexpr int kSpace = 0x39, kEnter = 0x1C, kA = 0x1E, kN = 0x31;
+// The main menu's buttons, the options dialog's music slider (its knob 20 pixels wide slides
+// over 220 of the groove's 240) and buttons, in the demo's scripts.
+constexpr int kMenuX = 727, kOptionsY = 408, kCreditsY = 528, kExitY = 588;
+constexpr int kGrooveLeft = 292 + 170, kSliderY = 174 + 170 + 16, kKnobTravel = 220;
+constexpr int kApplyX = 292 + 24 + 94, kCancelX = 292 + 228 + 94, kDialogButtonY = 174 + 330 + 22;
+// The profile's music level at first, and the level the player drags it to.
+constexpr float kFirstMusic = 0.3f, kChosenMusic = 0.8f;
+// The rectangle of the menu's buttons, and of the options dialog's music slider.
+constexpr int kButtonsLeft = 600, kButtonsTop = 324, kButtonsRight = 856, kButtonsBottom = 612;
+constexpr int kSliderLeft = kGrooveLeft, kSliderTop = kSliderY - 16, kSliderRight = kGrooveLeft + 240, kSliderBottom = kSliderY + 16;
+
+int knobCentre(float level) { return kGrooveLeft + static_cast<int>(level * kKnobTravel) + 10; }
+
+// The screenshots' pixels (BMP, 1024 x 768, 24-bit, bottom-up rows).
+struct Shot {
+    std::string bytes;
+    bool whole() const { return bytes.size() == 54u + 1024u * 768u * 3u; }
+    std::array<int, 3> at(int x, int y) const
+    {
+        const std::size_t i = 54 + static_cast<std::size_t>(767 - y) * 1024 * 3 + static_cast<std::size_t>(x) * 3;
+        return {static_cast<unsigned char>(bytes[i + 2]), static_cast<unsigned char>(bytes[i + 1]),
+            static_cast<unsigned char>(bytes[i])};
+    }
+    // Pixels of the rectangle that differ from the other shot.
+    int differing(const Shot& other, int left, int top, int right, int bottom) const
+    {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                n += at(x, y) != other.at(x, y) ? 1 : 0;
+        return n;
+    }
+    // The mean brightness (0 to 765) of the rectangle.
+    double brightness(int left, int top, int right, int bottom) const
+    {
+        double sum = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const auto c = at(x, y);
+                sum += c[0] + c[1] + c[2];
+            }
+        return sum / ((right - left) * (bottom - top));
+    }
+};
+
+// The lines "CGame. State a -> b" of a log, as "a>b", in order, with the seconds of the clock
+// at which each came.
+struct Transitions {
+    std::vector<std::string> steps;
+    std::vector<double> seconds;
+};
+Transitions transitions(const std::string& log)
+{
+    static const std::regex line(R"((\d\d):(\d\d):(\d\d\.\d\d\d)\tCGame\. State (\d+) -> (\d+)\n)");
+    Transitions t;
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) {
+        t.steps.push_back((*it)[4].str() + ">" + (*it)[5].str());
+        t.seconds.push_back(std::stoi((*it)[1]) * 3600 + std::stoi((*it)[2]) * 60 + std::stod((*it)[3]));
+    }
+    return t;
+}
+
+class CindrelSession : public ::testing::Test {
+protected:
+    // Runs the game on the script; its exit code must be 0.
+    std::string run(const InputScript& script)
+    {
+        testing_support::writeFile(dir / "session.input", script.bytes());
+        testing_support::ChildOptions options;
+        options.env = {
+            {"XDG_DATA_HOME", dir / "data"},
+            {"XDG_RUNTIME_DIR", dir / "run"},
+            {"HOME", dir / "home"},
+            {"TMPDIR", dir / "tmp"},
+            {"XDG_CONFIG_HOME", std::nullopt},
+            {"OX3K_NO_MESSAGE_BOX", "1"},
+            {"OX3K_FIXED_DT", "0.02"},
+            {"OX3K_SEED", "7"},
+            {"OX3K_INPUT_PLAYBACK", dir / "session.input"},
+            {"ASAN_OPTIONS", "detect_leaks=0"},
+        };
+        for (const char* sub : {"data", "run", "home", "tmp"})
+            fs::create_directories(dir / sub);
+        options.timeoutSeconds = 240;
+        const auto result = testing_support::runChild(CINDREL, options);
+        EXPECT_TRUE(result.exited) << result.err;
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        // OX3K_TEST_SHOTS=<folder>: the screenshots are kept there, for a person to look at.
+        if (const char* keep = std::getenv("OX3K_TEST_SHOTS"); keep && fs::exists(user / "ScreenShots"))
+            fs::copy(user / "ScreenShots", keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+        // The log is appended to by every run: this run's part.
+        const std::string log = readFile(user / "ox3k.log").value_or("");
+        const std::size_t start = log.rfind("\tApplication: Cindrel\n");
+        return start == std::string::npos ? log : log.substr(start);
+    }
+    Shot shot(int n) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "ScreenShot%03d.bmp", n);
+        return {readFile(user / "ScreenShots" / name).value_or("")};
+    }
+    // Both splash screens, each cut short with Space once it shows: the engine's mark (1 s of
+    // fading in, then shown) and the moving picture (0.5 s of fading in), each with its own
+    // fade-out after the key. A screenshot of each while it shows.
+    static void skipTheSplashScreens(InputScript& script)
+    {
+        script.stay(512, 384, 60);
+        script.screenshot(512, 384);
+        script.type({kSpace});
+        script.stay(512, 384, 80);
+        script.screenshot(512, 384);
+        script.type({kSpace});
+        script.stay(512, 384, 40);
+    }
+
+    testing_support::TempDir dir;
+    const fs::path user = dir / "data/Pellumbra/Cindrel";
+};
+
+TEST_F(CindrelSession, AFirstSessionThroughEveryMenuScreenAndTheChosenMusicLevelAfterARestart)
+{
+    InputScript first;
+    skipTheSplashScreens(first);                      // shots 0, 1
+    first.screenshot(512, 384);                       // 2: the menu under the profile creation
+    first.type({kA, kN, kN, kEnter});
+    first.screenshot(512, 384);                       // 3: the menu, the player's name shown
+    first.click(kMenuX, kOptionsY);
+    first.drag(knobCentre(kFirstMusic), kSliderY, knobCentre(kChosenMusic), 10);
+    first.screenshot(knobCentre(kChosenMusic), kSliderY);  // 4: the options, the music turned up
+    first.click(kApplyX, kDialogButtonY);
+    first.click(kMenuX, kCreditsY);
+    first.stay(20, 20, 90);
+    first.screenshot(20, 20);                         // 5: the credits over the dimmed menu
+    first.click(20, 20);
+    first.screenshot(20, 20);                         // 6: the menu again
+    first.click(kMenuX, kExitY);
+    first.stay(20, 20, 30);  // never reached: Exit ends the run
+    const std::string log = run(first);
+
+    const Transitions t = transitions(log);
+    const std::vector<std::string> expected = {"0>1", "1>3", "3>4", "4>5", "5>8", "8>7", "7>9", "9>7", "7>11", "11>7", "7>13"};
+    EXPECT_EQ(t.steps, expected) << log;
+    ASSERT_GE(t.seconds.size(), 2u);
+    // Both splash screens cut short: played whole they last 7 s.
+    EXPECT_LT(t.seconds[1], 5.0) << log;
+    EXPECT_NE(log.find("\tCreated new profile \"ann\"\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_NE(log.find("\tox3k Engine stopped\n"), std::string::npos);
+
+    // The profiles file holds the player, with the music level applied in the options.
+    ProfilesManager profiles("Cindrel", user.string() + "/", dir / "saves/");
+    ASSERT_TRUE(profiles.Load());
+    ASSERT_EQ(profiles.Profiles().size(), 1u);
+    EXPECT_EQ(profiles.Current().name, "ann");
+    EXPECT_NEAR(profiles.Current().musicVolume, kChosenMusic, 0.02f);
+    EXPECT_NEAR(profiles.Current().soundVolume, 0.75f, 1e-6f);
+
+    std::vector<Shot> shots;
+    for (int i = 0; i < 7; ++i) {
+        shots.push_back(shot(i));
+        ASSERT_TRUE(shots.back().whole()) << i;
+    }
+    // The splash screens show something over their black background.
+    EXPECT_GT(shots[0].brightness(256, 192, 768, 576), 30.0);
+    EXPECT_GT(shots[1].brightness(256, 192, 768, 576), 10.0);
+    // The profile creation over the menu, then the menu alone: the buttons stand the same, the
+    // panel in the middle has gone.
+    EXPECT_GT(shots[2].differing(shots[3], 332, 284, 600, 484), 5000);
+    // (Only the drifting fog and the waves' glints behind them differ.)
+    constexpr int kButtonsArea = (kButtonsRight - kButtonsLeft) * (kButtonsBottom - kButtonsTop);
+    EXPECT_LT(shots[3].differing(shots[6], kButtonsLeft, kButtonsTop, kButtonsRight, kButtonsBottom), kButtonsArea / 10);
+    // The credits hide the buttons and dim the background.
+    EXPECT_GT(shots[5].differing(shots[3], kButtonsLeft, kButtonsTop, kButtonsRight, kButtonsBottom), kButtonsArea / 2);
+
+    // The second start: the same player, the music where it was left; the options show it.
+    InputScript second;
+    skipTheSplashScreens(second);                     // shots 7, 8
+    second.click(kMenuX, kOptionsY);
+    second.screenshot(20, 20);                        // 9: the options as the profile holds them
+    second.click(kCancelX, kDialogButtonY);
+    second.click(kMenuX, kExitY);
+    second.stay(20, 20, 30);
+    const std::string again = run(second);
+    const Transitions t2 = transitions(again);
+    const std::vector<std::string> expected2 = {"0>1", "1>3", "3>4", "4>5", "5>7", "7>9", "9>7", "7>13"};
+    EXPECT_EQ(t2.steps, expected2) << again;
+    EXPECT_TRUE(std::regex_search(again, std::regex("\tProfiles list\n[0-9:.]+\t\\* ann\n"))) << again;
+    const Shot options = shot(9);
+    ASSERT_TRUE(options.whole());
+    // The slider as the player left it in the first session (the cursor stood on it then, and
+    // elsewhere now: its row of pixels at the knob's bottom edge is compared).
+    EXPECT_EQ(options.differing(shots[4], kSliderLeft, kSliderBottom - 4, kSliderRight, kSliderBottom), 0);
+    ASSERT_TRUE(profiles.Load());
+    EXPECT_NEAR(profiles.Current().musicVolume, kChosenMusic, 0.02f);
+}
+
+} // namespace
