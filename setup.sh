@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs ox3k on Debian 12.
 #
-#   ./setup.sh run    install what is missing, build, run the engine sample on the demo data
+#   ./setup.sh run    install what is missing, build, run the game on its demo data
 #   ./setup.sh test   install what is missing, build with AddressSanitizer and UBSan, run the tests
 #   ./setup.sh build  install what is missing and build (release), nothing else
 #
@@ -66,7 +66,7 @@ case "${1:-}" in
     install_missing
     build_release
     shift
-    exec build/release/samples/sample/ox3k_sample "$@"
+    exec build/release/game/cindrel "$@"
     ;;
   build)
     install_missing
