@@ -1,7 +1,7 @@
-// The pictures of the game's demo data: Cindrel, a river town at night, the study of Dr. Orvek
-// and the odds and ends of his casework. Each picture is written where the game's image lists
-// name it, below the GameData folder. Everything is computed from formulas (the town's roofs and
-// windows from a fixed hash), so the same build always writes the same bytes.
+// The pictures of the game's demo data: Cindrel, a river town at night, and the odds and ends of
+// Dr. Orvek's casework. Each picture is written where the game's image lists name it, below the
+// GameData folder. Everything is computed from formulas (the town's roofs and windows from a
+// fixed hash), so the same build always writes the same bytes.
 #include "picture.h"
 
 #include "command_line.h"
@@ -243,52 +243,6 @@ Picture magnifier()
     return p;
 }
 
-// The study: papered wall, a rain-streaked window, the desk and the lamp standing on it.
-Picture study()
-{
-    Picture p(1024, 768);
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            const int stripe = (x / 24) % 2 ? 6 : 0;
-            std::uint32_t c = rgba(70 + stripe - y / 20, 52 + stripe - y / 26, 46 - y / 40);
-            if (x > 600 && x < 900 && y > 90 && y < 430) {
-                const bool bar = std::abs(x - 750) < 5 || std::abs(y - 260) < 5;
-                const double rain = hash01((x + y / 3) / 3, y / 40);
-                c = bar ? rgba(60, 40, 30) : rain > 0.93 ? rgba(120, 140, 170) : mix(rgba(20, 28, 60), rgba(40, 50, 80), (y - 90) / 340.0);
-            }
-            if (y >= 560)
-                c = rgba(90 - (y - 560) / 8, 54 - (y - 560) / 12, 30);  // the desk
-            if (y >= 556 && y < 566)
-                c = rgba(130, 84, 46);  // its edge
-            // The lamp: a shade and a stem on the desk at x 300.
-            if (y > 380 && y < 440 && std::abs(x - 300) < 30 + (y - 380))
-                c = rgba(40, 90, 50);
-            if (y >= 440 && y < 560 && std::abs(x - 300) < 5)
-                c = rgba(180, 140, 60);
-            if (y >= 545 && y < 560 && std::abs(x - 300) < 40)
-                c = rgba(180, 140, 60);
-            p.at(x, y) = c;
-        }
-    }
-    return p;
-}
-
-// The lamp's light, drawn added over the study at twice this size: a warm glow under the shade.
-Picture lampLight()
-{
-    Picture p(512, 384);
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            const double d = std::hypot((x - 150) / 150.0, (y - 250) / 110.0);
-            const double cone = y > 220 ? 1.0 : 0.35;
-            const double a = std::max(0.0, 1 - d) * cone;
-            if (a > 0)
-                p.at(x, y) = rgba(255, 200, 120, static_cast<int>(255 * a * a));
-        }
-    }
-    return p;
-}
-
 // The banner of a solved case: a gold ribbon with notched ends across a round seal.
 Picture caseClosedBanner()
 {
@@ -392,8 +346,6 @@ bool paintCindrel(const std::string& gameData)
     ok = writePng(images + "Particles/ring.png", softRing(32)) && ok;
     ok = writePng(images + "Personages/orvek.png", portrait()) && ok;
     ok = writePng(images + "GamePanel/panel_back.png", panelBack()) && ok;
-    ok = writePng(images + "Menu/main_menu_back.png", study()) && ok;
-    ok = writePng(images + "Menu/main_menu_light.png", lampLight()) && ok;
     ok = writePng(language + "Images/case_stamp.png", stamp()) && ok;
     ok = writePng(language + "Images/LoadingScreen/load_seal.png", waxSeal(96)) && ok;
     ok = writePng(language + "Images/GamePanel/panel_badge.png", magnifier()) && ok;

@@ -1,9 +1,10 @@
 // The pictures of the game's title screen and its options dialog: the quay of Cindrel at night
 // (the town across the river under the moon, a gas lamp on the stone quay at the left, open water
-// along the bottom where the menu's waves shimmer), the brass-rimmed plates of the menu's buttons
-// and dialogs, the volume sliders' groove and knob, the check box and its tick, and a soft mist
-// for the title's particles. Everything is computed from formulas (roofs and windows from a fixed
-// hash), so the same build always writes the same bytes.
+// along the bottom where the menu's waves shimmer) and the light of its lamps that the menu adds
+// over it, flickering; the brass-rimmed plates of the menu's buttons and dialogs, the volume
+// sliders' groove and knob, the check box and its tick, and a soft mist for the title's
+// particles. Everything is computed from formulas (roofs and windows from a fixed hash), so the
+// same build always writes the same bytes.
 #include "picture.h"
 
 #include "command_line.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,8 @@ std::uint32_t glow(std::uint32_t c, int r, int g, int b, double amount)
 constexpr int kHorizon = 430;   // where the far bank meets the water
 constexpr int kMoonX = 800, kMoonY = 150;
 constexpr int kLampX = 300;     // the gas lamp on the pier (the menu's flickering light is there)
+constexpr int kLanternY = 396;  // the middle of its lantern
+constexpr int kClockX = 580, kClockY = 250;  // the church clock's face
 constexpr int kPierTop = 540;   // the pier's walk
 constexpr int kPierLeft = 0, kPierRight = 480;
 
@@ -68,8 +72,29 @@ int roofTop(int x, int& house)
     }
 }
 
-// The quay at night, 1024 x 768.
-Picture titleScene()
+enum class Window { Dark, Warm, Cool };
+
+// The windows in a grid on the far bank's houses (x, y inside house `house`): most dark, some lit
+// by lamps (warm), a few by a cold light.
+Window windowAt(int x, int y, int house)
+{
+    const int wx = x % 14, wy = (y - kHorizon) % 22;
+    if (wx >= 5 && wx < 10 && (wy + 44) % 22 >= 6 && (wy + 44) % 22 < 14 && y < kHorizon - 12
+        && hash01(x / 14, y / 22 + house) > 0.72)
+        return hash01(x / 14 + 3, y / 22) > 0.3 ? Window::Warm : Window::Cool;
+    return Window::Dark;
+}
+
+// The window lights' reflections: thin wavering streaks in the water below the far bank.
+bool onStreak(int x, int y)
+{
+    const int mirrorX = x + static_cast<int>(2 * std::sin(y * 0.8));
+    return y >= kHorizon && y < kHorizon + 120 && mirrorX % 14 >= 6 && mirrorX % 14 < 9
+        && hash01(mirrorX / 14, 40) > 0.55 && hash01(mirrorX / 14, (y - kHorizon) / 5) > 0.35;
+}
+
+// The quay at night, 1024 x 768: the main menu's background.
+Picture quayScene()
 {
     Picture p(1024, 768);
     for (int y = 0; y < p.height; ++y) {
@@ -89,14 +114,11 @@ Picture titleScene()
                 const int top = roofTop(x, house);
                 if (y >= top) {
                     c = mix(rgba(14, 14, 30), rgba(22, 20, 36), (y - top) / 120.0);
-                    // Lit windows in a grid on the houses, a few of them warm.
-                    const int wx = x % 14, wy = (y - kHorizon) % 22;
-                    if (wx >= 5 && wx < 10 && (wy + 44) % 22 >= 6 && (wy + 44) % 22 < 14 && y < kHorizon - 12
-                        && hash01(x / 14, y / 22 + house) > 0.72)
-                        c = hash01(x / 14 + 3, y / 22) > 0.3 ? rgba(238, 184, 90) : rgba(180, 196, 220);
+                    if (const Window window = windowAt(x, y, house); window != Window::Dark)
+                        c = window == Window::Warm ? rgba(238, 184, 90) : rgba(180, 196, 220);
                     // The church clock, pale and round.
-                    if (std::hypot(x - 580, y - 250) < 11)
-                        c = std::hypot(x - 580, y - 250) < 9 ? rgba(226, 214, 170) : rgba(70, 60, 40);
+                    if (std::hypot(x - kClockX, y - kClockY) < 11)
+                        c = std::hypot(x - kClockX, y - kClockY) < 9 ? rgba(226, 214, 170) : rgba(70, 60, 40);
                 }
             } else {
                 // The river: darker toward the viewer, the moon's path of glitter and the town's
@@ -107,9 +129,7 @@ Picture titleScene()
                 const double ripple = 0.5 + 0.5 * std::sin(y * 0.9 / (0.2 + near) + std::sin(x * 0.05) * 2);
                 c = glow(c, 150, 150, 160, path * ripple * ripple * (1 - near * 0.6) * 0.8);
                 // Under the lit windows: thin wavering streaks of their light.
-                const int mirrorX = x + static_cast<int>(2 * std::sin(y * 0.8));
-                if (y < kHorizon + 120 && mirrorX % 14 >= 6 && mirrorX % 14 < 9 && hash01(mirrorX / 14, 40) > 0.55
-                    && hash01(mirrorX / 14, (y - kHorizon) / 5) > 0.35)
+                if (onStreak(x, y))
                     c = glow(c, 170, 120, 60, 0.3 * (1 - (y - kHorizon) / 120.0));
             }
             // The stone pier at the left, its walk and its face above the water.
@@ -131,7 +151,7 @@ Picture titleScene()
                 c = rgba(30, 28, 26);
             if (std::abs(x - kLampX) <= 10 && y >= kPierTop - 12 && y < kPierTop)
                 c = rgba(34, 30, 28);
-            const double lantern = std::hypot((x - kLampX) / 12.0, (y - 396) / 16.0);
+            const double lantern = std::hypot((x - kLampX) / 12.0, (y - kLanternY) / 16.0);
             if (lantern < 1)
                 c = mix(rgba(255, 236, 170), rgba(240, 160, 60), lantern);
             else if (std::abs(x - kLampX) <= 14 && y >= 376 && y < 380)
@@ -139,6 +159,88 @@ Picture titleScene()
             else if (lantern < 6 && y < kHorizon + 200)
                 c = glow(c, 120, 80, 30, std::pow((6 - lantern) / 5, 2) * 0.7);
             p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// A separable Gaussian blur of a width x height map, sigma in pixels.
+std::vector<double> blurred(const std::vector<double>& map, int width, int height, double sigma)
+{
+    const int radius = static_cast<int>(std::ceil(sigma * 3));
+    std::vector<double> kernel(static_cast<std::size_t>(2 * radius + 1));
+    for (int i = -radius; i <= radius; ++i)
+        kernel[static_cast<std::size_t>(i + radius)] = std::exp(-(i * i) / (2 * sigma * sigma)) / (sigma * std::sqrt(2 * 3.14159265358979323846));
+    const auto index = [width](int x, int y) { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x); };
+    std::vector<double> across(map.size(), 0.0), out(map.size(), 0.0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (const double v = map[index(x, y)]; v != 0)
+                for (int i = std::max(-radius, -x); i <= std::min(radius, width - 1 - x); ++i)
+                    across[index(x + i, y)] += v * kernel[static_cast<std::size_t>(i + radius)];
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (const double v = across[index(x, y)]; v != 0)
+                for (int i = std::max(-radius, -y); i <= std::min(radius, height - 1 - y); ++i)
+                    out[index(x, y + i)] += v * kernel[static_cast<std::size_t>(i + radius)];
+    return out;
+}
+
+// The light of the quay's lamps, 512 x 384, which the menu adds over the quay stretched to the
+// screen with a flickering alpha: the gas lamp's halo and the pool of light it throws on the
+// pier, a soft glow round each lit window of the far bank and its streak in the water, and the
+// church clock's face. Black wherever no lamp shines, so the moon, the sky and the open water
+// stay as they are. Opaque, the light in the colour alone: a 16-bit texture without alpha adds
+// the same.
+Picture quayLight()
+{
+    constexpr int kScreenWidth = 1024, kScreenHeight = 768, kScale = 2;
+    // The windows and their streaks at the screen's size, warm and cold apart, blurred into halos.
+    std::vector<double> warm(static_cast<std::size_t>(kScreenWidth * kScreenHeight), 0.0), cool(warm.size(), 0.0);
+    for (int y = 0; y < kHorizon + 120; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * kScreenWidth + x);
+            int house = 0;
+            if (y < kHorizon && y >= roofTop(x, house)) {
+                const Window window = windowAt(x, y, house);
+                warm[i] = window == Window::Warm ? 1.0 : 0.0;
+                cool[i] = window == Window::Cool ? 1.0 : 0.0;
+            } else if (y >= kHorizon && onStreak(x, y)) {
+                warm[i] = 0.3 * (1 - (y - kHorizon) / 120.0);
+            }
+        }
+    }
+    warm = blurred(warm, kScreenWidth, kScreenHeight, 5);
+    cool = blurred(cool, kScreenWidth, kScreenHeight, 5);
+
+    Picture p(kScreenWidth / kScale, kScreenHeight / kScale);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            // The halos averaged over the screen pixels this light pixel covers.
+            double windowsWarm = 0, windowsCool = 0;
+            for (int dy = 0; dy < kScale; ++dy) {
+                for (int dx = 0; dx < kScale; ++dx) {
+                    const std::size_t i = static_cast<std::size_t>((y * kScale + dy) * kScreenWidth + x * kScale + dx);
+                    windowsWarm += warm[i] / (kScale * kScale);
+                    windowsCool += cool[i] / (kScale * kScale);
+                }
+            }
+            windowsWarm = std::min(1.0, windowsWarm * 3.2);
+            windowsCool = std::min(1.0, windowsCool * 2.0);
+            const double sx = x * kScale + kScale / 2.0, sy = y * kScale + kScale / 2.0;
+            // The gas lamp: a wide halo in the damp air, brighter close to the lantern.
+            const double d = std::hypot(sx - kLampX, sy - kLanternY);
+            const double lamp = 0.5 * std::pow(std::max(0.0, 1 - d / 250), 2) + 0.5 * std::pow(std::max(0.0, 1 - d / 70), 2);
+            // Its pool on the pier's walk and face.
+            double pool = 0;
+            if (sx < kPierRight && sy >= kPierTop - 8 && sy < kPierTop + 70)
+                pool = 0.45 * std::max(0.0, 1 - std::hypot((sx - kLampX) / 190, (sy - kPierTop) / 75));
+            const double clock = 0.35 * std::pow(std::max(0.0, 1 - std::hypot(sx - kClockX, sy - kClockY) / 30), 2);
+            const double warmth = lamp + pool;
+            const double r = 255 * warmth + 255 * windowsWarm + 120 * windowsCool + 230 * clock;
+            const double g = 190 * warmth + 170 * windowsWarm + 135 * windowsCool + 215 * clock;
+            const double b = 105 * warmth + 80 * windowsWarm + 160 * windowsCool + 160 * clock;
+            p.at(x, y) = rgba(static_cast<int>(std::lround(r)), static_cast<int>(std::lround(g)), static_cast<int>(std::lround(b)));
         }
     }
     return p;
@@ -250,7 +352,8 @@ bool paintMainMenu(const std::string& gameData)
     const std::string images = gameData + "/Images/";
     if (!ox3k_tools::cli::makeFolder(images + "Menu") || !ox3k_tools::cli::makeFolder(images + "Particles"))
         return false;
-    bool ok = writePng(images + "Menu/title_scene.png", titleScene());
+    bool ok = writePng(images + "Menu/main_menu_back.png", quayScene());
+    ok = writePng(images + "Menu/main_menu_light.png", quayLight()) && ok;
     ok = writePng(images + "Menu/menu_button.png", buttonStrip()) && ok;
     ok = writePng(images + "Menu/menu_frame.png", plate(64, 64, 16, 3, rgba(24, 20, 26, 250), rgba(196, 150, 72))) && ok;
     ok = writePng(images + "Menu/options_groove.png", sliderGroove()) && ok;

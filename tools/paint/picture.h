@@ -63,7 +63,7 @@ bool paintGlobalMap(const std::string& gameData);
 // The picture of the game's first splash screen, into the SplashScr folder beside the GameData
 // folder (part of paintCindrel).
 bool paintSplash(const std::string& gameData);
-// The title screen's quay at night, the menu's and options dialog's plates, slider and check box
-// pictures, into the Menu images, and the title particles' mist into the Particles images (part
-// of paintCindrel).
+// The title screen's quay at night and the light of its lamps, the menu's and options dialog's
+// plates, slider and check box pictures, into the Menu images, and the title particles' mist
+// into the Particles images (part of paintCindrel).
 bool paintMainMenu(const std::string& gameData);

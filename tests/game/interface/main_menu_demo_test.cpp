@@ -2,8 +2,9 @@
 // offscreen on the game's 1024 x 768 screen and read back: the scripts, pictures, fonts, texts,
 // particles, waves and sounds read without a fault; the title particles and the waves show over
 // the quay (each compared with the same frame drawn without it: the waves only ever add light,
-// and only along the bottom) and stand still while the credits run; the options dialog over the
-// menu shows the profile's levels and choices.
+// and only along the bottom) and stand still while the credits run; the menu's background is the
+// credits' picture, and the lamps' light added over it brightens the lamps' surroundings and
+// nothing else; the options dialog over the menu shows the profile's levels and choices.
 //
 // OX3K_TEST_SHOTS=<folder> also writes the frames as PNG files there, for a person to look at.
 #include "ox3k/app/a_engine.h"
@@ -33,6 +34,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -107,8 +109,9 @@ protected:
     GUI::Widget* widget(const std::string& name) { return gui.GetRoot()->GetChild(name, true); }
     Lines faults() { return game_testing::newDataFaults(dir / "test.log", m_seen); }
 
-    // The whole screen as the menu draws it, with or without the waves over it.
-    std::vector<u32> frame(bool waves, const char* shot = nullptr)
+    // The whole screen as the menu draws it, with or without the waves over it, and with whatever
+    // `over` draws last.
+    std::vector<u32> frame(bool waves, const char* shot = nullptr, const std::function<void()>& over = {})
     {
         aGraphServer& graph = test.graph();
         graph.clearColor = 0xFF000000;
@@ -116,6 +119,8 @@ protected:
         gui.Render();
         if (waves)
             screen->mainMenu.DrawWaves();
+        if (over)
+            over();
         std::vector<u32> pixels = graph.device().readBackBuffer(0, 0, kWidth, kHeight);
         graph.endScene();
         for (u32& p : pixels)
@@ -276,6 +281,112 @@ TEST_F(MainMenuDemoTest, TheTitleParticlesAndTheWavesShowOverTheQuay)
         for (int x = 0; x < kWidth; ++x)
             moved += at(later, x, y) != at(full, x, y) ? 1 : 0;
     EXPECT_GT(moved, 2000) << "the waves and the particles move on after the credits";
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The game draws "main_menu_back" unscaled behind the credits and adds "main_menu_light" over the
+// menu stretched to the screen with a flickering alpha (at most 0.9): the menu's background must
+// be that same picture, and the light must land on its lamps.
+TEST_F(MainMenuDemoTest, TheLampLightAddedOverTheQuayBrightensTheLampsAndNothingElse)
+{
+    aImage* back = engine().images()->GetImage("main_menu_back", "Menu");
+    aImage* light = engine().images()->GetImage("main_menu_light", "Menu");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(light, nullptr);
+    ASSERT_EQ(back->width(), kWidth);
+    ASSERT_EQ(back->height(), kHeight);
+    ASSERT_GT(light->width(), 0);
+    ASSERT_GT(light->height(), 0);
+
+    screen->mainMenu.Show();
+    gui.Update(0);
+    hook.particles = false;
+    const std::vector<u32> unlit = frame(false, "main_menu_unlit");
+    aGraphServer& graph = test.graph();
+    const std::vector<u32> lit = frame(false, "main_menu_lit", [&] {
+        graph.setBlendMode(1);
+        const aVector2 scale{static_cast<float>(kWidth) / light->width(), static_cast<float>(kHeight) / light->height()};
+        light->drawAt(0, 0, 0xE5FFFFFF, &scale);
+        graph.setBlendMode(0);
+    });
+    const std::vector<u32> credits = frame(false, nullptr, [&] { back->drawAt(0, 0); });
+
+    // The quay and the town left of the buttons and below the profile box are the credits'
+    // picture, pixel for pixel.
+    int differ = 0;
+    for (int y = 240; y < kHeight; ++y)
+        for (int x = 0; x < 560; ++x)
+            differ += at(unlit, x, y) != at(credits, x, y) ? 1 : 0;
+    EXPECT_EQ(differ, 0) << "the menu's background is not the credits' picture";
+
+    // Light is only added, never taken away.
+    int darker = 0;
+    for (std::size_t i = 0; i < lit.size(); ++i)
+        darker += red(lit[i]) < red(unlit[i]) || green(lit[i]) < green(unlit[i]) || blue(lit[i]) < blue(unlit[i]) ? 1 : 0;
+    EXPECT_EQ(darker, 0);
+
+    // Round the gas lamp (its lantern at 300, 396): the stones of the pier's walk under it, the
+    // post and the air beside the lantern, all clearly brighter and warmer.
+    struct Near {
+        const char* what;
+        int x, y, halfWidth, halfHeight;
+    } const nearLamp[] = {
+        {"the pier's walk under the lamp", 300, 540, 80, 4},
+        {"the air left of the lantern", 240, 396, 12, 12},
+        {"the air right of the lantern", 360, 396, 12, 12},
+        {"the post", 300, 450, 12, 12},
+    };
+    for (const Near& place : nearLamp) {
+        SCOPED_TRACE(place.what);
+        int gain = 0, redGain = 0, blueGain = 0, count = 0;
+        for (int y = place.y - place.halfHeight; y <= place.y + place.halfHeight; ++y) {
+            for (int x = place.x - place.halfWidth; x <= place.x + place.halfWidth; ++x) {
+                const u32 with = at(lit, x, y), without = at(unlit, x, y);
+                gain += brightness(with) - brightness(without);
+                redGain += red(with) - red(without);
+                blueGain += blue(with) - blue(without);
+                ++count;
+            }
+        }
+        EXPECT_GT(gain / count, 90);
+        EXPECT_GT(redGain, 2 * blueGain) << "a warm light";
+    }
+
+    // The far bank's warm windows (found on the unlit frame by their colour, beside the buttons):
+    // the wall just left of nearly every one of them catches their glow.
+    int edges = 0, glowing = 0;
+    for (int y = 240; y < 420; ++y) {
+        for (int x = 2; x < kWidth; ++x) {
+            if (x >= 590 && x < 870)
+                continue;  // the buttons
+            const u32 c = at(unlit, x, y), left = at(unlit, x - 1, y);
+            if (red(c) < 220 || green(c) < 160 || blue(c) > 120 || red(left) > 80)
+                continue;  // not on the left edge of a warm window
+            ++edges;
+            glowing += brightness(at(lit, x - 2, y)) > brightness(at(unlit, x - 2, y)) + 45 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(edges, 80);
+    EXPECT_GE(glowing * 10, edges * 9) << glowing << " of " << edges;
+
+    // Far from every lamp nothing changes: the sky above the roofs (and the moon in it), and the
+    // open water at the bottom right.
+    struct Far {
+        const char* what;
+        int left, top, right, bottom;
+    } const farFromLamps[] = {
+        {"the sky", 0, 0, kWidth, 120},
+        {"the moon", 760, 110, 840, 190},
+        {"the open water", 600, 640, kWidth, kHeight},
+    };
+    for (const Far& place : farFromLamps) {
+        SCOPED_TRACE(place.what);
+        int changed = 0;
+        for (int y = place.top; y < place.bottom; ++y)
+            for (int x = place.left; x < place.right; ++x)
+                changed += brightness(at(lit, x, y)) > brightness(at(unlit, x, y)) + 3 ? 1 : 0;
+        EXPECT_EQ(changed, 0);
+    }
     EXPECT_EQ(faults(), Lines{});
 }
 
