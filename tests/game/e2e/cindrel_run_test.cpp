@@ -129,12 +129,16 @@ protected:
             {"OX3K_INPUT_PLAYBACK", std::nullopt},
             // Mesa's software driver leaves allocations behind when it unloads; the game's own
             // leaks are checked by the unit tests.
-            {"ASAN_OPTIONS", "detect_leaks=0"},
+            // An error the sanitizers find ends the run with its own code, never one a test expects.
+            {"ASAN_OPTIONS", "detect_leaks=0:exitcode=86"},
         };
         options.env.insert(options.env.end(), extra.begin(), extra.end());
         options.workingDir = dir / "cwd";
         options.timeoutSeconds = 240;
-        return testing_support::runChild(program, options);
+        auto result = testing_support::runChild(program, options);
+        EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("runtime error:"), std::string::npos) << result.err;
+        return result;
     }
     std::string log() const { return readFile(dir / "data/Pellumbra/Cindrel/ox3k.log").value_or(""); }
     fs::path profilesFile() const { return dir / "data/Pellumbra/Cindrel/Cindrel_profiles.dat"; }

@@ -2,7 +2,7 @@
 // recorded input at a fixed frame time. The first: the splash screens, each cut short with
 // Space; the loading; the main menu with the profile creation of a first start, where the
 // player types a name; the options, where the music is turned up and applied; the credits,
-// left with a click; Exit. The second start finds the player's profile with the music level
+// left with a click; Play, which has nothing to play yet; Exit. The second start finds the player's profile with the music level
 // chosen, shown by the options dialog. Checked by the log of the screens the game went through,
 // the profiles file and the screenshots.
 #include "child_process.h"
@@ -28,7 +28,7 @@ using testing_support::readFile;
 constexpr int kSpace = 0x39, kEnter = 0x1C, kA = 0x1E, kN = 0x31;
 // The main menu's buttons, the options dialog's music slider (its knob 20 pixels wide slides
 // over 220 of the groove's 240) and buttons, in the demo's scripts.
-constexpr int kMenuX = 727, kOptionsY = 408, kCreditsY = 528, kExitY = 588;
+constexpr int kMenuX = 727, kPlayY = 348, kOptionsY = 408, kCreditsY = 528, kExitY = 588;
 constexpr int kGrooveLeft = 292 + 170, kSliderY = 174 + 170 + 16, kKnobTravel = 220;
 constexpr int kApplyX = 292 + 24 + 94, kCancelX = 292 + 228 + 94, kDialogButtonY = 174 + 330 + 22;
 // The profile's music level at first, and the level the player drags it to.
@@ -105,7 +105,8 @@ protected:
             {"OX3K_FIXED_DT", "0.02"},
             {"OX3K_SEED", "7"},
             {"OX3K_INPUT_PLAYBACK", dir / "session.input"},
-            {"ASAN_OPTIONS", "detect_leaks=0"},
+            // An error the sanitizers find ends the run with its own code, never one a test expects.
+            {"ASAN_OPTIONS", "detect_leaks=0:exitcode=86"},
         };
         for (const char* sub : {"data", "run", "home", "tmp"})
             fs::create_directories(dir / sub);
@@ -113,6 +114,7 @@ protected:
         const auto result = testing_support::runChild(CINDREL, options);
         EXPECT_TRUE(result.exited) << result.err;
         EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
         // OX3K_TEST_SHOTS=<folder>: the screenshots are kept there, for a person to look at.
         if (const char* keep = std::getenv("OX3K_TEST_SHOTS"); keep && fs::exists(user / "ScreenShots"))
             fs::copy(user / "ScreenShots", keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
@@ -161,17 +163,20 @@ TEST_F(CindrelSession, AFirstSessionThroughEveryMenuScreenAndTheChosenMusicLevel
     first.screenshot(20, 20);                         // 5: the credits over the dimmed menu
     first.click(20, 20);
     first.screenshot(20, 20);                         // 6: the menu again
+    first.click(kMenuX, kPlayY);                      // nothing to play yet: the menu stays
     first.click(kMenuX, kExitY);
     first.stay(20, 20, 30);  // never reached: Exit ends the run
     const std::string log = run(first);
 
     const Transitions t = transitions(log);
-    const std::vector<std::string> expected = {"0>1", "1>3", "3>4", "4>5", "5>8", "8>7", "7>9", "9>7", "7>11", "11>7", "7>13"};
+    const std::vector<std::string> expected = {"0>1", "1>3", "3>4", "4>5", "5>8", "8>7", "7>9", "9>7", "7>11", "11>7", "7>12", "12>7", "7>13"};
     EXPECT_EQ(t.steps, expected) << log;
     ASSERT_GE(t.seconds.size(), 2u);
     // Both splash screens cut short: played whole they last 7 s.
     EXPECT_LT(t.seconds[1], 5.0) << log;
     EXPECT_NE(log.find("\tCreated new profile \"ann\"\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\tCSpyMain::ContinuePlay(). No investigation can be played yet: the player stays in the main menu\n"),
+        std::string::npos) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     EXPECT_NE(log.find("\tox3k Engine stopped\n"), std::string::npos);
 
