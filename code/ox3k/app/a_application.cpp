@@ -201,6 +201,12 @@ int aApplication::Shutdown()
     return 0;
 }
 
+platform::Rect aApplication::getWorkArea()
+{
+    platform::VideoSystem* const video = m_engine.video();
+    return video ? video->workArea() : platform::Rect{};
+}
+
 platform::MessagePump& aApplication::messagePump()
 {
     if (!m_pump)

@@ -124,6 +124,10 @@ public:
     const std::string& getScreenshotFolder() const { return m_screenshotFolder; }
     void setCrashExtraText(const std::string& text) { m_crashExtraText = text; }
 
+    // The desktop's work area (the primary display without its panels) as the display reports it
+    // now, in screen pixels; all zero when there is no display.
+    platform::Rect getWorkArea();
+
     bool isActive() const { return m_active; }
     bool isPaused() const { return m_engine.isPaused(); }
     bool isRunning() const { return m_running; }

@@ -11,6 +11,8 @@ public:
     // that order, with the previous and next arrows when arrowsAllowed, turned on start pages.
     // The window hides itself when the player closes it.
     virtual void Show(const std::vector<std::uint16_t>& pages, bool arrowsAllowed, int start) = 0;
+    // Whether the window is shown (its owner waits for the player to close it).
+    virtual bool IsVisible() const = 0;
 
 protected:
     ~cHelpScreen() = default;

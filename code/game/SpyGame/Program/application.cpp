@@ -1,0 +1,176 @@
+#include "spygame/program/application.h"
+
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/gui/gui_server.h"
+#include "ox3k/util/a_cmd_line.h"
+#include "ox3k/util/a_file.h"
+#include "ox3k/util/a_locale.h"
+#include "ox3k/util/a_log.h"
+#include "spygame/base/game_aliases.h"
+#include "spygame/base/profiles.h"
+#include "spygame/base/res_manager.h"
+#include "spygame/program/game.h"
+#include "spygame/program/spy_main_stand_in.h"
+
+#include <cmath>
+
+float GameFrameTime(float seconds)
+{
+    if (!std::isfinite(seconds) || seconds < 0)
+        return 0;
+    return seconds > kLongestFrame ? kLongestFrame : seconds;
+}
+
+bool WorkAreaHoldsScreen(int width, int height)
+{
+    return width >= kScreenWidth && height >= kScreenHeight;
+}
+
+bool CanSwitchToFullScreen(bool fullScreen, int workWidth, int workHeight)
+{
+    return !fullScreen || WorkAreaHoldsScreen(workWidth, workHeight);
+}
+
+cMain::cMain() = default;
+
+cMain::cMain(aEngine::Platform platform) : aApplication(std::move(platform)) {}
+
+cMain::~cMain() = default;
+
+int cMain::Init(const std::string& name, const char* commandLine, const std::string& makerFolder)
+{
+    if (const int result = aApplication::Init(name, commandLine, makerFolder); result != 0)
+        return result;
+    a_log("Build: %u, %s %s", kBuildNumber, "release", "compilation");
+    m_settings.Load(CGame::kSettingsPath);
+    aFileServer& files = getFileServer();
+    SetGameAliases(files, "home:GameData/", m_settings.GetLanguage());
+    m_cmdLine = std::make_unique<aCmdLine>(getCommandLine());
+    // From here on the current profile exists.
+    m_profiles = std::make_unique<ProfilesManager>(getName(), getUserDataFolder(), getSaveFolder());
+    m_profiles->Load();
+
+    PlayerProfile& profile = m_profiles->Current();
+    const platform::Rect workArea = getWorkArea();
+    if (!profile.fullScreen && !WorkAreaHoldsScreen(workArea.width(), workArea.height())) {
+        a_log("cMain: the desktop's work area of %dx%d cannot hold the game's window; the game runs full screen",
+            workArea.width(), workArea.height());
+        profile.fullScreen = true;
+    }
+
+    aEngine::Graphics graphics;
+    graphics.width = kScreenWidth;
+    graphics.height = kScreenHeight;
+    graphics.fullscreen = profile.fullScreen;
+    graphics.hiColor = m_settings.HiColor;
+    graphics.vsync = m_settings.VSync;
+    if (const u32 error = engine().startGraphics(graphics); error != 0)
+        return static_cast<int>(error);
+    aGraphServer& graph = *engine().graph();
+    graph.showFps = m_settings.ShowFPS;
+    graph.fpsTextX = 10;
+    graph.fpsTextY = 10;
+    graph.setTitle("Dr. Orvek: Cindrel");
+    if (!CreateInputServer())
+        return 1;
+    engine().startSound();
+    engine().startResources();
+    m_hub = std::make_unique<CResManager>(engine());
+
+    if (!file_isExist("language:Text/Main.txt")) {
+        a_log("Error: language \"%s\" not found.", m_settings.GetLanguage().c_str());
+        return failStart(1, "the texts of its language \"" + m_settings.GetLanguage() + "\" were not found ("
+                + files.manglePath("language:Text/Main.txt")
+                + " is missing; the game data belongs beside the program, and Game.ini names the language)");
+    }
+    engine().locale().loadFile("language:Text/Main.txt");
+    GUI::Server& gui = engine().startGui();
+    const CGameServices services{gui, *m_hub, graph, engine().input(), engine().mixer(), m_settings, *m_profiles};
+    const CResManager& hub = *m_hub;
+    m_game = std::make_unique<CGame>(
+        services, [&hub] { return std::make_unique<CSpyMainStandIn>(hub); }, [this] { return CanToggleFullScreen(); });
+    m_game->Start();
+    m_frameClock.reset();
+    m_started = true;
+    return 0;
+}
+
+int cMain::Update()
+{
+    // The shell restarts its own frame timer before Update: the game measures its frames with a
+    // timer of its own.
+    const float dt = GameFrameTime(m_frameClock.getSeconds());
+    m_frameClock.reset();
+    if (m_game->Update(dt) != CGame::kExit)
+        return 0;
+    if (m_game->GetFailure().empty())
+        return kAbort;
+    // The game could not be played: say why, write no player data, and end with a failure.
+    m_started = false;
+    failStart(1, m_game->GetFailure());
+    reportStartFailure(1);
+    messagePump().postQuit(1);
+    return 1;
+}
+
+int cMain::Render()
+{
+    aGraphServer* graph = engine().graph();
+    if (m_game && graph && graph->beginScene()) {
+        m_game->Render();
+        graph->endScene();
+    }
+    return 0;
+}
+
+i64 cMain::WndProc(const platform::Message& message)
+{
+    if (m_game)
+        m_game->OnWindowMessage(message.message, message.wParam, message.lParam);
+    return aApplication::WndProc(message);
+}
+
+bool cMain::CanToggleFullScreen()
+{
+    const aGraphServer* graph = engine().graph();
+    if (!graph)
+        return false;
+    const platform::Rect workArea = getWorkArea();
+    return CanSwitchToFullScreen(graph->isFullscreen(), workArea.width(), workArea.height());
+}
+
+void cMain::OnDeactivate()
+{
+    Pause(true);
+    if (m_game)
+        m_game->OnDeactivate();
+}
+
+void cMain::OnActivate()
+{
+    Pause(false);
+    if (m_game)
+        m_game->OnActivate();
+}
+
+void cMain::OnFullScreenToggled()
+{
+    if (m_profiles && engine().graph())
+        m_profiles->Current().fullScreen = engine().graph()->isFullscreen();
+}
+
+int cMain::Shutdown()
+{
+    // Player data is written only by a game that started: a failed start leaves the players'
+    // file as it found it.
+    if (m_started && m_profiles && !m_profiles->Save())
+        a_log("cMain: the profiles could not be saved");
+    // Each owner goes before what it uses: the screens, then the GUI, then the resource hub;
+    // the engine then stops its services, last started first.
+    m_game.reset();
+    engine().stopGui();
+    m_hub.reset();
+    m_cmdLine.reset();
+    m_profiles.reset();
+    return aApplication::Shutdown();
+}
