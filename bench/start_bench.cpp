@@ -33,10 +33,19 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
+// What a run must have logged to count, in its log under the data folder; a run that ends with
+// code 0 short of it measured less than it should (the game's way to its menu grew a frame).
+struct LogMark {
+    const char* log = nullptr;
+    const char* line = nullptr;
+};
+
 // The game's frames from its start to its first main-menu frame with splash screens off and a
 // fixed frame time: the loading screen, the resources queued, the resources loaded, the menu
 // built and drawn. Checked with a screenshot of that frame, which shows the menu.
 constexpr int kFramesToFirstMenuFrame = 4;
+// Logged in the frame that builds the main menu and draws it.
+constexpr LogMark kMenuBuilt = {"Pellumbra/Cindrel/ox3k.log", "\tGUI script 'gui:index.agui' parsing finished\n"};
 // The sample draws its scene from its first frame.
 constexpr int kFramesToFirstSampleFrame = 1;
 
@@ -84,8 +93,10 @@ const std::string& cindrelHome()
 }
 
 // One whole run of a program on fresh private folders, timed from its start to its end. False
-// (with the reason given to the state) when it did not end by itself with code 0.
-bool timedRun(benchmark::State& state, const std::string& program, const std::string& inputLog, double& totalSeconds)
+// (with the reason given to the state) when it did not end by itself with code 0 or did not log
+// its mark.
+bool timedRun(benchmark::State& state, const std::string& program, const std::string& inputLog, LogMark mark,
+    double& totalSeconds)
 {
     TempDir dir;
     testing_support::writeFile(dir / "input.log", inputLog);
@@ -108,22 +119,31 @@ bool timedRun(benchmark::State& state, const std::string& program, const std::st
         state.SkipWithError((program + " " + why + ": " + result.err.substr(0, 400)).c_str());
         return false;
     }
+    if (mark.log && testing_support::readFile(dir / "data" + "/" + mark.log).value_or("").find(mark.line) == std::string::npos) {
+        std::string line = mark.line;
+        std::erase_if(line, [](char c) { return c == '\t' || c == '\n'; });
+        state.SkipWithError((program + " ended before it logged \"" + line + "\"").c_str());
+        return false;
+    }
     state.SetIterationTime(seconds);
     totalSeconds += seconds;
     return true;
 }
 
-// The sample's mean run, for the game's ratio (the sample's benchmark runs first).
-double g_sampleMeanSeconds = 0;
+// The sample's runs, for the game's ratio (the sample's benchmark runs first; with repetitions
+// the ratio is against all of them so far).
+double g_sampleSeconds = 0;
+double g_sampleRuns = 0;
 
 void BM_SampleStartToFirstFrame(benchmark::State& state)
 {
     const std::string input = idleFrames(kFramesToFirstSampleFrame);
     double total = 0;
     for (auto _ : state)
-        if (!timedRun(state, OX3K_SAMPLE, input, total))
+        if (!timedRun(state, OX3K_SAMPLE, input, {}, total))
             return;
-    g_sampleMeanSeconds = total / static_cast<double>(state.iterations());
+    g_sampleSeconds += total;
+    g_sampleRuns += static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SampleStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -133,10 +153,10 @@ void BM_CindrelStartToFirstMenuFrame(benchmark::State& state)
     const std::string input = idleFrames(kFramesToFirstMenuFrame);
     double total = 0;
     for (auto _ : state)
-        if (!timedRun(state, program, input, total))
+        if (!timedRun(state, program, input, kMenuBuilt, total))
             return;
-    if (g_sampleMeanSeconds > 0)
-        state.counters["x_sample"] = total / static_cast<double>(state.iterations()) / g_sampleMeanSeconds;
+    if (g_sampleRuns > 0)
+        state.counters["x_sample"] = total / static_cast<double>(state.iterations()) / (g_sampleSeconds / g_sampleRuns);
 }
 BENCHMARK(BM_CindrelStartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
