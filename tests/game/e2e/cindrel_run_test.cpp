@@ -2,7 +2,7 @@
 // resources behind it a slice per frame with the bar growing, logs what it loaded and shows the
 // main menu; a broken data tree or a second instance ends the start with a clear message and a
 // failure code, and no player data is written.
-#include "child_process.h"
+#include "game_run.h"
 #include "image_writer.h"
 #include "input_script.h"
 #include "ox3k/platform/instance_lock.h"
@@ -115,35 +115,15 @@ protected:
             fs::create_directories(dir / sub);
     }
 
-    testing_support::ChildResult run(const std::string& program, std::vector<std::pair<std::string, std::optional<std::string>>> extra = {})
+    testing_support::ChildResult run(const std::string& program, const testing_support::Env& extra = {})
     {
-        testing_support::ChildOptions options;
-        options.env = {
-            {"XDG_DATA_HOME", dir / "data"},
-            {"XDG_RUNTIME_DIR", dir / "run"},
-            {"HOME", dir / "home"},
-            {"TMPDIR", dir / "tmp"},
-            {"XDG_CONFIG_HOME", std::nullopt},
-            {"OX3K_NO_MESSAGE_BOX", "1"},
-            {"OX3K_FIXED_DT", std::nullopt},
-            {"OX3K_INPUT_PLAYBACK", std::nullopt},
-            // Mesa's software driver leaves allocations behind when it unloads; the game's own
-            // leaks are checked by the unit tests.
-            // An error the sanitizers find ends the run with its own code, never one a test expects.
-            {"ASAN_OPTIONS", "detect_leaks=0:exitcode=86"},
-        };
-        options.env.insert(options.env.end(), extra.begin(), extra.end());
-        options.workingDir = dir / "cwd";
-        options.timeoutSeconds = 240;
-        auto result = testing_support::runChild(program, options);
-        EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
-        EXPECT_EQ(result.err.find("runtime error:"), std::string::npos) << result.err;
-        return result;
+        return folders.run(program, extra, dir / "cwd");
     }
-    std::string log() const { return readFile(dir / "data/Pellumbra/Cindrel/ox3k.log").value_or(""); }
-    fs::path profilesFile() const { return dir / "data/Pellumbra/Cindrel/Cindrel_profiles.dat"; }
+    std::string log() const { return folders.log(); }
+    fs::path profilesFile() const { return folders.user() / "Cindrel_profiles.dat"; }
 
     TempDir dir;
+    game_testing::GameRunFolders folders{dir};
 };
 
 // With a fixed frame time the clock stands still within a frame, so the whole loading fits in

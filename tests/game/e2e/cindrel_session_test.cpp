@@ -5,7 +5,7 @@
 // left with a click; Play, which has nothing to play yet; Exit. The second start finds the player's profile with the music level
 // chosen, shown by the options dialog. Checked by the log of the screens the game went through,
 // the profiles file and the screenshots.
-#include "child_process.h"
+#include "game_run.h"
 #include "input_script.h"
 #include "spygame/base/profiles.h"
 #include "temp_dir.h"
@@ -22,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using game_testing::Shot;
 using testing_support::InputScript;
 using testing_support::readFile;
 
@@ -38,38 +39,6 @@ constexpr int kButtonsLeft = 600, kButtonsTop = 324, kButtonsRight = 856, kButto
 constexpr int kSliderLeft = kGrooveLeft, kSliderTop = kSliderY - 16, kSliderRight = kGrooveLeft + 240, kSliderBottom = kSliderY + 16;
 
 int knobCentre(float level) { return kGrooveLeft + static_cast<int>(level * kKnobTravel) + 10; }
-
-// The screenshots' pixels (BMP, 1024 x 768, 24-bit, bottom-up rows).
-struct Shot {
-    std::string bytes;
-    bool whole() const { return bytes.size() == 54u + 1024u * 768u * 3u; }
-    std::array<int, 3> at(int x, int y) const
-    {
-        const std::size_t i = 54 + static_cast<std::size_t>(767 - y) * 1024 * 3 + static_cast<std::size_t>(x) * 3;
-        return {static_cast<unsigned char>(bytes[i + 2]), static_cast<unsigned char>(bytes[i + 1]),
-            static_cast<unsigned char>(bytes[i])};
-    }
-    // Pixels of the rectangle that differ from the other shot.
-    int differing(const Shot& other, int left, int top, int right, int bottom) const
-    {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                n += at(x, y) != other.at(x, y) ? 1 : 0;
-        return n;
-    }
-    // The mean brightness (0 to 765) of the rectangle.
-    double brightness(int left, int top, int right, int bottom) const
-    {
-        double sum = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x) {
-                const auto c = at(x, y);
-                sum += c[0] + c[1] + c[2];
-            }
-        return sum / ((right - left) * (bottom - top));
-    }
-};
 
 // The lines "CGame. State a -> b" of a log, as "a>b", in order, with the seconds of the clock
 // at which each came.
@@ -94,41 +63,19 @@ protected:
     std::string run(const InputScript& script)
     {
         testing_support::writeFile(dir / "session.input", script.bytes());
-        testing_support::ChildOptions options;
-        options.env = {
-            {"XDG_DATA_HOME", dir / "data"},
-            {"XDG_RUNTIME_DIR", dir / "run"},
-            {"HOME", dir / "home"},
-            {"TMPDIR", dir / "tmp"},
-            {"XDG_CONFIG_HOME", std::nullopt},
-            {"OX3K_NO_MESSAGE_BOX", "1"},
-            {"OX3K_FIXED_DT", "0.02"},
-            {"OX3K_SEED", "7"},
-            {"OX3K_INPUT_PLAYBACK", dir / "session.input"},
-            // An error the sanitizers find ends the run with its own code, never one a test expects.
-            {"ASAN_OPTIONS", "detect_leaks=0:exitcode=86"},
-        };
-        for (const char* sub : {"data", "run", "home", "tmp"})
-            fs::create_directories(dir / sub);
-        options.timeoutSeconds = 240;
-        const auto result = testing_support::runChild(CINDREL, options);
+        const auto result = folders.run(
+            CINDREL, {{"OX3K_FIXED_DT", "0.02"}, {"OX3K_SEED", "7"}, {"OX3K_INPUT_PLAYBACK", dir / "session.input"}});
         EXPECT_TRUE(result.exited) << result.err;
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
         // OX3K_TEST_SHOTS=<folder>: the screenshots are kept there, for a person to look at.
         if (const char* keep = std::getenv("OX3K_TEST_SHOTS"); keep && fs::exists(user / "ScreenShots"))
             fs::copy(user / "ScreenShots", keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
         // The log is appended to by every run: this run's part.
-        const std::string log = readFile(user / "ox3k.log").value_or("");
+        const std::string log = folders.log();
         const std::size_t start = log.rfind("\tApplication: Cindrel\n");
         return start == std::string::npos ? log : log.substr(start);
     }
-    Shot shot(int n) const
-    {
-        char name[32];
-        std::snprintf(name, sizeof name, "ScreenShot%03d.bmp", n);
-        return {readFile(user / "ScreenShots" / name).value_or("")};
-    }
+    Shot shot(int n) const { return folders.shot(n); }
     // Both splash screens, each cut short with Space once it shows: the engine's mark (1 s of
     // fading in, then shown) and the moving picture (0.5 s of fading in), each with its own
     // fade-out after the key. A screenshot of each while it shows.
@@ -144,7 +91,8 @@ protected:
     }
 
     testing_support::TempDir dir;
-    const fs::path user = dir / "data/Pellumbra/Cindrel";
+    game_testing::GameRunFolders folders{dir};
+    const fs::path user = folders.user();
 };
 
 TEST_F(CindrelSession, AFirstSessionThroughEveryMenuScreenAndTheChosenMusicLevelAfterARestart)

@@ -4,7 +4,7 @@
 // note behind it is picked and flies into the inventory, and the panel's back button leads out
 // to the workshop again. Checked by the driver's log of the
 // rooms' states and by its screenshots.
-#include "child_process.h"
+#include "game_run.h"
 #include "input_script.h"
 #include "temp_dir.h"
 
@@ -20,6 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::InputScript;
+using game_testing::Shot;
 using testing_support::readFile;
 
 // Points of the session, in back-buffer pixels: the items' centres in the workshop's data, and
@@ -31,62 +32,22 @@ constexpr int kNoteX = 512, kNoteY = 282;  // the bird's door, and the note behi
 constexpr int kBackX = 34, kBackY = 542;
 constexpr int kRest = 600;  // a point on the workshop where nothing is
 
-// The screenshots' pixels (BMP, 1024 x 768, 24-bit, bottom-up rows).
-struct Shot {
-    std::string bytes;
-    bool whole() const { return bytes.size() == 54u + 1024u * 768u * 3u; }
-    std::array<int, 3> at(int x, int y) const
-    {
-        const std::size_t i = 54 + static_cast<std::size_t>(767 - y) * 1024 * 3 + static_cast<std::size_t>(x) * 3;
-        return {static_cast<unsigned char>(bytes[i + 2]), static_cast<unsigned char>(bytes[i + 1]),
-            static_cast<unsigned char>(bytes[i])};
-    }
-    // Pixels of the rectangle that differ from the other shot.
-    int differing(const Shot& other, int left, int top, int right, int bottom) const
-    {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                n += at(x, y) != other.at(x, y) ? 1 : 0;
-        return n;
-    }
-};
-
 class RoomPlayRun : public ::testing::Test {
 protected:
     std::string run(const InputScript& script, const char* start = "")
     {
         testing_support::writeFile(dir / "session.input", script.bytes());
-        testing_support::ChildOptions options;
-        options.env = {
-            {"XDG_DATA_HOME", dir / "data"},
-            {"XDG_RUNTIME_DIR", dir / "run"},
-            {"HOME", dir / "home"},
-            {"TMPDIR", dir / "tmp"},
-            {"XDG_CONFIG_HOME", std::nullopt},
-            {"OX3K_NO_MESSAGE_BOX", "1"},
-            {"OX3K_FIXED_DT", "0.02"},
-            {"OX3K_SEED", "7"},
-            {"OX3K_INPUT_PLAYBACK", dir / "session.input"},
-            {"ASAN_OPTIONS", "detect_leaks=0"},
-            {"OX3K_DRIVER_START", start},
-        };
-        for (const char* sub : {"data", "run", "home", "tmp"})
-            fs::create_directories(dir / sub);
-        options.timeoutSeconds = 240;
-        const auto result = testing_support::runChild(ROOM_DRIVER, options);
+        const auto result = folders.run(ROOM_DRIVER,
+            {{"OX3K_FIXED_DT", "0.02"}, {"OX3K_SEED", "7"}, {"OX3K_INPUT_PLAYBACK", dir / "session.input"},
+                {"OX3K_DRIVER_START", start}});
         EXPECT_TRUE(result.exited) << result.err;
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        return readFile(dir / "data/Pellumbra/Cindrel/ox3k.log").value_or("");
+        return folders.log();
     }
-    Shot shot(int n) const
-    {
-        char name[64];
-        std::snprintf(name, sizeof name, "data/Pellumbra/Cindrel/ScreenShots/ScreenShot%03d.bmp", n);
-        return {readFile(dir / name).value_or("")};
-    }
+    Shot shot(int n) const { return folders.shot(n); }
 
     testing_support::TempDir dir;
+    game_testing::GameRunFolders folders{dir};
 };
 
 // The driver's lines, in order, without their time stamps.
