@@ -2,7 +2,7 @@
 // recorded input at a fixed frame time. The first: the splash screens, each cut short with
 // Space; the loading; the main menu with the profile creation of a first start, where the
 // player types a name; the options, where the music is turned up and applied; the credits,
-// left with a click; Play, which has nothing to play yet; Exit. The second start finds the player's profile with the music level
+// left with a click; Play and Help, which have nothing to show before the investigations; Exit. The second start finds the player's profile with the music level
 // chosen, shown by the options dialog. Checked by the log of the screens the game went through,
 // the profiles file and the screenshots.
 #include "game_run.h"
@@ -29,7 +29,7 @@ using testing_support::readFile;
 constexpr int kSpace = 0x39, kEnter = 0x1C, kA = 0x1E, kN = 0x31;
 // The main menu's buttons, the options dialog's music slider (its knob 20 pixels wide slides
 // over 220 of the groove's 240) and buttons, in the demo's scripts.
-constexpr int kMenuX = 727, kPlayY = 348, kOptionsY = 408, kCreditsY = 528, kExitY = 588;
+constexpr int kMenuX = 727, kPlayY = 348, kOptionsY = 408, kHelpY = 468, kCreditsY = 528, kExitY = 588;
 constexpr int kGrooveLeft = 292 + 170, kSliderY = 174 + 170 + 16, kKnobTravel = 220;
 constexpr int kApplyX = 292 + 24 + 94, kCancelX = 292 + 228 + 94, kDialogButtonY = 174 + 330 + 22;
 // The profile's music level at first, and the level the player drags it to.
@@ -112,17 +112,19 @@ TEST_F(CindrelSession, AFirstSessionThroughEveryMenuScreenAndTheChosenMusicLevel
     first.click(20, 20);
     first.screenshot(20, 20);                         // 6: the menu again
     first.click(kMenuX, kPlayY);                      // nothing to play yet: the menu stays
+    first.click(kMenuX, kHelpY);                      // no help screen before the investigations
     first.click(kMenuX, kExitY);
     first.stay(20, 20, 30);  // never reached: Exit ends the run
     const std::string log = run(first);
 
     const Transitions t = transitions(log);
-    const std::vector<std::string> expected = {"0>1", "1>3", "3>4", "4>5", "5>8", "8>7", "7>9", "9>7", "7>11", "11>7", "7>12", "12>7", "7>13"};
+    const std::vector<std::string> expected = {"0>1", "1>3", "3>4", "4>5", "5>8", "8>7", "7>9", "9>7", "7>11", "11>7", "7>12", "12>7", "7>10", "10>7", "7>13"};
     EXPECT_EQ(t.steps, expected) << log;
     ASSERT_GE(t.seconds.size(), 2u);
     // Both splash screens cut short: played whole they last 7 s.
     EXPECT_LT(t.seconds[1], 5.0) << log;
     EXPECT_NE(log.find("\tCreated new profile \"ann\"\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\tCGame: the running game has no help screen yet\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\tCSpyMain::ContinuePlay(). No investigation can be played yet: the player stays in the main menu\n"),
         std::string::npos) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
