@@ -43,6 +43,8 @@ constexpr float kDt = 0.04f;
 // More frames than any step of the path may take.
 constexpr int kPatience = 2000;
 
+using States = std::vector<int>;
+
 class FakeHelpScreen final : public cHelpScreen {
 public:
     void Show(const std::vector<std::uint16_t>& shownPages, bool arrows, int start) override
@@ -227,6 +229,22 @@ protected:
         test.input->mouse.buttons[0] = 0;
         return frame();
     }
+    // The mouse over the widget's middle, the left button down in one frame and up in the next;
+    // the state after each of the three frames.
+    States mouseClick(GUI::Widget* target)
+    {
+        if (!target)
+            return {};
+        const aRect16 area = target->GetAbsoluteRect();
+        test.input->cursorX = area.x + area.width / 2;
+        test.input->cursorY = area.y + area.height / 2;
+        States states{frame()};
+        test.input->mouse.buttons[0] = 0x80;
+        states.push_back(frame());
+        test.input->mouse.buttons[0] = 0;
+        states.push_back(frame());
+        return states;
+    }
     aMusicManager& music() { return *hub.GetMusicManager(); }
     std::string currentMusic()
     {
@@ -259,7 +277,6 @@ private:
     }
 };
 
-using States = std::vector<int>;
 
 TEST_F(GameTest, AFirstStartLoadsThenOpensTheProfileCreationOverTheMenuWithoutItsWelcome)
 {
@@ -482,6 +499,7 @@ TEST_F(GameTest, TheEndOfTheGamePlaysTheCreditsOverTheMenuUntilAClick)
 TEST_F(GameTest, EveryChoiceOfTheMainMenuAndTheWayBack)
 {
     havePlayer("Ann Lee");
+    havePlayer("Bob Ray");
     make();
     EXPECT_EQ(startAndLoad().back(), CGame::kMainMenu);
     CDialogOptions& options = game->GetMainMenuScreen().options;
@@ -525,15 +543,21 @@ TEST_F(GameTest, EveryChoiceOfTheMainMenuAndTheWayBack)
     EXPECT_EQ(leftClickFrames(), CGame::kMainMenu);
     EXPECT_TRUE(menuWidget("Play")->IsVisible());
 
-    // Another player: the list, until it is closed.
+    // Another player: the list, until it is closed; the menu then greets the one chosen.
+    EXPECT_EQ(menuWidget("UserName")->GetText(), u"Bob Ray");
     clickMenu("ChangeProfile");
     EXPECT_EQ(frame(), CGame::kProfiles);
     EXPECT_EQ(game->GetProfilesDialog().GetMode(), CDialogProfiles::Choosing);
-    EXPECT_TRUE(widget("profiles_list")->IsVisible());
+    GUI::Widget* list = widget("profiles_list");
+    EXPECT_TRUE(list->IsVisible());
     EXPECT_EQ(frame(), CGame::kProfiles);
-    click(widget("profiles_list")->GetChild("close", true));
-    EXPECT_EQ(frame(), CGame::kMainMenu);
+    EXPECT_EQ(mouseClick(list->GetChild("row1", true)), (States{CGame::kProfiles, CGame::kProfiles, CGame::kProfiles}));
+    // The frame of the click closes the list and shows the menu.
+    EXPECT_EQ(mouseClick(list->GetChild("close", true)), (States{CGame::kProfiles, CGame::kProfiles, CGame::kMainMenu}));
+    EXPECT_FALSE(list->IsVisible());
+    EXPECT_EQ(profiles.Current().name, "Ann Lee");
     EXPECT_EQ(menuWidget("UserName")->GetText(), u"Ann Lee");
+    EXPECT_TRUE(menuWidget("Welcome")->IsVisible());
     EXPECT_EQ(frame(), CGame::kMainMenu);
 
     // Exit: the running game unloads, and the game stays at its end.
@@ -545,6 +569,26 @@ TEST_F(GameTest, EveryChoiceOfTheMainMenuAndTheWayBack)
     EXPECT_EQ(frame(), CGame::kExit);
     EXPECT_EQ(running->resets, 1);
     EXPECT_EQ(game->GetFailure(), "");
+}
+
+TEST_F(GameTest, TheMouseClickThatOpensTheCreditsDoesNotCloseThemAndTheOneThatClosesThemOpensNothing)
+{
+    havePlayer("Ann Lee");
+    make();
+    EXPECT_EQ(startAndLoad().back(), CGame::kMainMenu);
+    GUI::Widget* credits = menuWidget("Credits");
+    EXPECT_EQ(mouseClick(credits), (States{CGame::kMainMenu, CGame::kMainMenu, CGame::kCredits}));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(frame(), CGame::kCredits);
+    // The pointer still over the button.
+    EXPECT_EQ(mouseClick(credits), (States{CGame::kCredits, CGame::kCredits, CGame::kMainMenu}));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(frame(), CGame::kMainMenu);
+    EXPECT_EQ(mouseClick(menuWidget("Options")), (States{CGame::kMainMenu, CGame::kMainMenu, CGame::kOptions}));
+    EXPECT_EQ(mouseClick(widget("OptionsMenu")->GetChild("btn_cancel", true)),
+        (States{CGame::kOptions, CGame::kOptions, CGame::kMainMenu}));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(frame(), CGame::kMainMenu);
 }
 
 TEST_F(GameTest, TheWindowsHooksReachTheRunningGame)
