@@ -718,3 +718,16 @@ TEST_F(ShellTest, SecondLoadingThreadIsRefused)
 }
 
 } // namespace
+
+// The game decides its window mode from the work area the display reports at the time it asks.
+TEST_F(ShellTest, TheWorkAreaIsTheDisplaysAsItIsNow)
+{
+    shell.video->setWorkArea({0, 28, 1024, 768});
+    platform::Rect area = app.getWorkArea();
+    EXPECT_EQ(area.width(), 1024);
+    EXPECT_EQ(area.height(), 740);
+    shell.video->setWorkArea({0, 0, 1920, 1080});
+    area = app.getWorkArea();
+    EXPECT_EQ(area.width(), 1920);
+    EXPECT_EQ(area.height(), 1080);
+}
