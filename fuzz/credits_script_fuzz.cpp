@@ -1,5 +1,6 @@
 // Fuzzes the credits script reader from bytes in memory, with a font, a text table and a curve
 // file to name (through the "fuzz:" alias), then checks the timeline's shape and plays it.
+#include "fuzz_folder.h"
 #include "null_graph_server.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image_manager.h"
@@ -21,30 +22,19 @@
 namespace {
 
 struct DataFolder {
-    std::filesystem::path dir;
+    fuzzing::FuzzFolder folder{"credits"};
     aFileServer server;
 
     DataFolder()
     {
-        dir = std::filesystem::temp_directory_path() / ("ox3k_credits_fuzz_" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir);
         // A font whose atlas is missing still measures its glyphs.
-        write("font.ini", "[General]\nFormat16 = 4444\nFormat32 = 8888\nTexture = none.png\nCharSpacing = 1\n"
-                          "[Charlist]\n61 = 0 0 3 4 0 0\n62 = 0 0 5 6 1 1\n20 = 0 0 2 4 0 0\n");
-        write("texts.txt", "A = \"ab a\"\nB = \"bbbb\"\n");
+        folder.write("font.ini", "[General]\nFormat16 = 4444\nFormat32 = 8888\nTexture = none.png\nCharSpacing = 1\n"
+                                 "[Charlist]\n61 = 0 0 3 4 0 0\n62 = 0 0 5 6 1 1\n20 = 0 0 2 4 0 0\n");
+        folder.write("texts.txt", "A = \"ab a\"\nB = \"bbbb\"\n");
         const std::vector<u8> curve = a_trajectory_file_bytes(aTrajectory::Spline, false,
             {{0, 800, aTrajectory::Anchor, 0}, {40, 400, aTrajectory::Anchor, 0}, {0, -60, aTrajectory::Anchor, 0}});
-        write("up.traj", std::string(curve.begin(), curve.end()));
-        server.setAssign("fuzz", dir.string() + "/");
-    }
-    ~DataFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    void write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(dir / name, std::ios::binary) << text;
+        folder.write("up.traj", std::string(curve.begin(), curve.end()));
+        folder.assignTo(server);
     }
 };
 
@@ -54,26 +44,14 @@ void check(bool condition)
         std::abort();
 }
 
-// Files are read from the real file system: only names inside the fuzz folder are let through
-// (every ':' that of the "fuzz:" alias, no folder separators, no includes).
-bool namesStayInFolder(std::string_view text)
-{
-    if (text.find("#include") != std::string_view::npos || text.find_first_of("/\\") != std::string_view::npos)
-        return false;
-    for (std::size_t colon = text.find(':'); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
-        if (colon < 4 || text.substr(colon - 4, 4) != "fuzz")
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static DataFolder folder;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (!namesStayInFolder(text))
+    // Names go no further than the fuzz folder, and no include leads elsewhere.
+    if (text.find("#include") != std::string_view::npos || !fuzzing::namesStayInFuzzFolder(text))
         return 0;
 
     aImageManager images(nullGraphServer());

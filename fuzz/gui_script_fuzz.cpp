@@ -4,6 +4,7 @@
 // that opens a section for the includer to close, one that closes the includer's section, and
 // one that includes itself under an ever longer name. A recording loader checks that sections
 // are reported as a well-nested sequence and that a second read gives the same calls.
+#include "fuzz_folder.h"
 #include "ox3k/gui/gui_script_reader.h"
 #include "ox3k/util/a_file_server.h"
 
@@ -25,13 +26,11 @@ void check(bool condition)
 }
 
 struct IncludeFolder {
-    std::filesystem::path dir;
+    fuzzing::FuzzFolder folder{"gui_script"};
     aFileServer server;
 
     IncludeFolder()
     {
-        dir = std::filesystem::temp_directory_path() / ("ox3k_gui_script_fuzz_" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir);
         write("self.agui", "Window self\n{\n#include \"fuzz:self.agui\"\nText \"x y\"\n}\n");
         write("a.agui", "A\n{\n#include \"fuzz:b.agui\"\n}\n");
         write("b.agui", "B\n{\n#include \"fuzz:a.agui\"\n}\n");
@@ -41,33 +40,10 @@ struct IncludeFolder {
         write("renamed.agui", "Text $P$\n#define P \"$P$./\"\n#include \"fuzz:$P$renamed.agui\"\n");
         for (int i = 0; i < 20; ++i)
             write("d" + std::to_string(i) + ".agui", "D" + std::to_string(i) + "\n{\n#include \"fuzz:d" + std::to_string(i + 1) + ".agui\"\n");
-        server.setAssign("fuzz", dir.string() + "/");
+        folder.assignTo(server);
     }
-    ~IncludeFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    void write(const std::string& name, std::string_view text) const
-    {
-        std::ofstream(dir / name, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
+    void write(const std::string& name, std::string_view text) const { folder.write(name, text); }
 };
-
-// Include names come from the bytes (macros may build them), and the file layer reads real
-// files: with no separator in the input and every colon after "fuzz", a name can only reach
-// the fuzz folder or a plain name in the working folder, never the fuzzer's own files elsewhere,
-// devices or /proc.
-bool staysInFolder(std::string_view text)
-{
-    if (text.find_first_of("/\\") != std::string_view::npos)
-        return false;
-    for (std::size_t colon = text.find(':'); colon != std::string_view::npos; colon = text.find(':', colon + 1)) {
-        if (colon < 4 || text.substr(colon - 4, 4) != "fuzz")
-            return false;
-    }
-    return true;
-}
 
 class Recorder : public aScriptLoader {
 public:
@@ -128,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static IncludeFolder folder;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    if (!staysInFolder(text))
+    if (!fuzzing::namesStayInFuzzFolder(text))
         return 0;
     folder.write("input.agui", text);
 

@@ -1,6 +1,7 @@
 // Fuzzes the ini parser from bytes in memory, with a few real files to include (through the
 // "fuzz:" alias: a self-include, a two-file loop, a chain deeper than includes may nest, and a
 // file with keys before its first section), then checks the parsed shape and the queries.
+#include "fuzz_folder.h"
 #include "ox3k/util/a_file_server.h"
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_string_list.h"
@@ -17,30 +18,20 @@
 namespace {
 
 struct IncludeFolder {
-    std::filesystem::path dir;
+    fuzzing::FuzzFolder folder{"options"};
     aFileServer server;
 
     IncludeFolder()
     {
-        dir = std::filesystem::temp_directory_path() / ("ox3k_options_fuzz_" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir);
         write("self.ini", "[Self]\nk=1\n#include \"fuzz:self.ini\"\nafter=2\n");
         write("a.ini", "[A]\n#include \"fuzz:b.ini\"\na=1\n");
         write("b.ini", "[B]\nb=1\n#include \"fuzz:a.ini\"\n");
         write("keys.ini", "early = 1\n[Inc]\nx = 2, 3\n");
         for (int i = 0; i < 20; ++i)
             write("d" + std::to_string(i) + ".ini", "[D" + std::to_string(i) + "]\n#include \"fuzz:d" + std::to_string(i + 1) + ".ini\"\n");
-        server.setAssign("fuzz", dir.string() + "/");
+        folder.assignTo(server);
     }
-    ~IncludeFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    void write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(dir / name, std::ios::binary) << text;
-    }
+    void write(const std::string& name, const std::string& text) const { folder.write(name, text); }
 };
 
 void check(bool condition)

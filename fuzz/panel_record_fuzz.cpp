@@ -2,6 +2,7 @@
 // bytes, then the counters, the pulse and the buttons' states). A record that does not read
 // whole must leave the panel as it was; one that does must save again into bytes that load back
 // into the same record, and the panel must then update and draw without harm.
+#include "fuzz_folder.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gui/gui_server.h"
@@ -103,10 +104,8 @@ const char* const kScript = R"(Window SpyGameInterface
 struct Setup {
     Setup()
     {
-        dir = std::filesystem::temp_directory_path() / ("ox3k_panel_record_fuzz_" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir);
-        engine.files().setAssign("fuzz", dir.string() + "/");
-        std::ofstream(dir / "panel.agui", std::ios::binary) << kScript;
+        folder.assignTo(engine.files());
+        folder.write("panel.agui", kScript);
         aEngine::Graphics graphics;
         graphics.width = 64;
         graphics.height = 48;
@@ -128,11 +127,9 @@ struct Setup {
         reloaded.reset();
         engine.stopGui();
         hub.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
 
-    std::filesystem::path dir;
+    fuzzing::FuzzFolder folder{"panel_record"};
     aEngine engine{aEngine::nullPlatform()};
     std::unique_ptr<CResManager> hub;
     std::unique_ptr<CDialogServices> services;
