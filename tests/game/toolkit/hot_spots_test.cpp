@@ -35,16 +35,7 @@ aOptionsFile iniOf(const std::string& text)
     return ini;
 }
 
-class HotSpotsTest : public ToolkitRoomTest {
-protected:
-    bool loggedCut(const std::string& who)
-    {
-        for (const std::string& line : logged())
-            if (line.rfind(who + ": the saved record is cut", 0) == 0)
-                return true;
-        return false;
-    }
-};
+using HotSpotsTest = ToolkitRoomTest;
 
 struct HotSpotCase {
     const char* name;

@@ -38,16 +38,7 @@ std::vector<u8> str(const std::string& s)
     return v;
 }
 
-class ItemFadersTest : public ToolkitRoomTest {
-protected:
-    bool loggedCut(const std::string& who)
-    {
-        for (const std::string& line : logged())
-            if (line.rfind(who + ": the saved record is cut", 0) == 0)
-                return true;
-        return false;
-    }
-};
+using ItemFadersTest = ToolkitRoomTest;
 
 // After each step: the item's colour, whether it shows and whether the fader still holds it.
 struct FadeStep {

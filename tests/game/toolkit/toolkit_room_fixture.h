@@ -61,6 +61,14 @@ protected:
 
     CSpyItem* item(const char* name) { return room.GetItem(name); }
     aSound* sound(const char* name) { return hub.GetSoundManager()->GetSound(name, ""); }
+    // Whether a reader named who logged that its saved record was cut short.
+    bool loggedCut(const std::string& who)
+    {
+        for (const std::string& line : logged())
+            if (line.rfind(who + ": the saved record is cut", 0) == 0)
+                return true;
+        return false;
+    }
     // The mouse at (x, y), its primary button in the state (aInputServer::KeyState).
     void mouse(int x, int y, int button = aInputServer::Up)
     {
