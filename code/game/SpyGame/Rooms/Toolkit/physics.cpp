@@ -290,24 +290,11 @@ bool cPhysicsManager::Load(aByteReader& in)
 
 void cRandomWindGenerator::Load(aOptionsFile* ini, const std::string& section)
 {
-    const bool found = ini && ini->selectSection(section);
-    const auto pair = [&](const char* key, const char* fallback) {
-        const aVector2 defaults = parse_vec2(fallback);
-        aVector2 value = found ? parse_vec2(read_string_key(key, found, *ini, fallback)) : defaults;
-        if (!std::isfinite(value.x))
-            value.x = defaults.x;
-        if (!std::isfinite(value.y))
-            value.y = defaults.y;
-        return value;
-    };
-    const auto number = [&](const char* key, float fallback) {
-        const float value = found ? read_float_key(key, found, *ini, fallback) : fallback;
-        return std::isfinite(value) ? value : fallback;
-    };
-    minSpeed = pair("min_speed", "-20 0");
-    maxSpeed = pair("max_speed", "20 0");
-    maxChangingTime = number("maxChangingTime", 2.0f);
-    maxIdleTime = number("maxIdleTime", 0.5f);
+    const bool found = PHYSICS::selectSection(ini, section);
+    minSpeed = PHYSICS::readPair("min_speed", found, ini, {-20, 0});
+    maxSpeed = PHYSICS::readPair("max_speed", found, ini, {20, 0});
+    maxChangingTime = PHYSICS::readFloat("maxChangingTime", found, ini, 2.0f);
+    maxIdleTime = PHYSICS::readFloat("maxIdleTime", found, ini, 0.5f);
 }
 
 void cRandomWindGenerator::Reset()
