@@ -126,19 +126,33 @@ void circularLowPass(std::vector<double>& x, double cutoff, double resonance)
     x = std::move(out);
 }
 
+// A silent stereo sound of the frames.
+Sound stereoSilence(std::size_t frames)
+{
+    Sound s;
+    s.channels = 2;
+    s.samples.assign(2 * frames, 0.0f);
+    return s;
+}
+
+// The noise's next values, one a frame, low-passed round the loop: a bed of noise without a seam.
+std::vector<double> loopedNoise(Noise& noise, int frames, double cutoff, double resonance)
+{
+    std::vector<double> x(static_cast<std::size_t>(frames));
+    for (double& v : x)
+        v = noise.next();
+    circularLowPass(x, cutoff, resonance);
+    return x;
+}
+
 // Wind: low-passed noise on each side, swelling in gusts whose period divides the length.
 Sound synthWind()
 {
     constexpr int kFrames = 2 * kRate;
-    Sound s;
-    s.channels = 2;
-    s.samples.resize(2 * static_cast<std::size_t>(kFrames));
+    Sound s = stereoSilence(static_cast<std::size_t>(kFrames));
     for (int channel = 0; channel < 2; ++channel) {
         Noise noise(0x77696E64u + static_cast<std::uint32_t>(channel));
-        std::vector<double> x(kFrames);
-        for (double& v : x)
-            v = noise.next();
-        circularLowPass(x, 500.0, 1.2);
+        std::vector<double> x = loopedNoise(noise, kFrames, 500.0, 1.2);
         for (int i = 0; i < kFrames; ++i) {
             const double phase = kTwoPi * i / kFrames;
             const double gust = 0.55 + 0.3 * std::sin(phase + channel) + 0.15 * std::sin(2 * phase + 1.0);
@@ -182,9 +196,7 @@ Sound synthTheme()
         62, 71, 67, 71, 74, 79, 77, 76,  // G
     };
     constexpr int kBass[4] = {45, 41, 48, 43};
-    Sound s;
-    s.channels = 2;
-    s.samples.assign(2 * static_cast<std::size_t>(kSeconds * kRate), 0.0f);
+    Sound s = stereoSilence(static_cast<std::size_t>(kSeconds * kRate));
     for (int i = 0; i < 32; ++i) {
         const double at = i * kEighth;
         addNote(s, at, 0.6, kMelody[i], 0.30, 0.55, 0.85);
@@ -316,15 +328,10 @@ Sound synthTestVolume()
 Sound synthSurf()
 {
     constexpr int kFrames = 4 * kRate;
-    Sound s;
-    s.channels = 2;
-    s.samples.resize(2 * static_cast<std::size_t>(kFrames));
+    Sound s = stereoSilence(static_cast<std::size_t>(kFrames));
     for (int channel = 0; channel < 2; ++channel) {
         Noise noise(0x73757266u + static_cast<std::uint32_t>(channel));
-        std::vector<double> x(kFrames);
-        for (double& v : x)
-            v = noise.next();
-        circularLowPass(x, 380.0, 0.9);
+        std::vector<double> x = loopedNoise(noise, kFrames, 380.0, 0.9);
         std::vector<double> slap(kFrames, 0.0);
         for (int hit = 0; hit < 7; ++hit) {
             const std::size_t at = static_cast<std::size_t>((noise.next() + 1) / 2 * (kFrames - 1));
@@ -388,9 +395,7 @@ void addHorn(Sound& s, double start, double length, int note, double level, doub
 // bell on top.
 Sound synthFanfare()
 {
-    Sound s;
-    s.channels = 2;
-    s.samples.assign(2 * static_cast<std::size_t>(kRate * 7 / 2), 0.0f);
+    Sound s = stereoSilence(static_cast<std::size_t>(kRate * 7 / 2));
     const int chords[4][3] = {{60, 64, 67}, {60, 65, 69}, {62, 67, 71}, {60, 64, 72}};
     const double starts[4] = {0.0, 0.45, 0.9, 1.35};
     const double lengths[4] = {0.45, 0.45, 0.45, 2.1};
@@ -415,15 +420,10 @@ Sound synthFanfare()
 Sound synthRain()
 {
     constexpr int kFrames = 3 * kRate;
-    Sound s;
-    s.channels = 2;
-    s.samples.resize(2 * static_cast<std::size_t>(kFrames));
+    Sound s = stereoSilence(static_cast<std::size_t>(kFrames));
     for (int channel = 0; channel < 2; ++channel) {
         Noise noise(0x7261696Eu + static_cast<std::uint32_t>(channel));
-        std::vector<double> x(kFrames);
-        for (double& v : x)
-            v = noise.next();
-        circularLowPass(x, 2600.0, 0.9);
+        std::vector<double> x = loopedNoise(noise, kFrames, 2600.0, 0.9);
         for (int drop = 0; drop < 90; ++drop) {
             const std::size_t at = static_cast<std::size_t>((noise.next() + 1) / 2 * (kFrames - 1));
             const double hz = 1800 + 1500 * (noise.next() + 1) / 2;
@@ -473,9 +473,7 @@ Sound synthMenuTheme()
         {81, 79, 77}, {79, 77, 76}, {77, 76, 74}, {73, 76, 74},
     };
     constexpr int kRoots[kBars] = {50, 48, 46, 46, 45, 45, 45, 50, 53, 48, 46, 45};
-    Sound s;
-    s.channels = 2;
-    s.samples.assign(2 * static_cast<std::size_t>(kBars * 3 * kBeat * kRate), 0.0f);
+    Sound s = stereoSilence(static_cast<std::size_t>(kBars * 3 * kBeat * kRate));
     for (int bar = 0; bar < kBars; ++bar) {
         const double at = bar * 3 * kBeat;
         for (int beat = 0; beat < 3; ++beat)
@@ -498,9 +496,7 @@ Sound synthCaseTheme()
     constexpr double kEighth = 0.25;
     constexpr int kBass[16] = {45, 48, 52, 48, 45, 47, 48, 50, 52, 50, 48, 47, 45, 44, 45, 40};
     constexpr int kFigure[8] = {69, 72, 71, 68, 69, 76, 75, 72};
-    Sound s;
-    s.channels = 2;
-    s.samples.assign(2 * static_cast<std::size_t>(8.0 * kRate), 0.0f);
+    Sound s = stereoSilence(static_cast<std::size_t>(8.0 * kRate));
     for (int i = 0; i < 16; ++i)
         addNote(s, i * 2 * kEighth, 0.45, kBass[i], 0.35, 0.8, 0.7);
     for (int i = 0; i < 8; ++i) {
