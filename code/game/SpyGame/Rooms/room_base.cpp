@@ -255,8 +255,10 @@ void CRoomBase::BuildItemsToFind()
         bool open = true;
         if (info) {
             for (const CFindItemsGroup& group : info->findList) {
+                // The binding is captured through a reference of its own: clang 14 refuses to
+                // capture a structured binding.
                 const bool lists = std::any_of(group.items.begin(), group.items.end(),
-                    [&](const CFindItem& entry) { return entry.name == key; });
+                    [&wanted = key](const CFindItem& entry) { return entry.name == wanted; });
                 if (!lists)
                     continue;
                 open = group.remaining != 0;

@@ -138,12 +138,12 @@ cAutoFramesChanging::cFadeInterpolyator::cFadeInterpolyator(CSpyItem* item, aSou
 {
 }
 
-void cAutoFramesChanging::cFadeInterpolyator::AddKnot(float time, float alpha)
+void cAutoFramesChanging::cFadeInterpolyator::AddKnot(float at, float alpha)
 {
-    m_interpolator.AddKnot(time, alpha, aInterpolator<float, 0>::DefaultKind, 1.0f);
+    m_interpolator.AddKnot(at, alpha, aInterpolator<float, 0>::DefaultKind, 1.0f);
     // Only knots the interpolator kept count: a NaN time must not become the duration.
-    if (std::isfinite(time) && std::isfinite(alpha) && time > m_duration)
-        m_duration = time;
+    if (std::isfinite(at) && std::isfinite(alpha) && at > m_duration)
+        m_duration = at;
 }
 
 void cAutoFramesChanging::cFadeInterpolyator::Update(float dt)

@@ -103,7 +103,7 @@ public:
         void Restart() override;
 
         // Adds a knot and makes the duration the latest knot time seen (never below 0).
-        void AddKnot(float time, float alpha);
+        void AddKnot(float at, float alpha);
         const aInterpolator<float, 0>& GetInterpolator() const { return m_interpolator; }
 
     private:
