@@ -147,7 +147,9 @@ public:
     virtual void Enter(const std::string& investigationName, CSpyItem* itemToPass);
     // Active only: sounds stopped, an exclusive mouse shared again, the hint switched off, every
     // flying pick ended at once (an inventory item through state 8 and PutPickedItemToInventory,
-    // any other into its inventory mode), the pick burst ended. State 4.
+    // any other into its inventory mode), the pick burst ended. State 4. A pick done that waits
+    // for the investigation stays where it is, unless an inventory item still flying would
+    // take its place: then it goes through PutPickedItemToInventory first.
     virtual void Leave();
     // The frame, in the active states only: particles, ambient sounds, tasks when the current
     // personage changed, items and the cursor item; unless paused also the flying picks, the
