@@ -66,6 +66,30 @@ TEST_F(RoomBaseTest, InitReadsTheRoomsHintsKeptItemsToolTipsAndReplacements)
     EXPECT_EQ(room.GetClassName(), "RoomBase");
 }
 
+// The hall makes its items in the objects' order, HALL_BACK first, which is not the order of
+// their references: the tooltips (and so the saved block and the pending positions) follow the
+// references, never the order in which the items were made or lie in memory.
+TEST_F(RoomBaseTest, ToolTipsFollowTheItemsReferencesNotTheOrderTheyWereMadeIn)
+{
+    CSpyItemManager& items = *room.GetItemManager();
+    ASSERT_EQ(items.GetAt(0), &item("HALL_BACK"));
+    ASSERT_EQ(items.GetAt(1), &item("BOX"));
+    room.SetToolTip(&item("HALL_BACK"), "back_tip");
+    std::vector<std::string> order;
+    for (const auto& [tipItem, tip] : room.GetToolTips())
+        order.push_back(tipItem->GetName());
+    EXPECT_EQ(order, (std::vector<std::string>{"BOX", "HALL_BACK", "KEY"}));
+
+    room.m_hoveredItem = &item("HALL_BACK");
+    room.QueueToolTip();
+    EXPECT_EQ(room.m_pendingToolTip, 1);
+    const std::vector<u8> saved = game_testing::savedRecord(room);
+    const std::string tips("\3\0\0\0" "BOX\0Hall\0" "box_tip\0" "HALL_BACK\0Hall\0" "back_tip\0" "KEY\0Hall\0"
+                           "inventory\0", 64);
+    ASSERT_GT(saved.size(), tips.size());
+    EXPECT_EQ(std::string(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(tips.size())), tips);
+}
+
 // The room configured, loaded and initialised again (Configure unloads it first) works on its
 // new items: the kept items and the tooltips are the new ones, read once, and a reset restores
 // the special info into them. Before, the tooltips kept the deleted items as keys, and binding
