@@ -156,6 +156,10 @@ protected:
         return room->LoadSelf(system, in) && in.remaining() == 0;
     }
 
+    // Configures the screen again from its folder (Configure unloads it first), has the hub load
+    // what it queued and initialises it, as the rooms manager starts a room over; not reset.
+    void configureAgain() { configure(m_name, m_roomIni); }
+
     aInputServer* startedInput()
     {
         test.engine.startInput();
@@ -177,16 +181,25 @@ private:
     {
         if (!iniText.empty())
             roomIni.loadText(iniText.c_str(), static_cast<u32>(iniText.size()), "room.ini");
-        const RoomFolders folders(name, "Global/");
         room = std::make_unique<Room>(roomServices);
         room->Attach(&rooms, &personages, nullptr);
+        configure(name, roomIni);
+        room->Reset();
+        personages.current = &personages.byName["Orvek"];
+    }
+    void configure(const std::string& name, const aOptionsFile& roomIni)
+    {
+        m_name = name;
+        m_roomIni = roomIni;
+        const RoomFolders folders(name, "Global/");
         room->Configure(name, folders.data, "gamedata:_Investigations/Case/" + name + "/", folders.language, roomIni);
         loadAll(hub);
         room->Init(nullptr, nullptr);
-        room->Reset();
         rooms.rooms[name] = room->GetItemManager();
-        personages.current = &personages.byName["Orvek"];
     }
+
+    std::string m_name;
+    aOptionsFile m_roomIni;
 };
 
 } // namespace game_testing

@@ -185,6 +185,20 @@ TEST_F(DemoRoomsTest, ShufflesAndAutomaticPicksAtAFixedSeed)
     }
     EXPECT_EQ(personages.byName["Orvek"].inventory.names(),
         (std::vector<std::string>{"BRASS_KEY", "CRANK", "BRASS_KEY", "CRANK"}));
+
+    // And it does reorder them: at some of a few seeds each group's items leave the places the
+    // data gives them (not at every seed, since a swap may undo an earlier one).
+    for (const auto& room : rooms)
+        room->GetItemManager()->ResolveAll();
+    const std::vector<std::vector<float>> data = places();
+    std::vector<int> moved(std::size(kRooms), 0);
+    for (u32 seed = 1; seed <= 8; ++seed) {
+        const std::vector<std::vector<float>> arrangement = reset(seed);
+        for (std::size_t i = 0; i < std::size(kRooms); ++i)
+            moved[i] += arrangement[i] != data[i] ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < std::size(kRooms); ++i)
+        EXPECT_GT(moved[i], 0) << kRooms[i].name << ": no seed moved the items";
     EXPECT_EQ(logged(), Lines{});
 }
 

@@ -76,8 +76,18 @@ protected:
         if (!hall.roomExt.empty())
             write("GameData/_Investigations/Case/Hall/room_ext.ini", hall.roomExt);
         room.Attach(&rooms, &personages, nullptr);
+        configure(hall.roomIni);
+        room.Reset();
+        personages.current = &personages.byName["Orvek"];
+    }
+
+    // Configures the room from its folder with the room.ini text (unloading it first when it
+    // was loaded, as Configure does), has the hub load what it queued and initialises it, as
+    // the rooms manager starts a room over; not reset.
+    void configure(const std::string& roomIniText)
+    {
         aOptionsFile roomIni;
-        roomIni.loadText(hall.roomIni.c_str(), static_cast<u32>(hall.roomIni.size()), "room.ini");
+        roomIni.loadText(roomIniText.c_str(), static_cast<u32>(roomIniText.size()), "room.ini");
         room.Configure("Hall", "gamedata:_Locations/Rooms/Hall/", "gamedata:_Investigations/Case/Hall/",
             "language:_Locations/Rooms/Hall/", roomIni);
         loadAll(hub);
@@ -85,9 +95,7 @@ protected:
             room.Init(nullptr, nullptr);
         else
             room.AfterLoadInit(nullptr, nullptr);
-        room.Reset();
         rooms.rooms["Hall"] = room.GetItemManager();
-        personages.current = &personages.byName["Orvek"];
     }
 
     CSpyItem& item(const char* name) { return *room.GetItem(name); }

@@ -313,6 +313,21 @@ TEST_F(InvCardsTest, AFullResetStartsTheAlbumOverButNothingBeforeTheRoomIsLoaded
     EXPECT_TRUE(room->m_newCard);
 }
 
+// Configured again (Configure unloads the screen first), the album points at none of the items
+// it deleted: no tip card, and its record names none.
+TEST_F(InvCardsTest, ConfiguredAgainTheScreenHasNoTipCard)
+{
+    ASSERT_TRUE(room->OpenNewCard("KEY", "Case"));
+    room->Enter("Case", nullptr);
+    ASSERT_NE(room->m_tipCard, nullptr);
+    configureAgain();
+    EXPECT_EQ(room->m_tipCard, nullptr);
+    room->Reset();
+    const std::vector<u8> record = saved();
+    ASSERT_GE(record.size(), 2u);
+    EXPECT_EQ(std::vector<u8>(record.end() - 2, record.end()), (std::vector<u8>{0, 0})) << "no tip card";
+}
+
 TEST_F(InvCardsTest, APickOnTheScreenOnlyEndsThePick)
 {
     room->m_state = kRoomPickDone;

@@ -257,6 +257,24 @@ TEST_F(InvDocketsTest, ResetsWithdrawDocketsButKeepTheValuesAndThePlace)
     EXPECT_TRUE(room->m_newDocket);
 }
 
+// Configured again (Configure unloads the screen first), the album points at none of the items
+// it deleted: no tip docket or room button, and its record names none.
+TEST_F(InvDocketsTest, ConfiguredAgainTheScreenHasNoTipDocketOrRoomButton)
+{
+    ASSERT_TRUE(room->OpenNewCard("ASH", "Case", "ash"));
+    room->Enter("Case", nullptr);
+    ASSERT_EQ(room->m_tipDocket, &item("ICO_ASH"));
+    ASSERT_NE(room->m_tipRoomButton, nullptr);
+    configureAgain();
+    EXPECT_EQ(room->m_tipDocket, nullptr);
+    EXPECT_EQ(room->m_tipRoomButton, nullptr);
+    room->Reset();
+    const std::vector<u8> record = saved();
+    ASSERT_GE(record.size(), 4u);
+    EXPECT_EQ(std::vector<u8>(record.end() - 4, record.end()), (std::vector<u8>{0, 0, 0, 0}))
+        << "no tip docket, no room button";
+}
+
 TEST_F(InvDocketsTest, TheHoveredPlaceButtonDrawsLitAndKeepsItsOwnColour)
 {
     room->OpenNewCard("LENS", "Case", "a lens");

@@ -66,6 +66,109 @@ TEST_F(RoomBaseTest, InitReadsTheRoomsHintsKeptItemsToolTipsAndReplacements)
     EXPECT_EQ(room.GetClassName(), "RoomBase");
 }
 
+// The hall makes its items in the objects' order, HALL_BACK first, which is not the order of
+// their references: the tooltips (and so the saved block and the pending positions) follow the
+// references, never the order in which the items were made or lie in memory.
+TEST_F(RoomBaseTest, ToolTipsFollowTheItemsReferencesNotTheOrderTheyWereMadeIn)
+{
+    CSpyItemManager& items = *room.GetItemManager();
+    ASSERT_EQ(items.GetAt(0), &item("HALL_BACK"));
+    ASSERT_EQ(items.GetAt(1), &item("BOX"));
+    room.SetToolTip(&item("HALL_BACK"), "back_tip");
+    std::vector<std::string> order;
+    for (const auto& [tipItem, tip] : room.GetToolTips())
+        order.push_back(tipItem->GetName());
+    EXPECT_EQ(order, (std::vector<std::string>{"BOX", "HALL_BACK", "KEY"}));
+
+    room.m_hoveredItem = &item("HALL_BACK");
+    room.QueueToolTip();
+    EXPECT_EQ(room.m_pendingToolTip, 1);
+    const std::vector<u8> saved = game_testing::savedRecord(room);
+    const std::string tips("\3\0\0\0" "BOX\0Hall\0" "box_tip\0" "HALL_BACK\0Hall\0" "back_tip\0" "KEY\0Hall\0"
+                           "inventory\0", 64);
+    ASSERT_GT(saved.size(), tips.size());
+    EXPECT_EQ(std::string(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(tips.size())), tips);
+}
+
+// The room configured, loaded and initialised again (Configure unloads it first) works on its
+// new items: the kept items and the tooltips are the new ones, read once, and a reset restores
+// the special info into them. Before, the tooltips kept the deleted items as keys, and binding
+// the new ones read the deleted ones.
+TEST_F(RoomBaseTest, ConfiguredAgainTheRoomKeepsAndBindsItsNewItems)
+{
+    item("KEY").SetVisible(false);
+    room.SaveSpecialInfo();
+    const std::vector<u8> before = game_testing::savedRecord(room);
+
+    configure(gameHall().roomIni);
+    ASSERT_EQ(room.GetState(), kRoomLoaded);
+    EXPECT_EQ(room.m_autoSaveItems, (std::vector<CSpyItem*>{&item("BOX"), &item("KEY")}));
+    ASSERT_EQ(room.GetToolTips().size(), 2u);
+    EXPECT_EQ(room.GetToolTips().begin()->first, &item("BOX"));
+    EXPECT_EQ(std::next(room.GetToolTips().begin())->first, &item("KEY"));
+    EXPECT_EQ(room.GetTextHints().size(), 3u);
+
+    room.Reset();
+    EXPECT_FALSE(item("KEY").IsVisible()) << "the special info restored into the new item";
+    room.Enter("Case", nullptr);
+    EXPECT_EQ(game_testing::savedRecord(room), before);
+}
+
+// What Init reads it reads afresh: run again, or after a configuration whose data has less,
+// it keeps nothing of what it read before.
+TEST_F(RoomBaseTest, InitReadsItsConfigurationAfresh)
+{
+    room.Init(nullptr, nullptr);
+    EXPECT_EQ(room.m_autoSaveItems, (std::vector<CSpyItem*>{&item("BOX"), &item("KEY")}));
+    EXPECT_EQ(room.GetTextHints().size(), 3u);
+
+    // The same room.ini without its hints and kept items; room_ext.ini as before.
+    configure("[Room]\nClass=RoomBase\n");
+    EXPECT_TRUE(room.m_autoSaveItems.empty());
+    EXPECT_TRUE(room.GetTextHints().empty());
+    EXPECT_EQ(room.GetToolTips().size(), 2u);
+}
+
+// Unloaded, the room forgets the items it kept and the tooltips bound to them; a reset before
+// it is loaded again (states 1 and 2) changes nothing, so nothing is restored into items that
+// are gone, and the room saves no tooltips.
+TEST_F(RoomBaseTest, UnloadedTheRoomForgetsItsItemsAndIsNotResetUntilLoaded)
+{
+    room.m_hoveredItem = &item("KEY");
+    room.QueueToolTip();
+    ASSERT_EQ(room.m_pendingToolTip, 1);
+    room.SaveSpecialInfo();
+    room.Unload();
+    EXPECT_TRUE(room.m_autoSaveItems.empty());
+    EXPECT_TRUE(room.GetToolTips().empty());
+    EXPECT_EQ(room.m_pendingToolTip, -1);
+    CSpyItem* tipItem = nullptr;
+    std::string tip;
+    room.TakeToolTip(tipItem, tip);
+    EXPECT_EQ(tipItem, nullptr);
+    const std::vector<u8> saved = game_testing::savedRecord(room);
+    ASSERT_GE(saved.size(), 4u);
+    EXPECT_EQ(std::vector<u8>(saved.begin(), saved.begin() + 4), (std::vector<u8>{0, 0, 0, 0})) << "no tooltips";
+
+    for (const bool configured : {false, true}) {
+        SCOPED_TRACE(configured);
+        if (configured) {
+            aOptionsFile ini;
+            const std::string text = gameHall().roomIni;
+            ini.loadText(text.c_str(), static_cast<u32>(text.size()), "room.ini");
+            room.Configure("Hall", "gamedata:_Locations/Rooms/Hall/", "gamedata:_Investigations/Case/Hall/",
+                "language:_Locations/Rooms/Hall/", ini);
+        }
+        const i32 state = room.GetState();
+        room.m_solved = true;
+        room.m_pendingToolTip = 5;
+        room.Reset();
+        EXPECT_EQ(room.GetState(), state);
+        EXPECT_TRUE(room.m_solved);
+        EXPECT_EQ(room.m_pendingToolTip, 5);
+    }
+}
+
 TEST_F(RoomBaseTest, InitLogsAKeptItemTheRoomLacks)
 {
     GameHall other(roomServices);

@@ -200,4 +200,35 @@ TEST_F(RoomDoorsTest, LeaveMidPickEndsEveryPick)
     EXPECT_EQ(orvek().inventory.names(), (Strings{"KEY", "COIN"})) << "both inventory picks arrived";
 }
 
+// A pick done that waits for the investigation (state 8) while another inventory item is still
+// on its way: leaving ends the flight, and the waiting item goes where a pick done goes before
+// the arriving one takes its place, so neither is lost. Each is handed on in state 8, the
+// waiting one first.
+TEST_F(RoomDoorsTest, LeaveWithAPickWaitingAndAnotherFlyingHandsOnBoth)
+{
+    for (const char* name : {"KEY", "COIN"}) {
+        orvek().scripts[name].usable = true;
+        // A ClickUse text: the item flies with the room in state 9, so a second pick can start.
+        orvek().scripts[name].clickUse = "picked";
+    }
+    enter();
+    ASSERT_TRUE(room->PickItem(&item("KEY"), true));
+    ASSERT_EQ(room->Update(1.0f, false), kRoomEntered);
+    ASSERT_TRUE(room->PickItem(&item("COIN"), true));
+    ASSERT_EQ(room->Update(0.6f, false), kRoomPickDone);
+    ASSERT_EQ(room->GetPickedItem(), &item("KEY"));
+    ASSERT_EQ(room->m_flyingPicks.size(), 1u) << "COIN waits on its way";
+    room->tableCalls.clear();
+
+    room->Leave();
+    EXPECT_EQ(room->GetState(), kRoomIdle);
+    EXPECT_TRUE(room->m_flyingPicks.empty());
+    EXPECT_EQ(room->callsOf("PutPickedItemToInventory"),
+        (std::vector<DoorsProbeRoom::Call>{
+            {"PutPickedItemToInventory", "KEY", kRoomPickDone}, {"PutPickedItemToInventory", "COIN", kRoomPickDone}}));
+    EXPECT_TRUE(item("KEY").IsInInventory());
+    EXPECT_TRUE(item("COIN").IsInInventory());
+    EXPECT_EQ(orvek().inventory.names(), (Strings{"KEY", "COIN"})) << "the waiting pick is not lost";
+}
+
 } // namespace

@@ -276,7 +276,7 @@ TEST_F(RoomPlayTest, PickDoneWithoutPickedItem)
 }
 
 // Where PutPickedItemToInventory sends the item, by its ClickUse and use target; the card and
-// docket screens are not there, so their items go by the use target.
+// docket screens are not there, so their items go by the use target, nothing refused or logged.
 TEST_F(RoomPlayTest, PutPickedItemByClickUse)
 {
     const struct {
@@ -291,6 +291,7 @@ TEST_F(RoomPlayTest, PutPickedItemByClickUse)
         {"key_text", "NONE", false},
     };
     enter();
+    logged();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.clickUse);
         CSpyItem* key = item("KEY");
@@ -307,6 +308,7 @@ TEST_F(RoomPlayTest, PutPickedItemByClickUse)
         EXPECT_EQ(orvek().inventory.HasItem("KEY"), c.intoInventory);
         // "PickAnim3" marks the arrival in the inventory.
         EXPECT_EQ(room.m_pickAnim3->emitterX() == 158 && room.m_pickAnim3->liveCount > 0, c.intoInventory);
+        EXPECT_EQ(logged(), game_testing::Lines{});
     }
 }
 

@@ -1,11 +1,13 @@
 // The rooms' special-info store: pairs per room, its blob's golden bytes and round trip, and
-// its use without a selected room.
+// its use without a selected room or with a missing key, each with its log line.
+#include "log_capture.h"
 #include "ox3k/util/a_log.h"
 #include "spygame/rooms/special_info_saver.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,19 +67,31 @@ TEST(SpecialInfoTest, LoadReplacesTheStoreMergesRepeatedRoomsAndStopsAfterTheBlo
 
 TEST(SpecialInfoTest, WithoutASelectedRoomEveryPairOperationIsALoggedNoOp)
 {
+    using Lines = std::vector<std::string>;
+    testing_support::LogCapture log;
     CSpecialInfoSaver store;
     store.SetKey("KEY", "1");
     EXPECT_FALSE(store.HasKey("KEY"));
     EXPECT_EQ(store.GetKey("KEY"), "");
     EXPECT_TRUE(store.GetRooms().empty());
+    const Lines noRoom{"CSpecialInfoSaver::SetKey: no room selected", "CSpecialInfoSaver::HasKey: no room selected",
+        "CSpecialInfoSaver::GetKey: no room selected"};
+    EXPECT_EQ(log.messages(), noRoom);
 
     store.SelectRoom("Hall");
-    EXPECT_EQ(store.GetKey("missing"), "") << "logged as a missing key";
+    store.SetKey("KEY", "1");
+    EXPECT_EQ(store.GetKey("KEY"), "1");
+    EXPECT_EQ(log.messages(), noRoom) << "a key that is there is not logged";
+    EXPECT_EQ(store.GetKey("missing"), "");
     const std::vector<u8> blob = saved(store);
     aByteReader in(blob.data(), blob.size());
     ASSERT_TRUE(store.Load(in));
-    store.SetKey("KEY", "1");
-    EXPECT_FALSE(store.GetRooms().at("Hall").count("KEY")) << "no room is selected after a load";
+    store.SetKey("KEY", "0");
+    EXPECT_EQ(store.GetRooms().at("Hall").at("KEY"), "1") << "no room is selected after a load";
+    Lines all = noRoom;
+    all.push_back("CSpecialInfoSaver::GetKey Cann't find key \"missing\"");
+    all.push_back("CSpecialInfoSaver::SetKey: no room selected");
+    EXPECT_EQ(log.messages(), all);
 }
 
 } // namespace

@@ -117,6 +117,10 @@ void CBaseRoomBase::Leave()
             personage->OnPickFocusedItem();
         }
         if (item->IsInventoryItem()) {
+            // A pick done before this one, still waiting for the investigation, would be
+            // overwritten and lost: it goes where a pick done goes first.
+            if (m_state == kRoomPickDone && m_pickedItem && m_pickedItem != item)
+                PutPickedItemToInventory();
             m_state = kRoomPickDone;
             m_pickedItem = item;
             item->SetColor(item->GetInitialColor(), false);

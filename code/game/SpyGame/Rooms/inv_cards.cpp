@@ -72,6 +72,12 @@ CInvCards::~CInvCards() = default;
 
 std::string CInvCards::GetClassName() const { return GetClassStaticName(); }
 
+void CInvCards::Unload()
+{
+    CRoomBase::Unload();
+    m_tipCard = nullptr;
+}
+
 void CInvCards::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
 {
     CRoomBase::SaveSelf(system, out);

@@ -34,6 +34,13 @@ CInvDockets::~CInvDockets() = default;
 
 std::string CInvDockets::GetClassName() const { return GetClassStaticName(); }
 
+void CInvDockets::Unload()
+{
+    CRoomBase::Unload();
+    m_tipDocket = nullptr;
+    m_tipRoomButton = nullptr;
+}
+
 void CInvDockets::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
 {
     CRoomBase::SaveSelf(system, out);

@@ -77,9 +77,22 @@ bool CRoomBase::LoadSelf(SaveLoadSystem& system, aByteReader& in)
     return true;
 }
 
+void CRoomBase::Unload()
+{
+    CBaseRoomBase::Unload();
+    // The items these point at are deleted; a pending tooltip's position named one of them.
+    m_autoSaveItems.clear();
+    m_autoToolTips.clear();
+    m_pendingToolTip = -1;
+}
+
 void CRoomBase::Init(CInvDockets* dockets, CInvCards* cards)
 {
     AfterLoadInit(dockets, cards);
+    m_autoToolTips.clear();
+    m_hintsReplacer.clear();
+    m_textHints.clear();
+    m_autoSaveItems.clear();
     if (m_roomIni.selectSection("Room")) {
         if (m_roomExtIni.selectSection("AutoToolTips")) {
             for (m_roomExtIni.firstKey(); !m_roomExtIni.isKeysEnd(); m_roomExtIni.nextKey()) {
@@ -114,6 +127,9 @@ void CRoomBase::Init(CInvDockets* dockets, CInvCards* cards)
 
 void CRoomBase::Reset()
 {
+    // A room without its items has nothing to restore them into.
+    if (m_state == kRoomNew || m_state == kRoomAttached || m_state == kRoomConfigured)
+        return;
     CBaseRoomBase::Reset();
     RestoreSpecialInfo();
     m_solved = false;

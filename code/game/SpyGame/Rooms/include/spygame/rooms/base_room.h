@@ -147,7 +147,9 @@ public:
     virtual void Enter(const std::string& investigationName, CSpyItem* itemToPass);
     // Active only: sounds stopped, an exclusive mouse shared again, the hint switched off, every
     // flying pick ended at once (an inventory item through state 8 and PutPickedItemToInventory,
-    // any other into its inventory mode), the pick burst ended. State 4.
+    // any other into its inventory mode), the pick burst ended. State 4. A pick done that waits
+    // for the investigation stays where it is, unless an inventory item still flying would
+    // take its place: then it goes through PutPickedItemToInventory first.
     virtual void Leave();
     // The frame, in the active states only: particles, ambient sounds, tasks when the current
     // personage changed, items and the cursor item; unless paused also the flying picks, the
@@ -185,10 +187,11 @@ public:
     virtual std::string GetZoomRoomTarget();
     // The item of the last pick in state 8; null in every other state.
     virtual CSpyItem* GetPickedItem();
-    // State 8 only: the picked item leaves the scene for the personage's inventory (unless its
-    // use target is "NONE"; cards and dockets are refused and logged, their screens being
-    // absent), and the room takes the mouse again (state 9). Without a picked item it logs and
-    // only goes back to 9.
+    // State 8 only: the picked item leaves the scene. By the personage's ClickUse for it, a
+    // docket opens in the dockets screen and a card in the cards screen when the room has that
+    // screen (a refusal is logged); a card without its screen, a docket and any other item go
+    // into the personage's inventory unless the item's use target is "NONE". The room then
+    // takes the mouse again (state 9). Without a picked item it logs and only goes back to 9.
     virtual void PutPickedItemToInventory();
     // One of the items still to find, not hinted since the hinted set was last emptied (the set
     // is emptied when all were), flashes for kHintSeconds in a ring of stars; "show_hint" plays.

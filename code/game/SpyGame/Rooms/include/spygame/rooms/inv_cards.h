@@ -55,6 +55,8 @@ public:
     bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
     std::string GetClassName() const override;
+    // The game room's Unload; no tip card (the items are gone).
+    void Unload() override;
     // Active or state 4 only: the contract's Enter; the panel's "Clues" button disabled, the
     // back button shown and the new-card pulse ended; every grouped item shown exactly when its
     // card is opened (the last one shown becomes the tip card).

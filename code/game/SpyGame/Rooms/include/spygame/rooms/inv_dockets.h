@@ -38,6 +38,8 @@ public:
     bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
     std::string GetClassName() const override;
+    // The game room's Unload; no tip docket or room button (the items are gone).
+    void Unload() override;
     // Active or state 4 only: the contract's Enter; the panel's "Evidences" button disabled, the
     // back button shown and the new-evidence pulse ended; the buttons of the places that hold an
     // opened docket shown (the current place's lit, the others dimmed and highlighted), and the

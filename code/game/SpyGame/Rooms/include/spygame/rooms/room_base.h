@@ -40,8 +40,12 @@ public:
     bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
     std::string GetClassName() const override;
-    // The contract's Reset, the special info restored, then solved false, text hints from the
-    // first, nothing handled, solve allowed, no tooltip pending, the Solve switch as at Init.
+    // The contract's Unload; the room then forgets the items it kept and the tooltips bound to
+    // them (the items are gone), until Init reads them again for the new items.
+    void Unload() override;
+    // Loaded rooms only (states 0 to 2 change nothing): the contract's Reset, the special info
+    // restored, then solved false, text hints from the first, nothing handled, solve allowed,
+    // no tooltip pending, the Solve switch as at Init.
     void Reset() override;
     // Text hints first (in turn, from the first again after the last), item hints otherwise.
     void ShowHint() override;
@@ -62,7 +66,8 @@ public:
     aSound* GetSound(const std::string& name) override;
 
     // Once, after the room's resources are loaded: the contract's AfterLoadInit, then the
-    // room's text hints, its items keeping their visibility, its tooltips and hint replacements.
+    // room's text hints, its items keeping their visibility, its tooltips and hint replacements,
+    // each read afresh (what an earlier Init read is dropped).
     virtual void Init(CInvDockets* dockets, CInvCards* cards);
     // The visibility of the listed items into the special-info store, under the room's name.
     virtual void SaveSpecialInfo();
