@@ -113,7 +113,6 @@ protected:
         std::fill(std::begin(test.input->keys), std::end(test.input->keys), u8{0});
         for (const int key : keys)
             test.input->keys[key] = 0x80;
-        test.input->pressOrder.assign(keys.begin(), keys.end());
         test.input->mouse.buttons[0] = button ? 0x80 : 0;
         test.input->cursorX = x;
         test.input->cursorY = y;
