@@ -395,8 +395,15 @@ private:
         if (button.type == SDL_MOUSEBUTTONDOWN) {
             m_buttonDown[b] = true;
             m_buttonPressed[b] = true;
-            // Where it went down: the pointer may move on before the frame reads it.
-            m_events.push_back(buttonDownEvent(static_cast<u8>(index), button.x, button.y));
+            // Where it went down: the pointer may move on before the frame reads it. Before the
+            // first motion SDL's own position is stale (a click with the pointer standing still
+            // since the window came): the pointer itself is asked, as for the cursor.
+            int x = button.x, y = button.y;
+            if (!m_motionSeen && !cursorInWindow(x, y)) {
+                x = button.x;
+                y = button.y;
+            }
+            m_events.push_back(buttonDownEvent(static_cast<u8>(index), x, y));
         } else {
             m_buttonDown[b] = false;
         }
