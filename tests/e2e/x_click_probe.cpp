@@ -6,8 +6,11 @@
 // a slow start would otherwise take the click and the close in the same breath as its loading;
 // given a second text, the close waits (within the time allowed) until the file holds that one,
 // since a frame slower than the click would otherwise end the program before it saw the click.
+// Given a place to start from, the pointer stands there instead and jumps to the click's place
+// in the same breath as the click, as `xdotool mousemove X Y click 1`, a touch screen or a
+// remote desktop does it.
 //   ox3k_x_click_probe <title> <screen x> <screen y> [seconds to wait] [ready file] [ready text]
-//                      [done text]
+//                      [done text] [from screen x] [from screen y]
 // Exits 0 after the click, 1 when the display or the window never came.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -82,12 +85,16 @@ int main(int argc, char** argv)
     const int x = std::atoi(argv[2]);
     const int y = std::atoi(argv[3]);
     const double wait = argc > 4 ? std::atof(argv[4]) : 30;
+    const bool jump = argc > 9;
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return 1;
     const Window root = DefaultRootWindow(display);
     // The pointer stands there from before the window exists: no motion ever reaches it.
-    XWarpPointer(display, None, root, 0, 0, 0, 0, x, y);
+    if (jump)
+        XWarpPointer(display, None, root, 0, 0, 0, 0, std::atoi(argv[8]), std::atoi(argv[9]));
+    else
+        XWarpPointer(display, None, root, 0, 0, 0, 0, x, y);
     XSync(display, False);
     std::printf("pointer placed\n");
     std::fflush(stdout);
@@ -108,6 +115,8 @@ int main(int argc, char** argv)
     Window child = 0;
     int windowX = 0, windowY = 0;
     XTranslateCoordinates(display, root, window, x, y, &windowX, &windowY, &child);
+    if (jump)
+        XWarpPointer(display, None, root, 0, 0, 0, 0, x, y);  // the move and the press, no pause
     sendButton(display, window, ButtonPress, windowX, windowY, x, y);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     sendButton(display, window, ButtonRelease, windowX, windowY, x, y);

@@ -1,6 +1,6 @@
 // Recorded input sessions written by the tests: frame by frame, the cursor's place, the keys and
-// the mouse buttons going down or up, in the log format the input server plays back
-// (OX3K_INPUT_PLAYBACK).
+// the mouse buttons going down or up, and the frame's keystrokes, typed characters and button
+// presses in their order, in the log format the input server plays back (OX3K_INPUT_PLAYBACK).
 #pragma once
 
 #include <string>
@@ -9,14 +9,47 @@
 
 namespace testing_support {
 
-// A recorded input session, frame by frame: the cursor's place, the keys that go down or up
-// and the left button going down or up.
+// One happening of a frame, in the order of the frame's list: a keystroke (with the shift 1,
+// ctrl 2, alt 4 held at it), a typed character, or a button press at the place it happened.
+// A key or button going down that no keystroke or press lists is listed by the input server.
+struct ScriptEvent {
+    enum Kind { Keystroke = 1, Character = 2, Press = 3 };
+    Kind kind = Keystroke;
+    int value = 0;  // the key's DirectInput code, the Unicode character, or the button
+    int modifiers = 0;
+    int x = 0, y = 0;
+};
+inline ScriptEvent keystroke(int key, int modifiers = 0) { return {ScriptEvent::Keystroke, key, modifiers}; }
+inline ScriptEvent character(char32_t c) { return {ScriptEvent::Character, static_cast<int>(c)}; }
+inline ScriptEvent pressAt(int button, int x, int y) { return {ScriptEvent::Press, button, 0, x, y}; }
+
+// A recorded input session, frame by frame: the cursor's place, the keys that go down or up,
+// the left button going down or up, and the frame's events.
 struct InputFrame {
     int x = 0, y = 0;
     std::vector<std::pair<int, bool>> keys = {};  // DirectInput code, down
     int button = -1;                              // the left button: -1 no change; else 1 down or 0 up
     int right = -1;                               // the right button, the same way
+    std::vector<ScriptEvent> events = {};
 };
+
+// The character a key types on a US keyboard without shift; 0 for keys without one.
+inline char32_t usCharacter(int key)
+{
+    static const char* const kRows[] = {
+        "\x02" "1234567890-=",  // from code 2
+        "\x10" "qwertyuiop[]",  // from 16
+        "\x1E" "asdfghjkl;'`",  // from 30
+        "\x2B" "\\zxcvbnm,./",  // from 43
+    };
+    for (const char* row : kRows) {
+        const int first = row[0];
+        const std::string keys(row + 1);
+        if (key >= first && key < first + static_cast<int>(keys.size()))
+            return static_cast<char32_t>(keys[static_cast<std::size_t>(key - first)]);
+    }
+    return key == 0x39 ? U' ' : 0;
+}
 
 class InputScript {
 public:
@@ -67,18 +100,53 @@ public:
             stay(at, y);
         m_frames.push_back({toX, y, {}, 0});
     }
-    // Keys typed one after another; with ctrl, while the control key is held.
+    // Keys typed one after another, each with the character it types on a US keyboard; with
+    // ctrl, while the control key is held (and then without characters, as a keyboard has it).
     void type(const std::vector<int>& keys, bool ctrl = false)
     {
-        const int x = m_frames.empty() ? 0 : m_frames.back().x, y = m_frames.empty() ? 0 : m_frames.back().y;
+        const int x = currentX(), y = currentY();
         if (ctrl)
-            m_frames.push_back({x, y, {{0x1D, true}}});
+            m_frames.push_back({x, y, {{0x1D, true}}, -1, -1, {keystroke(0x1D, 2)}});
         for (int key : keys) {
-            m_frames.push_back({x, y, {{key, true}}});
+            std::vector<ScriptEvent> events = {keystroke(key, ctrl ? 2 : 0)};
+            if (const char32_t c = usCharacter(key); c != 0 && !ctrl)
+                events.push_back(character(c));
+            m_frames.push_back({x, y, {{key, true}}, -1, -1, events});
             m_frames.push_back({x, y, {{key, false}}});
         }
         if (ctrl)
             m_frames.push_back({x, y, {{0x1D, false}}});
+        stay(x, y);
+    }
+    // A text typed one character a frame, each let go in the next: an upper-case letter (Latin
+    // or Cyrillic) with the left shift held for it alone; a letter, digit or blank of the US
+    // keyboard by its key; any other character without a keystroke, as another layout or an
+    // input method hands it over.
+    void typeText(const std::u32string& text)
+    {
+        const int x = currentX(), y = currentY();
+        for (const char32_t c : text) {
+            const bool upper = (c >= U'A' && c <= U'Z') || (c >= 0x410 && c <= 0x42F) || c == 0x401;
+            const char32_t lower = c >= U'A' && c <= U'Z' ? static_cast<char32_t>(c + 32) : c;
+            int key = 0;
+            for (int k = 1; k < 0x3A && key == 0; ++k)
+                key = usCharacter(k) == lower ? k : 0;
+            InputFrame down{x, y};
+            InputFrame up{x, y};
+            if (upper) {
+                down.keys.push_back({0x2A, true});
+                down.events.push_back(keystroke(0x2A, 1));
+                up.keys.push_back({0x2A, false});
+            }
+            if (key != 0) {
+                down.keys.push_back({key, true});
+                down.events.push_back(keystroke(key, upper ? 1 : 0));
+                up.keys.push_back({key, false});
+            }
+            down.events.push_back(character(c));
+            m_frames.push_back(down);
+            m_frames.push_back(up);
+        }
         stay(x, y);
     }
     // Print Screen, then a few frames for the picture to be written.
@@ -90,9 +158,10 @@ public:
         stay(x, y, 3);
     }
 
-    // The log the input server plays back: per frame the key changes, the end-of-keys mark
-    // 256, the button changes, the end-of-buttons mark 3, the relative motion and wheel and
-    // the cursor's place.
+    // The log the input server plays back: its mark, version 2 and the flag of characters
+    // that come as events, then per frame the key changes, the end-of-keys mark 256, the
+    // button changes, the end-of-buttons mark 3, the relative motion and wheel, the cursor's
+    // place and the frame's events.
     std::string bytes() const
     {
         std::string log;
@@ -100,6 +169,10 @@ public:
             for (int i = 0; i < 4; ++i)
                 log += static_cast<char>((static_cast<unsigned>(v) >> (8 * i)) & 0xFF);
         };
+        const auto u8 = [&log](int v) { log += static_cast<char>(v & 0xFF); };
+        i32(0x4933584F);
+        i32(2);
+        i32(1);
         int lastX = m_frames.empty() ? 0 : m_frames.front().x, lastY = m_frames.empty() ? 0 : m_frames.front().y;
         for (const InputFrame& f : m_frames) {
             for (const auto& [key, down] : f.keys) {
@@ -121,6 +194,20 @@ public:
             i32(0);
             i32(f.x);
             i32(f.y);
+            i32(static_cast<int>(f.events.size()));
+            for (const ScriptEvent& e : f.events) {
+                u8(e.kind);
+                if (e.kind == ScriptEvent::Keystroke) {
+                    u8(e.value);
+                    u8(e.modifiers);
+                } else if (e.kind == ScriptEvent::Character) {
+                    i32(e.value);
+                } else {
+                    u8(e.value);
+                    i32(e.x);
+                    i32(e.y);
+                }
+            }
             lastX = f.x;
             lastY = f.y;
         }
@@ -128,6 +215,9 @@ public:
     }
 
 private:
+    int currentX() const { return m_frames.empty() ? 0 : m_frames.back().x; }
+    int currentY() const { return m_frames.empty() ? 0 : m_frames.back().y; }
+
     std::vector<InputFrame> m_frames;
 };
 

@@ -14,6 +14,14 @@ namespace {
 constexpr int kKeyEnd = 256;    // ends a frame's keyboard entries in the log
 constexpr int kButtonEnd = 3;   // ends a frame's button entries
 constexpr u32 kDoubleClickMs = 500;
+// The head of a log of the current format; a first-format log starts with a key code or 256.
+constexpr i32 kLogMark = 0x4933584F;  // "OX3I"
+constexpr i32 kLogVersion = 2;
+constexpr i32 kLogTypesCharacters = 1;  // flag: characters come as character events
+// The smallest event in a log: a key press's kind, code and modifiers.
+constexpr std::size_t kSmallestLoggedEvent = 3;
+
+bool isScalarValue(u32 c) { return c != 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
 int nextState(bool down, int previous)
 {
@@ -29,9 +37,10 @@ aInputServer::aInputServer(std::unique_ptr<platform::InputDevices> devices, cons
     : m_devices(std::move(devices))
     , m_graph(graph)
 {
-    // A frame never has more presses than keys: nothing is allocated per frame.
+    // A frame never has more presses than keys: nothing is allocated per frame. Events beyond
+    // this many in one frame (a long stall) grow the list once.
     m_pressOrder.reserve(256);
-    m_keysPressedInOrder.reserve(256);
+    m_events.reserve(256);
     createMouse(true, true);
 }
 
@@ -77,11 +86,18 @@ void aInputServer::update(bool active)
     if (!m_devices)
         return;
     const bool playing = m_logMode == LogPlayback;
+    if (playing && m_logVersion != 1 && m_logVersion != kLogVersion) {
+        a_log("aInputServer. Input log has the unknown version %d; playback ended", m_logVersion);
+        endPlayback(nullptr);
+    } else if (playing && m_logReader.remaining() == 0) {
+        endPlayback(nullptr);  // a recording without a frame
+    }
     updateKeyboard(active);
     updateMouse(active);
     updateCursor();
+    updateEvents(active);
     if (playing && m_logMode == LogPlayback && m_logReader.remaining() == 0) {
-        m_logMode = LogOff;
+        endPlayback(nullptr);
         if (m_playbackEnd)
             m_playbackEnd();
     } else if (playing && m_logMode == LogOff && m_playbackEnd) {
@@ -94,10 +110,9 @@ void aInputServer::update(bool active)
 
 void aInputServer::updateKeyboard(bool active)
 {
-    m_keysPressedInOrder.clear();
     if (!active)
         return;
-    // The order the keys went down in: the devices', or the order of the log's entries.
+    // The order the keys went down in a first-format log, from the order of its entries.
     m_pressOrder.clear();
     if (m_logMode == LogPlayback) {
         for (;;) {
@@ -118,44 +133,146 @@ void aInputServer::updateKeyboard(bool active)
                 m_pressOrder.push_back(static_cast<u8>(key));
             m_rawKeys[key] = byte;
         }
-    } else if (m_devices->readKeyboard(m_rawKeys)) {
-        const std::vector<u8>& order = m_devices->keysPressedInOrder();
-        m_pressOrder.assign(order.begin(), order.end());
-    } else {
+    } else if (!m_devices->readKeyboard(m_rawKeys)) {
         a_log("aInputServer. Keyboard GetDeviceState failed (%s)", "no keyboard");
         for (u8& k : m_rawKeys)
             k = 0;
     }
     if (m_logMode == LogRecord) {
-        // The keys pressed go first, in the order they came, so a playback types them in it.
-        const auto logKey = [this](int key) {
+        for (int key = 0; key < 256; ++key) {
             if (m_rawKeys[key] == m_loggedKeys[key])
-                return;
+                continue;
             m_logWriter.writeI32(key);
             m_logWriter.writeU8(m_rawKeys[key]);
             m_loggedKeys[key] = m_rawKeys[key];
-        };
-        for (const u8 key : m_pressOrder)
-            logKey(key);
-        for (int key = 0; key < 256; ++key)
-            logKey(key);
+        }
         m_logWriter.writeI32(kKeyEnd);
     }
     for (int key = 0; key < 256; ++key)
         keyStates[key] = nextState((m_rawKeys[key] & 0x80) != 0, keyStates[key]);
+}
 
-    // This frame's presses in the order they came; presses nobody ordered follow by code.
-    bool listed[256] = {};
+void aInputServer::updateEvents(bool active)
+{
+    m_events.clear();
+    if (!active)
+        return;
+    if (m_logMode == LogPlayback) {
+        // A first-format log has no events: its presses are added below, in its order.
+        if (m_logVersion == kLogVersion && !readLoggedEvents())
+            return;
+    } else {
+        m_devices->readEvents(m_events);
+        for (platform::InputEvent& event : m_events) {
+            if (event.kind == platform::InputEvent::ButtonDown && m_graph) {
+                int x = 0, y = 0;
+                m_graph->device().windowToBackBuffer(event.x, event.y, x, y);
+                event.x = x;
+                event.y = y;
+            }
+        }
+    }
+    addUnlistedPresses();
+    if (m_logMode == LogRecord)
+        writeLoggedEvents();
+}
+
+void aInputServer::addUnlistedPresses()
+{
+    bool keyListed[256] = {};
+    bool buttonListed[3] = {};
+    for (const platform::InputEvent& event : m_events) {
+        if (event.kind == platform::InputEvent::KeyDown)
+            keyListed[event.key] = true;
+        else if (event.kind == platform::InputEvent::ButtonDown && event.key < 3)
+            buttonListed[event.key] = true;
+    }
+    u8 modifiers = 0;
+    const auto down = [this](int key) { return keyStates[key] == Pressed || keyStates[key] == Held; };
+    if (down(platform::DIK_LSHIFT) || down(platform::DIK_RSHIFT))
+        modifiers |= platform::InputShift;
+    if (down(platform::DIK_LCONTROL) || down(platform::DIK_RCONTROL))
+        modifiers |= platform::InputCtrl;
+    if (down(platform::DIK_LMENU) || down(platform::DIK_RMENU))
+        modifiers |= platform::InputAlt;
     const auto list = [&](int key) {
-        if (keyStates[key] == Pressed && !listed[key]) {
-            listed[key] = true;
-            m_keysPressedInOrder.push_back(static_cast<u8>(key));
+        if (keyStates[key] == Pressed && !keyListed[key]) {
+            keyListed[key] = true;
+            m_events.push_back(platform::keyDownEvent(static_cast<u8>(key), modifiers));
         }
     };
     for (const u8 key : m_pressOrder)
         list(key);
     for (int key = 0; key < 256; ++key)
         list(key);
+    for (u8 button = 0; button < 3; ++button) {
+        if (buttonStates[button] == Pressed && !buttonListed[button])
+            m_events.push_back(platform::buttonDownEvent(button, cursorX, cursorY));
+    }
+}
+
+bool aInputServer::readLoggedEvents()
+{
+    u32 count = 0;
+    if (!checkLogRead(m_logReader.readCount(count, kSmallestLoggedEvent)))
+        return false;
+    for (u32 i = 0; i < count; ++i) {
+        u8 kind = 0;
+        if (!readLog(kind))
+            return false;
+        platform::InputEvent event;
+        if (kind == platform::InputEvent::KeyDown) {
+            if (!readLog(event.key) || !readLog(event.modifiers))
+                return false;
+        } else if (kind == platform::InputEvent::Character) {
+            i32 character = 0;
+            if (!readLog(character))
+                return false;
+            if (!isScalarValue(static_cast<u32>(character))) {
+                a_log("aInputServer. Input log holds the character %d; playback ended", character);
+                endPlayback(nullptr);
+                return false;
+            }
+            event.character = static_cast<char32_t>(character);
+        } else if (kind == platform::InputEvent::ButtonDown) {
+            if (!readLog(event.key) || !readLog(event.x) || !readLog(event.y))
+                return false;
+            if (event.key > 2) {
+                a_log("aInputServer. Input log holds the button %d; playback ended", event.key);
+                endPlayback(nullptr);
+                return false;
+            }
+        } else {
+            a_log("aInputServer. Input log holds the event kind %d; playback ended", kind);
+            endPlayback(nullptr);
+            return false;
+        }
+        event.kind = static_cast<platform::InputEvent::Kind>(kind);
+        m_events.push_back(event);
+    }
+    return true;
+}
+
+void aInputServer::writeLoggedEvents()
+{
+    m_logWriter.writeU32(static_cast<u32>(m_events.size()));
+    for (const platform::InputEvent& event : m_events) {
+        m_logWriter.writeU8(event.kind);
+        switch (event.kind) {
+        case platform::InputEvent::KeyDown:
+            m_logWriter.writeU8(event.key);
+            m_logWriter.writeU8(event.modifiers);
+            break;
+        case platform::InputEvent::Character:
+            m_logWriter.writeU32(static_cast<u32>(event.character));
+            break;
+        case platform::InputEvent::ButtonDown:
+            m_logWriter.writeU8(event.key);
+            m_logWriter.writeI32(event.x);
+            m_logWriter.writeI32(event.y);
+            break;
+        }
+    }
 }
 
 void aInputServer::updateMouse(bool active)
@@ -364,6 +481,9 @@ void aInputServer::startRecording()
 {
     m_log.clear();
     m_logReader = {};
+    m_logWriter.writeI32(kLogMark);
+    m_logWriter.writeI32(kLogVersion);
+    m_logWriter.writeI32(typesCharacters() ? kLogTypesCharacters : 0);
     for (u8& k : m_loggedKeys)
         k = 0;
     for (u8& b : m_loggedButtons)
@@ -378,6 +498,18 @@ bool aInputServer::startPlayback(std::vector<u8> log)
     m_log = std::move(log);
     m_logReader = aByteReader(m_log.data(), m_log.size());
     m_logMode = LogPlayback;
+    m_logVersion = 1;
+    m_logTypesCharacters = false;
+    i32 mark = 0;
+    if (m_logReader.readI32(mark) && mark == kLogMark) {
+        // An unreadable version is an unknown one, which the first frame turns down.
+        i32 flags = 0;
+        if (!m_logReader.readI32(m_logVersion) || !m_logReader.readI32(flags))
+            m_logVersion = 0;
+        m_logTypesCharacters = (flags & kLogTypesCharacters) != 0;
+    } else {
+        m_logReader = aByteReader(m_log.data(), m_log.size());
+    }
     return true;
 }
 
@@ -403,6 +535,13 @@ void aInputServer::endPlayback(const char*)
 {
     m_logMode = LogOff;
     m_logReader = {};
+}
+
+bool aInputServer::typesCharacters() const
+{
+    if (m_logMode == LogPlayback)
+        return m_logTypesCharacters;
+    return m_devices && m_devices->typesCharacters();
 }
 
 bool aInputServer::readLog(i32& value) { return m_logMode == LogPlayback && checkLogRead(m_logReader.readI32(value)); }

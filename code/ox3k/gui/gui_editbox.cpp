@@ -497,6 +497,16 @@ void Editbox::OnKeyDown(KeybEventArgs& args)
     Widget::OnKeyDown(args);
 }
 
+void Editbox::OnKeyPress(KeybEventArgs& args)
+{
+    ClampToText();
+    if (args.unicode != 0 && args.unicode <= 0xFFFF)
+        InsertChar(static_cast<char16_t>(args.unicode));
+    m_blinkTime = 0;
+    ScrollToCursor();
+    Widget::OnKeyPress(args);
+}
+
 void Editbox::ScrollToCursor()
 {
     aFont* const font = GetFont(true);

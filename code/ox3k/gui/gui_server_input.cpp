@@ -15,6 +15,10 @@ namespace {
 constexpr int kKeyCount = 256;
 constexpr int kButtonCount = 3;
 constexpr float kWheelNotch = 120.0f;
+// The modifiers a keystroke carries from the input are the GUI's own bits.
+static_assert(u32{platform::InputShift} == u32{KeyModShift} && u32{platform::InputCtrl} == u32{KeyModCtrl}
+    && u32{platform::InputAlt} == u32{KeyModAlt});
+constexpr u32 kLockBits = KeyModCapsLock | KeyModNumLock | KeyModScrollLock;
 
 // The widget and its ancestors, from the root down to the widget; empty for null.
 std::vector<Widget*> chainFromRoot(Widget* widget)
@@ -53,26 +57,48 @@ char Server::KeyToChar(int key, u32 modifiers)
 
 MouseEventArgs Server::mouseArgs(Widget* window, int button, float wheel, int dx, int dy) const
 {
+    return mouseArgs(window, button, wheel, dx, dy, m_lastX, m_lastY);
+}
+
+MouseEventArgs Server::mouseArgs(Widget* window, int button, float wheel, int dx, int dy, int x, int y) const
+{
     MouseEventArgs args;
     args.window = window;
     args.modifiers = m_modifiers;
     args.button = button;
     args.wheel = wheel;
-    args.x = m_lastX - window->GetAbsoluteX();
-    args.y = m_lastY - window->GetAbsoluteY();
+    args.x = x - window->GetAbsoluteX();
+    args.y = y - window->GetAbsoluteY();
     args.dx = dx;
     args.dy = dy;
     return args;
 }
 
-KeybEventArgs Server::keybArgs(Widget* window, int key) const
+KeybEventArgs Server::keybArgs(Widget* window, int key, u32 modifiers) const
 {
     KeybEventArgs args;
     args.window = window;
-    args.modifiers = m_modifiers;
+    args.modifiers = modifiers;
     args.key = key;
-    args.character = KeyToChar(key, m_modifiers);
+    // Characters that come on their own are typed by them alone.
+    const bool ownCharacters = m_input && m_input->typesCharacters();
+    args.character = ownCharacters ? 0 : KeyToChar(key, modifiers);
     return args;
+}
+
+void Server::pressPosition(int button, int& x, int& y) const
+{
+    x = m_lastX;
+    y = m_lastY;
+    if (!m_input)
+        return;
+    for (const platform::InputEvent& event : m_input->events()) {
+        if (event.kind == platform::InputEvent::ButtonDown && event.key == button) {
+            x = event.x;
+            y = event.y;
+            return;
+        }
+    }
 }
 
 void Server::Update(float dt)
@@ -139,10 +165,15 @@ void Server::dispatchButtons(float wheel, int dx, int dy)
         m_repeatTimer = 0;
         m_repeatingKey = -1;
         m_repeatStarted = false;
-        // The press goes to the widget that was under the pointer in the previous frame.
+        // The press acts on the widget under the place it went down, also when the pointer
+        // jumped there in this very frame (a touch screen, a tablet, a remote desktop).
+        int x = 0, y = 0;
+        pressPosition(button, x, y);
+        Widget* under = m_root->GetChildAt(x, y, true, true);
+        SetHoverWidget(isLive(under) ? under : nullptr);
         if (isLive(m_hover)) {
             m_hover->RaiseOnClick();
-            MouseEventArgs args = mouseArgs(m_hover, button, wheel, dx, dy);
+            MouseEventArgs args = mouseArgs(m_hover, button, wheel, dx, dy, x, y);
             m_hover->OnMouseDown(args);
         }
         return;
@@ -151,47 +182,70 @@ void Server::dispatchButtons(float wheel, int dx, int dy)
 
 void Server::dispatchKeys()
 {
-    // New presses go out in the order they came (a fast typist's two keys in one frame stay in
-    // order); every other key in code order after them.
-    bool visited[kKeyCount] = {};
-    const auto dispatch = [&](int key) {
-        if (visited[key])
-            return;
-        visited[key] = true;
-        dispatchKey(key);
-    };
-    if (m_input)
-        for (const u8 key : m_input->keysPressedInOrder())
-            dispatch(key);
+    // The frame's keystrokes and characters one by one in the order they came (a fast typist's
+    // keys in one frame, twice the same key, each with the shift it was typed with), then every
+    // other key by its state: releases, and presses held back while a button was down or made
+    // new by a change of focus.
+    bool pressed[kKeyCount] = {};
+    if (m_input) {
+        bool hotkeyTook = false;
+        for (const platform::InputEvent& event : m_input->events()) {
+            if (event.kind == platform::InputEvent::KeyDown) {
+                pressed[event.key] = true;
+                hotkeyTook = pressKey(event.key, (m_modifiers & kLockBits) | event.modifiers);
+            } else if (event.kind == platform::InputEvent::Character && !hotkeyTook) {
+                // The character of a keystroke a hotkey took is not typed as well.
+                typeCharacter(event.character);
+            }
+        }
+    }
     for (int key = 0; key < kKeyCount; ++key)
-        dispatch(key);
+        if (!pressed[key])
+            dispatchKey(key);
+}
+
+bool Server::pressKey(int key, u32 modifiers)
+{
+    // A key pressed while a button is held waits: it is taken as a new press in the first
+    // frame without a held button, if it is still down then.
+    if (m_pressedButton != NoButton)
+        return false;
+    m_keyDown[key] = true;
+    m_repeatTimer = 0;
+    m_repeatingKey = key;
+    m_repeatStarted = false;
+    if (m_root->DispatchHotkey(key, modifiers))
+        return true;
+    if (isLive(m_focus)) {
+        KeybEventArgs args = keybArgs(m_focus, key, modifiers);
+        m_focus->OnKeyDown(args);
+    }
+    return false;
+}
+
+void Server::typeCharacter(char32_t character)
+{
+    if (!isLive(m_focus))
+        return;
+    KeybEventArgs args;
+    args.window = m_focus;
+    args.modifiers = m_modifiers;
+    args.unicode = character;
+    m_focus->OnKeyPress(args);
 }
 
 void Server::dispatchKey(int key)
 {
     const bool down = IsKeyDown(keyState(key));
     if (down && !m_keyDown[key]) {
-        // A key pressed while a button is held waits: it is taken as a new press in the
-        // first frame without a held button, if it is still down then.
-        if (m_pressedButton != NoButton)
-            return;
-        m_keyDown[key] = true;
-        m_repeatTimer = 0;
-        m_repeatingKey = key;
-        m_repeatStarted = false;
-        if (m_root->DispatchHotkey(key, m_modifiers))
-            return;
-        if (isLive(m_focus)) {
-            KeybEventArgs args = keybArgs(m_focus, key);
-            m_focus->OnKeyDown(args);
-        }
+        pressKey(key, m_modifiers);
     } else if (!down && m_keyDown[key]) {
         m_keyDown[key] = false;
         if (m_repeatingKey == key)
             m_repeatingKey = -1;
         // Also when the press went to a hotkey, and also while a button is held.
         if (isLive(m_focus)) {
-            KeybEventArgs args = keybArgs(m_focus, key);
+            KeybEventArgs args = keybArgs(m_focus, key, m_modifiers);
             m_focus->OnKeyUp(args);
         }
     }
@@ -223,7 +277,7 @@ void Server::repeat(float dt, float wheel, int dx, int dy)
         if (target->IsMouseAutoRepeat() && target->HitTestLocal(args.x, args.y))
             target->OnMouseDown(args);
     } else {
-        KeybEventArgs args = keybArgs(target, m_repeatingKey);
+        KeybEventArgs args = keybArgs(target, m_repeatingKey, m_modifiers);
         target->OnKeyDown(args);
     }
 }

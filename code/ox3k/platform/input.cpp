@@ -1,5 +1,6 @@
 #include "ox3k/platform/input.h"
 
+#include "ox3k/platform/clipboard.h"
 #include "ox3k/platform/sdl_event_observer.h"
 
 #include <SDL.h>
@@ -125,14 +126,46 @@ constexpr int kWheelDelta = 120; // Windows' WHEEL_DELTA: one notch
 // is forgotten, so one that produced no event (cursor already there) cannot eat real motion.
 constexpr int kWarpReads = 2;
 constexpr std::size_t kMaxPendingWarps = 8;
+// Events kept without allocating; a long stall may hold more, which then grow the lists once.
+constexpr std::size_t kEventCapacity = 256;
+
+// The characters of a UTF-8 text event, one Unicode scalar value each (ill-formed bytes come as
+// U+FFFD, as the clipboard's converter reads them).
+template <typename Out>
+void eachCharacter(const char* utf8, Out out)
+{
+    const std::u16string wide = utf8ToUtf16(utf8);
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        char32_t c = wide[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (c != 0)
+            out(c);
+    }
+}
+
+u8 inputModifiers(u16 mod)
+{
+    u8 bits = 0;
+    if ((mod & KMOD_SHIFT) != 0)
+        bits |= InputShift;
+    if ((mod & KMOD_CTRL) != 0)
+        bits |= InputCtrl;
+    if ((mod & KMOD_ALT) != 0)
+        bits |= InputAlt;
+    return bits;
+}
 
 class SdlInputDevices final : public InputDevices {
 public:
     SdlInputDevices()
     {
-        // Characters come from the GUI's own scan-code table; SDL's text events are not wanted
-        // (and an active IME would swallow keys).
-        SDL_StopTextInput();
+        // Characters come from SDL's text events: the letters the user's layout makes (accents
+        // and dead keys, Cyrillic, an input method's results), each with its own shift.
+        SDL_StartTextInput();
+        m_events.reserve(kEventCapacity);
         detail::addSdlEventObserver(&SdlInputDevices::observe, this);
     }
     ~SdlInputDevices() override
@@ -148,11 +181,8 @@ public:
     bool readKeyboard(u8 keys[256]) override
     {
         std::memset(keys, 0, 256);
-        m_lastPressOrder.swap(m_pressOrder);
-        m_pressOrder.clear();
         if (!SDL_WasInit(SDL_INIT_VIDEO)) {
             m_keysPressed = {};
-            m_lastPressOrder.clear();
             return false;
         }
         // Several scancodes may share a code (the ISO key and backslash): the code is down
@@ -176,7 +206,17 @@ public:
         return true;
     }
 
-    const std::vector<u8>& keysPressedInOrder() const override { return m_lastPressOrder; }
+    void readEvents(std::vector<InputEvent>& out) override
+    {
+        out.clear();
+        if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+            m_events.clear();
+            return;
+        }
+        out.swap(m_events);
+    }
+
+    bool typesCharacters() const override { return true; }
 
     bool readMouse(RawMouse& mouse) override
     {
@@ -293,6 +333,12 @@ private:
             noteWindow(event.motion.windowID);
             handleMotion(event.motion);
             break;
+        case SDL_TEXTINPUT:
+            noteWindow(event.text.windowID);
+            // Like the keys, characters reach only the window in the front.
+            if (m_focused)
+                eachCharacter(event.text.text, [this](char32_t c) { m_events.push_back(characterEvent(c)); });
+            break;
         case SDL_MOUSEWHEEL:
             noteWindow(event.wheel.windowID);
             if (m_focused) {
@@ -331,10 +377,8 @@ private:
         } else if (key.repeat == 0) {
             // OS key repeat repeats the key down; it is not a new press.
             m_scancodeDown[s] = true;
-            auto& pressed = m_keysPressed[static_cast<std::size_t>(code)];
-            if (!pressed)
-                m_pressOrder.push_back(static_cast<u8>(code));
-            pressed = true;
+            m_keysPressed[static_cast<std::size_t>(code)] = true;
+            m_events.push_back(keyDownEvent(static_cast<u8>(code), inputModifiers(key.keysym.mod)));
         }
     }
 
@@ -351,6 +395,15 @@ private:
         if (button.type == SDL_MOUSEBUTTONDOWN) {
             m_buttonDown[b] = true;
             m_buttonPressed[b] = true;
+            // Where it went down: the pointer may move on before the frame reads it. Before the
+            // first motion SDL's own position is stale (a click with the pointer standing still
+            // since the window came): the pointer itself is asked, as for the cursor.
+            int x = button.x, y = button.y;
+            if (!m_motionSeen && !cursorInWindow(x, y)) {
+                x = button.x;
+                y = button.y;
+            }
+            m_events.push_back(buttonDownEvent(static_cast<u8>(index), x, y));
         } else {
             m_buttonDown[b] = false;
         }
@@ -379,7 +432,7 @@ private:
         m_focused = false;
         m_scancodeDown = {};
         m_keysPressed = {};
-        m_pressOrder.clear();
+        m_events.clear();
         clearMouse();
     }
 
@@ -423,8 +476,7 @@ private:
 
     std::array<bool, SDL_NUM_SCANCODES> m_scancodeDown{};
     std::array<bool, 256> m_keysPressed{};  // pressed since the last read, by key code
-    std::vector<u8> m_pressOrder;            // those presses in the order they came
-    std::vector<u8> m_lastPressOrder;        // the order of the last read's presses
+    std::vector<InputEvent> m_events;        // since the last readEvents, in order
     std::array<bool, 3> m_buttonDown{};
     std::array<bool, 3> m_buttonPressed{};  // pressed since the last read
     i64 m_dx = 0, m_dy = 0, m_dz = 0;       // wide: a long stall cannot overflow the sums
@@ -447,8 +499,6 @@ std::unique_ptr<InputDevices> makeSdlInputDevices() { return std::make_unique<Sd
 
 bool FakeInputDevices::readKeyboard(u8 out[256])
 {
-    m_pressedInOrder = std::move(pressOrder);
-    pressOrder.clear();
     if (!readable) {
         std::memset(out, 0, 256);
         return false;
@@ -466,6 +516,14 @@ bool FakeInputDevices::readMouse(RawMouse& out)
     out = mouse;
     mouse.dx = mouse.dy = mouse.dz = 0;
     return true;
+}
+
+void FakeInputDevices::readEvents(std::vector<InputEvent>& out)
+{
+    out.clear();
+    if (readable)
+        out.swap(events);
+    events.clear();
 }
 
 bool FakeInputDevices::cursorInWindow(int& x, int& y) const

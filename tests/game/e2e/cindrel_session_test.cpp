@@ -177,4 +177,28 @@ TEST_F(CindrelSession, AFirstSessionThroughEveryMenuScreenAndTheChosenMusicLevel
     EXPECT_NEAR(profiles.Current().musicVolume, kChosenMusic, 0.02f);
 }
 
+// A first start where the player types a name on a Russian layout, the last letters faster than
+// the frames: the profile is made with the name as typed (Windows-1251 in the profiles file).
+TEST_F(CindrelSession, ANameTypedOnAnotherLayoutBecomesTheProfile)
+{
+    InputScript script;
+    skipTheSplashScreens(script);
+    script.typeText(U"Алёна");
+    testing_support::InputFrame fast{512, 384};
+    for (const char32_t c : std::u32string(U" Жукова"))
+        fast.events.push_back(testing_support::character(c));
+    script.add(fast);
+    script.type({kEnter});
+    script.click(kMenuX, kExitY);
+    script.stay(20, 20, 30);
+    const std::string log = run(script);
+
+    EXPECT_NE(log.find("\tCreated new profile \"Алёна Жукова\"\n"), std::string::npos) << log;
+    EXPECT_EQ(transitions(log).steps.back(), "7>13") << log;
+    ProfilesManager profiles("Cindrel", user.string() + "/", dir / "saves/");
+    ASSERT_TRUE(profiles.Load());
+    ASSERT_EQ(profiles.Profiles().size(), 1u);
+    EXPECT_EQ(profiles.Current().name, "\xC0\xEB\xB8\xED\xE0 \xC6\xF3\xEA\xEE\xE2\xE0");
+}
+
 } // namespace

@@ -9,8 +9,10 @@
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/platform/input.h"
 #include "ox3k/util/a_file.h"
+#include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_options_file.h"
 #include "data_faults.h"
+#include "input_script.h"
 #include "play_screen.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/profiles.h"
@@ -113,7 +115,6 @@ protected:
         std::fill(std::begin(test.input->keys), std::end(test.input->keys), u8{0});
         for (const int key : keys)
             test.input->keys[key] = 0x80;
-        test.input->pressOrder.assign(keys.begin(), keys.end());
         test.input->mouse.buttons[0] = button ? 0x80 : 0;
         test.input->cursorX = x;
         test.input->cursorY = y;
@@ -293,6 +294,61 @@ TEST_F(ProfilesDialogTest, APlayerCreatesChoosesAndDeletesProfiles)
     click(in("profiles_list", "close"));
     EXPECT_EQ(dialog.GetMode(), CDialogProfiles::Closed);
     EXPECT_EQ(faults(), Lines{});
+}
+
+// Names typed on other layouts, played back from a recorded session as the game plays one: the
+// keystrokes with the characters the layout made, several in a frame as a slow frame gathers
+// them. Every character reaches the name box, whether the font draws it or not, and the
+// profile takes the name as its Windows-1251 text holds it.
+TEST_F(ProfilesDialogTest, ANameTypedInACyrillicOrAnAccentedLayoutIsTheProfilesName)
+{
+    using testing_support::character;
+    struct Case {
+        std::u32string typed;
+        bool inOneFrame;  // else one character a frame, shift held for the capitals
+        std::u16string text;
+        std::string saved;   // the profile's name, in Windows-1251
+        std::string logged;  // the log's line, in UTF-8
+    };
+    const Case cases[] = {
+        {U"Алёна Жукова", false, u"Алёна Жукова", "\xC0\xEB\xB8\xED\xE0 \xC6\xF3\xEA\xEE\xE2\xE0",
+            "Created new profile \"Алёна Жукова\""},
+        // Windows-1251 has no Latin letters with accents.
+        {U"Zoë Renée", true, u"Zoë Renée", "Zo? Ren?e", "Created new profile \"Zo? Ren?e\""},
+    };
+    profiles.Load();
+    logged();
+    for (const Case& c : cases) {
+        if (dialog.GetMode() == CDialogProfiles::Closed) {
+            EXPECT_TRUE(dialog.ShowDialog(profiles.Profiles().empty()));
+        }
+        if (dialog.GetMode() == CDialogProfiles::Choosing)
+            click(in("profiles_list", "new_profile"));
+        ASSERT_TRUE(shown("create_new_profile"));
+        testing_support::InputScript script;
+        if (c.inOneFrame) {
+            testing_support::InputFrame frame;
+            for (const char32_t ch : c.typed)
+                frame.events.push_back(character(ch));
+            script.add(frame);
+        } else {
+            script.typeText(c.typed);
+        }
+        const std::string bytes = script.bytes();
+        ASSERT_TRUE(engine().input()->startPlayback(std::vector<u8>(bytes.begin(), bytes.end())));
+        while (engine().input()->logMode() == aInputServer::LogPlayback) {
+            engine().input()->update();
+            gui.Update(0.02f);
+        }
+        EXPECT_EQ(in("create_new_profile", "name")->GetText(), c.text);
+        press(CDialogProfiles::kEnter);
+        EXPECT_FALSE(shown("create_new_profile"));
+        EXPECT_EQ(profiles.Current().name, c.saved);
+        const Lines lines = logged();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.logged), lines.end()) << testing::PrintToString(lines);
+    }
+    ASSERT_EQ(profiles.Profiles().size(), 2u);
+    EXPECT_EQ(profiles.Profiles()[0].name, cases[0].saved);
 }
 
 // Escape on a first start takes "Player" with the defaults; a save left under that name is moved

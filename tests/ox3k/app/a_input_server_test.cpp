@@ -148,21 +148,55 @@ TEST_F(InputServerTest, CursorWarpsAndExclusiveMouse)
     EXPECT_FALSE(fake->exclusive);
 }
 
+// A frame of the first format, as logs were recorded before they held the frame's events: key
+// 0x1E and button 2 go down, the mouse moves by 3 and the wheel turns a notch towards the user,
+// the cursor at 7, 9; then a frame where button 2 goes up.
+const std::vector<u8> kFirstFormatLog = {
+    0x1E, 0, 0, 0, 0x80, 0, 1, 0, 0, 2, 0, 0, 0, 0x80, 3, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0x88, 0xFF, 0xFF, 0xFF,
+    7, 0, 0, 0, 9, 0, 0, 0,
+    0, 1, 0, 0, 2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0,
+};
+
 TEST_F(InputServerTest, RecordingWritesTheFrameFormat)
 {
+    fake->typesText = true;
     server->startRecording();
     fake->mouse.dx = 3;
     fake->mouse.dz = -120;
+    // The key and its character are listed; the button press is not, and is placed at the cursor.
+    fake->events = {platform::keyDownEvent(0x1E, platform::InputShift), platform::characterEvent(U'Ж')};
     frame({0x1E}, {2}, 7, 9);
     frame({0x1E}, {}, 7, 9);
     const std::vector<u8> expected = {
+        // "OX3I", version 2, characters come as events
+        0x4F, 0x58, 0x33, 0x49, 2, 0, 0, 0, 1, 0, 0, 0,
         // frame 1: key 0x1E down, end of keys; button 2 down, end of buttons, dx dy dz; x y
         0x1E, 0, 0, 0, 0x80, 0, 1, 0, 0, 2, 0, 0, 0, 0x80, 3, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0x88, 0xFF, 0xFF, 0xFF,
         7, 0, 0, 0, 9, 0, 0, 0,
-        // frame 2: no key changed; button 2 up; no motion; x y
-        0, 1, 0, 0, 2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0,
+        // three events: key 0x1E with shift, the character U+0416, button 2 at 7, 9
+        3, 0, 0, 0, 1, 0x1E, 1, 2, 0x16, 0x04, 0, 0, 3, 2, 7, 0, 0, 0, 9, 0, 0, 0,
+        // frame 2: no key changed; button 2 up; no motion; x y; no event
+        0, 1, 0, 0, 2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0,
     };
     EXPECT_EQ(server->logData(), expected);
+}
+
+TEST_F(InputServerTest, AFirstFormatLogPlaysAsBefore)
+{
+    fake->typesText = true;
+    ASSERT_TRUE(server->startPlayback(kFirstFormatLog));
+    EXPECT_FALSE(server->typesCharacters()) << "its characters are told from the keys";
+    server->update();
+    EXPECT_EQ(server->keyState(0x1E), aInputServer::Pressed);
+    EXPECT_EQ(server->buttonStates[2], aInputServer::Pressed);
+    EXPECT_EQ(server->mouseZ, -120);
+    EXPECT_EQ(server->events(), (std::vector<platform::InputEvent>{platform::keyDownEvent(0x1E), platform::buttonDownEvent(2, 7, 9)}));
+    server->update();
+    EXPECT_EQ(server->keyState(0x1E), aInputServer::Held);
+    EXPECT_EQ(server->buttonStates[2], aInputServer::Released);
+    EXPECT_EQ(server->events(), std::vector<platform::InputEvent>{});
+    EXPECT_EQ(server->logMode(), aInputServer::LogOff);
+    EXPECT_TRUE(server->typesCharacters()) << "the devices again";
 }
 
 TEST_F(InputServerTest, PlaybackReproducesARecording)
@@ -211,11 +245,20 @@ TEST_F(InputServerTest, BrokenLogsEndPlaybackCleanly)
         for (int i = 0; i < 4; ++i)
             log.push_back(static_cast<u8>(static_cast<u32>(v) >> (8 * i)));
     };
+    // A frame of the current format up to its events: key 0x1E down, nothing else.
+    const auto frameBefore = [&](std::vector<u8>& log) {
+        for (i32 v : {0x4933584F, 2, 1})
+            put32(log, v);
+        put32(log, 0x1E);
+        log.push_back(0x80);
+        for (i32 v : {256, 3, 0, 0, 0, 0, 0})
+            put32(log, v);
+    };
     struct Case {
         const char* name;
         std::vector<u8> log;
         const char* line;
-    } cases[3];
+    } cases[9];
     cases[0].name = "key code out of range";
     put32(cases[0].log, 300);
     cases[0].log.push_back(0x80);
@@ -231,6 +274,37 @@ TEST_F(InputServerTest, BrokenLogsEndPlaybackCleanly)
     put32(cases[2].log, 256);
     put32(cases[2].log, 9);
     cases[2].line = "aInputServer. Input log holds the button 9; playback ended";
+    cases[3].name = "a later version";
+    for (i32 v : {0x4933584F, 3, 1, 256, 3, 0, 0, 0, 0, 0, 0})
+        put32(cases[3].log, v);
+    cases[3].line = "aInputServer. Input log has the unknown version 3; playback ended";
+    cases[4].name = "more events than bytes";
+    frameBefore(cases[4].log);
+    put32(cases[4].log, 2);
+    cases[4].log.insert(cases[4].log.end(), {1, 0x1E, 0});
+    cases[4].line = "aInputServer. Input log ends inside a frame; playback ended";
+    cases[5].name = "an unknown event";
+    frameBefore(cases[5].log);
+    put32(cases[5].log, 1);
+    cases[5].log.insert(cases[5].log.end(), {9, 0, 0});
+    cases[5].line = "aInputServer. Input log holds the event kind 9; playback ended";
+    cases[6].name = "a surrogate for a character";
+    frameBefore(cases[6].log);
+    put32(cases[6].log, 1);
+    cases[6].log.push_back(2);
+    put32(cases[6].log, 0xD800);
+    cases[6].line = "aInputServer. Input log holds the character 55296; playback ended";
+    cases[7].name = "a press of a fourth button";
+    frameBefore(cases[7].log);
+    put32(cases[7].log, 1);
+    cases[7].log.insert(cases[7].log.end(), {3, 3});
+    put32(cases[7].log, 0);
+    put32(cases[7].log, 0);
+    cases[7].line = "aInputServer. Input log holds the button 3; playback ended";
+    cases[8].name = "the version cut short";
+    put32(cases[8].log, 0x4933584F);
+    cases[8].log.push_back(2);
+    cases[8].line = "aInputServer. Input log has the unknown version 0; playback ended";
     for (auto& c : cases) {
         static int ended = 0;
         ended = 0;
@@ -241,8 +315,13 @@ TEST_F(InputServerTest, BrokenLogsEndPlaybackCleanly)
         EXPECT_EQ(ended, 1) << c.name;
         const auto lines = testing_support::logMessages(dir / "log");
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << c.name;
+        // The entries before the break were applied: key 0x1E went down.
+        const std::size_t firstKey = c.log.size() > 12 && c.log[0] == 0x4F ? 12 : 0;
+        if (c.log.size() > firstKey && c.log[firstKey] == 0x1E) {
+            EXPECT_EQ(server->keyState(0x1E), aInputServer::Pressed) << c.name;
+        }
+        server->update();
     }
-    EXPECT_EQ(server->keyState(0x1E), 3);  // the entry before the break was applied: held since
 }
 
 TEST_F(InputServerTest, SavedLogsTakeTheNextNumber)
@@ -314,35 +393,62 @@ TEST_F(InputServerTest, LockKeysComeFromTheFramesRawKeysAndReplayWithThem)
 TEST_F(InputServerTest, PressesInOneFrameKeepTheirOrderAndARecordingKeepsIt)
 {
     using namespace platform;
-    // Each frame: the keys down and the order the devices saw them go down in.
+    // Each frame: the keys down, the events the devices saw, and the frame's events.
     struct Frame {
         std::vector<int> down;
-        std::vector<u8> order;
-        std::vector<u8> expected;
+        std::vector<InputEvent> seen;
+        std::vector<InputEvent> expected;
     };
     const Frame frames[] = {
         // Typed faster than the frames: J then A then B, against their code order.
-        {{DIK_A, DIK_B, DIK_J}, {DIK_J, DIK_A, DIK_B}, {DIK_J, DIK_A, DIK_B}},
+        {{DIK_A, DIK_B, DIK_J}, {keyDownEvent(DIK_J), keyDownEvent(DIK_A), keyDownEvent(DIK_B)},
+            {keyDownEvent(DIK_J), keyDownEvent(DIK_A), keyDownEvent(DIK_B)}},
         // Held keys are no new presses; a new one is the frame's only press.
-        {{DIK_A, DIK_B, DIK_J, DIK_C}, {DIK_C}, {DIK_C}},
-        // Presses the devices did not order follow the ordered ones by code.
-        {{DIK_Z, DIK_D, DIK_E}, {DIK_Z}, {DIK_Z, DIK_E, DIK_D}},
+        {{DIK_A, DIK_B, DIK_J, DIK_C}, {keyDownEvent(DIK_C)}, {keyDownEvent(DIK_C)}},
+        // Presses the devices did not list follow the listed ones by code.
+        {{DIK_Z, DIK_D, DIK_E}, {keyDownEvent(DIK_Z)}, {keyDownEvent(DIK_Z), keyDownEvent(DIK_E), keyDownEvent(DIK_D)}},
+        // "hello" at 3 frames a second: both l's in one frame, each with its character; "He"
+        // with shift on the first letter only; BackSpace four times; a click where it happened.
+        {{DIK_LSHIFT, DIK_H, DIK_E, DIK_L},
+            {keyDownEvent(DIK_LSHIFT, InputShift), keyDownEvent(DIK_H, InputShift), characterEvent(U'H'), keyDownEvent(DIK_E),
+                characterEvent(U'e'), keyDownEvent(DIK_L), characterEvent(U'l'), keyDownEvent(DIK_L), characterEvent(U'l')},
+            {keyDownEvent(DIK_LSHIFT, InputShift), keyDownEvent(DIK_H, InputShift), characterEvent(U'H'), keyDownEvent(DIK_E),
+                characterEvent(U'e'), keyDownEvent(DIK_L), characterEvent(U'l'), keyDownEvent(DIK_L), characterEvent(U'l')}},
+        {{DIK_BACK}, {keyDownEvent(DIK_BACK), keyDownEvent(DIK_BACK), keyDownEvent(DIK_BACK), keyDownEvent(DIK_BACK)},
+            {keyDownEvent(DIK_BACK), keyDownEvent(DIK_BACK), keyDownEvent(DIK_BACK), keyDownEvent(DIK_BACK)}},
+        {{}, {characterEvent(U'Ж'), characterEvent(U'ë'), buttonDownEvent(0, 50, 60)},
+            {characterEvent(U'Ж'), characterEvent(U'ë'), buttonDownEvent(0, 50, 60)}},
         {{}, {}, {}},
     };
+    fake->typesText = true;
     server->startRecording();
-    std::vector<std::vector<u8>> live;
+    std::vector<std::vector<InputEvent>> live;
     for (const Frame& f : frames) {
-        fake->pressOrder = f.order;
-        frame(f.down);
-        live.push_back(server->keysPressedInOrder());
-        EXPECT_EQ(server->keysPressedInOrder(), f.expected);
+        fake->events = f.seen;
+        frame(f.down, f.seen.empty() || f.seen.back().kind != InputEvent::ButtonDown ? std::vector<int>{} : std::vector<int>{0}, 70, 80);
+        live.push_back(server->events());
+        EXPECT_EQ(server->events(), f.expected);
     }
     aInputServer player(std::make_unique<FakeInputDevices>(), nullptr);
     ASSERT_TRUE(player.startPlayback(server->logData()));
+    EXPECT_TRUE(player.typesCharacters());
     for (std::size_t i = 0; i < std::size(frames); ++i) {
         player.update();
-        EXPECT_EQ(player.keysPressedInOrder(), live[i]) << "played-back frame " << i;
+        EXPECT_EQ(player.events(), live[i]) << "played-back frame " << i;
     }
+
+    // A first-format log keeps the order of its presses in the order of its entries.
+    std::vector<u8> old;
+    aByteWriter out(old);
+    for (int key : {DIK_J, DIK_A}) {
+        out.writeI32(key);
+        out.writeU8(0x80);
+    }
+    for (i32 v : {256, 3, 0, 0, 0, 0, 0})
+        out.writeI32(v);
+    ASSERT_TRUE(player.startPlayback(old));
+    player.update();
+    EXPECT_EQ(player.events(), (std::vector<InputEvent>{keyDownEvent(DIK_J), keyDownEvent(DIK_A)}));
 }
 
 TEST_F(InputServerTest, SpriteCursorFromASource)
@@ -429,9 +535,13 @@ TEST(InputServerOnAGraphServer, WindowPixelsMapThroughThePresentation)
     aInputServer& input = *test.engine.input();
     fake.cursorX = 200;
     fake.cursorY = 100;
+    fake.events = {platform::buttonDownEvent(0, 60, 40)};
+    fake.mouse.buttons[0] = 0x80;
     input.update();
     EXPECT_EQ(input.cursorX, 100);
     EXPECT_EQ(input.cursorY, 50);
+    // A press where it happened, before the pointer moved on.
+    EXPECT_EQ(input.events(), (std::vector<platform::InputEvent>{platform::buttonDownEvent(0, 30, 20)}));
     input.setMousePos(300, 10);
     EXPECT_EQ(fake.cursorX, 600);
     EXPECT_EQ(fake.cursorY, 20);

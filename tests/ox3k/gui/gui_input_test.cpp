@@ -4,6 +4,7 @@
 
 #include "ox3k/gui/gui_event_set.h"
 #include "ox3k/gui/gui_widget.h"
+#include "ox3k/platform/clipboard.h"
 #include "ox3k/platform/key_codes.h"
 
 #include <gtest/gtest.h>
@@ -39,16 +40,26 @@ public:
     void OnClick(GUI::MouseEventArgs& a) override { note("click"); Widget::OnClick(a); }
     void OnKeyDown(GUI::KeybEventArgs& a) override { note(key("keydown", a)); Widget::OnKeyDown(a); }
     void OnKeyUp(GUI::KeybEventArgs& a) override { note(key("keyup", a)); Widget::OnKeyUp(a); }
+    void OnKeyPress(GUI::KeybEventArgs& a) override
+    {
+        note("char " + platform::utf16ToUtf8(std::u16string(1, static_cast<char16_t>(a.unicode))));
+        Widget::OnKeyPress(a);
+    }
     void OnFocusGain(GUI::WidgetEventArgs& a) override { note("focus"); Widget::OnFocusGain(a); }
     void OnFocusLost(GUI::WidgetEventArgs& a) override { note("blur"); Widget::OnFocusLost(a); }
 
+    // Shift, ctrl and alt are written too when set ("+1" for shift).
+    bool showModifiers = false;
+
 private:
     void note(const std::string& what) { m_journal.push_back(GetName() + " " + what); }
-    static std::string key(const char* what, const GUI::KeybEventArgs& a)
+    std::string key(const char* what, const GUI::KeybEventArgs& a) const
     {
         std::string out = std::string(what) + " " + std::to_string(a.key);
         if (a.character)
             out += std::string(" '") + a.character + "'";
+        if (const u32 held = a.modifiers & (GUI::KeyModShift | GUI::KeyModCtrl | GUI::KeyModAlt); held && showModifiers)
+            out += " +" + std::to_string(held);
         return out;
     }
 
@@ -89,26 +100,34 @@ protected:
     Probe* b;
 };
 
-TEST_F(ServerTwoButtons, APressGoesToTheHoverWidgetOfThePreviousFrame)
+TEST_F(ServerTwoButtons, APressGoesToTheWidgetWhereItWentDown)
 {
     struct Case {
         const char* what;
         int restX;   // pointer x (y 20) in the frame before the press
         int pressX;  // pointer x when the left button goes down
+        std::vector<platform::InputEvent> events;  // of the press frame
         Lines press; // calls in the press frame
         Lines release;
     };
     const Case cases[] = {
-        {"resting on A, pressing there", 20, 20, {"A down 0"}, {"A up 0 at 10,10", "A click"}},
+        {"resting on A, pressing there", 20, 20, {}, {"A down 0"}, {"A up 0 at 10,10", "A click"}},
+        // A touch, a tablet, a remote desktop: the pointer jumps and presses in one frame.
+        {"arriving on A in the press frame", 300, 20, {}, {"A enter", "A down 0"}, {"A up 0 at 10,10", "A click"}},
+        {"jumping from A onto B and pressing there", 20, 120, {}, {"A leave", "B enter", "B down 0"},
+            {"B up 0 at 20,10", "B click"}},
         // The capture holds the hover: B is entered only after the release.
-        {"resting on A, pressing while moving onto B", 20, 120, {"A down 0"}, {"A up 0 at 110,10", "A leave", "B enter"}},
-        {"arriving on A in the press frame", 300, 20, {}, {"A enter"}},
+        {"pressed on A, then moving onto B in the same frame", 20, 120, {platform::buttonDownEvent(0, 30, 20)},
+            {"A down 0"}, {"A up 0 at 110,10", "A leave", "B enter"}},
+        {"arriving on A and pressing, then moving off it in the same frame", 300, 200, {platform::buttonDownEvent(0, 20, 20)},
+            {"A enter", "A down 0"}, {"A up 0 at 190,10", "A leave"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         frame(300, 300);
         frame(c.restX, 20);
         calls();
+        test.input->events = c.events;
         frame(c.pressX, 20, {0});
         EXPECT_EQ(calls(), c.press);
         frame(c.pressX, 20);
@@ -174,9 +193,65 @@ TEST_F(ServerInputTest, KeysPressedInOneFrameReachTheFocusInTheOrderTheyCame)
     frame(20, 20);
     calls();
     // "j", "a", "b" typed inside one frame: the order of the presses, not of the key codes.
-    test.input->pressOrder = {platform::DIK_J, platform::DIK_A, platform::DIK_B};
+    test.input->events = {platform::keyDownEvent(platform::DIK_J), platform::keyDownEvent(platform::DIK_A),
+        platform::keyDownEvent(platform::DIK_B)};
     frame(20, 20, {}, {platform::DIK_A, platform::DIK_B, platform::DIK_J});
     EXPECT_EQ(calls(), (Lines{"E keydown 36 'j'", "E keydown 30 'a'", "E keydown 48 'b'"}));
+}
+
+// Input that gives characters on their own: each keystroke of a frame goes out once, in order,
+// with its own modifiers and without a character of its own; the characters go out between them
+// as "KeyPress".
+TEST_F(ServerInputTest, EveryKeystrokeAndCharacterOfAFrameReachesTheFocusInTurn)
+{
+    using namespace platform;
+    Probe* edit = add("E", 10, 10, 50, 30, nullptr, true);
+    edit->showModifiers = true;
+    Probe* save = add("S", 100, 10, 50, 30);
+    save->SetHotkey(DIK_F5, 0);
+    test.input->typesText = true;
+    server->SetFocus(edit);
+    frame(20, 20);
+    calls();
+    struct Case {
+        const char* what;
+        std::set<int> down;  // the keys down at the end of the frame
+        std::vector<InputEvent> events;
+        Lines calls;
+    };
+    const Case cases[] = {
+        {"a doubled letter inside one frame", {DIK_L},
+            {keyDownEvent(DIK_E), characterEvent(U'e'), keyDownEvent(DIK_L), characterEvent(U'l'), keyDownEvent(DIK_L),
+                characterEvent(U'l')},
+            {"E keydown 18", "E char e", "E keydown 38", "E char l", "E keydown 38", "E char l"}},
+        {"shift on the first letter only", {},
+            {keyDownEvent(DIK_LSHIFT, InputShift), keyDownEvent(DIK_A, InputShift), characterEvent(U'A'), keyDownEvent(DIK_L),
+                characterEvent(U'l')},
+            {"E keydown 42 +1", "E keydown 30 +1", "E char A", "E keydown 38", "E char l", "E keyup 18"}},
+        {"BackSpace three times in one frame, with ctrl at the last", {DIK_LCONTROL},
+            {keyDownEvent(DIK_BACK), keyDownEvent(DIK_BACK), keyDownEvent(DIK_LCONTROL, InputCtrl), keyDownEvent(DIK_BACK, InputCtrl)},
+            // (the releases come with the frame's modifiers: ctrl is down at its end)
+            {"E keydown 14", "E keydown 14", "E keydown 29 +2", "E keydown 14 +2", "E keyup 30 +2", "E keyup 38 +2", "E keyup 42 +2"}},
+        {"letters of other layouts", {},
+            {characterEvent(U'Ж'), characterEvent(U'ë'), characterEvent(U'\u00FF')},
+            {"E char Ж", "E char ë", "E char ÿ", "E keyup 14", "E keyup 29"}},
+        {"a hotkey takes its keystroke and its character", {},
+            {keyDownEvent(DIK_F5), characterEvent(U'x'), keyDownEvent(DIK_X), characterEvent(U'x')},
+            {"S click", "E keydown 45", "E char x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test.input->events = c.events;
+        frame(20, 20, {}, c.down);
+        EXPECT_EQ(calls(), c.calls);
+    }
+    // Characters typed while a button is held still come; the keystroke waits for the release.
+    frame(20, 20);
+    calls();
+    test.input->events = {keyDownEvent(DIK_Q), characterEvent(U'q')};
+    frame(20, 20, {0}, {DIK_Q});
+    frame(20, 20, {}, {DIK_Q});
+    EXPECT_EQ(calls(), (Lines{"E down 0", "E blur", "E focus", "E char q", "E up 0 at 10,10", "E click", "E keydown 16"}));
 }
 
 TEST_F(ServerInputTest, KeyUpReachesTheFocusWhileAButtonIsHeld)

@@ -152,14 +152,36 @@ protected:
         e.key.keysym.scancode = scancode;
         return e;
     }
-    SDL_Event button(Uint32 type, Uint8 which)
+    SDL_Event keyWith(Uint32 type, SDL_Scancode scancode, Uint16 mod)
+    {
+        SDL_Event e = key(type, scancode);
+        e.key.keysym.mod = mod;
+        return e;
+    }
+    SDL_Event text(const char* utf8)
+    {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = windowId;
+        std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+        return e;
+    }
+    SDL_Event button(Uint32 type, Uint8 which, int x = 0, int y = 0)
     {
         SDL_Event e{};
         e.type = type;
         e.button.windowID = windowId;
         e.button.button = which;
         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
         return e;
+    }
+    std::vector<InputEvent> readEvents()
+    {
+        std::vector<InputEvent> events = {keyDownEvent(99)};  // every old entry must go
+        devices->readEvents(events);
+        return events;
     }
     SDL_Event motion(int x, int y, int xrel, int yrel)
     {
@@ -245,11 +267,12 @@ protected:
 
 using Keys = std::vector<int>;
 
-TEST_F(SdlInputTest, TurnsSdlTextInputOff)
+TEST_F(SdlInputTest, TurnsSdlTextInputOn)
 {
-    SDL_StartTextInput();
+    SDL_StopTextInput();
     auto again = makeSdlInputDevices();
-    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    EXPECT_TRUE(again->typesCharacters());
 }
 
 TEST_F(SdlInputTest, HeldKeyReadsDownUntilReleased)
@@ -304,17 +327,45 @@ TEST_F(SdlInputTest, LockKeysSwitchedOnSetTheLowBitOfTheirBytes)
     SDL_SetModState(KMOD_NONE);
 }
 
-TEST_F(SdlInputTest, PressesOfAFrameAreReadInTheOrderTheyCame)
+TEST_F(SdlInputTest, KeystrokesCharactersAndPressesOfAFrameComeOneByOneInTheirOrder)
 {
-    push(key(SDL_KEYDOWN, SDL_SCANCODE_J));
-    push(key(SDL_KEYDOWN, SDL_SCANCODE_A));
-    push(key(SDL_KEYUP, SDL_SCANCODE_J));
-    push(key(SDL_KEYDOWN, SDL_SCANCODE_J));  // pressed again: still at its first place
+    // "Ll" typed faster than a frame, the L key twice (the first time with shift), then a
+    // click, BackSpace twice, and characters of another layout and of an input method.
+    push(keyWith(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT, KMOD_LSHIFT));
+    push(keyWith(SDL_KEYDOWN, SDL_SCANCODE_L, KMOD_LSHIFT));
+    push(text("L"));
+    push(key(SDL_KEYUP, SDL_SCANCODE_L));
+    push(key(SDL_KEYUP, SDL_SCANCODE_LSHIFT));
+    push(key(SDL_KEYDOWN, SDL_SCANCODE_L));
+    push(key(SDL_KEYDOWN, SDL_SCANCODE_L, 1));  // the system's repeat: no keystroke
+    push(text("l"));
+    push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 40, 30));
+    push(keyWith(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE, KMOD_RCTRL | KMOD_LALT));
+    push(key(SDL_KEYUP, SDL_SCANCODE_BACKSPACE));
+    push(key(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE));
+    push(text("\xD0\x96\xC3\xAB"));          // "Жë" in one event
+    push(text("\xF0\x9F\x99\x82\xFF"));      // U+1F642, then a byte that is no UTF-8
     pumpAll();
-    readKeys();
-    EXPECT_EQ(devices->keysPressedInOrder(), (std::vector<u8>{DIK_J, DIK_A}));
-    readKeys();
-    EXPECT_TRUE(devices->keysPressedInOrder().empty()) << "held keys are no new presses";
+    EXPECT_EQ(downKeys(readKeys()), (Keys{0x0E, 0x26, 0x2A}));  // each latched once
+    readMouse();
+    EXPECT_EQ(readEvents(), (std::vector<InputEvent>{keyDownEvent(DIK_LSHIFT, InputShift),
+                                keyDownEvent(DIK_L, InputShift), characterEvent(U'L'), keyDownEvent(DIK_L),
+                                characterEvent(U'l'), buttonDownEvent(1, 40, 30),
+                                keyDownEvent(DIK_BACK, InputCtrl | InputAlt), keyDownEvent(DIK_BACK),
+                                characterEvent(U'Ж'), characterEvent(U'ë'), characterEvent(U'\U0001F642'),
+                                characterEvent(U'\uFFFD')}));
+    EXPECT_EQ(readEvents(), std::vector<InputEvent>{}) << "held keys are no new presses";
+}
+
+TEST_F(SdlInputTest, CharactersReachOnlyTheWindowInTheFront)
+{
+    push(text("a"));
+    push(focus(false));
+    push(text("b"));
+    push(focus(true));
+    push(text("c"));
+    pumpAll();
+    EXPECT_EQ(readEvents(), (std::vector<InputEvent>{characterEvent(U'c')}));
 }
 
 TEST_F(SdlInputTest, KeyRepeatCreatesNoPress)
@@ -523,6 +574,7 @@ TEST_F(SdlInputTest, LosingFocusReleasesEverythingAndStopsMotion)
     EXPECT_EQ(mouse.dx, 0);
     EXPECT_EQ(mouse.dy, 0);
     EXPECT_EQ(mouse.dz, 0);
+    EXPECT_EQ(readEvents(), std::vector<InputEvent>{}) << "the presses went with the focus";
 
     push(focus(true));
     push(key(SDL_KEYDOWN, SDL_SCANCODE_W)); // SDL reports keys still held when focus returns
@@ -590,6 +642,16 @@ TEST(SdlInputWithoutVideo, ReadsFailAsAllZero)
 TEST(FakeInputDevices, HandsOutWhatTheTestSet)
 {
     FakeInputDevices fake;
+    EXPECT_FALSE(fake.typesCharacters());
+    fake.typesText = true;
+    EXPECT_TRUE(fake.typesCharacters());
+    fake.events = {keyDownEvent(DIK_A), characterEvent(U'a')};
+    std::vector<InputEvent> events;
+    fake.readEvents(events);
+    EXPECT_EQ(events, (std::vector<InputEvent>{keyDownEvent(DIK_A), characterEvent(U'a')}));
+    fake.readEvents(events);
+    EXPECT_EQ(events, std::vector<InputEvent>{}) << "handed on once";
+
     fake.keys[DIK_ESCAPE] = 0x80;
     fake.mouse.dx = 4;
     fake.mouse.dy = -2;

@@ -6,6 +6,18 @@
 // each frame. And it records or plays back an input log: a frame-exact record of the raw input,
 // which is how end-to-end runs drive the program.
 //
+// Input log ("<name>NNN.input"), all integers little-endian: the current format starts with the
+// i32 mark 0x4933584F ("OX3I") and the i32 version 2 and i32 flags (bit 0: characters come as
+// character events), then the frames back to back, each
+//   keys:    {i32 DirectInput code, u8 raw byte}... i32 256
+//   buttons: {i32 button 0..2, u8 raw byte}... i32 3, i32 dx, i32 dy, i32 wheel
+//   cursor:  i32 x, i32 y (back-buffer pixels)
+//   events:  u32 count, then each: u8 kind 1 (key press) u8 code, u8 shift 1 | ctrl 2 | alt 4;
+//            kind 2 (character) u32 Unicode scalar value; kind 3 (button press) u8 button,
+//            i32 x, i32 y (back-buffer pixels)
+// A log without the mark is of the first format: frames without their events block, read as
+// before (characters then come from the keys, one press per key and frame).
+//
 // The engine makes it after the graph server. Main thread only.
 #pragma once
 
@@ -58,9 +70,16 @@ public:
     int keyState(int keyCode) const;
     // The lock keys switched on in this frame's keyboard (recorded and played back with it).
     platform::LockKeys lockKeys() const;
-    // The keys pressed in this frame (state Pressed), in the order the presses came: typing
-    // faster than the frames still types in order. A recorded log keeps the order.
-    const std::vector<u8>& keysPressedInOrder() const { return m_keysPressedInOrder; }
+    // This frame's key presses, typed characters and button presses, in the order they came
+    // (button positions in back-buffer pixels): typing faster than the frames types every
+    // keystroke, in order, each with the modifiers held at it. Every press of the frame is
+    // there: one the devices or an older log did not list follows the listed ones (keys in the
+    // order they went down, then by code, with this frame's modifiers; a button where the
+    // cursor is). A recorded log keeps them.
+    const std::vector<platform::InputEvent>& events() const { return m_events; }
+    // True when typed characters come as character events; false for devices and input logs
+    // without them (logs of the first format), whose characters are to be told from the keys.
+    bool typesCharacters() const;
     bool isMouseExclusive() const { return !m_nonExclusive; }
 
     // Switches between the shared mouse and the exclusive one (the system cursor hidden);
@@ -114,6 +133,11 @@ private:
     void updateKeyboard(bool active);
     void updateMouse(bool active);
     void updateCursor();
+    void updateEvents(bool active);
+    bool readLoggedEvents();
+    void writeLoggedEvents();
+    // Adds the frame's presses no event lists.
+    void addUnlistedPresses();
     void updateDoubleClicks(u32 elapsedMs);
     void endPlayback(const char* why);
     // The next value of the log played back; false outside playback, and false after ending
@@ -130,8 +154,10 @@ private:
     platform::SystemCursor m_cursorId = platform::SystemCursor::Arrow;
     bool m_cursorChanged = true;
     u8 m_rawKeys[256] = {};
-    std::vector<u8> m_pressOrder;          // this frame's keys going down, as they came
-    std::vector<u8> m_keysPressedInOrder;
+    std::vector<u8> m_pressOrder;  // this frame's keys going down in a first-format log's order
+    std::vector<platform::InputEvent> m_events;
+    bool m_logTypesCharacters = false;  // of the log played back
+    int m_logVersion = 0;          // of the log played back: 1 the first format
     u8 m_loggedKeys[256] = {};
     platform::RawMouse m_mouse;
     u8 m_loggedButtons[3] = {};

@@ -3,8 +3,10 @@
 // The box edits GetText() with a blinking cursor, an optional selection, a length limit (or, with
 // MaxLength 0, a width limit measured with its own font), a character filter, forced letter
 // case, clipboard copy, cut and paste, and an optional mapping of the US key positions to the
-// Russian layout. Keys arrive as DirectInput codes with the ASCII character the GUI server
-// derived for them (KeybEventArgs).
+// Russian layout. Editing keys arrive as DirectInput codes ("KeyDown"); typed characters arrive
+// on their own, as the keyboard's layout made them ("KeyPress", KeybEventArgs::unicode), or,
+// from input that has none of those, as the ASCII character the GUI server derived for a key
+// ("KeyDown", KeybEventArgs::character), which alone goes through the Russian mapping.
 //
 // Cursor and selection are indices into the text (0..length); the selection is a pair
 // start <= end, equal when empty, and the end the cursor is not on acts as the anchor. The text
@@ -62,9 +64,14 @@ public:
     bool CanTakeFocus() const override { return true; }
     // With AllowCopyPaste the whole text becomes selected; the cursor shows and goes to the end.
     void OnFocusGain(WidgetEventArgs& args) override;
-    // Editing, cursor and clipboard keys; other keys type their character. Afterwards the text
-    // is scrolled to keep the cursor in view and "KeyDown" is launched.
+    // Editing, cursor and clipboard keys; other keys type their character (none when the
+    // characters come on their own). Afterwards the text is scrolled to keep the cursor in view
+    // and "KeyDown" is launched.
     void OnKeyDown(KeybEventArgs& args) override;
+    // Types the character through the filter (a character beyond U+FFFF is not kept: the text
+    // holds one 16-bit unit per character), scrolls the cursor into view and launches
+    // "KeyPress".
+    void OnKeyPress(KeybEventArgs& args) override;
 
     // Moves the cursor (clamped to the text); launches "PositionChanged" when it moved.
     virtual void SetCursorPos(u32 index);

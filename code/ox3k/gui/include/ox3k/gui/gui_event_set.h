@@ -61,8 +61,13 @@ public:
 class KeybEventArgs : public WidgetEventArgs {
 public:
     u32 modifiers = 0;  // KeyModifiers bits
-    int key = 0;        // DirectInput key code 0-255
-    char character = 0; // the printable ASCII character of the key, or 0
+    int key = 0;        // DirectInput key code 0-255; 0 in "KeyPress"
+    // "KeyDown", "KeyUp": the printable ASCII character of the key on the US layout, or 0;
+    // always 0 when the input's characters come on their own (see unicode).
+    char character = 0;
+    // "KeyPress": the character typed, a Unicode scalar value as the keyboard's layout or input
+    // method made it; 0 in "KeyDown" and "KeyUp".
+    char32_t unicode = 0;
 };
 
 // An abstract callable: takes the argument record, returns whether it handled the event.

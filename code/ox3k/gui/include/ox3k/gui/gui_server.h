@@ -21,13 +21,19 @@
 // A widget is attached to its parent when its section opens and its properties are converted
 // when the section closes, so a parent's conversion runs after its children's.
 //
-// Input (Update, once per frame): the press of a mouse button goes to the hover widget picked in
-// the previous frame, which then holds the mouse (capture) until the release; only one button is
-// taken per frame. New key presses go first to the hotkeys of the tree, then to the focus
-// widget; keys are not newly dispatched while a button is held. A held key or a held button on a
-// widget with mouse auto-repeat repeats after the target's delay (0.3 s by default), then at its
-// rate (0.05 s), at most once per frame. Disabled widgets (or ones under a disabled ancestor)
-// get no input and make no hover widget.
+// Input (Update, once per frame): the press of a mouse button goes to the widget under the place
+// where it went down (which becomes the hover widget, also when the pointer jumped there in the
+// same frame), and that widget then holds the mouse (capture) until the release; only one
+// button is taken per frame. Key presses go out one by one in the order they came, each with
+// its own modifiers (two presses of a key inside one frame are two presses), first to the
+// hotkeys of the tree, then to the focus widget; keys are not newly dispatched while a button
+// is held. Typed characters reach the focus widget between them, in their order, as "KeyPress"
+// (OnKeyPress with the Unicode character), except those of a keystroke a hotkey took; where
+// the input gives no characters (an input log of the first format), the focus reads them from
+// the keys' US-layout character in "KeyDown" instead. A held key or a held button on a widget
+// with mouse auto-repeat repeats after the target's delay (0.3 s by default), then at its rate
+// (0.05 s), at most once per frame. Disabled widgets (or ones under a disabled ancestor) get no
+// input and make no hover widget.
 //
 // Failures are log lines ("Server - ..." for script content) and null or skipped results; the
 // first of two definitions of a name stays. Main thread only.
@@ -170,10 +176,17 @@ private:
     static bool isLive(const Widget* widget) { return widget && widget->IsEnabled(false); }
     int buttonState(int button) const;
     int keyState(int key) const;
+    // At the pointer, or at (x, y) in back-buffer pixels.
     MouseEventArgs mouseArgs(Widget* window, int button, float wheel, int dx, int dy) const;
-    KeybEventArgs keybArgs(Widget* window, int key) const;
+    MouseEventArgs mouseArgs(Widget* window, int button, float wheel, int dx, int dy, int x, int y) const;
+    KeybEventArgs keybArgs(Widget* window, int key, u32 modifiers) const;
+    // Where the button went down in this frame; the pointer when the input does not say.
+    void pressPosition(int button, int& x, int& y) const;
     void dispatchButtons(float wheel, int dx, int dy);
     void dispatchKeys();
+    // A key press to the hotkeys, then the focus; true when a hotkey took it.
+    bool pressKey(int key, u32 modifiers);
+    void typeCharacter(char32_t character);
     void dispatchKey(int key);
     void repeat(float dt, float wheel, int dx, int dy);
     void resetInputState();

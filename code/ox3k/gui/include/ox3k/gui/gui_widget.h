@@ -166,6 +166,7 @@ public:
     virtual void OnFocusLost(WidgetEventArgs& args); // clears has-focus
     virtual void OnKeyDown(KeybEventArgs& args);
     virtual void OnKeyUp(KeybEventArgs& args);
+    // A character typed while the widget has the focus (KeybEventArgs::unicode).
     virtual void OnKeyPress(KeybEventArgs& args);
     virtual void OnEnabled(WidgetEventArgs& args);
     virtual void OnDisabled(WidgetEventArgs& args);
