@@ -38,6 +38,8 @@ using game_testing::Lines;
 class MapRoom : public CGlobalMap {
 public:
     using CGlobalMap::CGlobalMap;
+    using CGlobalMap::m_car1;
+    using CGlobalMap::m_clouds;
     using CGlobalMap::m_glowTime;
     using CGlobalMap::m_hoverGlow;
     using CGlobalMap::m_hoverLocation;
@@ -149,16 +151,12 @@ protected:
         : SceneTest(video)
     {
         SetGameAliases(test.engine.files(), dir / "GameData" + "/", "English");
-        const std::string data = "GameData/_Locations/Global/GlobalMap/";
+        const std::string data = kData;
         picture(data + "Images/background.png", 320, 200, 0xFF000000);
         picture(data + "Images/box.png", 8, 8, 0xFFFFFFFF);
         write(data + "Images/_images.list", "background.png 8888 8888\nbox.png 8888 8888\n");
         write(data + "items.ini", kItems);
-        std::string objects = "[map_back]\nClass = image\nImage = background\n";
-        for (const Place& place : kPlaces)
-            objects += std::string("[") + place.object + "]\nClass = image\nImage = box\nX = " + std::to_string(place.x)
-                + "\nY = " + std::to_string(place.y) + "\n";
-        write("GameData/Language/English/_Locations/Global/GlobalMap/objects.ini", objects);
+        write(kObjectsIni, objects());
         wav("GameData/Sounds/cursor_hover_icon.wav", 2205);
         hub.GetSoundManager()->LoadFile(dir / "GameData/Sounds/", "cursor_hover_icon.wav 1", "");
 
@@ -185,6 +183,18 @@ protected:
 
         room.Attach(&rooms, &personages, gui.get());
         load(roomIni);
+    }
+
+    static constexpr const char* kData = "GameData/_Locations/Global/GlobalMap/";
+    static constexpr const char* kObjectsIni = "GameData/Language/English/_Locations/Global/GlobalMap/objects.ini";
+    // The map's objects.ini: the black map, then an 8 x 8 box at each place.
+    static std::string objects()
+    {
+        std::string text = "[map_back]\nClass = image\nImage = background\n";
+        for (const Place& place : kPlaces)
+            text += std::string("[") + place.object + "]\nClass = image\nImage = box\nX = " + std::to_string(place.x)
+                + "\nY = " + std::to_string(place.y) + "\n";
+        return text;
     }
 
     // Configured (loading the room's files), initialised, reset.
@@ -607,6 +617,47 @@ TEST_F(GlobalMapTest, LoadedAgainAfterUnloading)
     enter();
     click("HOUSE");
     EXPECT_EQ(room.GetDoorTarget(), "House");
+}
+
+// What the contract allows after an unload (a reset and frames in state 1, then configured and
+// loaded anew) reaches nothing the unloaded room let go of: not the car's item and sound, not the
+// clouds' picture (the sanitizer's build finds any such use). Loaded again, the car comes and
+// goes and the clouds move.
+TEST_F(GlobalMapTest, UnloadedWithItsCarAndCloudsThenResetUpdatedAndLoadedAgain)
+{
+    const std::string data = kData;
+    // In lists the room has not read yet (the image manager keeps the last list it read).
+    const std::string language = "GameData/Language/English/_Locations/Global/GlobalMap/";
+    picture(language + "Images/clouds.png", 16, 8, 0xFFFFFFFF);
+    write(language + "Images/_images.list", "clouds.png 8888 8888\n");
+    wav(data + "Sounds/car.wav", 2205);
+    write(data + "Sounds/_sounds.list", "car.wav 1\n");
+    write(kObjectsIni, objects() + "[car1]\nClass = image\nImage = box\nX = 250\nY = 150\n");
+    const std::string withCar = std::string(kMapIni) + "[car1]\nitem = CAR1\ntimeRange = 0.5 1\nsound_1 = car, 0.1\n";
+    room.Unload();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        load(withCar);
+        ASSERT_NE(room.m_car1.GetItem(), nullptr);
+        ASSERT_EQ(room.m_car1.GetSounds().size(), 1u);
+        enter();
+        bool carShown = false;
+        for (int frame = 0; frame < 12; ++frame) {
+            room.Update(0.25f, false);
+            carShown = carShown || item("CAR1").IsVisible();
+        }
+        EXPECT_TRUE(carShown) << "the car comes within its longest wait";
+        EXPECT_GT(room.m_clouds.GetOffset(), 0.0f);
+        room.Leave();
+        room.Unload();
+        EXPECT_EQ(room.m_car1.GetItem(), nullptr);
+        EXPECT_TRUE(room.m_car1.GetSounds().empty());
+        room.Reset();
+        for (int frame = 0; frame < 4; ++frame)
+            EXPECT_EQ(room.Update(0.5f, false), kRoomAttached);
+        EXPECT_EQ(room.m_clouds.GetOffset(), 0.0f) << "no picture, nothing to scroll";
+        room.Leave();
+    }
 }
 
 // A door under the resting mouse names itself in the balloon when the map's texts have its

@@ -156,6 +156,11 @@ void CGlobalMap::Unload()
 {
     CRoomBase::Unload();
     ForgetItems();
+    // The animations' items and sounds and the clouds' picture went with the room's items and
+    // resources; Reset and Update, which the contract allows after an unload, must not reach them.
+    for (cAnimationWithSounds* animation : m_animations)
+        animation->Release();
+    m_clouds.Release();
 }
 
 void CGlobalMap::Reset()

@@ -43,7 +43,8 @@ public:
     // The animations, clouds and glow (also while paused), then the room's update.
     RoomState Update(float seconds, bool paused) override;
     void UpdateTasks() override;
-    // The room's Unload; the map forgets the items it pointed to.
+    // The room's Unload; the map forgets the items it pointed to, the animations their items and
+    // sounds, the clouds their picture.
     void Unload() override;
     // The hovered location, its sound and name balloon; a click opens or closes a mini-map, marks
     // the bonus round or goes through a location's door.
