@@ -91,8 +91,9 @@ public:
         m_playGui->Create();
         m_playGui->panel.Show();
 
-        m_sceneServices = std::make_unique<CSceneServices>(CSceneServices{*m_hub, *engine().graph(), &gui, 6});
-        m_roomServices = std::make_unique<CRoomServices>(CRoomServices{*m_sceneServices, m_settings, engine().input()});
+        // The rooms' objects take their click threshold from the settings read above.
+        m_sceneServices = std::make_unique<CSceneServices>(CSceneServices{*m_hub, *engine().graph(), &gui});
+        m_roomServices = std::make_unique<CRoomServices>(*m_sceneServices, m_settings, engine().input());
         m_roomsManager = std::make_unique<CRoomsManager>(*m_roomServices);
         m_roomsManager->SetContext(&m_personages, m_playGui.get());
         writeScripts();

@@ -44,6 +44,7 @@ enum RecordOffset : std::size_t {
     kFlashPhase = 10,
     kFlashRising = 14,
     kMagicStarsOn = 15,
+    kHovered = 17,
 };
 
 inline Bytes record(CSpyItem& item)

@@ -648,6 +648,31 @@ TEST_F(ItemRulesTest, ViewsNamingNoObjectAreLoggedAndLeftEmpty)
     EXPECT_EQ(a.GetColor(), 0xFFFFFFFFu);
 }
 
+// Its other views do not stand in for a missing main object: locked or not, it is not hit.
+TEST_F(ItemRulesTest, AnItemWithoutAMainObjectIsNeverHitEvenWhereItsLockedViewLies)
+{
+    picture("p", 10, 10);
+    build(image("locked", "p", 0, 0) + image("hover", "p", 0, 0),
+        "[A]\nObjectOnItemLocked=locked\nObjectOnMouseHover=hover\nUsedItem=key\n");
+    CSpyItem& a = item("A");
+    ASSERT_NE(a.GetLockedObject(), nullptr);
+    ASSERT_TRUE(a.GetLockedObject()->HitTest(5, 5));
+    const struct {
+        const char* what;
+        bool applied;
+    } cases[] = {{"locked", false}, {"unlocked", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.applied) {
+            a.ApplyItem("key");
+            frame();
+        }
+        EXPECT_EQ(a.IsLocked(), !c.applied);
+        EXPECT_FALSE(a.HitTest(5, 5));
+        EXPECT_FALSE(item_testing::recordFlag(a, item_testing::kHovered)) << "the answer is kept as not hovered";
+    }
+}
+
 TEST_F(ItemRulesTest, AnItemWithoutObjectsAnswersZeroAndIsNeverHit)
 {
     build(anchor("z"), "[B]\n");

@@ -28,6 +28,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ using game_testing::Lines;
 class MapRoom : public CGlobalMap {
 public:
     using CGlobalMap::CGlobalMap;
+    using CGlobalMap::m_car1;
+    using CGlobalMap::m_clouds;
     using CGlobalMap::m_glowTime;
     using CGlobalMap::m_hoverGlow;
     using CGlobalMap::m_hoverLocation;
@@ -149,16 +152,12 @@ protected:
         : SceneTest(video)
     {
         SetGameAliases(test.engine.files(), dir / "GameData" + "/", "English");
-        const std::string data = "GameData/_Locations/Global/GlobalMap/";
+        const std::string data = kData;
         picture(data + "Images/background.png", 320, 200, 0xFF000000);
         picture(data + "Images/box.png", 8, 8, 0xFFFFFFFF);
         write(data + "Images/_images.list", "background.png 8888 8888\nbox.png 8888 8888\n");
         write(data + "items.ini", kItems);
-        std::string objects = "[map_back]\nClass = image\nImage = background\n";
-        for (const Place& place : kPlaces)
-            objects += std::string("[") + place.object + "]\nClass = image\nImage = box\nX = " + std::to_string(place.x)
-                + "\nY = " + std::to_string(place.y) + "\n";
-        write("GameData/Language/English/_Locations/Global/GlobalMap/objects.ini", objects);
+        write(kObjectsIni, objects());
         wav("GameData/Sounds/cursor_hover_icon.wav", 2205);
         hub.GetSoundManager()->LoadFile(dir / "GameData/Sounds/", "cursor_hover_icon.wav 1", "");
 
@@ -185,6 +184,18 @@ protected:
 
         room.Attach(&rooms, &personages, gui.get());
         load(roomIni);
+    }
+
+    static constexpr const char* kData = "GameData/_Locations/Global/GlobalMap/";
+    static constexpr const char* kObjectsIni = "GameData/Language/English/_Locations/Global/GlobalMap/objects.ini";
+    // The map's objects.ini: the black map, then an 8 x 8 box at each place.
+    static std::string objects()
+    {
+        std::string text = "[map_back]\nClass = image\nImage = background\n";
+        for (const Place& place : kPlaces)
+            text += std::string("[") + place.object + "]\nClass = image\nImage = box\nX = " + std::to_string(place.x)
+                + "\nY = " + std::to_string(place.y) + "\n";
+        return text;
     }
 
     // Configured (loading the room's files), initialised, reset.
@@ -248,6 +259,15 @@ protected:
         test.input->cursorY = 190;
         test.engine.input()->update();
         room.Update(0, false);
+    }
+    // The map's own lines since the last look (the item manager's say which parts are missing).
+    Lines mapLines()
+    {
+        Lines lines;
+        for (const std::string& line : logged())
+            if (line.starts_with("CGlobalMap"))
+                lines.push_back(line);
+        return lines;
     }
     int calls(const std::string& call) const
     {
@@ -314,7 +334,8 @@ TEST_F(GlobalMapTest, WhatShowsFollowsThePersonagesScripts)
 }
 
 // The tutorial's tip points at the mini-map holding an open location, else at an open location,
-// never at a closed one.
+// never at a closed one: not at a location going "NONE", nor at a mini-map that only its item
+// script (set "ONESELF" by the last entry) still calls open, which the refresh then hides.
 TEST_F(GlobalMapTest, TheSuggestedLocation)
 {
     enter();
@@ -322,7 +343,7 @@ TEST_F(GlobalMapTest, TheSuggestedLocation)
     room.Leave();
     goesTo("BANK", "");
     enter();
-    EXPECT_EQ(room.m_suggestedLocation, &item("HOUSE")) << "not SHOP, listed after it but closed";
+    EXPECT_EQ(room.m_suggestedLocation, &item("HOUSE")) << "not SHOP, listed after it but closed, nor TOWN";
     room.Leave();
     goesTo("HOUSE", "NONE");
     enter();
@@ -372,6 +393,8 @@ TEST_F(GlobalMapTest, ClickingALocationGoesThroughItsDoorOnce)
     }
 }
 
+// The hover sound plays once as the cursor comes onto a place that sounds, and again only after
+// it has been off every such place.
 TEST_F(GlobalMapTest, HoverSoundOncePerLocationAndTheLitPictureInItsPlace)
 {
     enter();
@@ -385,7 +408,7 @@ TEST_F(GlobalMapTest, HoverSoundOncePerLocationAndTheLitPictureInItsPlace)
         {"HOUSE_CAPTION", true, "HOUSE"},
         {"HOUSE", false, "HOUSE"},  // another part of the same location
         {"HOUSE_STARS", false, "HOUSE"},
-        {"TOWN", true, "TOWN"},  // straight on to the next location
+        {"TOWN", false, "TOWN"},  // straight on to the next location: still no sound
         {nullptr, false, nullptr},
         {"HOUSE", true, "HOUSE"},
         {"SHOP", false, nullptr},  // closed: no sound, no lit picture
@@ -552,10 +575,10 @@ TEST_F(GlobalMapTest, ClosingALocationForThePersonage)
         if (c.change) {
             EXPECT_EQ(changes, 1);
             EXPECT_EQ(calls(c.change), 1);
-            EXPECT_TRUE(logged().empty());
+            EXPECT_EQ(mapLines(), Lines{});
         } else {
             EXPECT_EQ(changes, 0);
-            EXPECT_EQ(logged(), Lines{"CGlobalMap::DisableLocationForCurrPersonage(). Not exist location with name 'Attic'"});
+            EXPECT_EQ(mapLines(), Lines{"CGlobalMap::DisableLocationForCurrPersonage(). Not exist location with name 'Attic'"});
         }
     }
 
@@ -571,6 +594,53 @@ TEST_F(GlobalMapTest, ClosingALocationForThePersonage)
     enter();
     EXPECT_FALSE(item("HOUSE").IsVisible());
     EXPECT_FALSE(item("HOUSE_CAPTION").IsVisible());
+}
+
+// A part a location lacks is skipped where it is used and said by the item manager where it is
+// looked up: every entry says which parts of the map's locations are missing. Frames say
+// nothing, not even over a location without a lit picture.
+TEST_F(GlobalMapTest, MissingPartsAreSaidAtEveryEntryAndNeverByAFrame)
+{
+    rooms.existingRooms.insert("Nowhere");  // GONE shows: no stars, no lit picture
+    logged();
+    const std::string missing = "CSpyItemManager::GetItem(). Cannot find item: ";
+    for (int entry = 0; entry < 2; ++entry) {
+        SCOPED_TRACE(entry);
+        enter();
+        const Lines lines = logged();
+        std::set<std::string> said;
+        for (const std::string& line : lines) {
+            EXPECT_TRUE(line.starts_with(missing)) << line;
+            said.insert(line.substr(missing.size()));
+        }
+        const std::set<std::string> parts = {"GONE_STARS", "GONE_ON", "TOWN_STARS", "BANK_STARS", "MILL_CAPTION",
+            "MILL_STARS", "MILL_ON", "BONUS_ROUND_CAPTION", "BONUS_ROUND_STARS", "BONUS_ROUND_ON"};
+        EXPECT_EQ(said, parts);
+        ASSERT_TRUE(item("GONE").IsVisible());
+        for (const char* part : {"GONE", "GONE_CAPTION", "HOUSE"}) {
+            mouseOn(part);
+            EXPECT_EQ(room.m_hoverLocation, &item(part == std::string("HOUSE") ? "HOUSE" : "GONE")) << part;
+            room.DrawItems();
+        }
+        EXPECT_EQ(logged(), Lines{});
+        room.Leave();
+    }
+}
+
+// Closing a mini-map gives back what opening it took: the bonus round (neither a location's part
+// nor a mini-map's) takes its click again at once. Nothing else would enable it before the next
+// entry, or ever when the map does not list it among its locations.
+TEST_F(GlobalMapTest, TheBonusRoundTakesItsClickAgainOnceAMiniMapIsClosed)
+{
+    oneself("BONUS_ROUND");
+    enter();
+    click("TOWN");
+    click("BONUS_ROUND");
+    EXPECT_EQ(item("BONUS_ROUND").userString, "") << "under the open mini-map";
+    click("TOWN_CLOSE");
+    ASSERT_EQ(room.m_openMiniMap, "");
+    click("BONUS_ROUND");
+    EXPECT_EQ(item("BONUS_ROUND").userString, "X");
 }
 
 TEST_F(GlobalMapTest, TheBonusRoundIsMarkedByAClickAndOpensNoDoor)
@@ -607,6 +677,47 @@ TEST_F(GlobalMapTest, LoadedAgainAfterUnloading)
     enter();
     click("HOUSE");
     EXPECT_EQ(room.GetDoorTarget(), "House");
+}
+
+// What the contract allows after an unload (a reset and frames in state 1, then configured and
+// loaded anew) reaches nothing the unloaded room let go of: not the car's item and sound, not the
+// clouds' picture (the sanitizer's build finds any such use). Loaded again, the car comes and
+// goes and the clouds move.
+TEST_F(GlobalMapTest, UnloadedWithItsCarAndCloudsThenResetUpdatedAndLoadedAgain)
+{
+    const std::string data = kData;
+    // In lists the room has not read yet (the image manager keeps the last list it read).
+    const std::string language = "GameData/Language/English/_Locations/Global/GlobalMap/";
+    picture(language + "Images/clouds.png", 16, 8, 0xFFFFFFFF);
+    write(language + "Images/_images.list", "clouds.png 8888 8888\n");
+    wav(data + "Sounds/car.wav", 2205);
+    write(data + "Sounds/_sounds.list", "car.wav 1\n");
+    write(kObjectsIni, objects() + "[car1]\nClass = image\nImage = box\nX = 250\nY = 150\n");
+    const std::string withCar = std::string(kMapIni) + "[car1]\nitem = CAR1\ntimeRange = 0.5 1\nsound_1 = car, 0.1\n";
+    room.Unload();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        load(withCar);
+        ASSERT_NE(room.m_car1.GetItem(), nullptr);
+        ASSERT_EQ(room.m_car1.GetSounds().size(), 1u);
+        enter();
+        bool carShown = false;
+        for (int frame = 0; frame < 12; ++frame) {
+            room.Update(0.25f, false);
+            carShown = carShown || item("CAR1").IsVisible();
+        }
+        EXPECT_TRUE(carShown) << "the car comes within its longest wait";
+        EXPECT_GT(room.m_clouds.GetOffset(), 0.0f);
+        room.Leave();
+        room.Unload();
+        EXPECT_EQ(room.m_car1.GetItem(), nullptr);
+        EXPECT_TRUE(room.m_car1.GetSounds().empty());
+        room.Reset();
+        for (int frame = 0; frame < 4; ++frame)
+            EXPECT_EQ(room.Update(0.5f, false), kRoomAttached);
+        EXPECT_EQ(room.m_clouds.GetOffset(), 0.0f) << "no picture, nothing to scroll";
+        room.Leave();
+    }
 }
 
 // A door under the resting mouse names itself in the balloon when the map's texts have its
@@ -710,6 +821,24 @@ TEST_F(GlobalMapDrawTest, TheHoveredLocationShowsItsLitPictureInstead)
     EXPECT_FALSE(item("HOUSE_ON").IsVisible());
 }
 
+// A location hidden under its shown caption, hovered through the caption, is not swapped for its
+// lit picture: neither it nor its lit picture shows.
+TEST_F(GlobalMapDrawTest, AHiddenLocationHoveredThroughItsCaptionShowsNoLitPicture)
+{
+    enter();
+    item("HOUSE").SetVisible(false);
+    mouseOn("HOUSE_CAPTION");
+    ASSERT_EQ(room.m_hoverLocation, &item("HOUSE"));
+    room.m_glowTime = 0;
+    draw();
+    EXPECT_EQ(red("HOUSE_ON"), 0);
+    EXPECT_EQ(red("HOUSE"), 0);
+    EXPECT_EQ(red("HOUSE_CAPTION"), 255);
+    test.graph().endScene();
+    EXPECT_FALSE(item("HOUSE").IsVisible());
+    EXPECT_FALSE(item("HOUSE_ON").IsVisible());
+}
+
 // Map data that cannot work: each fault said once at Init and left out; the map works on.
 class GlobalMapFaultsTest : public GlobalMapTest {
 protected:
@@ -756,9 +885,10 @@ TEST_F(GlobalMapFaultsTest, LoggedOnceAndLeftOut)
     goesTo("BANK", "");
     enter();
     EXPECT_FALSE(item("TOWN").IsVisible());
+    EXPECT_EQ(mapLines(), Lines{}) << "nothing more of the map's own at play";
     mouseOn("HOUSE");
     room.DrawItems();
-    EXPECT_TRUE(logged().empty()) << "nothing more at play";
+    EXPECT_TRUE(logged().empty()) << "frames log nothing";
 }
 
 // Without the map's sections: no locations, nothing logged while playing.

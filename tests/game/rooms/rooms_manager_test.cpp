@@ -251,6 +251,46 @@ TEST_F(RoomsManagerTest, AnInvestigationsListAddsInitsResetsAndRemovesItsRooms)
     EXPECT_EQ(managerLines(), Lines{});
 }
 
+// The rooms the manager makes give every object without a threshold of its own the game's
+// "alphaClick" (its low 8 bits): a faint pixel of alpha 30 answers a click under 6 and 20, not
+// under 44 (300 in the file); an object's own AlphaClick stays its own.
+TEST_F(RoomsManagerTest, TheRoomsObjectsTakeTheGamesClickThreshold)
+{
+    room("Rooms/", "Hall", ofClass("RoomBase"));
+    const std::string data = "GameData/_Locations/Rooms/Hall/";
+    const std::vector<u32> faint(16, 0x1EFFFFFFu);
+    write(data + "Images/faint.png", ox3k_tools::encodePng(4, 4, faint.data()));
+    write(data + "Images/_images.list", "background.png 8888 8888\nfaint.png 8888 8888\n");
+    write(data + "items.ini", "[FAINT]\nObject=faint\n[OWN]\nObject=own\n");
+    write("GameData/Language/English/_Locations/Rooms/Hall/objects.ini",
+        "[faint]\nClass=image\nImage=faint\nX=0\nY=0\n[own]\nClass=image\nImage=faint\nX=10\nY=0\nAlphaClick=31\n");
+    const struct {
+        const char* line;  // of the section [Other]; empty: no alphaClick
+        u8 threshold;
+        bool hit;
+    } cases[] = {{"", 6, true}, {"alphaClick=20\n", 20, true}, {"alphaClick=44\n", 44, false},
+        {"alphaClick=300\n", 44, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        write("Game.ini", std::string("[Other]\nLanguage=English\n") + c.line);
+        settings.Load(dir / "Game.ini");
+        const CRoomServices gameServices{services, settings};
+        CRoomsManager rooms{gameServices};
+        ASSERT_TRUE(rooms.AddRoom("Hall", "gamedata:_Locations/Rooms/Hall/"));
+        game_testing::loadAll(hub);
+        ASSERT_TRUE(rooms.InitRoom("Hall", nullptr, nullptr));
+        CRoomBase& hall = *rooms.GetRoom("Hall");
+        hall.Reset();
+        CSpyItem* faintItem = hall.GetItem("FAINT");
+        CSpyItem* ownItem = hall.GetItem("OWN");
+        ASSERT_TRUE(faintItem && ownItem);
+        EXPECT_EQ(faintItem->GetMainObject()->GetAlphaClick(), c.threshold);
+        EXPECT_EQ(faintItem->HitTest(1, 1), c.hit);
+        EXPECT_EQ(ownItem->GetMainObject()->GetAlphaClick(), 31);
+        EXPECT_FALSE(ownItem->HitTest(11, 1));
+    }
+}
+
 TEST_F(RoomsManagerTest, ItemsAreFoundByRoomAndItemNameAndEachMissIsSaidByWhoLooked)
 {
     room("Rooms/", "Hall", ofClass("RoomBase"));

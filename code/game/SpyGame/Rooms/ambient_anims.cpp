@@ -53,11 +53,7 @@ void cAnimationWithSounds::Skip(CBaseRoomBase& room, const std::string& section,
 void cAnimationWithSounds::Load(CBaseRoomBase& room, aOptionsFile& ini, const std::string& section)
 {
     // A second load (the room loaded again) starts afresh: the old item and sounds may be gone.
-    m_item = nullptr;
-    m_sounds.clear();
-    m_soundIndex = 0;
-    m_soundTimer = 0;
-    m_pending = false;
+    Release();
     if (!ini.selectSection(section))
         return;
 
@@ -185,6 +181,15 @@ void cAnimationWithSounds::StopSounds()
         entry.sound->stop();
 }
 
+void cAnimationWithSounds::Release()
+{
+    m_item = nullptr;
+    m_sounds.clear();
+    m_soundIndex = 0;
+    m_soundTimer = 0;
+    m_pending = false;
+}
+
 // ---------------------------------------------------------------------------------------------
 // cParticlesWithSounds
 
@@ -270,6 +275,12 @@ void cScrollingLayer::Init(aImage* image, float speed, aVector2 position)
     }
     m_speed = speed;
     m_position = position;
+    m_offset = 0;
+}
+
+void cScrollingLayer::Release()
+{
+    m_image = nullptr;
     m_offset = 0;
 }
 

@@ -67,7 +67,6 @@ void CGlobalMap::ForgetItems()
     m_bonusRound = nullptr;
     m_hoverGlow = nullptr;
     m_hoverLocation = nullptr;
-    m_hoverSoundLocation = nullptr;
     m_cloudsItem = nullptr;
     m_openMiniMap.clear();
     m_disabledByMiniMap.clear();
@@ -82,8 +81,8 @@ void CGlobalMap::Init(CInvDockets* dockets, CInvCards* cards)
     m_hoverSound = GetSound("cursor_hover_icon");
     ReadMiniMaps();
     ReadLocations();
-    m_bonusRound = FindItem("BONUS_ROUND");
-    m_cloudsItem = FindItem("CLOUDS");
+    m_bonusRound = GetItem("BONUS_ROUND");
+    m_cloudsItem = GetItem("CLOUDS");
     m_birds.Load(*this, m_roomIni, "birds");
     m_car1.Load(*this, m_roomIni, "car1");
     m_car2.Load(*this, m_roomIni, "car2");
@@ -156,6 +155,11 @@ void CGlobalMap::Unload()
 {
     CRoomBase::Unload();
     ForgetItems();
+    // The animations' items and sounds and the clouds' picture went with the room's items and
+    // resources; Reset and Update, which the contract allows after an unload, must not reach them.
+    for (cAnimationWithSounds* animation : m_animations)
+        animation->Release();
+    m_clouds.Release();
 }
 
 void CGlobalMap::Reset()
@@ -167,7 +171,6 @@ void CGlobalMap::Reset()
     m_hoveredItem = nullptr;
     m_hoverGlow = nullptr;
     m_hoverLocation = nullptr;
-    m_hoverSoundLocation = nullptr;
     // The reset items are enabled again by their own reset.
     m_disabledByMiniMap.clear();
     for (cAnimationWithSounds* animation : m_animations)
@@ -185,7 +188,6 @@ void CGlobalMap::Enter(const std::string& investigationName, CSpyItem* itemToPas
         m_playGui->panel.SetBackButtonVisible(false);
     }
     m_hoverSoundPlayed = false;
-    m_hoverSoundLocation = nullptr;
     for (CSpyItem* location : m_locations) {
         const std::string& name = location->GetName();
         if (m_personage)
@@ -217,7 +219,7 @@ void CGlobalMap::RefreshLocations(CPersonage* personage)
                 if (!usedOnItself(*personage, name))
                     continue;
                 available = true;
-                if (CSpyItem* location = FindItem(name); location && location->IsVisible())
+                if (CSpyItem* location = GetItem(name); location && location->IsVisible())
                     m_suggestedLocation = location;
                 break;
             }
@@ -230,7 +232,7 @@ void CGlobalMap::RefreshLocations(CPersonage* personage)
         ShowLocation(miniMap, available);
         if (available && personage) {
             if (!m_suggestedLocation || !m_suggestedLocation->IsVisible())
-                m_suggestedLocation = FindItem(miniMap);
+                m_suggestedLocation = GetItem(miniMap);
             const ItemRef self{kSelfUse, ""};
             personage->SetUseTargetForItem(ItemRef{miniMap, m_name}.ToString(), self);
             personage->SetUseTargetForItem(ItemRef{miniMap + kClose, m_name}.ToString(), self);
@@ -254,7 +256,7 @@ void CGlobalMap::EnableCompanionsAndMiniMaps()
     for (CSpyItem* location : m_locations)
         SetLocationCompanionsDisabled(location, false);
     for (const auto& entry : m_miniMaps) {
-        if (CSpyItem* miniMap = FindItem(entry.first))
+        if (CSpyItem* miniMap = GetItem(entry.first))
             miniMap->SetDisabled(false);
         SetMiniMapButtonsDisabled(entry.first, false);
     }
@@ -294,7 +296,7 @@ void CGlobalMap::CloseMiniMap(const std::string& miniMap)
     for (const std::string& name : found->second)
         ShowLocation(name, false);
     ShowMiniMapFrame(miniMap, false);
-    if (CSpyItem* item = FindItem(miniMap))
+    if (CSpyItem* item = GetItem(miniMap))
         item->SetDisabled(false);
     m_openMiniMap.clear();
     EnableCompanionsAndMiniMaps();
@@ -363,16 +365,14 @@ void CGlobalMap::OnMouse(float seconds)
     const bool sounding = m_hoverLocation && !m_hoverLocation->IsLocked()
         && (m_hoverLocation == m_bonusRound || m_miniMaps.contains(m_hoverLocation->GetName())
             || !MiniMapClosedBy(m_hoverLocation->GetName()).empty() || isDoor(*m_hoverLocation));
+    // Once while the cursor stays on places that sound, whichever parts and locations it
+    // crosses; again only after it has been off them.
     if (sounding) {
-        // Once per location: moving over its caption or stars does not sound again, moving
-        // straight on to the next location does.
-        if (!m_hoverSoundPlayed || m_hoverSoundLocation != m_hoverLocation)
+        if (!m_hoverSoundPlayed)
             PlayOnce(m_hoverSound);
         m_hoverSoundPlayed = true;
-        m_hoverSoundLocation = m_hoverLocation;
     } else {
         m_hoverSoundPlayed = false;
-        m_hoverSoundLocation = nullptr;
     }
 
     int x = 0, y = 0;
@@ -471,9 +471,9 @@ void CGlobalMap::HideBonusRound()
 void CGlobalMap::ShowLocation(const std::string& name, bool show)
 {
     for (const std::string& part : {name, name + kCaption, name + kStars})
-        if (CSpyItem* item = FindItem(part))
+        if (CSpyItem* item = GetItem(part))
             item->SetVisible(show);
-    if (CSpyItem* lit = FindItem(name + kLit))
+    if (CSpyItem* lit = GetItem(name + kLit))
         lit->SetVisible(false);
 }
 
@@ -483,20 +483,20 @@ void CGlobalMap::SetLocationCompanionsDisabled(CSpyItem* location, bool disabled
         return;
     const std::string& name = location->GetName();
     for (const std::string& part : {name + kCaption, name + kStars, name + kLit})
-        if (CSpyItem* item = FindItem(part))
+        if (CSpyItem* item = GetItem(part))
             item->SetDisabled(disabled);
 }
 
 void CGlobalMap::ShowMiniMapFrame(const std::string& miniMap, bool show)
 {
     for (const std::string& part : {miniMap + kBack, miniMap + kClose, std::string(kBlackRect)})
-        if (CSpyItem* item = FindItem(part))
+        if (CSpyItem* item = GetItem(part))
             item->SetVisible(show);
 }
 
 void CGlobalMap::SetMiniMapButtonsDisabled(const std::string& miniMap, bool disabled)
 {
     for (const std::string& part : {miniMap + kBack, miniMap + kClose})
-        if (CSpyItem* item = FindItem(part))
+        if (CSpyItem* item = GetItem(part))
             item->SetDisabled(disabled);
 }

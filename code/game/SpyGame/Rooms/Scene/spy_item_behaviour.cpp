@@ -291,7 +291,8 @@ bool CSpyItem::HitTest(int x, int y)
     if (m_isShadow)
         return false;
     CSpyObject* target = m_lockedObject && IsLocked() ? m_lockedObject.get() : m_mainObject.get();
-    m_hovered = target && target->HitTest(x, y);
+    // Without a main object the item answers false, whatever its locked view would say.
+    m_hovered = m_mainObject && target->HitTest(x, y);
     return m_hovered;
 }
 

@@ -60,6 +60,9 @@ public:
     void Update(float seconds);
     // Every sound of the list stops.
     void StopSounds();
+    // The item and the sounds forgotten, as the room that owned them unloads them: the
+    // animation does nothing until it is loaded again.
+    void Release();
 
     CSpyItem* GetItem() const { return m_item; }
     const std::vector<SoundEntry>& GetSounds() const { return m_sounds; }
@@ -113,6 +116,9 @@ public:
     // Offset 0. The image is not owned (null: nothing is drawn). A negative or non-finite speed
     // is logged and counts as 0.
     void Init(aImage* image, float speed, aVector2 position);
+    // The image forgotten, as the room that owned it unloads it: nothing is drawn and the offset
+    // stays 0 until the next Init.
+    void Release();
     // The offset grows by speed x seconds and wraps to 0 past the image's width.
     void Update(float seconds);
     // The two copies, white, at the scale.

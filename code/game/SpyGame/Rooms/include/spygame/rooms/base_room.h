@@ -24,6 +24,7 @@
 #include "ox3k/sound/a_ambient.h"
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_rect16.h"
+#include "spygame/base/game_ini.h"
 #include "spygame/base/save_container.h"
 #include "spygame/scene/spy_item_manager.h"
 #include "spygame/scene/spy_object.h"
@@ -39,7 +40,6 @@
 class aInputServer;
 class aParticleSystem;
 class aSound;
-class CGameIni;
 class CInvCards;
 class CInvDockets;
 class CPersonage;
@@ -63,9 +63,19 @@ enum RoomState : i32 {
 };
 
 // What a room is made with: the services of its scene objects (the resource hub among them),
-// the game's settings (the language and the ambient-sound switch) and the mouse. All must outlive
-// the room.
+// the game's settings (the language, the ambient-sound switch and the objects' click threshold)
+// and the mouse. All must outlive the room.
 struct CRoomServices {
+    // The scene's services as given, except the default click threshold of the room's scene
+    // objects: that is always the settings' "alphaClick" (its low 8 bits).
+    CRoomServices(const CSceneServices& sceneServices, const CGameIni& gameSettings, aInputServer* mouse = nullptr)
+        : scene(sceneServices)
+        , settings(gameSettings)
+        , input(mouse)
+    {
+        scene.alphaClick = static_cast<u8>(gameSettings.alphaClick);
+    }
+
     CSceneServices scene;
     const CGameIni& settings;
     // The mouse the room reads in play; null: no input (the mouse stays at 0, 0, never clicked).

@@ -10,6 +10,10 @@
 // "ONESELF" is shown and usable, one going elsewhere is shown disabled, one going nowhere is
 // hidden. The available locations glow, pulsing, and the one under the cursor shows lit.
 //
+// A part the map's data lacks (a location's caption, stars or lit picture, a mini-map's frame,
+// "BONUS_ROUND", "CLOUDS") is skipped wherever it is used; the item manager logs each look-up
+// that misses it (so every entry says which parts are missing), while frames log nothing.
+//
 // The map saves nothing of its own (its record is the game room's): Enter rebuilds it from the
 // personage. Main thread only.
 #pragma once
@@ -43,7 +47,8 @@ public:
     // The animations, clouds and glow (also while paused), then the room's update.
     RoomState Update(float seconds, bool paused) override;
     void UpdateTasks() override;
-    // The room's Unload; the map forgets the items it pointed to.
+    // The room's Unload; the map forgets the items it pointed to, the animations their items and
+    // sounds, the clouds their picture.
     void Unload() override;
     // The hovered location, its sound and name balloon; a click opens or closes a mini-map, marks
     // the bonus round or goes through a location's door.
@@ -89,8 +94,10 @@ protected:
     cAnimationWithSounds m_splashesShine;
 
 private:
-    // The room's item of the name, or null, without a log line (the map asks every frame for
-    // companions that are often absent).
+    // The room's item of the name, or null, without a log line: for the lit pictures looked up
+    // every frame (a missing one is said by every entry, which hides them all), and for the
+    // checks of Init, which say what cannot work in lines of their own. Everything else is
+    // looked up with GetItem, which logs a missing item.
     CSpyItem* FindItem(const std::string& name) const;
     // The mini-map whose "_CLOSE" item has the name; "" when none.
     std::string MiniMapClosedBy(const std::string& name) const;
@@ -108,6 +115,4 @@ private:
     // Items an open mini-map disabled that no other rule gives back on closing it (the bonus
     // round, the clouds); doors and close-ups are the personage's to open again.
     std::vector<CSpyItem*> m_disabledByMiniMap;
-    // The location the hover sound was played for (the sound plays once per location).
-    CSpyItem* m_hoverSoundLocation = nullptr;
 };

@@ -26,7 +26,7 @@
 #pragma once
 
 #include "ox3k/util/a_bytes.h"
-#include "spygame/toolkit/interpolator.h"
+#include "ox3k/util/a_interpolator.h"
 
 #include <cstddef>
 #include <memory>

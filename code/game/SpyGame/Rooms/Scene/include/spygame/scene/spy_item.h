@@ -83,7 +83,8 @@ public:
     virtual bool SetInInventory(bool inInventory);
     virtual bool IsInInventory() const { return m_inInventory; }
     // The locked object's test while locked (when there is one), else the main object's; the
-    // result is kept as the hover state. A shadow is never hit.
+    // result is kept as the hover state. A shadow, or an item without a main object, is never
+    // hit.
     virtual bool HitTest(int x, int y);
     // False while locked; else plays the click sound, may win or lock, true.
     virtual bool OnClick();

@@ -51,7 +51,8 @@ struct CSceneServices {
     aGraphServer& graph;
     // The fonts of text objects; null when the GUI is not started (text objects have no font).
     GUI::Server* gui = nullptr;
-    // The pixel-hit threshold of objects without an AlphaClick key (the setting "alphaClick").
+    // The pixel-hit threshold of objects without an AlphaClick key: the low 8 bits of the game's
+    // setting "alphaClick", which every room's services put here (CRoomServices).
     u8 alphaClick = 6;
 };
 

@@ -1,4 +1,4 @@
-#include "spygame/toolkit/interpolator.h"
+#include "ox3k/util/a_interpolator.h"
 
 #include "ox3k/util/a_log.h"
 

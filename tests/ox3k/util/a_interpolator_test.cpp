@@ -1,6 +1,6 @@
 // The knot curve: every segment kind against hand-computed values, the order knots are sorted
 // in, the inputs that would otherwise turn into NaN, and evaluation allocating nothing.
-#include "spygame/toolkit/interpolator.h"
+#include "ox3k/util/a_interpolator.h"
 
 #include "allocation_counter.h"
 #include "log_capture.h"
@@ -141,7 +141,7 @@ TEST(Interpolator, FaultyUseIsLoggedAndGoesOn)
     EXPECT_FLOAT_EQ(curve.EvaluateSegment(7, 0.5f), 1.5f) << "a segment past the end is the last";
 
     const auto has = [&](const char* method, const char* condition) {
-        const std::string prefix = std::string(method) + ": " + condition + " (interpolator.cpp, line ";
+        const std::string prefix = std::string(method) + ": " + condition + " (a_interpolator.cpp, line ";
         for (const std::string& line : log.messages())
             if (line.rfind(prefix, 0) == 0 && line.back() == ')')
                 return true;
