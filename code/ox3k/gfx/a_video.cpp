@@ -50,6 +50,8 @@ struct aTheoraVideo::Decoder {
     // The decoder has accepted a data packet: before that it has no picture to hand out, and
     // whatever theora_decode_YUVout gave would not be one.
     bool packetTaken;
+    // The file has been read again from its start and its first data packet not reached yet.
+    bool rewinding;
 };
 
 aTheoraVideo::aTheoraVideo(aGraphServer& graph)
@@ -248,9 +250,11 @@ aTheoraVideo::Headers aTheoraVideo::readHeaders()
 
 // Takes the next Theora packet into the decoder block: from the stream, else from the pages
 // already read, else from a new chunk. A search that reads kMaxPacketBytes without finding one
-// ends the video (logged). At the end of the file the decoder is cleared and a looping video
-// starts again from the headers, once per call: a file that yields no packet after a rewind ends
-// instead of rewinding for ever. False when the video has ended (closed).
+// ends the video (logged). At the end of the file a looping video starts again from the file's
+// start with the decoder it has: the headers it meets again are passed over, and the first frame
+// is a key frame that needs nothing before it. It rewinds once per call, so a file that yields no
+// packet after a rewind ends instead of rewinding for ever. False when the video has ended
+// (closed).
 bool aTheoraVideo::nextPacket()
 {
     Decoder& d = *m_decoder;
@@ -258,8 +262,13 @@ bool aTheoraVideo::nextPacket()
     bool rewound = false;
     for (;;) {
         const int packet = ogg_stream_packetout(&d.stream, &d.packet);
-        if (packet > 0)
+        if (packet > 0) {
+            // Header packets are the only ones with the top bit of their first byte set.
+            if (d.rewinding && d.packet.bytes > 0 && (d.packet.packet[0] & 0x80) != 0)
+                continue;
+            d.rewinding = false;
             return true;
+        }
         if (packet < 0)
             continue;  // a gap in the stream: the next call goes on after it
         // Pages left in the sync buffer come before new bytes: the headers may have been read
@@ -285,12 +294,11 @@ bool aTheoraVideo::nextPacket()
             return false;
         }
         rewound = true;
-        clearDecoder();
         std::rewind(m_file.get());
-        if (readHeaders() != Headers::Read) {
-            close();
-            return false;
-        }
+        // Both keep their buffers: a loop allocates nothing.
+        ogg_sync_reset(&d.sync);
+        ogg_stream_reset(&d.stream);
+        d.rewinding = true;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ox3k/gfx/a_video.h"
 
 #include "ox3k/util/a_log.h"
+#include "allocation_counter.h"
 #include "child_process.h"
 #include "fifo.h"
 #include "frame_fixture.h"
@@ -691,6 +692,36 @@ TEST_F(VideoTest, FramesInTheLastChunkReadWithTheHeadersAreNotLost)
     }
     video.update(1);
     EXPECT_FALSE(video.isOpen());
+}
+
+// A menu's looping video plays for as long as the menu shows: once the first loop has warmed it,
+// neither its frames nor its loops allocate.
+using VideoWarmTest = testing_support::NullGraphTest;
+
+TEST_F(VideoWarmTest, WarmLoopsOfALoopingVideoAllocateNothing)
+{
+    if (!testing_support::AllocationCounter::Available())
+        GTEST_SKIP() << "counted only under AddressSanitizer";
+    aTheoraVideo video(gs);
+    // Two pages of frames, more than one chunk: each loop reads the file again in pieces.
+    ASSERT_TRUE(video.open(madeVideo(20, 64, 48, 25), true));
+    std::vector<int> shown;
+    shown.reserve(75);
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            video.update(0.04f);
+            shown.push_back(shownFrame(video));
+        }
+    };
+    frames(25);  // one loop and the start of the next
+    testing_support::AllocationCounter counter;
+    frames(50);  // two more loops
+    counter.stop();
+    EXPECT_EQ(counter.count(), 0);
+    ASSERT_TRUE(video.isOpen());
+    ASSERT_EQ(shown.size(), 75u);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], static_cast<int>(i % 20)) << i;
 }
 
 TEST(Videogen, SameArgumentsGiveTheSameBytesAndBadArgumentsAreRefused)

@@ -69,11 +69,11 @@ public:
     void close();
     // Advances the video by dt seconds: when a frame is due, decodes exactly one (a late caller
     // drops the backlog rather than racing to catch up) and copies it into the texture. At the
-    // end of the file a looping video starts again; another closes, keeping its last frame. A
-    // file that ends without the stream's end mark logs "aTheoraVideo::update(<file>) the file
-    // ends inside the stream, cut short" once per open. When kMaxPacketBytes hold no packet of
-    // the stream, the video closes, logging "aTheoraVideo::update(<file>) no frame in the next
-    // <n> bytes, stopped".
+    // end of the file a looping video starts again, keeping its decoder (a warm loop allocates
+    // nothing); another closes, keeping its last frame. A file that ends without the stream's
+    // end mark logs "aTheoraVideo::update(<file>) the file ends inside the stream, cut short"
+    // once per open. When kMaxPacketBytes hold no packet of the stream, the video closes, logging
+    // "aTheoraVideo::update(<file>) no frame in the next <n> bytes, stopped".
     void update(float dt);
     // Draws the texture at (x, y): the whole picture without a source rectangle, else that part
     // of it (at x and y cut to whole pixels). Between the graph server's beginScene and endScene.
