@@ -2,7 +2,9 @@
 // opens plain files), which is opened once playing through and once looping, and a bounded
 // number of frames is decoded from each into a texture of the null video system's graph server
 // (its CPU copy only): the run exercises the Ogg reading, the header checks, the decoder and the
-// colour conversion.
+// colour conversion. Then the file goes on with zeros up to 100 GB (a preallocated or
+// half-written file; sparse, so it costs no disk) and is played looping once more: the reading
+// must give up within its budgets, or the input times out.
 #include "ox3k/gfx/a_video.h"
 #include "null_graph_server.h"
 
@@ -14,12 +16,14 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <system_error>
 
 namespace {
 
 // Frames decoded per opening, fewer for large pictures so that one input stays quick.
 constexpr int kMaxUpdates = 24;
 constexpr unsigned long kPixelBudget = 2'000'000;
+constexpr std::uintmax_t kEndlessSize = std::uintmax_t{100} << 30;
 
 void check(bool condition)
 {
@@ -74,6 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     play(false);
     play(true);
+    std::error_code error;
+    std::filesystem::resize_file(inputPath(), kEndlessSize, error);
+    if (!error)
+        play(true);
     std::error_code ignored;
     std::filesystem::remove(inputPath(), ignored);
     return 0;

@@ -50,6 +50,8 @@ struct aTheoraVideo::Decoder {
     // The decoder has accepted a data packet: before that it has no picture to hand out, and
     // whatever theora_decode_YUVout gave would not be one.
     bool packetTaken;
+    // The file has been read again from its start and its first data packet not reached yet.
+    bool rewinding;
 };
 
 aTheoraVideo::aTheoraVideo(aGraphServer& graph)
@@ -100,11 +102,18 @@ bool aTheoraVideo::open(const std::string& fileName, bool loop)
         path = *onDisk;
     m_file = platform::openRegularFile(path);
     if (!m_file) {
-        a_log("File open error!");
+        a_log("File open error! (%s)", fileName.c_str());
         return false;
     }
     m_fileName = fileName;
-    if (readHeaders() != Headers::Read) {
+    m_cutReported = false;
+    const Headers headers = readHeaders();
+    if (headers != Headers::Read) {
+        if (headers == Headers::TooLong)
+            a_log("aTheoraVideo::open(%s) no stream headers in the first %zu bytes, refused", m_fileName.c_str(),
+                kMaxHeaderBytes);
+        else
+            a_log("aTheoraVideo::open(%s) no readable Theora stream, refused", m_fileName.c_str());
         clearDecoder();
         closeFile();
         return false;
@@ -133,6 +142,23 @@ std::size_t aTheoraVideo::readChunk()
     return count;
 }
 
+std::size_t aTheoraVideo::readChunkWithin(std::size_t budget)
+{
+    if (m_searchRead >= budget) {
+        m_searchSpent = true;
+        return 0;
+    }
+    const std::size_t count = readChunk();
+    m_searchRead += count;
+    return count;
+}
+
+void aTheoraVideo::startSearch()
+{
+    m_searchRead = 0;
+    m_searchSpent = false;
+}
+
 aTheoraVideo::Headers aTheoraVideo::readHeaders()
 {
     Decoder& d = *m_decoder;
@@ -143,26 +169,11 @@ aTheoraVideo::Headers aTheoraVideo::readHeaders()
     int headers = 0;
 
     // Bytes that are not Ogg pages are skipped in search of the next page, so a file that
-    // never ends (a device, a link to one) would keep this loop going for ever: the search is
-    // given a budget.
-    std::size_t bytesRead = 0;
-    bool tooLong = false;
-    const auto more = [&] {
-        if (bytesRead >= kMaxHeaderBytes) {
-            tooLong = true;
-            return false;
-        }
-        const std::size_t count = readChunk();
-        bytesRead += count;
-        return count > 0;
-    };
-    const auto refused = [&] {
-        if (!tooLong)
-            return Headers::NoStream;
-        a_log("aTheoraVideo::open(%s) no stream headers in the first %zu bytes, refused", m_fileName.c_str(),
-            kMaxHeaderBytes);
-        return Headers::TooLong;
-    };
+    // never ends (a device, a link to one, a tail of zeros) would keep this loop going for ever:
+    // the search is given a budget.
+    startSearch();
+    const auto more = [&] { return readChunkWithin(kMaxHeaderBytes) > 0; };
+    const auto refused = [&] { return m_searchSpent ? Headers::TooLong : Headers::NoStream; };
 
     // The beginning-of-stream pages come first, one per logical stream; the Theora one is the
     // stream whose first packet the decoder takes as its first header.
@@ -238,17 +249,26 @@ aTheoraVideo::Headers aTheoraVideo::readHeaders()
 }
 
 // Takes the next Theora packet into the decoder block: from the stream, else from the pages
-// already read, else from a new chunk. At the end of the file the decoder is cleared and a
-// looping video starts again from the headers, once per call: a file that yields no packet
-// after a rewind ends instead of rewinding for ever. False when the video has ended (closed).
+// already read, else from a new chunk. A search that reads kMaxPacketBytes without finding one
+// ends the video (logged). At the end of the file a looping video starts again from the file's
+// start with the decoder it has: the headers it meets again are passed over, and the first frame
+// is a key frame that needs nothing before it. It rewinds once per call, so a file that yields no
+// packet after a rewind ends instead of rewinding for ever. False when the video has ended
+// (closed).
 bool aTheoraVideo::nextPacket()
 {
     Decoder& d = *m_decoder;
+    startSearch();
     bool rewound = false;
     for (;;) {
         const int packet = ogg_stream_packetout(&d.stream, &d.packet);
-        if (packet > 0)
+        if (packet > 0) {
+            // Header packets are the only ones with the top bit of their first byte set.
+            if (d.rewinding && d.packet.bytes > 0 && (d.packet.packet[0] & 0x80) != 0)
+                continue;
+            d.rewinding = false;
             return true;
+        }
         if (packet < 0)
             continue;  // a gap in the stream: the next call goes on after it
         // Pages left in the sync buffer come before new bytes: the headers may have been read
@@ -256,20 +276,29 @@ bool aTheoraVideo::nextPacket()
         const int page = ogg_sync_pageout(&d.sync, &d.page);
         if (page > 0)
             ogg_stream_pagein(&d.stream, &d.page);
-        if (page != 0 || readChunk() > 0)
+        if (page != 0 || readChunkWithin(kMaxPacketBytes) > 0)
             continue;
-        clearDecoder();
+        if (m_searchSpent) {
+            a_log("aTheoraVideo::update(%s) no frame in the next %zu bytes, stopped", m_fileName.c_str(),
+                kMaxPacketBytes);
+            close();
+            return false;
+        }
+        // The stream's last page carries its end mark: a file that ends without it was cut short.
+        if (!d.stream.e_o_s && !m_cutReported) {
+            a_log("aTheoraVideo::update(%s) the file ends inside the stream, cut short", m_fileName.c_str());
+            m_cutReported = true;
+        }
         if (!m_loop || rewound) {
-            closeFile();
+            close();
             return false;
         }
         rewound = true;
         std::rewind(m_file.get());
-        if (readHeaders() != Headers::Read) {
-            clearDecoder();
-            closeFile();
-            return false;
-        }
+        // Both keep their buffers: a loop allocates nothing.
+        ogg_sync_reset(&d.sync);
+        ogg_stream_reset(&d.stream);
+        d.rewinding = true;
     }
 }
 

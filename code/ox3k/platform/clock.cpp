@@ -25,9 +25,13 @@ public:
     }
     bool waitUntil(i64 deadline, std::stop_token stop) override
     {
-        // A timed wait that nothing notifies but a stop request.
-        std::mutex mutex;
-        std::condition_variable_any stopped;
+        // A timed wait that nothing notifies but stop requests. Every waiter shares the one
+        // condition variable, made at the first wait, since making one allocates and a thread
+        // that waits every tick must not: a stop request wakes all the waiters, and each of the
+        // others goes back to waiting for its own deadline. (Not a member: the clock itself is
+        // read by other objects' static initialisers, so it must need no initialising code.)
+        static std::mutex mutex;
+        static std::condition_variable_any stopped;
         std::unique_lock lock(mutex);
         const std::chrono::steady_clock::time_point at{std::chrono::nanoseconds(deadline)};
         while (!stop.stop_requested() && counter() < deadline)

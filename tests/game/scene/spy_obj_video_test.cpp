@@ -121,7 +121,7 @@ TEST_F(VideoObjectTest, AMissingFileIsLoggedByThePlayerAndTheObjectStaysClosed)
 {
     auto object = video("[gone]\nX=8\nY=4\nAlphaClick=0\n");
     object->Reset();
-    EXPECT_EQ(logged(), std::vector<std::string>{"File open error!"});
+    EXPECT_EQ(logged(), std::vector<std::string>{"File open error! (" + folder + "Video/gone.ogg)"});
     EXPECT_FALSE(object->IsPlaying());
     EXPECT_FLOAT_EQ(object->GetWidth(), 0);
     object->Update(0.04f);

@@ -1,6 +1,7 @@
 #include "ox3k/gfx/a_video.h"
 
 #include "ox3k/util/a_log.h"
+#include "allocation_counter.h"
 #include "child_process.h"
 #include "fifo.h"
 #include "frame_fixture.h"
@@ -13,8 +14,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -235,21 +239,36 @@ void setHeaderField(std::string& bytes, std::size_t packetOffset, int byteCount,
         bytes[at + i] = static_cast<char>((value >> (8 * (byteCount - 1 - i))) & 0xFF);
 }
 
+// The bytes this process has read from files so far (the kernel's count of read calls), or none
+// where the kernel does not tell.
+std::optional<long long> bytesReadByProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:")
+            return value;
+    }
+    return std::nullopt;
+}
+
 using testing_support::LogCapture;
+
+// The frame number the maker painted into the shown picture (its top-left block is a flat gray
+// of 32 + 8 x frame), or -1 when that block is not such a gray.
+int shownFrame(const aTheoraVideo& video)
+{
+    const u32 argb = video.getTexture().getPixel(4, 4);
+    const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
+    if ((argb >> 24) != 0xFF || std::abs(r - g) > 3 || std::abs(g - b) > 3 || r < 28)
+        return -1;
+    const int frame = (r - 32 + 4) / 8;
+    return std::abs(r - (32 + 8 * frame)) <= 3 ? frame : -1;
+}
 
 class VideoTest : public testing_support::FrameTest {
 protected:
-    // The frame number the maker painted into the shown picture (its top-left block is a flat
-    // gray of 32 + 8 x frame), or -1 when that block is not such a gray.
-    static int shownFrame(const aTheoraVideo& video)
-    {
-        const u32 argb = video.getTexture().getPixel(4, 4);
-        const int r = (argb >> 16) & 0xFF, g = (argb >> 8) & 0xFF, b = argb & 0xFF;
-        if ((argb >> 24) != 0xFF || std::abs(r - g) > 3 || std::abs(g - b) > 3 || r < 28)
-            return -1;
-        const int frame = (r - 32 + 4) / 8;
-        return std::abs(r - (32 + 8 * frame)) <= 3 ? frame : -1;
-    }
     std::string write(const std::string& name, const std::string& bytes)
     {
         const std::string path = dir / name;
@@ -305,6 +324,7 @@ TEST_F(VideoTest, DecodesOneFramePerUpdateAtTheVideosFrameRate)
 TEST_F(VideoTest, ALoopingVideoStartsAgainAndAnotherEndsKeepingItsLastFrame)
 {
     for (const bool loop : {true, false}) {
+        LogCapture log;  // a whole video ends without a word
         aTheoraVideo video(gs);
         ASSERT_TRUE(video.open(shortVideo(), loop));
         std::vector<int> shown;
@@ -322,6 +342,7 @@ TEST_F(VideoTest, ALoopingVideoStartsAgainAndAnotherEndsKeepingItsLastFrame)
             EXPECT_EQ(video.getWidth(), 0u);
             EXPECT_EQ(video.getTexture().width(), 32);  // the texture still draws
         }
+        EXPECT_TRUE(log.messages().empty()) << loop;
     }
 }
 
@@ -412,7 +433,7 @@ TEST_F(VideoTest, OpeningAnotherVideoTakesItsSize)
     EXPECT_EQ(video.getTexture().width(), 64);
 }
 
-TEST_F(VideoTest, FilesThatCannotBePlayedFailTheOpenCleanly)
+TEST_F(VideoTest, FilesThatCannotBePlayedAreRefusedWithALogLineNamingThem)
 {
     const std::string good = bytesOf(shortVideo());
     const auto pages = oggPages(good);
@@ -423,9 +444,15 @@ TEST_F(VideoTest, FilesThatCannotBePlayedFailTheOpenCleanly)
         const char* what;
         std::string bytes;
     };
+    std::string noise(6000, '\0');
+    std::minstd_rand random(14);
+    for (char& byte : noise)
+        byte = static_cast<char>(random() & 0xFF);
     const Case cases[] = {
         {"empty", ""},
         {"not Ogg", std::string(20000, 'x')},
+        {"random bytes", noise},
+        {"the first half", good.substr(0, good.size() / 2)},
         {"cut in the first page", good.substr(0, 40)},
         {"cut after the first page", good.substr(0, pages[0].second)},
         {"cut in the setup header", good.substr(0, headersEnd - 10)},
@@ -439,11 +466,13 @@ TEST_F(VideoTest, FilesThatCannotBePlayedFailTheOpenCleanly)
     for (const Case& c : cases) {
         LogCapture log;
         aTheoraVideo video(gs);
-        EXPECT_FALSE(video.open(write("bad.ogv", c.bytes), true)) << c.what;
+        const std::string path = write("bad.ogv", c.bytes);
+        EXPECT_FALSE(video.open(path, true)) << c.what;
         EXPECT_FALSE(video.isOpen()) << c.what;
         EXPECT_EQ(video.getWidth(), 0u) << c.what;
         video.update(1);
-        EXPECT_TRUE(log.messages().empty()) << c.what;  // no Theora stream is not a logged error
+        EXPECT_EQ(log.messages(), std::vector<std::string>{"aTheoraVideo::open(" + path + ") no readable Theora stream, refused"})
+            << c.what;
     }
 }
 
@@ -451,9 +480,10 @@ TEST_F(VideoTest, AMissingFileLogsTheOpenError)
 {
     LogCapture log;
     aTheoraVideo video(gs);
-    EXPECT_FALSE(video.open(dir / "missing.ogv", true));
+    const std::string path = dir / "missing.ogv";
+    EXPECT_FALSE(video.open(path, true));
     EXPECT_FALSE(video.isOpen());
-    EXPECT_EQ(log.messages(), std::vector<std::string>{"File open error!"});
+    EXPECT_EQ(log.messages(), std::vector<std::string>{"File open error! (" + path + ")"});
 }
 
 TEST_F(VideoTest, AFifoOrADeviceInPlaceOfTheFileIsRefusedWithoutWaiting)
@@ -467,7 +497,7 @@ TEST_F(VideoTest, AFifoOrADeviceInPlaceOfTheFileIsRefusedWithoutWaiting)
         EXPECT_TRUE(fifo.returnsPromptly([&] { opened = video.open(path, true); })) << path;
         EXPECT_FALSE(opened) << path;
         EXPECT_FALSE(video.isOpen()) << path;
-        EXPECT_EQ(log.messages(), std::vector<std::string>{"File open error!"}) << path;
+        EXPECT_EQ(log.messages(), std::vector<std::string>{"File open error! (" + path + ")"}) << path;
     }
 }
 
@@ -504,6 +534,58 @@ TEST_F(VideoTest, AFileWithoutHeadersInItsFirstBytesIsRefusedWithALogLine)
     std::filesystem::resize_file(path, aTheoraVideo::kMaxHeaderBytes + 100000);
     aTheoraVideo video(gs);
     EXPECT_TRUE(video.open(path, false));
+}
+
+TEST_F(VideoTest, AnEndlessTailOfZerosCostsABoundedReadAndEndsInALogLine)
+{
+    // A preallocated or half-written file: what was written, then zeros up to 100 GB. The file
+    // is sparse, so it costs nothing on disk.
+    const std::string good = bytesOf(shortVideo());
+    const auto pages = oggPages(good);
+    ASSERT_GE(pages.size(), 3u);
+    const std::size_t headersEnd = pages[1].first + pages[1].second;
+    constexpr std::uintmax_t kSize = std::uintmax_t{100} << 30;
+    constexpr long long kChunk = 8192;
+    struct Case {
+        const char* what;
+        std::string start;
+        bool opens;
+        std::vector<int> shown;  // by updates of a whole second until the video stops
+    };
+    const Case cases[] = {
+        {"nothing written", "", false, {}},
+        {"the headers written", good.substr(0, headersEnd), true, {-1}},
+        {"the whole video written", good, true, {0, 1, 2, 3, 4, 4}},
+    };
+    for (const bool loop : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string path = write("endless.ogv", c.start);
+            std::filesystem::resize_file(path, kSize);
+            LogCapture log;
+            aTheoraVideo video(gs);
+            const auto before = bytesReadByProcess();
+            ASSERT_EQ(video.open(path, loop), c.opens) << c.what;
+            std::vector<int> shown;
+            for (int i = 0; i < 10 && video.isOpen(); ++i) {
+                video.update(1);
+                shown.push_back(shownFrame(video));
+            }
+            const auto after = bytesReadByProcess();
+            EXPECT_FALSE(video.isOpen()) << c.what;
+            EXPECT_EQ(shown, c.shown) << c.what << " " << loop;
+            const std::string logged = c.opens
+                ? "aTheoraVideo::update(" + path + ") no frame in the next "
+                    + std::to_string(aTheoraVideo::kMaxPacketBytes) + " bytes, stopped"
+                : "aTheoraVideo::open(" + path + ") no stream headers in the first "
+                    + std::to_string(aTheoraVideo::kMaxHeaderBytes) + " bytes, refused";
+            EXPECT_EQ(log.messages(), std::vector<std::string>{logged}) << c.what;
+            // What was written, one search's budget past it and a chunk of each search's slack.
+            if (before && after) {
+                const auto budget = static_cast<long long>(c.opens ? aTheoraVideo::kMaxPacketBytes : aTheoraVideo::kMaxHeaderBytes);
+                EXPECT_LE(*after - *before, static_cast<long long>(c.start.size()) + budget + 2 * kChunk) << c.what;
+            }
+        }
+    }
 }
 
 TEST_F(VideoTest, HeaderSizesBeyondTheLimitAreRefused)
@@ -553,21 +635,30 @@ TEST_F(VideoTest, TruncatedVideosPlayWhatTheyHoldThenEndOrLoop)
     ASSERT_GE(pages.size(), 4u);
     ASSERT_GT(good.size(), 8192u);
     const std::size_t headersEnd = pages[1].first + pages[1].second;
+    // Each cut file says so once, however often it loops.
+    const auto cutShort = [](const std::string& path) {
+        return std::vector<std::string>{"aTheoraVideo::update(" + path + ") the file ends inside the stream, cut short"};
+    };
 
     for (const bool loop : {false, true}) {
         // Only headers: nothing to show; a looping video must not rewind for ever.
         {
+            LogCapture log;
             aTheoraVideo video(gs);
-            ASSERT_TRUE(video.open(write("headers.ogv", good.substr(0, headersEnd)), loop));
+            const std::string path = write("headers.ogv", good.substr(0, headersEnd));
+            ASSERT_TRUE(video.open(path, loop));
             video.update(1);
             EXPECT_FALSE(video.isOpen()) << loop;
             EXPECT_EQ(video.getTexture().getPixel(4, 4), 0u) << loop;  // no picture, no copy
+            EXPECT_EQ(log.messages(), cutShort(path)) << loop;
         }
         // Cut inside the last page: the frames before it play, then the video ends or loops.
         {
+            LogCapture log;
             aTheoraVideo video(gs);
             const auto& last = pages.back();
-            ASSERT_TRUE(video.open(write("cut.ogv", good.substr(0, last.first + last.second / 2)), loop));
+            const std::string path = write("cut.ogv", good.substr(0, last.first + last.second / 2));
+            ASSERT_TRUE(video.open(path, loop));
             std::vector<int> shown;
             for (int i = 0; i < 40 && video.isOpen(); ++i) {
                 video.update(1);
@@ -581,8 +672,9 @@ TEST_F(VideoTest, TruncatedVideosPlayWhatTheyHoldThenEndOrLoop)
                 EXPECT_TRUE(shown[i] == shown[i - 1] + 1 || shown[i] == (loop ? 0 : shown[i - 1])) << loop << " " << i;
             EXPECT_EQ(video.isOpen(), loop);
             if (loop) {
-                EXPECT_NE(std::find(shown.begin() + 1, shown.end(), 0), shown.end());
+                EXPECT_GE(std::count(shown.begin(), shown.end(), 0), 3);
             }
+            EXPECT_EQ(log.messages(), cutShort(path)) << loop;
         }
     }
 }
@@ -600,6 +692,36 @@ TEST_F(VideoTest, FramesInTheLastChunkReadWithTheHeadersAreNotLost)
     }
     video.update(1);
     EXPECT_FALSE(video.isOpen());
+}
+
+// A menu's looping video plays for as long as the menu shows: once the first loop has warmed it,
+// neither its frames nor its loops allocate.
+using VideoWarmTest = testing_support::NullGraphTest;
+
+TEST_F(VideoWarmTest, WarmLoopsOfALoopingVideoAllocateNothing)
+{
+    if (!testing_support::AllocationCounter::Available())
+        GTEST_SKIP() << "counted only under AddressSanitizer";
+    aTheoraVideo video(gs);
+    // Two pages of frames, more than one chunk: each loop reads the file again in pieces.
+    ASSERT_TRUE(video.open(madeVideo(20, 64, 48, 25), true));
+    std::vector<int> shown;
+    shown.reserve(75);
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            video.update(0.04f);
+            shown.push_back(shownFrame(video));
+        }
+    };
+    frames(25);  // one loop and the start of the next
+    testing_support::AllocationCounter counter;
+    frames(50);  // two more loops
+    counter.stop();
+    EXPECT_EQ(counter.count(), 0);
+    ASSERT_TRUE(video.isOpen());
+    ASSERT_EQ(shown.size(), 75u);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], static_cast<int>(i % 20)) << i;
 }
 
 TEST(Videogen, SameArgumentsGiveTheSameBytesAndBadArgumentsAreRefused)

@@ -4,6 +4,7 @@
 #include "ox3k/platform/clock.h"
 #include "ox3k/util/a_file_server.h"
 #include "ox3k/util/a_log.h"
+#include "allocation_counter.h"
 #include "temp_dir.h"
 #include "wav.h"
 
@@ -409,6 +410,28 @@ TEST_F(MusicTest, TheFadeThreadFinishesAFade)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(music.GetTrackState(kGame), State::Playing);
     EXPECT_EQ(voiceVolume(kGame), 255);
+}
+
+// The fade thread runs for as long as the game does: once warm, its waits on the real clock and
+// its steps of a cross-fade allocate nothing.
+TEST_F(MusicTest, WarmTicksOfTheFadeThreadAllocateNothing)
+{
+    if (!testing_support::AllocationCounter::Available())
+        GTEST_SKIP() << "counted only under AddressSanitizer";
+    appPaused = false;
+    aMusicManager& music = makeWithTracks(platform::clock());
+    music.Play("Game", 1, false, false, "");
+    music.Play("Menu", 1, true, true, "");  // fifty ticks of cross-fade
+    ASSERT_TRUE(eventually([&] { return pausedQueries.load() >= 2; }));
+    const float levelBefore = music.GetFadeLevel(kMenu);
+    const int from = pausedQueries.load();
+    testing_support::AllocationCounter counter;
+    const bool ticked = eventually([&] { return pausedQueries.load() >= from + 10; });
+    counter.stop();
+    ASSERT_TRUE(ticked);
+    EXPECT_EQ(counter.count(), 0);
+    // The counted ticks stepped the cross-fade (unless a stalled machine let it end before).
+    EXPECT_TRUE(music.GetFadeLevel(kMenu) > levelBefore || levelBefore == 1.0f) << levelBefore;
 }
 
 TEST_F(MusicTest, DestroyingTheManagerDuringAFadeEndsTheThreadAndClosesEveryStream)

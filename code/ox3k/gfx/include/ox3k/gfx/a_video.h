@@ -29,6 +29,10 @@ public:
     // kilobytes; a file that has not given them by then is refused (logged), so one that never
     // ends cannot hold the program.
     static constexpr std::size_t kMaxHeaderBytes = std::size_t{16} << 20;
+    // The most bytes read while looking for the next frame's packet. A frame takes a few
+    // kilobytes; a video that has not given one by then (a tail of zeros, bytes of no stream) is
+    // stopped (logged), so no update reads more than this and one chunk.
+    static constexpr std::size_t kMaxPacketBytes = std::size_t{16} << 20;
 
     // How the two chroma planes are sampled against the luma plane, as the stream's header
     // declares: half the width and height (4:2:0), half the width (4:2:2), or every pixel (4:4:4).
@@ -55,16 +59,21 @@ public:
     // texture is a blank picture of the encoded size and the first update shows the first frame
     // at once; loop makes the video start again from its first frame at the end of the file.
     // False, leaving the object closed, when the file cannot be opened or is not a regular file
-    // (a FIFO, a device; found out without waiting on it), logged as "File open error!"; when
-    // its first kMaxHeaderBytes hold no complete headers (logged as "aTheoraVideo::open(<file>)
-    // no stream headers in the first <n> bytes, refused"); or when it holds no readable Theora
-    // stream of at most kMaxSide by kMaxSide (not logged).
+    // (a FIFO, a device; found out without waiting on it), logged as "File open error!
+    // (<file>)"; when its first kMaxHeaderBytes hold no complete headers (logged as
+    // "aTheoraVideo::open(<file>) no stream headers in the first <n> bytes, refused"); or when it
+    // holds no readable Theora stream of at most kMaxSide by kMaxSide (an empty, cut or foreign
+    // file; logged as "aTheoraVideo::open(<file>) no readable Theora stream, refused").
     bool open(const std::string& fileName, bool loop);
     // Closes the file; the texture keeps the last frame shown.
     void close();
     // Advances the video by dt seconds: when a frame is due, decodes exactly one (a late caller
     // drops the backlog rather than racing to catch up) and copies it into the texture. At the
-    // end of the file a looping video starts again; another closes, keeping its last frame.
+    // end of the file a looping video starts again, keeping its decoder (a warm loop allocates
+    // nothing); another closes, keeping its last frame. A file that ends without the stream's
+    // end mark logs "aTheoraVideo::update(<file>) the file ends inside the stream, cut short"
+    // once per open. When kMaxPacketBytes hold no packet of the stream, the video closes, logging
+    // "aTheoraVideo::update(<file>) no frame in the next <n> bytes, stopped".
     void update(float dt);
     // Draws the texture at (x, y): the whole picture without a source rectangle, else that part
     // of it (at x and y cut to whole pixels). Between the graph server's beginScene and endScene.
@@ -90,6 +99,10 @@ private:
     enum class Headers { Read, NoStream, TooLong };
     Headers readHeaders();
     std::size_t readChunk();
+    // A search (for the headers, for the next packet) reads through these: 0 at the end of the
+    // file, and once the search has read budget bytes (m_searchSpent then set).
+    void startSearch();
+    std::size_t readChunkWithin(std::size_t budget);
     bool nextPacket();
     bool decodeFrame();
     void copyToTexture();
@@ -101,6 +114,9 @@ private:
     platform::StdioFile m_file;
     std::string m_fileName;  // as given to open, for the log
     bool m_loop = false;
+    bool m_cutReported = false;  // the open file's missing end was logged
+    std::size_t m_searchRead = 0;  // bytes the search under way has read
+    bool m_searchSpent = false;    // it stopped at its budget
     aImage m_texture;
     // The last converted frame, m_pixelWidth x m_pixelHeight; empty until the first picture
     // after an open.
