@@ -19,7 +19,7 @@ packages=(
   # drawing: OpenGL through libepoxy, Mesa for headless rendering
   libepoxy-dev libgl1-mesa-dri libegl1
   # images, fonts
-  libsdl2-image-dev libmng-dev libjpeg-dev libsdl2-ttf-dev fonts-dejavu-core
+  libsdl2-image-dev libmng-dev libjpeg-dev libpng-dev libsdl2-ttf-dev fonts-dejavu-core
   # sound decoding
   libsndfile1-dev
   # archives

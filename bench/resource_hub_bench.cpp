@@ -4,12 +4,24 @@
 // lets them go. The ratio of the two is the hub's cost over the decoding itself. Both run on the
 // engine's null twins: decoding and the pictures' memory copies, no device. The steps counter is
 // the loading frames the hub took.
+//
+// Then the game's own pictures (the image lists it loads before the main menu, from the demo
+// game's home folder in the build tree) through the hub's steps, against decoding the same files
+// whole with the platform's decoder and nothing else. Counters: the slowest step's processor
+// time, the bytes zero-filled by memset on the way (every memset of the program is counted: the
+// decoders', ours, the containers'), and the bytes of CPU copies the pictures keep.
 #include "image_writer.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/platform/clock.h"
+#include "ox3k/platform/image_decoder.h"
 #include "ox3k/platform/render_device.h"
+#include "ox3k/util/a_file.h"
+#include "ox3k/util/a_string_list.h"
+#include "ox3k/util/a_timer.h"
+#include "spygame/base/game_aliases.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file_server.h"
@@ -17,8 +29,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <dlfcn.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +42,26 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// Every memset of the program comes here (the program's own symbol is found before the C
+// library's by every library), is counted while counting is on, and goes on to the C library's.
+namespace {
+std::atomic<bool> g_countFills{false};
+std::atomic<std::uint64_t> g_filledBytes{0};
+using MemsetFunction = void* (*)(void*, int, std::size_t);
+MemsetFunction libcMemset()
+{
+    static const auto real = reinterpret_cast<MemsetFunction>(dlsym(RTLD_NEXT, "memset"));
+    return real;
+}
+} // namespace
+
+extern "C" void* memset(void* destination, int value, std::size_t bytes)
+{
+    if (g_countFills.load(std::memory_order_relaxed))
+        g_filledBytes.fetch_add(bytes, std::memory_order_relaxed);
+    return libcMemset()(destination, value, bytes);
+}
 
 namespace {
 
@@ -120,6 +155,8 @@ Setup& setup()
 void BM_HubLoadsTheLists(benchmark::State& state)
 {
     Setup& s = setup();
+    s.engine.files().setAssign("images", s.folder.string() + "/images/");
+    s.engine.files().setAssign("sounds", s.folder.string() + "/sounds/");
     CResManager& hub = *s.hub;
     int steps = 0;
     for (auto _ : state) {
@@ -159,6 +196,97 @@ void BM_DecodeTheFilesDirectly(benchmark::State& state)
     state.counters["files"] = kPictures + kSounds;
 }
 BENCHMARK(BM_DecodeTheFilesDirectly)->Unit(benchmark::kMillisecond);
+
+// The image lists the game loads for its loading screen and before the main menu, with groups.
+constexpr std::pair<const char*, const char*> kGameLists[] = {
+    {"images:LoadingScreen/_images.list", "LoadingScreen"},
+    {"language:Images/LoadingScreen/_images.list", "LoadingScreen"},
+    {"images:Particles/_images.list", "Particles"},
+    {"images:Personages/_images.list", "Personages"},
+    {"images:_images.list", ""},
+    {"language:Images/_images.list", ""},
+    {"images:GamePanel/_images.list", "GamePanel"},
+    {"language:Images/GamePanel/_images.list", "GamePanel"},
+    {"images:Menu/_images.list", "Menu"},
+    {"language:Images/Menu/_images.list", "Menu"},
+    {"language:Help/_images.list", "Help"},
+};
+
+// The game's aliases on the demo game's home folder, in place of the first benchmarks' folders
+// (BM_HubLoadsTheLists sets its own back), and the files of the game's lists.
+std::vector<std::string> useGameAliases()
+{
+    Setup& s = setup();
+    SetGameAliases(s.engine.files(), std::string(CINDREL_HOME) + "/GameData/", "English");
+    std::vector<std::string> names;
+    for (const auto& [list, group] : kGameLists)
+        s.engine.images()->GetListNames(list, names);
+    return names;
+}
+
+// The CPU copies the loaded pictures keep, in bytes.
+double cpuCopyBytes()
+{
+    std::size_t bytes = 0;
+    for (const aImage::SharedData* data : aImage::ms_SharedList)
+        if (const platform::Texture* texture = data->base.texture.get(); texture && texture->pixels())
+            bytes += static_cast<std::size_t>(texture->pitch()) * static_cast<std::size_t>(texture->height());
+    return static_cast<double>(bytes);
+}
+
+void BM_HubLoadsTheGamesPictures(benchmark::State& state)
+{
+    Setup& s = setup();
+    const std::size_t files = useGameAliases().size();
+    CResManager& hub = *s.hub;
+    double slowestStepMs = 0, filled = 0, copies = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        hub.ClearTasks();
+        for (const auto& [list, group] : kGameLists)
+            hub.GetImageManager()->AddListToTask(list, group);
+        hub.PrepareLoading();
+        g_filledBytes = 0;
+        g_countFills = true;
+        while (!hub.IsLoadingDone()) {
+            const double start = static_cast<double>(platform::threadCpuMicroseconds());
+            hub.LoadStep();
+            slowestStepMs = std::max(slowestStepMs, (static_cast<double>(platform::threadCpuMicroseconds()) - start) / 1000.0);
+            ++steps;
+        }
+        g_countFills = false;
+        filled += static_cast<double>(g_filledBytes.load());
+        copies += cpuCopyBytes();
+        for (const auto& [list, group] : kGameLists)
+            hub.GetImageManager()->UnloadList(list, group);
+    }
+    state.counters["files"] = static_cast<double>(files);
+    state.counters["steps"] = benchmark::Counter(steps, benchmark::Counter::kAvgIterations);
+    state.counters["slowest_step_ms"] = slowestStepMs;
+    state.counters["memset_MB"] = benchmark::Counter(filled / 1048576.0, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_copy_MB"] = benchmark::Counter(copies / 1048576.0, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_HubLoadsTheGamesPictures)->Unit(benchmark::kMillisecond);
+
+// The bare baseline: the same files read and decoded whole, nothing kept.
+void BM_DecodeTheGamesPicturesDirectly(benchmark::State& state)
+{
+    const std::vector<std::string> files = useGameAliases();
+    double filled = 0;
+    for (auto _ : state) {
+        g_filledBytes = 0;
+        g_countFills = true;
+        for (const std::string& file : files) {
+            aFileBuffer bytes(file);
+            benchmark::DoNotOptimize(platform::decodeImage(bytes.data, bytes.size));
+        }
+        g_countFills = false;
+        filled += static_cast<double>(g_filledBytes.load());
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    state.counters["memset_MB"] = benchmark::Counter(filled / 1048576.0, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DecodeTheGamesPicturesDirectly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,8 +10,10 @@ find_package(ZLIB REQUIRED)
 pkg_check_modules(ZZIP REQUIRED IMPORTED_TARGET zzipmmapped)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(SDL2_IMAGE REQUIRED IMPORTED_TARGET SDL2_image)
-# CMYK JPEGs, which SDL_image hands out unconverted, are decoded with libjpeg directly.
+# JPEGs and most PNGs are decoded with libjpeg and libpng directly, a band of rows at a time (and
+# CMYK JPEGs, which SDL_image hands out unconverted, are turned into RGB); SDL_image reads the rest.
 find_package(JPEG REQUIRED)
+find_package(PNG REQUIRED)
 pkg_check_modules(SDL2_TTF REQUIRED IMPORTED_TARGET SDL2_ttf)
 # libmng ships no pkg-config file.
 find_path(MNG_INCLUDE_DIR libmng.h REQUIRED)

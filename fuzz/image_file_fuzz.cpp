@@ -1,12 +1,13 @@
 // Image files as the image loader reads them: JNG through libmng, everything else through the
-// image decoder; then the pixel conversions and the effect builders' pixel arithmetic on the
-// decoded picture.
+// image decoder, whole and a band of rows at a time (the two must agree); then the pixel
+// conversions and the effect builders' pixel arithmetic on the decoded picture.
 #include "ox3k/gfx/a_image.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(image.width > 0 && image.height > 0 && image.width <= kMaxSide && image.height <= kMaxSide);
     check(image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+
+    // Read in bands of a few rows, the same picture comes.
+    if (!aImage::isJng(data, size)) {
+        platform::ImageRowDecoder decoder(data, size);
+        check(decoder.ok() && decoder.width() == image.width && decoder.height() == image.height);
+        const int band = 1 + data[0] % 7;
+        const std::size_t width = static_cast<std::size_t>(image.width);
+        std::vector<u32> rows(width * static_cast<std::size_t>(band));
+        while (!decoder.done()) {
+            const int first = decoder.rowsRead();
+            const int got = decoder.readRows(rows.data(), width, band);
+            check(got > 0);
+            check(std::equal(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(width) * got,
+                image.pixels.begin() + static_cast<std::ptrdiff_t>(width) * first));
+        }
+    }
 
     // Every stored pixel survives the trip up to ARGB and back.
     static constexpr platform::PixelFormat kFormats[] = {platform::PixelFormat::A8R8G8B8,

@@ -1,5 +1,5 @@
-// Counting the allocations a stretch of code makes, for the tests that show warm work allocates
-// nothing. The count comes from the address sanitizer's malloc hook, so it exists in the
+// Counting the allocations a stretch of code makes (how many, their bytes, the largest), for the
+// tests that show warm work allocates nothing and that big work makes nothing of its whole size. The count comes from the address sanitizer's malloc hook, so it exists in the
 // sanitizer build (the one the tests run in) only; elsewhere a counter is not available and
 // counts nothing.
 #pragma once
@@ -26,11 +26,18 @@ namespace allocation_detail {
 
 inline std::atomic<bool> counting{false};
 inline std::atomic<long> count{0};
+inline std::atomic<std::size_t> bytes{0};
+inline std::atomic<std::size_t> largest{0};
 
-inline void onMalloc(const volatile void*, std::size_t)
+inline void onMalloc(const volatile void*, std::size_t size)
 {
-    if (counting.load(std::memory_order_relaxed))
-        count.fetch_add(1, std::memory_order_relaxed);
+    if (!counting.load(std::memory_order_relaxed))
+        return;
+    count.fetch_add(1, std::memory_order_relaxed);
+    bytes.fetch_add(size, std::memory_order_relaxed);
+    std::size_t seen = largest.load(std::memory_order_relaxed);
+    while (size > seen && !largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+    }
 }
 inline void onFree(const volatile void*) {}
 
@@ -53,6 +60,8 @@ public:
         : m_available(Available())
     {
         allocation_detail::count = 0;
+        allocation_detail::bytes = 0;
+        allocation_detail::largest = 0;
         allocation_detail::counting = true;
     }
     ~AllocationCounter() { stop(); }
@@ -66,6 +75,9 @@ public:
     void stop() { allocation_detail::counting = false; }
     bool available() const { return m_available; }
     long count() const { return allocation_detail::count.load(); }
+    // The bytes of all the allocations counted, and of the largest one.
+    std::size_t bytes() const { return allocation_detail::bytes.load(); }
+    std::size_t largest() const { return allocation_detail::largest.load(); }
 
 private:
     bool m_available;

@@ -1,8 +1,8 @@
 // Image handles, their shared data and registry, texture loading, locking and pixel reads.
 #include "ox3k/gfx/a_image.h"
 
+#include "a_image_load.h"
 #include "ox3k/gfx/a_graph_server.h"
-#include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
 
 #include <algorithm>
@@ -14,12 +14,6 @@ constinit std::vector<aImage::SharedData*> aImage::ms_SharedList;
 namespace {
 
 using platform::PixelFormat;
-
-// Pictures in a format the pixel code does not convert keep the decoder's ARGB pixels.
-PixelFormat textureFormatFor(PixelFormat modeFormat)
-{
-    return aImage::isPixelFormatSupported(modeFormat) ? modeFormat : PixelFormat::A8R8G8B8;
-}
 
 u32 readRaw(const u8* row, int x, int bytesPerPixel)
 {
@@ -144,10 +138,12 @@ aImage::aImage()
 {
 }
 
-aImage::aImage(aGraphServer& graph, const std::string& fileName, PixelFormat format16, PixelFormat format32)
-    : m_shared(std::make_shared<SharedData>(graph, fileName, format16, format32))
+aImage::aImage(aGraphServer& graph, const std::string& fileName, PixelFormat format16, PixelFormat format32,
+    CpuCopy cpuCopy)
+    : m_shared(std::make_shared<SharedData>())
     , m_current(&m_shared->base)
 {
+    reload(graph, fileName, format16, format32, cpuCopy);
 }
 
 aImage::aImage(const aImage& other)
@@ -187,7 +183,16 @@ void aImage::detach()
 }
 
 aImage::TextureInfo* aImage::reload(aGraphServer& graph, const std::string& fileName, PixelFormat format16,
-    PixelFormat format32)
+    PixelFormat format32, CpuCopy cpuCopy)
+{
+    beginLoad(graph, fileName, format16, format32, cpuCopy);
+    for (float share = 0; !loadPiece(share);) {
+    }
+    return &m_shared->base;
+}
+
+void aImage::beginLoad(aGraphServer& graph, const std::string& fileName, PixelFormat format16, PixelFormat format32,
+    CpuCopy cpuCopy)
 {
     detach();
     SharedData& data = *m_shared;
@@ -195,10 +200,18 @@ aImage::TextureInfo* aImage::reload(aGraphServer& graph, const std::string& file
     data.fileName = fileName;
     data.format16 = format16;
     data.format32 = format32;
-    data.loadTexture();
+    data.setKeepCpuCopy(cpuCopy == CpuCopy::Kept);
     m_current = &data.base;
     m_effect = kEffectNone;
-    return &data.base;
+    data.beginLoadTexture();
+}
+
+bool aImage::loadPiece(float& share) { return m_shared->loadTexturePiece(share); }
+
+void aImage::keepCpuCopy()
+{
+    m_shared->setKeepCpuCopy(true);
+    m_shared->baseCpuCopy();
 }
 
 void aImage::createBlank(aGraphServer& graph, int width, int height)
@@ -241,7 +254,8 @@ bool aImage::lock(LockedRect& out, const aRect16* rect, bool readOnly)
         a_log("Image lock failed!");
         return false;
     }
-    out.bits = reinterpret_cast<u32*>(texture->pixels() + static_cast<std::size_t>(top) * texture->pitch()
+    u8* pixels = data.baseCpuCopy();
+    out.bits = reinterpret_cast<u32*>(pixels + static_cast<std::size_t>(top) * texture->pitch()
         + static_cast<std::size_t>(left) * 4);
     out.pitch = texture->pitch() / 4;
     if (!readOnly) {
@@ -280,8 +294,9 @@ u32 aImage::getPixel(int x, int y) const
     const PixelFormat format = m_shared->modeFormat();
     if (texture->format() != format)
         return 0;  // the Unknown format (the file's own pixels) reads nothing
+    const u8* pixels = m_shared->baseCpuCopy();
     const int bpp = platform::bytesPerPixel(format);
-    return pixelToArgb(format, readRaw(texture->pixels() + static_cast<std::size_t>(y) * texture->pitch(), x, bpp));
+    return pixelToArgb(format, readRaw(pixels + static_cast<std::size_t>(y) * texture->pitch(), x, bpp));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -329,6 +344,7 @@ void aImage::SharedData::releaseTextures(bool deleteAll)
 {
     if (!deleteAll && fileName.empty())
         return;  // blank textures keep their pixels
+    m_load.reset();
     base.texture.reset();
     blur.texture.reset();
     gray.texture.reset();
@@ -339,99 +355,10 @@ void aImage::SharedData::releaseTextures(bool deleteAll)
     }
 }
 
-std::unique_ptr<platform::Texture> aImage::SharedData::textureFromPixels(
-    platform::RenderDevice& device, const platform::DecodedImage& image, PixelFormat modeFormat)
-{
-    const PixelFormat format = textureFormatFor(modeFormat);
-    auto texture = platform::Texture::create(device, image.width, image.height, format);
-    if (!texture)
-        return nullptr;
-    const int bpp = platform::bytesPerPixel(format);
-    for (int y = 0; y < image.height; ++y) {
-        u8* row = texture->pixels() + static_cast<std::size_t>(y) * texture->pitch();
-        const u32* source = image.pixels.data() + static_cast<std::size_t>(y) * image.width;
-        if (format == PixelFormat::A8R8G8B8) {
-            std::memcpy(row, source, static_cast<std::size_t>(image.width) * 4);
-        } else {
-            for (int x = 0; x < image.width; ++x)
-                writeRaw(row, x, bpp, argbToPixel(format, source[x]));
-        }
-    }
-    texture->uploadAll();
-    return texture;
-}
-
 void aImage::SharedData::loadTexture()
 {
-    if (fileName.empty() && (blankCreated || (blankWidth <= 0 && blankHeight <= 0)))
-        return;
-    if (!graph) {
-        a_log("aImage. Error, aGraphServer object not created!");
-        return;
-    }
-
-    // A new base picture makes the effect pictures of the old one stale.
-    base.texture.reset();
-    blur.texture.reset();
-    gray.texture.reset();
-    m_dirty = false;
-
-    platform::RenderDevice& device = graph->device();
-    const int maxSide = maxTextureSide();
-    int result = 0;
-    int width = 0, height = 0;
-    if (!fileName.empty()) {
-        aFileBuffer file(fileName);
-        if (isJng(file.data, file.size)) {
-            result = createFromMNG(file.data, file.size, width, height);
-        } else {
-            platform::DecodedImage image;
-            result = decodeFileData(file.data, file.size, maxSide, image);
-            if (result == 0) {
-                base.texture = textureFromPixels(device, image, modeFormat());
-                if (!base.texture)
-                    result = kLoadNoTexture;
-                width = image.width;
-                height = image.height;
-            }
-        }
-    } else {
-        if (blankWidth <= 0 || blankHeight <= 0) {
-            result = kLoadNoTexture;
-        } else if (blankWidth > maxSide || blankHeight > maxSide) {
-            result = kLoadTooLarge;
-        } else {
-            base.texture = platform::Texture::create(device, blankWidth, blankHeight, PixelFormat::A8R8G8B8);
-            if (base.texture)
-                base.texture->uploadAll();
-            else
-                result = kLoadNoTexture;
-        }
-        width = blankWidth;
-        height = blankHeight;
-        blankCreated = true;
-    }
-
-    if (result != 0 || !base.texture) {
-        a_log("Texture \"%s\" load failed (%s)", fileName.c_str(), loadErrorText(result != 0 ? result : kLoadNoTexture));
-        base.texture.reset();
-        base.width = base.height = 0;
-        base.textureWidth = base.textureHeight = 0;
-    } else {
-        base.width = static_cast<u16>(width);
-        base.height = static_cast<u16>(height);
-        base.textureWidth = static_cast<u16>(base.texture->width());
-        base.textureHeight = static_cast<u16>(base.texture->height());
-    }
-
-    // The effects in use are rebuilt from the stored parameters (the list is copied: building
-    // does not change it, but the copy keeps the loop independent of that).
-    const std::vector<i32> effects = effectsInUse;
-    for (const i32 effect : effects) {
-        if ((effect == kEffectBlur || effect == kEffectBloom) && bloomParam())
-            makeBlurTexture(bloomParam()->radius);
-        else if (effect == kEffectGrayScale && grayScaleParam())
-            makeGrayTexture(grayScaleParam()->inPlace);
+    beginLoadTexture();
+    for (float share = 0; !loadTexturePiece(share);) {
     }
 }
 
@@ -443,7 +370,13 @@ void aImage::SharedData::lockTexture(platform::Texture* texture, PixelFormat for
         m_lockedFormat = PixelFormat::Unknown;
         return;
     }
-    m_lockedPixels = texture->pixels();
+    // The base picture's copy may have to be made again from its file; the others always have one.
+    m_lockedPixels = texture == base.texture.get() ? baseCpuCopy() : texture->pixels();
+    if (!m_lockedPixels) {
+        m_lockedPitch = m_lockedWidth = m_lockedHeight = 0;
+        m_lockedFormat = PixelFormat::Unknown;
+        return;
+    }
     m_lockedPitch = texture->pitch();
     m_lockedWidth = texture->width();
     m_lockedHeight = texture->height();

@@ -94,8 +94,9 @@ void aImage::SharedData::makeBlurTexture(i32 radius)
         && isPixelFormatSupported(format)) {
         blur.width = static_cast<u16>(blurWidth);
         blur.height = static_cast<u16>(blurHeight);
-        texture = platform::Texture::create(
-            graphServer->device(), static_cast<int>(blurWidth), static_cast<int>(blurHeight), format);
+        // Every pixel is written below before the upload.
+        texture = platform::Texture::createForRows(
+            graphServer->device(), static_cast<int>(blurWidth), static_cast<int>(blurHeight), format, true);
     }
     if (!texture) {
         a_log("aImage: Failed create empty texture for blur");
@@ -142,7 +143,7 @@ void aImage::SharedData::makeGrayTexture(bool inPlace)
     if (!inPlace) {
         gray.width = base.width;
         gray.height = base.height;
-        created = platform::Texture::create(graphServer->device(), base.width, base.height, format);
+        created = platform::Texture::createForRows(graphServer->device(), base.width, base.height, format, true);
         if (!created) {
             a_log("aImage: Failed create empty texture for grayscale");
             return;

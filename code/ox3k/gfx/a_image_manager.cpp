@@ -87,26 +87,80 @@ std::string aImageManager::GetNameFromLine(const std::string& line)
     return line.substr(0, end);
 }
 
-void aImageManager::LoadFile(const std::string& folder, const std::string& line, const std::string& group)
+struct aImageManager::Parsed {
+    std::string key;
+    std::string file;  // the file part of the line
+    std::string path;  // folder + file part
+    PixelFormat format16 = PixelFormat::Unknown;
+    PixelFormat format32 = PixelFormat::Unknown;
+};
+
+std::unique_ptr<aImageManager::Parsed> aImageManager::parseLine(
+    const std::string& folder, const std::string& line, const std::string& group)
 {
     const auto parts = splitLine(line);
     if (!parts) {
         logBadLine(line);
-        return;
+        return nullptr;
     }
     const auto format16 = formatFromName(parts->format16);
     const auto format32 = formatFromName(parts->format32);
     if (!format16 || !format32)
         a_log("aImageManager. Unknown image format: %s", line.c_str());
 
-    const std::string key = keyOfLine(line, group);
+    std::string key = keyOfLine(line, group);
     if (m_images.count(key) != 0) {
         a_log("aImageManager. Image with name \"%s\" already loaded!", parts->file.c_str());
-        return;
+        return nullptr;
     }
-    m_images.try_emplace(key, m_graph, folder + parts->file, format16.value_or(PixelFormat::Unknown),
-        format32.value_or(PixelFormat::Unknown));
-    NotifyItemLoaded(parts->file);
+    return std::make_unique<Parsed>(Parsed{std::move(key), parts->file, folder + parts->file,
+        format16.value_or(PixelFormat::Unknown), format32.value_or(PixelFormat::Unknown)});
+}
+
+aImage::CpuCopy aImageManager::cpuCopyOf(const std::string& group) const
+{
+    return m_keptGroups.count(group) != 0 ? aImage::CpuCopy::Kept : aImage::CpuCopy::Dropped;
+}
+
+void aImageManager::SetCpuCopyKept(const std::string& group, bool kept)
+{
+    if (kept)
+        m_keptGroups.insert(group);
+    else
+        m_keptGroups.erase(group);
+}
+
+void aImageManager::LoadFile(const std::string& folder, const std::string& line, const std::string& group)
+{
+    const auto parsed = parseLine(folder, line, group);
+    if (!parsed)
+        return;
+    m_images.try_emplace(parsed->key, m_graph, parsed->path, parsed->format16, parsed->format32, cpuCopyOf(group));
+    NotifyItemLoaded(parsed->file);
+}
+
+bool aImageManager::LoadFilePiece(const Task& task, float& share)
+{
+    share = 0;
+    if (!m_pending) {
+        const auto parsed = parseLine(task.folder, task.line, task.group);
+        if (!parsed) {
+            share = 1;
+            return true;
+        }
+        m_pending = std::make_unique<Pending>(Pending{parsed->key, parsed->file, aImage()});
+        m_pending->image.beginLoad(m_graph, parsed->path, parsed->format16, parsed->format32, cpuCopyOf(task.group));
+    }
+    if (!m_pending->image.loadPiece(share))
+        return false;
+    // Stored as LoadFile stores it; a key loaded meanwhile by a whole load keeps its first image.
+    const std::unique_ptr<Pending> loaded = std::move(m_pending);
+    if (!m_images.try_emplace(loaded->key, loaded->image).second)
+        a_log("aImageManager. Image with name \"%s\" already loaded!", loaded->file.c_str());
+    else
+        NotifyItemLoaded(loaded->file);
+    share = 1;
+    return true;
 }
 
 bool aImageManager::UnloadFile(const std::string& line, const std::string& group)

@@ -1,7 +1,6 @@
 // JNG images through libmng: the file is read from memory and drawn onto an ARGB canvas.
 #include "ox3k/gfx/a_image.h"
 
-#include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/platform/clock.h"
 #include "ox3k/util/a_log.h"
 
@@ -167,26 +166,6 @@ int aImage::decodeJng(const u8* data, std::size_t size, int maxSide, platform::D
     for (std::size_t i = 0; i < out.pixels.size(); ++i) {
         const u8* p = &record.canvas[i * 4];  // B, G, R, A
         out.pixels[i] = static_cast<u32>(p[3]) << 24 | static_cast<u32>(p[2]) << 16 | static_cast<u32>(p[1]) << 8 | p[0];
-    }
-    return 0;
-}
-
-int aImage::SharedData::createFromMNG(const u8* data, std::size_t size, int& width, int& height)
-{
-    width = height = 0;
-    aGraphServer* graphServer = graph;
-    if (!graphServer)
-        return kLoadNoTexture;
-    platform::DecodedImage image;
-    const int result = decodeJng(data, size, maxTextureSide(), image);
-    if (result != 0)
-        return result;
-    width = image.width;
-    height = image.height;
-    base.texture = textureFromPixels(graphServer->device(), image, modeFormat());
-    if (!base.texture) {
-        a_log("aImage::createFromMNG - D3DXCreateTexture error (%s)", loadErrorText(kLoadNoTexture));
-        return kLoadNoTexture;
     }
     return 0;
 }

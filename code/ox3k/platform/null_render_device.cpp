@@ -109,11 +109,12 @@ std::vector<u32> NullRenderDevice::readBackBuffer(int /*x*/, int /*y*/, int widt
 }
 
 // ---------------------------------------------------------------------------------------------
-// Textures: the CPU copy is the texture; the device side is a number
+// Textures: the device side is a number; only a CPU copy holds pixels
 
 TextureHandle NullRenderDevice::createTexture(const Texture& /*texture*/) { return ++m_lastTexture; }
 
-void NullRenderDevice::uploadTexture(const Texture& texture, int /*x*/, int /*y*/, int /*width*/, int /*height*/)
+void NullRenderDevice::uploadTexture(
+    const Texture& texture, int /*x*/, int /*y*/, int /*width*/, int /*height*/, const u8* /*pixels*/)
 {
     m_batch->batcher.flushTexture(texture.handle());
 }

@@ -290,7 +290,7 @@ public:
 private:
     int maxTextureSize() const override { return m_maxTextureSize; }
     TextureHandle createTexture(const Texture& texture) override;
-    void uploadTexture(const Texture& texture, int x, int y, int width, int height) override;
+    void uploadTexture(const Texture& texture, int x, int y, int width, int height, const u8* pixels) override;
     void releaseTexture(TextureHandle handle) override;
 
     void drawBatch(const BatchState& state, const BatchContent& content, const std::vector<Vertex>& vertices) override;
@@ -664,16 +664,13 @@ TextureHandle OpenGLRenderDevice::createTexture(const Texture& texture)
     return name;
 }
 
-void OpenGLRenderDevice::uploadTexture(const Texture& texture, int x, int y, int width, int height)
+void OpenGLRenderDevice::uploadTexture(const Texture& texture, int x, int y, int width, int height, const u8* pixels)
 {
     m_batcher.flushTexture(texture.handle());
     bindTexture(texture.handle());
     const UploadFormat upload = uploadFormat(texture.format());
-    const std::size_t bpp = static_cast<std::size_t>(bytesPerPixel(texture.format()));
-    const std::size_t rowPixels = static_cast<std::size_t>(texture.width());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.width());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, upload.format, upload.type,
-        texture.pixels() + (static_cast<std::size_t>(y) * rowPixels + static_cast<std::size_t>(x)) * bpp);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, upload.format, upload.type, pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     OX3K_GL_CHECK();
 }

@@ -49,4 +49,6 @@ u64 aTimer::getElapsedMilliseconds() const
 
 u32 aTimer::tickCount() { return platform::tickCountMs(); }
 
+u64 aTimer::processorMicroseconds() { return static_cast<u64>(platform::threadCpuMicroseconds()); }
+
 void aTimer::wait(u32 milliseconds) const { platform::sleepMs(milliseconds); }

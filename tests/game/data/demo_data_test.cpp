@@ -24,6 +24,7 @@
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_string_list.h"
+#include "ox3k/util/a_timer.h"
 #include "temp_dir.h"
 #include "test_engine.h"
 
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <deque>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -198,6 +200,36 @@ TEST_F(DemoDataTest, EveryImageListEntryDecodesUnderItsGroup)
     EXPECT_TRUE(images.HasImage("Investigation_complete"));
     EXPECT_TRUE(images.HasImage("main_menu_back", "Menu"));
     EXPECT_TRUE(images.HasImage("main_menu_light", "Menu"));
+}
+
+// Nothing of the game's own loading reads its pictures back (no hit tests, no alpha scans, no
+// painting: those are the rooms'), so loaded as the loading screen loads them, a slice at a
+// time, they keep no CPU copy: only the device holds their pixels.
+TEST_F(DemoDataTest, TheGamesOwnPicturesKeepNoCpuCopies)
+{
+    startGraphicsAndImages();
+    aImageManager& images = *engine().images();
+    for (const ImageList& list : kImageLists)
+        images.AddListToTask(list.list, list.group);
+    std::deque<float> weights;
+    images.GetTasksWeights(weights);
+    images.ResetTaskCursor();
+    while (!images.IsTaskRunFinished()) {
+        aBaseManager::LoadStep step{aTimer::tickCount(), 0, CResManager::kStepBudgetMs};
+        images.LoadTasksStep(weights, step);
+    }
+    std::size_t pictures = 0, pictureBytes = 0, copyBytes = 0;
+    for (const aImage::SharedData* data : aImage::ms_SharedList) {
+        if (const platform::Texture* texture = data->base.texture.get()) {
+            ++pictures;
+            pictureBytes += static_cast<std::size_t>(texture->pitch()) * static_cast<std::size_t>(texture->height());
+            copyBytes += texture->cpuCopyBytes();
+        }
+    }
+    EXPECT_EQ(pictures, images.GetCount());
+    EXPECT_GT(pictureBytes, 10u << 20);  // several full-screen pictures
+    EXPECT_EQ(copyBytes, 0u) << "of " << pictureBytes << " bytes of pictures";
+    EXPECT_EQ(faults(), Lines{});
 }
 
 TEST_F(DemoDataTest, EveryParticleDefinitionReadsWithItsTexture)

@@ -36,19 +36,20 @@ struct LoadingFrame {
     int lastBegan = 0;
     double progress = 0;
     int bar = 0;
+    int work = 0;  // processor milliseconds
 };
 
 // The lines "Loading. Frame n: <ms> ms, <files> files, the last begun at <ms> ms, progress <p>,
-// bar <w> px", in order.
+// bar <w> px, work <ms> ms", in order.
 std::vector<LoadingFrame> loadingFrames(const std::string& log)
 {
     static const std::regex line(
-        R"(\tLoading\. Frame (\d+): (\d+) ms, (\d+) files, the last begun at (\d+) ms, progress ([0-9.]+), bar (\d+) px)");
+        R"(\tLoading\. Frame (\d+): (\d+) ms, (\d+) files, the last begun at (\d+) ms, progress ([0-9.]+), bar (\d+) px, work (\d+) ms)");
     std::vector<LoadingFrame> frames;
     for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) {
         EXPECT_EQ(std::stoi((*it)[1]), static_cast<int>(frames.size()) + 1);
-        frames.push_back(
-            {std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]), std::stod((*it)[5]), std::stoi((*it)[6])});
+        frames.push_back({std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]), std::stod((*it)[5]),
+            std::stoi((*it)[6]), std::stoi((*it)[7])});
     }
     return frames;
 }
@@ -186,8 +187,9 @@ TEST_F(CindrelRun, LoadsTheSharedListsAfterTheSplashScreensThenShowsTheMenu)
 
 // On the real clock, with the demo data made heavier (pictures enough for several frames'
 // work), the loading takes slices: the bar grows frame by frame, no file begins past a frame's
-// 100 ms of loading (the one begun last may end past it), and screenshots taken
-// while it grows show the bar at its logged width over the empty track.
+// 100 ms of loading (the one begun last may end past it), no frame's loading works more than
+// about 120 ms, and screenshots taken while it grows show the bar at its logged width over the
+// empty track.
 TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
 {
     const fs::path home = copyHome(dir / "game");
@@ -226,16 +228,17 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
         EXPECT_NEAR(frame.bar, kBarWidth * frame.progress, 1.0);  // the logged progress is rounded
         // No file is begun once the step's 100 ms are spent; the one begun last takes its own time.
         EXPECT_LE(frame.lastBegan, 100) << text.substr(text.find("\tLoading. Frame 1:"));
+        // Pictures and sounds load in pieces of a few milliseconds, so a frame's work ends within
+        // a piece of its 100 ms (a picture decoded whole took 200 ms and more).
+        EXPECT_LE(frame.work, 120) << text.substr(text.find("\tLoading. Frame 1:"));
     }
     EXPECT_EQ(frames.back().progress, 1.0);
     EXPECT_GT(frames.back().files, 0);
     EXPECT_LE(noFileEnded * 3, frames.size()) << text.substr(text.find("\tLoading. Frame 1:"));
     // How long the frames lasted on the wall is not checked: on a machine shared with other
     // tests a frame lasts several times the work it holds (half the frames past 120 ms were seen
-    // with three runnable tasks per core), and a picture loads whole (a 1024 x 768 one is about
-    // 100 ms of work alone under the sanitizers). What bounds a frame's work is checked on the
-    // processor's time in ResManagerPiecesTest; here it is the rule that holds on any machine:
-    // no file begins once the step's 100 ms are spent.
+    // with three runnable tasks per core). The work is: the processor time each frame's loading
+    // used, which the wall only ever exceeds.
 
     // The bar of a screenshot taken while it was growing: its picture fills the logged width;
     // the track shows through the rest (the colour of the track's inside varies with the inlay

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -234,6 +235,81 @@ TEST_F(ImageManagerTest, ImagesAreMadeOnTheManagersGraphServer)
     // Each in the mode format of its own graph server.
     EXPECT_EQ(there.GetImage("bg")->texture()->format(), PixelFormat::A8R8G8B8);
     EXPECT_EQ(images.GetImage("bg")->texture()->format(), PixelFormat::R5G6B5);
+}
+
+// In a stepped run a picture loads a band of rows a piece (a budget of 0 allows one piece a
+// call): it is stored, and the callback called, when its last band is in; the step's weight
+// grows with the rows done, and the picture's whole weight is counted once.
+TEST_F(ImageManagerTest, ASteppedRunLoadsAPictureABandAPiece)
+{
+    picture("tall.png", 64, 3000);  // 1024 rows a band: three pieces
+    const std::string path = list("_images.list", "bg.png 0565 8888\ntall.png 0565 8888\nfg.png 0565 8888\n");
+    std::vector<std::string> heard;
+    images.SetCallback([&](const std::string& name) { heard.push_back(name); });
+    images.AddListToTask(path, "");
+    std::deque<float> weights{1, 300, 1};
+    images.ResetTaskCursor();
+    std::vector<float> done;
+    while (!images.IsTaskRunFinished()) {
+        aBaseManager::LoadStep step{0, 0, 0};
+        images.LoadTasksStep(weights, step);
+        done.push_back(step.done);
+        ASSERT_LT(done.size(), 20u);
+        EXPECT_EQ(images.HasImage("tall"), done.size() >= 4) << done.size();
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"bg.png", "tall.png", "fg.png"}));
+    ASSERT_EQ(done.size(), 5u);
+    EXPECT_FLOAT_EQ(done[0], 1);
+    EXPECT_FLOAT_EQ(done[1], 300.0f * 1024 / 3000);
+    EXPECT_FLOAT_EQ(done[2], 300.0f * 1024 / 3000);
+    EXPECT_FLOAT_EQ(done[3], 300.0f * (3000 - 2048) / 3000);
+    EXPECT_FLOAT_EQ(done[4], 1);
+    EXPECT_TRUE(weights.empty());
+    const aImage* tall = images.GetImage("tall");
+    ASSERT_NE(tall, nullptr);
+    ASSERT_NE(tall->texture(), nullptr);
+    EXPECT_EQ(tall->height(), 3000);
+    EXPECT_EQ(tall->texture()->uploadCount(), 3u);
+
+    // Clearing the queue in the middle of a picture drops it: nothing is stored.
+    images.UnloadList(path, "");
+    images.ClearTasks();
+    images.AddListToTask(path, "");
+    weights = {1, 300, 1};
+    images.ResetTaskCursor();
+    aBaseManager::LoadStep step{0, 0, 0};
+    images.LoadTasksStep(weights, step);
+    images.LoadTasksStep(weights, step);
+    images.ClearTasks();
+    EXPECT_FALSE(images.HasImage("tall"));
+    EXPECT_TRUE(logged().empty());
+}
+
+// The pictures of the groups marked keep their CPU copies (group names without case, as keys);
+// the others keep none, whichever way they are loaded.
+TEST_F(ImageManagerTest, OnlyThePicturesOfTheGroupsMarkedKeepCpuCopies)
+{
+    images.SetCpuCopyKept("Hall");
+    images.LoadFile(folder, "bg.png 0565 8888", "hall");
+    images.LoadFile(folder, "bg.png 0565 8888", "");
+    images.AddFileToTask(folder, "fg.png 0565 8888", "HALL");
+    images.AddFileToTask(folder, "fg.png 0565 8888", "Menu");
+    std::deque<float> weights;
+    images.ResetTaskCursor();
+    for (int calls = 0; !images.IsTaskRunFinished(); ++calls) {
+        ASSERT_LT(calls, 10);
+        aBaseManager::LoadStep step{0, 0, 0};
+        images.LoadTasksStep(weights, step);
+    }
+    const auto copied = [&](const char* name, const char* group) { return images.GetImage(name, group)->texture()->hasCpuCopy(); };
+    EXPECT_TRUE(copied("bg", "Hall"));
+    EXPECT_FALSE(copied("bg", ""));
+    EXPECT_TRUE(copied("fg", "Hall"));
+    EXPECT_FALSE(copied("fg", "Menu"));
+
+    images.SetCpuCopyKept("HALL", false);
+    images.LoadFile(folder, "a.b.png 0565 8888", "Hall");
+    EXPECT_FALSE(copied("a.b", "Hall"));
 }
 
 } // namespace

@@ -546,7 +546,8 @@ TEST_F(ImageDeviceTest, UnknownFormatKeepsTheFilePixelsButReadsNothing)
 {
     LogCapture log;
     const std::string path = writeBmp("p.bmp", 2, 1, {0xFF102030, 0x80405060});
-    aImage image(gs, path, kA8, PixelFormat::Unknown);
+    // Kept, to see what the texture holds.
+    aImage image(gs, path, kA8, PixelFormat::Unknown, aImage::CpuCopy::Kept);
     ASSERT_NE(image.texture(), nullptr);
     EXPECT_EQ(image.texture()->format(), kA8);
     EXPECT_EQ(texturePixels(*image.texture()), (std::vector<u32>{0xFF102030, 0x80405060}));

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h> // the tests have no SDL include path; SDL.h finds its siblings itself
 #include <SDL2/SDL_image.h>
 
+#include "allocation_counter.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <jpeglib.h>
+#include <png.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -332,6 +335,300 @@ TEST_F(ImageDecoderTest, SurvivesDamagedFiles)
         Bytes noise(random() % 600);
         for (u8& b : noise) b = static_cast<u8>(random());
         check(noise);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Decoding a band of rows at a time
+
+// A PNG of every kind a file can be: colour type, bit depth, interlacing, and a tRNS chunk (one
+// transparent palette entry, palette alphas, or a transparent colour).
+struct PngKind {
+    const char* name;
+    int colorType;
+    int bitDepth;
+    bool interlaced = false;
+    enum Trns { None, OneEntry, Alphas, Colour } trns = None;
+};
+
+// The sample of channel c of pixel (x, y) at the bit depth: every value of the depth comes up.
+int sampleAt(int x, int y, int c, int bitDepth)
+{
+    const int top = (1 << bitDepth) - 1;
+    return (x * 37 + y * 91 + c * 53 + x * y * 7) % (top + 1);
+}
+
+Bytes pngOfKind(const PngKind& kind, int width, int height)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    Bytes out;
+    png_set_write_fn(png, &out,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto* bytes = static_cast<Bytes*>(png_get_io_ptr(p));
+            bytes->insert(bytes->end(), data, data + length);
+        },
+        nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), kind.bitDepth,
+        kind.colorType, kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+        PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> palette;
+    if (kind.colorType == PNG_COLOR_TYPE_PALETTE) {
+        for (int i = 0; i < (1 << kind.bitDepth); ++i)
+            palette.push_back({static_cast<png_byte>(i * 17), static_cast<png_byte>(255 - i * 5), static_cast<png_byte>(i * 101)});
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    }
+    std::vector<png_byte> alphas;
+    png_color_16 transparent{};
+    if (kind.trns == PngKind::OneEntry) {
+        alphas = {255, 0, 255};
+    } else if (kind.trns == PngKind::Alphas) {
+        alphas = {10, 200, 0, 128};
+    } else if (kind.trns == PngKind::Colour) {
+        transparent.gray = static_cast<png_uint_16>(sampleAt(1, 1, 0, kind.bitDepth));
+        transparent.red = static_cast<png_uint_16>(sampleAt(1, 1, 0, kind.bitDepth));
+        transparent.green = static_cast<png_uint_16>(sampleAt(1, 1, 1, kind.bitDepth));
+        transparent.blue = static_cast<png_uint_16>(sampleAt(1, 1, 2, kind.bitDepth));
+    }
+    if (kind.trns != PngKind::None)
+        png_set_tRNS(png, info, alphas.empty() ? nullptr : alphas.data(), static_cast<int>(alphas.size()),
+            kind.trns == PngKind::Colour ? &transparent : nullptr);
+    png_write_info(png, info);
+    // One sample a byte below 8 bits (packed by libpng), big-endian pairs at 16.
+    if (kind.bitDepth < 8)
+        png_set_packing(png);
+    const int channels = kind.colorType == PNG_COLOR_TYPE_GRAY || kind.colorType == PNG_COLOR_TYPE_PALETTE ? 1
+        : kind.colorType == PNG_COLOR_TYPE_GRAY_ALPHA                                               ? 2
+        : kind.colorType == PNG_COLOR_TYPE_RGB                                                      ? 3
+                                                                                                    : 4;
+    const int bytesPerSample = kind.bitDepth == 16 ? 2 : 1;
+    std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(height));
+    std::vector<png_bytep> pointers;
+    for (int y = 0; y < height; ++y) {
+        auto& row = rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < channels; ++c) {
+                const int value = sampleAt(x, y, c, kind.bitDepth);
+                if (bytesPerSample == 2)
+                    row.push_back(static_cast<png_byte>(value >> 8));
+                row.push_back(static_cast<png_byte>(value));
+            }
+        }
+        pointers.push_back(row.data());
+    }
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// A JPEG through libjpeg at quality 90: grey or YCbCr with the sampling given (h x v of the
+// first component), baseline or progressive.
+Bytes jpegOfKind(int components, int hSampling, int vSampling, bool progressive, int width, int height)
+{
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = components;
+    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    info.comp_info[0].h_samp_factor = hSampling;
+    info.comp_info[0].v_samp_factor = vSampling;
+    if (progressive)
+        jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width * components));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < components; ++c)
+                row[static_cast<std::size_t>(x * components + c)] = static_cast<JSAMPLE>(sampleAt(x, y, c, 8));
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    Bytes bytes(out, out + size);
+    std::free(out);
+    jpeg_destroy_compress(&info);
+    return bytes;
+}
+
+// What SDL_image makes of the file, as ARGB words: the pixels the decoder gave before it
+// decoded by rows.
+std::optional<DecodedImage> sdlDecode(const Bytes& bytes)
+{
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = IMG_Load_RW(source, 1);
+    if (!loaded) return std::nullopt;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    DecodedImage image;
+    image.width = argb->w;
+    image.height = argb->h;
+    for (int y = 0; y < argb->h; ++y) {
+        const u32* row = reinterpret_cast<const u32*>(static_cast<const u8*>(argb->pixels) + y * argb->pitch);
+        image.pixels.insert(image.pixels.end(), row, row + argb->w);
+    }
+    SDL_FreeSurface(argb);
+    return image;
+}
+
+// The whole picture read through a row decoder in bands of the given rows.
+std::optional<DecodedImage> decodeInBands(const Bytes& bytes, int band)
+{
+    ImageRowDecoder decoder(bytes.data(), bytes.size());
+    if (!decoder.ok()) return std::nullopt;
+    DecodedImage image;
+    image.width = decoder.width();
+    image.height = decoder.height();
+    image.pixels.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    // Rows go where they are asked to: every other word of a band's rows is left alone.
+    const std::size_t pitch = static_cast<std::size_t>(image.width) + 3;
+    std::vector<u32> rows(pitch * static_cast<std::size_t>(band), 0xDEADBEEFu);
+    while (!decoder.done()) {
+        const int first = decoder.rowsRead();
+        const int got = decoder.readRows(rows.data(), pitch, band);
+        if (got == 0) return std::nullopt;
+        EXPECT_EQ(got, std::min(band, image.height - first));
+        for (int i = 0; i < got; ++i) {
+            std::memcpy(image.pixels.data() + static_cast<std::size_t>(first + i) * static_cast<std::size_t>(image.width),
+                rows.data() + static_cast<std::size_t>(i) * pitch, static_cast<std::size_t>(image.width) * 4);
+            EXPECT_EQ(rows[static_cast<std::size_t>(i) * pitch + static_cast<std::size_t>(image.width)], 0xDEADBEEFu);
+        }
+    }
+    EXPECT_EQ(decoder.readRows(rows.data(), pitch, band), 0);  // nothing after the last row
+    return image;
+}
+
+// Every PNG and JPEG the decoder reads by rows, and those it leaves to SDL_image, give the pixels
+// SDL_image gives, whole or in bands of any size.
+TEST(ImageRowDecoder, GivesThePixelsOfTheWholeDecodeInBandsOfAnySize)
+{
+    const PngKind pngs[] = {
+        {"rgb", PNG_COLOR_TYPE_RGB, 8},
+        {"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8},
+        {"grey", PNG_COLOR_TYPE_GRAY, 8},
+        {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8},
+        {"palette", PNG_COLOR_TYPE_PALETTE, 8},
+        {"palette of 4 bits", PNG_COLOR_TYPE_PALETTE, 4},
+        {"grey of 1 bit", PNG_COLOR_TYPE_GRAY, 1},
+        {"grey of 4 bits", PNG_COLOR_TYPE_GRAY, 4},
+        {"grey of 16 bits", PNG_COLOR_TYPE_GRAY, 16},
+        {"rgb of 16 bits", PNG_COLOR_TYPE_RGB, 16},
+        {"rgba of 16 bits", PNG_COLOR_TYPE_RGB_ALPHA, 16},
+        {"grey and alpha of 16 bits", PNG_COLOR_TYPE_GRAY_ALPHA, 16},
+        // Left to SDL_image.
+        {"interlaced rgb", PNG_COLOR_TYPE_RGB, 8, true},
+        {"interlaced rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, true},
+        {"palette with one transparent entry", PNG_COLOR_TYPE_PALETTE, 8, false, PngKind::OneEntry},
+        {"palette with alphas", PNG_COLOR_TYPE_PALETTE, 8, false, PngKind::Alphas},
+        {"rgb with a transparent colour", PNG_COLOR_TYPE_RGB, 8, false, PngKind::Colour},
+    };
+    struct File {
+        std::string name;
+        Bytes bytes;
+    };
+    std::vector<File> files;
+    for (const PngKind& kind : pngs)
+        files.push_back({std::string("png, ") + kind.name, pngOfKind(kind, 37, 23)});
+    files.push_back({"jpeg, grey", jpegOfKind(1, 1, 1, false, 37, 23)});
+    files.push_back({"jpeg, 4:2:0", jpegOfKind(3, 2, 2, false, 37, 23)});
+    files.push_back({"jpeg, 4:2:2", jpegOfKind(3, 2, 1, false, 37, 23)});
+    files.push_back({"jpeg, 4:4:4", jpegOfKind(3, 1, 1, false, 37, 23)});
+    files.push_back({"jpeg, progressive", jpegOfKind(3, 2, 2, true, 37, 23)});
+    SDL_Surface* surface = makeSurface(testPixel, kWidth, kHeight);
+    files.push_back({"bmp", bmpOf(surface)});
+    SDL_FreeSurface(surface);
+
+    for (const File& file : files) {
+        SCOPED_TRACE(file.name);
+        const auto expected = sdlDecode(file.bytes);
+        ASSERT_TRUE(expected);
+        const auto whole = decode(file.bytes);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->width, expected->width);
+        EXPECT_EQ(whole->height, expected->height);
+        EXPECT_EQ(whole->pixels, expected->pixels);
+        for (const int band : {1, 5, 64}) {
+            const auto inBands = decodeInBands(file.bytes, band);
+            ASSERT_TRUE(inBands) << band;
+            EXPECT_EQ(inBands->pixels, expected->pixels) << band;
+        }
+    }
+
+    // CMYK JPEGs, which SDL_image gets wrong: the same by rows as whole.
+    const Bytes cmyk = cmykJpegOf(testPixel, 19, 11, Inks::AdobeYcck);
+    const auto whole = decode(cmyk);
+    ASSERT_TRUE(whole);
+    const auto inBands = decodeInBands(cmyk, 4);
+    ASSERT_TRUE(inBands);
+    EXPECT_EQ(inBands->pixels, whole->pixels);
+}
+
+// A file damaged inside its pixel data decodes its first bands, then fails at the band that
+// reaches the damage and gives nothing more; damage at the very end of the data (the check sum of
+// its last part) fails the last band.
+TEST(ImageRowDecoder, FailsAtTheBandThatReachesTheDamageAndStaysFailed)
+{
+    // Large enough for its pixel data to come in several chunks.
+    constexpr int kSide = 256;
+    const Bytes png = pngOfKind({"rgb", PNG_COLOR_TYPE_RGB, 8}, kSide, kSide);
+    const Bytes jpeg = jpegOfKind(3, 2, 2, false, 64, 64);
+    std::vector<u32> band(kSide * 8);
+    // The first half of the PNG, its end chunk cut, and its last check sum damaged.
+    for (const std::size_t length : {png.size() / 2, png.size() - 12, png.size() - 13}) {
+        SCOPED_TRACE(length);
+        ImageRowDecoder decoder(png.data(), length);
+        ASSERT_TRUE(decoder.ok());
+        int rows = 0;
+        while (decoder.ok() && !decoder.done()) {
+            const int got = decoder.readRows(band.data(), kSide, 8);
+            rows += got;
+            if (got == 0)
+                break;
+        }
+        if (length == png.size() - 12) {
+            EXPECT_TRUE(decoder.done());  // the end chunk is not needed
+            continue;
+        }
+        EXPECT_FALSE(decoder.ok());
+        EXPECT_FALSE(decoder.done());
+        EXPECT_LT(rows, kSide);
+        EXPECT_GT(rows, length == png.size() / 2 ? 0 : kSide - 16);
+        EXPECT_EQ(decoder.readRows(band.data(), kSide, 8), 0);
+    }
+    // A JPEG whose data ends early is padded (as libjpeg does): every row comes.
+    const auto cut = decodeInBands(Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * 2 / 3)), 8);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->pixels.size(), 64u * 64u);
+}
+
+// Decoding a large picture by rows makes nothing of its size: libpng and libjpeg work a row (or
+// a band of sixteen) at a time, straight into the caller's rows.
+TEST(ImageRowDecoder, MakesNothingOfThePicturesSize)
+{
+    if (!testing_support::AllocationCounter::Available())
+        GTEST_SKIP() << "allocations are counted in the sanitizer build only";
+    constexpr int kWide = 1024, kHigh = 768;
+    const std::size_t pictureBytes = std::size_t{kWide} * kHigh * 4;
+    std::vector<u32> band(std::size_t{kWide} * 64);
+    for (const auto& [name, bytes] : {std::pair{"png", pngOfKind({"rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8}, kWide, kHigh)},
+             std::pair{"jpeg", jpegOfKind(3, 2, 2, false, kWide, kHigh)}}) {
+        SCOPED_TRACE(name);
+        testing_support::AllocationCounter counter;
+        ImageRowDecoder decoder(bytes.data(), bytes.size());
+        while (decoder.ok() && !decoder.done())
+            decoder.readRows(band.data(), kWide, 64);
+        counter.stop();
+        EXPECT_TRUE(decoder.done());
+        EXPECT_LT(counter.largest(), pictureBytes / 16);
+        EXPECT_LT(counter.bytes(), pictureBytes / 4);
     }
 }
 

@@ -436,6 +436,80 @@ TEST(NullRenderDevice, TexturesKeepTheirCpuCopies)
     EXPECT_FALSE(Texture::create(*device, 4, 4, PixelFormat::Unknown));
 }
 
+// A texture made for rows: with a CPU copy, what uploadRows sends lands in it; without one there
+// is nothing to read or re-upload, until a copy is restored (and filled by the caller: nothing
+// goes to the device). Bands sent from the top to the bottom count as a whole upload for opacity.
+TEST(NullRenderDevice, TexturesForRowsKeepACopyOnlyWhenAskedAndTellOpacityFromTheirBands)
+{
+    auto device = nullDevice(windowConfig(64, 48, 64, 48));
+    ASSERT_TRUE(device);
+    const std::vector<u32> opaqueRows(4 * 2, 0xFF102030u);
+    std::vector<u32> seeThroughRows = opaqueRows;
+    seeThroughRows[5] = 0x80102030u;
+    const auto bytes = [](const std::vector<u32>& rows) { return reinterpret_cast<const u8*>(rows.data()); };
+
+    auto kept = Texture::createForRows(*device, 4, 6, PixelFormat::A8R8G8B8, true);
+    auto bare = Texture::createForRows(*device, 4, 6, PixelFormat::A8R8G8B8, false);
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(bare);
+    EXPECT_TRUE(kept->hasCpuCopy());
+    EXPECT_EQ(kept->cpuCopyBytes(), 96u);
+    EXPECT_FALSE(bare->hasCpuCopy());
+    EXPECT_EQ(bare->pixels(), nullptr);
+    EXPECT_EQ(bare->cpuCopyBytes(), 0u);
+    EXPECT_FALSE(Texture::createForRows(*device, 0, 6, PixelFormat::A8R8G8B8, false));
+    EXPECT_FALSE(Texture::createForRows(*device, 4, 6, PixelFormat::Unknown, true));
+
+    struct Band {
+        int y;
+        bool opaque;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Band> bands;
+        bool opaqueAfter;
+    };
+    const Case cases[] = {
+        {"three opaque bands from the top", {{0, true}, {2, true}, {4, true}}, true},
+        {"one see-through band", {{0, true}, {2, false}, {4, true}}, false},
+        {"the bands out of order", {{0, true}, {4, true}, {2, true}}, false},
+        {"not down to the bottom", {{0, true}, {2, true}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Texture* texture : {kept.get(), bare.get()}) {
+            auto fresh = Texture::createForRows(*device, 4, 6, PixelFormat::A8R8G8B8, texture == kept.get());
+            for (const Band& band : c.bands)
+                fresh->uploadRows(band.y, 2, bytes(band.opaque ? opaqueRows : seeThroughRows));
+            EXPECT_EQ(fresh->opaque(), c.opaqueAfter);
+            EXPECT_EQ(fresh->uploadCount(), c.bands.size());
+        }
+    }
+    // An opaque texture stops being so when a see-through band is sent into it.
+    kept->uploadRows(0, 2, bytes(opaqueRows));
+    kept->uploadRows(2, 2, bytes(opaqueRows));
+    kept->uploadRows(4, 2, bytes(opaqueRows));
+    ASSERT_TRUE(kept->opaque());
+    kept->uploadRows(2, 2, bytes(seeThroughRows));
+    EXPECT_FALSE(kept->opaque());
+    u32 read = 0;
+    std::memcpy(&read, kept->pixels() + 3 * kept->pitch() + 4, 4);
+    EXPECT_EQ(read, 0x80102030u);
+    // Rows outside the texture are not sent.
+    kept->uploadRows(5, 2, bytes(opaqueRows));
+    kept->uploadRows(-1, 2, bytes(opaqueRows));
+    EXPECT_EQ(kept->uploadCount(), 4u);
+
+    // Without a copy, uploading the copy sends nothing; a restored copy is the caller's to fill.
+    bare->uploadAll();
+    EXPECT_EQ(bare->uploadCount(), 0u);
+    u8* restored = bare->restoreCpuCopy();
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(bare->pixels(), restored);
+    EXPECT_EQ(bare->restoreCpuCopy(), restored);
+    EXPECT_EQ(bare->uploadCount(), 0u);
+}
+
 TEST(NullRenderDevice, ReadsBackAnAllZeroBackBuffer)
 {
     auto device = nullDevice(windowConfig(64, 48, 64, 48));

@@ -394,6 +394,39 @@ TEST_F(RenderDeviceTest, TexturesAreCreatedWithinTheLimits)
     EXPECT_EQ(pixel(2, 1), kBlack);
 }
 
+// A texture without a CPU copy, its pixels sent a band of rows at a time from the caller's
+// memory (in 32 and 16 bits), draws what the bands held.
+TEST_F(RenderDeviceTest, ATextureWithoutCpuCopyDrawsTheBandsSentToIt)
+{
+    auto wide = Texture::createForRows(*device, 3, 4, PixelFormat::A8R8G8B8, false);
+    auto narrow = Texture::createForRows(*device, 3, 4, PixelFormat::R5G6B5, false);
+    ASSERT_TRUE(wide);
+    ASSERT_TRUE(narrow);
+    const u32 colours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
+    const u16 words[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+    for (int first = 0; first < 4; first += 2) {
+        std::vector<u32> band;
+        std::vector<u16> narrowBand;
+        for (int row = first; row < first + 2; ++row) {
+            band.insert(band.end(), 3, colours[row]);
+            narrowBand.insert(narrowBand.end(), 3, words[row]);
+        }
+        wide->uploadRows(first, 2, reinterpret_cast<const u8*>(band.data()));
+        narrow->uploadRows(first, 2, reinterpret_cast<const u8*>(narrowBand.data()));
+    }
+    EXPECT_TRUE(wide->opaque());
+    device->beginFrame(kBlack);
+    device->setLinearFilter(false);
+    fill(0, 0, 3, 4, 0xFFFFFFFF, wide.get());
+    fill(10, 0, 3, 4, 0xFFFFFFFF, narrow.get());
+    for (int row = 0; row < 4; ++row) {
+        for (int x : {0, 2}) {
+            EXPECT_EQ(pixel(x, row), colours[row]) << x << "," << row;
+            EXPECT_TRUE(nearColor(pixel(10 + x, row), red(colours[row]), green(colours[row]), blue(colours[row])));
+        }
+    }
+}
+
 TEST_F(RenderDeviceTest, PartialUploadChangesOnlyItsRectangleAndFlushesBatchedUsesFirst)
 {
     auto texture = Texture::create(*device, 4, 4, PixelFormat::A8R8G8B8);

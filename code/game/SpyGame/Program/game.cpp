@@ -405,8 +405,10 @@ void CGame::updateLoading(float dt)
     const std::size_t filesBefore = m_services.hub.GetFilesLeft();
     m_itemTimes.clear();
     m_stepClock.reset();
+    const u64 workBefore = aTimer::processorMicroseconds();
     const int loader = m_loader.Update(dt);
-    logLoadingFrame(loader, filesBefore, m_stepClock.getElapsedMilliseconds());
+    const u64 work = (aTimer::processorMicroseconds() - workBefore) / 1000;
+    logLoadingFrame(loader, filesBefore, m_stepClock.getElapsedMilliseconds(), work);
     if (loader == CResLoader::StateDone) {
         m_services.hub.SetItemHook({});
         m_state = kLoaded;
@@ -423,9 +425,11 @@ void CGame::updateLoading(float dt)
 
 // Each loading frame is logged with the time its loading took, the number of weighed files
 // (music, pictures, sounds) it loaded and when the last of them began (a step begins no file
-// once its budget is spent, but a file begun may take its own time), the progress and the bar's
-// width; the end of the loading logs how many resources each manager holds.
-void CGame::logLoadingFrame(int loaderState, std::size_t filesBefore, u64 ms)
+// once its budget is spent, but a file begun may take its own time), the progress, the bar's
+// width and the processor time the loading used (the frame's own work, which the time on the
+// wall exceeds on a busy machine); the end of the loading logs how many resources each manager
+// holds.
+void CGame::logLoadingFrame(int loaderState, std::size_t filesBefore, u64 ms, u64 workMs)
 {
     CResManager& hub = m_services.hub;
     ++m_loadingFrames;
@@ -435,9 +439,10 @@ void CGame::logLoadingFrame(int loaderState, std::size_t filesBefore, u64 ms)
     const u64 lastBegan = files >= 2 && files <= m_itemTimes.size() ? m_itemTimes[files - 2] : 0;
     const GUI::Widget* window = m_loader.GetWindow();
     const GUI::Widget* bar = window ? window->GetChild("ProgressBar", true) : nullptr;
-    a_log("Loading. Frame %d: %u ms, %u files, the last begun at %u ms, progress %.3f, bar %u px", m_loadingFrames,
-        static_cast<unsigned>(ms), static_cast<unsigned>(files), static_cast<unsigned>(lastBegan),
-        static_cast<double>(hub.GetProgress()), bar ? static_cast<unsigned>(bar->GetArea().width) : 0u);
+    a_log("Loading. Frame %d: %u ms, %u files, the last begun at %u ms, progress %.3f, bar %u px, work %u ms",
+        m_loadingFrames, static_cast<unsigned>(ms), static_cast<unsigned>(files), static_cast<unsigned>(lastBegan),
+        static_cast<double>(hub.GetProgress()), bar ? static_cast<unsigned>(bar->GetArea().width) : 0u,
+        static_cast<unsigned>(workMs));
     if (loaderState != CResLoader::StateDone)
         return;
     const aImageManager* images = hub.GetImageManager();

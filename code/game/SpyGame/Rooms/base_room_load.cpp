@@ -76,6 +76,9 @@ void CBaseRoomBase::Configure(const std::string& name, const std::string& dataDi
 
     CResManager& hub = m_services.scene.resources;
     if (aImageManager* images = hub.GetImageManager()) {
+        // The scene's objects test clicks on their pictures' pixels, and the toolkit paints
+        // from them: the room's pictures keep their CPU copies.
+        images->SetCpuCopyKept(m_name);
         // Every room has pictures: a missing list is the image manager's to report.
         images->AddListToTask(m_imagesList, m_name);
         for (const std::string* list : {&m_langImagesList, &m_imagesExtList, &m_langImagesExtList})

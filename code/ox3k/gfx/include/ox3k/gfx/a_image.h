@@ -12,7 +12,15 @@
 // handle; the effect textures and their parameters belong to the shared data, so every handle on
 // one shared data sees the same blur radius and the same gray picture.
 //
-// Pixels are read from the textures' CPU copies: getPixel for hit tests, lock/unlock for painting.
+// Pixels are read from the base texture's CPU copy: getPixel for hit tests and alpha scans,
+// lock/unlock for painting, and the effects build from it. A picture made blank always has one; a
+// picture loaded from a file keeps one only when its loader asked for it (CpuCopy::Kept), else
+// only the device holds its pixels, and the first read makes the copy again from the file (a
+// second decode, once; the picture keeps the copy from then on). Pixels are never read back
+// from the device.
+//
+// A file is decoded and sent to the device a band of rows at a time (kPiecePixels pixels a
+// band); beginLoad and loadPiece let a loader spread one picture over several frames.
 //
 // An image is made on a graph server, given when it is loaded or made blank, and draws through it
 // for as long as it lives. Main thread only. Images must be released before the graph server
@@ -81,6 +89,13 @@ public:
     // blur-texture failure, so a radius from data never drives an absurd allocation.
     static constexpr i32 kMaxBlurRadius = 256;
 
+    // Whether a picture loaded from a file keeps a copy of its pixels in memory beside the
+    // device's: Kept for pictures something reads back (hit tests, alpha scans, painting).
+    enum class CpuCopy : u8 { Dropped, Kept };
+
+    // The pixels of one band of rows of a load (a 1024-pixel-wide picture loads 64 rows a piece).
+    static constexpr int kPiecePixels = 1 << 16;
+
     // Results of the texture loaders: 0 on success, else one of these.
     static constexpr int kLoadNoData = -1;        // the file could not be read or is empty
     static constexpr int kLoadNotAnImage = -2;    // the bytes are no image the decoders read
@@ -95,9 +110,10 @@ public:
     aImage();
     // Loads the file (an alias name or a real path) at once into a texture of the graph server's
     // mode format (format32 when it runs HiColor, else format16; Unknown keeps the file's own
-    // pixels but then reads 0 from getPixel and cannot be locked). A failed load is logged and
-    // leaves an image without texture.
-    aImage(aGraphServer& graph, const std::string& fileName, PixelFormat format16, PixelFormat format32);
+    // pixels but then reads 0 from getPixel and cannot be locked), with a CPU copy when asked. A
+    // failed load is logged and leaves an image without texture.
+    aImage(aGraphServer& graph, const std::string& fileName, PixelFormat format16, PixelFormat format32,
+        CpuCopy cpuCopy = CpuCopy::Dropped);
     // Copies share the other's data and show its plain picture (effect 0), whatever it shows.
     aImage(const aImage& other);
     aImage& operator=(const aImage& other);
@@ -109,7 +125,20 @@ public:
     // detach, then loads the file into this handle's shared data on that graph server (when
     // that data had no texture and was shared, every handle on it gets the new picture).
     // Effect 0; returns the base record.
-    TextureInfo* reload(aGraphServer& graph, const std::string& fileName, PixelFormat format16, PixelFormat format32);
+    TextureInfo* reload(aGraphServer& graph, const std::string& fileName, PixelFormat format16, PixelFormat format32,
+        CpuCopy cpuCopy = CpuCopy::Dropped);
+    // reload in pieces: beginLoad does what reload does before the decoding (the image has no
+    // texture until the load is over: it draws nothing and reads 0), then each loadPiece reads
+    // the file (the first), decodes the next band of rows and sends it to the device, until it
+    // gives true: the picture is complete, or its failure logged as reload logs it. share is set
+    // to the part of the picture done, 0 to 1. A loadPiece without a load begun gives true.
+    void beginLoad(aGraphServer& graph, const std::string& fileName, PixelFormat format16, PixelFormat format32,
+        CpuCopy cpuCopy = CpuCopy::Dropped);
+    bool loadPiece(float& share);
+    // From now on the picture keeps a CPU copy, across reloads too; one dropped is made again
+    // from the file now. For a reader that knows it will read the pixels, so that the decode
+    // does not fall in the middle of its first read.
+    void keepCpuCopy();
     // detach, then makes a blank (all zero) A8R8G8B8 texture of the size. Effect 0.
     void createBlank(aGraphServer& graph, int width, int height);
 
@@ -256,13 +285,18 @@ public:
     // Builds the gray picture ((R + G + B) / 3 per pixel, alpha kept), or grays the base texture
     // itself in place. Nothing without base texture, or when a separate gray picture exists.
     void makeGrayTexture(bool inPlace);
-    // Decodes JNG data into the base texture in the mode format; 0 or a negative loader result.
-    int createFromMNG(const u8* data, std::size_t size, int& width, int& height);
-    // A texture of the decoded picture's size holding its pixels converted to the mode format
-    // (a format the pixel code does not convert keeps them as A8R8G8B8), sent to the device.
-    // Null when the device makes no texture of that size.
-    static std::unique_ptr<platform::Texture> textureFromPixels(
-        platform::RenderDevice& device, const platform::DecodedImage& image, PixelFormat modeFormat);
+    // Starts loadTexture's work without decoding: the piece-by-piece loads of loadPiece follow
+    // (the effects in use are rebuilt when the last one is over).
+    void beginLoadTexture();
+    // The next piece of the load begun; true when none is left (also when none was begun).
+    bool loadTexturePiece(float& share);
+    // The base texture's CPU copy, made again from the file when it was dropped (the picture
+    // keeps it from then on); null without base texture. A file that no longer decodes to the
+    // same size leaves a copy of zeros, and says so in the log.
+    u8* baseCpuCopy();
+    // The picture keeps a CPU copy when it is loaded from now on.
+    bool keepsCpuCopy() const { return m_keepCpuCopy; }
+    void setKeepCpuCopy(bool keep) { m_keepCpuCopy = keep; }
 
     // Pixel access while an effect texture is built: the texture of lockTexture is read and
     // written as ARGB through the format it was locked with (reads 0 and writes nothing in a
@@ -293,6 +327,14 @@ public:
 
 private:
     friend class aImage;
+    struct PendingLoad;
+    // The end of a load: the base record from the texture made (null after a failure, logged
+    // with the loader's result), and the effects in use rebuilt.
+    void finishLoad(std::unique_ptr<platform::Texture> texture, int result, int width, int height);
+
+    bool m_keepCpuCopy = false;
+    // The load under way, between beginLoadTexture and its last piece.
+    std::unique_ptr<PendingLoad> m_load;
     // Work fields of readLockedPixel and writeLockedPixel.
     u8* m_lockedPixels = nullptr;
     int m_lockedPitch = 0;       // bytes

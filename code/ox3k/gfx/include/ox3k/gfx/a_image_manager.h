@@ -16,6 +16,11 @@
 // An image is stored under its key: the line up to its last '.', then ":" and the group when the
 // group is not empty ("Rooms/bg:Hall"). Keys are compared without regard to ASCII case.
 //
+// A picture is decoded and sent to the device a band of rows at a time: a stepped loading run
+// (aBaseManager::LoadTasksStep) spreads a large one over several steps, and stores it when its
+// last band is in. Pictures keep no CPU copy unless their group was marked for one
+// (SetCpuCopyKept): the groups whose pictures are read back (hit tests, alpha scans, painting).
+//
 // Main thread only. The manager's images must be released (the manager destroyed or its lists
 // unloaded) before the graph server.
 #pragma once
@@ -26,6 +31,8 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
+#include <set>
 #include <string>
 
 class aImageManager : public aBaseManager {
@@ -55,12 +62,35 @@ public:
     aImage* GetImage(const std::string& name, const std::string& group = std::string());
     // An image is stored under name[:group]. No log line.
     bool HasImage(const std::string& name, const std::string& group = std::string()) const;
+    // Pictures loaded into the group from now on keep a CPU copy of their pixels (or, with
+    // false, no longer do). A picture without one still reads right: its first read decodes its
+    // file again.
+    void SetCpuCopyKept(const std::string& group, bool kept = true);
     // How many images are stored (in every group).
     std::size_t GetCount() const { return m_images.size(); }
     // The graph server the images are made on.
     aGraphServer& graphServer() const { return m_graph; }
 
+protected:
+    // A picture a band of rows at a time; stored, and the callback called, when it is complete.
+    bool LoadFilePiece(const Task& task, float& share) override;
+    void DropFilePiece() override { m_pending.reset(); }
+
 private:
+    struct Pending {
+        std::string key;
+        std::string file;  // the file part of the line
+        aImage image;
+    };
+    // The image of a line to load under its key, or nothing when the line is logged as bad or
+    // its key is loaded already.
+    struct Parsed;
+    std::unique_ptr<Parsed> parseLine(const std::string& folder, const std::string& line, const std::string& group);
+    aImage::CpuCopy cpuCopyOf(const std::string& group) const;
+
     aGraphServer& m_graph;
     std::map<std::string, aImage, platform::AsciiLessNoCase> m_images;
+    std::set<std::string, platform::AsciiLessNoCase> m_keptGroups;
+    // The picture being loaded by pieces.
+    std::unique_ptr<Pending> m_pending;
 };

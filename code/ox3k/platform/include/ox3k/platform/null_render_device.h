@@ -1,8 +1,9 @@
 // The drawing device without a display: no SDL, no GL. It keeps the window's state (title, full
 // screen or windowed with its client size, minimised), maps window and back-buffer pixels through
 // the same letterbox as the OpenGL device, batches and counts draw calls by the same rule, and
-// keeps every texture's CPU copy (the device side of a texture is only a number). Nothing is
-// drawn: the back buffer reads back as zeros. Made by NullVideoSystem (video_system.h).
+// holds no pixels of its own (the device side of a texture is only a number; a texture's CPU copy,
+// when it has one, is all there is of its pixels). Nothing is drawn: the back buffer reads back as
+// zeros. Made by NullVideoSystem (video_system.h).
 #pragma once
 
 #include "ox3k/platform/render_device.h"
@@ -81,7 +82,7 @@ public:
 private:
     int maxTextureSize() const override { return kMaxTextureSize; }
     TextureHandle createTexture(const Texture& texture) override;
-    void uploadTexture(const Texture& texture, int x, int y, int width, int height) override;
+    void uploadTexture(const Texture& texture, int x, int y, int width, int height, const u8* pixels) override;
     void releaseTexture(TextureHandle handle) override;
 
     struct Batch;

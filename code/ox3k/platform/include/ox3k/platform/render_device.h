@@ -17,6 +17,7 @@
 
 #include "ox3k/platform/types.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,16 +73,22 @@ class RenderDevice;
 // A device's own name for a texture's device-side copy; 0 is no texture.
 using TextureHandle = u32;
 
-// A texture with its CPU copy in its own format (16-bit words for the 16-bit formats, 32-bit
-// ARGB words for A8R8G8B8), uploaded with the matching packed type. Pixel reads, hit tests and
-// effects use the CPU copy; change it through pixels() and call upload() for the changed part.
-// The same class serves every device; only its handle is the device's. Must not outlive its
-// device.
+// A texture in its own format (16-bit words for the 16-bit formats, 32-bit ARGB words for
+// A8R8G8B8), uploaded with the matching packed type. A texture may keep a CPU copy of its pixels
+// beside the device's: pixel reads, hit tests and effects use it; change it through pixels() and
+// call upload() for the changed part. A texture without one is written only by uploadRows and
+// never read back. The same class serves every device; only its handle is the device's. Must
+// not outlive its device.
 class Texture {
 public:
-    // A texture of the size, all pixels zero. nullptr when the size is 0, above the device's
-    // limit, or the format is Unknown or X8R8G8B8.
+    // A texture of the size, all pixels zero, with a CPU copy. nullptr when the size is 0, above
+    // the device's limit, or the format is Unknown or X8R8G8B8.
     static std::unique_ptr<Texture> create(RenderDevice& device, int width, int height, PixelFormat format);
+    // A texture of the size whose pixels are undefined until uploadRows sends them, with a CPU
+    // copy or without one; neither is filled before (a picture on its way from its file is
+    // written once). nullptr as create.
+    static std::unique_ptr<Texture> createForRows(
+        RenderDevice& device, int width, int height, PixelFormat format, bool cpuCopy);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -89,13 +96,26 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     PixelFormat format() const { return m_format; }
-    // The CPU copy: rows of pitch() bytes, top row first.
-    u8* pixels() { return m_pixels.data(); }
-    const u8* pixels() const { return m_pixels.data(); }
+    // The CPU copy: rows of pitch() bytes, top row first; null for a texture without one.
+    u8* pixels() { return m_pixels.get(); }
+    const u8* pixels() const { return m_pixels.get(); }
+    bool hasCpuCopy() const { return m_pixels != nullptr; }
+    // The bytes of the CPU copy (0 without one).
+    std::size_t cpuCopyBytes() const { return m_pixels ? cpuBytes() : 0; }
     int pitch() const { return m_width * bytesPerPixel(m_format); }
-    // Sends the rectangle of the CPU copy to the device (clipped to the texture).
+    // Sends the rectangle of the CPU copy to the device (clipped to the texture); nothing
+    // without a CPU copy.
     void upload(int x, int y, int width, int height);
     void uploadAll() { upload(0, 0, m_width, m_height); }
+    // Sends rows [y, y + rows) from data (rows of pitch() bytes in the texture's format) to the
+    // device, and into the CPU copy when there is one. The rows must lie inside the texture.
+    // Rows sent from the top to the bottom, one band after the other, count as one whole upload
+    // for opaque().
+    void uploadRows(int y, int rows, const u8* data);
+    // Gives a texture made without a CPU copy one, for the caller to fill with exactly the
+    // pixels the device holds (decoded again from the same source): nothing is uploaded. Its
+    // contents are undefined until then. Returns the copy (the one there already, if any).
+    u8* restoreCpuCopy();
     // The uploads sent to the device so far (clipped-away ones not counted): lets callers and
     // tests see that a run of changes goes out as one upload.
     u32 uploadCount() const { return m_uploadCount; }
@@ -108,14 +128,24 @@ public:
 
 private:
     Texture() = default;
-    // Whether the rectangle of the CPU copy is all fully opaque.
-    bool opaqueRect(int x, int y, int width, int height) const;
+    static std::unique_ptr<Texture> make(RenderDevice& device, int width, int height, PixelFormat format);
+    // The size of a CPU copy of the texture.
+    std::size_t cpuBytes() const;
+    // Whether the rectangle of rows of pitch() bytes starting at first is all fully opaque.
+    bool opaqueRect(const u8* first, int width, int height) const;
+    // Sends the rectangle (inside the texture) from data, the pixel at its top-left, in rows of
+    // the texture's pitch, and keeps opaque() up to date.
+    void send(int x, int y, int width, int height, const u8* data);
     RenderDevice* m_device = nullptr;
     int m_width = 0, m_height = 0;
     PixelFormat m_format = PixelFormat::Unknown;
-    std::vector<u8> m_pixels;
+    std::unique_ptr<u8[]> m_pixels;
     TextureHandle m_handle = 0;
     bool m_opaque = false;
+    // The end of the rows sent by uploadRows from the top without a gap so far (0: no such run),
+    // and whether all of them were opaque.
+    int m_rowsInOrder = 0;
+    bool m_rowsOpaque = true;
     u32 m_uploadCount = 0;
 };
 
@@ -222,12 +252,13 @@ private:
     friend class Texture;
     // The largest width or height of a texture.
     virtual int maxTextureSize() const = 0;
-    // Makes the device-side texture for the texture's size and format from its CPU copy; its
-    // handle, never 0.
+    // Makes the device-side texture for the texture's size and format, from its CPU copy when
+    // it has one (else its pixels are undefined until uploaded); its handle, never 0.
     virtual TextureHandle createTexture(const Texture& texture) = 0;
-    // Sends a rectangle of the CPU copy, already inside the texture. Primitives batched with
-    // the texture are drawn first: they were submitted with the old pixels.
-    virtual void uploadTexture(const Texture& texture, int x, int y, int width, int height) = 0;
+    // Sends a rectangle already inside the texture from pixels, the rectangle's top-left pixel,
+    // in rows of the texture's pitch. Primitives batched with the texture are drawn first: they
+    // were submitted with the old pixels.
+    virtual void uploadTexture(const Texture& texture, int x, int y, int width, int height, const u8* pixels) = 0;
     // Releases the device-side texture; primitives batched with it are drawn first.
     virtual void releaseTexture(TextureHandle handle) = 0;
 };

@@ -23,6 +23,9 @@ public:
     // loading step of aBaseManager starts from). On a clock stepped frame by frame it stands still
     // within a frame.
     static u32 tickCount();
+    // The processor time the calling thread has used, in microseconds: what its own work cost,
+    // whatever else the machine runs meanwhile (0 where it cannot be read).
+    static u64 processorMicroseconds();
     // Waits the milliseconds on the engine's clock; does not reset. The real clock sleeps; a
     // clock driven by hand moves by them (a fake one) or, stepped frame by frame, returns at once
     // (no time passes inside a frame there, so a wait for it could never end).

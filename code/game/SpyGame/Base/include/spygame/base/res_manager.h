@@ -10,14 +10,15 @@
 // within a step, only while its first file is predicted to fit in what is left of the budget);
 // in the step in which the sounds run out it also reads every queued particle definition,
 // animation file and advanced animation at once, outside the budget. A sound is decoded a piece
-// at a time (a fifth of a second of it, a few milliseconds), so a long one spreads over steps
-// and such a step ends at most one piece past its budget; a picture loads whole, as does a music
-// track, which only reads its file and decodes as it plays. Progress is weighted: each queued image, sound and music
-// file weighs its type's factor x max(file size, 1024 bytes) (an unregistered type its size in
-// bytes), and each loaded file adds its own weight (the list of weights is built in loading
-// order, music, images, sounds, and a loaded file takes the one at its front; a sound loading in
-// pieces adds its weight share by share as it decodes, and leaves the list when done). GetProgress is
-// the weight loaded over the weight queued, and 1 when nothing weighed was queued.
+// at a time (a fifth of a second of it, a few milliseconds), and so is a picture (a band of about
+// 64K pixels, decoded and sent to the device), so a large one spreads over steps and such a step
+// ends at most one piece past its budget; a music track loads whole, which only reads its file
+// and decodes as it plays. Progress is weighted: each queued image, sound and music file weighs
+// its type's factor x max(file size, 1024 bytes) (an unregistered type its size in bytes), and
+// each loaded file adds its own weight (the list of weights is built in loading order, music,
+// images, sounds, and a loaded file takes the one at its front; a sound or picture loading in
+// pieces adds its weight share by share, and leaves the list when done). GetProgress is the
+// weight loaded over the weight queued, and 1 when nothing weighed was queued.
 //
 // While it lives it is the CResManager singleton (aSingleton); it gets the engine's services
 // from the engine object given to it, which must have started its graphics, sound and resources

@@ -153,7 +153,7 @@ private:
     void updateLoading(float dt);
     void fireCreditsParticles();
     void renderCredits();
-    void logLoadingFrame(int loaderState, std::size_t filesBefore, u64 ms);
+    void logLoadingFrame(int loaderState, std::size_t filesBefore, u64 ms, u64 workMs);
 
     CGameServices m_services;
     CDialogServices m_dialogServices;
