@@ -9,8 +9,11 @@
 //   pictures, scaled and rotated ones, particle systems, untextured primitives and text) against
 //   the same quads and primitives handed to the device directly.
 // Frames report the CPU time of the whole process: the software renderer rasterises on threads
-// of its own, and that work is the frame's cost as much as the engine's.
+// of its own, and that work is the frame's cost as much as the engine's. They report too the
+// allocations a warm frame makes, counted process-wide, so the GL driver's and its threads' are
+// in (the goal is none).
 #include "offscreen_engine.h"
+#include "process_allocation_count.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_gdi.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -35,7 +38,14 @@ namespace {
 constexpr int kSprites = 10000;
 
 using bench_support::offscreenDisplay;
+using bench_support::processAllocationCount;
 using bench_support::startedGraphics;
+
+// The allocations per iteration since `before`, as a counter.
+benchmark::Counter allocationsPerFrame(long before)
+{
+    return benchmark::Counter(static_cast<double>(processAllocationCount() - before), benchmark::Counter::kAvgIterations);
+}
 
 struct Scene {
     aEngine engine{offscreenDisplay()};
@@ -61,12 +71,14 @@ void BM_DrawThroughImage(benchmark::State& state)
 {
     Scene& s = scene();
     const aVector2 scale{1.5f, 1.5f};
+    const long before = processAllocationCount();
     for (auto _ : state) {
         s.graphServer->beginScene();
         for (int i = 0; i < kSprites; ++i)
             s.sprite.drawAt(spriteX(i), spriteY(i), 0xFFFFFFFF, &scale, 0.25f);
         s.graphServer->endScene();
     }
+    state.counters["allocations_per_frame"] = allocationsPerFrame(before);
     state.SetItemsProcessed(state.iterations() * kSprites);
 }
 BENCHMARK(BM_DrawThroughImage)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
@@ -100,10 +112,12 @@ BENCHMARK(BM_DrawBareQuads)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTim
 void BM_EmptyFrame(benchmark::State& state)
 {
     Scene& s = scene();
+    const long before = processAllocationCount();
     for (auto _ : state) {
         s.graphServer->beginScene();
         s.graphServer->endScene();
     }
+    state.counters["allocations_per_frame"] = allocationsPerFrame(before);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -242,6 +256,7 @@ void BM_SampleFrame(benchmark::State& state)
     aGraphServer& graph = *f.base.graphServer;
     aGDI gdi(&graph);
     u32 drawCalls = 0;
+    const long before = processAllocationCount();
     for (auto _ : state) {
         graph.beginScene();
         for (const Sprite& sprite : f.sample.sprites)
@@ -257,6 +272,7 @@ void BM_SampleFrame(benchmark::State& state)
         drawCalls = graph.device().drawCalls();
         graph.endScene();
     }
+    state.counters["allocations_per_frame"] = allocationsPerFrame(before);
     state.counters["draw_calls"] = drawCalls;
 }
 BENCHMARK(BM_SampleFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

@@ -5,7 +5,9 @@
 // summed) on a plain buffer with nothing sent to a device. The brush is 64 x 64 with a round
 // soft edge; the page a 1024 x 768 picture with a key-coloured border.
 // Frames report the CPU time of the whole process (the software renderer may take the upload
-// on threads of its own) and the dabs they placed.
+// on threads of its own) and the dabs the layer placed, counted by the layer itself; a run whose
+// count differs from the dabs its cursor script calls for fails, since it would not measure the
+// work it names.
 #include "offscreen_engine.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/app/a_input_server.h"
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -100,7 +103,8 @@ void BM_PaintLayerFrame(benchmark::State& state)
     layer.Reset();
     random_seed(1);
     const u32 uploadsBefore = layer.GetLayer().texture()->uploadCount();
-    long frame = 0, dabs = 0;
+    const u32 dabsBefore = layer.GetDabCount();
+    long frame = 0, scripted = 0;
     int lastX = 0, lastY = 0;
     for (auto _ : state) {
         int x = 0, y = 0;
@@ -117,13 +121,20 @@ void BM_PaintLayerFrame(benchmark::State& state)
         const float before = layer.GetPainted();
         benchmark::DoNotOptimize(layer.Update(kFrame));
         benchmark::DoNotOptimize(layer.GetPainted() - before);
-        // 17 dabs a frame: 3.6-pixel steps over 60 pixels.
-        dabs += jump || frame == 0 ? 1 : 17;
+        // 17 dabs a frame: 3.6-pixel steps over 60 pixels; one where a stroke starts.
+        scripted += jump || frame == 0 ? 1 : 17;
         lastX = x;
         lastY = y;
         ++frame;
     }
-    state.counters["dabs_per_frame"] = benchmark::Counter(static_cast<double>(dabs), benchmark::Counter::kAvgIterations);
+    const long counted = static_cast<long>(layer.GetDabCount() - dabsBefore);
+    if (counted != scripted) {
+        static std::string error;
+        error = "the layer placed " + std::to_string(counted) + " dabs where the script calls for "
+            + std::to_string(scripted);
+        state.SkipWithError(error.c_str());
+    }
+    state.counters["dabs_per_frame"] = benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kAvgIterations);
     state.counters["uploads_per_frame"] = benchmark::Counter(
         static_cast<double>(layer.GetLayer().texture()->uploadCount() - uploadsBefore), benchmark::Counter::kAvgIterations);
     state.counters["share"] = layer.GetPaintedFraction();

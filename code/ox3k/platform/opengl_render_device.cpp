@@ -81,6 +81,11 @@ void main()
 )";
 constexpr int kColorOps = 5;
 
+// The vertex buffer's first size (room for a frame of some 2700 quads) and the most it grows to
+// (16 full batches, 15 MB).
+constexpr std::size_t kInitialStreamVertices = 16384;
+constexpr std::size_t kMaxStreamVertices = 16 * DrawBatcher::kMaxBatchVertices;
+
 GLuint compileShader(GLenum type, const char* source, const char* prefix = "")
 {
     const GLuint shader = glCreateShader(type);
@@ -294,6 +299,8 @@ private:
     void releaseTexture(TextureHandle handle) override;
 
     void drawBatch(const BatchState& state, const BatchContent& content, const std::vector<Vertex>& vertices) override;
+    // Appends the vertices to the frame's stream in the vertex buffer; the index of the first.
+    GLint streamVertices(const std::vector<Vertex>& vertices);
     void apply(const BatchState& state, const BatchContent& content);
     // Clears the whole back buffer to the ARGB colour now.
     void clearBackBuffer(u32 clearColor);
@@ -316,6 +323,14 @@ private:
     GLuint m_programs[kColorOps] = {};  // by colour operation
     GLuint m_vertexArray = 0;
     GLuint m_vertexBuffer = 0;
+    // The frame's vertices stream through the one vertex buffer: each batch's go after the last
+    // one's, and the buffer gets new storage once a frame (orphaned), so no draw waits on
+    // another's vertices and no batch makes the driver allocate a buffer of its own. Counts in
+    // vertices.
+    std::size_t m_streamCapacity = kInitialStreamVertices;
+    std::size_t m_streamUsed = 0;
+    bool m_streamOrphan = true;
+    std::size_t m_frameVertices = 0;
     GLuint m_whiteTexture = 0;
     GLuint m_samplers[2] = {0, 0};  // point, linear
     int m_maxTextureSize = 0;
@@ -478,11 +493,35 @@ void OpenGLRenderDevice::drawBatch(const BatchState& state, const BatchContent& 
     }
     m_clearedTo = 0;
     apply(state, content);
-    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-        GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    const GLint first = streamVertices(vertices);
+    glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(vertices.size()));
     OX3K_GL_CHECK();
+}
+
+GLint OpenGLRenderDevice::streamVertices(const std::vector<Vertex>& vertices)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
+    const std::size_t count = vertices.size();
+    if (m_streamOrphan || m_streamUsed + count > m_streamCapacity) {
+        // A frame that has outgrown the buffer gets one big enough for all it has drawn so far
+        // and this batch, so the next such frame fits whole (up to a limit: past it a frame
+        // starts the buffer over more than once). A batch always fits.
+        const std::size_t wanted = std::max(count, std::min(m_frameVertices + count, kMaxStreamVertices));
+        while (m_streamCapacity < wanted)
+            m_streamCapacity *= 2;
+        // New storage for the buffer's name: draws still reading the old one keep it until
+        // they are done, and nothing waits for them.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_streamCapacity * sizeof(Vertex)), nullptr,
+            GL_STREAM_DRAW);
+        m_streamUsed = 0;
+        m_streamOrphan = false;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(m_streamUsed * sizeof(Vertex)),
+        static_cast<GLsizeiptr>(count * sizeof(Vertex)), vertices.data());
+    const auto first = static_cast<GLint>(m_streamUsed);
+    m_streamUsed += count;
+    m_frameVertices += count;
+    return first;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -550,6 +589,8 @@ void OpenGLRenderDevice::backBufferToWindow(int x, int y, int& windowX, int& win
 void OpenGLRenderDevice::beginFrame(u32 clearColor)
 {
     m_batcher.beginFrame();
+    m_streamOrphan = true;
+    m_frameVertices = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
     glViewport(0, 0, m_config.backBufferWidth, m_config.backBufferHeight);
     if (clearColor == 0) return;

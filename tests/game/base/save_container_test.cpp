@@ -488,6 +488,51 @@ TEST_F(SaveContainerTest, TheIndexFindsEveryKeyInAnyOrder)
     EXPECT_TRUE(log.messages().empty());
 }
 
+// Keys of every short length, each differing from its neighbours in one byte only, at every
+// place: loads in the saved order (each record found after the one before) and in a shuffled
+// order (each through the index) tell them all apart. A key with a 0 byte in it names the
+// record of its part before the 0.
+TEST_F(SaveContainerTest, KeysThatDifferInOneByteAreToldApart)
+{
+    std::vector<std::string> keys;
+    for (std::size_t length = 0; length <= 19; ++length) {
+        keys.push_back(std::string(length, 'a'));
+        for (std::size_t at = 0; at < length; ++at) {
+            keys.push_back(std::string(length, 'a'));
+            keys.back()[at] = 'b';
+        }
+    }
+    std::vector<std::unique_ptr<Fake>> saved;
+    for (u32 i = 0; i < keys.size(); ++i) {
+        saved.push_back(std::make_unique<Fake>(keys[i], journal));
+        saved.back()->value = i;
+    }
+    SaveLoadSystem system;
+    system.BeginSave(file, kGameSave);
+    for (auto& fake : saved)
+        system.SaveEntity(*fake);
+    ASSERT_TRUE(system.Finish());
+
+    std::vector<u32> shuffled(keys.size());
+    for (u32 i = 0; i < shuffled.size(); ++i)
+        shuffled[i] = i;
+    std::vector<u32> inOrder = shuffled;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+    for (const auto* order : {&inOrder, &shuffled}) {
+        ASSERT_TRUE(system.BeginLoad(file, kGameSave));
+        for (u32 i : *order) {
+            Fake fake(keys[i], journal);
+            EXPECT_TRUE(system.LoadEntity(fake)) << "\"" << keys[i] << "\"";
+            EXPECT_EQ(fake.value, i) << "\"" << keys[i] << "\"";
+        }
+        Fake cut(std::string("aaa\0b", 5), journal);
+        EXPECT_TRUE(system.LoadEntity(cut));
+        EXPECT_EQ(cut.value, static_cast<u32>(std::find(keys.begin(), keys.end(), "aaa") - keys.begin()));
+        EXPECT_TRUE(system.Finish());
+    }
+    EXPECT_TRUE(log.messages().empty());
+}
+
 TEST_F(SaveContainerTest, CallsOutOfOrderAreRefused)
 {
     SaveLoadSystem system;

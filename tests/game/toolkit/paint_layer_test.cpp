@@ -168,6 +168,7 @@ TEST_F(PaintLayerTest, ADabThatWouldReachPastThePictureOrStartPastTheLayerIsNotA
         EXPECT_EQ(paint->Paint(c.x, c.y, 1), c.applied);
         const float expected = c.applied && c.x >= 0 ? 16 * 255.0f : 0.0f;
         EXPECT_EQ(paint->GetPainted(), expected);
+        EXPECT_EQ(paint->GetDabCount(), c.applied ? 1u : 0u);
     }
     auto paint = layer(source, brush(4, 4, 255), 255, 1, {0, 0, 8, 10});
     EXPECT_FALSE(paint->Paint(8, 0, 1));  // starts at the layer's right edge
@@ -278,6 +279,7 @@ TEST_F(PaintLayerTest, AStrokePlacesDabsAThirdOfTheHalfExtentApartUpToTheEndPoin
         frame(3, c.toX - c.fromX, c.toY - c.fromY, c.toX, c.toY);
         EXPECT_TRUE(paint->Update(1));
         EXPECT_EQ(paint->GetPainted(), 2 + c.dabs);
+        EXPECT_EQ(paint->GetDabCount(), 1 + static_cast<u32>(c.dabs));
         EXPECT_EQ(paint->GetLastX(), c.toX);
         EXPECT_EQ(paint->GetLastY(), c.toY);
         // No dab beyond the end point (the jitter moves one by at most 1).

@@ -402,28 +402,100 @@ bool load_string_list(aByteReader& in, std::list<std::string>& list)
 
 namespace {
 
-// A quick 64-bit hash of a key, eight bytes at a time: a load hashes every key of the file, and
-// keys are short.
+// The n bytes at p (at most 8) as one number that tells them apart (for a given n), read
+// without a call: two overlapping halves, or for 1 to 3 bytes the first, middle and last.
+u64 loadShort(const char* p, std::size_t n)
+{
+    if (n >= 4) {
+        u32 low = 0, high = 0;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + n - 4, 4);
+        return u64{low} | u64{high} << 32;
+    }
+    if (n > 0)
+        return u64{static_cast<u8>(p[0])} | u64{static_cast<u8>(p[n / 2])} << 8 | u64{static_cast<u8>(p[n - 1])} << 16;
+    return 0;
+}
+
+// A quick 64-bit hash of a key, eight bytes at a time, the last eight overlapping the ones
+// before: a load hashes every key of the file, and keys are short.
 u64 keyHash(std::string_view key)
 {
     constexpr u64 kMix = 0xFF51AFD7ED558CCDull;
     const char* p = key.data();
-    std::size_t n = key.size();
-    u64 hash = 0x9E3779B97F4A7C15ull ^ n;
-    for (; n >= 8; p += 8, n -= 8) {
-        u64 word = 0;
-        std::memcpy(&word, p, 8);
+    const std::size_t size = key.size();
+    u64 hash = 0x9E3779B97F4A7C15ull ^ size;
+    auto mix = [&hash](u64 word) {
         hash = (hash ^ word) * kMix;
         hash ^= hash >> 32;
-    }
-    if (n > 0) {
+    };
+    if (size <= 8) {
+        mix(loadShort(p, size));
+    } else {
         u64 word = 0;
-        std::memcpy(&word, p, n);
-        hash = (hash ^ word) * kMix;
+        for (std::size_t at = 0; at + 8 < size; at += 8) {
+            std::memcpy(&word, p + at, 8);
+            mix(word);
+        }
+        std::memcpy(&word, p + size - 8, 8);
+        mix(word);
     }
     hash ^= hash >> 29;
     hash *= 0xBF58476D1CE4E5B9ull;
     return hash ^ (hash >> 32);
+}
+
+// Whether the n bytes at a and b are the same, compared a word at a time in place (keys are
+// short, and a call would cost more than the comparison).
+bool sameBytes(const char* a, const char* b, std::size_t n)
+{
+    if (n <= 8)
+        return loadShort(a, n) == loadShort(b, n);
+    u64 x = 0, y = 0;
+    for (std::size_t at = 0; at + 8 < n; at += 8) {
+        std::memcpy(&x, a + at, 8);
+        std::memcpy(&y, b + at, 8);
+        if (x != y)
+            return false;
+    }
+    std::memcpy(&x, a + n - 8, 8);
+    std::memcpy(&y, b + n - 8, 8);
+    return x == y;
+}
+
+// The first 0 byte of the n bytes at p, or null; sixteen at a time where the machine can.
+const u8* findZero(const u8* p, std::size_t n)
+{
+#if defined(__x86_64__)
+    const __m128i zero = _mm_setzero_si128();
+    std::size_t at = 0;
+    for (; at + 16 <= n; at += 16) {
+        const auto mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at)), zero)));
+        if (mask != 0)
+            return p + at + static_cast<std::size_t>(std::countr_zero(mask));
+    }
+    for (; at < n; ++at) {
+        if (p[at] == 0)
+            return p + at;
+    }
+    return nullptr;
+#else
+    return static_cast<const u8*>(std::memchr(p, 0, n));
+#endif
+}
+
+// Reading a file's records one after another, each found from the one before, waits on the
+// memory for every record once the file is bigger than the cache. The lines ahead of the reader
+// are fetched as a stream a few kilobytes ahead of it instead: `fetched` is where the stream has
+// got to, and lines before `from` are passed over (a long payload nobody reads costs nothing).
+constexpr std::size_t kLine = 64;
+constexpr std::size_t kStreamAhead = 8192;
+void streamAhead(const u8* bytes, std::size_t& fetched, std::size_t from, std::size_t until)
+{
+    fetched = std::max(fetched, from);
+    for (; fetched < until; fetched += kLine)
+        __builtin_prefetch(bytes + fetched);
 }
 
 // A slot of the index: the record's place plus 1 in its low half (0: free), and in its high
@@ -439,43 +511,113 @@ void SaveLoadSystem::clearIndex()
     m_records = {};
     m_index = {};
     m_nextRecord = 0;
+    m_fetched = 0;
 }
 
-void SaveLoadSystem::index(Record& record)
+std::string_view SaveLoadSystem::keyOf(const Record& record) const
 {
-    const u64 hash = record.hash;
+    return {reinterpret_cast<const char*>(m_loadBuffer.get()) + record.key, record.keyLength};
+}
+
+void SaveLoadSystem::index(std::size_t record, u64 hash)
+{
     const std::size_t mask = m_index.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         u64& slot = m_index[at];
         if (slot == 0) {
-            slot = indexSlot(hash, static_cast<std::size_t>(&record - m_records.data()));
-            record.found = true;
+            slot = indexSlot(hash, record);
+            m_records[record].found = 1;
             return;
         }
-        if (slotMayHold(slot, hash) && m_records[slotRecord(slot)].key == record.key)
-            return;
+        if (slotMayHold(slot, hash)) {
+            const Record& other = m_records[slotRecord(slot)];
+            const Record& mine = m_records[record];
+            if (other.keyLength == mine.keyLength && sameBytes(keyOf(other).data(), keyOf(mine).data(), mine.keyLength))
+                return;
+        }
     }
 }
 
-const SaveLoadSystem::Record* SaveLoadSystem::find(std::string_view key)
+bool SaveLoadSystem::indexRecords(const u8* bytes, std::size_t end, u32 count)
 {
-    const Record* found = nullptr;
-    if (m_nextRecord < m_records.size() && m_records[m_nextRecord].found && m_records[m_nextRecord].key == key) {
-        found = &m_records[m_nextRecord];
-    } else if (!m_index.empty()) {
-        const u64 hash = keyHash(key);
-        const std::size_t mask = m_index.size() - 1;
-        for (std::size_t at = hash & mask; m_index[at] != 0; at = (at + 1) & mask) {
-            const u64 slot = m_index[at];
-            if (slotMayHold(slot, hash) && m_records[slotRecord(slot)].key == key) {
-                found = &m_records[slotRecord(slot)];
-                break;
-            }
+    std::size_t slots = 16;
+    while (slots < 2 * std::size_t{count})
+        slots *= 2;
+    m_index.assign(slots, 0);
+    m_records.resize(count);
+    // A record's slot is wanted a few records after its key is hashed, once the slot's line
+    // has been fetched: a big file's table does not fit the cache, and waiting on each slot in
+    // turn would make every record cost a trip to memory. Records go in in file order all the
+    // same, so the first of a key is the one found.
+    constexpr std::size_t kAhead = 16;
+    u64 hashes[kAhead];
+    // The walk reads one key after another, each found from the one before: left to itself it
+    // would wait on the memory for every record of a file bigger than the cache.
+    std::size_t fetched = 0;
+    std::size_t at = 8;
+    for (u32 i = 0; i < count; ++i) {
+        streamAhead(bytes, fetched, at, std::min(end, at + kStreamAhead));
+        const u8* key = bytes + at;
+        const u8* zero = findZero(key, end - at);
+        if (!zero) {
+            a_log("SaveLoadSystem: file \"%s\" record %u of %u: its key has no end", m_path.c_str(), i + 1, count);
+            return false;
+        }
+        const auto keyLength = static_cast<std::size_t>(zero - key);
+        const std::size_t lengthAt = at + keyLength + 1;
+        const u32 length = end - lengthAt >= 4 ? loadU32(bytes + lengthAt) : 0;
+        if (end - lengthAt < 4 || end - lengthAt - 4 < length) {
+            // The bounded reader tells what did not fit, as every reader of outside bytes does.
+            aByteReader in(bytes, end);
+            const u8* payload = nullptr;
+            u32 readLength = 0;
+            in.seek(lengthAt);
+            (void)(in.readU32(readLength) && in.readView(payload, readLength));
+            a_log("SaveLoadSystem: file \"%s\" record %u of %u: %s", m_path.c_str(), i + 1, count, in.error());
+            return false;
+        }
+        m_records[i] = {static_cast<u32>(at), static_cast<u32>(keyLength), length, 0};
+        const u64 hash = keyHash({reinterpret_cast<const char*>(key), keyLength});
+        __builtin_prefetch(&m_index[hash & (slots - 1)], 1);
+        if (i >= kAhead)
+            index(i - kAhead, hashes[i % kAhead]);
+        hashes[i % kAhead] = hash;
+        at = lengthAt + 4 + length;
+    }
+    for (u32 i = count > kAhead ? count - kAhead : 0; i < count; ++i)
+        index(i, hashes[i % kAhead]);
+    return true;
+}
+
+const SaveLoadSystem::Record* SaveLoadSystem::find(const std::string& key)
+{
+    // Objects load in the order they were saved, so the record after the last one found is
+    // tried first: its key is compared with the object's in place (the object's key counts up to
+    // its first 0 byte), without measuring or hashing it.
+    if (m_nextRecord < m_records.size() && m_records[m_nextRecord].found) {
+        const Record& next = m_records[m_nextRecord];
+        if (key.size() >= next.keyLength && (key.size() == next.keyLength || key[next.keyLength] == '\0')
+            && sameBytes(key.data(), keyOf(next).data(), next.keyLength)) {
+            ++m_nextRecord;
+            return &next;
         }
     }
-    if (found)
-        m_nextRecord = static_cast<std::size_t>(found - m_records.data()) + 1;
-    return found;
+    if (m_index.empty())
+        return nullptr;
+    const std::string_view stored(key.c_str());
+    const u64 hash = keyHash(stored);
+    const std::size_t mask = m_index.size() - 1;
+    for (std::size_t at = hash & mask; m_index[at] != 0; at = (at + 1) & mask) {
+        const u64 slot = m_index[at];
+        if (!slotMayHold(slot, hash))
+            continue;
+        const Record& record = m_records[slotRecord(slot)];
+        if (record.keyLength == stored.size() && sameBytes(stored.data(), keyOf(record).data(), stored.size())) {
+            m_nextRecord = slotRecord(slot) + 1;
+            return &record;
+        }
+    }
+    return nullptr;
 }
 
 void SaveLoadSystem::BeginSave(const std::string& path, u32 format)
@@ -577,6 +719,7 @@ bool SaveLoadSystem::BeginLoad(const std::string& path, u32 format)
 
     u32 size = 0;
     m_loadBuffer = file_readFullAndMalloc(path, &size);
+    m_loadSize = size;
     if (size < kEmptySize) {
         // A missing file was logged by the read.
         if (m_loadBuffer || file_isExist(path))
@@ -604,33 +747,8 @@ bool SaveLoadSystem::BeginLoad(const std::string& path, u32 format)
         a_log("SaveLoadSystem: file \"%s\" cannot hold its records: %s", path.c_str(), in.error());
         return refuseLoad(before);
     }
-    std::size_t slots = 16;
-    while (slots < 2 * std::size_t{count})
-        slots *= 2;
-    m_index.assign(slots, 0);
-    m_records.reserve(count);
-    for (u32 i = 0; i < count; ++i) {
-        const u8* key = bytes + in.position();
-        const void* end = std::memchr(key, 0, in.remaining());
-        u32 length = 0;
-        const u8* payload = nullptr;
-        if (!end) {
-            a_log("SaveLoadSystem: file \"%s\" record %u of %u: its key has no end", path.c_str(), i + 1, count);
-            return refuseLoad(before);
-        }
-        const auto keyLength = static_cast<std::size_t>(static_cast<const u8*>(end) - key);
-        if (!in.skip(keyLength + 1) || !in.readU32(length) || !in.readView(payload, length)) {
-            a_log("SaveLoadSystem: file \"%s\" record %u of %u: %s", path.c_str(), i + 1, count, in.error());
-            return refuseLoad(before);
-        }
-        const std::string_view keyView(reinterpret_cast<const char*>(key), keyLength);
-        const u64 hash = keyHash(keyView);
-        // Indexed once every record is read: the slots' lines are on their way by then.
-        __builtin_prefetch(&m_index[hash & (slots - 1)], 1);
-        m_records.push_back({keyView, payload, length, hash});
-    }
-    for (Record& record : m_records)
-        index(record);
+    if (!indexRecords(bytes, size - 4, count))
+        return refuseLoad(before);
     m_recordCount = count;
     m_state = State::Loaded;
     return true;
@@ -643,7 +761,7 @@ std::vector<std::string_view> SaveLoadSystem::GetRecordKeys() const
         return keys;
     for (const Record& record : m_records) {
         if (record.found)
-            keys.push_back(record.key);
+            keys.push_back(keyOf(record));
     }
     return keys;
 }
@@ -661,11 +779,13 @@ bool SaveLoadSystem::LoadEntity(SaveLoadEntity& entity)
     entity.LoadChildren(*this);
     if (m_state != State::Loaded)
         return false;  // a child ended the load
-    const Record* found = find(std::string_view(entity.GetKey().c_str()));
+    const Record* found = find(entity.GetKey());
     if (!found)
         return false;
     const Record record = *found;
-    aByteReader in(record.payload, record.size);
+    const std::size_t payload = std::size_t{record.key} + record.keyLength + 1 + 4;
+    streamAhead(m_loadBuffer.get(), m_fetched, payload, std::min(m_loadSize, payload + record.size + kStreamAhead));
+    aByteReader in(m_loadBuffer.get() + payload, record.size);
     const bool taken = entity.LoadSelf(*this, in);
     if (in.failed() || !taken) {
         a_log("SaveLoadSystem: file \"%s\" record \"%s\" load failed: %s", m_path.c_str(), entity.GetKey().c_str(),

@@ -140,6 +140,7 @@ bool cPaintLayer::Paint(int x, int y, float amount)
     if (!(x0 + m_brushWidth < sourceRight && y0 + m_brushHeight < sourceBottom && x0 < m_rect.x + layerWidth
             && y0 < m_rect.y + layerHeight))
         return false;
+    ++m_dabs;
 
     // The rows the dab can reach: from its top while they stay inside the layer rectangle.
     const i64 left = m_rect.x, top = m_rect.y;

@@ -122,20 +122,27 @@ public:
     u32 GetRecordCount() const { return m_recordCount; }
 
 private:
-    // A record of the loaded file: its key and payload inside the file's bytes.
+    // A record of the loaded file, by its place in the file's bytes: the key at `key`, then its
+    // 0 byte and the 4-byte length, then `size` payload bytes. Small, so that a big file's
+    // table stays in the cache while it is indexed.
     struct Record {
-        std::string_view key;
-        const u8* payload = nullptr;
+        u32 key = 0;
+        u32 keyLength = 0;
         u32 size = 0;
-        u64 hash = 0;  // of the key
-        bool found = false;  // the first record of its key: the one loads find
+        u32 found = 0;  // 1: the first record of its key, the one loads find
     };
 
     bool refuseLoad(State before);
     void clearIndex();
-    // Indexes a record of m_records unless its key is there already from one before it.
-    void index(Record& record);
-    const Record* find(std::string_view key);
+    // Walks the records of the unscrambled file into m_records and indexes them; false (logged)
+    // when they do not fit its bytes.
+    bool indexRecords(const u8* bytes, std::size_t end, u32 count);
+    // Indexes m_records[record], whose key has the hash, unless its key is there already from a
+    // record before it.
+    void index(std::size_t record, u64 hash);
+    std::string_view keyOf(const Record& record) const;
+    // The record loads find for the key (stored up to its first 0 byte), or null.
+    const Record* find(const std::string& key);
 
     State m_state = State::Idle;
     std::string m_path;
@@ -148,13 +155,17 @@ private:
     int m_writingPayload = 0;
     // Loaded: the unscrambled file, and the records' keys and payloads inside it.
     std::unique_ptr<u8[]> m_loadBuffer;
+    std::size_t m_loadSize = 0;
     std::vector<Record> m_records;  // in file order
-    // Indexes into m_records plus 1 (0: free) with a part of their key's hash, by key hash: open
-    // addressing over a power-of-two table at most half full, so nothing is allocated per record.
+    // Indexes into m_records plus 1 (0: free) with the high half of their key's hash, by key
+    // hash: open addressing over a power-of-two table at most half full, so nothing is
+    // allocated per record.
     std::vector<u64> m_index;
     // Objects load in the order they were saved (children first both ways), so the record
     // after the last one loaded is tried before the index.
     std::size_t m_nextRecord = 0;
+    // How far ahead of the records loaded the file's lines have been asked for.
+    std::size_t m_fetched = 0;
 };
 
 // The container's checksum of bytes b[0..n-1]: the sum, modulo 2^32, over every position k of

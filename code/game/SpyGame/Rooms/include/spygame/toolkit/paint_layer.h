@@ -80,6 +80,9 @@ public:
     float GetPaintable() const { return m_paintable; }
     i32 GetLastX() const { return m_lastX; }
     i32 GetLastY() const { return m_lastY; }
+    // The dabs applied since the layer was made (Paint calls that returned true, Update's
+    // included): what a measurement of painting counts its work by.
+    u32 GetDabCount() const { return m_dabs; }
     // The layer pixel (ARGB) at the layer-relative position; 0 outside.
     u32 GetLayerPixel(int x, int y) const;
 
@@ -110,4 +113,5 @@ private:
     float m_paintable = 0;
     u8 m_maxAlpha = 255;
     bool m_pending = false;  // locked rows not yet uploaded
+    u32 m_dabs = 0;
 };
