@@ -184,6 +184,41 @@ TEST_F(ProfilesFixture, NamesAreTrimmedComparedWithoutCaseAndDeletedWithTheirSav
         EXPECT_EQ(log.count(line), 1) << line;
 }
 
+// A save while the dialog's list is open takes the profile selected in it as the current one;
+// with the list closed the current profile goes into its entry. So a save made while a player
+// has clicked another row (the one at shutdown, too) never writes the current profile over the
+// row clicked.
+TEST_F(ProfilesFixture, ASaveWhileTheListIsOpenTakesTheSelectedProfile)
+{
+    ProfilesManager profiles = manager();
+    profiles.Load();
+    ASSERT_EQ(profiles.CreateProfile("Ann"), ProfilesManager::CreateResult::Created);
+    ASSERT_TRUE(profiles.TakeSelected());
+    ASSERT_EQ(profiles.CreateProfile("Lee"), ProfilesManager::CreateResult::Created);
+    ASSERT_TRUE(profiles.TakeSelected());
+    EXPECT_FALSE(profiles.IsListOpen());
+
+    profiles.SetListOpen(true);
+    profiles.SetCurrentIndex(0);  // the row clicked
+    ASSERT_TRUE(profiles.Save());
+    EXPECT_EQ(profiles.Current().name, "Ann");
+    ProfilesManager reloaded = manager();
+    ASSERT_TRUE(reloaded.Load());
+    ASSERT_EQ(reloaded.Profiles().size(), 2u);
+    EXPECT_EQ(reloaded.Profiles()[0].name, "Ann");
+    EXPECT_EQ(reloaded.Profiles()[1].name, "Lee");
+    EXPECT_EQ(reloaded.Current().name, "Ann");
+    EXPECT_EQ(reloaded.GetCurrentIndex(), 0);
+
+    // Closed again: the current profile's changes go into its entry.
+    profiles.SetListOpen(false);
+    profiles.Current().musicVolume = 0.5f;
+    ASSERT_TRUE(profiles.Save());
+    ASSERT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.Profiles()[0].musicVolume, 0.5f);
+    EXPECT_EQ(reloaded.Profiles()[1].name, "Lee");
+}
+
 // What a player had is never lost: not to a failed write, a damaged file, an old save under a
 // new name, or a start that failed before the profiles were read.
 TEST_F(ProfilesFixture, PlayerDataSurvivesEveryFault)

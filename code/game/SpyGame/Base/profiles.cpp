@@ -148,7 +148,7 @@ bool ProfilesManager::Load()
     return loaded;
 }
 
-bool ProfilesManager::Save(bool choosing)
+bool ProfilesManager::Save()
 {
     if (!m_loaded) {
         a_log("Profiles: not saved, they were never loaded");
@@ -160,7 +160,7 @@ bool ProfilesManager::Save(bool choosing)
     }
     if (hasSelection()) {
         PlayerProfile& entry = m_profiles[static_cast<std::size_t>(m_currentIndex)];
-        if (choosing)
+        if (m_listOpen)
             m_current = entry;
         else
             entry = m_current;

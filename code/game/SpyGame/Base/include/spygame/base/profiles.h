@@ -70,10 +70,14 @@ public:
     // profile, "*" before the current one. True when the file was there and loaded.
     bool Load();
     // Writes the profiles file, after copying the current profile into its list entry (or, while
-    // the list is being chosen from, the entry into the current profile). False, with the old
+    // the list is open, the entry chosen in it into the current profile). False, with the old
     // file kept and a log line, when the write failed or when nothing was loaded (a start that
     // failed before loading writes nothing).
-    bool Save(bool choosing = false);
+    bool Save();
+    // The profiles dialog's list is open (set by the dialog as it opens and closes): the profile
+    // selected in it is the one being chosen, and a save takes it as the current profile.
+    void SetListOpen(bool open) { m_listOpen = open; }
+    bool IsListOpen() const { return m_listOpen; }
 
     // The index of the profile of that name, ASCII letters compared without case; -1 for none.
     i32 FindProfile(std::string_view name) const;
@@ -123,6 +127,7 @@ private:
     bool m_loaded = false;
     // A damaged file could not be moved aside: it must not be written over.
     bool m_keepFile = false;
+    bool m_listOpen = false;
 };
 
 // Moves a file aside under the first free name of "<path><suffix>", "<path><suffix>2", ...;
