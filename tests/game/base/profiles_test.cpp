@@ -219,6 +219,27 @@ TEST_F(ProfilesFixture, ASaveWhileTheListIsOpenTakesTheSelectedProfile)
     EXPECT_EQ(reloaded.Profiles()[1].name, "Lee");
 }
 
+// A save cut short leaves its temporary file beside the profiles: the next start removes it.
+TEST_F(ProfilesFixture, TheTemporaryFileOfASaveCutShortIsRemovedAtTheNextStart)
+{
+    {
+        ProfilesManager first = manager();
+        first.Load();
+        first.AddCurrentProfile();
+        ASSERT_TRUE(first.Save());
+    }
+    const std::string good = readText(file());
+    testing_support::writeFile(file() + ".tmp", good.substr(0, 9));
+    ProfilesManager profiles = manager();
+    EXPECT_TRUE(profiles.Load());
+    EXPECT_FALSE(testing_support::exists(file() + ".tmp"));
+    EXPECT_EQ(readText(file()), good);
+    EXPECT_EQ(log.count("Profiles: removed \"" + file() + ".tmp\", left by a save that did not finish"), 1);
+    // Nothing left: nothing said.
+    EXPECT_TRUE(profiles.Load());
+    EXPECT_EQ(log.count("Profiles: removed \"" + file() + ".tmp\", left by a save that did not finish"), 1);
+}
+
 // What a player had is never lost: not to a failed write, a damaged file, an old save under a
 // new name, or a start that failed before the profiles were read.
 TEST_F(ProfilesFixture, PlayerDataSurvivesEveryFault)

@@ -119,6 +119,14 @@ bool ProfilesManager::Load()
     m_profiles.clear();
     m_currentIndex = -1;
     m_keepFile = false;
+    // A save cut short (a kill, a power cut) leaves the safe write's temporary file beside the
+    // profiles; the file itself is whole, the old one or the new one.
+    if (const std::string temporary = m_fileName + ".tmp"; file_isExistOnDisk(temporary) && !file_isDir(temporary)) {
+        if (file_delete(temporary))
+            a_log("Profiles: removed \"%s\", left by a save that did not finish", temporary.c_str());
+        else
+            a_log("Profiles: \"%s\", left by a save that did not finish, cannot be removed", temporary.c_str());
+    }
     const bool exists = file_isExistOnDisk(m_fileName);
     bool loaded = false;
     SaveLoadSystem system;

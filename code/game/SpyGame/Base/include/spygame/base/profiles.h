@@ -66,8 +66,9 @@ public:
 
     // Reads the profiles file; the current profile keeps what it holds when there is none. A
     // file that exists but does not load is moved aside and the list starts empty (when it
-    // cannot be moved, nothing will be written over it). Logs "Profiles list" and one line per
-    // profile, "*" before the current one. True when the file was there and loaded.
+    // cannot be moved, nothing will be written over it). The temporary file of a save that was
+    // cut short ("<file>.tmp") is removed. Logs "Profiles list" and one line per profile, "*"
+    // before the current one. True when the file was there and loaded.
     bool Load();
     // Writes the profiles file, after copying the current profile into its list entry (or, while
     // the list is open, the entry chosen in it into the current profile). False, with the old
