@@ -1,5 +1,6 @@
 #include "spygame/base/profiles.h"
 
+#include "full_disk.h"
 #include "log_capture.h"
 #include "temp_dir.h"
 
@@ -238,6 +239,44 @@ TEST_F(ProfilesFixture, TheTemporaryFileOfASaveCutShortIsRemovedAtTheNextStart)
     // Nothing left: nothing said.
     EXPECT_TRUE(profiles.Load());
     EXPECT_EQ(log.count("Profiles: removed \"" + file() + ".tmp\", left by a save that did not finish"), 1);
+}
+
+// A folder that takes no file (its temporary name taken by a folder, which no user, root
+// included, can write) or a full disk: every refused save is false, and the first is said once
+// with the folder; whoever tells the player takes the notice once.
+TEST_F(ProfilesFixture, ARefusedSaveIsSaidOnceWithTheFolder)
+{
+    ProfilesManager profiles = manager();
+    profiles.Load();
+    profiles.AddCurrentProfile();
+    ASSERT_TRUE(profiles.Save());
+    EXPECT_FALSE(profiles.TakeSaveFailureNotice());
+    EXPECT_EQ(profiles.GetFolderPath(), user);
+
+    const std::string said = "Profiles: the players' profiles cannot be saved in \"" + user + "\"";
+    std::filesystem::create_directories(file() + ".tmp/x");
+    EXPECT_FALSE(profiles.Save());
+    EXPECT_FALSE(profiles.Save());
+    std::filesystem::remove_all(file() + ".tmp");
+    {
+        testing_support::FullDisk disk(10, [](const std::string& path) { return path.ends_with(".tmp"); });
+        EXPECT_FALSE(profiles.Save());
+    }
+    EXPECT_EQ(log.count(said), 1);
+    EXPECT_TRUE(profiles.TakeSaveFailureNotice());
+    EXPECT_FALSE(profiles.TakeSaveFailureNotice());
+    EXPECT_TRUE(profiles.Save());
+    EXPECT_EQ(log.count(said), 1);
+
+    // A damaged file that is kept is a refused save too.
+    testing_support::writeFile(file(), "damaged");
+    for (int number = 1; number <= 1000; ++number)
+        testing_support::writeFile(file() + ".bad" + (number > 1 ? std::to_string(number) : ""), "taken");
+    ProfilesManager kept = manager();
+    EXPECT_FALSE(kept.Load());
+    EXPECT_FALSE(kept.Save());
+    EXPECT_EQ(log.count(said), 2);
+    EXPECT_TRUE(kept.TakeSaveFailureNotice());
 }
 
 // What a player had is never lost: not to a failed write, a damaged file, an old save under a

@@ -162,10 +162,6 @@ bool ProfilesManager::Save()
         a_log("Profiles: not saved, they were never loaded");
         return false;
     }
-    if (m_keepFile) {
-        a_log("Profiles: not saved over \"%s\", which did not load", m_fileName.c_str());
-        return false;
-    }
     if (hasSelection()) {
         PlayerProfile& entry = m_profiles[static_cast<std::size_t>(m_currentIndex)];
         if (m_listOpen)
@@ -173,11 +169,31 @@ bool ProfilesManager::Save()
         else
             entry = m_current;
     }
-    SaveLoadSystem system;
-    system.BeginSave(m_fileName, kFormat);
-    system.SaveEntity(*this);
-    return system.Finish();
+    bool saved = false;
+    if (m_keepFile) {
+        a_log("Profiles: not saved over \"%s\", which did not load", m_fileName.c_str());
+    } else {
+        SaveLoadSystem system;
+        system.BeginSave(m_fileName, kFormat);
+        system.SaveEntity(*this);
+        saved = system.Finish();
+    }
+    if (!saved && !m_saveFailed) {
+        m_saveFailed = true;
+        a_log("Profiles: the players' profiles cannot be saved in \"%s\"", GetFolderPath().c_str());
+    }
+    return saved;
 }
+
+bool ProfilesManager::TakeSaveFailureNotice()
+{
+    if (!m_saveFailed || m_failureNoticeTaken)
+        return false;
+    m_failureNoticeTaken = true;
+    return true;
+}
+
+std::string ProfilesManager::GetFolderPath() const { return file_getPath(file_realPath(m_fileName)); }
 
 i32 ProfilesManager::FindProfile(std::string_view name) const
 {
