@@ -146,13 +146,16 @@ protected:
     CGame& make(bool standIn = false)
     {
         const CGameServices services{gui, hub, test.graph(), test.engine.input(), test.engine.mixer(), settings, profiles};
-        game = std::make_unique<CGame>(services, [this, standIn]() -> std::unique_ptr<CSpyMain> {
-            if (standIn)
-                return std::make_unique<CSpyMainStandIn>(hub);
-            auto made = std::make_unique<ScriptedRunningGame>();
-            running = made.get();
-            return made;
-        });
+        game = std::make_unique<CGame>(
+            services,
+            [this, standIn]() -> std::unique_ptr<CSpyMain> {
+                if (standIn)
+                    return std::make_unique<CSpyMainStandIn>(hub);
+                auto made = std::make_unique<ScriptedRunningGame>();
+                running = made.get();
+                return made;
+            },
+            [this] { return canToggleFullScreen; });
         return *game;
     }
     // A profile the player made before, the current one.
@@ -263,6 +266,8 @@ protected:
     ProfilesManager profiles{"Cindrel", dir / "user/", dir / "saves/"};
     std::unique_ptr<CGame> game;
     ScriptedRunningGame* running = nullptr;
+    // What the application answers when asked whether the player may switch to full screen.
+    bool canToggleFullScreen = true;
 
 private:
     GUI::Server& start()
@@ -591,17 +596,28 @@ TEST_F(GameTest, TheMouseClickThatOpensTheCreditsDoesNotCloseThemAndTheOneThatCl
         EXPECT_EQ(frame(), CGame::kMainMenu);
 }
 
-TEST_F(GameTest, TheWindowsHooksReachTheRunningGame)
+// Deactivation pauses the running game and every window message reaches it; activation asks the
+// application again whether full screen may be switched, and the options' check box follows.
+TEST_F(GameTest, TheWindowsHooksReachTheRunningGameAndTheOptions)
 {
     havePlayer("Ann Lee");
     make();
+    game->OnActivate();  // nothing to refresh before the menu is built
     EXPECT_EQ(startAndLoad().back(), CGame::kMainMenu);
     game->OnDeactivate();
     EXPECT_EQ(running->pauses, 1);
     game->OnWindowMessage(0x0100, 65, 0);
     EXPECT_EQ(running->messages, std::vector<std::uint32_t>{0x0100});
-    game->OnActivate();
-    EXPECT_EQ(frame(), CGame::kMainMenu);
+
+    GUI::Widget* check = widget("OptionsMenu")->GetChild("fullscreen", true);
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->IsEnabled(true));
+    for (const bool can : {false, true, false}) {
+        canToggleFullScreen = can;
+        game->OnActivate();
+        EXPECT_EQ(check->IsEnabled(true), can);
+        EXPECT_EQ(frame(), CGame::kMainMenu);
+    }
 }
 
 TEST_F(GameTest, WithTheProgramsStandInHelpAndPlayLeaveThePlayerInTheMenu)
