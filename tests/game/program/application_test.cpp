@@ -161,4 +161,34 @@ TEST_F(ApplicationTest, TheModeThePlayerSwitchesToIsKeptInTheProfile)
     EXPECT_EQ(saved().name, "Ann");
 }
 
+// Profiles that cannot be saved (the folder takes no file: its place for the new file is taken)
+// are said once: over the menu when the game got there (its first entry saves), or else on
+// stderr at the end, when the window is gone; the log says it once either way.
+TEST_F(ApplicationTest, ProfilesThatCannotBeSavedAreSaidOnceOnScreenOrElseOnStderr)
+{
+    std::filesystem::create_directories(userFolder() + "Cindrel_profiles.dat.tmp/taken");
+    const std::string said = "the players' profiles could not be saved in \"" + userFolder() + "\"";
+    const std::string logged = "\tProfiles: the players' profiles cannot be saved in \"" + userFolder() + "\"\n";
+    for (const bool toMenu : {false, true}) {
+        SCOPED_TRACE(toMenu ? "the menu reached" : "ended before the menu");
+        ASSERT_EQ(start(1920, 1080), 0) << app->getStartFailure();
+        if (toMenu) {
+            ASSERT_EQ(toTheMenu(), CGame::kMainMenu);
+            app->Update();
+            EXPECT_TRUE(app->GetGame()->GetNotSavedNotice().IsVisible());
+        }
+        testing::internal::CaptureStderr();
+        app->Shutdown();
+        const std::string err = testing::internal::GetCapturedStderr();
+        app.reset();
+        EXPECT_EQ(err, toMenu ? std::string() : "Cindrel: " + said + "\n");
+        const std::string text = log();
+        const std::size_t run = text.rfind("\tApplication: Cindrel\n");
+        ASSERT_NE(run, std::string::npos);
+        const std::size_t at = text.find(logged, run);
+        EXPECT_NE(at, std::string::npos) << text.substr(run);
+        EXPECT_EQ(text.find(logged, at + 1), std::string::npos) << text.substr(run);
+    }
+}
+
 } // namespace

@@ -124,6 +124,8 @@ class GameTest : public ::testing::Test {
 protected:
     GameTest()
     {
+        // The user folder, as the application makes it before the profiles are read.
+        std::filesystem::create_directories(dir / "user");
         settings.Load(kHome + "/Game.ini");
         SetGameAliases(test.engine.files(), kHome + "/GameData/", settings.GetLanguage());
         test.engine.locale().loadFile("language:Text/Main.txt");
@@ -361,6 +363,11 @@ TEST_F(GameTest, WithSplashScreensAndAPlayerTheMenuFollowsTheSplashAndTheLoading
     EXPECT_FALSE(widget("create_new_profile")->IsVisible());
     EXPECT_EQ(game->GetProfilesDialog().GetMode(), CDialogProfiles::Closed);
     EXPECT_EQ(running->continued, 0);
+    // The profiles were saved on entering the menu, and nothing is said about them.
+    EXPECT_TRUE(testing_support::exists(profiles.GetFileName()));
+    EXPECT_EQ(game->GetNotSavedNotice().GetState(), CDialogBase::Hidden);
+    EXPECT_EQ(frame(), CGame::kMainMenu);
+    EXPECT_FALSE(game->GetNotSavedNotice().IsVisible());
 }
 
 TEST_F(GameTest, TheMenuMusicStartsDuringTheLoadingAtThePlayersVolume)
@@ -574,6 +581,39 @@ TEST_F(GameTest, EveryChoiceOfTheMainMenuAndTheWayBack)
     EXPECT_EQ(frame(), CGame::kExit);
     EXPECT_EQ(running->resets, 1);
     EXPECT_EQ(game->GetFailure(), "");
+}
+
+// The profiles are saved as the menu is first entered: a folder that takes no file (its place
+// for the new file taken by a folder) is found at once, and the player is told once, over the
+// menu, with the folder, until the notice is closed; the saves that fail after it say nothing
+// more. A folder that takes the file shows nothing.
+TEST_F(GameTest, AProfilesFolderThatTakesNoFileIsToldOnceOverTheMenu)
+{
+    havePlayer("Ann Lee");
+    std::filesystem::create_directories(profiles.GetFileName() + ".tmp/taken");
+    make();
+    EXPECT_EQ(startAndLoad().back(), CGame::kMainMenu);
+    CButtonDialog& notice = game->GetNotSavedNotice();
+    EXPECT_EQ(frame(), CGame::kMainMenu);
+    ASSERT_TRUE(notice.IsVisible());
+    GUI::Widget* window = widget("profiles_not_saved");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetChild("text", true)->GetText(),
+        u"Your player cannot be saved: the game cannot write into its folder\n" + a_utf8_string_to_wide(dir / "user/"));
+    // Over the menu, which goes on under it.
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(mouseClick(window->GetChild("btn_ok", true)), (States{CGame::kMainMenu, CGame::kMainMenu, CGame::kMainMenu}));
+    EXPECT_FALSE(notice.IsVisible());
+
+    // The list saves again, and fails again: nothing more is shown.
+    clickMenu("ChangeProfile");
+    EXPECT_EQ(frame(), CGame::kProfiles);
+    click(widget("profiles_list")->GetChild("close", true));
+    EXPECT_EQ(frame(), CGame::kMainMenu);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(frame(), CGame::kMainMenu);
+    EXPECT_FALSE(notice.IsVisible());
+    EXPECT_FALSE(profiles.TakeSaveFailureNotice()) << "taken by the notice";
 }
 
 TEST_F(GameTest, TheMouseClickThatOpensTheCreditsDoesNotCloseThemAndTheOneThatClosesThemOpensNothing)

@@ -13,6 +13,7 @@
 #include "spygame/program/spy_main_stand_in.h"
 
 #include <cmath>
+#include <cstdio>
 
 float GameFrameTime(float seconds)
 {
@@ -163,8 +164,13 @@ int cMain::Shutdown()
 {
     // Player data is written only by a game that started: a failed start leaves the players'
     // file as it found it.
-    if (m_started && m_profiles && !m_profiles->Save())
+    if (m_started && m_profiles && !m_profiles->Save()) {
         a_log("cMain: the profiles could not be saved");
+        // The window is gone: a player not told on screen yet is told here.
+        if (m_profiles->TakeSaveFailureNotice())
+            std::fprintf(stderr, "%s: the players' profiles could not be saved in \"%s\"\n", getName().c_str(),
+                m_profiles->GetFolderPath().c_str());
+    }
     // Each owner goes before what it uses: the screens, then the GUI, then the resource hub;
     // the engine then stops its services, last started first.
     m_game.reset();
