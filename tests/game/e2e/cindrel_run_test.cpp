@@ -334,4 +334,43 @@ TEST_F(CindrelRun, ASecondInstanceSaysSoAndWritesNothing)
     EXPECT_FALSE(fs::exists(profilesFile()));
 }
 
+// A log that cannot be opened (a folder stands in its place) is said once on stderr, with no
+// box asking for a reinstall; the game runs on, and its last line names no log.
+TEST_F(CindrelRun, ALogThatCannotBeOpenedIsSaidOnceAndNotNamedAtTheEnd)
+{
+    const fs::path logPath = folders.user() / "ox3k.log";
+    fs::create_directories(logPath);
+    testing_support::writeFile(dir / "idle.input", printScreensThenExit(1, 0, 400));
+    const auto result = run(CINDREL, {{"OX3K_FIXED_DT", "0.02"}, {"OX3K_SEED", "7"}, {"OX3K_INPUT_PLAYBACK", dir / "idle.input"}});
+    ASSERT_TRUE(result.exited) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string said = "ox3k: the log " + logPath.string() + " could not be opened; Cindrel runs without a log\n";
+    const std::size_t at = result.err.find(said);
+    EXPECT_NE(at, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(said, at + 1), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Error!"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("reinstall"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "cindrel ended with code 0; no log was written\n");
+    EXPECT_TRUE(fs::exists(profilesFile())) << "the run went on";
+}
+
+// Without a display the start ends saying so once, in the words of this platform.
+TEST_F(CindrelRun, WithoutADisplayTheStartEndsSayingSoOnce)
+{
+    const auto result = run(CINDREL, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
+        {"SDL_VIDEODRIVER", std::nullopt}, {"OX3K_NO_MESSAGE_BOX", std::nullopt}});
+    ASSERT_TRUE(result.exited) << result.err;
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    const std::string said = "Cindrel did not start: there is no display to open the window on (neither DISPLAY nor "
+                             "WAYLAND_DISPLAY is set); SDL_VIDEODRIVER=offscreen runs without one, showing nothing";
+    const std::size_t at = result.err.find("ox3k: " + said + ".\n");
+    EXPECT_NE(at, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("did not start", at + said.size()), std::string::npos) << result.err;
+    for (const char* foreign : {"Direct3D", "DirectX", "Error!"})
+        EXPECT_EQ(result.err.find(foreign), std::string::npos) << foreign << ": " << result.err;
+    EXPECT_EQ(result.out, "cindrel ended with code 1; log: " + (folders.user() / "ox3k.log").string() + "\n");
+    EXPECT_NE(log().find("\taApplication. " + said + "\n"), std::string::npos) << log();
+    EXPECT_FALSE(fs::exists(profilesFile()));
+}
+
 } // namespace

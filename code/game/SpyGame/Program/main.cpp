@@ -14,7 +14,9 @@ int main(int argc, char** argv)
     // process's exit handlers must never wait for.
     auto game = std::make_unique<cMain>();
     const int exitCode = a_run_application(*game, "Cindrel", "Pellumbra", argc, argv);
-    const std::string log = game->getLogPath();
+    // Only a log that was opened is named: another instance's, or one that could not be
+    // opened, is not this run's.
+    const std::string log = game->isLogOpened() ? game->getLogPath() : std::string();
     game.reset();
     std::printf("cindrel ended with code %d; %s\n", exitCode, log.empty() ? "no log was written" : ("log: " + log).c_str());
     return exitCode;
