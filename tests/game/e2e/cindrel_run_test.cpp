@@ -334,6 +334,60 @@ TEST_F(CindrelRun, ASecondInstanceSaysSoAndWritesNothing)
     EXPECT_FALSE(fs::exists(profilesFile()));
 }
 
+// The program's options: help and version print and end at once with 0; any other option is
+// refused with the usage and 2. Nothing starts: no folder, no log, no profiles.
+TEST_F(CindrelRun, OptionsPrintAndEndAndAnUnknownOneIsRefused)
+{
+    const std::string usage = "usage: cindrel [--help] [--version]\n";
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;  // what stdout begins with
+        std::string err;  // what stderr begins with
+    } cases[] = {
+        {{"--help"}, 0, usage, ""},
+        {{"-h"}, 0, usage, ""},
+        {{"--bogus", "--help"}, 0, usage, ""},
+        {{"--version"}, 0, "cindrel (Dr. Orvek: Cindrel) build 4735, ox3k Engine v1.65\n", ""},
+        {{"--bogus"}, 2, "", "cindrel: unknown option '--bogus'\n" + usage},
+        {{"-w"}, 2, "", "cindrel: unknown option '-w'\n" + usage},
+        {{"--version", "--fullscreen"}, 2, "", "cindrel: unknown option '--fullscreen'\n" + usage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        testing_support::ChildOptions options;
+        options.env = folders.env();
+        options.args = c.args;
+        const auto result = testing_support::runChild(CINDREL, options);
+        ASSERT_TRUE(result.exited) << result.err;
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_TRUE(result.out.starts_with(c.out)) << result.out;
+        if (c.out.empty()) {
+            EXPECT_EQ(result.out, "");
+        }
+        EXPECT_TRUE(result.err.starts_with(c.err)) << result.err;
+        if (c.err.empty()) {
+            EXPECT_EQ(result.err, "");
+        }
+        EXPECT_TRUE(fs::is_empty(dir / "data")) << "nothing started";
+    }
+}
+
+// The setup script's help is not a mistake: it prints the commands and ends with 0.
+TEST_F(CindrelRun, TheSetupScriptsHelpEndsWithZero)
+{
+    testing_support::ChildOptions options;
+    options.args = {"--help"};
+    const auto help = testing_support::runChild(SETUP_SH, options);
+    ASSERT_TRUE(help.exited) << help.err;
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_NE(help.out.find("./setup.sh run "), std::string::npos) << help.out;
+    options.args = {"--frobnicate"};
+    const auto bad = testing_support::runChild(SETUP_SH, options);
+    ASSERT_TRUE(bad.exited) << bad.err;
+    EXPECT_EQ(bad.exitCode, 2);
+}
+
 // A log that cannot be opened (a folder stands in its place) is said once on stderr, with no
 // box asking for a reinstall; the game runs on, and its last line names no log.
 TEST_F(CindrelRun, ALogThatCannotBeOpenedIsSaidOnceAndNotNamedAtTheEnd)
