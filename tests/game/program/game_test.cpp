@@ -307,6 +307,8 @@ TEST_F(GameTest, AFirstStartLoadsThenOpensTheProfileCreationOverTheMenuWithoutIt
     EXPECT_FALSE(game->GetLoader().GetWindow()->IsVisible());
     EXPECT_TRUE(menuShown());
     EXPECT_FALSE(menuWidget("Welcome")->IsVisible());
+    // Nobody to change yet: the way to another player is hidden with the welcome.
+    EXPECT_FALSE(menuWidget("ChangeProfile")->IsVisible());
     EXPECT_EQ(game->GetProfilesDialog().GetMode(), CDialogProfiles::CreatingFirst);
     EXPECT_TRUE(widget("create_new_profile")->IsVisible());
 
@@ -320,6 +322,9 @@ TEST_F(GameTest, AFirstStartLoadsThenOpensTheProfileCreationOverTheMenuWithoutIt
     EXPECT_TRUE(menuShown());
     EXPECT_TRUE(menuWidget("Welcome")->IsVisible());
     EXPECT_EQ(menuWidget("UserName")->GetText(), u"Ann Lee");
+    // A player just named is welcomed, not welcomed back; another player can now be chosen.
+    EXPECT_EQ(menuWidget("WelcomeLine")->GetText(), u"Welcome,");
+    EXPECT_TRUE(menuWidget("ChangeProfile")->IsVisible());
     EXPECT_EQ(profiles.Current().name, "Ann Lee");
     EXPECT_EQ(running->continued, 0);
     for (int i = 0; i < 25; ++i)
