@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -129,6 +130,31 @@ TEST_F(SplashTest, AMissingSettingsFileEndsTheSequenceAtOnce)
     splash.Start(true);
     EXPECT_EQ(splash.GetCurrentIndex(), -1);
     EXPECT_FALSE(splash.Update(0.1f));
+}
+
+// A settings file that is there but gives no entry (empty, damaged, or only other sections)
+// plays no splash screen and says so, naming the file.
+TEST_F(SplashTest, ASettingsFileWithoutEntriesSaysSo)
+{
+    const std::string said = "SplashManager: \"splash:settings.ini\" holds no [splash] section; no splash screen is shown";
+    const struct {
+        const char* name;
+        std::string settings;
+        bool said;
+    } cases[] = {
+        {"empty", "", true},
+        {"damaged", std::string("\x1f\x8b\x08\0\0\0\0\0\xff\x03splash", 16), true},
+        {"other sections only", "[Splash]\nimage=logo.png\n[splash2]\nimage=logo.png\n", true},
+        {"an entry", entry(""), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logged();
+        SplashManager splash = make(c.settings);
+        EXPECT_EQ(splash.GetEntries().empty(), c.said);
+        const Lines lines = logged();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), said), c.said ? 1 : 0) << testing::PrintToString(lines);
+    }
 }
 
 TEST_F(SplashTest, AnEntryFadesInForOneSecondShowsForTwoAndFadesOutForOne)
