@@ -381,7 +381,7 @@ void aImage::SharedData::loadTexture()
     int result = 0;
     int width = 0, height = 0;
     if (!fileName.empty()) {
-        aFileBuffer file(fileName);
+        aFileBuffer file(fileName, kMaxFileBytes);
         if (isJng(file.data, file.size)) {
             result = createFromMNG(file.data, file.size, width, height);
         } else {

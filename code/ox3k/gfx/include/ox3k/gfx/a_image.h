@@ -80,6 +80,9 @@ public:
     // The widest blur: a larger (or negative) radius builds no blur texture and logs the
     // blur-texture failure, so a radius from data never drives an absurd allocation.
     static constexpr i32 kMaxBlurRadius = 256;
+    // The largest image file read (64 MiB): a picture of 4096 x 4096 in uncompressed 32-bit
+    // BMP, beyond the largest texture the game draws; a larger file is refused unread.
+    static constexpr u64 kMaxFileBytes = u64{64} << 20;
 
     // Results of the texture loaders: 0 on success, else one of these.
     static constexpr int kLoadNoData = -1;        // the file could not be read or is empty
