@@ -77,8 +77,8 @@ protected:
     }
     Shot shot(int n) const { return folders.shot(n); }
     // Both splash screens, each cut short with Space once it shows: the engine's mark (1 s of
-    // fading in, then shown) and the moving picture (0.5 s of fading in), each with its own
-    // fade-out after the key. A screenshot of each while it shows.
+    // fading in, then shown) and the game's title in motion (0.5 s of fading in), each with its
+    // own fade-out after the key. A screenshot of each while it shows.
     static void skipTheSplashScreens(InputScript& script)
     {
         script.stay(512, 384, 60);
