@@ -4,7 +4,8 @@
 // the quay (each compared with the same frame drawn without it: the waves only ever add light,
 // and only along the bottom) and stand still while the credits run; the menu's background is the
 // credits' picture, and the lamps' light added over it brightens the lamps' surroundings and
-// nothing else; the options dialog over the menu shows the profile's levels and choices.
+// nothing else; the options dialog over the menu shows the profile's levels and choices; the
+// pointer is the game's own arrow.
 //
 // OX3K_TEST_SHOTS=<folder> also writes the frames as PNG files there, for a person to look at.
 #include "ox3k/app/a_engine.h"
@@ -13,6 +14,7 @@
 #include "ox3k/gfx/a_particles.h"
 #include "ox3k/gfx/a_video.h"
 #include "ox3k/gui/gui_checkbox.h"
+#include "ox3k/gui/gui_cursor.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_slider.h"
 #include "ox3k/gui/gui_widget.h"
@@ -434,6 +436,30 @@ TEST_F(MainMenuDemoTest, TheOptionsDialogOverTheMenuShowsTheProfile)
         for (int x = apply.GetAbsoluteX() + 20; x < apply.GetAbsoluteX() + apply.GetWidth() - 20; ++x)
             ink += brightness(at(shot, x, y)) > 500 ? 1 : 0;
     EXPECT_GT(ink, 30);
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// Every widget names the cursor "default" unless it says otherwise: the scripts hold it, cut
+// from the game's arrow picture with its tip at the hot spot, and the GUI shows it.
+TEST_F(MainMenuDemoTest, TheDefaultCursorIsTheGamesOwnArrow)
+{
+    GUI::MouseCursor* cursor = gui.GetMouseCursor("default");
+    ASSERT_NE(cursor, nullptr);
+    const aAnim& arrow = cursor->GetAnimation();
+    ASSERT_EQ(arrow.getFrameCount(), 1u);
+    EXPECT_EQ(arrow.getWidth(), 32u);
+    EXPECT_EQ(arrow.getHeight(), 32u);
+    EXPECT_EQ(cursor->GetHotSpotX(), 1);
+    EXPECT_EQ(cursor->GetHotSpotY(), 1);
+    // The tip, just below the hot spot, is opaque; the frame's far corner is clear.
+    const u32 tip = arrow.getPixel(2, 3);
+    EXPECT_EQ(tip >> 24, 0xFFu) << std::hex << tip;
+    EXPECT_EQ(arrow.getPixel(31, 0) >> 24, 0u);
+
+    screen->mainMenu.Show();
+    gui.Update(0);
+    gui.SetMouseCursor("default");
+    EXPECT_TRUE(cursor->IsShown());
     EXPECT_EQ(faults(), Lines{});
 }
 
