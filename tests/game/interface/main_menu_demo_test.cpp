@@ -5,7 +5,8 @@
 // and only along the bottom) and stand still while the credits run; the menu's background is the
 // credits' picture, and the lamps' light added over it brightens the lamps' surroundings and
 // nothing else; the options dialog over the menu shows the profile's levels and choices; the
-// pointer is the game's own arrow.
+// quay runs the screen's whole width without a seam and the moon is smooth; the pointer is the
+// game's own arrow.
 //
 // OX3K_TEST_SHOTS=<folder> also writes the frames as PNG files there, for a person to look at.
 #include "ox3k/app/a_engine.h"
@@ -34,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -54,6 +57,11 @@ int red(u32 c) { return static_cast<int>(c >> 16 & 0xFF); }
 int green(u32 c) { return static_cast<int>(c >> 8 & 0xFF); }
 int blue(u32 c) { return static_cast<int>(c & 0xFF); }
 int brightness(u32 c) { return red(c) + green(c) + blue(c); }
+// The largest difference of one colour channel between two pixels.
+int channelStep(u32 a, u32 b)
+{
+    return std::max({std::abs(red(a) - red(b)), std::abs(green(a) - green(b)), std::abs(blue(a) - blue(b))});
+}
 
 // The shell's drawing hook on the menu's background: the title particles over it.
 struct BackgroundHook {
@@ -436,6 +444,67 @@ TEST_F(MainMenuDemoTest, TheOptionsDialogOverTheMenuShowsTheProfile)
         for (int x = apply.GetAbsoluteX() + 20; x < apply.GetAbsoluteX() + apply.GetWidth() - 20; ++x)
             ink += brightness(at(shot, x, y)) > 500 ? 1 : 0;
     EXPECT_GT(ink, 30);
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The quay along the bottom of the title screen, in the picture and with the waves over it: its
+// walk of stones runs across the whole width, and where it used to end (x 480) neither it, its
+// reflection nor the waves show a seam: the step from column 479 to 480 is no larger than the
+// steps between the columns around it (brick joints among them).
+TEST_F(MainMenuDemoTest, TheQuayRunsTheWholeWidthWithoutASeam)
+{
+    aImage* back = engine().images()->GetImage("main_menu_back", "Menu");
+    ASSERT_NE(back, nullptr);
+    CDialogMainMenu& menu = screen->mainMenu;
+    menu.Show();
+    for (int i = 0; i < 32; ++i)
+        screen->Update(kDt);
+    gui.Update(0);
+    const std::vector<u32> shown = frame(true, "main_menu_quay");
+    const std::vector<u32> picture = frame(false, nullptr, [&] { back->drawAt(0, 0); });
+
+    constexpr int kWalkY = 538;  // a row of the walk's stones
+    int stone = 0;
+    for (int x = 0; x < kWidth; ++x)
+        stone += brightness(at(picture, x, kWalkY)) > 150 ? 1 : 0;
+    EXPECT_GT(stone, kWidth * 95 / 100) << "the quay's walk runs across the screen";
+
+    // Column x - 1 against column x, summed over the quay, its reflection and the waves.
+    const auto step = [](const std::vector<u32>& pixels, int x) {
+        int sum = 0;
+        for (int y = 500; y < kHeight; ++y)
+            sum += channelStep(at(pixels, x - 1, y), at(pixels, x, y));
+        return sum;
+    };
+    for (const auto& [what, pixels] : {std::pair{"the picture", &picture}, std::pair{"the menu", &shown}}) {
+        SCOPED_TRACE(what);
+        int neighbours = 0;
+        for (int x = 470; x <= 490; ++x)
+            if (x != 480)
+                neighbours = std::max(neighbours, step(*pixels, x));
+        EXPECT_LE(step(*pixels, 480), neighbours);
+    }
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The moon over the quay is smooth: no two neighbouring pixels of its disc differ by more than a
+// few levels of a colour.
+TEST_F(MainMenuDemoTest, TheMoonIsSmooth)
+{
+    aImage* back = engine().images()->GetImage("main_menu_back", "Menu");
+    ASSERT_NE(back, nullptr);
+    const std::vector<u32> picture = frame(false, "main_menu_moon", [&] { back->drawAt(0, 0); });
+    constexpr int kMoonX = 800, kMoonY = 150, kMoonInside = 34;
+    int roughest = 0;
+    for (int y = kMoonY - kMoonInside; y <= kMoonY + kMoonInside; ++y) {
+        for (int x = kMoonX - kMoonInside; x <= kMoonX + kMoonInside; ++x) {
+            if (std::hypot(x + 1 - kMoonX, y + 1 - kMoonY) >= kMoonInside)
+                continue;
+            roughest = std::max({roughest, channelStep(at(picture, x, y), at(picture, x + 1, y)),
+                channelStep(at(picture, x, y), at(picture, x, y + 1))});
+        }
+    }
+    EXPECT_LE(roughest, 4) << "the moon's face is blotchy";
     EXPECT_EQ(faults(), Lines{});
 }
 
