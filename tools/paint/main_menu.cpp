@@ -394,7 +394,8 @@ bool paintMainMenu(const std::string& gameData)
     bool ok = writePng(images + "Menu/main_menu_back.png", quayScene());
     ok = writePng(images + "Menu/main_menu_light.png", quayLight()) && ok;
     ok = writePng(images + "Menu/menu_button.png", buttonStrip()) && ok;
-    ok = writePng(images + "Menu/menu_frame.png", plate(64, 64, 16, 3, rgba(24, 20, 26, 250), rgba(196, 150, 72))) && ok;
+    // The dialogs' plate is opaque inside its rim: the menu's buttons never show through it.
+    ok = writePng(images + "Menu/menu_frame.png", plate(64, 64, 16, 3, rgba(24, 20, 26), rgba(196, 150, 72))) && ok;
     ok = writePng(images + "Menu/options_groove.png", sliderGroove()) && ok;
     ok = writePng(images + "Menu/options_knob.png", sliderKnob()) && ok;
     ok = writePng(images + "Menu/options_box.png", checkBox()) && ok;

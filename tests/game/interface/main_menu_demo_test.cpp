@@ -5,8 +5,8 @@
 // and only along the bottom) and stand still while the credits run; the menu's background is the
 // credits' picture, and the lamps' light added over it brightens the lamps' surroundings and
 // nothing else; the options dialog over the menu shows the profile's levels and choices; the
-// quay runs the screen's whole width without a seam and the moon is smooth; the pointer is the
-// game's own arrow.
+// quay runs the screen's whole width without a seam and the moon is smooth; the dialogs over the
+// menu hide it where their panels are; the pointer is the game's own arrow.
 //
 // OX3K_TEST_SHOTS=<folder> also writes the frames as PNG files there, for a person to look at.
 #include "ox3k/app/a_engine.h"
@@ -505,6 +505,36 @@ TEST_F(MainMenuDemoTest, TheMoonIsSmooth)
         }
     }
     EXPECT_LE(roughest, 4) << "the moon's face is blotchy";
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// Each dialog that opens over the menu, drawn once over the menu and once over nothing: inside
+// its panel (its rim's rounded corners aside) the two are the same pixel for pixel, so none of
+// the menu's buttons or labels shows through.
+TEST_F(MainMenuDemoTest, TheDialogsOverTheMenuAreOpaqueWhereTheirPanelsAre)
+{
+    screen->mainMenu.Show();
+    gui.Update(0);
+    hook.particles = false;
+    constexpr int kCorner = 16;  // the largest rounded corner of the panels' rims
+    for (const char* name : {"OptionsMenu", "profiles_list", "create_new_profile", "confirm_profile_delete"}) {
+        SCOPED_TRACE(name);
+        GUI::Widget* dialog = widget(name);
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetVisible(true);
+        dialog->BringToFront();
+        const std::vector<u32> overMenu = frame(false, name);
+        widget("MainMenu")->SetVisible(false);
+        const std::vector<u32> overNothing = frame(false);
+        widget("MainMenu")->SetVisible(true);
+        dialog->SetVisible(false);
+        const aRect16 panel = dialog->GetAbsoluteRect();
+        int through = 0;
+        for (int y = panel.y + kCorner; y < panel.y + panel.height - kCorner; ++y)
+            for (int x = panel.x + kCorner; x < panel.x + panel.width - kCorner; ++x)
+                through += at(overMenu, x, y) != at(overNothing, x, y) ? 1 : 0;
+        EXPECT_EQ(through, 0) << "pixels of the menu show through the panel";
+    }
     EXPECT_EQ(faults(), Lines{});
 }
 
