@@ -6,7 +6,8 @@
 // credits' picture, and the lamps' light added over it brightens the lamps' surroundings and
 // nothing else; the options dialog over the menu shows the profile's levels and choices; the
 // quay runs the screen's whole width without a seam and the moon is smooth; the dialogs over the
-// menu hide it where their panels are; the pointer is the game's own arrow.
+// menu hide it where their panels are; the profiles' names and question sit well in their boxes;
+// the pointer is the game's own arrow.
 //
 // OX3K_TEST_SHOTS=<folder> also writes the frames as PNG files there, for a person to look at.
 #include "ox3k/app/a_engine.h"
@@ -18,6 +19,7 @@
 #include "ox3k/gui/gui_cursor.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_slider.h"
+#include "ox3k/gui/gui_static_text.h"
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/platform/render_device.h"
 #include "ox3k/sound/a_sound.h"
@@ -534,6 +536,66 @@ TEST_F(MainMenuDemoTest, TheDialogsOverTheMenuAreOpaqueWhereTheirPanelsAre)
             for (int x = panel.x + kCorner; x < panel.x + panel.width - kCorner; ++x)
                 through += at(overMenu, x, y) != at(overNothing, x, y) ? 1 : 0;
         EXPECT_EQ(through, 0) << "pixels of the menu show through the panel";
+    }
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The profiles list with its first row chosen: the name stands clear of the highlight's rim on
+// both sides. The question before a player is deleted fits its box in lines of more than one
+// word each: no word is left alone on a line. The panels that open over the list hide its buttons
+// whole or not at all.
+TEST_F(MainMenuDemoTest, TheProfilesNamesAndQuestionSitWellInTheirBoxes)
+{
+    screen->mainMenu.Show();
+    gui.Update(0);
+    hook.particles = false;
+    GUI::Widget* list = widget("profiles_list");
+    ASSERT_NE(list, nullptr);
+    list->SetVisible(true);
+    list->BringToFront();
+    auto* row = dynamic_cast<GUI::StaticText*>(list->GetChild("row1", false));
+    GUI::Widget* selection = list->GetChild("selection", false);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(selection, nullptr);
+    row->SetText(u"Ann Lee");
+    selection->SetArea(row->GetArea());
+    selection->SetVisible(true);
+    gui.Update(0);
+    frame(false, "profiles_chosen");
+    constexpr float kClear = 12;  // the rim and some room beside it
+    const GUI::TextLayout& name = row->GetLayout();
+    ASSERT_EQ(name.GetLineCount(), 1u);
+    EXPECT_GE(name.GetWord(0).x, kClear);
+    EXPECT_LE(name.GetWord(0).x + name.GetTextWidth(), static_cast<float>(row->GetWidth()) - kClear);
+    list->SetVisible(false);
+
+    GUI::Widget* confirm = widget("confirm_profile_delete");
+    ASSERT_NE(confirm, nullptr);
+    confirm->SetVisible(true);
+    confirm->BringToFront();
+    gui.Update(0);
+    frame(false, "profiles_confirm");
+    auto* question = dynamic_cast<GUI::StaticText*>(confirm->GetChild("question", true));
+    ASSERT_NE(question, nullptr);
+    const GUI::TextLayout& lines = question->GetLayout();
+    ASSERT_GT(lines.GetLineCount(), 0u);
+    for (u32 i = 0; i < lines.GetLineCount(); ++i)
+        EXPECT_GE(lines.GetLine(i).wordCount, 2u) << "line " << i;
+    EXPECT_LE(lines.GetTextHeight(), static_cast<float>(question->GetHeight()));
+    confirm->SetVisible(false);
+
+    // The creation and the deletion panels open over the list: each of its buttons lies wholly
+    // under them or wholly beside them, never cut through by their rims.
+    for (const char* panel : {"create_new_profile", "confirm_profile_delete"}) {
+        const aRect16 over = widget(panel)->GetAbsoluteRect();
+        for (const char* button : {"new_profile", "del_profile", "close"}) {
+            SCOPED_TRACE(std::string(panel) + " over " + button);
+            const aRect16 under = list->GetChild(button, false)->GetAbsoluteRect();
+            const int left = std::max(over.x, under.x), right = std::min(over.x + over.width, under.x + under.width);
+            const int top = std::max(over.y, under.y), bottom = std::min(over.y + over.height, under.y + under.height);
+            const int shared = std::max(0, right - left) * std::max(0, bottom - top);
+            EXPECT_TRUE(shared == 0 || shared == under.width * under.height) << shared;
+        }
     }
     EXPECT_EQ(faults(), Lines{});
 }
