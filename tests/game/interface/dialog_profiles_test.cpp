@@ -87,20 +87,12 @@ protected:
     aEngine& engine() { return test.engine; }
     GUI::Widget* widget(const std::string& name) { return gui.GetRoot()->GetChild(name, true); }
     GUI::Widget* in(const char* window, const char* name) { return widget(window)->GetChild(name, true); }
-    // The mouse cursors come with the main menu's own script, not read here.
-    static bool isCursorLine(const std::string& line) { return line.rfind("Server::GetMouseCursor", 0) == 0; }
-    Lines faults()
-    {
-        Lines lines = game_testing::newDataFaults(dir / "test.log", m_seen);
-        std::erase_if(lines, isCursorLine);
-        return lines;
-    }
+    Lines faults() { return game_testing::newDataFaults(dir / "test.log", m_seen); }
     Lines logged()
     {
         const Lines all = testing_support::logMessages(dir / "test.log");
         Lines fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(m_logged, all.size())), all.end());
         m_logged = all.size();
-        std::erase_if(fresh, isCursorLine);
         return fresh;
     }
     Bytes file() const
