@@ -14,6 +14,8 @@ cd "$here"
 packages=(
   # compiler, build and tests
   g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  # the fuzz targets (libFuzzer comes with clang's runtime)
+  clang-14 libclang-rt-14-dev
   # window, events, input, message boxes, audio device
   libsdl2-dev
   # drawing: OpenGL through libepoxy, Mesa for headless rendering
@@ -76,6 +78,9 @@ case "${1:-}" in
     install_missing
     cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOX3K_SANITIZE=ON -DOX3K_WERROR=ON -DOX3K_BENCH=ON
     cmake --build build/test
+    # The fuzzers, built with clang so that they keep building; the tests replay their corpora.
+    CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DOX3K_FUZZ=ON -DOX3K_TESTS=OFF -DOX3K_WERROR=ON
+    cmake --build build/fuzz --target ox3k_fuzzers
     ctest --test-dir build/test --output-on-failure --timeout 300 -j "$(jobs)"
     ;;
   -h|--help)
