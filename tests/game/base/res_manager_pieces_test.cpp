@@ -43,6 +43,36 @@ public:
 
 double processorMs() { return static_cast<double>(platform::threadCpuMicroseconds()) / 1000.0; }
 
+// Loads the hub's task step by step, and checks what every step must hold with one resource
+// that loads in pieces among small ones: no step spends more than the budget, then the piece under
+// way when it ran out (twice the slowest piece measured, for the clock's noise) and 20 ms for the
+// step's own bookkeeping (the small files, the check after each piece, the page faults of fresh
+// memory); a load well past a step's budget takes several steps; the bar moves in every step.
+void checkStepsOfOnePieceLoad(CResManager& hub, double pieceMs, double wholeMs)
+{
+    hub.PrepareLoading();
+    std::vector<double> steps;
+    std::vector<float> progress{hub.GetProgress()};
+    while (!hub.IsLoadingDone()) {
+        ASSERT_LT(steps.size(), 1000u);
+        const double start = processorMs();
+        hub.LoadStep();
+        steps.push_back(processorMs() - start);
+        progress.push_back(hub.GetProgress());
+    }
+    const double bound = CResManager::kStepBudgetMs + 2 * pieceMs + 20;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        EXPECT_LE(steps[i], bound) << "step " << i << " of " << steps.size() << ", one piece " << pieceMs << " ms, whole "
+                                   << wholeMs << " ms";
+    if (wholeMs > 3 * CResManager::kStepBudgetMs) {
+        EXPECT_GE(steps.size(), 2u) << "whole " << wholeMs << " ms";
+    }
+    for (std::size_t i = 1; i < progress.size(); ++i)
+        EXPECT_GT(progress[i], progress[i - 1]) << "step " << i;
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    EXPECT_EQ(hub.GetFilesLeft(), 0u);
+}
+
 class ResManagerPiecesTest : public game_testing::ResourceTest {
 protected:
     // The engine keeps the fake clock it was made with (its music thread waits on it); the
@@ -88,33 +118,9 @@ TEST_F(ResManagerPiecesTest, NoStepOutrunsItsBudgetByMoreThanOnePiece)
     hub.ClearTasks();
     aSoundManager& sounds = *hub.GetSoundManager();
     sounds.AddListToTask("sounds:_sounds.list", "");
-    hub.PrepareLoading();
-    std::vector<double> steps;
-    std::vector<float> progress{hub.GetProgress()};
-    while (!hub.IsLoadingDone()) {
-        ASSERT_LT(steps.size(), 1000u);
-        start = processorMs();
-        hub.LoadStep();
-        steps.push_back(processorMs() - start);
-        progress.push_back(hub.GetProgress());
-    }
-    // The bound: the budget, then the piece under way when it ran out (twice the slowest piece
-    // measured, for the clock's noise), and 20 ms for the step's own bookkeeping (the short
-    // sounds, the check after each piece) and the page faults of a fresh sample. Loading the
-    // long sound whole took a step past the whole decode's time (about 200 ms here under the
-    // sanitizers).
-    const double bound = CResManager::kStepBudgetMs + 2 * pieceMs + 20;
-    for (std::size_t i = 0; i < steps.size(); ++i)
-        EXPECT_LE(steps[i], bound) << "step " << i << " of " << steps.size() << ", one piece " << pieceMs << " ms";
-    // Where the decode is well past a step's budget it took several steps, each of which moved
-    // the bar.
-    if (wholeMs > 3 * CResManager::kStepBudgetMs) {
-        EXPECT_GE(steps.size(), 2u) << "whole " << wholeMs << " ms";
-    }
-    for (std::size_t i = 1; i < progress.size(); ++i)
-        EXPECT_GT(progress[i], progress[i - 1]) << "step " << i;
-    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
-    EXPECT_EQ(hub.GetFilesLeft(), 0u);
+    // Loading the long sound whole took a step past the whole decode's time (about 200 ms here
+    // under the sanitizers).
+    checkStepsOfOnePieceLoad(hub, pieceMs, wholeMs);
     EXPECT_EQ(sounds.GetCount(), 4u);
     const aSound* loaded = sounds.GetSound("long");
     ASSERT_NE(loaded, nullptr);
@@ -167,30 +173,10 @@ TEST_F(ResManagerPiecesTest, NoStepOutrunsItsBudgetByMoreThanOneBandOfAPicture)
     hub.ClearTasks();
     aImageManager& images = *hub.GetImageManager();
     images.AddListToTask("images:_images.list", "");
-    hub.PrepareLoading();
-    std::vector<double> steps;
-    std::vector<float> progress{hub.GetProgress()};
-    while (!hub.IsLoadingDone()) {
-        ASSERT_LT(steps.size(), 1000u);
-        start = processorMs();
-        hub.LoadStep();
-        steps.push_back(processorMs() - start);
-        progress.push_back(hub.GetProgress());
-    }
-    // The bound as for the sound: the budget, the piece under way when it ran out (twice the
-    // slowest measured: the first, which also reads the file), and 20 ms for the step's
-    // bookkeeping (the small pictures). Loading the picture whole took a step past the whole
-    // load's time (about 800 ms here under the sanitizers, against a bound of about 400).
-    const double bound = CResManager::kStepBudgetMs + 2 * pieceMs + 20;
-    for (std::size_t i = 0; i < steps.size(); ++i)
-        EXPECT_LE(steps[i], bound) << "step " << i << " of " << steps.size() << ", one piece " << pieceMs << " ms, whole "
-                                   << wholeMs << " ms";
-    if (wholeMs > 3 * CResManager::kStepBudgetMs) {
-        EXPECT_GE(steps.size(), 2u) << "whole " << wholeMs << " ms";
-    }
-    for (std::size_t i = 1; i < progress.size(); ++i)
-        EXPECT_GT(progress[i], progress[i - 1]) << "step " << i;
-    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    // The slowest piece is the first, which also reads the file. Loading the picture whole took
+    // a step past the whole load's time (about 800 ms here under the sanitizers, against a bound
+    // of about 400).
+    checkStepsOfOnePieceLoad(hub, pieceMs, wholeMs);
     EXPECT_EQ(images.GetCount(), 4u);
     const aImage* loaded = images.GetImage("big");
     ASSERT_NE(loaded, nullptr);

@@ -133,6 +133,21 @@ public:
     LogCapture log;
     std::vector<std::string> journal;
     std::string file = dir / "game.save";
+
+    // Saves a record under each key, its value the key's index.
+    void saveKeys(const std::vector<std::string>& keys)
+    {
+        std::vector<std::unique_ptr<Fake>> saved;
+        for (u32 i = 0; i < keys.size(); ++i) {
+            saved.push_back(std::make_unique<Fake>(keys[i], journal));
+            saved.back()->value = i;
+        }
+        SaveLoadSystem system;
+        system.BeginSave(file, kGameSave);
+        for (auto& fake : saved)
+            system.SaveEntity(*fake);
+        ASSERT_TRUE(system.Finish());
+    }
 };
 
 TEST_F(SaveContainerTest, ChildrenAreWrittenAndLoadedBeforeTheirOwner)
@@ -453,7 +468,6 @@ TEST_F(SaveContainerTest, MissingRecordsAndRepeatedKeys)
     EXPECT_TRUE(log.messages().empty());
 }
 
-// Calls out of order are refused with their messages and touch no buffer.
 // Thousands of keys, many of the same length and most of the same beginning, loaded in a
 // shuffled order so that every load goes through the index; every key also saved a second
 // time later on, which no load may find; and keys never saved, which none may find.
@@ -461,16 +475,11 @@ TEST_F(SaveContainerTest, TheIndexFindsEveryKeyInAnyOrder)
 {
     constexpr u32 kKeys = 3000;
     const auto keyOf = [](u32 i) { return "SpyObjManager : room" + std::to_string(i); };
-    std::vector<std::unique_ptr<Fake>> saved;
-    for (u32 i = 0; i < 2 * kKeys; ++i) {
-        saved.push_back(std::make_unique<Fake>(keyOf(i % kKeys), journal));
-        saved.back()->value = i;
-    }
+    std::vector<std::string> keys;
+    for (u32 i = 0; i < 2 * kKeys; ++i)
+        keys.push_back(keyOf(i % kKeys));
+    ASSERT_NO_FATAL_FAILURE(saveKeys(keys));
     SaveLoadSystem system;
-    system.BeginSave(file, kGameSave);
-    for (auto& fake : saved)
-        system.SaveEntity(*fake);
-    ASSERT_TRUE(system.Finish());
 
     std::vector<u32> order(kKeys + 100);
     for (u32 i = 0; i < order.size(); ++i)
@@ -502,17 +511,9 @@ TEST_F(SaveContainerTest, KeysThatDifferInOneByteAreToldApart)
             keys.back()[at] = 'b';
         }
     }
-    std::vector<std::unique_ptr<Fake>> saved;
-    for (u32 i = 0; i < keys.size(); ++i) {
-        saved.push_back(std::make_unique<Fake>(keys[i], journal));
-        saved.back()->value = i;
-    }
-    SaveLoadSystem system;
-    system.BeginSave(file, kGameSave);
-    for (auto& fake : saved)
-        system.SaveEntity(*fake);
-    ASSERT_TRUE(system.Finish());
+    ASSERT_NO_FATAL_FAILURE(saveKeys(keys));
 
+    SaveLoadSystem system;
     std::vector<u32> shuffled(keys.size());
     for (u32 i = 0; i < shuffled.size(); ++i)
         shuffled[i] = i;
@@ -533,6 +534,7 @@ TEST_F(SaveContainerTest, KeysThatDifferInOneByteAreToldApart)
     EXPECT_TRUE(log.messages().empty());
 }
 
+// Calls out of order are refused with their messages and touch no buffer.
 TEST_F(SaveContainerTest, CallsOutOfOrderAreRefused)
 {
     SaveLoadSystem system;

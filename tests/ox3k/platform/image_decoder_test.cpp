@@ -72,13 +72,11 @@ Bytes jpegOf(SDL_Surface* surface)
     return save(surface, [](SDL_Surface* s, SDL_RWops* out) { return IMG_SaveJPG_RW(s, out, 0, 100); });
 }
 
-// How a CMYK JPEG stores its inks: as they are with no Adobe marker, or inverted (0 is full
-// ink) behind the marker, in CMYK or in YCCK, as Photoshop and ImageMagick write them.
-enum class Inks { Plain, Adobe, AdobeYcck };
-
-// The picture in CMYK through libjpeg at quality 100: black is what the brightest component
-// leaves, and each ink covers the rest of its component.
-Bytes cmykJpegOf(const std::function<u32(int, int)>& pixelAt, int width, int height, Inks inks)
+// A JPEG through libjpeg: `configure` sets the compression up (after the defaults for the
+// components and colour space), `fillRow` gives each row's samples.
+Bytes compressJpeg(int width, int height, int components, J_COLOR_SPACE space,
+    const std::function<void(jpeg_compress_struct&)>& configure,
+    const std::function<void(int y, std::vector<JSAMPLE>& row)>& fillRow)
 {
     jpeg_compress_struct info;
     jpeg_error_mgr errors;
@@ -89,28 +87,14 @@ Bytes cmykJpegOf(const std::function<u32(int, int)>& pixelAt, int width, int hei
     jpeg_mem_dest(&info, &out, &size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
+    info.input_components = components;
+    info.in_color_space = space;
     jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, inks == Inks::AdobeYcck ? JCS_YCCK : JCS_CMYK);
-    info.write_Adobe_marker = inks != Inks::Plain;
-    jpeg_set_quality(&info, 100, TRUE);
+    configure(info);
     jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 4);
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * static_cast<std::size_t>(components));
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const u32 argb = pixelAt(x, y);
-            const int rgb[3] = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
-                static_cast<int>(argb & 0xFF)};
-            const int black = 255 - std::max({rgb[0], rgb[1], rgb[2]});
-            for (int i = 0; i < 4; ++i) {
-                int ink = black;
-                if (i < 3)
-                    ink = black == 255 ? 0 : ((255 - black - rgb[i]) * 255 + (255 - black) / 2) / (255 - black);
-                row[static_cast<std::size_t>(x) * 4 + static_cast<std::size_t>(i)] =
-                    static_cast<JSAMPLE>(inks == Inks::Plain ? ink : 255 - ink);
-            }
-        }
+        fillRow(y, row);
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
@@ -119,6 +103,37 @@ Bytes cmykJpegOf(const std::function<u32(int, int)>& pixelAt, int width, int hei
     std::free(out);
     jpeg_destroy_compress(&info);
     return bytes;
+}
+
+// How a CMYK JPEG stores its inks: as they are with no Adobe marker, or inverted (0 is full
+// ink) behind the marker, in CMYK or in YCCK, as Photoshop and ImageMagick write them.
+enum class Inks { Plain, Adobe, AdobeYcck };
+
+// The picture in CMYK through libjpeg at quality 100: black is what the brightest component
+// leaves, and each ink covers the rest of its component.
+Bytes cmykJpegOf(const std::function<u32(int, int)>& pixelAt, int width, int height, Inks inks)
+{
+    return compressJpeg(width, height, 4, JCS_CMYK,
+        [inks](jpeg_compress_struct& info) {
+            jpeg_set_colorspace(&info, inks == Inks::AdobeYcck ? JCS_YCCK : JCS_CMYK);
+            info.write_Adobe_marker = inks != Inks::Plain;
+            jpeg_set_quality(&info, 100, TRUE);
+        },
+        [&](int y, std::vector<JSAMPLE>& row) {
+            for (int x = 0; x < width; ++x) {
+                const u32 argb = pixelAt(x, y);
+                const int rgb[3] = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
+                    static_cast<int>(argb & 0xFF)};
+                const int black = 255 - std::max({rgb[0], rgb[1], rgb[2]});
+                for (int i = 0; i < 4; ++i) {
+                    int ink = black;
+                    if (i < 3)
+                        ink = black == 255 ? 0 : ((255 - black - rgb[i]) * 255 + (255 - black) / 2) / (255 - black);
+                    row[static_cast<std::size_t>(x) * 4 + static_cast<std::size_t>(i)] =
+                        static_cast<JSAMPLE>(inks == Inks::Plain ? ink : 255 - ink);
+                }
+            }
+        });
 }
 
 // Each colour channel within tolerance, and opaque.
@@ -426,37 +441,19 @@ Bytes pngOfKind(const PngKind& kind, int width, int height)
 // first component), baseline or progressive.
 Bytes jpegOfKind(int components, int hSampling, int vSampling, bool progressive, int width, int height)
 {
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    info.comp_info[0].h_samp_factor = hSampling;
-    info.comp_info[0].v_samp_factor = vSampling;
-    if (progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(width * components));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < components; ++c)
-                row[static_cast<std::size_t>(x * components + c)] = static_cast<JSAMPLE>(sampleAt(x, y, c, 8));
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    Bytes bytes(out, out + size);
-    std::free(out);
-    jpeg_destroy_compress(&info);
-    return bytes;
+    return compressJpeg(width, height, components, components == 1 ? JCS_GRAYSCALE : JCS_RGB,
+        [&](jpeg_compress_struct& info) {
+            jpeg_set_quality(&info, 90, TRUE);
+            info.comp_info[0].h_samp_factor = hSampling;
+            info.comp_info[0].v_samp_factor = vSampling;
+            if (progressive)
+                jpeg_simple_progression(&info);
+        },
+        [&](int y, std::vector<JSAMPLE>& row) {
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < components; ++c)
+                    row[static_cast<std::size_t>(x * components + c)] = static_cast<JSAMPLE>(sampleAt(x, y, c, 8));
+        });
 }
 
 // What SDL_image makes of the file, as ARGB words: the pixels the decoder gave before it
