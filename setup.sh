@@ -81,7 +81,7 @@ case "${1:-}" in
     # The fuzzers, built with clang so that they keep building; the tests replay their corpora.
     CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DOX3K_FUZZ=ON -DOX3K_TESTS=OFF -DOX3K_WERROR=ON
     cmake --build build/fuzz --target ox3k_fuzzers
-    ctest --test-dir build/test --output-on-failure --timeout 300 -j "$(jobs)"
+    ctest --test-dir build/test --output-on-failure --timeout 300 -j "${CTEST_PARALLEL_LEVEL:-$(jobs)}"
     ;;
   -h|--help)
     sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
