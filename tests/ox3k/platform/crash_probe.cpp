@@ -37,7 +37,7 @@ void mark(const std::string& line)
 }
 
 // The fault itself is the point, so the undefined-behaviour sanitizer must not stop it first.
-[[noreturn, gnu::no_sanitize("undefined")]] void writeThroughNull()
+[[noreturn]] __attribute__((no_sanitize("undefined"))) void writeThroughNull()
 {
     int* volatile target = nullptr;
     *target = 42;

@@ -127,7 +127,10 @@ TEST_F(LogTest, NullFormatAndLongMessages)
 {
     ASSERT_TRUE(a_log_open(m_path));
     const char* nullFormat = nullptr;
-    a_log(nullFormat);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+    a_log(nullFormat);  // a null format is what this checks
+#pragma GCC diagnostic pop
     a_log("%s", std::string(5000, 'y').c_str());
     const auto got = lines(read());
     ASSERT_EQ(got.size(), 2u);

@@ -8,6 +8,14 @@
 
 namespace {
 
+// The dynamic type of a node (through a reference: typeid of a dereferenced smart pointer is an
+// expression with a call in it).
+const std::type_info& nodeType(const std::unique_ptr<aLogicalParser::cOps>& node)
+{
+    const aLogicalParser::cOps& object = *node;
+    return typeid(object);
+}
+
 using Flags = aLogicalParser::FlagMap;
 using Truth = std::function<bool(bool, bool, bool)>;
 
@@ -35,7 +43,7 @@ TEST(LogicalParser, SingleNameFollowsItsFlagWithoutParsingAgain)
     flags["a"] = true;
     EXPECT_TRUE(parser.evaluate());
     ASSERT_EQ(parser.nodes().size(), 1u);
-    EXPECT_EQ(typeid(*parser.nodes()[0]), typeid(aLogicalParser::cOpParam));
+    EXPECT_EQ(nodeType(parser.nodes()[0]), typeid(aLogicalParser::cOpParam));
 }
 
 TEST(LogicalParser, PrecedenceAndGrouping)
@@ -76,9 +84,9 @@ TEST(LogicalParser, NodesAreInPostOrder)
     ASSERT_TRUE(parser.parse("a & !b | c"));
     const auto& nodes = parser.nodes();
     ASSERT_EQ(nodes.size(), 3u);
-    EXPECT_EQ(typeid(*nodes[0]), typeid(aLogicalParser::cOpNot));
-    EXPECT_EQ(typeid(*nodes[1]), typeid(aLogicalParser::cOpAnd));
-    EXPECT_EQ(typeid(*nodes[2]), typeid(aLogicalParser::cOpOr));
+    EXPECT_EQ(nodeType(nodes[0]), typeid(aLogicalParser::cOpNot));
+    EXPECT_EQ(nodeType(nodes[1]), typeid(aLogicalParser::cOpAnd));
+    EXPECT_EQ(nodeType(nodes[2]), typeid(aLogicalParser::cOpOr));
     EXPECT_EQ(nodes[0]->a, &flags["b"]);
     const auto& andNode = static_cast<const aLogicalParser::cOpAnd&>(*nodes[1]);
     EXPECT_EQ(andNode.a, &flags["a"]);
