@@ -13,7 +13,7 @@
 // allocations a warm frame makes, counted process-wide, so the GL driver's and its threads' are
 // in (the goal is none).
 #include "offscreen_engine.h"
-#include "process_allocation_count.h"
+#include "allocation_count.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_gdi.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -38,13 +38,13 @@ namespace {
 constexpr int kSprites = 10000;
 
 using bench_support::offscreenDisplay;
-using bench_support::processAllocationCount;
+using bench_support::allocationCount;
 using bench_support::startedGraphics;
 
 // The allocations per iteration since `before`, as a counter.
 benchmark::Counter allocationsPerFrame(long before)
 {
-    return benchmark::Counter(static_cast<double>(processAllocationCount() - before), benchmark::Counter::kAvgIterations);
+    return benchmark::Counter(static_cast<double>(allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 struct Scene {
@@ -71,7 +71,7 @@ void BM_DrawThroughImage(benchmark::State& state)
 {
     Scene& s = scene();
     const aVector2 scale{1.5f, 1.5f};
-    const long before = processAllocationCount();
+    const long before = allocationCount();
     for (auto _ : state) {
         s.graphServer->beginScene();
         for (int i = 0; i < kSprites; ++i)
@@ -112,7 +112,7 @@ BENCHMARK(BM_DrawBareQuads)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTim
 void BM_EmptyFrame(benchmark::State& state)
 {
     Scene& s = scene();
-    const long before = processAllocationCount();
+    const long before = allocationCount();
     for (auto _ : state) {
         s.graphServer->beginScene();
         s.graphServer->endScene();
@@ -256,7 +256,7 @@ void BM_SampleFrame(benchmark::State& state)
     aGraphServer& graph = *f.base.graphServer;
     aGDI gdi(&graph);
     u32 drawCalls = 0;
-    const long before = processAllocationCount();
+    const long before = allocationCount();
     for (auto _ : state) {
         graph.beginScene();
         for (const Sprite& sprite : f.sample.sprites)

@@ -462,6 +462,32 @@ TEST_F(RenderDeviceTest, DestroyingATextureDrawsItsBatchedPrimitivesFirst)
     EXPECT_EQ(pixel(1, 1), 0xFF00FF00u);
 }
 
+// A batch that has ended (another one began) but whose pixels nothing has needed yet shows its
+// texture as it was when the batch was drawn, even when the texture then changes or goes.
+TEST_F(RenderDeviceTest, ATextureChangedOrDestroyedAfterAnEndedBatchUsedItLeavesThatBatchAsDrawn)
+{
+    enum class After { Change, Destroy };
+    for (After after : {After::Change, After::Destroy}) {
+        SCOPED_TRACE(after == After::Change ? "changed" : "destroyed");
+        device->beginFrame(kBlack);
+        auto texture = texture1x1(0xFF00FF00);
+        fill(0, 0, 4, 4, 0xFFFFFFFF, texture.get());
+        fill(10, 0, 4, 4, 0xFFFF0000);  // untextured: the textured batch ends
+        if (after == After::Change) {
+            const u32 blue = 0xFF0000FF;
+            std::memcpy(texture->pixels(), &blue, 4);
+            texture->uploadAll();
+            fill(20, 0, 4, 4, 0xFFFFFFFF, texture.get());
+            EXPECT_EQ(pixel(21, 1), 0xFF0000FFu);
+        } else {
+            texture.reset();
+        }
+        EXPECT_EQ(pixel(1, 1), 0xFF00FF00u);
+        EXPECT_EQ(pixel(11, 1), 0xFFFF0000u);
+        device->endFrame();
+    }
+}
+
 TEST_F(RenderDeviceTest, DrawCallsCountRunsOfEqualState)
 {
     auto first = texture1x1(0xFFFF0000);
