@@ -78,6 +78,9 @@ case "${1:-}" in
     cmake --build build/test
     ctest --test-dir build/test --output-on-failure --timeout 300 -j "$(jobs)"
     ;;
+  -h|--help)
+    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+    ;;
   *)
     sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
     exit 2

@@ -4,7 +4,7 @@
 // its shared resources, the main menu) costs over the engine's own (shell, log, window, device,
 // the sample's scene).
 //
-// Each iteration is a whole process run, timed from the outside on the wall clock: the program
+// Each run is a whole process run, timed from the outside on the wall clock: the program
 // plays back an input log of exactly the frames it needs and ends when the log ends. The end of
 // the process is the only point both programs show from outside without being built for
 // measuring, so each figure includes the program's shutdown (services stopped, log closed, the
@@ -15,6 +15,11 @@
 // (no profile), whose first menu frame shows the menu under the profile-creation dialog. The
 // game runs from a copy of its home folder with the splash screens switched off, so their fixed
 // waiting is not measured.
+//
+// Each benchmark is five repetitions of one run, reported as their aggregates: the figure is the
+// median ("_median"), which one run slowed by the machine's other work does not move. The
+// game's x_sample is each of its runs against the median of the sample's runs, so its median is
+// the ratio of the two medians.
 #include "child_process.h"
 #include "input_script.h"
 #include "private_home.h"
@@ -22,11 +27,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,11 +99,14 @@ const std::string& cindrelHome()
     return copy.second;
 }
 
+// The runs a benchmark repeats, each reported on its own and then as aggregates.
+constexpr int kRuns = 5;
+
 // One whole run of a program on fresh private folders, timed from its start to its end. False
 // (with the reason given to the state) when it did not end by itself with code 0 or did not log
 // its mark.
 bool timedRun(benchmark::State& state, const std::string& program, const std::string& inputLog, LogMark mark,
-    double& totalSeconds)
+    double& seconds)
 {
     TempDir dir;
     testing_support::writeFile(dir / "input.log", inputLog);
@@ -110,7 +120,7 @@ bool timedRun(benchmark::State& state, const std::string& program, const std::st
 
     const auto start = std::chrono::steady_clock::now();
     const testing_support::ChildResult result = testing_support::runChild(program, options);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     if (!result.exited || result.exitCode != 0) {
         std::string why = result.timedOut ? "timed out"
@@ -126,39 +136,55 @@ bool timedRun(benchmark::State& state, const std::string& program, const std::st
         return false;
     }
     state.SetIterationTime(seconds);
-    totalSeconds += seconds;
     return true;
 }
 
-// The sample's runs, for the game's ratio (the sample's benchmark runs first; with repetitions
-// the ratio is against all of them so far).
-double g_sampleSeconds = 0;
-double g_sampleRuns = 0;
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The sample's runs, for the game's ratio (the sample's benchmark, all its repetitions, runs
+// first).
+std::vector<double> g_sampleRuns;
 
 void BM_SampleStartToFirstFrame(benchmark::State& state)
 {
     const std::string input = idleFrames(kFramesToFirstSampleFrame);
-    double total = 0;
-    for (auto _ : state)
-        if (!timedRun(state, OX3K_SAMPLE, input, {}, total))
+    for (auto _ : state) {
+        double seconds = 0;
+        if (!timedRun(state, OX3K_SAMPLE, input, {}, seconds))
             return;
-    g_sampleSeconds += total;
-    g_sampleRuns += static_cast<double>(state.iterations());
+        g_sampleRuns.push_back(seconds);
+    }
 }
-BENCHMARK(BM_SampleStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_SampleStartToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 void BM_CindrelStartToFirstMenuFrame(benchmark::State& state)
 {
     const std::string& program = cindrelHome();
     const std::string input = idleFrames(kFramesToFirstMenuFrame);
-    double total = 0;
-    for (auto _ : state)
-        if (!timedRun(state, program, input, kMenuBuilt, total))
+    for (auto _ : state) {
+        double seconds = 0;
+        if (!timedRun(state, program, input, kMenuBuilt, seconds))
             return;
-    if (g_sampleRuns > 0)
-        state.counters["x_sample"] = total / static_cast<double>(state.iterations()) / (g_sampleSeconds / g_sampleRuns);
+        if (!g_sampleRuns.empty())
+            state.counters["x_sample"] = seconds / median(g_sampleRuns);
+    }
 }
-BENCHMARK(BM_CindrelStartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_CindrelStartToFirstMenuFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -1,9 +1,10 @@
 // Fuzzes the GUI script reader: the bytes become the file "fuzz:input.agui" (the reader takes
 // its lines through the file layer, as the game's scripts do), with a few real files beside it
 // to include: a self-include, a two-file loop, a chain deeper than includes may nest, a file
-// that opens a section for the includer to close, one that closes the includer's section, and
-// one that includes itself under an ever longer name. A recording loader checks that sections
-// are reported as a well-nested sequence and that a second read gives the same calls.
+// that opens a section for the includer to close, one that closes the includer's section, one
+// that includes itself under an ever longer name, and a fan (each of 13 files includes the next
+// four times: 4^12 reads if nothing bounded them). A recording loader checks that sections are
+// reported as a well-nested sequence and that a second read gives the same calls.
 #include "fuzz_folder.h"
 #include "ox3k/gui/gui_script_reader.h"
 #include "ox3k/util/a_file_server.h"
@@ -40,6 +41,12 @@ struct IncludeFolder {
         write("renamed.agui", "Text $P$\n#define P \"$P$./\"\n#include \"fuzz:$P$renamed.agui\"\n");
         for (int i = 0; i < 20; ++i)
             write("d" + std::to_string(i) + ".agui", "D" + std::to_string(i) + "\n{\n#include \"fuzz:d" + std::to_string(i + 1) + ".agui\"\n");
+        for (int i = 0; i < 13; ++i) {
+            std::string text = "F" + std::to_string(i) + "\n{\n";
+            for (int k = 0; i < 12 && k < 4; ++k)
+                text += "#include \"fuzz:fan" + std::to_string(i + 1) + ".agui\"\n";
+            write("fan" + std::to_string(i) + ".agui", text + "}\n");
+        }
         folder.assignTo(server);
     }
     void write(const std::string& name, std::string_view text) const { folder.write(name, text); }

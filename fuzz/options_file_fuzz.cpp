@@ -1,6 +1,7 @@
 // Fuzzes the ini parser from bytes in memory, with a few real files to include (through the
-// "fuzz:" alias: a self-include, a two-file loop, a chain deeper than includes may nest, and a
-// file with keys before its first section), then checks the parsed shape and the queries.
+// "fuzz:" alias: a self-include, a two-file loop, a chain deeper than includes may nest, a file
+// with keys before its first section, and a fan: each of 13 files includes the next four times,
+// 4^12 reads if nothing bounded them), then checks the parsed shape and the queries.
 #include "fuzz_folder.h"
 #include "ox3k/util/a_file_server.h"
 #include "ox3k/util/a_options_file.h"
@@ -29,6 +30,12 @@ struct IncludeFolder {
         write("keys.ini", "early = 1\n[Inc]\nx = 2, 3\n");
         for (int i = 0; i < 20; ++i)
             write("d" + std::to_string(i) + ".ini", "[D" + std::to_string(i) + "]\n#include \"fuzz:d" + std::to_string(i + 1) + ".ini\"\n");
+        for (int i = 0; i < 13; ++i) {
+            std::string text = "[F" + std::to_string(i) + "]\n";
+            for (int k = 0; i < 12 && k < 4; ++k)
+                text += "#include \"fuzz:fan" + std::to_string(i + 1) + ".ini\"\n";
+            write("fan" + std::to_string(i) + ".ini", text);
+        }
         folder.assignTo(server);
     }
     void write(const std::string& name, const std::string& text) const { folder.write(name, text); }

@@ -1,5 +1,7 @@
 // Fuzzes whole-file reads from a ZIP archive: the input is the archive standing for a folder.
+// Each member is read whole, and as a line list (which takes no more than a list can need).
 #include "ox3k/util/a_file.h"
+#include "ox3k/util/a_string_list.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -49,6 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (bytes && !exists)
             std::abort();
         (void)file_getSize(path);
+        aStringList lines;
+        const u64 listed = lines.loadFile(path);
+        if (listed > aStringList::kMaxFileBytes ? lines.getCount() != 0 : listed != got)
+            std::abort();
     }
     (void)file_isDirExist(folder() + "/Data/Images");
     file_closeArchives();

@@ -106,15 +106,19 @@ TEST_F(SampleStart, WithoutItsGameDataItSaysWhatIsMissing)
     EXPECT_NE(log().find("\taApplication. Sample did not start: its game data was not found"), std::string::npos) << log();
 }
 
+// Said once, on stderr, and in no box: nothing needs reinstalling.
 TEST_F(SampleStart, ALogThatCannotBeOpenedIsSaidAndTheRunGoesOn)
 {
     std::filesystem::create_directories(logPath());  // a folder where the file should be
     const auto r = run({});
     ASSERT_TRUE(r.exited) << describe(r);
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.err.find("ox3k: the log " + logPath() + " could not be opened; Sample runs without a log\n"),
-        std::string::npos) << describe(r);
-    EXPECT_NE(r.err.find("Game error. Please reinstall."), std::string::npos) << describe(r);
+    const std::string said = "ox3k: the log " + logPath() + " could not be opened; Sample runs without a log\n";
+    const std::size_t at = r.err.find(said);
+    EXPECT_NE(at, std::string::npos) << describe(r);
+    EXPECT_EQ(r.err.find(said, at + 1), std::string::npos) << describe(r);
+    EXPECT_EQ(r.err.find("Game error. Please reinstall."), std::string::npos) << describe(r);
+    EXPECT_EQ(r.err.find("Error!"), std::string::npos) << describe(r);
     EXPECT_EQ(r.out, "ox3k sample ended with code 0; the log could not be opened: " + logPath() + "\n");
 }
 

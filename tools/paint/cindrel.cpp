@@ -362,5 +362,6 @@ bool paintCindrel(const std::string& gameData)
     ok = paintGlobalMap(gameData) && ok;
     ok = paintSplash(gameData) && ok;
     ok = paintMainMenu(gameData) && ok;
+    ok = paintCursor(gameData) && ok;
     return ok;
 }

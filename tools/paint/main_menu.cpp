@@ -1,10 +1,10 @@
 // The pictures of the game's title screen and its options dialog: the quay of Cindrel at night
-// (the town across the river under the moon, a gas lamp on the stone quay at the left, open water
-// along the bottom where the menu's waves shimmer) and the light of its lamps that the menu adds
-// over it, flickering; the brass-rimmed plates of the menu's buttons and dialogs, the volume
-// sliders' groove and knob, the check box and its tick, and a soft mist for the title's
-// particles. Everything is computed from formulas (roofs and windows from a fixed hash), so the
-// same build always writes the same bytes.
+// (the town across the river under the moon, a stone quay along the whole width with a gas lamp
+// at the left, open water along the bottom where the menu's waves shimmer) and the light of its
+// lamps that the menu adds over it, flickering; the brass-rimmed plates of the menu's buttons and
+// dialogs, the volume sliders' groove and knob, the check box and its tick, and a soft mist for
+// the title's particles. Everything is computed from formulas (roofs and windows from a fixed
+// hash), so the same build always writes the same bytes.
 #include "picture.h"
 
 #include "command_line.h"
@@ -43,11 +43,16 @@ std::uint32_t glow(std::uint32_t c, int r, int g, int b, double amount)
 
 constexpr int kHorizon = 430;   // where the far bank meets the water
 constexpr int kMoonX = 800, kMoonY = 150;
-constexpr int kLampX = 300;     // the gas lamp on the pier (the menu's flickering light is there)
+constexpr double kMoonRadius = 36;
+constexpr int kLampX = 300;     // the gas lamp on the quay (the menu's flickering light is there)
 constexpr int kLanternY = 396;  // the middle of its lantern
 constexpr int kClockX = 580, kClockY = 250;  // the church clock's face
-constexpr int kPierTop = 540;   // the pier's walk
-constexpr int kPierLeft = 0, kPierRight = 480;
+// The stone quay along the whole width of the screen: its walk of coping stones from kWalkTop,
+// then its face from kFaceTop, courses of whole bricks down to the water at kQuayBottom.
+constexpr int kPierTop = 540;   // the lamp post's foot on the walk
+constexpr int kWalkTop = kPierTop - 8, kFaceTop = kPierTop + 6;
+constexpr int kCourseHeight = 16, kCourses = 4, kBrickLength = 46, kSlabLength = 92;
+constexpr int kQuayBottom = kFaceTop + kCourses * kCourseHeight;
 
 // The far bank's roofline: houses 30 to 70 pixels wide, pointed gables and chimneys, and the
 // church tower with its clock at x 560..600.
@@ -93,6 +98,48 @@ bool onStreak(int x, int y)
         && hash01(mirrorX / 14, 40) > 0.55 && hash01(mirrorX / 14, (y - kHorizon) / 5) > 0.35;
 }
 
+// The moon's face at (dx, dy) from its centre: pale, a little darker toward the rim, with a few
+// soft grey seas. Every term is smooth, so neighbouring pixels differ by a step or two at most.
+std::uint32_t moonSurface(double dx, double dy)
+{
+    struct Sea {
+        double x, y, radius, depth;
+    };
+    static constexpr Sea kSeas[] = {
+        {-13, -5, 12, 0.36}, {5, -11, 8, 0.3}, {9, 3, 9, 0.34}, {21, -7, 4, 0.3}, {-2, 16, 6, 0.2}, {-18, 13, 5, 0.16}};
+    const double r = std::hypot(dx, dy) / kMoonRadius;
+    double shade = 0.35 * r * r;
+    for (const Sea& sea : kSeas)
+        shade += sea.depth * std::exp(-(std::pow(dx - sea.x, 2) + std::pow(dy - sea.y, 2)) / (sea.radius * sea.radius));
+    return mix(rgba(252, 244, 214), rgba(206, 198, 176), shade);
+}
+
+// A pixel of the quay, kWalkTop <= y < kQuayBottom: the walk of coping stones, lit along its
+// front edge and shadowed under its lip, over the face's courses of bricks laid in bond, each
+// stone a little different; the whole lighter under the lamp and darker toward the water.
+std::uint32_t quayStone(int x, int y)
+{
+    std::uint32_t c;
+    if (y < kFaceTop) {
+        const int tone = static_cast<int>(10 * hash01(x / kSlabLength, 101));
+        if (x % kSlabLength == 0)
+            c = rgba(40, 36, 36);  // the joint between two stones
+        else if (y == kWalkTop)
+            c = rgba(96 + tone, 90 + tone, 84 + tone);
+        else if (y == kFaceTop - 1)
+            c = rgba(30, 27, 28);
+        else
+            c = rgba(70 + tone, 64 + tone, 60 + tone);
+    } else {
+        const int course = (y - kFaceTop) / kCourseHeight;
+        const int shifted = x + course * (kBrickLength / 2);
+        const bool joint = (y - kFaceTop) % kCourseHeight == kCourseHeight - 1 || shifted % kBrickLength == 0;
+        const int tone = static_cast<int>(10 * hash01(shifted / kBrickLength, course)) - 3 * course;
+        c = joint ? rgba(22, 20, 22) : rgba(48 + tone, 44 + tone, 46 + tone);
+    }
+    return glow(c, 60, 44, 20, std::exp(-std::pow((x - kLampX) / 90.0, 2)) * (1 - (y - kPierTop) / 80.0));
+}
+
 // The quay at night, 1024 x 768: the main menu's background.
 Picture quayScene()
 {
@@ -104,12 +151,13 @@ Picture quayScene()
             if (y < kHorizon) {
                 // The sky, with the moon, its halo and a few faint stars.
                 c = mix(rgba(6, 8, 28), rgba(46, 44, 82), std::pow(y / double(kHorizon), 1.4));
-                if (moon < 36)
-                    c = mix(rgba(252, 244, 214), rgba(222, 214, 190), moon / 36 * (0.5 + 0.5 * hash01(x / 6, y / 6)));
-                else if (moon < 200)
-                    c = glow(c, 90, 90, 110, std::pow((200 - moon) / 164, 2) * 0.6);
+                if (moon < 200)
+                    c = glow(c, 90, 90, 110, std::pow((200 - std::max(moon, kMoonRadius)) / (200 - kMoonRadius), 2) * 0.6);
                 else if (hash01(x, y) > 0.9985 && y < 300)
                     c = rgba(200, 206, 230);
+                // The disc over its halo, its rim smoothed over the pixel it crosses.
+                if (const double cover = std::clamp(kMoonRadius + 0.5 - moon, 0.0, 1.0); cover > 0)
+                    c = mix(c, moonSurface(x - kMoonX, y - kMoonY), cover);
                 int house = 0;
                 const int top = roofTop(x, house);
                 if (y >= top) {
@@ -132,20 +180,11 @@ Picture quayScene()
                 if (onStreak(x, y))
                     c = glow(c, 170, 120, 60, 0.3 * (1 - (y - kHorizon) / 120.0));
             }
-            // The stone pier at the left, its walk and its face above the water.
-            const bool onPier = x >= kPierLeft && x < kPierRight && y >= kPierTop - 8;
-            if (onPier && y < kPierTop + 70) {
-                const bool walk = y < kPierTop + 6;
-                const int course = (y - kPierTop) / 16;
-                const bool joint = (y - kPierTop) % 16 == 15 || (x + course * 23) % 46 == 0;
-                const int tone = static_cast<int>(10 * hash01((x + course * 23) / 46, course));
-                c = walk ? rgba(70 + tone, 64 + tone, 60 + tone) : joint ? rgba(22, 20, 22) : rgba(48 + tone, 44 + tone, 46 + tone);
-                // Darker toward the water, lighter under the lamp.
-                c = glow(c, 60, 44, 20, std::exp(-std::pow((x - kLampX) / 90.0, 2)) * (1 - (y - kPierTop) / 80.0));
-            }
-            // Its reflection, broken by the water.
-            if (x >= kPierLeft && x < kPierRight && y >= kPierTop + 70 && y < kPierTop + 130 && std::sin(y * 1.3 + x * 0.02) > -0.2)
-                c = mix(c, rgba(30, 26, 30), 0.5 * (1 - (y - kPierTop - 70) / 60.0));
+            // The stone quay and its reflection, broken by the water.
+            if (y >= kWalkTop && y < kQuayBottom)
+                c = quayStone(x, y);
+            if (y >= kQuayBottom && y < kQuayBottom + 60 && std::sin(y * 1.3 + x * 0.02) > -0.2)
+                c = mix(c, rgba(30, 26, 30), 0.5 * (1 - (y - kQuayBottom) / 60.0));
             // The gas lamp: post, cross bar and lantern glowing warm.
             if (std::abs(x - kLampX) <= 3 && y >= 410 && y < kPierTop)
                 c = rgba(30, 28, 26);
@@ -188,7 +227,7 @@ std::vector<double> blurred(const std::vector<double>& map, int width, int heigh
 
 // The light of the quay's lamps, 512 x 384, which the menu adds over the quay stretched to the
 // screen with a flickering alpha: the gas lamp's halo and the pool of light it throws on the
-// pier, a soft glow round each lit window of the far bank and its streak in the water, and the
+// quay, a soft glow round each lit window of the far bank and its streak in the water, and the
 // church clock's face. Black wherever no lamp shines, so the moon, the sky and the open water
 // stay as they are. Opaque, the light in the colour alone: a 16-bit texture without alpha adds
 // the same.
@@ -231,9 +270,9 @@ Picture quayLight()
             // The gas lamp: a wide halo in the damp air, brighter close to the lantern.
             const double d = std::hypot(sx - kLampX, sy - kLanternY);
             const double lamp = 0.5 * std::pow(std::max(0.0, 1 - d / 250), 2) + 0.5 * std::pow(std::max(0.0, 1 - d / 70), 2);
-            // Its pool on the pier's walk and face.
+            // Its pool on the quay's walk and face.
             double pool = 0;
-            if (sx < kPierRight && sy >= kPierTop - 8 && sy < kPierTop + 70)
+            if (sy >= kWalkTop && sy < kQuayBottom)
                 pool = 0.45 * std::max(0.0, 1 - std::hypot((sx - kLampX) / 190, (sy - kPierTop) / 75));
             const double clock = 0.35 * std::pow(std::max(0.0, 1 - std::hypot(sx - kClockX, sy - kClockY) / 30), 2);
             const double warmth = lamp + pool;
@@ -355,7 +394,8 @@ bool paintMainMenu(const std::string& gameData)
     bool ok = writePng(images + "Menu/main_menu_back.png", quayScene());
     ok = writePng(images + "Menu/main_menu_light.png", quayLight()) && ok;
     ok = writePng(images + "Menu/menu_button.png", buttonStrip()) && ok;
-    ok = writePng(images + "Menu/menu_frame.png", plate(64, 64, 16, 3, rgba(24, 20, 26, 250), rgba(196, 150, 72))) && ok;
+    // The dialogs' plate is opaque inside its rim: the menu's buttons never show through it.
+    ok = writePng(images + "Menu/menu_frame.png", plate(64, 64, 16, 3, rgba(24, 20, 26), rgba(196, 150, 72))) && ok;
     ok = writePng(images + "Menu/options_groove.png", sliderGroove()) && ok;
     ok = writePng(images + "Menu/options_knob.png", sliderKnob()) && ok;
     ok = writePng(images + "Menu/options_box.png", checkBox()) && ok;

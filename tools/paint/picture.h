@@ -63,6 +63,9 @@ bool paintGlobalMap(const std::string& gameData);
 // The picture of the game's first splash screen, into the SplashScr folder beside the GameData
 // folder (part of paintCindrel).
 bool paintSplash(const std::string& gameData);
+// The game's mouse cursor, the brass arrow of the GUI's "default" cursor, into the Images folder
+// below the GameData folder (part of paintCindrel).
+bool paintCursor(const std::string& gameData);
 // The title screen's quay at night and the light of its lamps, the menu's and options dialog's
 // plates, slider and check box pictures, into the Menu images, and the title particles' mist
 // into the Particles images (part of paintCindrel).

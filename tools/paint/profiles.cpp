@@ -1,6 +1,7 @@
-// The skins of the main menu's profiles dialog: a dark panel in a brass rim (cut in nine by its
-// style, so one picture serves the list, the creation and the deletion panels), the highlight of
-// the chosen row, the name box's field, and a plain button in its four looks.
+// The skins of the main menu's profiles dialog: a dark panel in a brass rim, opaque so that the
+// menu's buttons never show through it (cut in nine by its style, so one picture serves the
+// list, the creation and the deletion panels), the highlight of the chosen row, the name box's
+// field, and a plain button in its four looks.
 #include "picture.h"
 
 #include "command_line.h"
@@ -35,7 +36,7 @@ bool paintProfiles(const std::string& gameData)
     const std::string menu = gameData + "/Images/Menu/";
     if (!ox3k_tools::cli::makeFolder(menu))
         return false;
-    bool ok = writePng(menu + "profiles_frame.png", plate(48, 48, 12, 3, rgba(40, 28, 20, 240), rgba(176, 134, 62)));
+    bool ok = writePng(menu + "profiles_frame.png", plate(48, 48, 12, 3, rgba(40, 28, 20), rgba(176, 134, 62)));
     ok = writePng(menu + "profiles_row.png", plate(24, 24, 6, 1, rgba(214, 172, 84, 90), rgba(240, 206, 120, 200))) && ok;
     ok = writePng(menu + "profiles_field.png", plate(24, 24, 4, 1, rgba(236, 224, 196), rgba(120, 90, 50))) && ok;
     ok = writePng(menu + "profiles_button.png", profilesButton()) && ok;

@@ -4,6 +4,7 @@
 #include "picture.h"
 
 #include "command_line.h"
+#include "strokes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,45 +13,10 @@
 
 namespace {
 
+using ox3k_tools::arc;
+using ox3k_tools::Stroke;
+
 constexpr double kPi = 3.14159265358979323846;
-
-struct Stroke {
-    // A segment from (x0, y0) to (x1, y1), or with arc set the arc of radius r about (x0, y0)
-    // from angle a0 to a1 (radians, clockwise on the screen).
-    double x0, y0, x1, y1;
-    bool arc = false;
-    double r = 0, a0 = 0, a1 = 0;
-};
-
-double segmentDistance(double px, double py, const Stroke& s)
-{
-    const double dx = s.x1 - s.x0, dy = s.y1 - s.y0;
-    const double t = std::clamp(((px - s.x0) * dx + (py - s.y0) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return std::hypot(px - (s.x0 + t * dx), py - (s.y0 + t * dy));
-}
-
-double arcDistance(double px, double py, const Stroke& s)
-{
-    double a = std::atan2(py - s.y0, px - s.x0);
-    while (a < s.a0)
-        a += 2 * kPi;
-    if (a <= s.a1)
-        return std::abs(std::hypot(px - s.x0, py - s.y0) - s.r);
-    const auto end = [&](double angle) {
-        return std::hypot(px - (s.x0 + s.r * std::cos(angle)), py - (s.y0 + s.r * std::sin(angle)));
-    };
-    return std::min(end(s.a0), end(s.a1));
-}
-
-double distance(double px, double py, const Stroke& s)
-{
-    return s.arc ? arcDistance(px, py, s) : segmentDistance(px, py, s);
-}
-
-Stroke arc(double cx, double cy, double r, double a0, double a1)
-{
-    return Stroke{cx, cy, 0, 0, true, r, a0, a1};
-}
 
 // "ox3k", 120 pixels high, its letters 100 apart from x 352.
 std::vector<Stroke> mark()
@@ -85,9 +51,7 @@ bool paintSplash(const std::string& gameData)
             double r = 8 + 16 * ground, g = 12 + 24 * ground, b = 28 + 48 * ground;
             // The ring, thin and dim; the letters, thick and bright, with a soft glow.
             const double ring = std::abs(std::hypot(x - 537.0, y - 384.0) - 250.0);
-            double letter = 1e9;
-            for (const Stroke& s : strokes)
-                letter = std::min(letter, distance(x + 0.5, y + 0.5, s));
+            const double letter = ox3k_tools::distance(x + 0.5, y + 0.5, strokes);
             const double ringCover = std::clamp(2.5 - ring, 0.0, 1.0);
             const double letterCover = std::clamp(9.5 - letter, 0.0, 1.0);
             const double glow = std::exp(-std::max(letter - 9.0, 0.0) / 14.0) * 0.35;

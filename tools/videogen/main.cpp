@@ -1,27 +1,30 @@
 // ox3k_videogen: makes an Ogg Theora video from formulas, for the demo data and the video tests.
-//   ox3k_videogen [--pixel-format 420|422|444] [--picture ball|waves] <out.ogv> [frames] [width]
-//                 [height] [fps]
+//   ox3k_videogen [--pixel-format 420|422|444] [--picture ball|waves|title] <out.ogv> [frames]
+//                 [width] [height] [fps]
 // Defaults: 30 frames of 160x128 at 15 frames per second, chroma in 4:2:0. The picture "ball" (the
 // default) is a gradient drifting across the frame with a ball bouncing off its edges. Its
 // top-left 16x16 block is a flat gray whose level tells the frame number: 32 + 8 x (frame mod
 // 24), so that a player can be checked frame by frame after lossy coding. The picture "waves" is
 // a river at night for the game's main menu: dark water whose crests catch the moon and a lamp,
 // near waves broad and far ones fine, fading out toward the top edge; its last frame runs on into
-// its first, so it loops without a seam, and it has no marker block. Sizes that are not multiples of 16 are coded in a frame
-// rounded up to 16 with the picture in its top-left corner (the stream's encoded size is the
-// rounded one).
+// its first, so it loops without a seam, and it has no marker block. The picture "title" is the
+// game's name in motion for its splash screen (see title.h), with no marker block either. Sizes
+// that are not multiples of 16 are coded in a frame rounded up to 16 with the picture in its
+// top-left corner (the stream's encoded size is the rounded one).
 //
 // Colours are turned into Y'CbCr with the inverse of the engine's own conversion, so the engine
-// shows the colours the formulas meant. The ball is computed in integers, the waves with the C
-// library's sines (the same on every run of one build), and the stream has a fixed Ogg
-// serial number, so the same arguments always give the same bytes.
+// shows the colours the formulas meant. The ball is computed in integers, the waves and the
+// title with the C library's functions (the same on every run of one build), and the stream has a
+// fixed Ogg serial number, so the same arguments always give the same bytes.
 #include "command_line.h"
+#include "title.h"
 
 #include <theora/theoraenc.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,7 +49,7 @@ struct PixelFormat {
 };
 constexpr PixelFormat kPixelFormats[] = {{"420", TH_PF_420, 1, 1}, {"422", TH_PF_422, 1, 0}, {"444", TH_PF_444, 0, 0}};
 
-enum class Scene { Ball, Waves };
+enum class Scene { Ball, Waves, Title };
 
 struct Settings {
     std::string output;
@@ -69,9 +72,7 @@ constexpr std::int64_t kYg = 65536 - kYr - kYb;
 
 int clampByte(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, 255)); }
 
-struct Rgb {
-    int r, g, b;
-};
+using videogen::Rgb;
 
 int lumaOf(Rgb c) { return clampByte((kYr * c.r + kYg * c.g + kYb * c.b + 32768) >> 16); }
 // n / d rounded to nearest, halves away from zero (d > 0).
@@ -147,6 +148,8 @@ public:
     explicit Encoder(const Settings& settings)
         : m_settings(settings)
     {
+        if (settings.scene == Scene::Title)
+            m_title.emplace(settings.width, settings.height, settings.fps);
         th_info_init(&m_info);
         m_info.frame_width = static_cast<ogg_uint32_t>((settings.width + 15) & ~15);
         m_info.frame_height = static_cast<ogg_uint32_t>((settings.height + 15) & ~15);
@@ -258,7 +261,9 @@ private:
                     blue[i] = red[i] = 0;
                     continue;
                 }
-                const Rgb c = m_settings.scene == Scene::Waves ? wavesAt(m_settings, frame, px, py) : pixelAt(m_settings, frame, px, py);
+                const Rgb c = m_title ? m_title->at(frame, px, py)
+                    : m_settings.scene == Scene::Waves ? wavesAt(m_settings, frame, px, py)
+                                                       : pixelAt(m_settings, frame, px, py);
                 const int l = lumaOf(c);
                 luma[i] = static_cast<unsigned char>(l);
                 blue[i] = blueDiff(c, l);
@@ -287,6 +292,7 @@ private:
     }
 
     const Settings& m_settings;
+    std::optional<videogen::TitleScene> m_title;
     th_info m_info;
     th_comment m_comment;
     ogg_stream_state m_stream;
@@ -308,7 +314,8 @@ int main(int argc, char** argv)
             + std::to_string(kDefaultHeight) + ")\n"
         "  fps              " + range(1, kMaxFps) + " (default " + std::to_string(kDefaultFps) + ")\n"
         "  --pixel-format F chroma sampling: 420 (the default), 422 or 444\n"
-        "  --picture P      ball (the default) or waves: a river at night that loops without a seam\n"
+        "  --picture P      ball (the default); waves: a river at night that loops without a seam; or\n"
+        "                   title: the game's name in motion on a black ground, for its splash screen\n"
         "The same arguments give the same bytes. The output's folder is made when missing.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         Settings settings;
@@ -323,8 +330,10 @@ int main(int argc, char** argv)
         if (const auto picture = args.option("--picture")) {
             if (*picture == "waves")
                 settings.scene = Scene::Waves;
+            else if (*picture == "title")
+                settings.scene = Scene::Title;
             else if (*picture != "ball")
-                throw ox3k_tools::cli::BadArgument("--picture: ball or waves, not '" + *picture + "'");
+                throw ox3k_tools::cli::BadArgument("--picture: ball, waves or title, not '" + *picture + "'");
         }
         if (args.size() > 1)
             settings.frames = args.number(1, 1, kMaxFrames);

@@ -139,9 +139,9 @@ int aApplication::Init(const std::string& name, const char* commandLine, const s
         a_log_banner(m_name.c_str());
         a_log_system_report(file_getExePath());
     } else {
+        // Said where it is read, never in a box: nothing needs reinstalling, and the run goes on.
         std::fprintf(stderr, "ox3k: the log %s could not be opened; %s runs without a log\n", m_logPath.c_str(),
             m_name.c_str());
-        ShowError(ErrorLogFile);
     }
 
     platform::onDisplayLost(displayLost, nullptr, 1);
@@ -175,10 +175,14 @@ int aApplication::failStart(int result, const std::string& reason)
 void aApplication::reportStartFailure(int result)
 {
     const u32 code = static_cast<u32>(result);
+    // The video system's words (no display, a driver that would not start) say what went
+    // wrong here; the code's own text speaks of another platform's graphics library.
+    bool videoSaidWhy = false;
     if (m_startFailure.empty()) {
         std::string reason;
         if (const platform::VideoSystem* video = m_engine.video(); video && isGraphError(code))
             reason = video->lastFailure();
+        videoSaidWhy = !reason.empty();
         if (reason.empty())
             reason = platform::formatC("its start failed with the error code 0x%08X", code);
         failStart(result, reason);
@@ -186,7 +190,12 @@ void aApplication::reportStartFailure(int result)
     const std::string line = m_name + " did not start: " + m_startFailure + ".";
     std::fprintf(stderr, "ox3k: %s\n", line.c_str());
     std::fflush(stderr);
-    showErrorText(hasOwnText(code) ? errorText(code) + "\n\n" + line : line);
+    // The line is on stderr: a box that cannot show on the screen repeats it only along with
+    // the code's own text.
+    if (hasOwnText(code) && !videoSaidWhy)
+        showErrorText(errorText(code) + "\n\n" + line);
+    else
+        showErrorText(line, false);
 }
 
 int aApplication::Shutdown()
@@ -461,13 +470,16 @@ std::string aApplication::errorText(u32 code) const
 
 void aApplication::ShowError(u32 code) { showErrorText(errorText(code)); }
 
-void aApplication::showErrorText(const std::string& text)
+void aApplication::showErrorText(const std::string& text, bool orStderr)
 {
     aGraphServer* const graph = m_engine.graph();
     const bool minimized = graph && graph->isFullscreen();
     if (minimized)
         graph->minimizeWindow();
-    platform::showErrorBox("Error!", text);
+    if (orStderr)
+        platform::showErrorBox("Error!", text);
+    else
+        (void)platform::showErrorBoxOnScreen("Error!", text);
     if (minimized)
         graph->restoreWindow();
 }

@@ -122,7 +122,7 @@ bool aImage::SharedData::loadTexturePiece(float& share)
     };
     if (!load.started) {
         load.started = true;
-        load.file.load(fileName);
+        load.file.load(fileName, kMaxFileBytes);
         const int result = load.rows.open(load.file.data, load.file.size, maxTextureSide());
         if (result != 0)
             return fail(result);
@@ -204,7 +204,7 @@ u8* aImage::SharedData::baseCpuCopy()
     u8* copy = texture->restoreCpuCopy();
     const std::size_t width = static_cast<std::size_t>(texture->width());
     const std::size_t pitch = static_cast<std::size_t>(texture->pitch());
-    aFileBuffer file(fileName);
+    aFileBuffer file(fileName, kMaxFileBytes);
     image_load::PictureRows rows;
     bool ok = rows.open(file.data, file.size, maxTextureSide()) == 0 && rows.width() == texture->width()
         && rows.height() == texture->height();

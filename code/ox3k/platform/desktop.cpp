@@ -65,17 +65,22 @@ void writeErrorToStderr(std::string_view title, std::string_view text)
 
 } // namespace
 
+bool showErrorBoxOnScreen(std::string_view title, std::string_view text)
+{
+    if (boxMustGoToStderr()) {
+        return false;
+    }
+    // The strings are passed as data; SDL never formats them.
+    const std::string titleZ(title);
+    const std::string textZ(text);
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titleZ.c_str(), textZ.c_str(), nullptr) == 0;
+}
+
 void showErrorBox(std::string_view title, std::string_view text)
 {
-    if (!boxMustGoToStderr()) {
-        // The strings are passed as data; SDL never formats them.
-        const std::string titleZ(title);
-        const std::string textZ(text);
-        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titleZ.c_str(), textZ.c_str(), nullptr) == 0) {
-            return;
-        }
+    if (!showErrorBoxOnScreen(title, text)) {
+        writeErrorToStderr(title, text);
     }
-    writeErrorToStderr(title, text);
 }
 
 void shutdownSdl()

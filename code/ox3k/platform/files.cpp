@@ -237,14 +237,24 @@ std::optional<std::string> readWholeFile(std::string_view path)
     return out;
 }
 
-std::optional<FileBytes> readFileBytes(std::string_view path)
+std::optional<FileBytes> readFileBytes(std::string_view path, u64 maxBytes, u64* refusedSize)
 {
+    if (refusedSize)
+        *refusedSize = 0;
     const int fd = openRegularForReading(path);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
+        return std::nullopt;
+    }
+    // The size of the descriptor's own file, checked before anything is allocated for it (a
+    // sparse file can state any size while taking no room on the disk).
+    if (static_cast<u64>(st.st_size) > maxBytes) {
+        ::close(fd);
+        if (refusedSize)
+            *refusedSize = static_cast<u64>(st.st_size);
         return std::nullopt;
     }
     FileBytes bytes;

@@ -40,7 +40,7 @@ aMusic::aMusic(platform::AudioMixer& mixer, const std::string& fileName, float b
     , m_baseVolume(baseVolume)
 {
     a_add_mixer_user(m_mixer);
-    m_fileData.load(fileName);
+    m_fileData.load(fileName, kMaxFileBytes);
     if (m_fileData.data != nullptr)
         m_stream = platform::openSoundStream(m_fileData.data, m_fileData.size, true);
     if (!m_stream)

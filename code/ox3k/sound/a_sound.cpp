@@ -26,7 +26,7 @@ aSound::Sample::Sample(platform::AudioMixer& audioMixer, const std::string& file
     , owner(true)
 {
     a_add_mixer_user(mixer);
-    aFileBuffer file(fileName);
+    aFileBuffer file(fileName, kMaxFileBytes);
     if (file.data != nullptr)
         handle = platform::decodeSoundSample(file.data, file.size);
     if (!handle)

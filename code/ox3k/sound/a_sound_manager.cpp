@@ -137,7 +137,7 @@ bool aSoundManager::LoadFilePiece(const Task& task, float& share)
             return true;
         }
         m_pending = std::make_unique<PendingSound>(m_mixer, task, *parts);
-        m_pending->bytes.load(task.folder + parts->file);
+        m_pending->bytes.load(task.folder + parts->file, aSound::kMaxFileBytes);
         m_pending->decoder = std::make_unique<platform::SoundSampleDecoder>(m_pending->bytes.data, m_pending->bytes.size);
     }
     if (!m_pending->decoder->decode(kPieceFrames)) {

@@ -7,6 +7,7 @@
 #include "a_file_aliases.h"
 #include "ox3k/util/a_log.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <new>
@@ -81,12 +82,12 @@ std::optional<std::string> diskFile(const std::string& path)
 }
 
 // The archive that stands for the folder base: from the cache, or opened and cached
-// ("<base>.zip", then "<base>.pak"). nullptr with *damaged false when there is no archive, with
-// *damaged true when one exists but its directory cannot be read (it is not cached, so a later
-// request tries again).
-const aZipArchive* archiveFor(const std::string& base, bool* damaged)
+// ("<base>.zip", then "<base>.pak"). nullptr with *damaged empty when there is no archive; with
+// *damaged holding the archive file's path when one exists but its directory cannot be read (it
+// is not cached, so a later request tries again).
+const aZipArchive* archiveFor(const std::string& base, std::string* damaged)
 {
-    *damaged = false;
+    damaged->clear();
     ArchiveCache& cache = archives();
     if (const auto it = cache.archives.find(base); it != cache.archives.end())
         return it->second.get();
@@ -98,7 +99,7 @@ const aZipArchive* archiveFor(const std::string& base, bool* damaged)
             continue;
         auto archive = aZipArchive::open(*file);
         if (!archive) {
-            *damaged = true;
+            *damaged = *file;
             return nullptr;
         }
         return cache.archives.emplace(base, std::move(archive)).first->second.get();
@@ -107,10 +108,14 @@ const aZipArchive* archiveFor(const std::string& base, bool* damaged)
     return nullptr;
 }
 
-// A member found in an archive's index.
+// A member found in an archive's index, and what was found in its place when none was.
 struct Member {
     const aZipArchive* archive = nullptr;
-    const aZipArchive::Entry* entry = nullptr;
+    const aZipArchive::Entry* entry = nullptr;  // null: no member of the name can be read
+    // The archive file that stands for the path but whose directory cannot be read.
+    std::string damagedArchive;
+    // The member is in the archive, but its data cannot be read.
+    const aZipArchive::Entry* unreadable = nullptr;
     explicit operator bool() const { return entry != nullptr; }
 };
 
@@ -136,10 +141,10 @@ Member findMember(const RealName& real, bool ignoreCase)
         FolderArchive found;
         for (std::size_t split = slash; split != std::string::npos && split >= lowest && split > 0;
              split = path.rfind('/', split - 1)) {
-            bool damaged = false;
-            const aZipArchive* archive = archiveFor(path.substr(0, split), &damaged);
-            if (damaged)
-                return {};  // not remembered: a later request tries the archive again
+            Member damaged;
+            const aZipArchive* archive = archiveFor(path.substr(0, split), &damaged.damagedArchive);
+            if (!damaged.damagedArchive.empty())
+                return damaged;  // not remembered: a later request tries the archive again
             if (archive) {
                 found = {archive, split};
                 break;
@@ -151,9 +156,25 @@ Member findMember(const RealName& real, bool ignoreCase)
     if (!folder.archive)
         return {};
     const aZipArchive::Entry* entry = folder.archive->find(std::string_view(path).substr(folder.split + 1), ignoreCase);
-    if (!entry || !folder.archive->readable(*entry))
-        return {};
-    return {folder.archive, entry};
+    Member member;
+    member.archive = folder.archive;
+    if (entry && folder.archive->readable(*entry))
+        member.entry = entry;
+    else
+        member.unreadable = entry;
+    return member;
+}
+
+// Says in the log why an archive gave no member for the name, when the reason is damage rather
+// than absence: the archive's directory cannot be read, or the member's data cannot.
+void logRefusedMember(const char* function, const Member& member, const std::string& name)
+{
+    if (!member.damagedArchive.empty()) {
+        a_log("%s. Damaged archive: %s (no ZIP directory can be read in it)", function, member.damagedArchive.c_str());
+    } else if (member.unreadable) {
+        a_log("%s. Archive member cannot be read: %s in %s (%s)", function, name.c_str(), member.archive->path().c_str(),
+            aZipArchive::whyUnreadable(*member.unreadable));
+    }
 }
 
 // The member's uncompressed size as its directory entry states it, when plausible.
@@ -165,45 +186,71 @@ std::optional<u64> memberSize(const aZipArchive::Entry& entry)
     return entry.size;
 }
 
-// The most bytes one member may inflate to: the engine's file server says.
-u64 maxMemberSize()
+// The most bytes one file may hold when read whole: the reader's own bound, and the engine's
+// file server's limit (or its default while there is none).
+u64 readLimit(u64 readerLimit)
 {
     const aFileServer* server = file_aliases();
-    return server ? server->maxMemberSize() : aFileServer::kDefaultMaxMemberSize;
+    return std::min(readerLimit, server ? server->maxMemberSize() : aFileServer::kDefaultMaxMemberSize);
+}
+
+void logTooLarge(const char* what, const std::string& name, u64 size, u64 limit)
+{
+    a_log("file_readFullAndMalloc. %s too large: %s (%llu bytes, limit %llu)", what, name.c_str(),
+        static_cast<unsigned long long>(size), static_cast<unsigned long long>(limit));
 }
 
 // Reads a member whole: exactly its stated size, or nothing. The stated size is checked before
-// anything is allocated for it: against what deflate can do (damage, not logged) and against
-// the file server's limit (logged, naming the file as it was asked for).
-std::optional<platform::FileBytes> readMember(const Member& member, const std::string& name)
+// anything is allocated for it: against what deflate can do and against the limit (each
+// logged, naming the file as it was asked for).
+std::optional<platform::FileBytes> readMember(const Member& member, const std::string& name, u64 limit, u64& refusedSize)
 {
-    const auto size = memberSize(*member.entry);
-    if (!size)
-        return std::nullopt;
-    if (const u64 limit = maxMemberSize(); *size > limit) {
-        a_log("file_readFullAndMalloc. Archive member too large: %s (%llu bytes, limit %llu)", name.c_str(),
-            static_cast<unsigned long long>(*size), static_cast<unsigned long long>(limit));
+    const aZipArchive::Entry& entry = *member.entry;
+    const auto size = memberSize(entry);
+    if (!size) {
+        a_log("file_readFullAndMalloc. Archive member cannot be read: %s in %s (it states %llu bytes from %llu, more "
+              "than deflate gives)",
+            name.c_str(), member.archive->path().c_str(), static_cast<unsigned long long>(entry.size),
+            static_cast<unsigned long long>(entry.compressedSize));
         return std::nullopt;
     }
-    if (*size > 0xFFFFFFFFu)
+    if (*size > limit) {
+        logTooLarge("Archive member", name, *size, limit);
+        refusedSize = *size;
         return std::nullopt;
+    }
     platform::FileBytes bytes;
     bytes.size = *size;
     if (bytes.size == 0)
         return bytes;
     bytes.data.reset(new (std::nothrow) u8[bytes.size]);
-    if (!bytes.data || !member.archive->read(*member.entry, bytes.data.get()))
+    if (!bytes.data)
         return std::nullopt;
+    if (!member.archive->read(entry, bytes.data.get())) {
+        a_log("file_readFullAndMalloc. Archive member cannot be read: %s in %s (its data does not give its %llu bytes)",
+            name.c_str(), member.archive->path().c_str(), static_cast<unsigned long long>(entry.size));
+        return std::nullopt;
+    }
     return bytes;
 }
 
-std::optional<platform::FileBytes> readWhole(const std::string& name)
+// Reads a file whole, on disk or in an archive, when it holds at most the limit; says in the log
+// what it refused and why (a file too large, a damaged archive), but not that a file is missing.
+std::optional<platform::FileBytes> readWhole(const std::string& name, u64 readerLimit, u64& refusedSize)
 {
+    // The file functions count in 32 bits.
+    const u64 limit = std::min<u64>(readLimit(readerLimit), 0xFFFFFFFFu);
     const RealName real = realName(name);
-    if (const auto file = diskFile(real.path))
-        return platform::readFileBytes(*file);
-    if (const Member member = findMember(real, true))
-        return readMember(member, name);
+    if (const auto file = diskFile(real.path)) {
+        auto bytes = platform::readFileBytes(*file, limit, &refusedSize);
+        if (refusedSize > 0)
+            logTooLarge("File", name, refusedSize, limit);
+        return bytes;
+    }
+    const Member member = findMember(real, true);
+    if (member)
+        return readMember(member, name, limit, refusedSize);
+    logRefusedMember("file_readFullAndMalloc", member, name);
     return std::nullopt;
 }
 
@@ -223,12 +270,15 @@ const aFileServer* file_aliases() { return g_aliases; }
 
 std::string file_realPath(const std::string& path) { return realName(path).path; }
 
-std::unique_ptr<u8[]> file_readFullAndMalloc(const std::string& path, u32* size)
+std::unique_ptr<u8[]> file_readFullAndMalloc(const std::string& path, u32* size, u64 maxBytes, u64* refusedSize)
 {
     if (size)
         *size = 0;
-    auto bytes = readWhole(path);
-    if (!bytes || bytes->size > 0xFFFFFFFFu) {
+    u64 refused = 0;
+    auto bytes = readWhole(path, maxBytes, refused);
+    if (refusedSize)
+        *refusedSize = refused;
+    if (!bytes) {
         a_log("file_readFullAndMalloc. Error open file: %s", path.c_str());
         return nullptr;
     }
@@ -241,10 +291,13 @@ i32 file_getSize(const std::string& path)
 {
     const RealName real = realName(path);
     std::optional<u64> size;
-    if (const auto file = diskFile(real.path))
+    if (const auto file = diskFile(real.path)) {
         size = platform::fileSize(*file);
-    else if (const Member member = findMember(real, false))
+    } else if (const Member member = findMember(real, false)) {
         size = memberSize(*member.entry);
+    } else {
+        logRefusedMember("file_getSize", member, path);
+    }
     if (!size) {
         a_log("file_getSize. Error open file: %s", path.c_str());
         return 0;
@@ -367,10 +420,10 @@ void aFileBuffer::reset()
     size = 0;
 }
 
-bool aFileBuffer::load(const std::string& path)
+bool aFileBuffer::load(const std::string& path, u64 maxBytes, u64* refusedSize)
 {
     reset();
-    data = file_readFullAndMalloc(path, &size).release();
+    data = file_readFullAndMalloc(path, &size, maxBytes, refusedSize).release();
     owned = data != nullptr;
     return owned;
 }

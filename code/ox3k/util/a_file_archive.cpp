@@ -147,6 +147,7 @@ aZipArchive::~aZipArchive() = default;
 std::unique_ptr<aZipArchive> aZipArchive::open(const std::string& path)
 {
     std::unique_ptr<aZipArchive> archive(new aZipArchive);
+    archive->m_path = path;
     archive->m_file = platform::MappedFile::open(path);
     if (!archive->m_file || !archive->readDirectory())
         return nullptr;
@@ -269,6 +270,15 @@ const aZipArchive::Entry* aZipArchive::find(std::string_view name, bool ignoreCa
             return &m_entries[i];
     }
     return nullptr;
+}
+
+const char* aZipArchive::whyUnreadable(const Entry& entry)
+{
+    if ((entry.flags & kEncrypted) != 0)
+        return "encrypted";
+    if (entry.method != kStored && entry.method != kDeflated)
+        return "neither stored nor deflated";
+    return "its local header is damaged or its data lies outside the archive";
 }
 
 aZipArchive::Local aZipArchive::localOf(const Entry& entry) const

@@ -56,6 +56,11 @@ public:
     // The member's data can be read: stored or deflated, not encrypted, and its local header
     // and data lie inside the archive.
     bool readable(const Entry& entry) const { return localOf(entry).data != nullptr; }
+    // Why a member that is not readable cannot be read, in a few words for the log.
+    static const char* whyUnreadable(const Entry& entry);
+
+    // The archive file's path, as it was opened.
+    const std::string& path() const { return m_path; }
 
     // Reads the member whole into out, which holds entry.size bytes: exactly that many must
     // come out. False (out's contents unspecified) when it is not readable, its data is damaged
@@ -88,6 +93,7 @@ private:
         void operator()(zzip_disk* disk) const;
     };
 
+    std::string m_path;
     std::unique_ptr<platform::MappedFile> m_file;
     std::unique_ptr<zzip_disk, DiskCloser> m_disk;  // zziplib's view of the mapping
     std::vector<Entry> m_entries;  // in directory order

@@ -15,6 +15,12 @@ struct aOptionsFile::ParseState {
     bool sectionOpened = false;
     // The files being parsed, outermost first, to keep includes from looping.
     std::vector<std::string> open;
+    // The files read by this load and the bytes they held, against kMaxLoadFiles and
+    // kMaxLoadBytes.
+    int files = 1;
+    u64 bytes = 0;
+    // Once kMaxLoadFiles is reached every further include is skipped, the first one said.
+    bool filesSaid = false;
 };
 
 namespace {
@@ -77,7 +83,8 @@ void aOptionsFile::load(const std::string& path)
     clear();
     ParseState state;
     state.open.push_back(path);
-    aStringList lines(path);
+    aStringList lines;
+    state.bytes = std::min(lines.loadFile(path, kMaxLoadBytes), kMaxLoadBytes);
     parse(state, path, lines);
     afterLoad();
 }
@@ -89,6 +96,7 @@ void aOptionsFile::loadText(const char* text, u32 length, const std::string& nam
     state.open.push_back(name);
     aStringList lines;
     lines.setText(text, length);
+    state.bytes = std::min<u64>(length, kMaxLoadBytes);
     parse(state, name, lines);
     afterLoad();
 }
@@ -147,8 +155,26 @@ void aOptionsFile::include(ParseState& state, const std::string& from, const std
         logJoined({"aOptionsFile. Include nested too deep, skipped: ", name, " (in ", from, ")"});
         return;
     }
+    if (state.files >= kMaxLoadFiles) {
+        if (!state.filesSaid) {
+            logJoined({"aOptionsFile. Include skipped: ", name, " (in ", from, "): one load reads at most ",
+                std::to_string(kMaxLoadFiles), " files; every later include of the load is skipped too"});
+        }
+        state.filesSaid = true;
+        return;
+    }
+    ++state.files;
+    // Only what is left of the load's bytes is read: a larger file is refused unread.
+    const u64 left = kMaxLoadBytes - state.bytes;
+    aStringList lines;
+    const u64 size = lines.loadFile(name, left);
+    if (size > left) {
+        logJoined({"aOptionsFile. Include skipped: ", name, " (in ", from, "): the files of one load hold at most ",
+            std::to_string(kMaxLoadBytes), " bytes"});
+        return;
+    }
+    state.bytes += size;
     state.open.push_back(name);
-    aStringList lines(name);
     parse(state, name, lines);
     state.open.pop_back();
 }

@@ -15,10 +15,13 @@ bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
 
 aStringList::aStringList(const std::string& path) { loadFile(path); }
 
-void aStringList::loadFile(const std::string& path)
+u64 aStringList::loadFile(const std::string& path, u64 maxBytes)
 {
-    const aFileBuffer file(path);
+    aFileBuffer file;
+    u64 refusedSize = 0;
+    file.load(path, std::min(maxBytes, kMaxFileBytes), &refusedSize);
     setText(reinterpret_cast<const char*>(file.data), file.size);
+    return refusedSize > 0 ? refusedSize : file.size;
 }
 
 void aStringList::setText(const char* text, u32 length)

@@ -1,5 +1,6 @@
 #include "spygame/base/profiles.h"
 
+#include "full_disk.h"
 #include "log_capture.h"
 #include "temp_dir.h"
 
@@ -182,6 +183,100 @@ TEST_F(ProfilesFixture, NamesAreTrimmedComparedWithoutCaseAndDeletedWithTheirSav
     EXPECT_EQ(profiles.Profiles().size(), 2u);
     for (const char* line : {"Created new profile \"Ann\"", "Created new profile \"Ann Lee\"", "Created new profile \"Cy\"", "Profile \"Cy\" deleted"})
         EXPECT_EQ(log.count(line), 1) << line;
+}
+
+// A save while the dialog's list is open takes the profile selected in it as the current one;
+// with the list closed the current profile goes into its entry. So a save made while a player
+// has clicked another row (the one at shutdown, too) never writes the current profile over the
+// row clicked.
+TEST_F(ProfilesFixture, ASaveWhileTheListIsOpenTakesTheSelectedProfile)
+{
+    ProfilesManager profiles = manager();
+    profiles.Load();
+    ASSERT_EQ(profiles.CreateProfile("Ann"), ProfilesManager::CreateResult::Created);
+    ASSERT_TRUE(profiles.TakeSelected());
+    ASSERT_EQ(profiles.CreateProfile("Lee"), ProfilesManager::CreateResult::Created);
+    ASSERT_TRUE(profiles.TakeSelected());
+    EXPECT_FALSE(profiles.IsListOpen());
+
+    profiles.SetListOpen(true);
+    profiles.SetCurrentIndex(0);  // the row clicked
+    ASSERT_TRUE(profiles.Save());
+    EXPECT_EQ(profiles.Current().name, "Ann");
+    ProfilesManager reloaded = manager();
+    ASSERT_TRUE(reloaded.Load());
+    ASSERT_EQ(reloaded.Profiles().size(), 2u);
+    EXPECT_EQ(reloaded.Profiles()[0].name, "Ann");
+    EXPECT_EQ(reloaded.Profiles()[1].name, "Lee");
+    EXPECT_EQ(reloaded.Current().name, "Ann");
+    EXPECT_EQ(reloaded.GetCurrentIndex(), 0);
+
+    // Closed again: the current profile's changes go into its entry.
+    profiles.SetListOpen(false);
+    profiles.Current().musicVolume = 0.5f;
+    ASSERT_TRUE(profiles.Save());
+    ASSERT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.Profiles()[0].musicVolume, 0.5f);
+    EXPECT_EQ(reloaded.Profiles()[1].name, "Lee");
+}
+
+// A save cut short leaves its temporary file beside the profiles: the next start removes it.
+TEST_F(ProfilesFixture, TheTemporaryFileOfASaveCutShortIsRemovedAtTheNextStart)
+{
+    {
+        ProfilesManager first = manager();
+        first.Load();
+        first.AddCurrentProfile();
+        ASSERT_TRUE(first.Save());
+    }
+    const std::string good = readText(file());
+    testing_support::writeFile(file() + ".tmp", good.substr(0, 9));
+    ProfilesManager profiles = manager();
+    EXPECT_TRUE(profiles.Load());
+    EXPECT_FALSE(testing_support::exists(file() + ".tmp"));
+    EXPECT_EQ(readText(file()), good);
+    EXPECT_EQ(log.count("Profiles: removed \"" + file() + ".tmp\", left by a save that did not finish"), 1);
+    // Nothing left: nothing said.
+    EXPECT_TRUE(profiles.Load());
+    EXPECT_EQ(log.count("Profiles: removed \"" + file() + ".tmp\", left by a save that did not finish"), 1);
+}
+
+// A folder that takes no file (its temporary name taken by a folder, which no user, root
+// included, can write) or a full disk: every refused save is false, and the first is said once
+// with the folder; whoever tells the player takes the notice once.
+TEST_F(ProfilesFixture, ARefusedSaveIsSaidOnceWithTheFolder)
+{
+    ProfilesManager profiles = manager();
+    profiles.Load();
+    profiles.AddCurrentProfile();
+    ASSERT_TRUE(profiles.Save());
+    EXPECT_FALSE(profiles.TakeSaveFailureNotice());
+    EXPECT_EQ(profiles.GetFolderPath(), user);
+
+    const std::string said = "Profiles: the players' profiles cannot be saved in \"" + user + "\"";
+    std::filesystem::create_directories(file() + ".tmp/x");
+    EXPECT_FALSE(profiles.Save());
+    EXPECT_FALSE(profiles.Save());
+    std::filesystem::remove_all(file() + ".tmp");
+    {
+        testing_support::FullDisk disk(10, [](const std::string& path) { return path.ends_with(".tmp"); });
+        EXPECT_FALSE(profiles.Save());
+    }
+    EXPECT_EQ(log.count(said), 1);
+    EXPECT_TRUE(profiles.TakeSaveFailureNotice());
+    EXPECT_FALSE(profiles.TakeSaveFailureNotice());
+    EXPECT_TRUE(profiles.Save());
+    EXPECT_EQ(log.count(said), 1);
+
+    // A damaged file that is kept is a refused save too.
+    testing_support::writeFile(file(), "damaged");
+    for (int number = 1; number <= 1000; ++number)
+        testing_support::writeFile(file() + ".bad" + (number > 1 ? std::to_string(number) : ""), "taken");
+    ProfilesManager kept = manager();
+    EXPECT_FALSE(kept.Load());
+    EXPECT_FALSE(kept.Save());
+    EXPECT_EQ(log.count(said), 2);
+    EXPECT_TRUE(kept.TakeSaveFailureNotice());
 }
 
 // What a player had is never lost: not to a failed write, a damaged file, an old save under a

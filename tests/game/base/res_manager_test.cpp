@@ -6,9 +6,11 @@
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_locale.h"
 #include "resource_fixture.h"
+#include "spygame/base/shared_resources.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -257,5 +259,43 @@ TEST_F(ResManagerTest, LooksUpTextsAndParticlesAndIsTheSingletonWhileItLives)
     EXPECT_TRUE(images.HasImage("late"));
     EXPECT_TRUE(items.empty());
 }
+
+// The shared lists are queued as the game queues them; one that is there but names nothing (an
+// empty playlist: a game without music) says so, naming the list. A missing one is the file
+// layer's to name, and the playlist is not read at all with music off. (A manager keeps the
+// list it read last: each playlist is read by an engine of its own.)
+class SharedListsTest : public ResManagerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SharedListsTest, AListThatNamesNothingSaysSo)
+{
+    const struct {
+        const char* name;
+        std::string playlist;
+        bool music;
+        bool playlistSaid;
+    } cases[] = {
+        {"an empty playlist", "", true, true},
+        {"a playlist with a track", "theme.wav\n", true, false},
+        {"music off", "", false, false},
+    };
+    const auto& c = cases[GetParam()];
+    SCOPED_TRACE(c.name);
+    const auto said = [](const char* list) {
+        return "Resources: the list \"" + std::string(list) + "\" names no file; nothing of it is loaded";
+    };
+    wav("music/theme.wav", 100);
+    write("images/_images.list", "");
+    write("music/playlist.txt", c.playlist);
+    CResManager hub(test.engine);
+    logged();
+    QueueSharedResources(hub, c.music);
+    const game_testing::Lines lines = logged();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), said("music:playlist.txt")), c.playlistSaid ? 1 : 0)
+        << testing::PrintToString(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), said("images:_images.list")), 1) << testing::PrintToString(lines);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), said("images:Menu/_images.list")), 0) << "missing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Playlists, SharedListsTest, ::testing::Values(0, 1, 2));
 
 } // namespace

@@ -642,6 +642,9 @@ TEST_F(SaveContainerTest, AFailedSaveKeepsTheOldFileAndSaysSo)
     EXPECT_EQ(log.count("SaveLoadSystem: file \"" + lost + "\" save failed!"), 1);
 }
 
+// The folder refuses the new file. Permissions do not stop root, under whom the tests run: for
+// root the folder's place for the temporary file is taken by a folder, which no user can open
+// for writing, so the save fails the same way: it cannot make its file.
 TEST_F(SaveContainerTest, AReadOnlyFolderKeepsTheOldFile)
 {
     const std::string folder = dir / "ro";
@@ -657,15 +660,17 @@ TEST_F(SaveContainerTest, AReadOnlyFolderKeepsTheOldFile)
 
     namespace fs = std::filesystem;
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    const bool writable = std::ofstream(folder + "/probe").is_open();
-    if (writable) {
-        fs::permissions(folder, fs::perms::owner_all);
-        GTEST_SKIP() << "permissions do not stop this user's writes (root)";
+    const bool permissionsHold = !std::ofstream(folder + "/probe").is_open();
+    if (!permissionsHold) {
+        fs::remove(folder + "/probe");
+        fs::create_directories(path + ".tmp/taken");
     }
+    const std::vector<std::string> before = testing_support::listFilesRecursive(folder);
     state.value = 2;
     system.BeginSave(path, kGameSave);
     system.SaveEntity(state);
     EXPECT_FALSE(system.Finish());
+    EXPECT_EQ(testing_support::listFilesRecursive(folder), before);
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(readBytes(path), old);
     EXPECT_TRUE(log.has("SaveLoadSystem: file \"" + path + "\" save failed!"));

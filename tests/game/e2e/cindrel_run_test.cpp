@@ -337,4 +337,97 @@ TEST_F(CindrelRun, ASecondInstanceSaysSoAndWritesNothing)
     EXPECT_FALSE(fs::exists(profilesFile()));
 }
 
+// The program's options: help and version print and end at once with 0; any other option is
+// refused with the usage and 2. Nothing starts: no folder, no log, no profiles.
+TEST_F(CindrelRun, OptionsPrintAndEndAndAnUnknownOneIsRefused)
+{
+    const std::string usage = "usage: cindrel [--help] [--version]\n";
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string out;  // what stdout begins with
+        std::string err;  // what stderr begins with
+    } cases[] = {
+        {{"--help"}, 0, usage, ""},
+        {{"-h"}, 0, usage, ""},
+        {{"--bogus", "--help"}, 0, usage, ""},
+        {{"--version"}, 0, "cindrel (Dr. Orvek: Cindrel) build 4735, ox3k Engine v1.65\n", ""},
+        {{"--bogus"}, 2, "", "cindrel: unknown option '--bogus'\n" + usage},
+        {{"-w"}, 2, "", "cindrel: unknown option '-w'\n" + usage},
+        {{"--version", "--fullscreen"}, 2, "", "cindrel: unknown option '--fullscreen'\n" + usage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        testing_support::ChildOptions options;
+        options.env = folders.env();
+        options.args = c.args;
+        const auto result = testing_support::runChild(CINDREL, options);
+        ASSERT_TRUE(result.exited) << result.err;
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_TRUE(result.out.starts_with(c.out)) << result.out;
+        if (c.out.empty()) {
+            EXPECT_EQ(result.out, "");
+        }
+        EXPECT_TRUE(result.err.starts_with(c.err)) << result.err;
+        if (c.err.empty()) {
+            EXPECT_EQ(result.err, "");
+        }
+        EXPECT_TRUE(fs::is_empty(dir / "data")) << "nothing started";
+    }
+}
+
+// The setup script's help is not a mistake: it prints the commands and ends with 0.
+TEST_F(CindrelRun, TheSetupScriptsHelpEndsWithZero)
+{
+    testing_support::ChildOptions options;
+    options.args = {"--help"};
+    const auto help = testing_support::runChild(SETUP_SH, options);
+    ASSERT_TRUE(help.exited) << help.err;
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_NE(help.out.find("./setup.sh run "), std::string::npos) << help.out;
+    options.args = {"--frobnicate"};
+    const auto bad = testing_support::runChild(SETUP_SH, options);
+    ASSERT_TRUE(bad.exited) << bad.err;
+    EXPECT_EQ(bad.exitCode, 2);
+}
+
+// A log that cannot be opened (a folder stands in its place) is said once on stderr, with no
+// box asking for a reinstall; the game runs on, and its last line names no log.
+TEST_F(CindrelRun, ALogThatCannotBeOpenedIsSaidOnceAndNotNamedAtTheEnd)
+{
+    const fs::path logPath = folders.user() / "ox3k.log";
+    fs::create_directories(logPath);
+    testing_support::writeFile(dir / "idle.input", printScreensThenExit(1, 0, 400));
+    const auto result = run(CINDREL, {{"OX3K_FIXED_DT", "0.02"}, {"OX3K_SEED", "7"}, {"OX3K_INPUT_PLAYBACK", dir / "idle.input"}});
+    ASSERT_TRUE(result.exited) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string said = "ox3k: the log " + logPath.string() + " could not be opened; Cindrel runs without a log\n";
+    const std::size_t at = result.err.find(said);
+    EXPECT_NE(at, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find(said, at + 1), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Error!"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("reinstall"), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "cindrel ended with code 0; no log was written\n");
+    EXPECT_TRUE(fs::exists(profilesFile())) << "the run went on";
+}
+
+// Without a display the start ends saying so once, in the words of this platform.
+TEST_F(CindrelRun, WithoutADisplayTheStartEndsSayingSoOnce)
+{
+    const auto result = run(CINDREL, {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
+        {"SDL_VIDEODRIVER", std::nullopt}, {"OX3K_NO_MESSAGE_BOX", std::nullopt}});
+    ASSERT_TRUE(result.exited) << result.err;
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    const std::string said = "Cindrel did not start: there is no display to open the window on (neither DISPLAY nor "
+                             "WAYLAND_DISPLAY is set); SDL_VIDEODRIVER=offscreen runs without one, showing nothing";
+    const std::size_t at = result.err.find("ox3k: " + said + ".\n");
+    EXPECT_NE(at, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("did not start", at + said.size()), std::string::npos) << result.err;
+    for (const char* foreign : {"Direct3D", "DirectX", "Error!"})
+        EXPECT_EQ(result.err.find(foreign), std::string::npos) << foreign << ": " << result.err;
+    EXPECT_EQ(result.out, "cindrel ended with code 1; log: " + (folders.user() / "ox3k.log").string() + "\n");
+    EXPECT_NE(log().find("\taApplication. " + said + "\n"), std::string::npos) << log();
+    EXPECT_FALSE(fs::exists(profilesFile()));
+}
+
 } // namespace

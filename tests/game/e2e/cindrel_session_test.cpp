@@ -77,8 +77,8 @@ protected:
     }
     Shot shot(int n) const { return folders.shot(n); }
     // Both splash screens, each cut short with Space once it shows: the engine's mark (1 s of
-    // fading in, then shown) and the moving picture (0.5 s of fading in), each with its own
-    // fade-out after the key. A screenshot of each while it shows.
+    // fading in, then shown) and the game's title in motion (0.5 s of fading in), each with its
+    // own fade-out after the key. A screenshot of each while it shows.
     static void skipTheSplashScreens(InputScript& script)
     {
         script.stay(512, 384, 60);
@@ -104,7 +104,7 @@ TEST_F(CindrelSession, AFirstSessionThroughEveryMenuScreenAndTheChosenMusicLevel
     first.screenshot(512, 384);                       // 3: the menu, the player's name shown
     first.click(kMenuX, kOptionsY);
     first.drag(knobCentre(kFirstMusic), kSliderY, knobCentre(kChosenMusic), 10);
-    first.screenshot(knobCentre(kChosenMusic), kSliderY);  // 4: the options, the music turned up
+    first.screenshot(20, 20);                         // 4: the options, the music turned up
     first.click(kApplyX, kDialogButtonY);
     first.click(kMenuX, kCreditsY);
     first.stay(20, 20, 90);
@@ -128,6 +128,8 @@ TEST_F(CindrelSession, AFirstSessionThroughEveryMenuScreenAndTheChosenMusicLevel
     EXPECT_NE(log.find("\tCSpyMain::ContinuePlay(). No investigation can be played yet: the player stays in the main menu\n"),
         std::string::npos) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    // Every widget the pointer passed over showed the game's own arrow, none asked for it in vain.
+    EXPECT_EQ(log.find("mouse cursor"), std::string::npos) << log;
     EXPECT_NE(log.find("\tox3k Engine stopped\n"), std::string::npos);
 
     // The profiles file holds the player, with the music level applied in the options.
@@ -170,8 +172,9 @@ TEST_F(CindrelSession, AFirstSessionThroughEveryMenuScreenAndTheChosenMusicLevel
     EXPECT_TRUE(std::regex_search(again, std::regex("\tProfiles list\n[0-9:.]+\t\\* ann\n"))) << again;
     const Shot options = shot(9);
     ASSERT_TRUE(options.whole());
-    // The slider as the player left it in the first session (the cursor stood on it then, and
-    // elsewhere now: its row of pixels at the knob's bottom edge is compared).
+    // The slider as the player left it in the first session: its row of pixels at the knob's
+    // bottom edge (the game draws its arrow where the pointer stands, away from the slider in
+    // both shots).
     EXPECT_EQ(options.differing(shots[4], kSliderLeft, kSliderBottom - 4, kSliderRight, kSliderBottom), 0);
     ASSERT_TRUE(profiles.Load());
     EXPECT_NEAR(profiles.Current().musicVolume, kChosenMusic, 0.02f);

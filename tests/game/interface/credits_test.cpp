@@ -170,6 +170,19 @@ TEST_F(CreditsTest, TheDefinitionsAreReadWithTheirKeysAndDefaults)
     EXPECT_EQ(server.GetCurrentTrajectory(), nullptr);
 }
 
+// A script that is there but empty makes no credits, and says so: the file layer reads an
+// empty file without a word.
+TEST_F(CreditsTest, AnEmptyScriptSaysItMakesNoCredits)
+{
+    testing_support::writeFile(dir / "credits.ini", "");
+    credits = std::make_unique<UCServer>(dir / "credits.ini", *test.engine.images(), test.engine.locale());
+    EXPECT_TRUE(credits->GetBlocks().empty());
+    EXPECT_EQ(log(), Lines{"UC: '" + dir / "credits.ini" + "' is empty; there are no credits"});
+    // A missing one is named by the file layer alone.
+    credits = std::make_unique<UCServer>(dir / "none.ini", *test.engine.images(), test.engine.locale());
+    EXPECT_EQ(log(), Lines{"file_readFullAndMalloc. Error open file: " + dir / "none.ini"});
+}
+
 TEST_F(CreditsTest, TextsOutsideBlockSectionsMakeABlockEachWithTheSettingsInForce)
 {
     UCServer& server = parse({

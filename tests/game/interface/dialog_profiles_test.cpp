@@ -87,20 +87,12 @@ protected:
     aEngine& engine() { return test.engine; }
     GUI::Widget* widget(const std::string& name) { return gui.GetRoot()->GetChild(name, true); }
     GUI::Widget* in(const char* window, const char* name) { return widget(window)->GetChild(name, true); }
-    // The mouse cursors come with the main menu's own script, not read here.
-    static bool isCursorLine(const std::string& line) { return line.rfind("Server::GetMouseCursor", 0) == 0; }
-    Lines faults()
-    {
-        Lines lines = game_testing::newDataFaults(dir / "test.log", m_seen);
-        std::erase_if(lines, isCursorLine);
-        return lines;
-    }
+    Lines faults() { return game_testing::newDataFaults(dir / "test.log", m_seen); }
     Lines logged()
     {
         const Lines all = testing_support::logMessages(dir / "test.log");
         Lines fresh(all.begin() + static_cast<std::ptrdiff_t>(std::min(m_logged, all.size())), all.end());
         m_logged = all.size();
-        std::erase_if(fresh, isCursorLine);
         return fresh;
     }
     Bytes file() const
@@ -379,6 +371,46 @@ TEST_F(ProfilesDialogTest, EscapeOnAFirstStartTakesPlayerAndTheRowsLimitTheList)
     dialog.CreateProfile(CDialogProfiles::kEscape);
     EXPECT_EQ(profiles.Profiles().size(), 4u);
     EXPECT_EQ(dialog.GetMode(), CDialogProfiles::Choosing);
+}
+
+// A player creates Ann, then Lee from the open list, and clicks Ann's row; the game is closed
+// with the list still open, and its shutdown saves the profiles as it always does. Nobody is
+// lost: the file holds Ann and Lee, with Ann, the one clicked, the current player.
+TEST_F(ProfilesDialogTest, ClosingTheGameWithTheListOpenLosesNoProfile)
+{
+    profiles.Load();
+    ASSERT_TRUE(dialog.ShowDialog(true));
+    type("Ann");
+    press(CDialogProfiles::kEnter);
+    ASSERT_EQ(dialog.GetMode(), CDialogProfiles::Closed);
+    testing_support::writeFile(dir / "saves/Cindrel_Ann.save", "Ann's game");
+
+    ASSERT_TRUE(dialog.ShowDialog(false));
+    click(in("profiles_list", "new_profile"));
+    type("Lee");
+    press(CDialogProfiles::kEnter);
+    EXPECT_EQ(profiles.Current().name, "Lee");
+    click(in("profiles_list", "row1"));
+    EXPECT_EQ(profiles.GetCurrentIndex(), 0);
+    EXPECT_EQ(dialog.GetMode(), CDialogProfiles::Choosing);
+
+    ASSERT_TRUE(profiles.Save());  // as the application's shutdown saves
+    EXPECT_EQ(file(), profilesFile(named("Ann"), {named("Ann"), named("Lee")}));
+    ProfilesManager reloaded{"Cindrel", dir / "user/", dir / "saves/"};
+    ASSERT_TRUE(reloaded.Load());
+    ASSERT_EQ(reloaded.Profiles().size(), 2u);
+    EXPECT_EQ(reloaded.Profiles()[0].name, "Ann");
+    EXPECT_EQ(reloaded.Profiles()[1].name, "Lee");
+    EXPECT_EQ(reloaded.Current().name, "Ann");
+    EXPECT_EQ(reloaded.GetSaveFileName(reloaded.Current()), dir / "saves/Cindrel_Ann.save");
+    EXPECT_EQ(testing_support::readFile(dir / "saves/Cindrel_Ann.save"), "Ann's game");
+
+    // Closed with Ann chosen: the next save keeps her as she is.
+    click(in("profiles_list", "close"));
+    EXPECT_EQ(dialog.GetMode(), CDialogProfiles::Closed);
+    EXPECT_FALSE(profiles.IsListOpen());
+    ASSERT_TRUE(profiles.Save());
+    EXPECT_EQ(file(), profilesFile(named("Ann"), {named("Ann"), named("Lee")}));
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 // the quay (each compared with the same frame drawn without it: the waves only ever add light,
 // and only along the bottom) and stand still while the credits run; the menu's background is the
 // credits' picture, and the lamps' light added over it brightens the lamps' surroundings and
-// nothing else; the options dialog over the menu shows the profile's levels and choices.
+// nothing else; the options dialog over the menu shows the profile's levels and choices; the
+// quay runs the screen's whole width without a seam and the moon is smooth; the dialogs over the
+// menu hide it where their panels are; the profiles' names and question sit well in their boxes;
+// the pointer is the game's own arrow.
 //
 // OX3K_TEST_SHOTS=<folder> also writes the frames as PNG files there, for a person to look at.
 #include "ox3k/app/a_engine.h"
@@ -13,8 +16,10 @@
 #include "ox3k/gfx/a_particles.h"
 #include "ox3k/gfx/a_video.h"
 #include "ox3k/gui/gui_checkbox.h"
+#include "ox3k/gui/gui_cursor.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_slider.h"
+#include "ox3k/gui/gui_static_text.h"
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/platform/render_device.h"
 #include "ox3k/sound/a_sound.h"
@@ -32,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -52,6 +59,11 @@ int red(u32 c) { return static_cast<int>(c >> 16 & 0xFF); }
 int green(u32 c) { return static_cast<int>(c >> 8 & 0xFF); }
 int blue(u32 c) { return static_cast<int>(c & 0xFF); }
 int brightness(u32 c) { return red(c) + green(c) + blue(c); }
+// The largest difference of one colour channel between two pixels.
+int channelStep(u32 a, u32 b)
+{
+    return std::max({std::abs(red(a) - red(b)), std::abs(green(a) - green(b)), std::abs(blue(a) - blue(b))});
+}
 
 // The shell's drawing hook on the menu's background: the title particles over it.
 struct BackgroundHook {
@@ -434,6 +446,181 @@ TEST_F(MainMenuDemoTest, TheOptionsDialogOverTheMenuShowsTheProfile)
         for (int x = apply.GetAbsoluteX() + 20; x < apply.GetAbsoluteX() + apply.GetWidth() - 20; ++x)
             ink += brightness(at(shot, x, y)) > 500 ? 1 : 0;
     EXPECT_GT(ink, 30);
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The quay along the bottom of the title screen, in the picture and with the waves over it: its
+// walk of stones runs across the whole width, and where it used to end (x 480) neither it, its
+// reflection nor the waves show a seam: the step from column 479 to 480 is no larger than the
+// steps between the columns around it (brick joints among them).
+TEST_F(MainMenuDemoTest, TheQuayRunsTheWholeWidthWithoutASeam)
+{
+    aImage* back = engine().images()->GetImage("main_menu_back", "Menu");
+    ASSERT_NE(back, nullptr);
+    CDialogMainMenu& menu = screen->mainMenu;
+    menu.Show();
+    for (int i = 0; i < 32; ++i)
+        screen->Update(kDt);
+    gui.Update(0);
+    const std::vector<u32> shown = frame(true, "main_menu_quay");
+    const std::vector<u32> picture = frame(false, nullptr, [&] { back->drawAt(0, 0); });
+
+    constexpr int kWalkY = 538;  // a row of the walk's stones
+    int stone = 0;
+    for (int x = 0; x < kWidth; ++x)
+        stone += brightness(at(picture, x, kWalkY)) > 150 ? 1 : 0;
+    EXPECT_GT(stone, kWidth * 95 / 100) << "the quay's walk runs across the screen";
+
+    // Column x - 1 against column x, summed over the quay, its reflection and the waves.
+    const auto step = [](const std::vector<u32>& pixels, int x) {
+        int sum = 0;
+        for (int y = 500; y < kHeight; ++y)
+            sum += channelStep(at(pixels, x - 1, y), at(pixels, x, y));
+        return sum;
+    };
+    for (const auto& [what, pixels] : {std::pair{"the picture", &picture}, std::pair{"the menu", &shown}}) {
+        SCOPED_TRACE(what);
+        int neighbours = 0;
+        for (int x = 470; x <= 490; ++x)
+            if (x != 480)
+                neighbours = std::max(neighbours, step(*pixels, x));
+        EXPECT_LE(step(*pixels, 480), neighbours);
+    }
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The moon over the quay is smooth: no two neighbouring pixels of its disc differ by more than a
+// few levels of a colour.
+TEST_F(MainMenuDemoTest, TheMoonIsSmooth)
+{
+    aImage* back = engine().images()->GetImage("main_menu_back", "Menu");
+    ASSERT_NE(back, nullptr);
+    const std::vector<u32> picture = frame(false, "main_menu_moon", [&] { back->drawAt(0, 0); });
+    constexpr int kMoonX = 800, kMoonY = 150, kMoonInside = 34;
+    int roughest = 0;
+    for (int y = kMoonY - kMoonInside; y <= kMoonY + kMoonInside; ++y) {
+        for (int x = kMoonX - kMoonInside; x <= kMoonX + kMoonInside; ++x) {
+            if (std::hypot(x + 1 - kMoonX, y + 1 - kMoonY) >= kMoonInside)
+                continue;
+            roughest = std::max({roughest, channelStep(at(picture, x, y), at(picture, x + 1, y)),
+                channelStep(at(picture, x, y), at(picture, x, y + 1))});
+        }
+    }
+    EXPECT_LE(roughest, 4) << "the moon's face is blotchy";
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// Each dialog that opens over the menu, drawn once over the menu and once over nothing: inside
+// its panel (its rim's rounded corners aside) the two are the same pixel for pixel, so none of
+// the menu's buttons or labels shows through.
+TEST_F(MainMenuDemoTest, TheDialogsOverTheMenuAreOpaqueWhereTheirPanelsAre)
+{
+    screen->mainMenu.Show();
+    gui.Update(0);
+    hook.particles = false;
+    constexpr int kCorner = 16;  // the largest rounded corner of the panels' rims
+    for (const char* name : {"OptionsMenu", "profiles_list", "create_new_profile", "confirm_profile_delete"}) {
+        SCOPED_TRACE(name);
+        GUI::Widget* dialog = widget(name);
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetVisible(true);
+        dialog->BringToFront();
+        const std::vector<u32> overMenu = frame(false, name);
+        widget("MainMenu")->SetVisible(false);
+        const std::vector<u32> overNothing = frame(false);
+        widget("MainMenu")->SetVisible(true);
+        dialog->SetVisible(false);
+        const aRect16 panel = dialog->GetAbsoluteRect();
+        int through = 0;
+        for (int y = panel.y + kCorner; y < panel.y + panel.height - kCorner; ++y)
+            for (int x = panel.x + kCorner; x < panel.x + panel.width - kCorner; ++x)
+                through += at(overMenu, x, y) != at(overNothing, x, y) ? 1 : 0;
+        EXPECT_EQ(through, 0) << "pixels of the menu show through the panel";
+    }
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The profiles list with its first row chosen: the name stands clear of the highlight's rim on
+// both sides. The question before a player is deleted fits its box in lines of more than one
+// word each: no word is left alone on a line. The panels that open over the list hide its buttons
+// whole or not at all.
+TEST_F(MainMenuDemoTest, TheProfilesNamesAndQuestionSitWellInTheirBoxes)
+{
+    screen->mainMenu.Show();
+    gui.Update(0);
+    hook.particles = false;
+    GUI::Widget* list = widget("profiles_list");
+    ASSERT_NE(list, nullptr);
+    list->SetVisible(true);
+    list->BringToFront();
+    auto* row = dynamic_cast<GUI::StaticText*>(list->GetChild("row1", false));
+    GUI::Widget* selection = list->GetChild("selection", false);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(selection, nullptr);
+    row->SetText(u"Ann Lee");
+    selection->SetArea(row->GetArea());
+    selection->SetVisible(true);
+    gui.Update(0);
+    frame(false, "profiles_chosen");
+    constexpr float kClear = 12;  // the rim and some room beside it
+    const GUI::TextLayout& name = row->GetLayout();
+    ASSERT_EQ(name.GetLineCount(), 1u);
+    EXPECT_GE(name.GetWord(0).x, kClear);
+    EXPECT_LE(name.GetWord(0).x + name.GetTextWidth(), static_cast<float>(row->GetWidth()) - kClear);
+    list->SetVisible(false);
+
+    GUI::Widget* confirm = widget("confirm_profile_delete");
+    ASSERT_NE(confirm, nullptr);
+    confirm->SetVisible(true);
+    confirm->BringToFront();
+    gui.Update(0);
+    frame(false, "profiles_confirm");
+    auto* question = dynamic_cast<GUI::StaticText*>(confirm->GetChild("question", true));
+    ASSERT_NE(question, nullptr);
+    const GUI::TextLayout& lines = question->GetLayout();
+    ASSERT_GT(lines.GetLineCount(), 0u);
+    for (u32 i = 0; i < lines.GetLineCount(); ++i)
+        EXPECT_GE(lines.GetLine(i).wordCount, 2u) << "line " << i;
+    EXPECT_LE(lines.GetTextHeight(), static_cast<float>(question->GetHeight()));
+    confirm->SetVisible(false);
+
+    // The creation and the deletion panels open over the list: each of its buttons lies wholly
+    // under them or wholly beside them, never cut through by their rims.
+    for (const char* panel : {"create_new_profile", "confirm_profile_delete"}) {
+        const aRect16 over = widget(panel)->GetAbsoluteRect();
+        for (const char* button : {"new_profile", "del_profile", "close"}) {
+            SCOPED_TRACE(std::string(panel) + " over " + button);
+            const aRect16 under = list->GetChild(button, false)->GetAbsoluteRect();
+            const int left = std::max(over.x, under.x), right = std::min(over.x + over.width, under.x + under.width);
+            const int top = std::max(over.y, under.y), bottom = std::min(over.y + over.height, under.y + under.height);
+            const int shared = std::max(0, right - left) * std::max(0, bottom - top);
+            EXPECT_TRUE(shared == 0 || shared == under.width * under.height) << shared;
+        }
+    }
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// Every widget names the cursor "default" unless it says otherwise: the scripts hold it, cut
+// from the game's arrow picture with its tip at the hot spot, and the GUI shows it.
+TEST_F(MainMenuDemoTest, TheDefaultCursorIsTheGamesOwnArrow)
+{
+    GUI::MouseCursor* cursor = gui.GetMouseCursor("default");
+    ASSERT_NE(cursor, nullptr);
+    const aAnim& arrow = cursor->GetAnimation();
+    ASSERT_EQ(arrow.getFrameCount(), 1u);
+    EXPECT_EQ(arrow.getWidth(), 32u);
+    EXPECT_EQ(arrow.getHeight(), 32u);
+    EXPECT_EQ(cursor->GetHotSpotX(), 1);
+    EXPECT_EQ(cursor->GetHotSpotY(), 1);
+    // The tip, just below the hot spot, is opaque; the frame's far corner is clear.
+    const u32 tip = arrow.getPixel(2, 3);
+    EXPECT_EQ(tip >> 24, 0xFFu) << std::hex << tip;
+    EXPECT_EQ(arrow.getPixel(31, 0) >> 24, 0u);
+
+    screen->mainMenu.Show();
+    gui.Update(0);
+    gui.SetMouseCursor("default");
+    EXPECT_TRUE(cursor->IsShown());
     EXPECT_EQ(faults(), Lines{});
 }
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -127,6 +128,38 @@ TEST_F(MainMenuTest, WithoutAmbienceOrItsDefinitionTheMenuWorksSilently)
         EXPECT_EQ(menu().GetState(), CDialogBase::Shown);
         click(15, 110);
         EXPECT_EQ(menu().GetState(), CDialogMainMenu::Play);
+    }
+}
+
+// A definition that is there but gives no sound (empty, damaged, or naming no sound of the
+// list) leaves the menu without ambience and says so, naming the file.
+TEST_F(MainMenuTest, ADefinitionThatGivesNoSoundSaysSo)
+{
+    const std::string said =
+        "CDialogMainMenu: \"sounds:main_menu_ambient.ini\" defines no ambient sound it can play; the menu has no ambience";
+    struct Case {
+        const char* name;
+        std::string definition;
+        bool said;
+    } const cases[] = {
+        {"empty", "", true},
+        {"damaged", std::string("\x89PNG\r\n\x1a\n\0\0\x01\xFF", 12), true},
+        {"naming no sound of the list", "[waves]\nloop = 1\n", true},
+        {"a sound", "[surf]\nloop = 1\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.reset();
+        a_unload_unused_ambient_sounds(hub.GetSoundManager());
+        write("sounds/main_menu_ambient.ini", c.definition);
+        logged();
+        screen = std::make_unique<MainMenuScreen>(services, settings, profiles);
+        createAll();
+        const game_testing::Lines lines = logged();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), said), c.said ? 1 : 0) << testing::PrintToString(lines);
+        EXPECT_EQ(menu().GetAmbient().getSounds().empty(), c.said);
+        menu().Show();
+        EXPECT_EQ(menu().GetState(), CDialogBase::Shown);
     }
 }
 

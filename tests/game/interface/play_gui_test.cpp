@@ -76,14 +76,7 @@ protected:
         GUI::Widget* holder = widget(window);
         return holder ? holder->GetChild(name, true) : nullptr;
     }
-    // The demo's mouse cursors come with the main menu's own script, not read here: a widget
-    // under the mouse asks for one in vain.
-    Lines faults()
-    {
-        Lines lines = game_testing::newDataFaults(dir / "test.log", m_seen);
-        std::erase_if(lines, [](const std::string& line) { return line.rfind("Server::GetMouseCursor", 0) == 0; });
-        return lines;
-    }
+    Lines faults() { return game_testing::newDataFaults(dir / "test.log", m_seen); }
 
     // One frame of input, the pointer at (x, y) with the listed mouse buttons down (0 left),
     // then the play GUI's update.

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -129,6 +130,31 @@ TEST_F(SplashTest, AMissingSettingsFileEndsTheSequenceAtOnce)
     splash.Start(true);
     EXPECT_EQ(splash.GetCurrentIndex(), -1);
     EXPECT_FALSE(splash.Update(0.1f));
+}
+
+// A settings file that is there but gives no entry (empty, damaged, or only other sections)
+// plays no splash screen and says so, naming the file.
+TEST_F(SplashTest, ASettingsFileWithoutEntriesSaysSo)
+{
+    const std::string said = "SplashManager: \"splash:settings.ini\" holds no [splash] section; no splash screen is shown";
+    const struct {
+        const char* name;
+        std::string settings;
+        bool said;
+    } cases[] = {
+        {"empty", "", true},
+        {"damaged", std::string("\x1f\x8b\x08\0\0\0\0\0\xff\x03splash", 16), true},
+        {"other sections only", "[Splash]\nimage=logo.png\n[splash2]\nimage=logo.png\n", true},
+        {"an entry", entry(""), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logged();
+        SplashManager splash = make(c.settings);
+        EXPECT_EQ(splash.GetEntries().empty(), c.said);
+        const Lines lines = logged();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), said), c.said ? 1 : 0) << testing::PrintToString(lines);
+    }
 }
 
 TEST_F(SplashTest, AnEntryFadesInForOneSecondShowsForTwoAndFadesOutForOne)
@@ -314,12 +340,14 @@ protected:
     DemoSplashTest() { test.engine.files().setAssign("demo", std::string(CINDREL_HOME) + "/SplashScr/"); }
 };
 
-TEST_F(DemoSplashTest, TheMarkFadesInStretchedAndTheVideoPlaysInTheMiddle)
+TEST_F(DemoSplashTest, TheMarkFadesInStretchedAndTheTitlePlaysInTheMiddle)
 {
     SplashManager splash("demo:settings.ini", {test.graph(), nullptr, test.engine.input()});
     ASSERT_EQ(splash.GetEntries().size(), 2u);
     EXPECT_FALSE(splash.GetEntries()[0].video);
     EXPECT_TRUE(splash.GetEntries()[1].video);
+    EXPECT_EQ(splash.GetEntries()[0].skip, 1);
+    EXPECT_EQ(splash.GetEntries()[1].skip, 2);
     logged();
     splash.Start(true);
     // Half faded in: a point of the mark's "k" (x 662 of 1024, stretched to 413 of 640) is the
@@ -328,15 +356,29 @@ TEST_F(DemoSplashTest, TheMarkFadesInStretchedAndTheVideoPlaysInTheMiddle)
     EXPECT_PRED2(near, pixelAfter(splash, 413, 240), 0xFF715C30u) << std::hex << pixelAfter(splash, 413, 240);
     // The corner of its night-blue ground, dark at half strength.
     EXPECT_LT(pixelAfter(splash, 20, 20) & 0xFFFFFFu, 0x202020u);
-    // The video's entry, shown: its top-left block, a flat gray telling the frame, lies at the
-    // corner of the centred 320 x 240 picture.
-    run(splash, 14 + 4, 0.25f);
+
+    // The title's entry starts when the mark's has faded out.
+    run(splash, 15, 0.25f);
     ASSERT_EQ(splash.GetCurrentIndex(), 1);
-    const u32 block = pixelAfter(splash, 164, 124);
-    EXPECT_GT(block & 0xFF, 24u) << std::hex << block;
-    EXPECT_PRED2(near, block, (block & 0xFF) * 0x010101u | 0xFF000000u) << std::hex << block;
-    EXPECT_PRED2(near, pixelAfter(splash, 150, 110), 0xFF000000u);
-    // A click ends every splash screen after the video's fade-out.
+    // Its video, a second in (the player shows one frame of the 25 a second at each step): the
+    // 640 x 400 picture lies at (0, 40) of the 640 x 480 test screen. The brass ring round the
+    // clock has been drawn past twelve (its top at 320, 52 of the picture); the name under it is
+    // not written yet (a point of its "I" at 205, 289 is dark).
+    run(splash, 25, 0.05f);
+    ASSERT_EQ(splash.GetCurrentIndex(), 1);
+    const auto brass = [](u32 c) { return (c >> 16 & 0xFF) > 150 && (c >> 16 & 0xFF) > (c & 0xFF) + 60; };
+    EXPECT_PRED1(brass, pixelAfter(splash, 320, 40 + 52)) << std::hex << pixelAfter(splash, 320, 40 + 52);
+    EXPECT_LT(pixelAfter(splash, 205, 40 + 289) & 0xFFFFFFu, 0x303030u) << std::hex << pixelAfter(splash, 205, 40 + 289);
+    // Most of a second later, still shown: the name is written.
+    run(splash, 20, 0.05f);
+    ASSERT_EQ(splash.GetCurrentIndex(), 1);
+    EXPECT_EQ(splash.GetFadeAlpha(), 1.0f);
+    EXPECT_PRED1(brass, pixelAfter(splash, 205, 40 + 289)) << std::hex << pixelAfter(splash, 205, 40 + 289);
+    // Its border is as black as the screen around it: no edge of the picture shows.
+    for (const auto& [x, y] : {std::pair{1, 41}, std::pair{638, 41}, std::pair{1, 438}, std::pair{638, 438},
+             std::pair{320, 41}, std::pair{320, 438}, std::pair{1, 240}, std::pair{638, 240}})
+        EXPECT_PRED2(near, pixelAfter(splash, x, y), 0xFF000000u) << x << ", " << y;
+    // A click ends every splash screen after the title's fade-out.
     input(true);
     splash.Update(0.25f);
     EXPECT_EQ(run(splash, 3, 0.25f).back(), -1.0f);

@@ -124,6 +124,8 @@ class GameTest : public ::testing::Test {
 protected:
     GameTest()
     {
+        // The user folder, as the application makes it before the profiles are read.
+        std::filesystem::create_directories(dir / "user");
         settings.Load(kHome + "/Game.ini");
         SetGameAliases(test.engine.files(), kHome + "/GameData/", settings.GetLanguage());
         test.engine.locale().loadFile("language:Text/Main.txt");
@@ -146,13 +148,16 @@ protected:
     CGame& make(bool standIn = false)
     {
         const CGameServices services{gui, hub, test.graph(), test.engine.input(), test.engine.mixer(), settings, profiles};
-        game = std::make_unique<CGame>(services, [this, standIn]() -> std::unique_ptr<CSpyMain> {
-            if (standIn)
-                return std::make_unique<CSpyMainStandIn>(hub);
-            auto made = std::make_unique<ScriptedRunningGame>();
-            running = made.get();
-            return made;
-        });
+        game = std::make_unique<CGame>(
+            services,
+            [this, standIn]() -> std::unique_ptr<CSpyMain> {
+                if (standIn)
+                    return std::make_unique<CSpyMainStandIn>(hub);
+                auto made = std::make_unique<ScriptedRunningGame>();
+                running = made.get();
+                return made;
+            },
+            [this] { return canToggleFullScreen; });
         return *game;
     }
     // A profile the player made before, the current one.
@@ -263,6 +268,8 @@ protected:
     ProfilesManager profiles{"Cindrel", dir / "user/", dir / "saves/"};
     std::unique_ptr<CGame> game;
     ScriptedRunningGame* running = nullptr;
+    // What the application answers when asked whether the player may switch to full screen.
+    bool canToggleFullScreen = true;
 
 private:
     GUI::Server& start()
@@ -300,6 +307,8 @@ TEST_F(GameTest, AFirstStartLoadsThenOpensTheProfileCreationOverTheMenuWithoutIt
     EXPECT_FALSE(game->GetLoader().GetWindow()->IsVisible());
     EXPECT_TRUE(menuShown());
     EXPECT_FALSE(menuWidget("Welcome")->IsVisible());
+    // Nobody to change yet: the way to another player is hidden with the welcome.
+    EXPECT_FALSE(menuWidget("ChangeProfile")->IsVisible());
     EXPECT_EQ(game->GetProfilesDialog().GetMode(), CDialogProfiles::CreatingFirst);
     EXPECT_TRUE(widget("create_new_profile")->IsVisible());
 
@@ -313,6 +322,9 @@ TEST_F(GameTest, AFirstStartLoadsThenOpensTheProfileCreationOverTheMenuWithoutIt
     EXPECT_TRUE(menuShown());
     EXPECT_TRUE(menuWidget("Welcome")->IsVisible());
     EXPECT_EQ(menuWidget("UserName")->GetText(), u"Ann Lee");
+    // A player just named is welcomed, not welcomed back; another player can now be chosen.
+    EXPECT_EQ(menuWidget("WelcomeLine")->GetText(), u"Welcome,");
+    EXPECT_TRUE(menuWidget("ChangeProfile")->IsVisible());
     EXPECT_EQ(profiles.Current().name, "Ann Lee");
     EXPECT_EQ(running->continued, 0);
     for (int i = 0; i < 25; ++i)
@@ -356,6 +368,11 @@ TEST_F(GameTest, WithSplashScreensAndAPlayerTheMenuFollowsTheSplashAndTheLoading
     EXPECT_FALSE(widget("create_new_profile")->IsVisible());
     EXPECT_EQ(game->GetProfilesDialog().GetMode(), CDialogProfiles::Closed);
     EXPECT_EQ(running->continued, 0);
+    // The profiles were saved on entering the menu, and nothing is said about them.
+    EXPECT_TRUE(testing_support::exists(profiles.GetFileName()));
+    EXPECT_EQ(game->GetNotSavedNotice().GetState(), CDialogBase::Hidden);
+    EXPECT_EQ(frame(), CGame::kMainMenu);
+    EXPECT_FALSE(game->GetNotSavedNotice().IsVisible());
 }
 
 TEST_F(GameTest, TheMenuMusicStartsDuringTheLoadingAtThePlayersVolume)
@@ -571,6 +588,39 @@ TEST_F(GameTest, EveryChoiceOfTheMainMenuAndTheWayBack)
     EXPECT_EQ(game->GetFailure(), "");
 }
 
+// The profiles are saved as the menu is first entered: a folder that takes no file (its place
+// for the new file taken by a folder) is found at once, and the player is told once, over the
+// menu, with the folder, until the notice is closed; the saves that fail after it say nothing
+// more. A folder that takes the file shows nothing.
+TEST_F(GameTest, AProfilesFolderThatTakesNoFileIsToldOnceOverTheMenu)
+{
+    havePlayer("Ann Lee");
+    std::filesystem::create_directories(profiles.GetFileName() + ".tmp/taken");
+    make();
+    EXPECT_EQ(startAndLoad().back(), CGame::kMainMenu);
+    CButtonDialog& notice = game->GetNotSavedNotice();
+    EXPECT_EQ(frame(), CGame::kMainMenu);
+    ASSERT_TRUE(notice.IsVisible());
+    GUI::Widget* window = widget("profiles_not_saved");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetChild("text", true)->GetText(),
+        u"Your player cannot be saved: the game cannot write into its folder\n" + a_utf8_string_to_wide(dir / "user/"));
+    // Over the menu, which goes on under it.
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(mouseClick(window->GetChild("btn_ok", true)), (States{CGame::kMainMenu, CGame::kMainMenu, CGame::kMainMenu}));
+    EXPECT_FALSE(notice.IsVisible());
+
+    // The list saves again, and fails again: nothing more is shown.
+    clickMenu("ChangeProfile");
+    EXPECT_EQ(frame(), CGame::kProfiles);
+    click(widget("profiles_list")->GetChild("close", true));
+    EXPECT_EQ(frame(), CGame::kMainMenu);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(frame(), CGame::kMainMenu);
+    EXPECT_FALSE(notice.IsVisible());
+    EXPECT_FALSE(profiles.TakeSaveFailureNotice()) << "taken by the notice";
+}
+
 TEST_F(GameTest, TheMouseClickThatOpensTheCreditsDoesNotCloseThemAndTheOneThatClosesThemOpensNothing)
 {
     havePlayer("Ann Lee");
@@ -591,17 +641,28 @@ TEST_F(GameTest, TheMouseClickThatOpensTheCreditsDoesNotCloseThemAndTheOneThatCl
         EXPECT_EQ(frame(), CGame::kMainMenu);
 }
 
-TEST_F(GameTest, TheWindowsHooksReachTheRunningGame)
+// Deactivation pauses the running game and every window message reaches it; activation asks the
+// application again whether full screen may be switched, and the options' check box follows.
+TEST_F(GameTest, TheWindowsHooksReachTheRunningGameAndTheOptions)
 {
     havePlayer("Ann Lee");
     make();
+    game->OnActivate();  // nothing to refresh before the menu is built
     EXPECT_EQ(startAndLoad().back(), CGame::kMainMenu);
     game->OnDeactivate();
     EXPECT_EQ(running->pauses, 1);
     game->OnWindowMessage(0x0100, 65, 0);
     EXPECT_EQ(running->messages, std::vector<std::uint32_t>{0x0100});
-    game->OnActivate();
-    EXPECT_EQ(frame(), CGame::kMainMenu);
+
+    GUI::Widget* check = widget("OptionsMenu")->GetChild("fullscreen", true);
+    ASSERT_NE(check, nullptr);
+    EXPECT_TRUE(check->IsEnabled(true));
+    for (const bool can : {false, true, false}) {
+        canToggleFullScreen = can;
+        game->OnActivate();
+        EXPECT_EQ(check->IsEnabled(true), can);
+        EXPECT_EQ(frame(), CGame::kMainMenu);
+    }
 }
 
 TEST_F(GameTest, WithTheProgramsStandInHelpAndPlayLeaveThePlayerInTheMenu)

@@ -16,13 +16,15 @@
 
 namespace game_testing {
 
-// The aliases, the texts and the pictures; the engine's resources must be started.
+// The aliases, the texts and the pictures (the shared ones, the mouse cursor's among them, and
+// those of the screens' groups); the engine's resources must be started.
 inline void loadPlayScreenResources(aEngine& engine, const std::string& home)
 {
     const aOptionsFile settings(home + "/Game.ini");
     SetGameAliases(engine.files(), home + "/GameData/", settings.getValue("Other", "Language"));
     engine.locale().loadFile("language:Text/Main.txt");
-    const std::pair<const char*, const char*> lists[] = {{"images:Menu/_images.list", "Menu"},
+    const std::pair<const char*, const char*> lists[] = {{"images:_images.list", ""}, {"language:Images/_images.list", ""},
+        {"images:Menu/_images.list", "Menu"},
         {"language:Images/Menu/_images.list", "Menu"}, {"images:GamePanel/_images.list", "GamePanel"},
         {"language:Images/GamePanel/_images.list", "GamePanel"}, {"images:Personages/_images.list", "Personages"},
         {"images:LoadingScreen/_images.list", "LoadingScreen"}, {"language:Images/LoadingScreen/_images.list", "LoadingScreen"}};

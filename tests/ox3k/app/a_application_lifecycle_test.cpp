@@ -89,8 +89,8 @@ TEST_F(LifecycleTest, ASecondInstanceSaysWhyItEndsAndWritesNothing)
     testing::internal::CaptureStderr();
     EXPECT_EQ(a_run_application(app, "Game", "Maker", 1, argv), 1);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("ox3k: Game did not start: another instance of Game is already running.\n"), std::string::npos) << err;
-    EXPECT_NE(err.find("Error!: Game did not start: another instance of Game is already running."), std::string::npos) << err;
+    // Said once: no box shows, and the box would only repeat the line.
+    EXPECT_EQ(err, "ox3k: Game did not start: another instance of Game is already running.\n");
     EXPECT_EQ(app.getLogPath(), "");  // the log there is the other instance's
     EXPECT_FALSE(testing_support::exists(dir / "data"));
 }
@@ -107,18 +107,18 @@ TEST_F(LifecycleTest, SecondInstanceTouchesNothing)
     EXPECT_FALSE(testing_support::exists(dir / "data"));
 }
 
-TEST_F(LifecycleTest, UnopenableLogShowsTheErrorAndRunsOn)
+// The run goes on without its log: that is said on stderr, in plain words with the path it was
+// to have, and nowhere else; no box asks the player to reinstall.
+TEST_F(LifecycleTest, UnopenableLogIsSaidOnStderrAndTheRunGoesOn)
 {
     // A folder where the log file should be: it cannot be opened for writing.
     std::filesystem::create_directories(userFolder() + "/ox3k.log");
+    ScopedEnv noBox("OX3K_NO_MESSAGE_BOX", "1");  // a box would come to stderr too
     aApplication app;
     testing::internal::CaptureStderr();
     EXPECT_EQ(app.Init("Game", "", "Maker"), 0);
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("Game error. Please reinstall."), std::string::npos) << err;
-    // Said in plain words too, with the path it was to have.
-    EXPECT_NE(err.find("ox3k: the log " + userFolder() + "/ox3k.log could not be opened; Game runs without a log\n"),
-        std::string::npos) << err;
+    EXPECT_EQ(err, "ox3k: the log " + userFolder() + "/ox3k.log could not be opened; Game runs without a log\n");
     EXPECT_FALSE(a_log_is_open());
     EXPECT_EQ(app.getLogPath(), userFolder() + "/ox3k.log");
     EXPECT_FALSE(app.isLogOpened());
@@ -302,12 +302,18 @@ TEST_F(GameStartTest, AFailedStartOfTheGraphicsEndsWithAnErrorThatSaysWhy)
         std::string err;
         EXPECT_EQ(run(app, err), 1);
         EXPECT_FALSE(app.ran);
-        const std::string said = std::string("Game did not start: ") + c.why + ".";
-        EXPECT_NE(err.find("ox3k: " + said + "\n"), std::string::npos) << err;
-        // The box: the code's own text, then the reason.
-        EXPECT_NE(err.find("Error!: Could not initialize Direct3D."), std::string::npos) << err;
-        EXPECT_NE(err.find("Error!: " + said), std::string::npos) << err;
-        EXPECT_NE(log().find(std::string("\taApplication. Game did not start: ") + c.why + "\n"), std::string::npos) << log();
+        const std::string said = std::string("Game did not start: ") + c.why;
+        if (*c.failure) {
+            EXPECT_NE(err.find("ox3k: " + said + ".\n"), std::string::npos) << err;
+            // The box (on stderr here): the code's own text, then the reason.
+            EXPECT_NE(err.find("Error!: Could not initialize Direct3D."), std::string::npos) << err;
+            EXPECT_NE(err.find("Error!: " + said + "."), std::string::npos) << err;
+        } else {
+            // What the display said, once, in its own words only.
+            EXPECT_EQ(err, "ox3k: " + said + ".\n");
+            EXPECT_EQ(err.find("Direct"), std::string::npos) << err;
+        }
+        EXPECT_NE(log().find(std::string("\taApplication. Game did not start: ") + c.why), std::string::npos) << log();
     }
 }
 

@@ -829,4 +829,19 @@ TEST_F(ImageDeviceTest, DeviceReloadRecreatesNamedPicturesAndTheirEffectsAndKeep
     EXPECT_EQ(blank.getPixel(0, 0), 0xFFABCDEFu);
 }
 
+// An image file larger than an image can need is refused before it is read (a sparse file states
+// its size and takes no room): the file layer says what it refused, and the image has no texture.
+TEST_F(ImageDeviceTest, AnImageFileLargerThanAnImageCanNeedIsRefusedUnread)
+{
+    LogCapture log;
+    const std::string huge = dir / "huge.png";
+    testing_support::writeFile(huge, "");
+    std::filesystem::resize_file(std::filesystem::path(huge), aImage::kMaxFileBytes + 1);
+    ASSERT_EQ(aImage::kMaxFileBytes, 64u << 20);
+    aImage image(gs, huge, kA8, kA8);
+    EXPECT_EQ(image.texture(), nullptr);
+    EXPECT_TRUE(log.has("file_readFullAndMalloc. File too large: " + huge + " (67108865 bytes, limit 67108864)"));
+    EXPECT_TRUE(log.has("Texture \"" + huge + "\" load failed (no data)"));
+}
+
 } // namespace

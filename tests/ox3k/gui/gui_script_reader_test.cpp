@@ -218,7 +218,8 @@ TEST_F(ScriptReaderTest, LoadReportsBeginAndEndAndStartsAfresh)
     Recorder reader;
     reader.load(path);
     EXPECT_EQ(reader.events, (Lines{"begin gs:a.agui", "open 0 [W] -> 1", "line 1 [Text][m]", "open 1 [Nested] -> 2", "end gs:a.agui"}));
-    EXPECT_EQ(logged(), Lines{});
+    // The sections left open at the end are said once, where the outermost opened.
+    EXPECT_EQ(logged(), Lines{error("gs:a.agui", 3) + ": the section opened here is not closed by the end of \"gs:a.agui\""});
 
     // The next top-level read forgets the open sections, the waiting line and the macros.
     reader.events.clear();
@@ -371,6 +372,111 @@ TEST_F(ScriptReaderTest, AScriptInWhichNoSectionOpensIsSaid)
     Recorder reader;
     reader.load(file("main.agui", "Header\n{\n}\n"));
     EXPECT_TRUE(logged().empty());
+}
+
+// Forty definitions, each of two references to the one before: 2^40 bytes in one line if
+// nothing stopped it. A line that would expand past the bound is refused; a refused definition
+// leaves its name undefined, so the doubling starts again from a short text and stops again.
+TEST_F(ScriptReaderTest, ALineExpandsToAtMostFourKilobytes)
+{
+    std::string text = "#define D0 \"0123456789abcdef\"\n";
+    for (int i = 1; i < 40; ++i)
+        text += "#define D" + std::to_string(i) + " \"$D" + std::to_string(i - 1) + "$$D" + std::to_string(i - 1) + "$\"\n";
+    text += "W\n{\nText $D39$\nText $D7$\n}\n";
+    ASSERT_LT(text.size(), 1024u);
+    std::string d7;
+    for (int i = 0; i < 128; ++i)
+        d7 += "0123456789abcdef";
+    Recorder reader;
+    reader.load(file("main.agui", text));
+    EXPECT_EQ(reader.events, (Lines{"begin gs:main.agui", "open 0 [W] -> 1", "line 1 [Text][$D38$$D38$]",
+                                 "line 1 [Text][" + d7 + "]", "close 1", "end gs:main.agui"}));
+    // D8 is 4096 bytes between its quotes; D18, D28 and D38 double "$D8$" and the like again.
+    Lines errors;
+    for (int line : {9, 19, 29, 39})
+        errors.push_back(error("gs:main.agui", line) + ": its macros expand past 4096 bytes");
+    EXPECT_EQ(logged(), errors);
+}
+
+TEST_F(ScriptReaderTest, AScriptDefinesAtMostAThousandAndTwentyFourMacros)
+{
+    std::string text;
+    for (std::size_t i = 0; i <= aScriptLoader::kMaxMacros; ++i)
+        text += "#define M" + std::to_string(i) + " \"" + std::to_string(i) + "\"\n";
+    text += "#define M0 \"again\"\nW\n{\nText $M0$ $M1023$ $M1024$\n}\n";
+    EXPECT_EQ(read(text), (Lines{"open 0 [W] -> 1", "line 1 [Text][again][1023][$M1024$]", "close 1"}));
+    EXPECT_EQ(logged(), Lines{error("gs:main.agui", 1025) + ": more than 1024 macros"});
+}
+
+// A fan of includes: each of 13 files opens a section and includes the next four times, so
+// reading it whole would read 4^12 files. A script reads at most kMaxScriptFiles of them: the
+// read ends at the include that would pass the bound, said once, and the sections it leaves
+// open are said too.
+TEST_F(ScriptReaderTest, AScriptReadsAtMostTwoHundredAndFiftySixFiles)
+{
+    const int levels = 13;
+    for (int i = 0; i < levels; ++i) {
+        std::string text = "F" + std::to_string(i) + "\n{\n";
+        for (int k = 0; i + 1 < levels && k < 4; ++k)
+            text += "#include \"gs:fan" + std::to_string(i + 1) + ".agui\"\n";
+        file("fan" + std::to_string(i) + ".agui", text + "}\n");
+    }
+    Recorder reader;
+    reader.load("gs:fan0.agui");
+    std::size_t opened = 0;
+    for (const std::string& event : reader.events)
+        opened += event.rfind("open ", 0) == 0;
+    EXPECT_EQ(opened, aScriptLoader::kMaxScriptFiles);
+    EXPECT_EQ(reader.events.back(), "end gs:fan0.agui");
+    // Depth first: fan0 to fan12 are 13 files, and fan11's second include of fan12 is the 257th.
+    EXPECT_EQ(logged(), (Lines{error("gs:fan11.agui", 4)
+                                      + ": the script reads more than 256 files; the rest of it is not read",
+                            error("gs:fan0.agui", 2) + ": the section opened here is not closed by the end of \"gs:fan0.agui\""}));
+}
+
+// The bytes a script reads, its includes and what its macros add counted in, end at
+// kMaxScriptBytes: a file larger than what is left is refused unread (a sparse file states its
+// size and takes no room), and a line whose expansion passes it ends the read.
+TEST_F(ScriptReaderTest, AScriptReadsAtMostFourMebibytes)
+{
+    const std::string big = file("big.agui", "");
+    std::filesystem::resize_file(std::filesystem::path(m_dir / "gs/big.agui"), aScriptLoader::kMaxScriptBytes);
+    const std::string mainText = "W\n{\n#include \"gs:big.agui\"\nText after\n}\n";
+    Recorder one;
+    one.load(file("main.agui", mainText));
+    EXPECT_EQ(one.events, (Lines{"begin gs:main.agui", "open 0 [W] -> 1", "end gs:main.agui"}));
+    EXPECT_EQ(logged(), (Lines{"file_readFullAndMalloc. File too large: gs:big.agui (4194304 bytes, limit "
+                                  + std::to_string(aScriptLoader::kMaxScriptBytes - mainText.size()) + ")",
+                            "file_readFullAndMalloc. Error open file: gs:big.agui",
+                            error("gs:main.agui", 3) + ": the script's files hold more than 4194304 bytes; the rest of it is not read",
+                            error("gs:main.agui", 2) + ": the section opened here is not closed by the end of \"gs:main.agui\""}));
+
+    // A value of 4000 bytes (its definition adds 3988), then lines of one reference each: every
+    // line adds 3997 bytes.
+    std::string text = "#define A \"" + std::string(1000, 'v') + "\"\n#define V \"$A$$A$$A$$A$\"\nW\n{\n";
+    for (int i = 0; i < 1100; ++i)
+        text += "$V$\n";
+    text += "}\n";
+    Recorder two;
+    two.load(file("expands.agui", text));
+    const u64 fits = (aScriptLoader::kMaxScriptBytes - text.size() - 3988) / 3997;
+    EXPECT_EQ(two.events.size(), fits + 2);  // begin, open, the body lines but the last that fits, end
+    EXPECT_EQ(logged(), (Lines{error("gs:expands.agui", static_cast<int>(5 + fits)) + ": the script passes 4194304 bytes with its "
+                                                                                     "macros expanded; the rest of it is not read",
+                            error("gs:expands.agui", 4) + ": the section opened here is not closed by the end of \"gs:expands.agui\""}));
+}
+
+// A file cut short leaves its section open; every file included after it goes inside that
+// section. At the end of the read that is said once, where the section opened.
+TEST_F(ScriptReaderTest, ASectionLeftOpenIsSaidWhereItOpened)
+{
+    file("cut.agui", "Window cut\n{\nText x\n");
+    file("after.agui", "Window after\n{\n}\n");
+    Recorder reader;
+    reader.load(file("main.agui", "#include \"gs:cut.agui\"\n#include \"gs:after.agui\"\n"));
+    EXPECT_EQ(reader.events, (Lines{"begin gs:main.agui", "open 0 [Window][cut] -> 1", "line 1 [Text][x]",
+                                 "open 1 [Window][after] -> 2", "close 2", "end gs:main.agui"}));
+    EXPECT_EQ(logged(), Lines{error("gs:cut.agui", 2) + ": the section opened here is not closed by the end of \"gs:main.agui\""});
 }
 
 } // namespace

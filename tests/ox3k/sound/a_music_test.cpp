@@ -626,4 +626,19 @@ TEST(CriticalSectionTest, IsReentrantAndExcludesOtherThreads)
     EXPECT_TRUE(entered.load());
 }
 
+// A music file larger than a track can need is refused before it is read (a sparse file states
+// its size and takes no room): the file layer says what it refused, and the track has no stream.
+TEST_F(MusicTest, AMusicFileLargerThanATrackCanNeedIsRefusedUnread)
+{
+    writeFile(dir / "Huge.ogg", "");
+    std::filesystem::resize_file(std::filesystem::path(dir / "Huge.ogg"), aMusic::kMaxFileBytes + 1);
+    ASSERT_EQ(aMusic::kMaxFileBytes, 128u << 20);
+    aMusic track(mixer, dir / "Huge.ogg", 1);
+    EXPECT_FALSE(track.isValid());
+    const std::string path = dir / "Huge.ogg";
+    EXPECT_EQ(logged(), (std::vector<std::string>{
+                            "file_readFullAndMalloc. File too large: " + path + " (134217729 bytes, limit 134217728)",
+                            "file_readFullAndMalloc. Error open file: " + path, "aMusic. Error loading music: " + path}));
+}
+
 } // namespace

@@ -505,4 +505,34 @@ TEST_F(SoundManagerTest, DestructionReleasesSoundsThenClones)
     EXPECT_TRUE(sample.expired());
 }
 
+// A sound file larger than a sound can need is refused before it is read, whole or a piece at a
+// time (a sparse file states its size and takes no room): the file layer says what it refused,
+// and the sound stays silent.
+TEST_F(SoundManagerTest, ASoundFileLargerThanASoundCanNeedIsRefusedUnread)
+{
+    writeFile(dir / "huge.wav", "");
+    std::filesystem::resize_file(std::filesystem::path(dir / "huge.wav"), aSound::kMaxFileBytes + 1);
+    ASSERT_EQ(aSound::kMaxFileBytes, 32u << 20);
+    sounds.LoadFile(folder, "huge.wav 1", "Whole");
+    TimedPiecesManager stepped(mixer, clock);
+    stepped.AddFileToTask(folder, "huge.wav 1", "Pieces");
+    stepped.ResetTaskCursor();
+    std::deque<float> weights{1};
+    aBaseManager::LoadStep step{platform::tickCountMs(), 0, 1000};
+    stepped.LoadTasksStep(weights, step);
+    EXPECT_TRUE(stepped.IsTaskRunFinished());
+    const std::string path = folder + "huge.wav";
+    const std::vector<std::string> refused{
+        "file_readFullAndMalloc. File too large: " + path + " (33554433 bytes, limit 33554432)",
+        "file_readFullAndMalloc. Error open file: " + path, "aSound. Error loading sound: " + path};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 2; ++i)
+        expected.insert(expected.end(), refused.begin(), refused.end());
+    std::vector<std::string> lines = testing_support::logMessages(logDir / "test.log");
+    std::erase(lines, initFailed);
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(sounds.GetSound("huge", "Whole")->getSample()->handle, nullptr);
+    EXPECT_EQ(stepped.GetSound("huge", "Pieces")->getSample()->handle, nullptr);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include "fifo.h"
 #include "full_disk.h"
 #include "temp_dir.h"
+#include "zip_bomb.h"
 #include "zip_writer.h"
 
 #include <filesystem>
@@ -167,8 +168,88 @@ TEST_F(FileTest, DamagedArchivesFailAndAreTriedAgain)
 {
     put("x/Images.zip", "this is not a zip archive at all, not even close");
     EXPECT_EQ(read("xd:Images/a.png"), "<none>");
+    EXPECT_EQ(file_getSize("xd:Images/a.png"), 0);
+    EXPECT_FALSE(file_isExist("xd:Images/a.png"));
+    // The archive is named as damaged, not only the member as missing; an existence test stays
+    // silent.
+    const std::string damaged = "Damaged archive: " + (dir / "x/Images.zip") + " (no ZIP directory can be read in it)";
+    EXPECT_EQ(logged(), (std::vector<std::string>{"file_readFullAndMalloc. " + damaged,
+                            "file_readFullAndMalloc. Error open file: xd:Images/a.png", "file_getSize. " + damaged,
+                            "file_getSize. Error open file: xd:Images/a.png"}));
     zip("x/Images.zip", {{"a.png", "repaired"}});
     EXPECT_EQ(read("xd:Images/a.png"), "repaired");
+}
+
+TEST_F(FileTest, MembersThatCannotBeReadAreSaidSo)
+{
+    std::string encrypted = ox3k_tools::makeZip({{"a.png", "secret", false}});
+    std::string imploded = encrypted;
+    const std::size_t central = encrypted.rfind(std::string("PK\x01\x02", 4));
+    ASSERT_NE(central, std::string::npos);
+    encrypted[central + 8] = 1;  // general-purpose flags: encrypted
+    imploded[central + 10] = 6;  // method: implode
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* why;
+    } cases[] = {{"encrypted", encrypted, "encrypted"}, {"imploded", imploded, "neither stored nor deflated"}};
+    std::size_t seen = 0;
+    for (const Case& c : cases) {
+        file_closeArchives();
+        testing_support::writeFile(dir / "x/Data.zip", c.bytes);
+        EXPECT_EQ(read("xd:Data/a.png"), "<none>") << c.what;
+        EXPECT_FALSE(file_isExist("xd:Data/a.png")) << c.what;
+        EXPECT_EQ(testing_support::newLogMessages(dir / "test.log", seen), (std::vector<std::string>{"file_readFullAndMalloc. Archive member cannot be read: xd:Data/a.png in "
+                                    + (dir / "x/Data.zip") + " (" + c.why + ")",
+                                "file_readFullAndMalloc. Error open file: xd:Data/a.png"}))
+            << c.what;
+    }
+}
+
+// A file's size is checked before anything is allocated for it or read: on disk from the file
+// system (a sparse file states gigabytes and takes no room), in an archive from its directory.
+TEST_F(FileTest, FilesLargerThanTheirReadersBoundAreRefusedUnread)
+{
+    put("x/Music/theme.ogg", "");
+    std::filesystem::resize_file(std::filesystem::path(dir / "x/Music/theme.ogg"), u64{5} << 30);
+    put("x/Lists/a.list", std::string(1000, 'a'));
+    zip("x/Packed.zip", {{"b.list", std::string(1000, 'b')}});
+    struct Case {
+        const char* name;
+        u64 maxBytes;
+        u64 refused;  // 0: read
+        std::vector<std::string> log;
+    } cases[] = {
+        {"xd:Music/theme.ogg", std::numeric_limits<u64>::max(), u64{5} << 30,
+            {"file_readFullAndMalloc. File too large: xd:Music/theme.ogg (5368709120 bytes, limit 268435456)",
+                "file_readFullAndMalloc. Error open file: xd:Music/theme.ogg"}},
+        {"xd:Music/theme.ogg", 1u << 20, u64{5} << 30,
+            {"file_readFullAndMalloc. File too large: xd:Music/theme.ogg (5368709120 bytes, limit 1048576)",
+                "file_readFullAndMalloc. Error open file: xd:Music/theme.ogg"}},
+        {"xd:Lists/a.list", 1000, 0, {}},
+        {"xd:Lists/a.list", 999, 1000,
+            {"file_readFullAndMalloc. File too large: xd:Lists/a.list (1000 bytes, limit 999)",
+                "file_readFullAndMalloc. Error open file: xd:Lists/a.list"}},
+        {"xd:Packed/b.list", 1000, 0, {}},
+        {"xd:Packed/b.list", 999, 1000,
+            {"file_readFullAndMalloc. Archive member too large: xd:Packed/b.list (1000 bytes, limit 999)",
+                "file_readFullAndMalloc. Error open file: xd:Packed/b.list"}},
+    };
+    std::size_t seen = 0;
+    for (const Case& c : cases) {
+        const std::string what = c.name + std::string(" within ") + std::to_string(c.maxBytes);
+        u32 size = 7;
+        u64 refused = 7;
+        const auto bytes = file_readFullAndMalloc(c.name, &size, c.maxBytes, &refused);
+        EXPECT_EQ(bytes != nullptr, c.refused == 0) << what;
+        EXPECT_EQ(size, c.refused == 0 ? 1000u : 0u) << what;
+        EXPECT_EQ(refused, c.refused) << what;
+        EXPECT_EQ(testing_support::newLogMessages(dir / "test.log", seen), c.log) << what;
+    }
+    // aFileBuffer takes the same bound.
+    aFileBuffer buffer("xd:Lists/a.list", 999);
+    EXPECT_EQ(buffer.data, nullptr);
+    EXPECT_TRUE(buffer.load("xd:Lists/a.list", 1000));
 }
 
 TEST_F(FileTest, ShortReadsAreFailures)
@@ -182,7 +263,16 @@ TEST_F(FileTest, ShortReadsAreFailures)
     // A member claiming more than deflate can expand to is not even allocated.
     zip("x/Big.zip", {{"c.png", "tiny", true, 0xFFFFFF00u}});
     EXPECT_EQ(read("xd:Big/c.png"), "<none>");
-    EXPECT_EQ(logged().size(), 3u);
+    // Each says what it refused, in which archive.
+    const std::string cannot = "file_readFullAndMalloc. Archive member cannot be read: ";
+    EXPECT_EQ(logged(),
+        (std::vector<std::string>{
+            cannot + "xd:Stored/a.png in " + (dir / "x/Stored.zip") + " (its local header is damaged or its data lies outside the archive)",
+            "file_readFullAndMalloc. Error open file: xd:Stored/a.png",
+            cannot + "xd:Images/b.png in " + (dir / "x/Images.zip") + " (its data does not give its 2000 bytes)",
+            "file_readFullAndMalloc. Error open file: xd:Images/b.png",
+            cannot + "xd:Big/c.png in " + (dir / "x/Big.zip") + " (it states 4294967040 bytes from 6, more than deflate gives)",
+            "file_readFullAndMalloc. Error open file: xd:Big/c.png"}));
 }
 
 TEST_F(FileTest, EmptyAndMissingFiles)
@@ -393,67 +483,8 @@ TEST_F(FileTest, MembersAreFoundThroughTheDirectoryIndex)
     EXPECT_FALSE(file_isExist("xd:Data/Images/m30.png.bak"));
 }
 
-// An archive of one deflated member that inflates to `size` zero bytes from about size / 1000
-// bytes of deflate: the same flushed block of zeros again and again, then an empty last block.
-std::string zeroBomb(u32 size)
-{
-    constexpr u32 kBlock = 1 << 20;
-    std::string zeros(kBlock, '\0'), block(4096, '\0'), last(64, '\0');
-    z_stream z{};
-    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-    z.next_in = reinterpret_cast<Bytef*>(zeros.data());
-    z.avail_in = kBlock;
-    z.next_out = reinterpret_cast<Bytef*>(block.data());
-    z.avail_out = static_cast<uInt>(block.size());
-    deflate(&z, Z_FULL_FLUSH);
-    block.resize(block.size() - z.avail_out);
-    z.next_out = reinterpret_cast<Bytef*>(last.data());
-    z.avail_out = static_cast<uInt>(last.size());
-    deflate(&z, Z_FINISH);
-    last.resize(last.size() - z.avail_out);
-    deflateEnd(&z);
-    std::string stream;
-    for (u32 i = 0; i < size / kBlock; ++i)
-        stream += block;
-    stream += last;
-
-    std::vector<u8> bytes;
-    aByteWriter out(bytes);
-    const std::string name = "big.bin";
-    const auto header = [&](u32 signature, bool central) {
-        out.writeU32(signature);
-        if (central)
-            out.writeU16(0x031E);
-        out.writeU16(20);
-        out.writeU16(0);
-        out.writeU16(8);
-        out.writeU32(0);
-        out.writeU32(0);  // the checksum is not checked
-        out.writeU32(static_cast<u32>(stream.size()));
-        out.writeU32(size);
-        out.writeU16(static_cast<u16>(name.size()));
-        out.writeU16(0);
-        if (central) {
-            out.writeZeros(6);  // comment length, disk, internal attributes
-            out.writeU32(0x81A40000u);
-            out.writeU32(0);
-        }
-        out.writeBytes(name.data(), name.size());
-    };
-    header(0x04034b50, false);
-    out.writeBytes(stream.data(), stream.size());
-    const auto directory = static_cast<u32>(out.size());
-    header(0x02014b50, true);
-    const auto directorySize = static_cast<u32>(out.size()) - directory;
-    out.writeU32(0x06054b50);
-    out.writeZeros(4);
-    out.writeU16(1);
-    out.writeU16(1);
-    out.writeU32(directorySize);
-    out.writeU32(directory);
-    out.writeU16(0);
-    return std::string(bytes.begin(), bytes.end());
-}
+// An archive of one deflated member that inflates to `size` zero bytes.
+std::string zeroBomb(u32 size) { return testing_support::deflateBomb(size, std::string(1, '\0'), "big.bin"); }
 
 TEST_F(FileTest, MembersInflatingPastTheLimitAreRefusedBeforeAnyAllocation)
 {

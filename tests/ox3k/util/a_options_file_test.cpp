@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -493,6 +494,44 @@ TEST_F(OptionsFileTest, IncludesNestAtMostSixteenDeep)
         expected.push_back("[N" + std::to_string(i) + "]");
     EXPECT_EQ(dump(f), expected);
     EXPECT_EQ(logged(), Lines{"aOptionsFile. Include nested too deep, skipped: " + (m_dir / "f17.ini") + " (in " + (m_dir / "f16.ini") + ")"});
+}
+
+// A fan of includes: each of 13 files includes the next four times, so reading it whole would
+// read 4^12 files. One load reads at most kMaxLoadFiles of them, and says so once.
+TEST_F(OptionsFileTest, IncludesReadAtMostSixtyFourFilesPerLoad)
+{
+    const int levels = 13;
+    for (int i = 0; i < levels; ++i) {
+        std::string text = "[F" + std::to_string(i) + "]\n";
+        for (int k = 0; i + 1 < levels && k < 4; ++k)
+            text += "#include \"" + (m_dir / ("fan" + std::to_string(i + 1) + ".ini")) + "\"\n";
+        file("fan" + std::to_string(i) + ".ini", text);
+    }
+    aOptionsFile f(m_dir / "fan0.ini");
+    EXPECT_EQ(dump(f).size(), static_cast<std::size_t>(aOptionsFile::kMaxLoadFiles));
+    EXPECT_EQ(logged(), Lines{"aOptionsFile. Include skipped: " + (m_dir / "fan12.ini") + " (in " + (m_dir / "fan11.ini")
+                            + "): one load reads at most 64 files; every later include of the load is skipped too"});
+    // The count starts again with each load.
+    aOptionsFile g(m_dir / "fan11.ini");
+    EXPECT_EQ(dump(g), (Lines{"[F11]", "[F12]", "[F12]", "[F12]", "[F12]"}));
+    EXPECT_TRUE(logged().empty());
+}
+
+// The files of one load hold at most kMaxLoadBytes together: an include larger than what is left
+// is refused unread (a sparse file states its size and takes no room), and the load goes on.
+TEST_F(OptionsFileTest, IncludesReadAtMostFourMebibytesPerLoad)
+{
+    const std::string big = file("big.ini", "");
+    std::filesystem::resize_file(std::filesystem::path(big), aOptionsFile::kMaxLoadBytes);
+    const std::string small = file("small.ini", "[Small]\n");
+    const std::string mainText = "[Main]\n#include \"" + big + "\"\n#include \"" + small + "\"\n";
+    const std::string path = file("main.ini", mainText);
+    aOptionsFile f(path);
+    EXPECT_EQ(dump(f), (Lines{"[Main]", "[Small]"}));
+    EXPECT_EQ(logged(), (Lines{"file_readFullAndMalloc. File too large: " + big + " (4194304 bytes, limit "
+                                  + std::to_string(aOptionsFile::kMaxLoadBytes - mainText.size()) + ")",
+                            "file_readFullAndMalloc. Error open file: " + big,
+                            "aOptionsFile. Include skipped: " + big + " (in " + path + "): the files of one load hold at most 4194304 bytes"}));
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "ox3k/util/a_log.h"
 #include "temp_dir.h"
+#include "zip_bomb.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -149,6 +151,52 @@ TEST_F(StringListLogTest, LoadsFilesAndReportsMissingOnes)
     list.loadFile(m_dir / "missing.txt");
     EXPECT_EQ(list.getCount(), 0);
     EXPECT_EQ(logged(), std::vector<std::string>{"file_readFullAndMalloc. Error open file: " + (m_dir / "missing.txt")});
+}
+
+// Each line costs a string: a file is refused before it is read when it is larger than a list
+// can need, whether it lies on disk (a sparse file states any size and takes no room) or in an
+// archive (255 MB of short lines pack into about 250 KB, under the file server's member limit,
+// and would take gigabytes as strings).
+TEST_F(StringListLogTest, FilesLargerThanAListCanNeedAreRefusedUnread)
+{
+    ASSERT_EQ(aStringList::kMaxFileBytes, 4u << 20);
+    std::string lines;
+    while (lines.size() < aStringList::kMaxFileBytes)
+        lines += "a\n";
+    testing_support::writeFile(m_dir / "exact.list", lines);
+    testing_support::writeFile(m_dir / "over.list", "");
+    std::filesystem::resize_file(std::filesystem::path(m_dir / "over.list"), aStringList::kMaxFileBytes + 1);
+    const std::string bomb = testing_support::deflateBomb(255u << 20, "a\n", "big.list");
+    ASSERT_LT(bomb.size(), 300u << 10);
+    testing_support::writeFile(m_dir / "Lists.zip", bomb);
+
+    const std::string tooLarge = "file_readFullAndMalloc. File too large: ";
+    const std::string failed = "file_readFullAndMalloc. Error open file: ";
+    struct Case {
+        std::string name;
+        u64 maxBytes;
+        u64 size;  // loadFile's result
+        u16 count;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"exact.list", aStringList::kMaxFileBytes, 4u << 20, 65535, {}},
+        {"exact.list", 100, 4u << 20, 0, {tooLarge + (m_dir / "exact.list") + " (4194304 bytes, limit 100)", failed + (m_dir / "exact.list")}},
+        {"over.list", aStringList::kMaxFileBytes, (4u << 20) + 1, 0,
+            {tooLarge + (m_dir / "over.list") + " (4194305 bytes, limit 4194304)", failed + (m_dir / "over.list")}},
+        {"over.list", u64{1} << 40, (4u << 20) + 1, 0,
+            {tooLarge + (m_dir / "over.list") + " (4194305 bytes, limit 4194304)", failed + (m_dir / "over.list")}},
+        {"Lists/big.list", aStringList::kMaxFileBytes, 255u << 20, 0,
+            {"file_readFullAndMalloc. Archive member too large: " + (m_dir / "Lists/big.list") + " (267386880 bytes, limit 4194304)",
+                failed + (m_dir / "Lists/big.list")}},
+    };
+    std::size_t seen = testing_support::logMessages(m_log).size();
+    for (const Case& c : cases) {
+        aStringList list;
+        list.setText("stale", 5);
+        EXPECT_EQ(list.loadFile(m_dir / c.name, c.maxBytes), c.size) << c.name;
+        EXPECT_EQ(list.getCount(), c.count) << c.name;
+        EXPECT_EQ(testing_support::newLogMessages(m_log, seen), c.log) << c.name;
+    }
 }
 
 } // namespace

@@ -119,6 +119,14 @@ bool ProfilesManager::Load()
     m_profiles.clear();
     m_currentIndex = -1;
     m_keepFile = false;
+    // A save cut short (a kill, a power cut) leaves the safe write's temporary file beside the
+    // profiles; the file itself is whole, the old one or the new one.
+    if (const std::string temporary = m_fileName + ".tmp"; file_isExistOnDisk(temporary) && !file_isDir(temporary)) {
+        if (file_delete(temporary))
+            a_log("Profiles: removed \"%s\", left by a save that did not finish", temporary.c_str());
+        else
+            a_log("Profiles: \"%s\", left by a save that did not finish, cannot be removed", temporary.c_str());
+    }
     const bool exists = file_isExistOnDisk(m_fileName);
     bool loaded = false;
     SaveLoadSystem system;
@@ -148,28 +156,44 @@ bool ProfilesManager::Load()
     return loaded;
 }
 
-bool ProfilesManager::Save(bool choosing)
+bool ProfilesManager::Save()
 {
     if (!m_loaded) {
         a_log("Profiles: not saved, they were never loaded");
         return false;
     }
-    if (m_keepFile) {
-        a_log("Profiles: not saved over \"%s\", which did not load", m_fileName.c_str());
-        return false;
-    }
     if (hasSelection()) {
         PlayerProfile& entry = m_profiles[static_cast<std::size_t>(m_currentIndex)];
-        if (choosing)
+        if (m_listOpen)
             m_current = entry;
         else
             entry = m_current;
     }
-    SaveLoadSystem system;
-    system.BeginSave(m_fileName, kFormat);
-    system.SaveEntity(*this);
-    return system.Finish();
+    bool saved = false;
+    if (m_keepFile) {
+        a_log("Profiles: not saved over \"%s\", which did not load", m_fileName.c_str());
+    } else {
+        SaveLoadSystem system;
+        system.BeginSave(m_fileName, kFormat);
+        system.SaveEntity(*this);
+        saved = system.Finish();
+    }
+    if (!saved && !m_saveFailed) {
+        m_saveFailed = true;
+        a_log("Profiles: the players' profiles cannot be saved in \"%s\"", GetFolderPath().c_str());
+    }
+    return saved;
 }
+
+bool ProfilesManager::TakeSaveFailureNotice()
+{
+    if (!m_saveFailed || m_failureNoticeTaken)
+        return false;
+    m_failureNoticeTaken = true;
+    return true;
+}
+
+std::string ProfilesManager::GetFolderPath() const { return file_getPath(file_realPath(m_fileName)); }
 
 i32 ProfilesManager::FindProfile(std::string_view name) const
 {

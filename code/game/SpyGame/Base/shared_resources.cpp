@@ -3,6 +3,8 @@
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/sound/a_music.h"
 #include "ox3k/sound/a_sound_manager.h"
+#include "ox3k/util/a_file.h"
+#include "ox3k/util/a_log.h"
 #include "spygame/base/res_manager.h"
 
 namespace {
@@ -49,7 +51,12 @@ void QueueSharedResources(CResManager& hub, bool music)
             manager = music ? hub.GetMusicManager() : nullptr;
             break;
         }
-        if (manager)
-            manager->AddListToTask(shared.list, shared.group);
+        if (!manager)
+            continue;
+        manager->AddListToTask(shared.list, shared.group);
+        // A list that is there but names nothing loads nothing without a word of its own (a
+        // missing one is logged by the file layer): an empty playlist is a game without music.
+        if (file_isExist(shared.list) && manager->GetListSize(shared.list) == 0)
+            a_log("Resources: the list \"%s\" names no file; nothing of it is loaded", shared.list);
     }
 }

@@ -427,6 +427,9 @@ void UCServer::Parse(const std::string& scriptPath)
     if (!bytes) {
         Reset();
         m_name = scriptPath;
+        // A file that is there but empty is read without a word of the file layer.
+        if (file_isExist(scriptPath))
+            a_log("UC: '%s' is empty; there are no credits", m_name.c_str());
         return;
     }
     ParseText(reinterpret_cast<const char*>(bytes.get()), size, scriptPath);

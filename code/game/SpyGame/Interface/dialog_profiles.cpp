@@ -80,6 +80,13 @@ void CDialogProfiles::Create()
     CDialogBase::Create();
 }
 
+void CDialogProfiles::setMode(int mode)
+{
+    m_mode = mode;
+    // The store's saves, the one at shutdown included, must know whether a choice is open.
+    m_profiles.SetListOpen(mode != Closed);
+}
+
 void CDialogProfiles::bringUp(GUI::Widget* window)
 {
     if (!window)
@@ -95,11 +102,11 @@ bool CDialogProfiles::ShowDialog(bool firstTime)
     if (!firstTime && !m_profiles.Profiles().empty()) {
         m_profiles.StoreCurrent();
         bringUp(m_list);
-        m_mode = Choosing;
+        setMode(Choosing);
         refreshList();
     } else if (m_profiles.Profiles().empty()) {
         showCreatePanel();
-        m_mode = CreatingFirst;
+        setMode(CreatingFirst);
     }
     return m_mode != Closed;
 }
@@ -119,7 +126,7 @@ void CDialogProfiles::refreshList()
     if (m_delProfile)
         m_delProfile->SetEnabled(shown > 1);
     // While the list is open, the profile chosen in it becomes the current one.
-    (void)m_profiles.Save(m_mode != Closed);
+    (void)m_profiles.Save();
 }
 
 void CDialogProfiles::moveSelection()
@@ -149,7 +156,7 @@ void CDialogProfiles::selectProfile()
 {
     setVisible(m_list, false);
     m_profiles.TakeSelected();
-    m_mode = Closed;
+    setMode(Closed);
 }
 
 void CDialogProfiles::CreateProfile(int scanCode)
@@ -183,7 +190,7 @@ void CDialogProfiles::finishCreation()
 {
     if (m_mode == CreatingFirst) {
         m_profiles.TakeSelected();
-        m_mode = Closed;
+        setMode(Closed);
     }
     refreshList();
     setVisible(m_create, false);

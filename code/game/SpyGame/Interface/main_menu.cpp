@@ -6,6 +6,7 @@
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_locale.h"
+#include "ox3k/util/a_log.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/base/res_manager.h"
 
@@ -47,8 +48,13 @@ void CDialogMainMenu::LoadAmbientSounds()
 {
     if (GetState() != kAmbientNotLoaded)
         return;
-    if (m_settings.Ambient && file_isExist(kAmbientDefinition))
+    if (m_settings.Ambient && file_isExist(kAmbientDefinition)) {
         m_ambient.load(kAmbientDefinition, kAmbientList, GetServices().resources.GetSoundManager());
+        // An empty or damaged definition would leave the menu silent without a word.
+        if (m_ambient.getSounds().empty())
+            a_log("CDialogMainMenu: \"%s\" defines no ambient sound it can play; the menu has no ambience",
+                kAmbientDefinition);
+    }
     SetState(NotCreated);
 }
 

@@ -6,6 +6,7 @@
 #include "ox3k/gfx/a_video.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/util/a_file.h"
+#include "ox3k/util/a_log.h"
 #include "ox3k/util/a_options_file.h"
 
 #include <cmath>
@@ -53,6 +54,9 @@ SplashManager::SplashManager(const std::string& path, const Services& services)
         entry.showTime = scanFloat(ini.getKey("showtime"));
         m_entries.push_back(entry);
     }
+    // A missing file is logged by the ini reader; an empty or damaged one only here.
+    if (m_entries.empty() && file_isExist(path))
+        a_log("SplashManager: \"%s\" holds no [splash] section; no splash screen is shown", path.c_str());
 }
 
 SplashManager::~SplashManager() = default;

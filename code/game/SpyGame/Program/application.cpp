@@ -13,6 +13,8 @@
 #include "spygame/program/spy_main_stand_in.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 
 float GameFrameTime(float seconds)
 {
@@ -29,6 +31,46 @@ bool WorkAreaHoldsScreen(int width, int height)
 bool CanSwitchToFullScreen(bool fullScreen, int workWidth, int workHeight)
 {
     return !fullScreen || WorkAreaHoldsScreen(workWidth, workHeight);
+}
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: cindrel [--help] [--version]\n"
+    "Runs the game on the game data in the program's folder (Game.ini and GameData/).\n"
+    "  -h, --help  prints this and ends\n"
+    "  --version   prints the game's build and the engine's version and ends\n"
+    "The log, the players' profiles, saved games and screenshots are kept under\n"
+    "$XDG_DATA_HOME/Pellumbra/Cindrel/ (by default ~/.local/share/Pellumbra/Cindrel/).\n";
+
+bool isOption(const char* arg) { return arg[0] == '-' && arg[1] != '\0'; }
+
+} // namespace
+
+std::optional<int> ReadProgramOptions(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
+{
+    const char* unknown = nullptr;
+    bool version = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, out);
+            return std::fflush(out) == 0 ? 0 : 1;
+        }
+        if (arg == "--version")
+            version = true;
+        else if (isOption(argv[i]) && !unknown)
+            unknown = argv[i];
+    }
+    if (unknown) {
+        std::fprintf(err, "cindrel: unknown option '%s'\n%s", unknown, kUsage);
+        return 2;
+    }
+    if (version) {
+        std::fprintf(out, "cindrel (Dr. Orvek: Cindrel) build %u, ox3k Engine %s\n", cMain::kBuildNumber, kEngineVersion);
+        return std::fflush(out) == 0 ? 0 : 1;
+    }
+    return std::nullopt;
 }
 
 cMain::cMain() = default;
@@ -163,8 +205,13 @@ int cMain::Shutdown()
 {
     // Player data is written only by a game that started: a failed start leaves the players'
     // file as it found it.
-    if (m_started && m_profiles && !m_profiles->Save())
+    if (m_started && m_profiles && !m_profiles->Save()) {
         a_log("cMain: the profiles could not be saved");
+        // The window is gone: a player not told on screen yet is told here.
+        if (m_profiles->TakeSaveFailureNotice())
+            std::fprintf(stderr, "%s: the players' profiles could not be saved in \"%s\"\n", getName().c_str(),
+                m_profiles->GetFolderPath().c_str());
+    }
     // Each owner goes before what it uses: the screens, then the GUI, then the resource hub;
     // the engine then stops its services, last started first.
     m_game.reset();

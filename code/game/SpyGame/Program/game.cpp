@@ -10,6 +10,7 @@
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/sound/a_music.h"
 #include "ox3k/sound/a_sound_manager.h"
+#include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_random.h"
@@ -111,6 +112,7 @@ CGame::CGame(const CGameServices& services, const RunningGameFactory& makeRunnin
     , m_dialogServices{services.gui, services.hub, services.input}
     , m_menu(m_dialogServices, services.settings, services.profiles, std::move(canToggleFullScreen))
     , m_profilesDialog(m_dialogServices, services.profiles)
+    , m_notSaved(m_dialogServices, kNotSavedNotice)
     , m_running(makeRunningGame())
 {
 }
@@ -173,6 +175,7 @@ void CGame::InitMenu()
     if (aImageManager* images = m_services.hub.GetImageManager())
         m_credits = std::make_shared<UCServer>(kCreditsScript, *images, m_services.hub.GetTextTable());
     m_profilesDialog.Create();
+    m_notSaved.Create();
     m_menu.Create();
     m_menu.mainMenu.SetUserName(m_services.profiles.Current().name);
     m_menu.options.ApplySettings();
@@ -230,7 +233,14 @@ void CGame::EnterMainMenu()
     if (m_profilesDialog.ShowDialog(true)) {
         m_menu.mainMenu.ShowWelcome(false);
         m_state = kProfiles;
-    } else if (m_firstEntry && m_services.settings.FastStart) {
+        m_firstEntry = false;
+        return;
+    }
+    // Nothing else may save before the end; a folder that takes no file is found now, while
+    // the player can be told (a first start's creation saves at once instead).
+    if (m_firstEntry)
+        (void)m_services.profiles.Save();
+    if (m_firstEntry && m_services.settings.FastStart) {
         m_menu.mainMenu.Hide();
         m_running->ContinuePlay();
         m_state = kPlaying;
@@ -307,10 +317,12 @@ int CGame::Update(float dt)
     case kMainMenu:
         m_light.Update(dt);
         m_menu.Update(dt);
+        updateNotSavedNotice();
         updateMainMenu(dt);
         break;
     case kProfiles:
         m_menu.Update(dt);
+        updateNotSavedNotice();
         if (m_profilesDialog.GetMode() == CDialogProfiles::Closed) {
             m_menu.mainMenu.ShowWelcome(true);
             m_menu.mainMenu.SetUserName(m_services.profiles.Current().name);
@@ -322,6 +334,7 @@ int CGame::Update(float dt)
         if (!m_menu.options.IsVisible())
             m_menu.options.Show();
         m_menu.Update(dt);
+        updateNotSavedNotice();
         if (const int result = m_menu.options.GetState();
             result == CDialogOptions::Cancelled || result == CDialogOptions::Applied) {
             m_menu.options.Hide();
@@ -398,6 +411,20 @@ void CGame::updateMainMenu(float /*dt*/)
     default:
         break;
     }
+}
+
+void CGame::updateNotSavedNotice()
+{
+    if (m_notSaved.GetState() == CDialogBase::NotCreated)
+        return;
+    if (m_notSaved.GetState() == kNotSavedNotice.buttons[0].code)
+        m_notSaved.Hide();
+    ProfilesManager& profiles = m_services.profiles;
+    if (!profiles.TakeSaveFailureNotice())
+        return;
+    m_notSaved.SetText(CDialogBase::LocalizedText(m_services.hub, "profiles_not_saved", "") + u"\n"
+        + a_utf8_string_to_wide(profiles.GetFolderPath()));
+    m_notSaved.Show();
 }
 
 void CGame::updateLoading(float dt)

@@ -1,4 +1,4 @@
-// cindrel: the game program.
+// cindrel: the game program. Its options: --help, --version (ReadProgramOptions).
 //
 // Runs are repeatable with the engine's OX3K_SEED, OX3K_FIXED_DT (a clock that stands still
 // within a frame) and OX3K_INPUT_PLAYBACK (Print Screen saves a screenshot).
@@ -6,15 +6,20 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 int main(int argc, char** argv)
 {
+    if (const std::optional<int> ended = ReadProgramOptions(argc, argv, stdout, stderr))
+        return *ended;
     // Not a static object: tearing it down needs the display and the music thread, which the
     // process's exit handlers must never wait for.
     auto game = std::make_unique<cMain>();
     const int exitCode = a_run_application(*game, "Cindrel", "Pellumbra", argc, argv);
-    const std::string log = game->getLogPath();
+    // Only a log that was opened is named: another instance's, or one that could not be
+    // opened, is not this run's.
+    const std::string log = game->isLogOpened() ? game->getLogPath() : std::string();
     game.reset();
     std::printf("cindrel ended with code %d; %s\n", exitCode, log.empty() ? "no log was written" : ("log: " + log).c_str());
     return exitCode;

@@ -48,8 +48,8 @@ public:
 
     // Takes the single-instance lock (another instance running: returns 1 and writes nothing),
     // installs the crash handler, creates the user folders and opens the log with its banner
-    // and system report (a log that cannot be opened is shown and said on stderr, and the run
-    // goes on without one). Then it takes the settings of the environment that make a run
+    // and system report (a log that cannot be opened is said on stderr, and the run goes on
+    // without one). Then it takes the settings of the environment that make a run
     // repeatable, OX3K_SEED and OX3K_FIXED_DT (a frame time in seconds, above 0 and below 1):
     // a value it does not understand fails the start (1), as the run would not be the one
     // asked for. 0 = go on. A derived Init calls this first and returns its result at once
@@ -100,10 +100,11 @@ public:
     // Why the start failed, in words for the user ("another instance of Sample is already
     // running"); empty while nothing failed, or when a derived Init failed without saying why.
     const std::string& getStartFailure() const { return m_startFailure; }
-    // Tells the user why the start failed (result: Init's), on stderr and in the error box
-    // (after the code's own text, for a code ShowError knows), and logs it. A failure nobody
-    // explained is put in words from the code: for the graph server's codes, what the video
-    // system says went wrong.
+    // Tells the user why the start failed (result: Init's), once: on stderr, and in the error
+    // box where one shows on the screen; and logs it. A failure nobody explained is put in
+    // words from the code: for the graph server's codes, what the video system says went wrong,
+    // which then stands alone. Otherwise a code ShowError knows has its own text before the
+    // reason in the box, which goes to stderr where no box can show.
     void reportStartFailure(int result);
     // The real path of this run's log; empty until Init gets to it. isLogOpened: whether it
     // could be opened.
@@ -147,8 +148,9 @@ protected:
     aTimer m_frameTimer{false};
 
 private:
-    // The "Error!" box with the text (the window out of the way while full screen).
-    void showErrorText(const std::string& text);
+    // The "Error!" box with the text (the window out of the way while full screen); where no
+    // box can show, on stderr, or with orStderr false nowhere.
+    void showErrorText(const std::string& text, bool orStderr = true);
     void runIdleFrame(int& lastResult);
     // Hands this frame's sprite cursor to the graph server, before a Render.
     void handCursorDown();

@@ -88,6 +88,9 @@ public:
     // The widest blur: a larger (or negative) radius builds no blur texture and logs the
     // blur-texture failure, so a radius from data never drives an absurd allocation.
     static constexpr i32 kMaxBlurRadius = 256;
+    // The largest image file read (64 MiB): a picture of 4096 x 4096 in uncompressed 32-bit
+    // BMP, beyond the largest texture the game draws; a larger file is refused unread.
+    static constexpr u64 kMaxFileBytes = u64{64} << 20;
 
     // Whether a picture loaded from a file keeps a copy of its pixels in memory beside the
     // device's: Kept for pictures something reads back (hit tests, alpha scans, painting).

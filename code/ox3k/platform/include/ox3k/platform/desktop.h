@@ -25,6 +25,9 @@ enum class SystemCursor : int {
 // The "Error!" box: a system-modal error message. Written to stderr instead when there is no
 // display, when OX3K_NO_MESSAGE_BOX=1, or when the box cannot be shown.
 void showErrorBox(std::string_view title, std::string_view text);
+// The box only where it shows on the screen: false, with nothing written anywhere, when
+// showErrorBox would have written to stderr (for a text said on stderr already).
+bool showErrorBoxOnScreen(std::string_view title, std::string_view text);
 
 // Shuts SDL down at the end of the run (after the last window and device are gone).
 void shutdownSdl();

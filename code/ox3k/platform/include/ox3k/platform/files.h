@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,9 +53,12 @@ struct FileBytes {
     std::unique_ptr<u8[]> data;
     u64 size = 0;
 };
-// Reads a whole regular file. nullopt when it is not a regular file, cannot be opened, or reads
-// fewer bytes than its size (a file that shrank while being read is not passed off as whole).
-std::optional<FileBytes> readFileBytes(std::string_view path);
+// Reads a whole regular file of at most maxBytes. nullopt when it is not a regular file, cannot
+// be opened, reads fewer bytes than its size (a file that shrank while being read is not passed
+// off as whole), or is larger than maxBytes: then its size, taken from the opened file before
+// anything is allocated or read, is stored in *refusedSize (0 in every other case).
+std::optional<FileBytes> readFileBytes(
+    std::string_view path, u64 maxBytes = std::numeric_limits<u64>::max(), u64* refusedSize = nullptr);
 
 // A regular file opened for reading with stdio, closed with the handle.
 struct StdioCloser {

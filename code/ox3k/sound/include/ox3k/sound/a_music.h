@@ -38,6 +38,11 @@
 // by aMusicManager only, under its lock.
 class aMusic {
 public:
+    // The largest music file read (128 MiB): an hour of Ogg Vorbis at 256 kbit/s, twelve
+    // minutes of CD-quality WAV; the whole file stays in memory while the track lives, and a
+    // larger one is refused unread.
+    static constexpr u64 kMaxFileBytes = u64{128} << 20;
+
     // Adds a user of the mixer (the first starts it, logging "aSound. Initialization failed,
     // forcing no sound!" when it has no audio device), reads the whole file (alias form, through
     // the file layer) and opens it as a looping stream to play on that mixer. A file that cannot

@@ -18,12 +18,18 @@
 #pragma once
 
 #include "ox3k/platform/audio.h"
+#include "ox3k/platform/types.h"
 
 #include <memory>
 #include <string>
 
 class aSound {
 public:
+    // The largest sound file read (32 MiB): three minutes of CD-quality WAV, far more in a
+    // compressed format; a sound is decoded whole into memory, and a larger file is refused
+    // unread.
+    static constexpr u64 kMaxFileBytes = u64{32} << 20;
+
     // The link from a sound to its decoded sample. A loaded sound owns its record; a clone's
     // record holds the same sample without owning it. Each record is one user of its mixer.
     struct Sample {

@@ -8,25 +8,38 @@
 // a name that is missing with its exact letter case is found without regard to ASCII case, and
 // '\' is accepted as a separator. Each archive's directory (ZIP64 archives included) is indexed
 // once, when first needed, and stays cached until the program ends: a member is found by name in
-// that index, whatever the archive's size. Members are stored or deflated; one read whole may not
-// inflate past the file server's maxMemberSize.
+// that index, whatever the archive's size. Members are stored or deflated.
+//
+// A file read whole is never larger than its reader's own bound (what its format can need; each
+// reader's header gives its bound) nor the file server's maxMemberSize: the size is taken from
+// the file system or the archive's directory and checked before anything is allocated or read.
 //
 // Main thread only.
 #pragma once
 
 #include "ox3k/platform/types.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 
-// Reads a whole file. Returns the bytes (not zero-terminated) and stores their count in *size;
-// an empty file gives null with size 0 and no log line; a file that cannot be opened or read
-// whole gives null with size 0 and the line "file_readFullAndMalloc. Error open file: <path>"
-// (an archive member larger than the file server's maxMemberSize is logged as such first).
-// Only regular files are read: a FIFO or a device in a file's place cannot be opened.
-std::unique_ptr<u8[]> file_readFullAndMalloc(const std::string& path, u32* size = nullptr);
+// Reads a whole file of at most maxBytes (and at most the file server's maxMemberSize). Returns
+// the bytes (not zero-terminated) and stores their count in *size; an empty file gives null with
+// size 0 and no log line; a file that cannot be opened or read whole gives null with size 0 and
+// the line "file_readFullAndMalloc. Error open file: <path>". What was refused is said on the
+// line before it:
+//   "file_readFullAndMalloc. File too large: <path> (<size> bytes, limit <limit>)"
+//   "file_readFullAndMalloc. Archive member too large: <path> (<size> bytes, limit <limit>)"
+//   "file_readFullAndMalloc. Damaged archive: <archive file> (no ZIP directory can be read in it)"
+//   "file_readFullAndMalloc. Archive member cannot be read: <path> in <archive file> (<why>)"
+// Only regular files are read: a FIFO or a device in a file's place cannot be opened. When the
+// file was refused for its size, *refusedSize (if given) gets that size; else it gets 0.
+std::unique_ptr<u8[]> file_readFullAndMalloc(const std::string& path, u32* size = nullptr,
+    u64 maxBytes = std::numeric_limits<u64>::max(), u64* refusedSize = nullptr);
 // The size in bytes (of an archive member: uncompressed); members are matched with exact case.
-// 0 with the line "file_getSize. Error open file: <path>" when the file cannot be opened.
+// 0 with the line "file_getSize. Error open file: <path>" when the file cannot be opened, after
+// a line that says why when an archive is damaged ("file_getSize. Damaged archive: ..." and
+// "file_getSize. Archive member cannot be read: ...", as for file_readFullAndMalloc).
 i32 file_getSize(const std::string& path);
 // The file opens, on disk or inside an archive (members matched without case). No log line.
 bool file_isExist(const std::string& path);
@@ -67,14 +80,18 @@ public:
     u32 size = 0;
 
     aFileBuffer() = default;
-    // Reads the whole file (file_readFullAndMalloc).
-    explicit aFileBuffer(const std::string& path) { load(path); }
+    // Reads the whole file of at most maxBytes (file_readFullAndMalloc).
+    explicit aFileBuffer(const std::string& path, u64 maxBytes = std::numeric_limits<u64>::max())
+    {
+        load(path, maxBytes);
+    }
     ~aFileBuffer() { reset(); }
     aFileBuffer(const aFileBuffer&) = delete;
     aFileBuffer& operator=(const aFileBuffer&) = delete;
 
     // Frees owned data and empties the buffer.
     void reset();
-    // Replaces the contents with the whole file; false when it could not be read or is empty.
-    bool load(const std::string& path);
+    // Replaces the contents with the whole file of at most maxBytes; false when it could not be
+    // read, is larger (then *refusedSize, if given, gets its size), or is empty.
+    bool load(const std::string& path, u64 maxBytes = std::numeric_limits<u64>::max(), u64* refusedSize = nullptr);
 };

@@ -3,7 +3,7 @@
 // such a name into a real path (mangling), creates folder chains and deletes files.
 //
 // The engine owns the one server; while it lives, the file functions mangle every name through
-// it and take its limit on archive members (maxMemberSize). Main thread only.
+// it and take its limit on files read whole (maxMemberSize). Main thread only.
 #pragma once
 
 #include "ox3k/platform/text.h"
@@ -47,11 +47,13 @@ public:
     // The folder exists; alsoArchives also looks inside the game's archives.
     bool isDirExist(const std::string& path, bool alsoArchives);
 
-    // The most bytes one archive member may inflate to when it is read whole. A member whose
-    // directory entry states more is refused before anything is allocated for it, with the log
-    // line "file_readFullAndMalloc. Archive member too large: <name> (<size> bytes, limit
-    // <limit>)" before the usual open error. Loose files on disk are not limited. At most
-    // 0xFFFFFFFF (the file functions count in 32 bits); kDefaultMaxMemberSize until set.
+    // The most bytes one file may hold when it is read whole: an archive member inflated, or a
+    // loose file on disk (a reader may bound its files tighter still). A member whose directory
+    // entry states more, or a file whose size on disk is more, is refused before anything is
+    // allocated for it, with the log line "file_readFullAndMalloc. Archive member too large:
+    // <name> (<size> bytes, limit <limit>)" or "file_readFullAndMalloc. File too large: ..."
+    // before the usual open error. At most 0xFFFFFFFF (the file functions count in 32 bits);
+    // kDefaultMaxMemberSize until set.
     void setMaxMemberSize(u64 bytes);
     u64 maxMemberSize() const { return m_maxMemberSize; }
 

@@ -12,7 +12,12 @@
 // A key line before any section is dropped with "aOptionsFile. Incorrect file: <path>"; a key
 // line after an include goes to the last section of the whole object. An include that would
 // re-enter a file still being parsed, or nest deeper than kMaxIncludeDepth, is skipped with a
-// log line.
+// log line. One load reads at most kMaxLoadFiles files holding at most kMaxLoadBytes together
+// (the loaded file and its includes), so a fan of includes (each file including several others,
+// level upon level) costs no more than that: an include past either bound is skipped with the
+// line "aOptionsFile. Include skipped: <name> (in <from>): ..." saying which (past the count of
+// files only the first is said; a file too large for what is left is first refused by the file
+// layer with its own line).
 //
 // Duplicates are kept in file order: two sections of one name are two sections, and a key given
 // twice is stored twice. Names compare with exact bytes (case counts). Values are kept as raw
@@ -42,6 +47,12 @@ public:
 
     // How deep includes may nest below the loaded file; a deeper one is skipped and logged.
     static constexpr int kMaxIncludeDepth = 16;
+    // The most files one load reads, the loaded file included: far more than any configuration
+    // of the game includes (it includes a shared file or two, if any).
+    static constexpr int kMaxLoadFiles = 64;
+    // The most bytes those files hold together (4 MiB): ten times the largest ini a game of many
+    // rooms writes (a room's objects and items run to tens of kilobytes).
+    static constexpr u64 kMaxLoadBytes = u64{4} << 20;
 
     // An empty file with no current section.
     aOptionsFile() = default;

@@ -7,6 +7,10 @@
 // A line keeps at most kMaxLineLength bytes: a longer one is cut there and logged as
 // "aStringList. Long string". A zero byte ends a line's text (the rest up to the break is lost).
 //
+// A file larger than a list can need (kMaxFileBytes) is refused before it is read, with the file
+// layer's "File too large" or "Archive member too large" line, and gives an empty list: each
+// line costs a string, so the bytes read bound what a list holds.
+//
 // The usual walk: first(); while (!isEnd()) { use getLine(); next(); }
 // One list is used by one thread at a time.
 #pragma once
@@ -21,6 +25,9 @@ class aStringList {
 public:
     // The most bytes a line keeps.
     static constexpr std::size_t kMaxLineLength = 1023;
+    // The largest file a list reads (4 MiB): the longest line lists of a game (a text table of
+    // every text, the widgets of its whole GUI) run to a few hundred kilobytes.
+    static constexpr u64 kMaxFileBytes = u64{4} << 20;
 
     // An empty list, cursor past the end.
     aStringList() = default;
@@ -28,9 +35,11 @@ public:
     explicit aStringList(const std::string& path);
 
     // Replaces the lines by those of the whole file (on disk or in an archive, by an alias
-    // name). A missing file gives an empty list and the file layer's "Error open file" line;
-    // an empty file gives an empty list silently.
-    void loadFile(const std::string& path);
+    // name), when it holds at most maxBytes (and kMaxFileBytes). A missing or larger file gives
+    // an empty list and the file layer's log lines; an empty file gives an empty list silently.
+    // Returns the file's size in bytes: of the file read, or of the file refused for being
+    // larger (the list is then empty); 0 for a missing or empty file.
+    u64 loadFile(const std::string& path, u64 maxBytes = kMaxFileBytes);
     // Replaces the lines by those split from length bytes of text; the cursor is on the first
     // line. Zero length (or a null text) gives no lines.
     void setText(const char* text, u32 length);

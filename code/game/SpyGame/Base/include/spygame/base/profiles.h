@@ -15,7 +15,9 @@
 // Player data is never lost here: the file is written through the safe whole-file write; a file
 // that exists but does not load is moved aside ("<file>.bad") before a new one is written; an old
 // save file found under a new profile's name is moved aside ("<save>.bak"), not reused or
-// deleted; nothing is written unless the file was loaded first.
+// deleted; nothing is written unless the file was loaded first. A save that cannot be written
+// (a read-only or full folder) is logged once with the folder, and its owner tells the player
+// (TakeSaveFailureNotice).
 //
 // Main thread only.
 #pragma once
@@ -66,14 +68,26 @@ public:
 
     // Reads the profiles file; the current profile keeps what it holds when there is none. A
     // file that exists but does not load is moved aside and the list starts empty (when it
-    // cannot be moved, nothing will be written over it). Logs "Profiles list" and one line per
-    // profile, "*" before the current one. True when the file was there and loaded.
+    // cannot be moved, nothing will be written over it). The temporary file of a save that was
+    // cut short ("<file>.tmp") is removed. Logs "Profiles list" and one line per profile, "*"
+    // before the current one. True when the file was there and loaded.
     bool Load();
     // Writes the profiles file, after copying the current profile into its list entry (or, while
-    // the list is being chosen from, the entry into the current profile). False, with the old
+    // the list is open, the entry chosen in it into the current profile). False, with the old
     // file kept and a log line, when the write failed or when nothing was loaded (a start that
-    // failed before loading writes nothing).
-    bool Save(bool choosing = false);
+    // failed before loading writes nothing). The first save of the run that is refused for the
+    // player (the write failed, or a damaged file is kept) also logs "Profiles: the players'
+    // profiles cannot be saved in \"<folder>\"".
+    bool Save();
+    // The profiles dialog's list is open (set by the dialog as it opens and closes): the profile
+    // selected in it is the one being chosen, and a save takes it as the current profile.
+    void SetListOpen(bool open) { m_listOpen = open; }
+    bool IsListOpen() const { return m_listOpen; }
+    // True once, after the first save the player's profiles were refused: the caller then tells
+    // the player, naming GetFolderPath.
+    bool TakeSaveFailureNotice();
+    // The folder of the profiles file, as the operating system names it.
+    std::string GetFolderPath() const;
 
     // The index of the profile of that name, ASCII letters compared without case; -1 for none.
     i32 FindProfile(std::string_view name) const;
@@ -123,6 +137,10 @@ private:
     bool m_loaded = false;
     // A damaged file could not be moved aside: it must not be written over.
     bool m_keepFile = false;
+    bool m_listOpen = false;
+    // A save was refused this run, and whether its owner has taken the notice to tell the player.
+    bool m_saveFailed = false;
+    bool m_failureNoticeTaken = false;
 };
 
 // Moves a file aside under the first free name of "<path><suffix>", "<path><suffix>2", ...;

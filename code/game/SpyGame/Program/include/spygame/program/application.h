@@ -14,7 +14,9 @@
 #include "ox3k/app/a_application.h"
 #include "spygame/base/game_ini.h"
 
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 class aCmdLine;
@@ -37,6 +39,14 @@ bool WorkAreaHoldsScreen(int width, int height);
 // Whether the player may switch to full screen now: always while windowed; while full screen,
 // only when the work area holds the window the game would go back to.
 bool CanSwitchToFullScreen(bool fullScreen, int workWidth, int workHeight);
+
+// The program's own options, read before anything starts (no lock, no folder, no log):
+// --help (or -h) prints the usage and --version the build and the engine's version, on out,
+// and the program then ends with 0; any other argument beginning with '-' (but "-" alone) is
+// refused with the usage on err, and the program ends with 2 (help wins over a refusal, a
+// refusal over the version). Arguments that are no options are left to the game, which reads
+// none. nullopt: the game starts.
+std::optional<int> ReadProgramOptions(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
 class cMain final : public aApplication {
 public:

@@ -16,9 +16,15 @@
 // When the menu cannot be built (the GUI scripts lack the window "MainMenu"), the game cannot
 // be played: it goes to state 13 with GetFailure saying why.
 //
+// The players' profiles are saved once the menu is first entered, so that a folder that takes
+// no file (read-only, full) is found while the player can still be told: the first refused save
+// of the run is shown over the menu, naming the folder, in the notice "profiles_not_saved"
+// ("text", "btn_ok"), until the player closes it.
+//
 // Main thread only.
 #pragma once
 
+#include "spygame/interface/button_dialogs.h"
 #include "spygame/interface/dialog_base.h"
 #include "spygame/interface/dialog_profiles.h"
 #include "spygame/interface/main_menu.h"
@@ -118,6 +124,9 @@ public:
     int Update(float dt);
     void Render();
 
+    // The notice that the players' profiles cannot be saved.
+    static constexpr ButtonDialogLayout kNotSavedNotice{"profiles_not_saved", {{{"btn_ok", 3}}}};
+
     // The window's hooks, passed on to the running game and the options dialog.
     void OnDeactivate();
     void OnActivate();
@@ -133,6 +142,7 @@ public:
     const MenuLight& GetMenuLight() const { return m_light; }
     MainMenuScreen& GetMainMenuScreen() { return m_menu; }
     CDialogProfiles& GetProfilesDialog() { return m_profilesDialog; }
+    CButtonDialog& GetNotSavedNotice() { return m_notSaved; }
     CResLoader& GetLoader() { return m_loader; }
     CSpyMain& GetRunningGame() { return *m_running; }
     const SplashManager* GetSplash() const { return m_splash.get(); }
@@ -150,6 +160,9 @@ private:
     void fail(const std::string& reason);
 
     void updateMainMenu(float dt);
+    // After the GUI's update in the menu's states: closes the notice on its button, shows it
+    // for a refused save of the profiles the player has not been told of.
+    void updateNotSavedNotice();
     void updateLoading(float dt);
     void fireCreditsParticles();
     void renderCredits();
@@ -162,6 +175,7 @@ private:
     std::shared_ptr<UCServer> m_credits;
     MainMenuScreen m_menu;
     CDialogProfiles m_profilesDialog;
+    CButtonDialog m_notSaved;
     CResLoader m_loader;
     std::unique_ptr<CSpyMain> m_running;
     bool m_firstEntry = true;
