@@ -8,11 +8,14 @@
 // - a frame like the sample's (a full-screen background drawn 1:1, opaque and translucent
 //   pictures, scaled and rotated ones, particle systems, untextured primitives and text) against
 //   the same quads and primitives handed to the device directly, and against the GL calls of
-//   one such frame played back on bare GL (gl_frame_replay.h): the driver's own share.
+//   one such frame played back on bare GL (gl_frame_replay.h);
+// - the demo game's main menu left idle, against the GL calls of one of its frames played back
+//   on bare GL.
 // Frames report the CPU time of the whole process: the software renderer rasterises on threads
 // of its own, and that work is the frame's cost as much as the engine's. They report too the
 // allocations a warm frame makes, counted process-wide, so the GL driver's and its threads' are
-// in (the goal is none).
+// in. The played-back frames show how many of those the driver itself makes for the same draws:
+// the floor a frame cannot go under on this driver.
 #include "offscreen_engine.h"
 #include "allocation_count.h"
 #include "gl_frame_replay.h"
