@@ -134,6 +134,27 @@ TEST_F(RenderDeviceTest, FrameIsPresentedAndTheBackBufferKeepsItsContent)
     device->endFrame();
 }
 
+// What is drawn between two frames lands before the next frame's clear, which covers it, with
+// the fast paths on or off, and when the clear colour is the one the back buffer was cleared to
+// before (it no longer holds only that colour).
+TEST_F(RenderDeviceTest, DrawingBetweenFramesLandsUnderTheNextFramesClear)
+{
+    for (bool fastPaths : {true, false}) {
+        for (u32 clear : {kBlack, 0xFF102030u}) {
+            SCOPED_TRACE(testing::Message() << "fast paths " << fastPaths << ", clear " << std::hex << clear);
+            device->setFastPaths(fastPaths);
+            device->beginFrame(kBlack);
+            device->endFrame();
+            fill(4, 4, 2, 2, 0xFF00FF00);
+            device->beginFrame(clear);
+            fill(10, 4, 2, 2, 0xFFFF0000);
+            EXPECT_EQ(pixel(4, 4), clear);
+            EXPECT_EQ(pixel(10, 4), 0xFFFF0000u);
+            device->endFrame();
+        }
+    }
+}
+
 TEST_F(RenderDeviceTest, BlendFunctions)
 {
     struct Case {
