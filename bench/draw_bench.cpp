@@ -7,13 +7,18 @@
 //   beginFrame and endFrame;
 // - a frame like the sample's (a full-screen background drawn 1:1, opaque and translucent
 //   pictures, scaled and rotated ones, particle systems, untextured primitives and text) against
-//   the same quads and primitives handed to the device directly.
+//   the same quads and primitives handed to the device directly, and against the GL calls of
+//   one such frame played back on bare GL (gl_frame_replay.h);
+// - the demo game's main menu left idle, against the GL calls of one of its frames played back
+//   on bare GL.
 // Frames report the CPU time of the whole process: the software renderer rasterises on threads
 // of its own, and that work is the frame's cost as much as the engine's. They report too the
 // allocations a warm frame makes, counted process-wide, so the GL driver's and its threads' are
-// in (the goal is none).
+// in. The played-back frames show how many of those the driver itself makes for the same draws:
+// the floor a frame cannot go under on this driver.
 #include "offscreen_engine.h"
-#include "process_allocation_count.h"
+#include "allocation_count.h"
+#include "gl_frame_replay.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_gdi.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -22,13 +27,22 @@
 #include "ox3k/platform/random.h"
 #include "ox3k/platform/system_font.h"
 #include "ox3k/platform/video_system.h"
+#include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/gui/gui_server.h"
+#include "ox3k/gui/gui_widget.h"
 #include "ox3k/util/a_string_list.h"
+#include "play_screen.h"
+#include "spygame/base/game_ini.h"
+#include "spygame/base/profiles.h"
+#include "spygame/base/res_manager.h"
+#include "spygame/interface/main_menu.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,13 +52,13 @@ namespace {
 constexpr int kSprites = 10000;
 
 using bench_support::offscreenDisplay;
-using bench_support::processAllocationCount;
+using bench_support::allocationCount;
 using bench_support::startedGraphics;
 
 // The allocations per iteration since `before`, as a counter.
 benchmark::Counter allocationsPerFrame(long before)
 {
-    return benchmark::Counter(static_cast<double>(processAllocationCount() - before), benchmark::Counter::kAvgIterations);
+    return benchmark::Counter(static_cast<double>(allocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 struct Scene {
@@ -71,7 +85,7 @@ void BM_DrawThroughImage(benchmark::State& state)
 {
     Scene& s = scene();
     const aVector2 scale{1.5f, 1.5f};
-    const long before = processAllocationCount();
+    const long before = allocationCount();
     for (auto _ : state) {
         s.graphServer->beginScene();
         for (int i = 0; i < kSprites; ++i)
@@ -112,7 +126,7 @@ BENCHMARK(BM_DrawBareQuads)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTim
 void BM_EmptyFrame(benchmark::State& state)
 {
     Scene& s = scene();
-    const long before = processAllocationCount();
+    const long before = allocationCount();
     for (auto _ : state) {
         s.graphServer->beginScene();
         s.graphServer->endScene();
@@ -250,28 +264,34 @@ void drawPrimitives(aGDI& gdi)
     }
 }
 
+// One frame like the sample's through the engine; the device's draw calls in it.
+u32 drawSampleFrame(SampleFrame& f, aGDI& gdi)
+{
+    aGraphServer& graph = *f.base.graphServer;
+    graph.beginScene();
+    for (const Sprite& sprite : f.sample.sprites)
+        sprite.image->drawAt(sprite.x, sprite.y, sprite.color, &sprite.scale, sprite.angle);
+    for (const auto& effect : f.sample.effects) {
+        effect->update(1.0f / 60.0f);
+        effect->render();
+    }
+    drawPrimitives(gdi);
+    if (f.sample.font)
+        f.sample.font->draw("The sample's title, in the system font", platform::Rect{200, 708, 700, 730}, 0xFFFFF0D0);
+    graph.device().flush();
+    const u32 drawCalls = graph.device().drawCalls();
+    graph.endScene();
+    return drawCalls;
+}
+
 void BM_SampleFrame(benchmark::State& state)
 {
     SampleFrame& f = sampleFrame();
-    aGraphServer& graph = *f.base.graphServer;
-    aGDI gdi(&graph);
+    aGDI gdi(f.base.graphServer);
     u32 drawCalls = 0;
-    const long before = processAllocationCount();
-    for (auto _ : state) {
-        graph.beginScene();
-        for (const Sprite& sprite : f.sample.sprites)
-            sprite.image->drawAt(sprite.x, sprite.y, sprite.color, &sprite.scale, sprite.angle);
-        for (const auto& effect : f.sample.effects) {
-            effect->update(1.0f / 60.0f);
-            effect->render();
-        }
-        drawPrimitives(gdi);
-        if (f.sample.font)
-            f.sample.font->draw("The sample's title, in the system font", platform::Rect{200, 708, 700, 730}, 0xFFFFF0D0);
-        graph.device().flush();
-        drawCalls = graph.device().drawCalls();
-        graph.endScene();
-    }
+    const long before = allocationCount();
+    for (auto _ : state)
+        drawCalls = drawSampleFrame(f, gdi);
     state.counters["allocations_per_frame"] = allocationsPerFrame(before);
     state.counters["draw_calls"] = drawCalls;
 }
@@ -341,6 +361,137 @@ void BM_SampleFrameBare(benchmark::State& state)
     state.counters["draw_calls"] = drawCalls;
 }
 BENCHMARK(BM_SampleFrameBare)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Baseline: the GL calls of one warm engine frame like the sample's, played back on bare GL with
+// no engine (the same clears, state changes, draws and presentation on the same context): what
+// the driver itself needs for the same draws. Argument 0 draws from vertices already in a
+// buffer; 1 sends them again as the engine's frame did.
+void BM_SampleFrameGlReplay(benchmark::State& state)
+{
+    SampleFrame& f = sampleFrame();
+    aGDI gdi(f.base.graphServer);
+    for (int i = 0; i < 3; ++i)
+        drawSampleFrame(f, gdi);
+    bench_support::GlFrameReplay replay;
+    if (!replay.record([&] { drawSampleFrame(f, gdi); })) {
+        state.SkipWithError(replay.failure().c_str());
+        return;
+    }
+    const bool uploads = state.range(0) != 0;
+    for (int i = 0; i < 3; ++i)
+        replay.play(uploads);
+    const long before = allocationCount();
+    for (auto _ : state)
+        replay.play(uploads);
+    state.counters["allocations_per_frame"] = allocationsPerFrame(before);
+    state.counters["draw_calls"] = static_cast<double>(replay.draws());
+}
+BENCHMARK(BM_SampleFrameGlReplay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// ---------------------------------------------------------------------------------------------
+// The game's main menu, idle
+
+// The demo game's main menu as the game shows it with nobody touching it (the GUI's update and
+// render, the title particles over its background, the looping waves), read from the game's
+// home folder in the build tree, ambient sounds off (the platform has no sound).
+struct MenuScreen {
+    Scene& base = scene();
+    aEngine& engine = base.engine;
+    GUI::Server& gui = startGui();
+    CResManager hub{engine};
+    CDialogServices services{gui, hub, nullptr};
+    CGameIni settings;
+    std::string folder = (std::filesystem::temp_directory_path() / "ox3k_draw_bench_profiles/").string();
+    ProfilesManager profiles{"Cindrel", folder, folder};
+    std::unique_ptr<MainMenuScreen> screen;
+    std::unique_ptr<GUI::Subscriber> particlesHook;
+
+    MenuScreen()
+    {
+        game_testing::loadPlayScreenResources(engine, CINDREL_HOME);
+        engine.images()->LoadList("images:Particles/_images.list", "Particles");
+        hub.GetParticleManager().LoadList("particles:_particles.list", "");
+        settings.Ambient = false;
+        screen = std::make_unique<MainMenuScreen>(services, settings, profiles);
+        screen->mainMenu.LoadAmbientSounds();
+        game_testing::readPlayScreenScripts(gui);
+        if (GUI::Widget* loading = gui.GetRoot()->GetChild("LoadingScreen", true))
+            loading->SetVisible(false);
+        screen->Create();
+        screen->mainMenu.SetUserName("Ann Lee");
+        if (GUI::Widget* background = screen->mainMenu.GetBackground()) {
+            background->SetNotifyRender(true);
+            particlesHook = GUI::bindMember(this, &MenuScreen::drawParticles);
+            background->SubscribeEvent("EndRender", particlesHook.get());
+        }
+        screen->mainMenu.Show();
+    }
+    bool drawParticles(const GUI::EventArgs&)
+    {
+        screen->mainMenu.DrawTitleParticles();
+        return true;
+    }
+    GUI::Server& startGui()
+    {
+        engine.startResources();
+        return engine.startGui();
+    }
+
+    // A frame: the update by dt (none: the same picture again), then the drawing.
+    void frame(float dt)
+    {
+        if (dt > 0)
+            screen->Update(dt);
+        aGraphServer& graph = *base.graphServer;
+        graph.beginScene();
+        screen->Draw();
+        graph.endScene();
+    }
+};
+
+MenuScreen& menuScreen()
+{
+    static MenuScreen m;
+    return m;
+}
+
+// Argument 1: each frame steps the menu by 1/60 s (its particles move, its waves play and send
+// their pictures); 0: the same frame drawn again, the draws the replay below plays.
+void BM_MenuFrame(benchmark::State& state)
+{
+    MenuScreen& m = menuScreen();
+    const float dt = state.range(0) ? 1.0f / 60 : 0.0f;
+    for (int i = 0; i < 60; ++i)
+        m.frame(1.0f / 60);
+    const long before = allocationCount();
+    for (auto _ : state)
+        m.frame(dt);
+    state.counters["allocations_per_frame"] = allocationsPerFrame(before);
+    state.counters["draw_calls"] = m.base.graphServer->device().drawCalls();
+}
+BENCHMARK(BM_MenuFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Baseline: the GL calls of one warm menu frame played back on bare GL (see the sample's).
+void BM_MenuFrameGlReplay(benchmark::State& state)
+{
+    MenuScreen& m = menuScreen();
+    for (int i = 0; i < 3; ++i)
+        m.frame(1.0f / 60);
+    bench_support::GlFrameReplay replay;
+    if (!replay.record([&] { m.frame(0); })) {
+        state.SkipWithError(replay.failure().c_str());
+        return;
+    }
+    const bool uploads = state.range(0) != 0;
+    for (int i = 0; i < 3; ++i)
+        replay.play(uploads);
+    const long before = allocationCount();
+    for (auto _ : state)
+        replay.play(uploads);
+    state.counters["allocations_per_frame"] = allocationsPerFrame(before);
+    state.counters["draw_calls"] = static_cast<double>(replay.draws());
+}
+BENCHMARK(BM_MenuFrameGlReplay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 } // namespace
 

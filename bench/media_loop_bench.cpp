@@ -18,7 +18,7 @@
 #include "ox3k/platform/clock.h"
 #include "ox3k/platform/video_system.h"
 #include "ox3k/sound/a_music.h"
-#include "malloc_count.h"
+#include "allocation_count.h"
 #include "wav.h"
 
 #include <benchmark/benchmark.h>
@@ -41,13 +41,13 @@
 
 namespace {
 
-using bench_support::MallocTally;
+using bench_support::AllocationTally;
 
 // Adds what the iteration between two tallies allocated.
 struct AllocationTotals {
     long calls = 0;
     long long bytes = 0;
-    void add(const MallocTally& before, const MallocTally& after)
+    void add(const AllocationTally& before, const AllocationTally& after)
     {
         calls += after.calls - before.calls;
         bytes += after.bytes - before.bytes;
@@ -132,9 +132,9 @@ void BM_MenuVideoLoop(benchmark::State& state)
     loop();  // the first loop warms: the pixel buffer, the first rewind
     AllocationTotals allocations;
     for (auto _ : state) {
-        const MallocTally before = bench_support::mallocTally();
+        const AllocationTally before = bench_support::allocationTally();
         loop();
-        allocations.add(before, bench_support::mallocTally());
+        allocations.add(before, bench_support::allocationTally());
     }
     if (!video.isOpen())
         state.SkipWithError("the menu's video stopped");
@@ -191,9 +191,9 @@ void BM_BareTheoraLoop(benchmark::State& state)
     loop();
     AllocationTotals allocations;
     for (auto _ : state) {
-        const MallocTally before = bench_support::mallocTally();
+        const AllocationTally before = bench_support::allocationTally();
         loop();
-        allocations.add(before, bench_support::mallocTally());
+        allocations.add(before, bench_support::allocationTally());
     }
     allocations.report(state);
     state.counters["frames"] = static_cast<double>(packets.size() - 3);
@@ -268,9 +268,9 @@ void BM_FadeThreadTick(benchmark::State& state)
         oneTick();
     AllocationTotals allocations;
     for (auto _ : state) {
-        const MallocTally before = bench_support::mallocTally();
+        const AllocationTally before = bench_support::allocationTally();
         oneTick();
-        allocations.add(before, bench_support::mallocTally());
+        allocations.add(before, bench_support::allocationTally());
     }
     allocations.report(state);
 }
@@ -298,7 +298,7 @@ void BM_BareFadeTick(benchmark::State& state)
     int rising = 1;
     AllocationTotals allocations;
     for (auto _ : state) {
-        const MallocTally before = bench_support::mallocTally();
+        const AllocationTally before = bench_support::allocationTally();
         if (tick++ % kTicksPerTurn == 0)
             rising ^= 1;
         const bool due = std::chrono::steady_clock::now().time_since_epoch().count() >= 0;
@@ -307,7 +307,7 @@ void BM_BareFadeTick(benchmark::State& state)
             levels[v] = std::clamp(levels[v] + (v == rising ? 0.02f : -0.02f), 0.0f, 1.0f);
             mixer->setVolume(voices[v], static_cast<u8>(levels[v] * 255.0f));
         }
-        allocations.add(before, bench_support::mallocTally());
+        allocations.add(before, bench_support::allocationTally());
     }
     allocations.report(state);
     for (int voice : voices)

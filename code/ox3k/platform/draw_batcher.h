@@ -53,7 +53,9 @@ public:
     // Where finished batches go: the device that draws them.
     class Target {
     public:
-        // Draws the vertices as a triangle list under the state (a clip that is never empty).
+        // Draws the vertices as a triangle list under the state (a clip that is never empty). A
+        // device may hold batches back and draw them later, in their order, as long as nothing
+        // reads the back buffer or changes one of their textures in between.
         virtual void drawBatch(const BatchState& state, const BatchContent& content,
             const std::vector<Vertex>& vertices) = 0;
 

@@ -81,10 +81,14 @@ void main()
 )";
 constexpr int kColorOps = 5;
 
-// The vertex buffer's first size (room for a frame of some 2700 quads) and the most it grows to
-// (16 full batches, 15 MB).
-constexpr std::size_t kInitialStreamVertices = 16384;
-constexpr std::size_t kMaxStreamVertices = 16 * DrawBatcher::kMaxBatchVertices;
+// The vertex buffer holds a region for each of the last few frames, used in turn: a frame never
+// writes where the frames before it may still be read from, and needs no new storage for it. A
+// region starts with room for some 2700 quads and grows (the buffer gets new storage) when a
+// frame outgrows it, up to 4 full batches (3.9 MB); a frame bigger than that is drawn in parts.
+// Counts in vertices.
+constexpr std::size_t kStreamRegions = 3;
+constexpr std::size_t kInitialRegionVertices = 16384;
+constexpr std::size_t kMaxRegionVertices = 4 * DrawBatcher::kMaxBatchVertices;
 
 GLuint compileShader(GLenum type, const char* source, const char* prefix = "")
 {
@@ -201,6 +205,8 @@ bool createGlObjects(const RenderDevice::Config& config, GLuint& frameBuffer, GL
     glBindVertexArray(vertexArray);
     glGenBuffers(1, &vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamRegions * kInitialRegionVertices * sizeof(Vertex)),
+        nullptr, GL_STREAM_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
@@ -243,6 +249,8 @@ public:
         : m_config(config)
         , m_batcher(*this, config.backBufferWidth, config.backBufferHeight)
     {
+        m_recordedVertices.reserve(kInitialRegionVertices);
+        m_recordedBatches.reserve(64);
     }
     ~OpenGLRenderDevice() override { release(); }
 
@@ -281,10 +289,14 @@ public:
     {
         m_batcher.drawPrimitive(type, vertices, count);
     }
-    void flush() override { m_batcher.flush(); }
-    void setFastPaths(bool enabled) override
+    void flush() override
     {
         m_batcher.flush();
+        drawRecorded();
+    }
+    void setFastPaths(bool enabled) override
+    {
+        flush();
         applyPendingClear();
         m_fastPaths = enabled;
     }
@@ -298,9 +310,15 @@ private:
     void uploadTexture(const Texture& texture, int x, int y, int width, int height, const u8* pixels) override;
     void releaseTexture(TextureHandle handle) override;
 
+    // Records the batch; it is drawn by drawRecorded.
     void drawBatch(const BatchState& state, const BatchContent& content, const std::vector<Vertex>& vertices) override;
-    // Appends the vertices to the frame's stream in the vertex buffer; the index of the first.
-    GLint streamVertices(const std::vector<Vertex>& vertices);
+    // Draws the recorded batches in their order, their vertices sent to GL in one upload.
+    void drawRecorded();
+    // Whether a recorded batch draws with the texture.
+    bool recordedWith(TextureHandle texture) const;
+    // Sends the recorded vertices into the frame's region of the vertex buffer; the index of the
+    // first.
+    std::size_t uploadRecorded();
     void apply(const BatchState& state, const BatchContent& content);
     // Clears the whole back buffer to the ARGB colour now.
     void clearBackBuffer(u32 clearColor);
@@ -323,14 +341,22 @@ private:
     GLuint m_programs[kColorOps] = {};  // by colour operation
     GLuint m_vertexArray = 0;
     GLuint m_vertexBuffer = 0;
-    // The frame's vertices stream through the one vertex buffer: each batch's go after the last
-    // one's, and the buffer gets new storage once a frame (orphaned), so no draw waits on
-    // another's vertices and no batch makes the driver allocate a buffer of its own. Counts in
-    // vertices.
-    std::size_t m_streamCapacity = kInitialStreamVertices;
-    std::size_t m_streamUsed = 0;
-    bool m_streamOrphan = true;
-    std::size_t m_frameVertices = 0;
+    // The frame's batches wait here, with their vertices one after the other, until something
+    // needs them drawn: the frame's end, a read-back, a change to a texture they use, or a batch
+    // that would not fit. Then the vertices go to GL in one upload and the batches are drawn in
+    // their order, so a frame uploads once however many batches it has.
+    struct RecordedBatch {
+        BatchState state;
+        BatchContent content;
+        std::size_t first, count;  // in m_recordedVertices
+    };
+    std::vector<RecordedBatch> m_recordedBatches;
+    std::vector<Vertex> m_recordedVertices;
+    // The vertex buffer holds kStreamRegions regions of m_regionVertices each; this frame uploads
+    // into region m_region, after the m_regionUsed vertices it has already sent there.
+    std::size_t m_regionVertices = kInitialRegionVertices;
+    std::size_t m_region = 0;
+    std::size_t m_regionUsed = 0;
     GLuint m_whiteTexture = 0;
     GLuint m_samplers[2] = {0, 0};  // point, linear
     int m_maxTextureSize = 0;
@@ -484,43 +510,58 @@ void OpenGLRenderDevice::apply(const BatchState& state, const BatchContent& cont
 
 void OpenGLRenderDevice::drawBatch(const BatchState& state, const BatchContent& content, const std::vector<Vertex>& vertices)
 {
-    if (m_pendingClear != 0) {
-        if (m_fastPaths && content.coversTarget) {
-            m_pendingClear = 0;
-        } else {
-            clearBackBuffer(m_pendingClear);
-        }
-    }
-    m_clearedTo = 0;
-    apply(state, content);
-    const GLint first = streamVertices(vertices);
-    glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(vertices.size()));
-    OX3K_GL_CHECK();
+    if (m_recordedVertices.size() + vertices.size() > kMaxRegionVertices) drawRecorded();
+    m_recordedBatches.push_back({state, content, m_recordedVertices.size(), vertices.size()});
+    m_recordedVertices.insert(m_recordedVertices.end(), vertices.begin(), vertices.end());
 }
 
-GLint OpenGLRenderDevice::streamVertices(const std::vector<Vertex>& vertices)
+bool OpenGLRenderDevice::recordedWith(TextureHandle texture) const
+{
+    return std::any_of(m_recordedBatches.begin(), m_recordedBatches.end(),
+        [texture](const RecordedBatch& batch) { return batch.state.texture == texture; });
+}
+
+void OpenGLRenderDevice::drawRecorded()
+{
+    if (m_recordedBatches.empty()) return;
+    const std::size_t base = uploadRecorded();
+    for (const RecordedBatch& batch : m_recordedBatches) {
+        if (m_pendingClear != 0) {
+            if (m_fastPaths && batch.content.coversTarget) {
+                m_pendingClear = 0;
+            } else {
+                clearBackBuffer(m_pendingClear);
+            }
+        }
+        apply(batch.state, batch.content);
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(base + batch.first), static_cast<GLsizei>(batch.count));
+    }
+    m_clearedTo = 0;
+    OX3K_GL_CHECK();
+    m_recordedBatches.clear();
+    m_recordedVertices.clear();
+}
+
+std::size_t OpenGLRenderDevice::uploadRecorded()
 {
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
-    const std::size_t count = vertices.size();
-    if (m_streamOrphan || m_streamUsed + count > m_streamCapacity) {
-        // A frame that has outgrown the buffer gets one big enough for all it has drawn so far
-        // and this batch, so the next such frame fits whole (up to a limit: past it a frame
-        // starts the buffer over more than once). A batch always fits.
-        const std::size_t wanted = std::max(count, std::min(m_frameVertices + count, kMaxStreamVertices));
-        while (m_streamCapacity < wanted)
-            m_streamCapacity *= 2;
-        // New storage for the buffer's name: draws still reading the old one keep it until
-        // they are done, and nothing waits for them.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_streamCapacity * sizeof(Vertex)), nullptr,
-            GL_STREAM_DRAW);
-        m_streamUsed = 0;
-        m_streamOrphan = false;
+    const std::size_t count = m_recordedVertices.size();
+    if (m_regionUsed + count > m_regionVertices) {
+        // A frame that has outgrown its region gets regions big enough for all it has drawn so
+        // far and these, so the next such frame fits whole (up to the limit: past it a frame
+        // starts its region over). The new storage leaves draws still reading the old one
+        // undisturbed; the recorded vertices never exceed the limit, so they always fit.
+        const std::size_t wanted = std::min(m_regionUsed + count, kMaxRegionVertices);
+        while (m_regionVertices < wanted)
+            m_regionVertices = std::min(2 * m_regionVertices, kMaxRegionVertices);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamRegions * m_regionVertices * sizeof(Vertex)),
+            nullptr, GL_STREAM_DRAW);
+        m_regionUsed = 0;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(m_streamUsed * sizeof(Vertex)),
-        static_cast<GLsizeiptr>(count * sizeof(Vertex)), vertices.data());
-    const auto first = static_cast<GLint>(m_streamUsed);
-    m_streamUsed += count;
-    m_frameVertices += count;
+    const std::size_t first = m_region * m_regionVertices + m_regionUsed;
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)),
+        static_cast<GLsizeiptr>(count * sizeof(Vertex)), m_recordedVertices.data());
+    m_regionUsed += count;
     return first;
 }
 
@@ -589,8 +630,10 @@ void OpenGLRenderDevice::backBufferToWindow(int x, int y, int& windowX, int& win
 void OpenGLRenderDevice::beginFrame(u32 clearColor)
 {
     m_batcher.beginFrame();
-    m_streamOrphan = true;
-    m_frameVertices = 0;
+    // What was drawn between frames lands before this frame's clear, as it was drawn.
+    drawRecorded();
+    m_region = (m_region + 1) % kStreamRegions;
+    m_regionUsed = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
     glViewport(0, 0, m_config.backBufferWidth, m_config.backBufferHeight);
     if (clearColor == 0) return;
@@ -626,7 +669,7 @@ void OpenGLRenderDevice::applyPendingClear()
 
 void OpenGLRenderDevice::endFrame()
 {
-    m_batcher.flush();
+    flush();
     applyPendingClear();
     const int backWidth = m_config.backBufferWidth;
     const int backHeight = m_config.backBufferHeight;
@@ -707,7 +750,9 @@ TextureHandle OpenGLRenderDevice::createTexture(const Texture& texture)
 
 void OpenGLRenderDevice::uploadTexture(const Texture& texture, int x, int y, int width, int height, const u8* pixels)
 {
+    // Primitives drawn with the texture before its change show its pixels as they were.
     m_batcher.flushTexture(texture.handle());
+    if (recordedWith(texture.handle())) drawRecorded();
     bindTexture(texture.handle());
     const UploadFormat upload = uploadFormat(texture.format());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.width());
@@ -719,6 +764,7 @@ void OpenGLRenderDevice::uploadTexture(const Texture& texture, int x, int y, int
 void OpenGLRenderDevice::releaseTexture(TextureHandle handle)
 {
     m_batcher.flushTexture(handle);
+    if (recordedWith(handle)) drawRecorded();
     if (m_boundTexture == handle) m_boundTexture = 0;
     if (m_applied.texture == handle) m_glStateKnown = false;
     const GLuint name = handle;

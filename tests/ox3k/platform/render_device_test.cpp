@@ -134,6 +134,27 @@ TEST_F(RenderDeviceTest, FrameIsPresentedAndTheBackBufferKeepsItsContent)
     device->endFrame();
 }
 
+// What is drawn between two frames lands before the next frame's clear, which covers it, with
+// the fast paths on or off, and when the clear colour is the one the back buffer was cleared to
+// before (it no longer holds only that colour).
+TEST_F(RenderDeviceTest, DrawingBetweenFramesLandsUnderTheNextFramesClear)
+{
+    for (bool fastPaths : {true, false}) {
+        for (u32 clear : {kBlack, 0xFF102030u}) {
+            SCOPED_TRACE(testing::Message() << "fast paths " << fastPaths << ", clear " << std::hex << clear);
+            device->setFastPaths(fastPaths);
+            device->beginFrame(kBlack);
+            device->endFrame();
+            fill(4, 4, 2, 2, 0xFF00FF00);
+            device->beginFrame(clear);
+            fill(10, 4, 2, 2, 0xFFFF0000);
+            EXPECT_EQ(pixel(4, 4), clear);
+            EXPECT_EQ(pixel(10, 4), 0xFFFF0000u);
+            device->endFrame();
+        }
+    }
+}
+
 TEST_F(RenderDeviceTest, BlendFunctions)
 {
     struct Case {
@@ -460,6 +481,32 @@ TEST_F(RenderDeviceTest, DestroyingATextureDrawsItsBatchedPrimitivesFirst)
     fill(0, 0, 4, 4, 0xFFFFFFFF, texture.get());
     texture.reset();
     EXPECT_EQ(pixel(1, 1), 0xFF00FF00u);
+}
+
+// A batch that has ended (another one began) but whose pixels nothing has needed yet shows its
+// texture as it was when the batch was drawn, even when the texture then changes or goes.
+TEST_F(RenderDeviceTest, ATextureChangedOrDestroyedAfterAnEndedBatchUsedItLeavesThatBatchAsDrawn)
+{
+    enum class After { Change, Destroy };
+    for (After after : {After::Change, After::Destroy}) {
+        SCOPED_TRACE(after == After::Change ? "changed" : "destroyed");
+        device->beginFrame(kBlack);
+        auto texture = texture1x1(0xFF00FF00);
+        fill(0, 0, 4, 4, 0xFFFFFFFF, texture.get());
+        fill(10, 0, 4, 4, 0xFFFF0000);  // untextured: the textured batch ends
+        if (after == After::Change) {
+            const u32 blue = 0xFF0000FF;
+            std::memcpy(texture->pixels(), &blue, 4);
+            texture->uploadAll();
+            fill(20, 0, 4, 4, 0xFFFFFFFF, texture.get());
+            EXPECT_EQ(pixel(21, 1), 0xFF0000FFu);
+        } else {
+            texture.reset();
+        }
+        EXPECT_EQ(pixel(1, 1), 0xFF00FF00u);
+        EXPECT_EQ(pixel(11, 1), 0xFFFF0000u);
+        device->endFrame();
+    }
 }
 
 TEST_F(RenderDeviceTest, DrawCallsCountRunsOfEqualState)
