@@ -2,7 +2,7 @@
 # Sets up, builds and runs ox3k on Debian 12.
 #
 #   ./setup.sh run    install what is missing, build, run the game on its demo data
-#   ./setup.sh test   install what is missing, build with AddressSanitizer and UBSan, run the tests
+#   ./setup.sh test   install what is missing, build with clang, AddressSanitizer and UBSan, run the tests
 #   ./setup.sh build  install what is missing and build (release), nothing else
 #
 # Only Debian packages are installed, and only those missing. Nothing else is downloaded.
@@ -14,7 +14,8 @@ cd "$here"
 packages=(
   # compiler, build and tests
   g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-  # the fuzz targets (libFuzzer comes with clang's runtime)
+  # the sanitized test build and the fuzz targets (the sanitizers and libFuzzer come with clang's
+  # runtime)
   clang-14 libclang-rt-14-dev
   # window, events, input, message boxes, audio device
   libsdl2-dev
@@ -76,11 +77,11 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOX3K_SANITIZE=ON -DOX3K_WERROR=ON -DOX3K_BENCH=ON
+    # With clang, which builds the sanitized tests in about half gcc's time and compiles the fuzz
+    # targets (the tests replay their corpora through them), so they keep building for fuzzing.
+    CC=clang-14 CXX=clang++-14 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOX3K_SANITIZE=ON \
+      -DOX3K_WERROR=ON -DOX3K_BENCH=ON
     cmake --build build/test
-    # The fuzzers, built with clang so that they keep building; the tests replay their corpora.
-    CC=clang-14 CXX=clang++-14 cmake -S . -B build/fuzz -G Ninja -DOX3K_FUZZ=ON -DOX3K_TESTS=OFF -DOX3K_WERROR=ON
-    cmake --build build/fuzz --target ox3k_fuzzers
     ctest --test-dir build/test --output-on-failure --timeout 300 -j "${CTEST_PARALLEL_LEVEL:-$(jobs)}"
     ;;
   -h|--help)

@@ -23,7 +23,7 @@ public:
     }
 };
 
-[[gnu::noinline, gnu::no_sanitize("undefined")]] void writeThroughNull()
+[[gnu::noinline]] __attribute__((no_sanitize("undefined"))) void writeThroughNull()
 {
     volatile int* volatile target = nullptr;
     *target = 1;

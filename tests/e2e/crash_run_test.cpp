@@ -1,5 +1,6 @@
 // A crashing application leaves its dump and a log line in the user data folder, tells the
 // user where, and ends.
+#include "address_sanitizer.h"
 #include "child_process.h"
 #include "temp_dir.h"
 
@@ -114,7 +115,7 @@ TEST(CrashRunUnderTheSanitizer, AFaultShowsTheSanitizersReportWithItsStack)
     TempDir dir;
     const auto result = testing_support::runChild(OX3K_APP_CRASH_PROBE, probeRun(dir, "segv", "detect_leaks=0"));
     ASSERT_FALSE(result.timedOut);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(OX3K_ADDRESS_SANITIZER)
     ASSERT_TRUE(result.exited) << "signal " << result.signal << "\n" << result.err;
     EXPECT_NE(result.exitCode, 0);
     EXPECT_NE(result.err.find("ERROR: AddressSanitizer: SEGV on unknown address"), std::string::npos) << result.err;

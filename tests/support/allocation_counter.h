@@ -4,15 +4,13 @@
 // counts nothing.
 #pragma once
 
+#include "address_sanitizer.h"
+
 #include <atomic>
 #include <cstddef>
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef OX3K_ADDRESS_SANITIZER
 #define OX3K_ALLOCATION_HOOK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OX3K_ALLOCATION_HOOK 1
-#endif
 #endif
 
 #ifdef OX3K_ALLOCATION_HOOK

@@ -36,7 +36,7 @@ constexpr int kApplyX = 292 + 24 + 94, kCancelX = 292 + 228 + 94, kDialogButtonY
 constexpr float kFirstMusic = 0.3f, kChosenMusic = 0.8f;
 // The rectangle of the menu's buttons, and of the options dialog's music slider.
 constexpr int kButtonsLeft = 600, kButtonsTop = 324, kButtonsRight = 856, kButtonsBottom = 612;
-constexpr int kSliderLeft = kGrooveLeft, kSliderTop = kSliderY - 16, kSliderRight = kGrooveLeft + 240, kSliderBottom = kSliderY + 16;
+constexpr int kSliderLeft = kGrooveLeft, kSliderRight = kGrooveLeft + 240, kSliderBottom = kSliderY + 16;
 
 int knobCentre(float level) { return kGrooveLeft + static_cast<int>(level * kKnobTravel) + 10; }
 

@@ -18,7 +18,6 @@ namespace {
 using game_testing::SceneTest;
 using Bytes = std::vector<u8>;
 
-constexpr float kHalfTurn = std::numbers::pi_v<float>;
 constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2;
 
 Bytes saved(CSpyObject& object) { return game_testing::savedRecord(object); }

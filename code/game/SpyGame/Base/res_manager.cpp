@@ -107,7 +107,8 @@ void CResManager::PrepareLoading()
 
 void CResManager::LoadStep()
 {
-    aBaseManager::LoadStep step{aTimer::tickCount(), 0, kStepBudgetMs};
+    m_stepStart = aTimer::tickCount();
+    aBaseManager::LoadStep step{m_stepStart, 0, kStepBudgetMs};
     // Music, images, sounds: each begins when the one before has no file left. One that would
     // begin after another loaded in this step waits for the next step unless its first file is
     // predicted to fit in the budget, by the rule LoadTasksStep goes on by; so a step ends near

@@ -302,7 +302,7 @@ int CGame::Update(float dt)
         LoadResources();
         m_loader.Start();
         m_itemTimes.reserve(256);
-        m_services.hub.SetItemHook([this](const std::string&) { m_itemTimes.push_back(m_stepClock.getElapsedMilliseconds()); });
+        m_services.hub.SetItemHook([this](const std::string&) { m_itemTimes.push_back(aTimer::tickCount()); });
         m_state = kLoading;
         break;
     case kLoading:
@@ -461,9 +461,11 @@ void CGame::logLoadingFrame(int loaderState, std::size_t filesBefore, u64 ms, u6
     CResManager& hub = m_services.hub;
     ++m_loadingFrames;
     // The weighed files come first among the frame's items (the definitions after them): the
-    // last of them began when the one before it was in.
+    // last of them began when the one before it was in. Counted from the hub's step, as its
+    // budget is: the frame's clock starts a little earlier, and more than a little when the
+    // process is preempted in between.
     const std::size_t files = filesBefore - hub.GetFilesLeft();
-    const u64 lastBegan = files >= 2 && files <= m_itemTimes.size() ? m_itemTimes[files - 2] : 0;
+    const u32 lastBegan = files >= 2 && files <= m_itemTimes.size() ? m_itemTimes[files - 2] - hub.GetStepStart() : 0;
     const GUI::Widget* window = m_loader.GetWindow();
     const GUI::Widget* bar = window ? window->GetChild("ProgressBar", true) : nullptr;
     a_log("Loading. Frame %d: %u ms, %u files, the last begun at %u ms, progress %.3f, bar %u px, work %u ms",

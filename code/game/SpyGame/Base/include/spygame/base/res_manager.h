@@ -71,6 +71,9 @@ public:
     void PrepareLoading();
     // One frame of loading (see the file comment).
     void LoadStep();
+    // The tick count (aTimer::tickCount) the last LoadStep started at: what its budget is
+    // counted from.
+    u32 GetStepStart() const { return m_stepStart; }
     // Weight loaded over weight queued; 1 when the weight queued is 0.
     float GetProgress() const;
     // The definitions of the current loading have been read. False from PrepareLoading on.
@@ -117,6 +120,7 @@ private:
     aGDI m_gdi;
     float m_totalWeight = 0;
     float m_loadedWeight = 0;
+    u32 m_stepStart = 0;
     bool m_loadingDone = false;
     std::deque<float> m_weights;
     ItemHook m_itemHook;

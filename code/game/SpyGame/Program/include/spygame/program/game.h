@@ -190,8 +190,9 @@ private:
     GUI::EventConnection* m_backgroundConnection = nullptr;
     GUI::Widget* m_background = nullptr;
 
-    // The loading's log: when each item of a frame was in.
-    std::vector<u64> m_itemTimes;
+    // The loading's log: when each item of a frame was in, as tick counts (the clock the hub's
+    // step counts its budget on).
+    std::vector<u32> m_itemTimes;
     aTimer m_stepClock;
     int m_loadingFrames = 0;
 };
