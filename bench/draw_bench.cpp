@@ -366,14 +366,16 @@ BENCHMARK(BM_SampleFrameBare)->Unit(benchmark::kMillisecond)->MeasureProcessCPUT
 // no engine (the same clears, state changes, draws and presentation on the same context): what
 // the driver itself needs for the same draws. Argument 0 draws from vertices already in a
 // buffer; 1 sends them again as the engine's frame did.
-void BM_SampleFrameGlReplay(benchmark::State& state)
+// Records the GL calls of one warm frame (after three to warm it) and plays them back in the
+// benchmark's loop: state.range(0) 0 draws from vertices already in a buffer, 1 sends them again
+// as the engine's frame did.
+template <class Frame>
+void replayFrame(benchmark::State& state, Frame&& frame)
 {
-    SampleFrame& f = sampleFrame();
-    aGDI gdi(f.base.graphServer);
     for (int i = 0; i < 3; ++i)
-        drawSampleFrame(f, gdi);
+        frame();
     bench_support::GlFrameReplay replay;
-    if (!replay.record([&] { drawSampleFrame(f, gdi); })) {
+    if (!replay.record(frame)) {
         state.SkipWithError(replay.failure().c_str());
         return;
     }
@@ -385,6 +387,13 @@ void BM_SampleFrameGlReplay(benchmark::State& state)
         replay.play(uploads);
     state.counters["allocations_per_frame"] = allocationsPerFrame(before);
     state.counters["draw_calls"] = static_cast<double>(replay.draws());
+}
+
+void BM_SampleFrameGlReplay(benchmark::State& state)
+{
+    SampleFrame& f = sampleFrame();
+    aGDI gdi(f.base.graphServer);
+    replayFrame(state, [&] { drawSampleFrame(f, gdi); });
 }
 BENCHMARK(BM_SampleFrameGlReplay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
@@ -477,19 +486,7 @@ void BM_MenuFrameGlReplay(benchmark::State& state)
     MenuScreen& m = menuScreen();
     for (int i = 0; i < 3; ++i)
         m.frame(1.0f / 60);
-    bench_support::GlFrameReplay replay;
-    if (!replay.record([&] { m.frame(0); })) {
-        state.SkipWithError(replay.failure().c_str());
-        return;
-    }
-    const bool uploads = state.range(0) != 0;
-    for (int i = 0; i < 3; ++i)
-        replay.play(uploads);
-    const long before = allocationCount();
-    for (auto _ : state)
-        replay.play(uploads);
-    state.counters["allocations_per_frame"] = allocationsPerFrame(before);
-    state.counters["draw_calls"] = static_cast<double>(replay.draws());
+    replayFrame(state, [&] { m.frame(0); });
 }
 BENCHMARK(BM_MenuFrameGlReplay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
