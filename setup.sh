@@ -77,10 +77,12 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    # With clang, which builds the sanitized tests in about half gcc's time and compiles the fuzz
-    # targets (the tests replay their corpora through them), so they keep building for fuzzing.
-    CC=clang-14 CXX=clang++-14 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DOX3K_SANITIZE=ON \
-      -DOX3K_WERROR=ON -DOX3K_BENCH=ON
+    # With clang, which builds the sanitized tests in about 60% of gcc's time and compiles the
+    # fuzz targets (the tests replay their corpora through them), so they keep building for
+    # fuzzing. Named on the command line, so that a tree first made with another compiler is made
+    # again with this one.
+    cmake -S . -B build/test -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+      -DCMAKE_BUILD_TYPE=Debug -DOX3K_SANITIZE=ON -DOX3K_WERROR=ON -DOX3K_BENCH=ON
     cmake --build build/test
     ctest --test-dir build/test --output-on-failure --timeout 300 -j "${CTEST_PARALLEL_LEVEL:-$(jobs)}"
     ;;
