@@ -1,7 +1,7 @@
 # Run by CTest before the tests (a test include file): lists the tests of one GoogleTest program
-# and adds a CTest entry for each of its test suites, "<program>.<suite>", which runs that suite's tests in one
-# process. A process per suite rather than per test: most of a short test's cost under the
-# sanitizers is starting the program and checking for leaks at its end.
+# and adds a CTest entry for each of its test suites, "<program>.<suite>", which runs that
+# suite's tests in one process. A process per suite rather than per test: most of a short test's
+# cost under the sanitizers is starting the program and checking for leaks at its end.
 #
 # Set by the including file: TEST_PROGRAM (a name for messages), TEST_EXECUTABLE,
 # TEST_WORKING_DIR, TEST_ENVIRONMENT (a list of NAME=value), TEST_TIMEOUT (seconds per suite),
