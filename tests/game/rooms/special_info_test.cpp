@@ -92,6 +92,15 @@ TEST(SpecialInfoTest, WithoutASelectedRoomEveryPairOperationIsALoggedNoOp)
     all.push_back("CSpecialInfoSaver::GetKey Cann't find key \"missing\"");
     all.push_back("CSpecialInfoSaver::SetKey: no room selected");
     EXPECT_EQ(log.messages(), all);
+
+    // Emptied: no room, nothing saved but the count, and no room current any more.
+    store.SelectRoom("Hall");
+    store.Clear();
+    EXPECT_TRUE(store.GetRooms().empty());
+    EXPECT_EQ(saved(store), bytesOf("\0\0\0\0"));
+    EXPECT_FALSE(store.HasKey("KEY"));
+    all.push_back("CSpecialInfoSaver::HasKey: no room selected");
+    EXPECT_EQ(log.messages(), all);
 }
 
 } // namespace

@@ -258,6 +258,17 @@ TEST_F(ItemFadersTest, GroupRecordAndVisibility)
     EXPECT_TRUE(item("SMALL")->IsVisible());
     group.SetVisible(true);
     EXPECT_TRUE(item("THIRD")->IsVisible());
+
+    // Emptied, the group touches none of its former items, which stay as they were.
+    group.Clear();
+    EXPECT_TRUE(group.Items().empty());
+    group.SetVisible(false);
+    EXPECT_TRUE(item("THIRD")->IsVisible());
+    EXPECT_TRUE(item("WIDE")->IsVisible());
+    bytes.clear();
+    aByteWriter empty(bytes);
+    group.Save(empty);
+    EXPECT_EQ(bytes, bytesOf({le32(0)}));
 }
 
 // The pulse at a fixed step: scales 1.25, 1.5, 1.25, then the update that reaches the duration

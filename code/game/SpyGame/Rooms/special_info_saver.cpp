@@ -88,3 +88,10 @@ bool CSpecialInfoSaver::Load(aByteReader& in)
     m_hasCurrent = false;
     return true;
 }
+
+void CSpecialInfoSaver::Clear()
+{
+    m_rooms.clear();
+    m_currentRoom.clear();
+    m_hasCurrent = false;
+}

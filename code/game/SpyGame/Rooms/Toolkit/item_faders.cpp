@@ -182,6 +182,8 @@ bool cItemsAsOne::Load(aByteReader& in, CRoomItemLookup& rooms)
 
 void cItemsAsOne::AddItem(CSpyItem* item) { m_items.push_back(item); }
 
+void cItemsAsOne::Clear() { m_items.clear(); }
+
 void cItemsAsOne::SetVisible(bool visible)
 {
     for (CSpyItem* item : m_items)

@@ -31,6 +31,8 @@ public:
     // replaces an earlier one); no room is current after it. A blob that does not read whole
     // fails the reader and changes nothing.
     bool Load(aByteReader& in);
+    // Empties the store, as a new investigation starts it: no room, no pair, none current.
+    void Clear();
 
     const std::map<std::string, Pairs>& GetRooms() const { return m_rooms; }
 

@@ -81,6 +81,8 @@ public:
     virtual bool Load(aByteReader& in, CRoomItemLookup& rooms);
 
     void AddItem(CSpyItem* item);
+    // Empties the group; the items stay where they are, owned by their manager.
+    void Clear();
     void SetVisible(bool visible);
     const std::vector<CSpyItem*>& Items() const { return m_items; }
 
