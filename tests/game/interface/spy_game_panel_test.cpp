@@ -1,5 +1,6 @@
-// The heads-up panel on a script of its own: result codes of its buttons, the hint counters,
-// the pulse at a fixed time step, the hit test, the saved record's bytes, the notepad's
+// The heads-up panel on a script of its own: result codes of its buttons, the hint counters and
+// the bonus hints' total, the pulse at a fixed time step, the hit test, the inventory arrows and
+// the game's Continue and bonus buttons, the saved record's bytes, the notepad's
 // personages, task texts and find lists, and scripts that lack its widgets.
 #include "allocation_counter.h"
 #include "panel_fixture.h"
@@ -188,6 +189,105 @@ bool load(CDialogSpyGamePanel& panel, const std::vector<u8>& bytes)
     aByteReader in(bytes.data(), bytes.size());
     SaveLoadSystem system;
     return panel.LoadSelf(system, in) && in.remaining() == 0;
+}
+
+TEST_F(PanelCodesTest, TheBonusHintsTotalIsSetApartFromTheCount)
+{
+    enum Op { Add, SetTotal, SetCount };
+    struct Step {
+        Op op;
+        int value;
+        int count;
+        const char16_t* text;
+        unsigned total, bonus;
+    };
+    // One game: bonus hints come in, a restart carries the unused ones into the count and sets
+    // the total back to 0, a later total above the count is capped by it.
+    const Step steps[] = {
+        {Add, 2, 3, u"3", 2, 2},
+        {SetTotal, 0, 3, u"3", 0, 0},
+        {SetCount, 7, 7, u"7", 0, 0},
+        {SetTotal, 9, 7, u"7", 9, 7},
+        {Add, 1, 8, u"8", 10, 8},
+        {SetTotal, 4, 8, u"8", 4, 4},
+    };
+    for (const Step& step : steps) {
+        switch (step.op) {
+        case Add: panel().AddHints(step.value); break;
+        case SetTotal: panel().SetBonusHintsTotal(static_cast<unsigned>(step.value)); break;
+        case SetCount: panel().SetHintsCount(step.value); break;
+        }
+        SCOPED_TRACE(step.value);
+        EXPECT_EQ(panel().GetHintsCount(), step.count);
+        EXPECT_EQ(widget("HintsCount")->GetText(), std::u16string(step.text));
+        EXPECT_EQ(panel().GetBonusHintsTotal(), step.total);
+        EXPECT_EQ(panel().GetBonusHintsCount(), step.bonus);
+        // The total is what the record keeps.
+        const std::vector<u8> bytes = saved(panel());
+        EXPECT_EQ(bytes[2], step.total);
+    }
+}
+
+TEST_F(PanelCodesTest, TheArrowsAndTheGamesButtonsAreShownThroughThePanel)
+{
+    struct Case {
+        bool left, right;
+    };
+    const Case arrows[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Case& c : arrows) {
+        SCOPED_TRACE(testing::Message() << c.left << c.right);
+        panel().ShowInventoryArrows(c.left, c.right);
+        EXPECT_EQ(widget("ArrowLeft")->IsVisible(true), c.left);
+        EXPECT_EQ(widget("ArrowRight")->IsVisible(true), c.right);
+        EXPECT_EQ(panel().IsLeftInventoryArrowVisible(), c.left);
+        EXPECT_EQ(panel().IsRightInventoryArrowVisible(), c.right);
+        const std::vector<u8> bytes = saved(panel());
+        EXPECT_EQ(bytes[25], c.left ? 1 : 0);
+        EXPECT_EQ(bytes[26], c.right ? 1 : 0);
+    }
+    // A shown arrow answers its click; a hidden one lets the click through.
+    panel().ShowInventoryArrows(false, true);
+    EXPECT_EQ(click(5, 345), 2);
+    EXPECT_EQ(click(95, 345), 7);
+    draw();
+
+    EXPECT_FALSE(panel().IsBonusConfirmButtonVisible());
+    panel().ShowBonusConfirmButton(true);
+    EXPECT_TRUE(widget("BonusConfirm_button")->IsVisible(true));
+    EXPECT_TRUE(panel().IsBonusConfirmButtonVisible());
+    EXPECT_EQ(saved(panel())[1], 1);
+    EXPECT_EQ(click(60, 365), 14);
+    draw();
+    panel().ShowBonusConfirmButton(false);
+    EXPECT_FALSE(panel().IsBonusConfirmButtonVisible());
+    EXPECT_EQ(click(60, 365), 2);
+    draw();
+
+    EXPECT_FALSE(panel().IsContinueButtonVisible());
+    panel().ShowContinueButton(true);
+    EXPECT_TRUE(panel().IsContinueButtonVisible());
+    EXPECT_FALSE(panel().IsContinueButtonTransparent());
+    panel().SetContinueButtonTransparent(true);
+    EXPECT_EQ(widget("Continue")->GetAlpha(true), 0.0f);
+    EXPECT_TRUE(panel().IsContinueButtonTransparent());
+    EXPECT_TRUE(panel().IsContinueButtonVisible()) << "transparent is not hidden";
+    panel().SetContinueButtonTransparent(false);
+    EXPECT_EQ(widget("Continue")->GetAlpha(true), 1.0f);
+    EXPECT_FALSE(panel().IsContinueButtonTransparent());
+    // Only the button's own alpha counts.
+    widget("GamePanel")->SetAlpha(0.0f);
+    EXPECT_FALSE(panel().IsContinueButtonTransparent());
+    widget("GamePanel")->SetAlpha(1.0f);
+
+    // With the window hidden everything on it reads hidden, as the record keeps it.
+    panel().ShowInventoryArrows(true, true);
+    panel().ShowBonusConfirmButton(true);
+    panel().Hide();
+    EXPECT_FALSE(panel().IsLeftInventoryArrowVisible());
+    EXPECT_FALSE(panel().IsRightInventoryArrowVisible());
+    EXPECT_FALSE(panel().IsBonusConfirmButtonVisible());
+    EXPECT_FALSE(panel().IsContinueButtonVisible());
+    endDraw();
 }
 
 TEST_F(PanelCodesTest, TheRecordIsTwentySevenBytesInItsOrder)
@@ -566,6 +666,12 @@ TEST_F(PanelTest, AScriptWithoutThePanelsWidgetsIsLoggedOnceAndThePanelCarriesOn
             panel().AddHints(1);
             panel().SetLevelNumber(1);
             panel().ShowContinueButton(true);
+            panel().SetContinueButtonTransparent(true);
+            panel().ShowBonusConfirmButton(true);
+            panel().ShowInventoryArrows(true, true);
+            EXPECT_FALSE(panel().IsContinueButtonTransparent()) << c.name;
+            EXPECT_FALSE(panel().IsBonusConfirmButtonVisible()) << c.name;
+            EXPECT_FALSE(panel().IsLeftInventoryArrowVisible()) << c.name;
             frame(5, 305, {0});
             EXPECT_FALSE(panel().HitTest(5, 305)) << c.name;
             EXPECT_EQ(panel().GetInventoryArea().width, 0) << c.name;

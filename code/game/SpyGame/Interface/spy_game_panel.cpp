@@ -385,6 +385,23 @@ void CMarnothDialogSpyGamePanel::SetLevelNumber(int n)
 
 void CMarnothDialogSpyGamePanel::ShowContinueButton(bool show) { setVisible(m_continue, show); }
 
+void CMarnothDialogSpyGamePanel::SetContinueButtonTransparent(bool transparent)
+{
+    if (m_continue)
+        m_continue->SetAlpha(transparent ? 0.0f : 1.0f);
+}
+
+bool CMarnothDialogSpyGamePanel::IsContinueButtonTransparent() const
+{
+    return m_continue && m_continue->GetAlpha(true) <= 0.0f;
+}
+
+bool CMarnothDialogSpyGamePanel::IsContinueButtonVisible() const { return visible(m_continue); }
+
+void CMarnothDialogSpyGamePanel::ShowBonusConfirmButton(bool show) { setVisible(m_bonusConfirm, show); }
+
+bool CMarnothDialogSpyGamePanel::IsBonusConfirmButtonVisible() const { return visible(m_bonusConfirm); }
+
 bool CMarnothDialogSpyGamePanel::LoadSelf(SaveLoadSystem&, aByteReader& in)
 {
     u8 continueVisible = 0, bonusVisible = 0;
@@ -421,3 +438,13 @@ bool CDialogSpyGamePanel::IsBackButtonVisible() const { return visible(m_backHol
 void CDialogSpyGamePanel::SetMapEnabled(bool on) { setEnabled(m_map, on); }
 
 bool CDialogSpyGamePanel::IsMapEnabled() const { return enabled(m_map); }
+
+void CDialogSpyGamePanel::ShowInventoryArrows(bool left, bool right)
+{
+    setVisible(m_arrowLeft, left);
+    setVisible(m_arrowRight, right);
+}
+
+bool CDialogSpyGamePanel::IsLeftInventoryArrowVisible() const { return visible(m_arrowLeft); }
+
+bool CDialogSpyGamePanel::IsRightInventoryArrowVisible() const { return visible(m_arrowRight); }

@@ -92,6 +92,10 @@ public:
     // The bonus hints not used up yet: the smaller of the bonus hints and the count, compared
     // as unsigned numbers.
     unsigned GetBonusHintsCount() const;
+    // The bonus hints received over the whole game (what AddHints adds to); a new game and a
+    // restart of the investigation set it, the count is left alone.
+    void SetBonusHintsTotal(unsigned total) { m_bonusHints = total; }
+    unsigned GetBonusHintsTotal() const { return m_bonusHints; }
     void SetHintsEnabled(bool allowed);
     int GetHintsCount() const { return m_hintsCount; }
     bool GetHintsAllowed() const { return m_hintsAllowed; }
@@ -155,6 +159,12 @@ public:
     // entered. Nothing without the widget; the query is false then.
     void SetMapEnabled(bool enabled);
     bool IsMapEnabled() const;
+    // The inventory's hold on the panel: its scroll arrows ("ArrowLeft", "ArrowRight") show
+    // while there is something to scroll to on their side. Nothing for an arrow the script
+    // lacks; its query is false then.
+    void ShowInventoryArrows(bool left, bool right);
+    bool IsLeftInventoryArrowVisible() const;
+    bool IsRightInventoryArrowVisible() const;
 
 protected:
     // The base's part of the saved record, read whole before any of it is applied.
@@ -257,6 +267,15 @@ public:
     // Also "LevelName": the text of "inv_name_" followed by n.
     void SetLevelNumber(int n) override;
     void ShowContinueButton(bool show);
+    // The investigation makes the Continue button transparent (alpha 0) in the evidence and
+    // card rooms and opaque (alpha 1) elsewhere, and a click on a transparent one does not hide
+    // it. The button's own alpha counts, not its parents'; the queries are false without it.
+    void SetContinueButtonTransparent(bool transparent);
+    bool IsContinueButtonTransparent() const;
+    bool IsContinueButtonVisible() const;
+    // The bonus round's button, shown on the map while the bonus round is offered.
+    void ShowBonusConfirmButton(bool show);
+    bool IsBonusConfirmButtonVisible() const;
     // The "Continue" button, where its effects are placed; null before Create or when the
     // script lacks it.
     GUI::Widget* GetContinueButton() const { return m_continue; }
