@@ -251,6 +251,49 @@ TEST_F(RoomsManagerTest, AnInvestigationsListAddsInitsResetsAndRemovesItsRooms)
     EXPECT_EQ(managerLines(), Lines{});
 }
 
+// The running game's reset: every room goes, the screen rooms with the investigation's, and the
+// next investigation's list is read from its file even at the same path.
+TEST_F(RoomsManagerTest, ClearingLetsEveryRoomGoAndForgetsTheList)
+{
+    room("Rooms/", "Hall", ofClass("RoomBase"));
+    room("CloseUps/", "Desk", ofClass("RoomBase"));
+    room("Global/", "Screen", ofClass("InvCards"));
+    const std::string folder = "gamedata:_Investigations/Case/";
+    write("GameData/_Investigations/Case/_rooms.list", "Hall\nDesk\n");
+    ASSERT_TRUE(manager.AddRoom("Screen", "gamedata:_Locations/Global/Screen/"));
+    manager.LoadRooms(folder, "Case");
+    loadAndInit(folder);
+    std::vector<std::weak_ptr<CRoomBase>> rooms;
+    for (const auto& entry : manager.GetRooms())
+        rooms.push_back(entry.second);
+    ASSERT_EQ(rooms.size(), 3u);
+    logged();
+
+    manager.Clear();
+    EXPECT_TRUE(manager.GetRooms().empty());
+    for (const auto& room : rooms)
+        EXPECT_TRUE(room.expired());
+    for (const char* name : {"Hall", "Desk", "Screen"})
+        EXPECT_FALSE(manager.RoomExists(name)) << name;
+    EXPECT_EQ(managerLines(), Lines{});
+    // Walks of the old list find nothing to do.
+    manager.ResetRooms(folder);
+    EXPECT_TRUE(manager.GetRooms().empty());
+    logged();
+
+    // The same folder with another list: read anew.
+    write("GameData/_Investigations/Case/_rooms.list", "Desk\n");
+    manager.Clear();
+    manager.LoadRooms(folder, "Case");
+    EXPECT_EQ(manager.GetRooms().size(), 1u);
+    EXPECT_TRUE(manager.RoomExists("Desk"));
+    EXPECT_FALSE(manager.RoomExists("Hall"));
+    ASSERT_TRUE(manager.AddRoom("Screen", "gamedata:_Locations/Global/Screen/"));
+    EXPECT_EQ(manager.GetRoom("Screen")->GetClassName(), "InvCards");
+    EXPECT_EQ(manager.GetRoom("Screen")->GetState(), kRoomConfigured);
+    EXPECT_EQ(managerLines(), Lines{});
+}
+
 // The rooms the manager makes give every object without a threshold of its own the game's
 // "alphaClick" (its low 8 bits): a faint pixel of alpha 30 answers a click under 6 and 20, not
 // under 44 (300 in the file); an object's own AlphaClick stays its own.

@@ -116,6 +116,13 @@ void CRoomsManager::OpenList(const std::string& path)
     m_roomListPath = path;
 }
 
+void CRoomsManager::Clear()
+{
+    m_rooms.clear();
+    m_roomList.clear();
+    m_roomListPath.clear();
+}
+
 void CRoomsManager::LoadRooms(const std::string& folder, const std::string& investigationName)
 {
     SetKey("RoomsManager : " + investigationName);

@@ -72,6 +72,10 @@ public:
     void RemoveRooms(const std::string& folder);
     // The file becomes the current room list, read only when it is not the current one already.
     void OpenList(const std::string& path);
+    // Every room leaves the manager, the screen rooms too (each destroyed when nothing else holds
+    // it), and the current room list is forgotten, so that the next list is read from its file.
+    // The context and the key stay. The running game's reset, back to before any room was added.
+    void Clear();
 
     // Without logging.
     virtual bool RoomExists(const std::string& name) const;
