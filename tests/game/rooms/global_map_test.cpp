@@ -1,8 +1,8 @@
 // The location map: which locations show and answer clicks by the current personage's scripts,
-// doors to rooms the game does not have, mini-maps opened, closed and opened again on the next
-// entry, the hover sound and the lit picture under the cursor, the pulsing glow (read back
-// offscreen), the glow's clock, closing a location from outside, the bonus round, the panel's
-// Map button, and map data that cannot work (logged once and left out).
+// doors to rooms the game does not have, mini-maps opened, closed, opened again on the next
+// entry or forgotten before it, the hover sound and the lit picture under the cursor, the
+// pulsing glow (read back offscreen), the glow's clock, closing a location from outside, the
+// bonus round, the panel's Map button, and map data that cannot work (logged once and left out).
 #include "image_writer.h"
 #include "model_fakes.h"
 #include "pixel_font.h"
@@ -525,6 +525,48 @@ TEST_F(GlobalMapTest, EnteringAgainOpensTheMiniMapLeftOpenWhileItStillHasALocati
     EXPECT_FALSE(item("HOUSE_CAPTION").IsDisabled());
     click("HOUSE");
     EXPECT_EQ(room.GetDoorTarget(), "House");
+}
+
+// The next investigation starts on a closed map: the open mini-map is forgotten, whether the map
+// was left first or is still the room entered (a restart leaves no room), and the next entry
+// gives back everything the mini-map had disabled.
+TEST_F(GlobalMapTest, AForgottenMiniMapIsClosedAtTheNextEntry)
+{
+    oneself("BONUS_ROUND");
+    for (const bool leftFirst : {true, false}) {
+        SCOPED_TRACE(leftFirst ? "left first" : "still entered");
+        room.Reset();
+        enter();
+        click("TOWN");
+        ASSERT_EQ(room.m_openMiniMap, "TOWN");
+        ASSERT_TRUE(item("BONUS_ROUND").IsDisabled());
+        if (leftFirst)
+            room.Leave();
+
+        room.ClearOpenMiniMap();
+        EXPECT_EQ(room.m_openMiniMap, "");
+        enter();
+        EXPECT_EQ(room.m_openMiniMap, "");
+        const struct {
+            const char* name;
+            bool visible;
+        } closed[] = {
+            {"TOWN", true}, {"BANK", false}, {"TOWN_BACK", false}, {"TOWN_CLOSE", false}, {"#H_BLACKRECT", false},
+            {"HOUSE", true}, {"HOUSE_CAPTION", true}, {"BONUS_ROUND", true},
+        };
+        for (const auto& c : closed) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(item(c.name).IsVisible(), c.visible);
+            if (c.visible) {
+                EXPECT_FALSE(item(c.name).IsDisabled());
+            }
+        }
+        item("BONUS_ROUND").userString.clear();
+        click("BONUS_ROUND");
+        EXPECT_EQ(item("BONUS_ROUND").userString, "X");
+        click("HOUSE");
+        EXPECT_EQ(room.GetDoorTarget(), "House");
+    }
 }
 
 TEST_F(GlobalMapTest, TheGlowsClockRunsAlsoWhilePausedAndStartsOverPastTwoSeconds)

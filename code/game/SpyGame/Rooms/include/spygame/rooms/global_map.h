@@ -63,6 +63,10 @@ public:
 
     bool IsBonusRoundVisible() const;
     void HideBonusRound();
+    // Forgets the open mini-map, so that the next Enter opens the map with every mini-map closed
+    // and gives back what the open one disabled (the next investigation starts on a closed map).
+    // What shows now is left until then.
+    void ClearOpenMiniMap() { m_openMiniMap.clear(); }
 
     // The location (or the mini-map holding one) the tutorial tip points at; null when none.
     CSpyItem* m_suggestedLocation = nullptr;
