@@ -171,6 +171,27 @@ TEST_F(ItemManagerTest, GroupsHoldTheirItemsInItemOrder)
     EXPECT_EQ(manager.GetISpyGroup("cups"), nullptr);
 }
 
+// The find lists walk a room's ISpyGroups in the byte order of their names, whatever the order
+// of the items; each group keeps its items in item order.
+TEST_F(ItemManagerTest, TheISpyGroupsAreWalkedInNameOrder)
+{
+    EXPECT_TRUE(manager.GetISpyGroups().empty());
+    build({"vase1", "cup1", "bowl", "vase2", "cup2", "pen"},
+        "[vases]\nObject=vase1,vase2\n[cups]\nObject=cup1,cup2\n[Bowl]\nObject=bowl\nISpyGroup=Bowls\n"
+        "[Pen]\nObject=pen\nGroup=desk\n");
+    std::vector<std::string> groups;
+    std::vector<std::vector<std::string>> items;
+    for (const auto& [name, queue] : manager.GetISpyGroups()) {
+        groups.push_back(name);
+        items.push_back(namesOf(&queue));
+        EXPECT_EQ(&queue, manager.GetISpyGroup(name)) << name;
+    }
+    EXPECT_EQ(groups, (std::vector<std::string>{"Bowls", "cups", "vases"}));
+    EXPECT_EQ(items, (std::vector<std::vector<std::string>>{{"Bowl"}, {"CUP1", "CUP2"}, {"VASE1", "VASE2"}}));
+    manager.DeleteAll();
+    EXPECT_TRUE(manager.GetISpyGroups().empty());
+}
+
 TEST_F(ItemManagerTest, ClassesAndTheirFailures)
 {
     logged();

@@ -37,6 +37,8 @@ class CSpyItem;
 class CSpyItemManager : public SaveLoadEntity {
 public:
     using ItemQueue = std::deque<CSpyItem*>;
+    // Group names, in byte order, to their items in item order.
+    using GroupIndex = std::map<std::string, ItemQueue>;
 
     // Empty, with an empty key; the object manager is made with the services, which must
     // outlive the manager.
@@ -58,9 +60,12 @@ public:
     CSpyItem* GetItem(const std::string& name) const;
     // An item of the name exists; logs nothing.
     bool HasItem(const std::string& name) const;
-    // The items whose Group (or ISpyGroup) is the name, in item order; null for none.
+    // The items whose Group (GetGroup) or whose ISpyGroup (GetISpyGroup) is the name, in item
+    // order, as CreateItems found them; null for none.
     const ItemQueue* GetGroup(const std::string& name) const;
     const ItemQueue* GetISpyGroup(const std::string& name) const;
+    // Every ISpyGroup of the room, in name order: what the find lists are drawn from.
+    const GroupIndex& GetISpyGroups() const { return m_iSpyGroups; }
 
     // Every item's reset, update and draw, in queue order.
     void ResolveAll();
@@ -118,8 +123,8 @@ private:
     CSpyObjManager m_objects;
     std::deque<std::unique_ptr<CSpyItem>> m_items;
     std::size_t m_cursor = 0;
-    std::map<std::string, ItemQueue> m_groups;
-    std::map<std::string, ItemQueue> m_iSpyGroups;
+    GroupIndex m_groups;
+    GroupIndex m_iSpyGroups;
     // The first item of each name in queue order.
     std::unordered_map<std::string, CSpyItem*> m_byName;
 };
