@@ -20,9 +20,9 @@
 #include "spygame/base/profiles.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/modelservices/help_screen.h"
+#include "spygame/model/running_game.h"
 #include "spygame/modelservices/spy_main.h"
 #include "spygame/program/game.h"
-#include "spygame/program/spy_main_stand_in.h"
 #include "temp_dir.h"
 #include "test_engine.h"
 
@@ -144,15 +144,18 @@ protected:
         file_closeArchives();
     }
 
-    // The game with the scripted running game, or with the program's stand-in.
-    CGame& make(bool standIn = false)
+    // The game with the scripted running game, or with the game's own.
+    CGame& make(bool realGame = false)
     {
         const CGameServices services{gui, hub, test.graph(), test.engine.input(), test.engine.mixer(), settings, profiles};
         game = std::make_unique<CGame>(
             services,
-            [this, standIn]() -> std::unique_ptr<CSpyMain> {
-                if (standIn)
-                    return std::make_unique<CSpyMainStandIn>(hub);
+            [this, realGame, services](CResLoader& loader) -> std::unique_ptr<CSpyMain> {
+                if (realGame) {
+                    const CRunningGameServices runningServices{
+                        gui, hub, loader, services.graph, services.input, settings, profiles};
+                    return std::make_unique<CRunningGame>(runningServices);
+                }
                 auto made = std::make_unique<ScriptedRunningGame>();
                 running = made.get();
                 return made;
@@ -665,28 +668,36 @@ TEST_F(GameTest, TheWindowsHooksReachTheRunningGameAndTheOptions)
     }
 }
 
-TEST_F(GameTest, WithTheProgramsStandInHelpAndPlayLeaveThePlayerInTheMenu)
+TEST_F(GameTest, WithTheGamesRunningGamePlayEntersTheFirstInvestigationAndTheMenuComesBack)
 {
     havePlayer("Ann Lee");
     make(true);
     EXPECT_EQ(startAndLoad().back(), CGame::kMainMenu);
-    EXPECT_EQ(game->GetRunningGame().GetState(), CSpyMain::kMainMenu);
-    EXPECT_EQ(game->GetRunningGame().GetHelpScreen(), nullptr);
-
+    auto& running = dynamic_cast<CRunningGame&>(game->GetRunningGame());
+    EXPECT_EQ(running.GetState(), CSpyMain::kMainMenu);
+    // The main menu's help comes with the help screen.
+    EXPECT_EQ(running.GetHelpScreen(), nullptr);
     clickMenu("Help");
     EXPECT_EQ(frame(), CGame::kHelp);
-    EXPECT_EQ(frame(), CGame::kMainMenu);
     EXPECT_EQ(frame(), CGame::kMainMenu);
 
     clickMenu("Play");
     EXPECT_EQ(frame(), CGame::kPlaying);
+    for (int i = 0; i < kPatience && running.GetState() != CRunningGame::kPlaying; ++i)
+        frame();
+    ASSERT_EQ(running.GetState(), CRunningGame::kPlaying);
+    EXPECT_EQ(running.GetCurrentInvestigationName(), running.GetInvestigations().front());
+    EXPECT_EQ(running.GetInvestigation().GetState(), kInvInRoom);
+    ASSERT_NE(running.GetInvestigation().GetCurrentRoom(), nullptr);
+    EXPECT_EQ(running.GetInvestigation().GetCurrentRoom()->GetName(), running.GetInvestigation().GetStartRoom());
+
+    // The running game going back to the main menu brings the menu back.
+    running.GoToMainMenu();
     EXPECT_EQ(frame(), CGame::kMainMenu);
     EXPECT_TRUE(menuShown());
-    EXPECT_EQ(frame(), CGame::kMainMenu);
-
     clickMenu("Exit");
     EXPECT_EQ(frame(), CGame::kExit);
-    EXPECT_EQ(game->GetRunningGame().GetState(), CSpyMain::kInitialised);
+    EXPECT_EQ(running.GetState(), CSpyMain::kInitialised);
 }
 
 TEST_F(GameTest, ScriptsWithoutTheMainMenuStopTheGameWithTheReason)

@@ -9,8 +9,8 @@
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/profiles.h"
 #include "spygame/base/res_manager.h"
+#include "spygame/model/running_game.h"
 #include "spygame/program/game.h"
-#include "spygame/program/spy_main_stand_in.h"
 
 #include <cmath>
 #include <cstdio>
@@ -128,9 +128,14 @@ int cMain::Init(const std::string& name, const char* commandLine, const std::str
     engine().locale().loadFile("language:Text/Main.txt");
     GUI::Server& gui = engine().startGui();
     const CGameServices services{gui, *m_hub, graph, engine().input(), engine().mixer(), m_settings, *m_profiles};
-    const CResManager& hub = *m_hub;
     m_game = std::make_unique<CGame>(
-        services, [&hub] { return std::make_unique<CSpyMainStandIn>(hub); }, [this] { return CanToggleFullScreen(); });
+        services,
+        [services](CResLoader& loader) {
+            const CRunningGameServices running{
+                services.gui, services.hub, loader, services.graph, services.input, services.settings, services.profiles};
+            return std::make_unique<CRunningGame>(running);
+        },
+        [this] { return CanToggleFullScreen(); });
     m_game->Start();
     m_frameClock.reset();
     m_started = true;

@@ -113,7 +113,7 @@ CGame::CGame(const CGameServices& services, const RunningGameFactory& makeRunnin
     , m_menu(m_dialogServices, services.settings, services.profiles, std::move(canToggleFullScreen))
     , m_profilesDialog(m_dialogServices, services.profiles)
     , m_notSaved(m_dialogServices, kNotSavedNotice)
-    , m_running(makeRunningGame())
+    , m_running(makeRunningGame(m_loader))
 {
 }
 

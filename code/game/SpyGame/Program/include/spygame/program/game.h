@@ -104,7 +104,8 @@ public:
     // Where the settings and the lamp's limits are read from.
     static constexpr const char* kSettingsPath = "home:Game.ini";
 
-    using RunningGameFactory = std::function<std::unique_ptr<CSpyMain>()>;
+    // Makes the running game, which shows the loading screen it is given while it loads.
+    using RunningGameFactory = std::function<std::unique_ptr<CSpyMain>(CResLoader& loader)>;
 
     // State 0: the main menu screen, the loading screen, then the running game, made in that
     // order (the running game by the factory). canToggleFullScreen enables the options' full

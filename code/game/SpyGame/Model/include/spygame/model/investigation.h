@@ -1,0 +1,240 @@
+// CInvestigation: one case of the game: its folder under "gamedata:_Investigations/", its
+// "_investigation.ini", its rooms, personages, text tables and story events, the room the player
+// is in and the rooms left behind for close-ups. One object lives as long as the running game;
+// it is loaded with an investigation, played, and loaded with the next.
+//
+// Lifecycle (GetState):
+//   0 -Init-> 1 -Load-> 2 -Build-> 3 -Restart-> 4 -Entry-> 5 (a room) or 22 (the map) -> play
+//   -Close-> 3 -Unload-> 1
+// Load works in any state but 0 and unloads first; Restart in every state from 3 on. The play
+// states 5 to 23 and the game's own 100 to 104 are listed in InvestigationState; every
+// operation that opens a dialog copies the state into the saved state first, and closing the
+// dialog restores it.
+//
+// Saved as "Investigation : <name>", after its children (the tip events, the tip manager, the
+// panel, the message panel, the personages, the rooms and the events, in that order):
+//   i32 state, i32 saved state, map-return room + NUL, current room + NUL (empty: none),
+//   u8 map-enabled flag, u32 count of stacked rooms, then each name + NUL, bottom first.
+//
+// Main thread only.
+#pragma once
+
+#include "spygame/base/save_container.h"
+
+#include "ox3k/util/a_options_file.h"
+#include "ox3k/util/a_rect16.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+class aInputServer;
+class aSound;
+class CBaseRoomBase;
+class CGameIni;
+class CInvestigationEvents;
+class CInvestigationPersonages;
+class CInvestigationTipEvents;
+class CPlayGameGui;
+class CResManager;
+class CRoomsManager;
+class CSpyItem;
+class ProfilesManager;
+namespace GUI {
+class Server;
+class Style;
+class Window;
+}
+
+// The investigation's state word.
+enum InvestigationState : int {
+    kInvConstructed = 0,
+    kInvInitialised = 1,
+    kInvLoaded = 2,
+    kInvBuilt = 3,
+    kInvReady = 4,
+    kInvInRoom = 5,
+    kInvPhoneCall = 6,
+    kInvPickItem = 7,
+    kInvPickEvidence = 8,
+    kInvCard = 9,
+    kInvEvidenceRoom = 10,
+    kInvCardRoom = 11,
+    kInvItemIdent = 12,
+    kInvEventForItem = 13,
+    kInvComics = 14,
+    kInvTip = 15,
+    kInvHelpPers = 16,
+    kInvSearchFinish = 17,
+    kInvLocationFinish = 18,
+    kInvSolveConfirm = 19,
+    kInvCompleteBanner = 20,
+    kInvFinished = 21,
+    kInvOnMap = 22,
+    kInvInGameMenu = 23,
+    kInvMultiClick = 100,
+    kInvOutOfTime = 101,
+    kInvRestartRequested = 102,
+    kInvClue = 103,
+    kInvBonusConfirm = 104,
+};
+
+// What an investigation runs on; all of it outlives the investigation.
+struct CInvestigationServices {
+    CResManager& hub;
+    GUI::Server& gui;
+    const CGameIni& settings;
+    // The current profile's volumes.
+    ProfilesManager& profiles;
+    // Null: no mouse.
+    aInputServer* input = nullptr;
+    // The back buffer's width: the play area stands at its right edge.
+    u16 screenWidth = 1024;
+};
+
+class CInvestigation : public SaveLoadEntity {
+public:
+    // The play area's size; it stands at (screen width - kPlayWidth, 0).
+    static constexpr u16 kPlayWidth = 845;
+    static constexpr u16 kPlayHeight = 768;
+    // The hints a new investigation starts with.
+    static constexpr int kStartHints = 5;
+    static constexpr const char* kKeyPrefix = "Investigation : ";
+    static constexpr const char* kMapRoom = "GlobalMap";
+    static constexpr const char* kCardRoom = "InvCards";
+
+    // State 0. The events and the tip events are the investigation's own (null: the
+    // placeholders).
+    explicit CInvestigation(const CInvestigationServices& services, std::unique_ptr<CInvestigationEvents> events = {},
+        std::unique_ptr<CInvestigationTipEvents> tipEvents = {});
+    ~CInvestigation() override;
+    CInvestigation(const CInvestigation&) = delete;
+    CInvestigation& operator=(const CInvestigation&) = delete;
+
+    bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
+    void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
+    void SaveChildren(SaveLoadSystem& system) override;
+    void LoadChildren(SaveLoadSystem& system) override;
+
+    // Only in state 0: keeps the three (they outlive it), sets the play area, makes the
+    // close-up frame; state 1.
+    virtual void Init(CPlayGameGui* playGui, CRoomsManager* rooms, CInvestigationPersonages* personages);
+    // Any state but 0: unloads, then reads the investigation's ini, rooms, texts and events from
+    // baseFolder + name + "/"; state 2.
+    virtual void Load(const std::string& baseFolder, const std::string& name);
+    // Only in state 2 once the resources are loaded: personages made, rooms initialised; state 3.
+    virtual void Build();
+    // Only in state 4: into the start room (state 5) or onto the map (22); the first ready event
+    // fires. Without either it logs and stays in 4.
+    virtual void Entry();
+    // Not in states 0 to 2: leaves the room, stops the investigation's music; state 3.
+    virtual void Close();
+    // Not in states 0 and 1: Close, then the rooms, personages, texts and events go; state 1.
+    virtual void Unload();
+    // Not in states 0 to 2: back to the start (next: a following investigation or a restart,
+    // which keeps what other investigations left); state 4.
+    virtual void Restart(bool next);
+    // One frame of play; the state after it.
+    virtual int FrameMove(float dt);
+    virtual void Render();
+    // From the in-game menu back to the state before it, with the profile's volumes.
+    virtual void ResumeFromMenu();
+    // The developer item locator; 0.
+    virtual int OnWindowMessage(u32 message, u64 wParam, i64 lParam);
+    virtual void EnableEvidenceRoomButton(bool enable);
+    virtual void EnableCardRoomButton(bool enable);
+    virtual void UpdatePlay(float dt);
+    // Fires the first ready story event; true when one fired.
+    virtual bool FireNextEvent();
+    virtual bool GoBack();
+    // The message panel shows the investigation's text, for 30 seconds.
+    virtual void ShowMessage(const std::string& textId);
+    // Makes an active personage the current one and shows it; logged and nothing else for any
+    // other name.
+    virtual void SelectPersonage(const std::string& name);
+    virtual void GoToMap();
+    virtual void UpdateNavigationButtons();
+    virtual void DrawRoom();
+
+    // The game layer's part of the running game's calls; the base has nothing to do for them.
+    // A new game: the game's own counts back to their start.
+    virtual void ResetForNewGame();
+    // The window lost (true) or regained activation.
+    virtual void SetPause(bool pause);
+    // The introduction tips of the evidence and card rooms already open are not shown again.
+    virtual void DisableOpenRoomIntroTips();
+
+    const std::string& GetName() const { return m_name; }
+    const std::string& GetFolder() const { return m_folder; }
+    const std::string& GetStartRoom() const { return m_startRoom; }
+    const std::string& GetMusic() const { return m_music; }
+    const std::string& GetTextTablePath() const { return m_textTablePath; }
+    aOptionsFile& GetIni() { return m_ini; }
+    int GetState() const { return m_state; }
+    int GetSavedState() const { return m_savedState; }
+    const aRect16& GetPlayArea() const { return m_playArea; }
+    CBaseRoomBase* GetEvidenceRoom() const { return m_evidenceRoom; }
+    CBaseRoomBase* GetCardRoom() const { return m_cardRoom; }
+    CBaseRoomBase* GetMapRoom() const { return m_mapRoom; }
+    CBaseRoomBase* GetCurrentRoom() const { return m_currentRoom; }
+    const std::vector<CBaseRoomBase*>& GetRoomStack() const { return m_roomStack; }
+    const std::string& GetMapReturnRoom() const { return m_mapReturnRoom; }
+    bool IsMapEnabled() const { return m_mapEnabled != 0; }
+    float GetHighlightPhase() const { return m_highlightPhase; }
+    CInvestigationEvents& GetEvents() { return *m_events; }
+    CInvestigationTipEvents& GetTipEvents() { return *m_tipEvents; }
+
+protected:
+    // For the game layer and tests: a state set from outside the lifecycle.
+    void SetState(int state) { m_state = state; }
+    // The room, entered, becomes the current one.
+    void EnterRoom(CBaseRoomBase* room);
+    // The current profile's music, sound and ambient volumes, applied.
+    void ApplyProfileVolumes();
+    // Once per run, what the frame does not play yet.
+    void TellOnce(bool& told, const char* what);
+
+    const CInvestigationServices& m_services;
+    aOptionsFile m_ini;
+    std::string m_folder;
+    std::string m_name;
+    std::string m_startRoom;
+    std::string m_music;
+    std::string m_textTablePath;
+    CResManager* m_resources = nullptr;
+    CPlayGameGui* m_playGui = nullptr;
+    std::unique_ptr<CInvestigationTipEvents> m_tipEvents;
+    aRect16 m_playArea;
+    CSpyItem* m_pickedItem = nullptr;
+    CSpyItem* m_identifiedItem = nullptr;
+    CBaseRoomBase* m_mapRoom = nullptr;
+    CBaseRoomBase* m_evidenceRoom = nullptr;
+    CBaseRoomBase* m_cardRoom = nullptr;
+    GUI::Style* m_frameStyle = nullptr;
+    std::shared_ptr<GUI::Window> m_closeUpFrame;
+    aSound* m_dialogSound = nullptr;
+    aSound* m_zoomInSound = nullptr;
+    aSound* m_zoomOutSound = nullptr;
+    std::deque<CSpyItem*> m_highlights;
+    u32 m_highlightColour = 0xFF0000FF;
+    float m_highlightPhase = -1.0f;
+    int m_state = kInvConstructed;
+    int m_savedState = -1;
+    CRoomsManager* m_rooms = nullptr;
+    std::string m_mapReturnRoom;
+    CBaseRoomBase* m_currentRoom = nullptr;
+    std::unique_ptr<CInvestigationEvents> m_events;
+    std::vector<CBaseRoomBase*> m_roomStack;
+    CInvestigationPersonages* m_personages = nullptr;
+    u8 m_mapEnabled = 1;
+
+private:
+    // Whether the texts loaded under the investigation's name from that file.
+    bool m_commonTextsLoaded = false;
+    bool m_tableLoaded = false;
+    bool m_toldFrame = false;
+    bool m_toldEvents = false;
+    bool m_toldGameLayer = false;
+};

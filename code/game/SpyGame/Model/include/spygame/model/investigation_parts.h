@@ -1,0 +1,134 @@
+// What the investigation asks of its personages, its story events and its tutorial-tip triggers,
+// each a narrow interface of its own: the investigation loads, builds, restarts, saves and
+// unloads them with itself, and selects the personage the player plays.
+//
+// Until the personages with their scripts, the events and the tips are part of the game, the
+// placeholders below stand in for them: each does the least the investigation's lifecycle needs
+// (the personages are names from the investigation's ini, the events and tips are nothing) and
+// logs once, the first time it is asked for more, what it does not do yet. Each saves an empty
+// record under the key its real class uses, so a save's records keep their order.
+//
+// Main thread only.
+#pragma once
+
+#include "spygame/base/save_container.h"
+#include "spygame/modelservices/personage.h"
+
+#include <string>
+#include <vector>
+
+class aOptionsFile;
+class CInvestigation;
+class CPlayGameGui;
+class CRoomsManager;
+
+// The personages of the current investigation, as the investigation drives them; the rooms see
+// the same object as CPersonagesManager.
+class CInvestigationPersonages : public CPersonagesManager, public SaveLoadEntity {
+public:
+    using SaveLoadEntity::SaveLoadEntity;
+    ~CInvestigationPersonages() override = default;
+
+    // Makes the personages the investigation's ini names ([Personages]).
+    virtual void CreatePersonages(aOptionsFile& ini, CPlayGameGui& playGui, CRoomsManager& rooms) = 0;
+    // The scripts of the location map's rooms (folder "GlobalMap.AI/" of the investigation).
+    virtual void LoadLocationAI(const std::string& folder, const std::string& mapRoom) = 0;
+    // The personages' scripts of the investigation's folder and its rooms.
+    virtual void LoadPersonagesAI(const std::string& folder, const std::string& investigation) = 0;
+    // Back to the start of the investigation (next: a following investigation or a restart).
+    virtual void Restart(bool next) = 0;
+    // Destroys every personage.
+    virtual void Clear() = 0;
+
+    // The names the player can play now, in order; the first is selected on a restart.
+    virtual const std::vector<std::string>& GetActiveList() const = 0;
+    // Makes the named personage the current one (the caller checked it is active).
+    virtual void SelectPersonage(const std::string& name) = 0;
+    // The current personage's name; empty before one is selected.
+    virtual std::string GetCurrentName() const = 0;
+    // The current personage's investigation task (a text key of the investigation's table).
+    virtual std::string GetInvestigationTask() = 0;
+};
+
+// The investigation's story events.
+class CInvestigationEvents : public SaveLoadEntity {
+public:
+    using SaveLoadEntity::SaveLoadEntity;
+    ~CInvestigationEvents() override = default;
+
+    virtual void SetInvestigation(CInvestigation* investigation) = 0;
+    // Reads the events of the file (the folder's "_events.ini"); the key names the investigation.
+    virtual void AddEvents(const std::string& path, const std::string& investigation) = 0;
+    // Every event's fired flag cleared.
+    virtual void ResetEvents() = 0;
+    // No events left.
+    virtual void Clear() = 0;
+};
+
+// The tutorial-tip triggers.
+class CInvestigationTipEvents : public SaveLoadEntity {
+public:
+    using SaveLoadEntity::SaveLoadEntity;
+    ~CInvestigationTipEvents() override = default;
+
+    virtual void Init(CPlayGameGui* playGui, CInvestigation* investigation) = 0;
+    // Every trigger armed again (a new game).
+    virtual void Reset() = 0;
+};
+
+// Personages as names: [Personages] StartPersonages of the investigation's ini is the active
+// list; there are no personage objects (GetCurrentPersonage and GetPersonage give none), no
+// scripts and no inventories.
+class CPersonagesPlaceholder final : public CInvestigationPersonages {
+public:
+    CPersonagesPlaceholder();
+
+    void CreatePersonages(aOptionsFile& ini, CPlayGameGui& playGui, CRoomsManager& rooms) override;
+    void LoadLocationAI(const std::string& folder, const std::string& mapRoom) override;
+    void LoadPersonagesAI(const std::string& folder, const std::string& investigation) override;
+    void Restart(bool next) override;
+    void Clear() override;
+    const std::vector<std::string>& GetActiveList() const override { return m_active; }
+    void SelectPersonage(const std::string& name) override { m_current = name; }
+    std::string GetCurrentName() const override { return m_current; }
+    std::string GetInvestigationTask() override { return {}; }
+
+    CPersonage* GetCurrentPersonage() override { return nullptr; }
+    CPersonage* GetPersonage(const std::string&) override { return nullptr; }
+
+    bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
+    void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
+
+private:
+    std::vector<std::string> m_start;
+    std::vector<std::string> m_active;
+    std::string m_current;
+    bool m_told = false;
+};
+
+// No story events: the file is not read.
+class CEventsPlaceholder final : public CInvestigationEvents {
+public:
+    void SetInvestigation(CInvestigation*) override {}
+    void AddEvents(const std::string& path, const std::string& investigation) override;
+    void ResetEvents() override {}
+    void Clear() override {}
+
+    bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
+    void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
+
+private:
+    bool m_told = false;
+};
+
+// No tutorial tips are triggered.
+class CTipEventsPlaceholder final : public CInvestigationTipEvents {
+public:
+    CTipEventsPlaceholder();
+
+    void Init(CPlayGameGui* playGui, CInvestigation* investigation) override;
+    void Reset() override {}
+
+    bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
+    void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
+};

@@ -1,0 +1,172 @@
+// CRunningGame: the running game the top-level screens drive through CSpyMain. It owns what an
+// investigation needs (the rooms, the personages, the play screen's GUI, the one investigation
+// object) and takes the player from the main menu through the fixed sequence of investigations
+// of "gamedata:_Investigations/_investigations.list" and back.
+//
+// States (GetState; 4 and 11 are not used):
+//   set-up   0 constructed -Init-> 1 -LoadData-> 3 -OnResourcesLoaded-> 5 -GoToMainMenu-> 6
+//   play     6 or 7 -ContinuePlay-> 8 chosen -> (already loaded) 10, else 2 loading -> 9 the
+//            loading screen -> 10 entering -> 12 playing; 12 -> 8 (the next investigation) or 7
+//            (none left); 12 -> 13 in-game menu -> 12, 14 options, 15 help or 16 quit
+//            confirmation; 14 -> 13; 15 -> the state it was opened from; 16 -> 6 or 13
+// The game is saved at four points only: entering the next investigation (before its entry),
+// the restart after the clock ran out (before its entry), quitting to the main menu from the
+// quit confirmation, and after the last investigation. A save goes to the current profile's
+// save file (format word 4735) through the container's safe write; a failed save keeps the old
+// file, is logged, and play goes on.
+//
+// Saved as "<SpyMain>": the current investigation's name and a NUL ("EndGame" after the last
+// one). The investigation is saved as a record of its own, after it.
+//
+// Main thread only.
+#pragma once
+
+#include "spygame/base/save_container.h"
+#include "spygame/interface/play_gui.h"
+#include "spygame/model/investigation.h"
+#include "spygame/modelservices/help_screen.h"
+#include "spygame/modelservices/spy_main.h"
+#include "spygame/rooms/base_room.h"
+#include "spygame/rooms/rooms_manager.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class aGraphServer;
+class CResLoader;
+
+// What the running game runs on; all of it outlives it.
+struct CRunningGameServices {
+    GUI::Server& gui;
+    CResManager& hub;
+    // The loading screen, shown while an investigation loads.
+    CResLoader& loader;
+    aGraphServer& graph;
+    // Null: no mouse.
+    aInputServer* input = nullptr;
+    const CGameIni& settings;
+    ProfilesManager& profiles;
+};
+
+class CRunningGame final : public CSpyMain, public SaveLoadEntity {
+public:
+    // The states of play, beside those the shell acts on.
+    enum PlayState : int {
+        kLoadingInvestigation = 2,
+        kChosen = 8,
+        kLoadingScreen = 9,
+        kEntering = 10,
+        kPlaying = 12,
+        kInGameMenu = 13,
+        kOptions = 14,
+        kHelp = 15,
+        kQuitConfirmation = 16,
+    };
+    // How state 10 enters the investigation.
+    enum EnterMode : int { kNewGame = 0, kContinueGame = 1, kNextInvestigation = 2 };
+
+    static constexpr u32 kSaveFormat = 4735;
+    static constexpr const char* kSaveKey = "<SpyMain>";
+    // The current investigation's name once the last one is finished.
+    static constexpr const char* kEndGame = "EndGame";
+    static constexpr const char* kInvestigationsFolder = "gamedata:_Investigations/";
+    static constexpr const char* kInvestigationsList = "gamedata:_Investigations/_investigations.list";
+    // The screen rooms every investigation shares, in the order they are handled; each exists
+    // only when "gamedata:_Locations/Global/<name>/" does.
+    static constexpr const char* kScreenRooms[] = {"GlobalMap", "InvCards", "InvDockets"};
+
+    // The investigation object; tests give their own.
+    using InvestigationFactory = std::function<std::unique_ptr<CInvestigation>(const CInvestigationServices&)>;
+
+    // State 0. Without a factory the investigation is the game's own.
+    explicit CRunningGame(const CRunningGameServices& services, const InvestigationFactory& makeInvestigation = {});
+    // Reset, then the members in reverse order.
+    ~CRunningGame() override;
+
+    // CSpyMain
+    void Init(CDialogOptions* options) override;
+    void LoadData() override;
+    void OnResourcesLoaded() override;
+    void GoToMainMenu() override;
+    void ContinuePlay() override;
+    int FrameMove(float dt) override;
+    void Render() override;
+    void Pause() override;
+    void OnWindowMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam) override;
+    void Reset() override;
+    int GetState() const override { return m_state; }
+    // The main menu's help comes with the help screen; none yet.
+    cHelpScreen* GetHelpScreen() override { return nullptr; }
+
+    // SaveLoadEntity: the current investigation's name. The investigation is not a child.
+    bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
+    void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
+
+    // A new game from the first investigation (only in states 6 and 7).
+    void StartFirstInvestigation();
+    // The investigation reported it is finished: the next one (true), or none left (the game is
+    // saved as over, state 7; false).
+    bool NextInvestigation();
+    // The four save points' save; true when the file was written.
+    bool SaveGame();
+    // The help screen from the given page, with the pages the screen rooms allow.
+    void ShowHelp(int startPage);
+
+    // The investigations list. Its current line is where SeekInvestigation left it.
+    bool IsInInvestigationsList(const std::string& name) const;
+    // The index of the current investigation's name in the list; -1 when it is not there.
+    int GetInvestigationIndex() const;
+    // The list's line n (0-based) becomes the current line; false (current line the first)
+    // when the list is shorter.
+    bool SeekInvestigation(int n);
+    const std::vector<std::string>& GetInvestigations() const { return m_investigations; }
+
+    const std::string& GetCurrentInvestigationName() const { return m_currentName; }
+    int GetEnterMode() const { return m_enterMode; }
+    CInvestigation& GetInvestigation() { return *m_investigation; }
+    CMarnothPlayGameGui& GetPlayGui() { return m_playGui; }
+    CRoomsManager& GetRoomsManager() { return m_rooms; }
+    CInvestigationPersonages& GetPersonages() { return *m_personages; }
+    SaveLoadSystem& GetSaveSystem() { return m_saveSystem; }
+    // The state help returns to.
+    int GetHelpReturnState() const { return m_helpReturnState; }
+
+private:
+    // The help window while the game has none: asked to show, it says so once and stays closed.
+    class NoHelpScreen final : public cHelpScreen {
+    public:
+        void Show(const std::vector<std::uint16_t>& pages, bool arrowsAllowed, int start) override;
+        bool IsVisible() const override { return false; }
+
+    private:
+        bool m_told = false;
+    };
+
+    std::string SaveFileName() const;
+    CBaseRoomBase* ScreenRoom(const char* name);
+    void Enter();
+    void UpdateInGameMenu(float dt);
+    void UpdateOptions(float dt);
+    void UpdateQuitConfirmation(float dt);
+
+    CRunningGameServices m_services;
+    CSceneServices m_sceneServices;
+    CRoomServices m_roomServices;
+    CDialogServices m_dialogServices;
+    CInvestigationServices m_investigationServices;
+    NoHelpScreen m_help;
+    int m_helpReturnState = kPlaying;
+    int m_state = kConstructed;
+    SaveLoadSystem m_saveSystem;
+    int m_enterMode = kNewGame;
+    CDialogOptions* m_options = nullptr;
+    std::vector<std::string> m_investigations;
+    std::size_t m_cursor = 0;
+    std::unique_ptr<CInvestigation> m_investigation;
+    CRoomsManager m_rooms;
+    std::unique_ptr<CInvestigationPersonages> m_personages;
+    CMarnothPlayGameGui m_playGui;
+    std::string m_currentName;
+};

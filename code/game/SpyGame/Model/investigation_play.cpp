@@ -1,0 +1,135 @@
+// The investigation while it is played: the frame as far as the lifecycle needs it (the panel's
+// Back, Map, Menu and Hints buttons and the current room's own play), going back and onto the
+// map, and the drawing. Doors, close-ups, picked items, the dialogs the investigation opens and
+// the developer item locator come with the investigation's frame.
+#include "spygame/model/investigation.h"
+
+#include "ox3k/sound/a_sound.h"
+#include "spygame/interface/play_gui.h"
+#include "spygame/rooms/room_base.h"
+#include "spygame/rooms/rooms_manager.h"
+
+namespace {
+
+// The states in which the player plays a room: the room takes the mouse.
+bool isPlayState(int state)
+{
+    return state == kInvInRoom || state == kInvEvidenceRoom || state == kInvCardRoom || state == kInvOnMap;
+}
+
+} // namespace
+
+int CInvestigation::FrameMove(float dt)
+{
+    if (m_state < kInvInRoom || m_state > kInvInGameMenu)
+        return m_state;
+    if (isPlayState(m_state)) {
+        UpdatePlay(dt);
+    } else if (m_state == kInvInGameMenu) {
+        if (m_currentRoom)
+            m_currentRoom->Update(dt, true);
+    } else if (m_state != kInvFinished) {
+        TellOnce(m_toldFrame, "the dialogs the investigation opens are not run yet");
+        m_playGui->Update(dt);
+        if (m_currentRoom)
+            m_currentRoom->Update(dt, true);
+    }
+    return m_state;
+}
+
+void CInvestigation::UpdatePlay(float dt)
+{
+    CDialogSpyGamePanel& panel = m_playGui->panel;
+    panel.SetHintsEnabled(m_currentRoom && m_currentRoom->CanShowHint());
+    m_playGui->Update(dt);
+    if (m_highlightPhase != -1.0f) {
+        m_highlightPhase += dt * 3.0f;
+        if (m_highlightPhase > 1.0f)
+            m_highlightPhase = 0.0f;
+    }
+
+    switch (panel.GetState()) {
+    case CDialogSpyGamePanel::ResultBack:
+        GoBack();
+        break;
+    case CDialogSpyGamePanel::ResultMap:
+        GoToMap();
+        break;
+    case CDialogSpyGamePanel::ResultMenu:
+        m_savedState = m_state;
+        m_state = kInvInGameMenu;
+        return;
+    case CDialogSpyGamePanel::ResultHintTaken:
+        if (m_currentRoom)
+            m_currentRoom->ShowHint();
+        break;
+    case CDialogSpyGamePanel::ResultClues:
+    case CDialogSpyGamePanel::ResultEvidences:
+    case CDialogSpyGamePanel::ResultSolve:
+        TellOnce(m_toldFrame, "the evidence and card rooms and the Solve button are not run yet");
+        break;
+    default:
+        break;
+    }
+
+    if (!m_currentRoom)
+        return;
+    const bool screenRoom = m_currentRoom == m_evidenceRoom || m_currentRoom == m_cardRoom;
+    if (!screenRoom && m_currentRoom->m_state != kRoomPickFlying && FireNextEvent())
+        return;
+    const RoomState result = m_currentRoom->Update(dt, false);
+    if (result == kRoomDoorClicked || result == kRoomZoomRoomClicked || result == kRoomPickDone)
+        TellOnce(m_toldFrame, "doors, close-ups and picked items are not followed yet");
+}
+
+bool CInvestigation::GoBack()
+{
+    m_playGui->message.Hide();
+    if (m_currentRoom) {
+        m_currentRoom->Leave();
+        if (aSound* sound = m_currentRoom->m_soundOnBack ? m_currentRoom->m_soundOnBack : m_zoomOutSound)
+            sound->play(false);
+    }
+    if (m_roomStack.empty()) {
+        GoToMap();
+        return false;
+    }
+    // Looked up again by name: the stack may hold a room its investigation has let go.
+    const std::string name = m_roomStack.back()->GetName();
+    m_roomStack.pop_back();
+    CBaseRoomBase* room = m_rooms->RoomExists(name) ? m_rooms->GetRoom(name) : nullptr;
+    if (!room || room == m_mapRoom) {
+        GoToMap();
+        return false;
+    }
+    EnterRoom(room);
+    UpdateNavigationButtons();
+    if (m_roomStack.empty())
+        m_playGui->panel.SetMapEnabled(m_mapRoom && m_mapEnabled);
+    m_state = kInvInRoom;
+    return true;
+}
+
+int CInvestigation::OnWindowMessage(u32, u64, i64)
+{
+    return 0;
+}
+
+void CInvestigation::Render()
+{
+    if (m_state < kInvInRoom || m_state == kInvFinished || m_state > kInvInGameMenu)
+        return;
+    if (m_state != kInvComics)
+        DrawRoom();
+    m_playGui->Draw();
+    if (isPlayState(m_state) || m_state == kInvTip || m_state == kInvCompleteBanner) {
+        if (m_currentRoom)
+            m_currentRoom->DrawCursorItem();
+    }
+}
+
+void CInvestigation::DrawRoom()
+{
+    if (m_currentRoom)
+        m_currentRoom->Draw();
+}

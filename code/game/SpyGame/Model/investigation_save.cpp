@@ -1,0 +1,117 @@
+// The investigation's record and its children in the save file.
+#include "spygame/model/investigation.h"
+
+#include "ox3k/util/a_log.h"
+#include "spygame/interface/play_gui.h"
+#include "spygame/model/investigation_parts.h"
+#include "spygame/rooms/room_base.h"
+#include "spygame/rooms/rooms_manager.h"
+
+namespace {
+
+// The states play can go on from once loaded: a room, a screen room or the map is played, or
+// the investigation is over. A dialog state cannot: every dialog is closed after a restart.
+bool isResumable(int state)
+{
+    return state == kInvInRoom || state == kInvEvidenceRoom || state == kInvCardRoom || state == kInvOnMap ||
+           state == kInvFinished;
+}
+
+} // namespace
+
+void CInvestigation::SaveChildren(SaveLoadSystem& system)
+{
+    system.SaveEntity(*m_tipEvents);
+    system.SaveEntity(m_playGui->tips);
+    system.SaveEntity(m_playGui->panel);
+    system.SaveEntity(m_playGui->message);
+    system.SaveEntity(*m_personages);
+    system.SaveEntity(*m_rooms);
+    system.SaveEntity(*m_events);
+}
+
+void CInvestigation::LoadChildren(SaveLoadSystem& system)
+{
+    system.LoadEntity(*m_tipEvents);
+    system.LoadEntity(m_playGui->tips);
+    system.LoadEntity(m_playGui->panel);
+    system.LoadEntity(m_playGui->message);
+    system.LoadEntity(*m_personages);
+    system.LoadEntity(*m_rooms);
+    system.LoadEntity(*m_events);
+}
+
+void CInvestigation::SaveSelf(SaveLoadSystem&, aByteWriter& out)
+{
+    out.writeI32(m_state);
+    out.writeI32(m_savedState);
+    out.writeString(m_mapReturnRoom);
+    out.writeString(m_currentRoom ? m_currentRoom->GetName() : std::string());
+    out.writeU8(m_mapEnabled);
+    out.writeU32(static_cast<u32>(m_roomStack.size()));
+    for (const CBaseRoomBase* room : m_roomStack)
+        out.writeString(room->GetName());
+}
+
+bool CInvestigation::LoadSelf(SaveLoadSystem&, aByteReader& in)
+{
+    i32 state = 0;
+    i32 savedState = 0;
+    std::string mapReturn;
+    std::string current;
+    u8 mapEnabled = 0;
+    u32 count = 0;
+    if (!in.readI32(state) || !in.readI32(savedState) || !in.readString(mapReturn) || !in.readString(current) ||
+        !in.readU8(mapEnabled) || !in.readCount(count, 1))
+        return false;
+    std::vector<std::string> stackNames(count);
+    for (std::string& name : stackNames) {
+        if (!in.readString(name))
+            return false;
+    }
+
+    // A room the save names may have left the game since: it is dropped, never kept as a null.
+    const auto resolve = [this](const std::string& name) -> CBaseRoomBase* {
+        if (name.empty())
+            return nullptr;
+        if (m_rooms->RoomExists(name))
+            return m_rooms->GetRoom(name);
+        a_log("CInvestigation: the saved room '%s' no longer exists and is dropped", name.c_str());
+        return nullptr;
+    };
+    m_currentRoom = resolve(current);
+    m_roomStack.clear();
+    for (const std::string& name : stackNames) {
+        if (CBaseRoomBase* room = resolve(name))
+            m_roomStack.push_back(room);
+    }
+    m_state = state;
+    m_savedState = savedState;
+    m_mapReturnRoom = std::move(mapReturn);
+    m_mapEnabled = mapEnabled;
+
+    // Play goes on only where it can: in a room that is there, outside any dialog (the restart
+    // before the load closed them all). Otherwise, as from a save made before the entry (state
+    // 4), the investigation is entered anew.
+    const int resumed = m_state == kInvInGameMenu ? m_savedState : m_state;
+    if (m_state != kInvReady && (!isResumable(resumed) || (resumed != kInvFinished && !m_currentRoom))) {
+        a_log("CInvestigation: the saved state %d cannot go on (%s); the investigation is entered again", m_state,
+            m_currentRoom ? "its dialog is closed" : "no room to play");
+        m_state = kInvReady;
+        m_savedState = -1;
+        m_currentRoom = nullptr;
+        m_roomStack.clear();
+    }
+
+    const std::string personageName = m_personages->GetCurrentName();
+    if (!personageName.empty()) {
+        SelectPersonage(personageName);
+        if (m_currentRoom) {
+            if (CPersonage* personage = m_personages->GetCurrentPersonage()) {
+                CPersonage::CRoomInfo* info = personage->GetRoomInfo();
+                m_playGui->panel.SetRoomTaskText(personage->GetRoomTask(), info ? &info->findList : nullptr, m_name);
+            }
+        }
+    }
+    return true;
+}

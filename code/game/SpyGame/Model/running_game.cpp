@@ -1,0 +1,476 @@
+#include "spygame/model/running_game.h"
+
+#include "ox3k/app/a_input_server.h"
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/gui/gui_server.h"
+#include "ox3k/sound/a_music.h"
+#include "ox3k/sound/a_sound_manager.h"
+#include "ox3k/util/a_file.h"
+#include "ox3k/util/a_log.h"
+#include "ox3k/util/a_string_list.h"
+#include "spygame/base/game_ini.h"
+#include "spygame/base/profiles.h"
+#include "spygame/base/res_loader.h"
+#include "spygame/base/res_manager.h"
+#include "spygame/interface/options_dialog.h"
+#include "spygame/model/investigation_parts.h"
+#include "spygame/rooms/inv_cards.h"
+#include "spygame/rooms/inv_dockets.h"
+
+namespace {
+
+constexpr const char* kAmbients = "~Ambients~";
+
+std::string screenRoomFolder(const char* name)
+{
+    return std::string("gamedata:_Locations/Global/") + name + "/";
+}
+
+} // namespace
+
+void CRunningGame::NoHelpScreen::Show(const std::vector<std::uint16_t>&, bool, int)
+{
+    if (m_told)
+        return;
+    m_told = true;
+    a_log("CSpyMain: the running game has no help screen yet");
+}
+
+CRunningGame::CRunningGame(const CRunningGameServices& services, const InvestigationFactory& makeInvestigation)
+    : SaveLoadEntity(kSaveKey)
+    , m_services(services)
+    , m_sceneServices{services.hub, services.graph, &services.gui}
+    , m_roomServices(m_sceneServices, services.settings, services.input)
+    , m_dialogServices{services.gui, services.hub, services.input}
+    , m_investigationServices{services.hub, services.gui, services.settings, services.profiles, services.input,
+          services.graph.backBufferWidth()}
+    , m_investigation(makeInvestigation ? makeInvestigation(m_investigationServices)
+                                        : std::make_unique<CInvestigation>(m_investigationServices))
+    , m_rooms(m_roomServices)
+    , m_personages(std::make_unique<CPersonagesPlaceholder>())
+    , m_playGui(m_dialogServices, services.profiles)
+{
+}
+
+CRunningGame::~CRunningGame()
+{
+    Reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Set-up
+
+void CRunningGame::Init(CDialogOptions* options)
+{
+    if (m_state != kConstructed)
+        return;
+    m_options = options;
+    m_rooms.SetContext(m_personages.get(), &m_playGui);
+    m_investigation->Init(&m_playGui, &m_rooms, m_personages.get());
+    m_state = kInitialised;
+}
+
+void CRunningGame::LoadData()
+{
+    if (m_state != kInitialised)
+        return;
+    for (const char* name : kScreenRooms) {
+        if (file_isDirExist(screenRoomFolder(name)))
+            m_rooms.AddRoom(name, screenRoomFolder(name));
+    }
+    // Only investigations whose folder is there can be played: a name without one would leave
+    // the player on a loading screen with nothing behind it.
+    m_investigations.clear();
+    aStringList list;
+    list.loadFile(kInvestigationsList);
+    for (list.first(); !list.isEnd(); list.next()) {
+        const std::string& name = list.getLine();
+        if (file_isDirExist(kInvestigationsFolder + name + "/"))
+            m_investigations.push_back(name);
+        else
+            a_log("CSpyMain::LoadData(). Investigation '%s' of \"%s\" has no folder and is left out", name.c_str(),
+                kInvestigationsList);
+    }
+    m_cursor = 0;
+    if (m_investigations.empty())
+        a_log("CSpyMain::LoadData(). \"%s\" names no investigation that can be played", kInvestigationsList);
+    m_state = kWaitingForResources;
+}
+
+void CRunningGame::OnResourcesLoaded()
+{
+    if (m_state != kWaitingForResources || !m_services.hub.IsLoadingDone())
+        return;
+    m_playGui.Create();
+    for (const char* name : kScreenRooms) {
+        if (m_rooms.RoomExists(name))
+            m_rooms.InitRoom(name, nullptr, nullptr);
+    }
+    m_state = kReady;
+}
+
+void CRunningGame::GoToMainMenu()
+{
+    if (m_state == kConstructed || m_state == kInitialised || m_state == kWaitingForResources)
+        return;
+    const float left = static_cast<float>(m_services.graph.backBufferWidth() - CInvestigation::kPlayWidth);
+    for (const char* name : kScreenRooms) {
+        CBaseRoomBase* room = ScreenRoom(name);
+        if (!room)
+            continue;
+        room->Reset();
+        room->SetOffset({left, 0.0f}, nullptr);
+    }
+    m_playGui.ShowInGamePause(false);
+    m_state = kMainMenu;
+}
+
+void CRunningGame::Reset()
+{
+    if (m_state == kConstructed)
+        return;
+    m_investigation->Unload();
+    m_rooms.Clear();
+    m_state = kInitialised;
+}
+
+CBaseRoomBase* CRunningGame::ScreenRoom(const char* name)
+{
+    return m_rooms.RoomExists(name) ? m_rooms.GetRoom(name) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Starting, continuing and moving on
+
+void CRunningGame::StartFirstInvestigation()
+{
+    if (m_state != kMainMenu && m_state != kGameOver)
+        return;
+    if (m_investigations.empty()) {
+        a_log("CSpyMain::StartFirstInvestigation(). No investigation to play: the player stays in the main menu");
+        m_state = kMainMenu;
+        return;
+    }
+    m_cursor = 0;
+    m_currentName = m_investigations.front();
+    m_investigation->ResetForNewGame();
+    m_enterMode = kNewGame;
+    m_state = kChosen;
+}
+
+void CRunningGame::ContinuePlay()
+{
+    if (m_state != kMainMenu && m_state != kGameOver)
+        return;
+    if (m_saveSystem.BeginLoad(SaveFileName(), kSaveFormat)) {
+        m_saveSystem.LoadEntity(*this);
+        if (m_currentName != kEndGame && IsInInvestigationsList(m_currentName)) {
+            // State 10 reads the investigation's records and closes the file.
+            m_enterMode = kContinueGame;
+            m_state = kChosen;
+            return;
+        }
+        if (m_currentName != kEndGame)
+            a_log("CSpyMain::ContinuePlay(). Investigation '%s' not found!", m_currentName.c_str());
+        (void)m_saveSystem.Finish();
+    }
+    StartFirstInvestigation();
+}
+
+bool CRunningGame::NextInvestigation()
+{
+    m_playGui.tips.NextLevel();
+    if (SeekInvestigation(GetInvestigationIndex() + 1)) {
+        m_currentName = m_investigations[m_cursor];
+        m_enterMode = kNextInvestigation;
+        m_state = kChosen;
+        return true;
+    }
+    m_playGui.HideGui();
+    m_currentName = kEndGame;
+    SaveGame();
+    m_state = kGameOver;
+    return false;
+}
+
+bool CRunningGame::SaveGame()
+{
+    const std::string path = SaveFileName();
+    m_saveSystem.BeginSave(path, kSaveFormat);
+    m_saveSystem.SaveEntity(*this);
+    m_saveSystem.SaveEntity(*m_investigation);
+    if (m_saveSystem.Finish())
+        return true;
+    // The container logged "save failed" with the path and kept the old file.
+    a_log("CSpyMain::SaveGame(). The game is not saved; play goes on");
+    return false;
+}
+
+std::string CRunningGame::SaveFileName() const
+{
+    return m_services.profiles.GetSaveFileName(m_services.profiles.Current());
+}
+
+bool CRunningGame::LoadSelf(SaveLoadSystem&, aByteReader& in)
+{
+    std::string name;
+    if (!in.readString(name))
+        return false;
+    m_currentName = std::move(name);
+    return true;
+}
+
+void CRunningGame::SaveSelf(SaveLoadSystem&, aByteWriter& out)
+{
+    out.writeString(m_currentName);
+}
+
+bool CRunningGame::IsInInvestigationsList(const std::string& name) const
+{
+    return std::find(m_investigations.begin(), m_investigations.end(), name) != m_investigations.end();
+}
+
+int CRunningGame::GetInvestigationIndex() const
+{
+    const auto at = std::find(m_investigations.begin(), m_investigations.end(), m_currentName);
+    return at == m_investigations.end() ? -1 : static_cast<int>(at - m_investigations.begin());
+}
+
+bool CRunningGame::SeekInvestigation(int n)
+{
+    if (n < 0 || static_cast<std::size_t>(n) >= m_investigations.size()) {
+        m_cursor = 0;
+        return false;
+    }
+    m_cursor = static_cast<std::size_t>(n);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+int CRunningGame::FrameMove(float dt)
+{
+    // The pause window stops the whole frame; a left-button release anywhere ends it.
+    if (m_state == kPlaying && m_playGui.pauseWindow && m_playGui.pauseWindow->IsVisible()) {
+        if (m_services.input && m_services.input->buttonStates[0] == aInputServer::Released)
+            m_investigation->SetPause(false);
+        return m_state;
+    }
+    switch (m_state) {
+    case kLoadingInvestigation:
+        m_services.hub.ClearTasks();
+        m_investigation->Load(kInvestigationsFolder, m_currentName);
+        m_services.loader.Start();
+        m_state = kLoadingScreen;
+        break;
+    case kChosen:
+        if (m_investigation->GetName() == m_currentName) {
+            m_state = kEntering;
+        } else {
+            m_services.loader.Show(GetInvestigationIndex() + 1);
+            m_state = kLoadingInvestigation;
+        }
+        break;
+    case kLoadingScreen:
+        if (m_services.loader.Update(dt) == CResLoader::StateDone) {
+            m_investigation->Build();
+            m_state = kEntering;
+        }
+        break;
+    case kEntering:
+        Enter();
+        break;
+    case kPlaying:
+        switch (m_investigation->FrameMove(dt)) {
+        case kInvFinished:
+            NextInvestigation();
+            break;
+        case kInvInGameMenu:
+            m_state = kInGameMenu;
+            break;
+        case kInvRestartRequested:
+            // Saved before the entry, like the next investigation: a continue then enters the
+            // investigation anew instead of resuming into a dialog that is not there.
+            m_investigation->Restart(true);
+            SaveGame();
+            m_investigation->Entry();
+            m_investigation->DisableOpenRoomIntroTips();
+            break;
+        default:
+            break;
+        }
+        break;
+    case kInGameMenu:
+        UpdateInGameMenu(dt);
+        break;
+    case kOptions:
+        UpdateOptions(dt);
+        break;
+    case kHelp:
+        m_services.gui.Update(dt);
+        if (!m_help.IsVisible())
+            m_state = m_helpReturnState;
+        break;
+    case kQuitConfirmation:
+        UpdateQuitConfirmation(dt);
+        break;
+    default:
+        break;
+    }
+    return m_state;
+}
+
+void CRunningGame::Enter()
+{
+    m_playGui.panel.SetLevelNumber(GetInvestigationIndex() + 1);
+    switch (m_enterMode) {
+    case kNewGame:
+        m_investigation->Restart(false);
+        m_investigation->Entry();
+        break;
+    case kContinueGame:
+        m_investigation->Restart(false);
+        m_saveSystem.LoadEntity(*m_investigation);
+        (void)m_saveSystem.Finish();
+        if (m_investigation->GetState() == kInvReady)
+            m_investigation->Entry();
+        else if (m_investigation->GetState() == kInvInGameMenu)
+            m_investigation->ResumeFromMenu();
+        break;
+    case kNextInvestigation:
+        m_investigation->Restart(true);
+        SaveGame();
+        m_investigation->Entry();
+        break;
+    default:
+        break;
+    }
+    if (GUI::Widget* window = m_services.loader.GetWindow())
+        window->SetVisible(false);
+    m_state = kPlaying;
+}
+
+void CRunningGame::UpdateInGameMenu(float dt)
+{
+    CDialogInGameMenu& menu = m_playGui.inGameMenu;
+    if (!menu.IsVisible()) {
+        // Only the ungrouped sounds (the menu's own clicks) stay audible.
+        if (aSoundManager* sounds = m_services.hub.GetSoundManager()) {
+            sounds->SetVolume(0.0f);
+            sounds->SetGroupVolume(0.0f, kAmbients);
+            sounds->SetGroupVolume(m_services.profiles.Current().soundVolume, "");
+        }
+        menu.Show();
+    }
+    m_playGui.Update(dt);
+    m_investigation->FrameMove(dt);
+    switch (menu.GetState()) {
+    case 3:
+        menu.Hide();
+        m_investigation->ResumeFromMenu();
+        m_state = kPlaying;
+        break;
+    case 4:
+        m_state = kOptions;
+        break;
+    case 5:
+        m_state = kQuitConfirmation;
+        break;
+    case 6:
+        ShowHelp(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void CRunningGame::UpdateOptions(float dt)
+{
+    if (!m_options) {
+        m_state = kInGameMenu;
+        return;
+    }
+    if (!m_options->IsVisible())
+        m_options->Show();
+    m_playGui.Update(dt);
+    if (const int result = m_options->GetState(); result == CDialogOptions::Cancelled || result == CDialogOptions::Applied) {
+        m_options->Hide();
+        if (aSoundManager* sounds = m_services.hub.GetSoundManager())
+            sounds->SetGroupVolume(0.0f, kAmbients);
+        m_state = kInGameMenu;
+    }
+}
+
+void CRunningGame::UpdateQuitConfirmation(float dt)
+{
+    CDialogConfirmSaveExit& confirm = m_playGui.confirmSaveExit;
+    if (!confirm.IsVisible())
+        confirm.Show();
+    m_playGui.Update(dt);
+    switch (confirm.GetState()) {
+    case 3: {
+        SaveGame();
+        m_investigation->Close();
+        m_playGui.HideGui();
+        const PlayerProfile& profile = m_services.profiles.Current();
+        if (aMusicManager* music = m_services.hub.GetMusicManager())
+            music->SetVolume(profile.musicVolume);
+        if (aSoundManager* sounds = m_services.hub.GetSoundManager()) {
+            sounds->SetVolume(profile.soundVolume);
+            sounds->SetGroupVolume(profile.ambientVolume, kAmbients);
+        }
+        m_state = kMainMenu;
+        break;
+    }
+    case 4:
+        confirm.Hide();
+        m_state = kInGameMenu;
+        break;
+    default:
+        break;
+    }
+}
+
+void CRunningGame::ShowHelp(int startPage)
+{
+    // The evidence and clue pages, unless their screen room is there and locked; the screen
+    // rooms know no lock yet, so both pages are offered.
+    std::vector<std::uint16_t> pages{1, 2};
+    m_help.Show(pages, true, startPage);
+    m_helpReturnState = m_state;
+    m_state = kHelp;
+}
+
+void CRunningGame::Render()
+{
+    switch (m_state) {
+    case kLoadingInvestigation:
+    case kLoadingScreen:
+    case kEntering:
+        m_services.loader.Render();
+        break;
+    case kPlaying:
+    case kInGameMenu:
+    case kOptions:
+    case kQuitConfirmation:
+        m_investigation->Render();
+        break;
+    case kHelp:
+        m_services.gui.Render();
+        break;
+    default:
+        break;
+    }
+}
+
+void CRunningGame::Pause()
+{
+    if (m_state == kPlaying)
+        m_investigation->SetPause(true);
+}
+
+void CRunningGame::OnWindowMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam)
+{
+    m_investigation->OnWindowMessage(message, wParam, lParam);
+}
