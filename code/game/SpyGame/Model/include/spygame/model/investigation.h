@@ -20,6 +20,7 @@
 #pragma once
 
 #include "spygame/base/save_container.h"
+#include "spygame/model/investigation_parts.h"
 
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_rect16.h"
@@ -34,9 +35,6 @@ class aInputServer;
 class aSound;
 class CBaseRoomBase;
 class CGameIni;
-class CInvestigationEvents;
-class CInvestigationPersonages;
-class CInvestigationTipEvents;
 class CPlayGameGui;
 class CResManager;
 class CRoomsManager;

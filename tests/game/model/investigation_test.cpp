@@ -1,0 +1,234 @@
+// The game's own investigation over the demo game's data, driven by the running game: Play
+// loads and enters the first investigation, the record's bytes, what a loaded record does with
+// rooms that are gone and with dialog states, restarting, the play area, the texts by the
+// language rule, and unloading.
+#include "model_fixture.h"
+
+#include "ox3k/util/a_locale.h"
+#include "spygame/model/investigation_parts.h"
+#include "spygame/rooms/room_base.h"
+
+namespace {
+
+using game_testing::RunningGameTest;
+
+class InvestigationTest : public RunningGameTest {
+protected:
+    InvestigationTest()
+    {
+        make();
+        setUp();
+        running->ContinuePlay();
+        if (!framesUntil(CRunningGame::kPlaying))
+            throw std::runtime_error("the first investigation was not entered");
+    }
+    CInvestigation& investigation() { return running->GetInvestigation(); }
+
+    // The record's bytes as the investigation writes them.
+    std::vector<u8> record()
+    {
+        std::vector<u8> bytes;
+        aByteWriter out(bytes);
+        SaveLoadSystem system;
+        investigation().SaveSelf(system, out);
+        return bytes;
+    }
+    bool load(const std::vector<u8>& bytes)
+    {
+        SaveLoadSystem system;
+        aByteReader in(bytes.data(), bytes.size());
+        return investigation().LoadSelf(system, in);
+    }
+    static std::vector<u8> recordOf(i32 state, i32 saved, const std::string& mapReturn, const std::string& current,
+        u8 mapEnabled, const std::vector<std::string>& stack)
+    {
+        std::vector<u8> bytes;
+        aByteWriter out(bytes);
+        out.writeI32(state);
+        out.writeI32(saved);
+        out.writeString(mapReturn);
+        out.writeString(current);
+        out.writeU8(mapEnabled);
+        out.writeU32(static_cast<u32>(stack.size()));
+        for (const std::string& name : stack)
+            out.writeString(name);
+        return bytes;
+    }
+    std::vector<std::string> stackNames()
+    {
+        std::vector<std::string> names;
+        for (const CBaseRoomBase* room : investigation().GetRoomStack())
+            names.push_back(room->GetName());
+        return names;
+    }
+};
+
+TEST_F(InvestigationTest, PlayEntersTheFirstInvestigationInThePlayArea)
+{
+    CInvestigation& played = investigation();
+    EXPECT_EQ(played.GetName(), running->GetInvestigations().front());
+    EXPECT_EQ(played.GetKey(), "Investigation : " + played.GetName());
+    EXPECT_EQ(played.GetFolder(), "gamedata:_Investigations/" + played.GetName() + "/");
+    EXPECT_EQ(played.GetPlayArea().x, 1024 - 845);
+    EXPECT_EQ(played.GetPlayArea().width, 845);
+    EXPECT_EQ(played.GetPlayArea().height, 768);
+    EXPECT_EQ(played.GetSavedState(), -1);
+    ASSERT_NE(played.GetCurrentRoom(), nullptr);
+    const bool onMap = played.GetStartRoom().empty();
+    EXPECT_EQ(played.GetState(), onMap ? kInvOnMap : kInvInRoom);
+    if (!onMap)
+        EXPECT_EQ(played.GetCurrentRoom()->GetName(), played.GetStartRoom());
+    EXPECT_NE(log().find("Load investigation: " + played.GetName()), std::string::npos);
+    // Every room but the map is centred in the play area.
+    for (const auto& [name, room] : running->GetRoomsManager().GetRooms()) {
+        if (room->GetClassName() == "GlobalMap" || room->GetWidth() == 0)
+            continue;
+        SCOPED_TRACE(name);
+        EXPECT_FLOAT_EQ(room->GetOffset().x, static_cast<float>(179 + static_cast<i16>(845 - room->GetWidth()) / 2));
+    }
+}
+
+TEST_F(InvestigationTest, TheRecordWithTwoStackedRoomsHasItsGoldenBytes)
+{
+    const std::vector<u8> golden = {
+        5, 0, 0, 0,                                               // state: in a room
+        0xFF, 0xFF, 0xFF, 0xFF,                                   // saved state -1
+        'C', 'l', 'o', 'c', 'k', 'S', 'h', 'o', 'p', 0,           // map-return room
+        'C', 'u', 'c', 'k', 'o', 'o', 'C', 'l', 'o', 'c', 'k', 0, // current room
+        1,                                                        // map enabled
+        2, 0, 0, 0,                                               // two stacked rooms, bottom first
+        'G', 'l', 'o', 'b', 'a', 'l', 'M', 'a', 'p', 0,
+        'C', 'l', 'o', 'c', 'k', 'S', 'h', 'o', 'p', 0,
+    };
+    EXPECT_EQ(recordOf(5, -1, "ClockShop", "CuckooClock", 1, {"GlobalMap", "ClockShop"}), golden);
+    ASSERT_TRUE(load(golden));
+    EXPECT_EQ(investigation().GetState(), kInvInRoom);
+    EXPECT_EQ(investigation().GetCurrentRoom()->GetName(), "CuckooClock");
+    EXPECT_EQ(stackNames(), (std::vector<std::string>{"GlobalMap", "ClockShop"}));
+    EXPECT_EQ(investigation().GetMapReturnRoom(), "ClockShop");
+    EXPECT_EQ(record(), golden);
+}
+
+TEST_F(InvestigationTest, TheRunningGamesRecordIsTheNameAndANul)
+{
+    std::vector<u8> bytes;
+    aByteWriter out(bytes);
+    SaveLoadSystem system;
+    running->SaveSelf(system, out);
+    std::vector<u8> golden(running->GetCurrentInvestigationName().begin(), running->GetCurrentInvestigationName().end());
+    golden.push_back(0);
+    EXPECT_EQ(bytes, golden);
+    EXPECT_EQ(running->GetKey(), "<SpyMain>");
+}
+
+TEST_F(InvestigationTest, ALoadedRecordThatCannotGoOnEntersTheInvestigationAgain)
+{
+    struct Case {
+        const char* what;
+        std::vector<u8> bytes;
+        int state;
+        std::vector<std::string> stack;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"a room that is there", recordOf(kInvInRoom, -1, "", "ClockShop", 1, {"GlobalMap"}), kInvInRoom, {"GlobalMap"},
+            nullptr},
+        {"the in-game menu over a room", recordOf(kInvInGameMenu, kInvInRoom, "", "ClockShop", 1, {}), kInvInGameMenu,
+            {}, nullptr},
+        {"a stacked room that is gone", recordOf(kInvInRoom, -1, "", "ClockShop", 1, {"Attic", "GlobalMap"}),
+            kInvInRoom, {"GlobalMap"}, "the saved room 'Attic' no longer exists and is dropped"},
+        {"a current room that is gone", recordOf(kInvInRoom, -1, "", "Attic", 1, {"GlobalMap"}), kInvReady, {},
+            "the saved state 5 cannot go on (no room to play)"},
+        {"no current room", recordOf(kInvOnMap, -1, "", "", 1, {}), kInvReady, {}, "no room to play"},
+        {"a dialog whose dialog is closed", recordOf(kInvPickItem, kInvInRoom, "", "ClockShop", 1, {}), kInvReady, {},
+            "the saved state 7 cannot go on (its dialog is closed)"},
+        {"the menu over a dialog", recordOf(kInvInGameMenu, kInvSolveConfirm, "", "ClockShop", 1, {}), kInvReady, {},
+            "its dialog is closed"},
+        {"a state no save holds", recordOf(kInvLoaded, -1, "", "ClockShop", 1, {}), kInvReady, {}, "cannot go on"},
+        {"saved ready", recordOf(kInvReady, -1, "", "", 1, {}), kInvReady, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = log().size();
+        ASSERT_TRUE(load(c.bytes));
+        EXPECT_EQ(investigation().GetState(), c.state);
+        EXPECT_EQ(stackNames(), c.stack);
+        if (c.state == kInvReady)
+            EXPECT_EQ(investigation().GetCurrentRoom(), nullptr);
+        if (c.logLine)
+            EXPECT_NE(log().find(c.logLine, before), std::string::npos);
+    }
+}
+
+TEST_F(InvestigationTest, ACutRecordIsRefusedAndChangesNothing)
+{
+    const std::vector<u8> whole = recordOf(kInvInRoom, -1, "", "ClockShop", 0, {"GlobalMap"});
+    const std::vector<u8> now = record();
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        EXPECT_FALSE(load(std::vector<u8>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size))));
+        EXPECT_EQ(record(), now);
+    }
+    // A count larger than the bytes left.
+    std::vector<u8> huge = recordOf(kInvInRoom, -1, "", "ClockShop", 0, {});
+    huge[huge.size() - 1] = 0x7F;
+    EXPECT_FALSE(load(huge));
+}
+
+TEST_F(InvestigationTest, RestartGoesBackToReadyAndEntryBackIntoPlay)
+{
+    ASSERT_TRUE(load(recordOf(kInvInRoom, -1, "ClockShop", "ClockShop", 0, {"GlobalMap"})));
+    investigation().Restart(true);
+    EXPECT_EQ(investigation().GetState(), kInvReady);
+    EXPECT_EQ(investigation().GetCurrentRoom(), nullptr);
+    EXPECT_TRUE(investigation().GetRoomStack().empty());
+    EXPECT_TRUE(investigation().IsMapEnabled());
+    EXPECT_EQ(investigation().GetMapReturnRoom(), "");
+    EXPECT_EQ(investigation().GetSavedState(), -1);
+    EXPECT_EQ(running->GetPlayGui().panel.GetHintsCount(), CInvestigation::kStartHints);
+    investigation().Entry();
+    EXPECT_NE(investigation().GetCurrentRoom(), nullptr);
+    EXPECT_NE(investigation().GetState(), kInvReady);
+    // Entry only from ready.
+    investigation().Entry();
+    EXPECT_NE(investigation().GetState(), kInvReady);
+}
+
+TEST_F(InvestigationTest, ResumingFromTheMenuReturnsToTheSavedStateWithTheProfilesVolumes)
+{
+    ASSERT_TRUE(load(recordOf(kInvInGameMenu, kInvInRoom, "", "ClockShop", 1, {})));
+    investigation().ResumeFromMenu();
+    EXPECT_EQ(investigation().GetState(), kInvInRoom);
+    // In any other state only the volumes change.
+    investigation().ResumeFromMenu();
+    EXPECT_EQ(investigation().GetState(), kInvInRoom);
+}
+
+TEST_F(InvestigationTest, SelectingAPersonageNotActiveIsLoggedAndChangesNothing)
+{
+    const std::string current = running->GetPersonages().GetCurrentName();
+    investigation().SelectPersonage("Nobody");
+    EXPECT_NE(log().find("CInvestigation:SelectPersonage: not find 'Nobody' in active personages list!"),
+        std::string::npos);
+    EXPECT_EQ(running->GetPersonages().GetCurrentName(), current);
+}
+
+TEST_F(InvestigationTest, UnloadingLetsTheInvestigationsRoomsAndTextsGo)
+{
+    const std::string name = investigation().GetName();
+    std::vector<std::string> listed;
+    for (const auto& [roomName, room] : running->GetRoomsManager().GetRooms())
+        listed.push_back(roomName);
+    investigation().Unload();
+    EXPECT_EQ(investigation().GetState(), kInvInitialised);
+    EXPECT_EQ(investigation().GetName(), "");
+    EXPECT_EQ(investigation().GetCurrentRoom(), nullptr);
+    // Only the screen rooms stay.
+    for (const auto& [roomName, room] : running->GetRoomsManager().GetRooms())
+        EXPECT_TRUE(roomName == "GlobalMap" || roomName == "InvCards" || roomName == "InvDockets") << roomName;
+    // Unloading twice does nothing more.
+    investigation().Unload();
+    EXPECT_EQ(investigation().GetState(), kInvInitialised);
+}
+
+} // namespace

@@ -1,0 +1,476 @@
+// The running game's states at a fixed frame time over the demo game's play screen, with the
+// investigation faked: the set-up, a new game through the loading screen, continuing a save
+// (and every way a save cannot be continued), the four save points and the state each saves,
+// the in-game menu with its options, help and quit confirmation and their volumes, the pause
+// window, and the lists that leave nothing to play.
+#include "model_fixture.h"
+
+#include "ox3k/gui/gui_widget.h"
+#include "ox3k/sound/a_sound.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using game_testing::RunningGameTest;
+using Calls = std::vector<std::string>;
+
+// The investigation as a script: its lifecycle moves its state as the real one does, the test
+// sets what its frame reports, and every call is written down. Its record is the real one's
+// first two fields (the state and the saved state); it has no children.
+class FakeInvestigation final : public CInvestigation {
+public:
+    using CInvestigation::CInvestigation;
+
+    void Load(const std::string&, const std::string& name) override
+    {
+        calls.push_back("Load " + name);
+        m_name = name;
+        SetKey(kKeyPrefix + name);
+        m_state = kInvLoaded;
+    }
+    void Build() override
+    {
+        calls.push_back("Build");
+        m_state = kInvBuilt;
+    }
+    void Restart(bool next) override
+    {
+        calls.push_back(next ? "Restart next" : "Restart");
+        m_state = kInvReady;
+        m_savedState = -1;
+    }
+    void Entry() override
+    {
+        calls.push_back("Entry");
+        if (m_state == kInvReady)
+            m_state = entryState;
+    }
+    void Close() override
+    {
+        calls.push_back("Close");
+        m_state = kInvBuilt;
+    }
+    void Unload() override
+    {
+        if (m_state <= kInvInitialised)
+            return;
+        calls.push_back("Unload");
+        m_name.clear();
+        m_state = kInvInitialised;
+    }
+    int FrameMove(float) override
+    {
+        ++frames;
+        if (report == kInvInGameMenu) {
+            m_savedState = m_state;
+            m_state = kInvInGameMenu;
+        }
+        const int result = report < 0 ? m_state : report;
+        report = -1;
+        return result;
+    }
+    void ResumeFromMenu() override
+    {
+        calls.push_back("ResumeFromMenu");
+        CInvestigation::ResumeFromMenu();
+    }
+    void SetPause(bool pause) override { calls.push_back(pause ? "Pause" : "Resume"); }
+    void ResetForNewGame() override { calls.push_back("ResetForNewGame"); }
+    void DisableOpenRoomIntroTips() override { calls.push_back("DisableIntroTips"); }
+    void SaveChildren(SaveLoadSystem&) override {}
+    void LoadChildren(SaveLoadSystem&) override {}
+    bool LoadSelf(SaveLoadSystem&, aByteReader& in) override
+    {
+        calls.push_back("LoadSelf");
+        return in.readI32(m_state) && in.readI32(m_savedState);
+    }
+
+    Calls calls;
+    int frames = 0;
+    // What the next frame reports (-1: the state); the state Entry reaches.
+    int report = -1;
+    int entryState = kInvInRoom;
+};
+
+class RunningGameStates : public RunningGameTest {
+protected:
+    RunningGameStates()
+    {
+        // Three names in the list, one without a folder.
+        std::filesystem::create_directories(dir / "data/_Investigations/First");
+        std::filesystem::create_directories(dir / "data/_Investigations/Second");
+        std::ofstream(dir / "data/_Investigations/_investigations.list") << "First\nGhost\nSecond\n";
+        test.engine.files().setAssign("gamedata", dir / "data/");
+        // A sound of each group whose volume the running game sets.
+        hub->GetSoundManager()->LoadList("sounds:_sounds.list", "");
+        hub->GetSoundManager()->LoadList("sounds:_sounds.list", "~Ambients~");
+        profiles.Current().soundVolume = 0.6f;
+        profiles.Current().ambientVolume = 0.4f;
+        profiles.Current().musicVolume = 0.3f;
+        make([this](const CInvestigationServices& services) {
+            auto made = std::make_unique<FakeInvestigation>(services);
+            investigation = made.get();
+            return made;
+        });
+        setUp();
+    }
+
+    // Play from the main menu until the game plays (state 12).
+    void playToTheRoom()
+    {
+        running->ContinuePlay();
+        ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
+    }
+    // The investigation's state and saved state in the save file's record of the investigation.
+    std::pair<i32, i32> savedInvestigationStates(const std::string& name)
+    {
+        const std::vector<u8> bytes = savedRecord(CInvestigation::kKeyPrefix + name);
+        if (bytes.size() < 8)
+            return {-100, -100};
+        std::pair<i32, i32> states;
+        std::memcpy(&states.first, bytes.data(), 4);
+        std::memcpy(&states.second, bytes.data() + 4, 4);
+        return states;
+    }
+    std::string savedName()
+    {
+        const std::vector<u8> bytes = savedRecord(CRunningGame::kSaveKey);
+        return bytes.empty() ? "<none>" : std::string(reinterpret_cast<const char*>(bytes.data()));
+    }
+    float volumeOf(const std::string& group)
+    {
+        aSound* sound = hub->GetSoundManager()->GetSound("click", group);
+        return sound ? sound->getMasterVolume() : -1.0f;
+    }
+    // A dialog's button by name, for a click.
+    GUI::Widget& button(const std::string& window, const std::string& name)
+    {
+        GUI::Widget* holder = widget(window);
+        GUI::Widget* found = holder ? holder->GetChild(name, true) : nullptr;
+        if (!found)
+            throw std::runtime_error("no button " + name + " in " + window);
+        return *found;
+    }
+
+    FakeInvestigation* investigation = nullptr;
+};
+
+TEST_F(RunningGameStates, SetUpKeepsTheNamesThatHaveAFolderAndEndsInTheMainMenu)
+{
+    EXPECT_EQ(running->GetState(), CSpyMain::kMainMenu);
+    EXPECT_EQ(running->GetInvestigations(), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_NE(log().find("Investigation 'Ghost' of \"gamedata:_Investigations/_investigations.list\" has no folder"),
+        std::string::npos);
+    // Each set-up call only in its own state.
+    running->Init(options.get());
+    running->LoadData();
+    running->OnResourcesLoaded();
+    EXPECT_EQ(running->GetState(), CSpyMain::kMainMenu);
+}
+
+TEST_F(RunningGameStates, ANewGameGoesThroughTheLoadingScreenIntoTheFirstInvestigation)
+{
+    std::vector<int> states;
+    running->ContinuePlay();
+    states.push_back(running->GetState());
+    for (int i = 0; i < 50 && running->GetState() != CRunningGame::kPlaying; ++i) {
+        const int state = frame();
+        if (states.back() != state)
+            states.push_back(state);
+    }
+    EXPECT_EQ(states, (std::vector<int>{8, 2, 9, 10, 12}));
+    EXPECT_EQ(running->GetCurrentInvestigationName(), "First");
+    EXPECT_EQ(running->GetEnterMode(), CRunningGame::kNewGame);
+    EXPECT_EQ(investigation->calls, (Calls{"ResetForNewGame", "Load First", "Build", "Restart", "Entry"}));
+    // Nothing is saved by a new game.
+    EXPECT_FALSE(std::filesystem::exists(saveFile()));
+    EXPECT_FALSE(loader.GetWindow() && loader.GetWindow()->IsVisible(true));
+}
+
+TEST_F(RunningGameStates, PlayAfterAQuitContinuesTheSameInvestigationWithoutLoading)
+{
+    playToTheRoom();
+    // Quit with saving: the in-game menu, exit, yes.
+    investigation->report = kInvInGameMenu;
+    EXPECT_EQ(frame(), CRunningGame::kInGameMenu);
+    frame();
+    click(button("InGameMenu", "exit"));
+    ASSERT_EQ(running->GetState(), CRunningGame::kQuitConfirmation);
+    frame();
+    click(button("ConfirmSaveExit", "btn_yes"));
+    ASSERT_EQ(running->GetState(), CSpyMain::kMainMenu);
+    EXPECT_EQ(savedInvestigationStates("First"), (std::pair<i32, i32>{kInvInGameMenu, kInvInRoom}));
+    EXPECT_EQ(savedName(), "First");
+
+    investigation->calls.clear();
+    running->ContinuePlay();
+    EXPECT_EQ(running->GetState(), CRunningGame::kChosen);
+    EXPECT_EQ(frame(), CRunningGame::kEntering);
+    EXPECT_EQ(frame(), CRunningGame::kPlaying);
+    EXPECT_EQ(investigation->calls, (Calls{"Restart", "LoadSelf", "ResumeFromMenu"}));
+    EXPECT_EQ(investigation->GetState(), kInvInRoom);
+    // Back from the menu, every volume is the profile's.
+    EXPECT_FLOAT_EQ(volumeOf(""), 0.6f);
+    EXPECT_FLOAT_EQ(volumeOf("~Ambients~"), 0.4f);
+}
+
+TEST_F(RunningGameStates, ContinueEntersAnInvestigationSavedReadyAndGoesOnFromAPlayedState)
+{
+    struct Case {
+        i32 saved;
+        Calls calls;
+        int state;
+    };
+    for (const Case& c : {Case{kInvReady, {"Restart", "LoadSelf", "Entry"}, kInvInRoom},
+             Case{kInvOnMap, {"Restart", "LoadSelf"}, kInvOnMap}}) {
+        SCOPED_TRACE(c.saved);
+        // A save of the second investigation in that state.
+        SaveLoadSystem system;
+        system.BeginSave(saveFile(), CRunningGame::kSaveFormat);
+        game_testing::RawRecord spyMain(CRunningGame::kSaveKey);
+        spyMain.bytes = {'S', 'e', 'c', 'o', 'n', 'd', 0};
+        game_testing::RawRecord record(std::string(CInvestigation::kKeyPrefix) + "Second");
+        aByteWriter out(record.bytes);
+        out.writeI32(c.saved);
+        out.writeI32(-1);
+        system.SaveEntity(spyMain);
+        system.SaveEntity(record);
+        ASSERT_TRUE(system.Finish());
+
+        running->GoToMainMenu();
+        running->ContinuePlay();
+        ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
+        EXPECT_EQ(running->GetCurrentInvestigationName(), "Second");
+        EXPECT_EQ(running->GetEnterMode(), CRunningGame::kContinueGame);
+        const Calls& calls = investigation->calls;
+        EXPECT_EQ(Calls(calls.end() - static_cast<std::ptrdiff_t>(c.calls.size()), calls.end()), c.calls);
+        EXPECT_EQ(investigation->GetState(), c.state);
+        // The file was closed after the investigation's records.
+        EXPECT_EQ(running->GetSaveSystem().GetState(), SaveLoadSystem::State::Idle);
+    }
+}
+
+TEST_F(RunningGameStates, ASaveThatCannotBeContinuedStartsANewGame)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> write;
+        const char* logLine;
+    };
+    const auto saveNamed = [](const std::string& name) {
+        return [name](const std::string& path) {
+            SaveLoadSystem system;
+            system.BeginSave(path, CRunningGame::kSaveFormat);
+            game_testing::RawRecord spyMain(CRunningGame::kSaveKey);
+            spyMain.bytes.assign(name.begin(), name.end());
+            spyMain.bytes.push_back(0);
+            system.SaveEntity(spyMain);
+            ASSERT_TRUE(system.Finish());
+        };
+    };
+    const Case cases[] = {
+        {"no file", [](const std::string&) {}, "load failed"},
+        {"another format word",
+            [](const std::string& path) {
+                SaveLoadSystem system;
+                system.BeginSave(path, 4736);
+                ASSERT_TRUE(system.Finish());
+            },
+            "load failed"},
+        {"a bad checksum",
+            [&](const std::string& path) {
+                saveNamed("Second")(path);
+                std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+                file.seekp(9);
+                file.put('\x55');
+            },
+            "load failed"},
+        {"the game was over", saveNamed("EndGame"), nullptr},
+        {"an investigation not in the list", saveNamed("Elsewhere"),
+            "CSpyMain::ContinuePlay(). Investigation 'Elsewhere' not found!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(saveFile());
+        c.write(saveFile());
+        const std::size_t logBefore = log().size();
+        running->GoToMainMenu();
+        running->ContinuePlay();
+        EXPECT_EQ(running->GetState(), CRunningGame::kChosen);
+        EXPECT_EQ(running->GetEnterMode(), CRunningGame::kNewGame);
+        EXPECT_EQ(running->GetCurrentInvestigationName(), "First");
+        EXPECT_EQ(running->GetSaveSystem().GetState(), SaveLoadSystem::State::Idle);
+        if (c.logLine)
+            EXPECT_NE(log().find(c.logLine, logBefore), std::string::npos);
+        ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
+    }
+}
+
+TEST_F(RunningGameStates, TheNextInvestigationIsSavedReadyBeforeItsEntry)
+{
+    playToTheRoom();
+    investigation->calls.clear();
+    investigation->report = kInvFinished;
+    EXPECT_EQ(frame(), CRunningGame::kChosen);
+    ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
+    EXPECT_EQ(running->GetCurrentInvestigationName(), "Second");
+    EXPECT_EQ(running->GetEnterMode(), CRunningGame::kNextInvestigation);
+    EXPECT_EQ(investigation->calls, (Calls{"Load Second", "Build", "Restart next", "Entry"}));
+    EXPECT_EQ(savedName(), "Second");
+    EXPECT_EQ(savedInvestigationStates("Second"), (std::pair<i32, i32>{kInvReady, -1}));
+}
+
+TEST_F(RunningGameStates, TheLastInvestigationFinishedSavesTheEndOfTheGame)
+{
+    playToTheRoom();
+    investigation->report = kInvFinished;
+    frame();
+    ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
+    investigation->entryState = kInvFinished;
+    investigation->report = kInvFinished;
+    EXPECT_EQ(frame(), CSpyMain::kGameOver);
+    EXPECT_EQ(running->GetCurrentInvestigationName(), "EndGame");
+    EXPECT_EQ(savedName(), "EndGame");
+    EXPECT_EQ(savedInvestigationStates("Second").first, kInvInRoom);
+
+    // Play after the end starts the first investigation anew.
+    running->ContinuePlay();
+    EXPECT_EQ(running->GetCurrentInvestigationName(), "First");
+    EXPECT_EQ(running->GetEnterMode(), CRunningGame::kNewGame);
+}
+
+TEST_F(RunningGameStates, TheRestartAfterTheClockRanOutIsSavedBeforeItsEntry)
+{
+    playToTheRoom();
+    investigation->calls.clear();
+    investigation->report = kInvRestartRequested;
+    EXPECT_EQ(frame(), CRunningGame::kPlaying);
+    EXPECT_EQ(investigation->calls, (Calls{"Restart next", "Entry", "DisableIntroTips"}));
+    // A continue of this save enters the investigation anew.
+    EXPECT_EQ(savedInvestigationStates("First"), (std::pair<i32, i32>{kInvReady, -1}));
+}
+
+TEST_F(RunningGameStates, AFailedSaveKeepsTheOldFileAndPlayGoesOn)
+{
+    playToTheRoom();
+    investigation->report = kInvRestartRequested;
+    frame();
+    const std::vector<u8> before = savedRecord(CRunningGame::kSaveKey);
+    ASSERT_FALSE(before.empty());
+    // A folder where the temporary file of the next save goes.
+    std::filesystem::create_directories(saveFile() + ".tmp");
+    investigation->report = kInvRestartRequested;
+    EXPECT_EQ(frame(), CRunningGame::kPlaying);
+    EXPECT_FALSE(running->SaveGame());
+    EXPECT_NE(log().find("save failed"), std::string::npos);
+    EXPECT_NE(log().find(saveFile()), std::string::npos);
+    EXPECT_EQ(savedRecord(CRunningGame::kSaveKey), before);
+    EXPECT_EQ(frame(), CRunningGame::kPlaying);
+}
+
+TEST_F(RunningGameStates, TheInGameMenuMutesAllButTheUngroupedSoundsAndItsOptionsMuteTheAmbientsAgain)
+{
+    playToTheRoom();
+    investigation->report = kInvInGameMenu;
+    EXPECT_EQ(frame(), CRunningGame::kInGameMenu);
+    frame();
+    EXPECT_TRUE(running->GetPlayGui().inGameMenu.IsVisible());
+    EXPECT_FLOAT_EQ(volumeOf(""), 0.6f);
+    EXPECT_FLOAT_EQ(volumeOf("~Ambients~"), 0.0f);
+    // The investigation's frame goes on under the menu.
+    const int frames = investigation->frames;
+    frame();
+    EXPECT_EQ(investigation->frames, frames + 1);
+
+    click(button("InGameMenu", "options"));
+    ASSERT_EQ(running->GetState(), CRunningGame::kOptions);
+    frame();
+    EXPECT_TRUE(options->IsVisible());
+    // The options apply the profile's volumes as the player moves them; leaving mutes the
+    // ambients again.
+    hub->GetSoundManager()->SetGroupVolume(0.4f, "~Ambients~");
+    click(button("OptionsMenu", "btn_cancel"));
+    EXPECT_EQ(running->GetState(), CRunningGame::kInGameMenu);
+    EXPECT_FALSE(options->IsVisible());
+    EXPECT_FLOAT_EQ(volumeOf("~Ambients~"), 0.0f);
+
+    // Help has no screen yet: it closes at once, back to the menu.
+    click(button("InGameMenu", "help"));
+    frame();
+    EXPECT_EQ(running->GetState(), CRunningGame::kInGameMenu);
+
+    // The quit confirmation's "no" goes back to the menu; the menu's resume to play.
+    click(button("InGameMenu", "exit"));
+    frame();
+    click(button("ConfirmSaveExit", "btn_no"));
+    EXPECT_EQ(running->GetState(), CRunningGame::kInGameMenu);
+    frame();
+    click(button("InGameMenu", "resume"));
+    EXPECT_EQ(running->GetState(), CRunningGame::kPlaying);
+    EXPECT_EQ(investigation->GetState(), kInvInRoom);
+    EXPECT_FLOAT_EQ(volumeOf(""), 0.6f);
+    EXPECT_FLOAT_EQ(volumeOf("~Ambients~"), 0.4f);
+    EXPECT_FALSE(std::filesystem::exists(saveFile()));
+}
+
+TEST_F(RunningGameStates, ThePauseWindowStopsTheFrameUntilTheLeftButtonIsReleased)
+{
+    playToTheRoom();
+    running->Pause();
+    running->GetPlayGui().ShowInGamePause(true);
+    const int frames = investigation->frames;
+    leftDown = true;
+    frame();
+    EXPECT_EQ(investigation->frames, frames);
+    EXPECT_EQ(investigation->calls.back(), "Pause");
+    leftDown = false;
+    frame();
+    EXPECT_EQ(investigation->calls.back(), "Resume");
+    EXPECT_EQ(investigation->frames, frames);
+}
+
+TEST_F(RunningGameStates, PlayAndContinueAreTakenOnlyInTheMainMenuOrAfterTheGame)
+{
+    playToTheRoom();
+    running->ContinuePlay();
+    running->StartFirstInvestigation();
+    EXPECT_EQ(running->GetState(), CRunningGame::kPlaying);
+    running->Reset();
+    EXPECT_EQ(running->GetState(), CSpyMain::kInitialised);
+    EXPECT_EQ(investigation->calls.back(), "Unload");
+}
+
+TEST_F(RunningGameStates, TheListWalkFindsNamesExactly)
+{
+    EXPECT_TRUE(running->IsInInvestigationsList("Second"));
+    EXPECT_FALSE(running->IsInInvestigationsList("second"));
+    EXPECT_FALSE(running->IsInInvestigationsList("Ghost"));
+    EXPECT_EQ(running->GetInvestigationIndex(), -1);
+    EXPECT_TRUE(running->SeekInvestigation(1));
+    EXPECT_FALSE(running->SeekInvestigation(2));
+    EXPECT_FALSE(running->SeekInvestigation(-1));
+}
+
+class NothingToPlay : public RunningGameTest {};
+
+TEST_F(NothingToPlay, AnEmptyMissingOrFolderlessListLeavesThePlayerInTheMainMenu)
+{
+    for (const char* list : std::initializer_list<const char*>{"", nullptr, "Nowhere\n"}) {
+        SCOPED_TRACE(list ? list : "(missing)");
+        std::filesystem::remove_all(dir / "data");
+        std::filesystem::create_directories(dir / "data/_Investigations");
+        if (list)
+            std::ofstream(dir / "data/_Investigations/_investigations.list") << list;
+        test.engine.files().setAssign("gamedata", dir / "data/");
+        make();
+        setUp();
+        running->ContinuePlay();
+        EXPECT_EQ(running->GetState(), CSpyMain::kMainMenu);
+        EXPECT_EQ(frame(), CSpyMain::kMainMenu);
+        EXPECT_NE(log().find("No investigation to play: the player stays in the main menu"), std::string::npos);
+    }
+}
+
+} // namespace
