@@ -2,16 +2,20 @@
 // recorded input at a fixed frame time. The first: the splash screens, each cut short with
 // Space; the loading; the main menu with the profile creation of a first start, where the
 // player types a name; the options, where the music is turned up and applied; the credits,
-// left with a click; Play and Help, which have nothing to show before the investigations; Exit. The second start finds the player's profile with the music level
-// chosen, shown by the options dialog. Checked by the log of the screens the game went through,
-// the profiles file and the screenshots.
+// left with a click; Help, which has no screen yet; Exit. The second start finds the player's
+// profile with the music level chosen, shown by the options dialog. A third player's session
+// plays: Play goes through the loading screen into the first investigation, the in-game menu
+// quits with saving, and Play again continues without loading. Checked by the log of the screens
+// the game went through, the profiles and save files and the screenshots.
 #include "game_run.h"
 #include "input_script.h"
 #include "spygame/base/profiles.h"
+#include "spygame/base/save_container.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -111,22 +115,19 @@ TEST_F(CindrelSession, AFirstSessionThroughEveryMenuScreenAndTheChosenMusicLevel
     first.screenshot(20, 20);                         // 5: the credits over the dimmed menu
     first.click(20, 20);
     first.screenshot(20, 20);                         // 6: the menu again
-    first.click(kMenuX, kPlayY);                      // nothing to play yet: the menu stays
     first.click(kMenuX, kHelpY);                      // no help screen before the investigations
     first.click(kMenuX, kExitY);
     first.stay(20, 20, 30);  // never reached: Exit ends the run
     const std::string log = run(first);
 
     const Transitions t = transitions(log);
-    const std::vector<std::string> expected = {"0>1", "1>3", "3>4", "4>5", "5>8", "8>7", "7>9", "9>7", "7>11", "11>7", "7>12", "12>7", "7>10", "10>7", "7>13"};
+    const std::vector<std::string> expected = {"0>1", "1>3", "3>4", "4>5", "5>8", "8>7", "7>9", "9>7", "7>11", "11>7", "7>10", "10>7", "7>13"};
     EXPECT_EQ(t.steps, expected) << log;
     ASSERT_GE(t.seconds.size(), 2u);
     // Both splash screens cut short: played whole they last 7 s.
     EXPECT_LT(t.seconds[1], 5.0) << log;
     EXPECT_NE(log.find("\tCreated new profile \"ann\"\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\tCGame: the running game has no help screen yet\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("\tCSpyMain::ContinuePlay(). No investigation can be played yet: the player stays in the main menu\n"),
-        std::string::npos) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     // Every widget the pointer passed over showed the game's own arrow, none asked for it in vain.
     EXPECT_EQ(log.find("mouse cursor"), std::string::npos) << log;
@@ -202,6 +203,80 @@ TEST_F(CindrelSession, ANameTypedOnAnotherLayoutBecomesTheProfile)
     ASSERT_TRUE(profiles.Load());
     ASSERT_EQ(profiles.Profiles().size(), 1u);
     EXPECT_EQ(profiles.Current().name, "\xC0\xEB\xB8\xED\xE0 \xC6\xF3\xEA\xEE\xE2\xE0");
+}
+
+// The running game's screens, "CSpyMain. State a -> b", as "a>b" in order.
+std::vector<std::string> runningSteps(const std::string& log)
+{
+    static const std::regex line(R"(\tCSpyMain\. State (\d+) -> (\d+)\n)");
+    std::vector<std::string> steps;
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
+        steps.push_back((*it)[1].str() + ">" + (*it)[2].str());
+    return steps;
+}
+
+// A player plays: Play shows the loading screen with the investigation's number and enters the
+// first investigation's start room; the panel's Menu opens the in-game menu, whose exit quits
+// with saving; Play again continues the same investigation without the loading screen.
+TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinuesWithoutLoading)
+{
+    // The panel's Menu button, the in-game menu's exit and the quit confirmation's yes.
+    constexpr int kPanelMenuX = 144, kPanelMenuY = 596, kExitX = 512, kExitButtonY = 514, kYesX = 422, kYesY = 440;
+    InputScript script;
+    skipTheSplashScreens(script);                     // shots 0, 1
+    script.type({kA, kN, kN, kEnter});
+    script.click(kMenuX, kPlayY);
+    script.stay(512, 384, 150);
+    script.screenshot(512, 384);                      // 2: the start room
+    const auto quitWithSaving = [&] {
+        script.click(kPanelMenuX, kPanelMenuY);
+        script.stay(kPanelMenuX, kPanelMenuY, 5);
+        script.click(kExitX, kExitButtonY);
+        script.stay(kExitX, kExitButtonY, 5);
+        script.click(kYesX, kYesY);
+        script.stay(kYesX, kYesY, 10);
+    };
+    quitWithSaving();
+    script.screenshot(20, 20);                        // 3: the main menu again
+    script.click(kMenuX, kPlayY);
+    script.stay(512, 384, 20);
+    script.screenshot(512, 384);                      // 4: the same room, continued
+    quitWithSaving();
+    script.click(kMenuX, kExitY);
+    script.stay(20, 20, 30);
+    const std::string log = run(script);
+
+    EXPECT_EQ(transitions(log).steps,
+        (std::vector<std::string>{"0>1", "1>3", "3>4", "4>5", "5>8", "8>7", "7>12", "12>7", "7>12", "12>7", "7>13"}))
+        << log;
+    // The first Play loads behind the loading screen; the second finds the investigation loaded.
+    EXPECT_EQ(runningSteps(log),
+        (std::vector<std::string>{"0>1", "1>3", "3>5", "5>6", "6>8", "8>2", "2>9", "9>10", "10>12", "12>13", "13>16",
+            "16>6", "6>8", "8>10", "10>12", "12>13", "13>16", "16>6", "6>1"}))
+        << log;
+    EXPECT_NE(log.find("\tLoad investigation: StoppedClock\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Load investigation:"), log.rfind("Load investigation:")) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+
+    // The save holds the investigation's name and, quit from the menu, its record in state 23.
+    const std::string save = (folders.user().parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save").string();
+    SaveLoadSystem system;
+    ASSERT_TRUE(system.BeginLoad(save, 4735)) << log;
+    const std::vector<std::string_view> keys = system.GetRecordKeys();
+    ASSERT_FALSE(keys.empty());
+    // The running game's record, then the investigation's children, then the investigation.
+    EXPECT_EQ(keys.front(), "<SpyMain>");
+    EXPECT_EQ(keys[1], "<TipEvents>");
+    EXPECT_EQ(keys.back(), "Investigation : StoppedClock");
+    (void)system.Finish();
+
+    const Shot room = shot(2), menu = shot(3), continued = shot(4);
+    for (const Shot* s : {&room, &menu, &continued})
+        ASSERT_TRUE(s->whole());
+    // The room with the panel is not the menu; continued, the panel shows the same investigation
+    // and personage (only the room's own motion differs).
+    EXPECT_GT(room.differing(menu, 0, 0, 1024, 768), 100000);
+    EXPECT_LT(continued.differing(room, 0, 0, 179, 560), 179 * 560 / 50);
 }
 
 } // namespace

@@ -271,7 +271,7 @@ TEST_F(RunningGameStates, ASaveThatCannotBeContinuedStartsANewGame)
         };
     };
     const Case cases[] = {
-        {"no file", [](const std::string&) {}, "load failed"},
+        {"no file", [](const std::string&) {}, nullptr},
         {"another format word",
             [](const std::string& path) {
                 SaveLoadSystem system;

@@ -67,7 +67,7 @@ void CRunningGame::Init(CDialogOptions* options)
     m_options = options;
     m_rooms.SetContext(m_personages.get(), &m_playGui);
     m_investigation->Init(&m_playGui, &m_rooms, m_personages.get());
-    m_state = kInitialised;
+    setState(kInitialised);
 }
 
 void CRunningGame::LoadData()
@@ -94,7 +94,7 @@ void CRunningGame::LoadData()
     m_cursor = 0;
     if (m_investigations.empty())
         a_log("CSpyMain::LoadData(). \"%s\" names no investigation that can be played", kInvestigationsList);
-    m_state = kWaitingForResources;
+    setState(kWaitingForResources);
 }
 
 void CRunningGame::OnResourcesLoaded()
@@ -106,7 +106,7 @@ void CRunningGame::OnResourcesLoaded()
         if (m_rooms.RoomExists(name))
             m_rooms.InitRoom(name, nullptr, nullptr);
     }
-    m_state = kReady;
+    setState(kReady);
 }
 
 void CRunningGame::GoToMainMenu()
@@ -122,7 +122,7 @@ void CRunningGame::GoToMainMenu()
         room->SetOffset({left, 0.0f}, nullptr);
     }
     m_playGui.ShowInGamePause(false);
-    m_state = kMainMenu;
+    setState(kMainMenu);
 }
 
 void CRunningGame::Reset()
@@ -131,7 +131,15 @@ void CRunningGame::Reset()
         return;
     m_investigation->Unload();
     m_rooms.Clear();
-    m_state = kInitialised;
+    setState(kInitialised);
+}
+
+void CRunningGame::setState(int state)
+{
+    // The screens of play the player went through, for whoever reads the log.
+    if (state != m_state)
+        a_log("CSpyMain. State %d -> %d", m_state, state);
+    m_state = state;
 }
 
 CBaseRoomBase* CRunningGame::ScreenRoom(const char* name)
@@ -148,26 +156,27 @@ void CRunningGame::StartFirstInvestigation()
         return;
     if (m_investigations.empty()) {
         a_log("CSpyMain::StartFirstInvestigation(). No investigation to play: the player stays in the main menu");
-        m_state = kMainMenu;
+        setState(kMainMenu);
         return;
     }
     m_cursor = 0;
     m_currentName = m_investigations.front();
     m_investigation->ResetForNewGame();
     m_enterMode = kNewGame;
-    m_state = kChosen;
+    setState(kChosen);
 }
 
 void CRunningGame::ContinuePlay()
 {
     if (m_state != kMainMenu && m_state != kGameOver)
         return;
-    if (m_saveSystem.BeginLoad(SaveFileName(), kSaveFormat)) {
+    // A player who never saved has no file: a new game, without the container's complaint.
+    if (const std::string path = SaveFileName(); file_isExist(path) && m_saveSystem.BeginLoad(path, kSaveFormat)) {
         m_saveSystem.LoadEntity(*this);
         if (m_currentName != kEndGame && IsInInvestigationsList(m_currentName)) {
             // State 10 reads the investigation's records and closes the file.
             m_enterMode = kContinueGame;
-            m_state = kChosen;
+            setState(kChosen);
             return;
         }
         if (m_currentName != kEndGame)
@@ -183,13 +192,13 @@ bool CRunningGame::NextInvestigation()
     if (SeekInvestigation(GetInvestigationIndex() + 1)) {
         m_currentName = m_investigations[m_cursor];
         m_enterMode = kNextInvestigation;
-        m_state = kChosen;
+        setState(kChosen);
         return true;
     }
     m_playGui.HideGui();
     m_currentName = kEndGame;
     SaveGame();
-    m_state = kGameOver;
+    setState(kGameOver);
     return false;
 }
 
@@ -262,20 +271,20 @@ int CRunningGame::FrameMove(float dt)
         m_services.hub.ClearTasks();
         m_investigation->Load(kInvestigationsFolder, m_currentName);
         m_services.loader.Start();
-        m_state = kLoadingScreen;
+        setState(kLoadingScreen);
         break;
     case kChosen:
         if (m_investigation->GetName() == m_currentName) {
-            m_state = kEntering;
+            setState(kEntering);
         } else {
             m_services.loader.Show(GetInvestigationIndex() + 1);
-            m_state = kLoadingInvestigation;
+            setState(kLoadingInvestigation);
         }
         break;
     case kLoadingScreen:
         if (m_services.loader.Update(dt) == CResLoader::StateDone) {
             m_investigation->Build();
-            m_state = kEntering;
+            setState(kEntering);
         }
         break;
     case kEntering:
@@ -287,7 +296,7 @@ int CRunningGame::FrameMove(float dt)
             NextInvestigation();
             break;
         case kInvInGameMenu:
-            m_state = kInGameMenu;
+            setState(kInGameMenu);
             break;
         case kInvRestartRequested:
             // Saved before the entry, like the next investigation: a continue then enters the
@@ -310,7 +319,7 @@ int CRunningGame::FrameMove(float dt)
     case kHelp:
         m_services.gui.Update(dt);
         if (!m_help.IsVisible())
-            m_state = m_helpReturnState;
+            setState(m_helpReturnState);
         break;
     case kQuitConfirmation:
         UpdateQuitConfirmation(dt);
@@ -348,7 +357,7 @@ void CRunningGame::Enter()
     }
     if (GUI::Widget* window = m_services.loader.GetWindow())
         window->SetVisible(false);
-    m_state = kPlaying;
+    setState(kPlaying);
 }
 
 void CRunningGame::UpdateInGameMenu(float dt)
@@ -369,13 +378,13 @@ void CRunningGame::UpdateInGameMenu(float dt)
     case 3:
         menu.Hide();
         m_investigation->ResumeFromMenu();
-        m_state = kPlaying;
+        setState(kPlaying);
         break;
     case 4:
-        m_state = kOptions;
+        setState(kOptions);
         break;
     case 5:
-        m_state = kQuitConfirmation;
+        setState(kQuitConfirmation);
         break;
     case 6:
         ShowHelp(0);
@@ -388,7 +397,7 @@ void CRunningGame::UpdateInGameMenu(float dt)
 void CRunningGame::UpdateOptions(float dt)
 {
     if (!m_options) {
-        m_state = kInGameMenu;
+        setState(kInGameMenu);
         return;
     }
     if (!m_options->IsVisible())
@@ -398,7 +407,7 @@ void CRunningGame::UpdateOptions(float dt)
         m_options->Hide();
         if (aSoundManager* sounds = m_services.hub.GetSoundManager())
             sounds->SetGroupVolume(0.0f, kAmbients);
-        m_state = kInGameMenu;
+        setState(kInGameMenu);
     }
 }
 
@@ -420,12 +429,12 @@ void CRunningGame::UpdateQuitConfirmation(float dt)
             sounds->SetVolume(profile.soundVolume);
             sounds->SetGroupVolume(profile.ambientVolume, kAmbients);
         }
-        m_state = kMainMenu;
+        setState(kMainMenu);
         break;
     }
     case 4:
         confirm.Hide();
-        m_state = kInGameMenu;
+        setState(kInGameMenu);
         break;
     default:
         break;
@@ -439,7 +448,7 @@ void CRunningGame::ShowHelp(int startPage)
     std::vector<std::uint16_t> pages{1, 2};
     m_help.Show(pages, true, startPage);
     m_helpReturnState = m_state;
-    m_state = kHelp;
+    setState(kHelp);
 }
 
 void CRunningGame::Render()

@@ -144,6 +144,8 @@ private:
         bool m_told = false;
     };
 
+    // Moves to the state, logging "CSpyMain. State a -> b".
+    void setState(int state);
     std::string SaveFileName() const;
     CBaseRoomBase* ScreenRoom(const char* name);
     void Enter();
