@@ -23,7 +23,6 @@ namespace {
 
 constexpr const char* kCommonTexts = "language:Text/Inv_common.txt";
 constexpr const char* kTextTable = "investigation.txt";
-constexpr const char* kAmbients = "~Ambients~";
 
 // The room of that name when the manager has it (nothing logged), else null.
 CBaseRoomBase* roomIfAny(CRoomsManager& rooms, const std::string& name)
@@ -249,7 +248,7 @@ void CInvestigation::ApplyProfileVolumes()
         music->SetVolume(profile.musicVolume);
     if (aSoundManager* sounds = m_services.hub.GetSoundManager()) {
         sounds->SetVolume(profile.soundVolume);
-        sounds->SetGroupVolume(profile.ambientVolume, kAmbients);
+        sounds->SetGroupVolume(profile.ambientVolume, CInvestigation::kAmbientsGroup);
     }
 }
 

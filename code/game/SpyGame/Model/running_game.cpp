@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr const char* kAmbients = "~Ambients~";
 
 std::string screenRoomFolder(const char* name)
 {
@@ -367,7 +366,7 @@ void CRunningGame::UpdateInGameMenu(float dt)
         // Only the ungrouped sounds (the menu's own clicks) stay audible.
         if (aSoundManager* sounds = m_services.hub.GetSoundManager()) {
             sounds->SetVolume(0.0f);
-            sounds->SetGroupVolume(0.0f, kAmbients);
+            sounds->SetGroupVolume(0.0f, CInvestigation::kAmbientsGroup);
             sounds->SetGroupVolume(m_services.profiles.Current().soundVolume, "");
         }
         menu.Show();
@@ -406,7 +405,7 @@ void CRunningGame::UpdateOptions(float dt)
     if (const int result = m_options->GetState(); result == CDialogOptions::Cancelled || result == CDialogOptions::Applied) {
         m_options->Hide();
         if (aSoundManager* sounds = m_services.hub.GetSoundManager())
-            sounds->SetGroupVolume(0.0f, kAmbients);
+            sounds->SetGroupVolume(0.0f, CInvestigation::kAmbientsGroup);
         setState(kInGameMenu);
     }
 }
@@ -427,7 +426,7 @@ void CRunningGame::UpdateQuitConfirmation(float dt)
             music->SetVolume(profile.musicVolume);
         if (aSoundManager* sounds = m_services.hub.GetSoundManager()) {
             sounds->SetVolume(profile.soundVolume);
-            sounds->SetGroupVolume(profile.ambientVolume, kAmbients);
+            sounds->SetGroupVolume(profile.ambientVolume, CInvestigation::kAmbientsGroup);
         }
         setState(kMainMenu);
         break;

@@ -102,6 +102,8 @@ public:
     static constexpr const char* kKeyPrefix = "Investigation : ";
     static constexpr const char* kMapRoom = "GlobalMap";
     static constexpr const char* kCardRoom = "InvCards";
+    // The sound group of the ambient sounds, whose volume is the profile's ambient volume.
+    static constexpr const char* kAmbientsGroup = "~Ambients~";
 
     // State 0. The events and the tip events are the investigation's own (null: the
     // placeholders).
