@@ -353,6 +353,7 @@ bool paintCindrel(const std::string& gameData)
     ok = writePng(language + "Help/help_page1.png", helpPage()) && ok;
     ok = paintClockShop(gameData) && ok;
     ok = paintCuckooClock(gameData) && ok;
+    ok = paintWrenParlour(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;
     ok = paintProfiles(gameData) && ok;

@@ -39,6 +39,9 @@ bool paintClockShop(const std::string& gameData);
 // The pictures of the close-up "CuckooClock", into its data folder below the GameData folder
 // (part of paintCindrel).
 bool paintCuckooClock(const std::string& gameData);
+// The pictures of the demo room "WrenParlour" of the second investigation, into its data folder
+// below the GameData folder (part of paintCindrel).
+bool paintWrenParlour(const std::string& gameData);
 // The pictures of the play screen's panel (its column, notepad page, covers and button strips),
 // into Images/GamePanel/ below the GameData folder (part of paintCindrel).
 bool paintPanel(const std::string& gameData);

@@ -507,6 +507,30 @@ Sound synthCaseTheme()
     return s;
 }
 
+// The theme of the case at Wren Lane: nine seconds of a slow waltz in D minor, the bass on the
+// first beat of each bar and a falling line above it that ends where it began, so it loops.
+Sound synthAshesTheme()
+{
+    constexpr double kBeat = 0.5;
+    constexpr int kBars = 6;
+    constexpr int kLine[kBars][3] = {
+        {74, 72, 70}, {69, 0, 65}, {67, 69, 70}, {69, 67, 65}, {64, 65, 67}, {69, 0, 0},
+    };
+    constexpr int kRoots[kBars] = {38, 41, 43, 38, 45, 38};
+    Sound s = stereoSilence(static_cast<std::size_t>(kBars * 3 * kBeat * kRate));
+    for (int bar = 0; bar < kBars; ++bar) {
+        const double at = bar * 3 * kBeat;
+        for (int beat = 0; beat < 3; ++beat)
+            if (kLine[bar][beat] != 0)
+                addNote(s, at + beat * kBeat, beat < 2 && kLine[bar][beat + 1] == 0 ? 1.2 : 0.7, kLine[bar][beat], 0.26, 0.8, 0.5);
+        addNote(s, at, 1.4, kRoots[bar], 0.34, 0.6, 0.8);
+        addNote(s, at + kBeat, 0.5, kRoots[bar] + 15, 0.08, 0.5, 0.7);
+        addNote(s, at + 2 * kBeat, 0.5, kRoots[bar] + 19, 0.08, 0.7, 0.5);
+    }
+    normalise(s, 0.8);
+    return s;
+}
+
 // The clockmaker's workshop (the room "ClockShop"): its own sounds, short and mono.
 
 // A short knock of wood: a thump with a burst of noise, added from the start time on.
@@ -1027,7 +1051,8 @@ int main(int argc, char** argv)
         "_Locations/Global/GlobalMap/Sounds/ (cursor_hover_icon, birds_wings, gull_cry, car_engine,\n"
         "car_horn, splash and shimmer, .ogg).\n"
         "Sounds/show_hint.ogg and the tutorial tips' Sounds/show_tip.ogg; the options dialog's\n"
-        "Sounds/test_volume.ogg and the main menu's Sounds/Ambient/surf.ogg and harbour_bell.ogg.\n"
+        "Sounds/test_volume.ogg and the main menu's Sounds/Ambient/surf.ogg and harbour_bell.ogg;\n"
+        "the second investigation's Music/ashes_theme.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -1076,6 +1101,8 @@ int main(int argc, char** argv)
             ok = writeSound(sounds / "test_volume.ogg", synthTestVolume(), kOgg, 0x63696E20u) && ok;
             ok = writeSound(sounds / "Ambient" / "surf.ogg", synthSurf(), kOgg, 0x63696E21u) && ok;
             ok = writeSound(sounds / "Ambient" / "harbour_bell.ogg", synthHarbourBell(), kOgg, 0x63696E22u) && ok;
+            // The second investigation's theme.
+            ok = writeSound(folder / "Music" / "ashes_theme.ogg", synthAshesTheme(), kOgg, 0x63696E23u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

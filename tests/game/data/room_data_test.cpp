@@ -155,7 +155,7 @@ TEST_F(RoomDataTest, EverySoundARoomIniNamesIsTheRoomsOwnOrAGlobalOne)
 
 // The investigation's changes to its rooms: each shuffled group is a group of the room's items
 // with at least two items to trade places, and each item handed out at reset names a personage
-// and an inventory item of the room.
+// and an inventory item of the room; a room may have either without the other.
 TEST_F(RoomDataTest, RoomExtGroupsAndAutoPickedItemsExistInTheirRooms)
 {
     int shuffled = 0, autoPicked = 0;
@@ -167,9 +167,12 @@ TEST_F(RoomDataTest, RoomExtGroupsAndAutoPickedItemsExistInTheirRooms)
         load(room, items);
         aOptionsFile ext(room.invRoomDir + "room_ext.ini");
         ASSERT_TRUE(ext.selectSection("Room"));
+        // Either key may be left out, as the room reads them.
         std::vector<std::string> groups, entries;
-        ext.getKeyList(groups, "ShuffleGroups");
-        ext.getKeyList(entries, "AutoPickItems");
+        if (ext.isKeyExist("ShuffleGroups"))
+            ext.getKeyList(groups, "ShuffleGroups");
+        if (ext.isKeyExist("AutoPickItems"))
+            ext.getKeyList(entries, "AutoPickItems");
         for (const std::string& group : groups) {
             const CSpyItemManager::ItemQueue* members = items.GetGroup(group);
             ASSERT_NE(members, nullptr) << group;

@@ -1,8 +1,9 @@
-// The two rooms of the demo investigation "The Stopped Clock" (the clockmaker's workshop in
-// "Rooms/" and the cuckoo clock's close-up in "CloseUps/"), configured, loaded through the hub
-// and initialised by the room contract as the rooms manager and the investigation will drive
-// them: their items and backgrounds, their sounds, the investigation's shuffles and automatic
-// picks, an unload and a second loading; and nothing logged on the way.
+// The rooms of the demo investigations: "The Stopped Clock" (the clockmaker's workshop in
+// "Rooms/" and the cuckoo clock's close-up in "CloseUps/") and "Ashes at Wren Lane" (the parlour
+// in "Rooms/"), configured, loaded through the hub and initialised by the room contract as the
+// rooms manager and the investigation will drive them: their items and backgrounds, their
+// sounds, the investigations' shuffles and automatic picks, an unload and a second loading; and
+// nothing logged on the way.
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/sound/a_sound_manager.h"
@@ -32,15 +33,16 @@ using game_testing::Lines;
 struct DemoRoom {
     const char* name;
     const char* category;
-    std::size_t items;      // what its items list and objects make
-    const char* shuffled;   // its group the investigation shuffles
-    const char* autoPicked; // the item the investigation hands Dr. Orvek at every reset
+    const char* investigation;  // the folder of the investigation that plays it
+    std::size_t items;          // what its items list and objects make
+    const char* shuffled;       // its group the investigation shuffles
+    const char* autoPicked;     // the item the investigation hands Dr. Orvek at every reset, if any
 };
 const DemoRoom kRooms[] = {
-    {"ClockShop", "Rooms/", 0, "Gears", "BRASS_KEY"},
-    {"CuckooClock", "CloseUps/", 8, "Trinkets", "CRANK"},
+    {"ClockShop", "Rooms/", "StoppedClock", 0, "Gears", "BRASS_KEY"},
+    {"CuckooClock", "CloseUps/", "StoppedClock", 8, "Trinkets", "CRANK"},
+    {"WrenParlour", "Rooms/", "WrenLane", 7, "Cups", nullptr},
 };
-const std::string kInvestigation = "gamedata:_Investigations/StoppedClock/";
 
 class ProbeRoom : public CBaseRoomBase {
 public:
@@ -77,7 +79,8 @@ protected:
         for (std::size_t i = 0; i < std::size(kRooms); ++i) {
             const game_testing::RoomFolders folders(kRooms[i].name, kRooms[i].category);
             rooms[i]->Attach(&roomsManager, &personages, nullptr);
-            rooms[i]->Configure(kRooms[i].name, folders.data, kInvestigation + kRooms[i].name + "/", folders.language,
+            const std::string investigation = std::string("gamedata:_Investigations/") + kRooms[i].investigation + "/";
+            rooms[i]->Configure(kRooms[i].name, folders.data, investigation + kRooms[i].name + "/", folders.language,
                 aOptionsFile(folders.data + "room.ini"));
         }
         hub.PrepareLoading();
@@ -97,7 +100,7 @@ protected:
     std::vector<std::unique_ptr<ProbeRoom>> rooms;
 };
 
-TEST_F(DemoRoomsTest, BothRoomsLoadThroughTheHubAndStartOver)
+TEST_F(DemoRoomsTest, EveryRoomLoadsThroughTheHubAndStartsOver)
 {
     loadRooms();
     std::vector<std::size_t> items, objects;
@@ -127,6 +130,7 @@ TEST_F(DemoRoomsTest, BothRoomsLoadThroughTheHubAndStartOver)
     EXPECT_EQ(rooms[0]->m_soundBadClick, hub.GetSoundManager()->GetSound("drawer_rattle", "ClockShop"));
     EXPECT_TRUE(rooms[0]->m_everyFullReset);
     EXPECT_FALSE(rooms[1]->m_everyFullReset);
+    EXPECT_TRUE(rooms[2]->m_everyFullReset);
 
     for (const auto& room : rooms)
         room->Reset();
@@ -150,8 +154,9 @@ TEST_F(DemoRoomsTest, BothRoomsLoadThroughTheHubAndStartOver)
     EXPECT_EQ(logged(), Lines{});
 }
 
-// At a fixed seed the investigation's shuffles put the items in the same places every run, and
-// every reset hands Dr. Orvek the workshop's key and the clock's crank, in that order.
+// At a fixed seed the investigations' shuffles put the items in the same places every run, and
+// every reset hands Dr. Orvek the workshop's key and the clock's crank, in that order (the
+// parlour hands him nothing).
 TEST_F(DemoRoomsTest, ShufflesAndAutomaticPicksAtAFixedSeed)
 {
     loadRooms();

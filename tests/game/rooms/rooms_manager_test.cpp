@@ -5,6 +5,8 @@
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
+#include "ox3k/util/a_options_file.h"
+#include "ox3k/util/a_string_list.h"
 #include "ox3k/util/a_random.h"
 #include "demo_game.h"
 #include "model_fakes.h"
@@ -499,6 +501,61 @@ TEST_F(DemoManagerTest, EveryDemoRoomIsMadeByItsClassAndTwoRunsSaveTheSameBytes)
     const std::vector<u8> second = run(dir / "second.sav");
     EXPECT_GT(first.size(), SaveLoadSystem::kEmptySize);
     EXPECT_EQ(first, second);
+}
+
+// Every investigation of the demo's list in turn, as the game plays them one after the other:
+// its rooms added from its room list, loaded, initialised with the screen rooms and reset, its
+// start room among them, and all of them removed before the next one is read.
+TEST_F(DemoManagerTest, EveryDemoInvestigationsRoomsLoadInTurnWithItsStartRoom)
+{
+    personages.byName["Orvek"];
+    game_testing::loadGameResources(hub);
+    const CRoomServices roomServices{services, settings};
+    CRoomsManager manager{roomServices};
+    manager.SetContext(&personages, nullptr);
+    for (const char* name : kScreenRooms)
+        ASSERT_TRUE(manager.AddRoom(name, std::string("gamedata:_Locations/Global/") + name + "/")) << name;
+    game_testing::loadAll(hub);
+    for (const char* name : kScreenRooms)
+        manager.InitRoom(name, nullptr, nullptr);
+    auto* cards = dynamic_cast<CInvCards*>(manager.GetRoom("InvCards"));
+    auto* dockets = dynamic_cast<CInvDockets*>(manager.GetRoom("InvDockets"));
+    logged();
+
+    aStringList investigations("gamedata:_Investigations/_investigations.list");
+    std::vector<std::string> played, previous;
+    for (investigations.first(); !investigations.isEnd(); investigations.next()) {
+        const std::string name = investigations.getLine();
+        SCOPED_TRACE(name);
+        const std::string folder = "gamedata:_Investigations/" + name + "/";
+        aStringList list(folder + "_rooms.list");
+        std::vector<std::string> rooms;
+        for (list.first(); !list.isEnd(); list.next())
+            rooms.push_back(list.getLine());
+        ASSERT_FALSE(rooms.empty());
+
+        manager.LoadRooms(folder, name);
+        game_testing::loadAll(hub);
+        manager.InitRooms(folder, dockets, cards);
+        manager.ResetRooms(folder);
+        for (const std::string& room : rooms) {
+            ASSERT_TRUE(manager.RoomExists(room)) << room;
+            EXPECT_EQ(manager.GetRoom(room)->GetState(), kRoomIdle) << room;
+        }
+        // The previous investigation's rooms are gone; only this one's and the screen rooms stay.
+        for (const std::string& room : previous)
+            EXPECT_FALSE(manager.RoomExists(room)) << room;
+        EXPECT_EQ(manager.GetRooms().size(), std::size(kScreenRooms) + rooms.size());
+        const aOptionsFile settings(folder + "_investigation.ini");
+        EXPECT_TRUE(manager.RoomExists(settings.getValue("Main", "StartRoom")));
+        EXPECT_EQ(logged(), Lines{});
+
+        manager.RemoveRooms(folder);
+        previous = rooms;
+        played.push_back(name);
+    }
+    EXPECT_EQ(played, (std::vector<std::string>{"StoppedClock", "WrenLane"}));
+    EXPECT_EQ(manager.GetRooms().size(), std::size(kScreenRooms));
 }
 
 } // namespace
