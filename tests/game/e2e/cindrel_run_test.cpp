@@ -171,16 +171,31 @@ TEST_F(CindrelRun, LoadsTheSharedListsAfterTheSplashScreensThenShowsTheMenu)
     std::istringstream ini(readFile(data + "/Sounds/main_menu_ambient.ini").value_or(""));
     for (std::string line; std::getline(ini, line);)
         ambience += !line.empty() && line[0] == '[' ? 1 : 0;
+    // The running game's screen rooms (the map, the card and evidence albums) load with the
+    // shared lists: their pictures, sounds, particles and animations.
+    int roomImages = 0, roomSounds = 0, roomParticles = 0, roomAnimations = 0, roomAdvAnimations = 0;
+    for (const char* room : {"GlobalMap", "InvCards", "InvDockets"}) {
+        const std::string folder = data + "/_Locations/Global/" + room;
+        roomImages += listEntries(folder + "/Images/_images.list");
+        roomSounds += listEntries(folder + "/Sounds/_sounds.list");
+        roomParticles += listEntries(folder + "/Particles/_particles.list");
+        roomAdvAnimations += listEntries(folder + "/AdvAnims/_animations.list");
+        std::istringstream animations(readFile(folder + "/animations.ini").value_or(""));
+        for (std::string line; std::getline(animations, line);)
+            roomAnimations += !line.empty() && line[0] == '[' ? 1 : 0;
+    }
     char counts[200];
     std::snprintf(counts, sizeof counts,
-        "\tLoaded in 1 frames: %d images, %d sounds, %d music tracks, %d particle systems, 0 animations, 0 advanced "
+        "\tLoaded in 1 frames: %d images, %d sounds, %d music tracks, %d particle systems, %d animations, %d advanced "
         "animations\n",
-        images, sounds + ambience, music, particles);
+        images + roomImages, sounds + ambience + roomSounds, music, particles + roomParticles, roomAnimations,
+        roomAdvAnimations);
     EXPECT_NE(text.find(counts), std::string::npos) << counts << text;
 
     const auto frames = loadingFrames(text);
     ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0].files, images - 6 + sounds + ambience + music);  // the loading screen's six came first
+    // The loading screen's six came first.
+    EXPECT_EQ(frames[0].files, images - 6 + sounds + ambience + music + roomImages + roomSounds);
     EXPECT_EQ(frames[0].progress, 1.0);
     EXPECT_EQ(frames[0].bar, kBarWidth);
 }
