@@ -2,6 +2,7 @@
 
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gui/gui_server.h"
+#include "ox3k/gui/gui_static_text.h"
 #include "ox3k/util/a_locale.h"
 #include "resource_fixture.h"
 #include "spygame/base/res_manager.h"
@@ -206,6 +207,8 @@ TEST_F(ResLoaderTest, TheGamesLoadingAndAnInvestigationsShowTheirOwnTexts)
     EXPECT_FALSE(visible("LoadMenu") || visible("LoadMenuBlood"));
     EXPECT_TRUE(visible("LoadInvText") && visible("InvNumberFrame"));
     EXPECT_EQ(widget("InvNumber")->GetText(), u"Case 3: The Lost Key");
+    // Laid out at once, without a GUI update, so that it is drawn.
+    EXPECT_FALSE(dynamic_cast<GUI::StaticText&>(*widget("InvNumber")).IsLayoutDirty());
     // The title's font is the GUI's "blair" (the tests' script has none).
     EXPECT_TRUE(loggedLine("Server::GetFont - font 'blair' not found!"));
 

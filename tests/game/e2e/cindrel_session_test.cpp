@@ -226,8 +226,12 @@ TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinue
     skipTheSplashScreens(script);                     // shots 0, 1
     script.type({kA, kN, kN, kEnter});
     script.click(kMenuX, kPlayY);
+    // The loading screen shows for the few frames the investigation takes to load: Print Screen
+    // at once, in the first of them.
+    script.add({kMenuX, kPlayY, {{0xB7, true}}});
+    script.add({kMenuX, kPlayY, {{0xB7, false}}});
     script.stay(512, 384, 150);
-    script.screenshot(512, 384);                      // 2: the start room
+    script.screenshot(512, 384);                      // 3: the start room
     const auto quitWithSaving = [&] {
         script.click(kPanelMenuX, kPanelMenuY);
         script.stay(kPanelMenuX, kPanelMenuY, 5);
@@ -237,10 +241,10 @@ TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinue
         script.stay(kYesX, kYesY, 10);
     };
     quitWithSaving();
-    script.screenshot(20, 20);                        // 3: the main menu again
+    script.screenshot(20, 20);                        // 4: the main menu again
     script.click(kMenuX, kPlayY);
     script.stay(512, 384, 20);
-    script.screenshot(512, 384);                      // 4: the same room, continued
+    script.screenshot(512, 384);                      // 5: the same room, continued
     quitWithSaving();
     script.click(kMenuX, kExitY);
     script.stay(20, 20, 30);
@@ -270,9 +274,13 @@ TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinue
     EXPECT_EQ(keys.back(), "Investigation : StoppedClock");
     (void)system.Finish();
 
-    const Shot room = shot(2), menu = shot(3), continued = shot(4);
-    for (const Shot* s : {&room, &menu, &continued})
+    const Shot loading = shot(2), room = shot(3), menu = shot(4), continued = shot(5);
+    for (const Shot* s : {&loading, &room, &menu, &continued})
         ASSERT_TRUE(s->whole());
+    // The loading screen is not the room, and its frame holds the investigation's number and
+    // title in light letters.
+    EXPECT_GT(loading.differing(room, 0, 0, 1024, 768), 300000);
+    EXPECT_GT(loading.brightness(240, 592, 784, 648), 120.0);
     // The room with the panel is not the menu; continued, the panel shows the same investigation
     // and personage (only the room's own motion differs).
     EXPECT_GT(room.differing(menu, 0, 0, 1024, 768), 100000);

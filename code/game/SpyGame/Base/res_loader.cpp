@@ -139,6 +139,9 @@ void CResLoader::Show(int investigation)
             const std::u16string text = m_hub->GetString("inv_load_nomer");
             const std::u16string name = m_hub->GetString("inv_name_" + std::to_string(investigation));
             title->SetText(FormatInvestigationTitle(text, investigation, name));
+            // Laid out now: nothing updates the GUI while an investigation loads, and a text
+            // not laid out draws nothing.
+            title->UpdateSelf(0);
         }
     }
     if (m_window)
