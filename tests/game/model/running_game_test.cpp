@@ -201,6 +201,9 @@ TEST_F(RunningGameStates, PlayAfterAQuitContinuesTheSameInvestigationWithoutLoad
     frame();
     click(button("ConfirmSaveExit", "btn_yes"));
     ASSERT_EQ(running->GetState(), CSpyMain::kMainMenu);
+    // Back in the main menu, the ambients the in-game menu muted are heard again.
+    EXPECT_FLOAT_EQ(volumeOf("~Ambients~"), 0.4f);
+    EXPECT_EQ(investigation->calls.back(), "Close");
     EXPECT_EQ(savedInvestigationStates("First"), (std::pair<i32, i32>{kInvInGameMenu, kInvInRoom}));
     EXPECT_EQ(savedName(), "First");
 

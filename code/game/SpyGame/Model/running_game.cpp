@@ -421,13 +421,7 @@ void CRunningGame::UpdateQuitConfirmation(float dt)
         SaveGame();
         m_investigation->Close();
         m_playGui.HideGui();
-        const PlayerProfile& profile = m_services.profiles.Current();
-        if (aMusicManager* music = m_services.hub.GetMusicManager())
-            music->SetVolume(profile.musicVolume);
-        if (aSoundManager* sounds = m_services.hub.GetSoundManager()) {
-            sounds->SetVolume(profile.soundVolume);
-            sounds->SetGroupVolume(profile.ambientVolume, CInvestigation::kAmbientsGroup);
-        }
+        m_investigation->ApplyProfileVolumes();
         setState(kMainMenu);
         break;
     }

@@ -141,6 +141,8 @@ public:
     virtual void Render();
     // From the in-game menu back to the state before it, with the profile's volumes.
     virtual void ResumeFromMenu();
+    // The current profile's music, sound and ambient volumes, applied.
+    void ApplyProfileVolumes();
     // The developer item locator; 0.
     virtual int OnWindowMessage(u32 message, u64 wParam, i64 lParam);
     virtual void EnableEvidenceRoomButton(bool enable);
@@ -191,8 +193,6 @@ protected:
     void SetState(int state) { m_state = state; }
     // The room, entered, becomes the current one.
     void EnterRoom(CBaseRoomBase* room);
-    // The current profile's music, sound and ambient volumes, applied.
-    void ApplyProfileVolumes();
     // Once per run, what the frame does not play yet.
     void TellOnce(bool& told, const char* what);
 
