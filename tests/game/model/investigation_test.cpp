@@ -231,4 +231,35 @@ TEST_F(InvestigationTest, UnloadingLetsTheInvestigationsRoomsAndTextsGo)
     EXPECT_EQ(investigation().GetState(), kInvInitialised);
 }
 
+TEST_F(InvestigationTest, TextsComeFromTheInvestigationOnlyForTheGamesLanguageAndGoWithIt)
+{
+    const aLocaleServer& texts = hub->GetTextTable();
+    // The first case carries its texts for the game's language in its own folder.
+    ASSERT_EQ(investigation().GetName(), "StoppedClock");
+    EXPECT_EQ(investigation().GetTextTablePath(), "gamedata:_Investigations/StoppedClock/Locale/investigation.txt");
+    EXPECT_NE(texts.findString("inv_task", "StoppedClock"), nullptr);
+    EXPECT_NE(texts.findString("search_finish", "StoppedClock"), nullptr);
+
+    // Loading the second unloads the first whole: its rooms, its texts.
+    investigation().Load(CRunningGame::kInvestigationsFolder, "WrenLane");
+    EXPECT_EQ(investigation().GetState(), kInvLoaded);
+    EXPECT_EQ(investigation().GetTextTablePath(), "language:_Investigations/WrenLane/investigation.txt");
+    EXPECT_EQ(texts.findString("inv_task", "StoppedClock"), nullptr);
+    EXPECT_EQ(texts.findString("search_finish", "StoppedClock"), nullptr);
+    EXPECT_NE(texts.findString("inv_task", "WrenLane"), nullptr);
+    EXPECT_NE(texts.findString("search_finish", "WrenLane"), nullptr);
+    EXPECT_FALSE(running->GetRoomsManager().RoomExists("ClockShop"));
+    EXPECT_TRUE(running->GetRoomsManager().RoomExists("WrenParlour"));
+    EXPECT_EQ(investigation().GetStartRoom(), "WrenParlour");
+    EXPECT_EQ(investigation().GetKey(), "Investigation : WrenLane");
+
+    // With another game language the first case's own texts are not used.
+    std::ofstream(dir / "Game.ini") << "[Other]\nLanguage = Russian\n";
+    settings.Load(dir / "Game.ini");
+    ASSERT_EQ(settings.GetLanguage(), "Russian");
+    investigation().Load(CRunningGame::kInvestigationsFolder, "StoppedClock");
+    EXPECT_EQ(investigation().GetTextTablePath(), "language:_Investigations/StoppedClock/investigation.txt");
+    EXPECT_EQ(texts.findString("inv_task", "StoppedClock"), nullptr);
+}
+
 } // namespace
