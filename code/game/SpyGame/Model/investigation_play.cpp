@@ -110,8 +110,10 @@ bool CInvestigation::GoBack()
     return true;
 }
 
-int CInvestigation::OnWindowMessage(u32, u64, i64)
+int CInvestigation::OnWindowMessage(u32 message, u64, i64)
 {
+    if (message == kItemLocatorMessage)
+        TellOnce(m_toldLocator, "the developer item locator is not run yet");
     return 0;
 }
 

@@ -100,6 +100,8 @@ public:
     // The hints a new investigation starts with.
     static constexpr int kStartHints = 5;
     static constexpr const char* kKeyPrefix = "Investigation : ";
+    // The window message of the developer item locator.
+    static constexpr u32 kItemLocatorMessage = 1024;
     static constexpr const char* kMapRoom = "GlobalMap";
     static constexpr const char* kCardRoom = "InvCards";
     // The sound group of the ambient sounds, whose volume is the profile's ambient volume.
@@ -237,4 +239,5 @@ private:
     bool m_toldFrame = false;
     bool m_toldEvents = false;
     bool m_toldGameLayer = false;
+    bool m_toldLocator = false;
 };
