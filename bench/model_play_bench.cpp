@@ -184,10 +184,12 @@ BENCHMARK(BM_MainMenuStartToFirstFrame)
     ->Repetitions(kRuns)
     ->ReportAggregatesOnly(true);
 
-void BM_PlayToFirstRoomFrame(benchmark::State& state)
+// Play from the main menu to the first frame of play, in a fresh game over the save (none: a
+// new game); the running game must enter the investigation in the mode given.
+void timePlay(benchmark::State& state, const std::string& save, int mode, const char* refusal)
 {
     for (auto _ : state) {
-        GameRun run;
+        GameRun run(save);
         if (!run.StartToMainMenu()) {
             state.SkipWithError("the game did not reach its main menu");
             return;
@@ -195,12 +197,17 @@ void BM_PlayToFirstRoomFrame(benchmark::State& state)
         const auto start = Clock::now();
         const bool played = run.PlayToFirstFrame();
         const double seconds = since(start);
-        if (!played || run.Running().GetEnterMode() != CRunningGame::kNewGame) {
-            state.SkipWithError("Play did not start a new game");
+        if (!played || run.Running().GetEnterMode() != mode) {
+            state.SkipWithError(refusal);
             return;
         }
         report(state, seconds);
     }
+}
+
+void BM_PlayToFirstRoomFrame(benchmark::State& state)
+{
+    timePlay(state, {}, CRunningGame::kNewGame, "Play did not start a new game");
 }
 BENCHMARK(BM_PlayToFirstRoomFrame)
     ->Unit(benchmark::kMillisecond)
@@ -230,21 +237,7 @@ void BM_ContinueToFirstFrame(benchmark::State& state)
         state.SkipWithError("no game to continue: it could not be saved");
         return;
     }
-    for (auto _ : state) {
-        GameRun run(save);
-        if (!run.StartToMainMenu()) {
-            state.SkipWithError("the game did not reach its main menu");
-            return;
-        }
-        const auto start = Clock::now();
-        const bool played = run.PlayToFirstFrame();
-        const double seconds = since(start);
-        if (!played || run.Running().GetEnterMode() != CRunningGame::kContinueGame) {
-            state.SkipWithError("Play did not continue the saved game");
-            return;
-        }
-        report(state, seconds);
-    }
+    timePlay(state, save, CRunningGame::kContinueGame, "Play did not continue the saved game");
 }
 BENCHMARK(BM_ContinueToFirstFrame)
     ->Unit(benchmark::kMillisecond)
