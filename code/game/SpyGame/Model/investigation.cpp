@@ -19,6 +19,8 @@
 #include "spygame/rooms/room_base.h"
 #include "spygame/rooms/rooms_manager.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kCommonTexts = "language:Text/Inv_common.txt";

@@ -3,22 +3,20 @@
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gui/gui_server.h"
-#include "ox3k/sound/a_music.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_string_list.h"
-#include "spygame/base/game_ini.h"
 #include "spygame/base/profiles.h"
 #include "spygame/base/res_loader.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/interface/options_dialog.h"
 #include "spygame/model/investigation_parts.h"
-#include "spygame/rooms/inv_cards.h"
-#include "spygame/rooms/inv_dockets.h"
+#include "spygame/rooms/room_base.h"
+
+#include <algorithm>
 
 namespace {
-
 
 std::string screenRoomFolder(const char* name)
 {
