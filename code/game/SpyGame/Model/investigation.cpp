@@ -25,6 +25,9 @@ namespace {
 
 constexpr const char* kCommonTexts = "language:Text/Inv_common.txt";
 constexpr const char* kTextTable = "investigation.txt";
+// What the game's own investigation adds and the base does not do.
+constexpr const char* kNoGameLayer =
+    "the game's own part (hints and clock counts, the pause window, the rooms' introduction tips) is not run yet";
 
 // The room of that name when the manager has it (nothing logged), else null.
 CBaseRoomBase* roomIfAny(CRoomsManager& rooms, const std::string& name)
@@ -319,17 +322,17 @@ void CInvestigation::UpdateNavigationButtons()
 
 void CInvestigation::ResetForNewGame()
 {
-    TellOnce(m_toldGameLayer, "the game's own counts (hints, clock, bonus round) are not kept yet");
+    TellOnce(m_toldGameLayer, kNoGameLayer);
 }
 
 void CInvestigation::SetPause(bool)
 {
-    TellOnce(m_toldGameLayer, "the game's own counts (hints, clock, bonus round) are not kept yet");
+    TellOnce(m_toldGameLayer, kNoGameLayer);
 }
 
 void CInvestigation::DisableOpenRoomIntroTips()
 {
-    TellOnce(m_toldGameLayer, "the game's own counts (hints, clock, bonus round) are not kept yet");
+    TellOnce(m_toldGameLayer, kNoGameLayer);
 }
 
 bool CInvestigation::FireNextEvent()
