@@ -28,6 +28,13 @@ struct ItemRef {
     static bool Load(aByteReader& in, ItemRef& ref);
 
     friend bool operator==(const ItemRef&, const ItemRef&) = default;
+    // Room names first, then item names, each byte-wise: the order of maps keyed by references.
+    friend bool operator<(const ItemRef& a, const ItemRef& b)
+    {
+        if (a.room != b.room)
+            return a.room < b.room;
+        return a.item < b.item;
+    }
 };
 
 class CSpyItem;
