@@ -1,0 +1,94 @@
+// The personage's inventory: the strip of carried item icons on the play screen's panel.
+//
+// CInventoryStrip is the strip's arithmetic alone, on item counts and pixel positions, so it runs
+// headless: 41-pixel cells fitted into the panel's "InventoryArea" with the spare pixels shared on
+// both sides, the scroll index with its pull-back, the arrows, the scroll animation, and where a
+// take or a drop lands. It holds no items; the inventory that holds them asks it.
+//
+// Main thread only.
+#pragma once
+
+#include "ox3k/util/a_rect16.h"
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+class CInventoryStrip {
+public:
+    static constexpr int kCellWidth = 41;
+    // How fast a scroll's offset slides back to rest, pixels per second.
+    static constexpr float kScrollSpeed = 300.0f;
+
+    // Fits whole cells into the area: (width - 4) / 41 of them, the first at area x + 3 plus
+    // half the pixels left over (truncated), so the strip sits in the middle.
+    void Fit(const aRect16& area);
+
+    // Pulls the scroll index back when two or more cells at the end would stay empty (one may),
+    // then gives the range of items to lay out: from the scroll index (one earlier while the
+    // strip slides to the right, so the item leaving on the left still shows) to one past the
+    // last visible cell (one more while the strip slides), at most the item count.
+    void Layout(std::size_t itemCount);
+    // Where the item at index i of the laid-out range goes: x of its cell, shifted by the scroll
+    // offset, and y centring an icon of that height in the area (halved by an arithmetic shift).
+    float ItemX(std::size_t index) const;
+    float ItemY(int itemHeight) const;
+    // The arrows show while there is something to scroll to on their side.
+    bool LeftArrowVisible() const { return m_scrollIndex != 0; }
+    bool RightArrowVisible(std::size_t itemCount) const { return m_scrollIndex + m_cellCount < itemCount; }
+
+    // After an item was appended (itemCount counts it): scrolls so that it shows in the last cell
+    // when it would be out of view, and stops any slide.
+    void Added(std::size_t itemCount);
+    // Empties the strip's scroll state.
+    void Reset();
+    // The panel's arrows: scroll one item, the strip jumping a cell and sliding back at
+    // kScrollSpeed. False, changing nothing, when there is nothing to scroll to on that side.
+    bool ScrollLeft();
+    bool ScrollRight(std::size_t itemCount);
+    // Moves the offset toward 0 by seconds * kScrollSpeed, stopping at exactly 0. True when it
+    // was sliding (the caller lays out again).
+    bool Animate(float seconds);
+
+    // A point the strip answers to: inside the area, far edges outside.
+    bool Holds(i16 x, i16 y) const { return m_area.isInside(x, y); }
+
+    // One laid-out icon's hit box along the strip: its x (truncated) and its rounded width.
+    struct IconSpan {
+        int x = 0;
+        int width = 0;
+    };
+    // The index of the visible item whose box holds the point, the box spanning the area's whole
+    // height; nothing outside the area or between icons. icons[i] is the box of item i; only
+    // those in the visible cells are tried.
+    std::optional<std::size_t> TakeIndex(i16 x, i16 y, std::span<const IconSpan> icons) const;
+    // Where an item dropped at the point goes: the index it is inserted before, or itemCount to
+    // append. Left of the first cell is the first visible cell, right of the last is after the
+    // last visible cell. Nothing outside the area.
+    std::optional<std::size_t> DropIndex(i16 x, i16 y, std::size_t itemCount) const;
+
+    const aRect16& GetArea() const { return m_area; }
+    int GetCellCount() const { return m_cellCount; }
+    int GetFirstCellX() const { return m_firstCellX; }
+    std::size_t GetFirstDrawn() const { return m_firstDrawn; }
+    std::size_t GetEndDrawn() const { return m_endDrawn; }
+    u32 GetScrollIndex() const { return m_scrollIndex; }
+    float GetScrollOffset() const { return m_scrollOffset; }
+    // A loaded record's scroll state; the caller lays out again.
+    void SetScroll(u32 index, float offset)
+    {
+        m_scrollIndex = index;
+        m_scrollOffset = offset;
+    }
+
+private:
+    aRect16 m_area;
+    int m_cellCount = 0;
+    int m_firstCellX = 0;
+    std::size_t m_firstDrawn = 0;
+    std::size_t m_endDrawn = 0;
+    // x of the first laid-out item.
+    float m_firstX = 0;
+    u32 m_scrollIndex = 0;
+    float m_scrollOffset = 0;
+};
