@@ -1,6 +1,14 @@
 #include "spygame/model/inventory.h"
 
+#include "ox3k/sound/a_sound.h"
+#include "ox3k/sound/a_sound_manager.h"
+#include "ox3k/util/a_log.h"
+#include "spygame/interface/spy_game_panel.h"
+#include "spygame/scene/item_ref.h"
+#include "spygame/scene/spy_item.h"
+
 #include <algorithm>
+#include <vector>
 
 void CInventoryStrip::Fit(const aRect16& area)
 {
@@ -104,4 +112,188 @@ std::optional<std::size_t> CInventoryStrip::DropIndex(i16 x, i16 y, std::size_t 
     else
         cell = (x - m_area.x - 3) / kCellWidth;
     return std::min(m_scrollIndex + static_cast<std::size_t>(cell), itemCount);
+}
+
+void CPersonageInventory::Init(const std::string& personage, CDialogSpyGamePanel* panel, CRoomItemLookup* rooms, aSoundManager* sounds)
+{
+    SetKey("Inventory : " + personage);
+    m_panel = panel;
+    m_rooms = rooms;
+    m_strip.Fit(panel ? panel->GetInventoryArea() : aRect16{});
+    m_putSound = sounds ? sounds->GetSound("inventory_item_put", "") : nullptr;
+    m_takeSound = sounds ? sounds->GetSound("inventory_item_take", "") : nullptr;
+}
+
+void CPersonageInventory::AddItem(CSpyItem* item)
+{
+    if (!item)
+        return;
+    item->SetInInventory(true);
+    m_items.push_back(item);
+    m_strip.Added(m_items.size());
+    Layout();
+}
+
+CSpyItem* CPersonageInventory::RemoveItem(const std::string& name)
+{
+    const auto found = std::find_if(m_items.begin(), m_items.end(), [&](const CSpyItem* item) { return item->HasName(name); });
+    if (found == m_items.end())
+        return nullptr;
+    CSpyItem* item = *found;
+    m_items.erase(found);
+    Layout();
+    return item;
+}
+
+CSpyItem* CPersonageInventory::GetItem(const std::string& name) const
+{
+    const auto found = std::find_if(m_items.begin(), m_items.end(), [&](const CSpyItem* item) { return item->HasName(name); });
+    return found == m_items.end() ? nullptr : *found;
+}
+
+void CPersonageInventory::SetEnabled(bool enabled)
+{
+    if (m_panel)
+        m_panel->inventoryOn = enabled;
+    if (enabled)
+        Layout();
+    else if (m_panel)
+        m_panel->ShowInventoryArrows(false, false);
+}
+
+CSpyItem* CPersonageInventory::TakeItemAt(i16 x, i16 y)
+{
+    std::vector<CInventoryStrip::IconSpan> icons(m_items.size());
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        icons[i] = {static_cast<int>(m_items[i]->GetPosition().x), m_items[i]->GetWidth()};
+    const std::optional<std::size_t> index = m_strip.TakeIndex(x, y, icons);
+    if (!index)
+        return nullptr;
+    CSpyItem* item = m_items[*index];
+    m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(*index));
+    m_taken = item;
+    m_takenIndex = *index;
+    Layout();
+    Play(m_takeSound);
+    return item;
+}
+
+bool CPersonageInventory::DropItemAt(i16 x, i16 y, CSpyItem* item)
+{
+    if (!item)
+        return false;
+    const std::optional<std::size_t> index = m_strip.DropIndex(x, y, m_items.size());
+    if (!index)
+        return false;
+    Insert(item, *index);
+    Play(m_putSound);
+    return true;
+}
+
+void CPersonageInventory::ReturnItem(CSpyItem* item)
+{
+    if (!item)
+        return;
+    Insert(item, item == m_taken ? std::min(m_takenIndex, m_items.size()) : m_items.size());
+}
+
+void CPersonageInventory::Insert(CSpyItem* item, std::size_t index)
+{
+    if (item == m_taken)
+        m_taken = nullptr;
+    item->SetInInventory(true);
+    m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), item);
+    m_strip.SetScroll(m_strip.GetScrollIndex(), 0);
+    Layout();
+}
+
+void CPersonageInventory::Clear()
+{
+    m_items.clear();
+    m_taken = nullptr;
+    m_strip.Reset();
+    Layout();
+}
+
+void CPersonageInventory::Layout()
+{
+    m_strip.Layout(m_items.size());
+    for (std::size_t i = m_strip.GetFirstDrawn(); i < m_strip.GetEndDrawn(); ++i)
+        m_items[i]->SetPosition(m_strip.ItemX(i), m_strip.ItemY(m_items[i]->GetHeight()), false);
+    if (m_panel)
+        m_panel->ShowInventoryArrows(m_strip.LeftArrowVisible(), m_strip.RightArrowVisible(m_items.size()));
+}
+
+void CPersonageInventory::Update(float seconds)
+{
+    for (CSpyItem* item : m_items)
+        item->UpdateObject(seconds);
+    if (m_panel) {
+        const int state = m_panel->GetState();
+        if ((state == CDialogSpyGamePanel::ResultArrowLeft && m_strip.ScrollLeft())
+            || (state == CDialogSpyGamePanel::ResultArrowRight && m_strip.ScrollRight(m_items.size())))
+            Layout();
+    }
+    if (m_strip.Animate(seconds))
+        Layout();
+}
+
+void CPersonageInventory::Draw()
+{
+    // Draws nothing yet: the strip's icons and shadow are not drawn by this class so far.
+}
+
+void CPersonageInventory::Play(aSound* sound)
+{
+    if (sound)
+        sound->play(false, -1, -2);
+}
+
+void CPersonageInventory::SaveSelf(SaveLoadSystem&, aByteWriter& out)
+{
+    out.writeU32(static_cast<u32>(m_items.size()));
+    out.writeU32(static_cast<u32>(m_items.size()));
+    for (const CSpyItem* item : m_items)
+        out.writeString(item->GetItemRef().ToString());
+    out.writeU32(m_strip.GetScrollIndex());
+    out.writeFloat(m_strip.GetScrollOffset());
+}
+
+bool CPersonageInventory::LoadSelf(SaveLoadSystem&, aByteReader& in)
+{
+    // Read whole before anything changes: a cut record (the container logs it) leaves the strip
+    // as it was. Each text takes at least its NUL.
+    u32 savedCount = 0;
+    u32 listCount = 0;
+    in.readU32(savedCount);
+    std::vector<std::string> texts;
+    if (in.readCount(listCount, 1)) {
+        texts.resize(listCount);
+        for (std::string& text : texts)
+            in.readString(text);
+    }
+    u32 scrollIndex = 0;
+    float scrollOffset = 0;
+    in.readU32(scrollIndex);
+    in.readFloat(scrollOffset);
+    if (in.failed())
+        return false;
+
+    m_items.clear();
+    m_taken = nullptr;
+    for (const std::string& text : texts) {
+        const ItemRef ref = ItemRef::Parse(text);
+        // An empty room names no room here: such a reference finds nothing.
+        CSpyItem* item = m_rooms && !ref.room.empty() ? m_rooms->GetRoomItem(ref.room, ref.item) : nullptr;
+        if (item)
+            m_items.push_back(item);
+    }
+    if (m_items.size() < savedCount)
+        a_log("CInventory::LoadSelf(). Not found %u saved item(s)!", savedCount - static_cast<u32>(m_items.size()));
+    if (scrollIndex >= m_items.size())
+        m_strip.Reset();
+    else
+        m_strip.SetScroll(scrollIndex, scrollOffset);
+    Layout();
+    return true;
 }

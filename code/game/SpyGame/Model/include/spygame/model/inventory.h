@@ -5,14 +5,28 @@
 // both sides, the scroll index with its pull-back, the arrows, the scroll animation, and where a
 // take or a drop lands. It holds no items; the inventory that holds them asks it.
 //
+// CPersonageInventory is the strip of one personage with its items, sounds and saved record. The
+// rooms and the panel know it through the interface CInventory, which takes that name, hence the
+// concrete class's name.
+//
 // Main thread only.
 #pragma once
 
 #include "ox3k/util/a_rect16.h"
+#include "spygame/base/save_container.h"
+#include "spygame/modelservices/inventory.h"
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <span>
+#include <string>
+
+class aSound;
+class aSoundManager;
+class CDialogSpyGamePanel;
+class CRoomItemLookup;
+class CSpyItem;
 
 class CInventoryStrip {
 public:
@@ -91,4 +105,70 @@ private:
     float m_firstX = 0;
     u32 m_scrollIndex = 0;
     float m_scrollOffset = 0;
+};
+
+class CPersonageInventory final : public CInventory, public SaveLoadEntity {
+public:
+    CPersonageInventory() = default;
+    CPersonageInventory(const CPersonageInventory&) = delete;
+    CPersonageInventory& operator=(const CPersonageInventory&) = delete;
+
+    // Keeps the panel (its area, arrows, scroll commands and inventory flag), the rooms that
+    // resolve saved references and the two sounds; none owned, each may be null.
+    void Init(const std::string& personage, CDialogSpyGamePanel* panel, CRoomItemLookup* rooms, aSoundManager* sounds);
+    // The area the strip is laid out in; Init takes the panel's.
+    void Fit(const aRect16& area) { m_strip.Fit(area); }
+
+    // CInventory.
+    // Puts the item in inventory mode, appends it and scrolls it into view.
+    void AddItem(CSpyItem* item) override;
+    // The first item of exactly that name, out of the strip; its inventory mode is the caller's.
+    CSpyItem* RemoveItem(const std::string& name) override;
+    bool HasItem(const std::string& name) const override { return GetItem(name) != nullptr; }
+    // Stores the flag in the panel; a disabled strip shows no arrows.
+    void SetEnabled(bool enabled) override;
+    aRect16 GetInventoryArea() const override { return m_strip.GetArea(); }
+    // Not drawn yet: does nothing.
+    void Draw() override;
+
+    CSpyItem* GetItem(const std::string& name) const;
+    // The item under the screen point, out of the strip (the take sound played); null off every
+    // icon. The place it came from is kept for ReturnItem.
+    CSpyItem* TakeItemAt(i16 x, i16 y);
+    // Inserts the item at the cell under the point (the put sound played); false, changing
+    // nothing, when the point is off the strip.
+    bool DropItemAt(i16 x, i16 y, CSpyItem* item);
+    // An item that was taken and found no use (nor a cell) goes back: to where TakeItemAt took
+    // it from, or at the end when it is not the item last taken. So no item is lost on the way
+    // between the strip and a room.
+    void ReturnItem(CSpyItem* item);
+    // No items, no scroll (the personage's reset).
+    void Clear();
+    // Places the laid-out items and shows the arrows.
+    void Layout();
+    // The items' own update, the panel's scroll commands and the scroll slide.
+    void Update(float seconds);
+
+    std::size_t GetCount() const { return m_items.size(); }
+    const std::deque<CSpyItem*>& GetItems() const { return m_items; }
+    const CInventoryStrip& GetStrip() const { return m_strip; }
+
+    // The item count, the references' texts as a counted list, the scroll index and offset.
+    bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
+    void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
+
+private:
+    // Puts the item in inventory mode at the index, at rest.
+    void Insert(CSpyItem* item, std::size_t index);
+    static void Play(aSound* sound);
+
+    CInventoryStrip m_strip;
+    CDialogSpyGamePanel* m_panel = nullptr;
+    CRoomItemLookup* m_rooms = nullptr;
+    aSound* m_putSound = nullptr;
+    aSound* m_takeSound = nullptr;
+    std::deque<CSpyItem*> m_items;
+    // What TakeItemAt took last, and from where.
+    CSpyItem* m_taken = nullptr;
+    std::size_t m_takenIndex = 0;
 };

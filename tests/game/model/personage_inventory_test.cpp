@@ -1,0 +1,227 @@
+// A personage's inventory over stand-in items with a size and a position: adding, removing and
+// the layout of the held items, takes and drops with no item lost on the way back, and the saved
+// record's bytes with what loading does with missing items and cut records.
+#include "log_capture.h"
+#include "spygame/base/save_container.h"
+#include "spygame/model/inventory.h"
+#include "spygame/scene/spy_item.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// An item without scene objects: the size it is given, the position it is put at.
+class SizedItem final : public CSpyItem {
+public:
+    SizedItem(const std::string& room, const std::string& name, u16 width, u16 height)
+        : m_width(width)
+        , m_height(height)
+    {
+        Create({name, room}, nullptr, nullptr, nullptr);
+    }
+    void SetPosition(float x, float y, bool) override { m_position = {x, y}; }
+    aVector2 GetPosition() const override { return m_position; }
+    float GetWidthF() const override { return m_width; }
+    u16 GetWidth() const override { return m_width; }
+    float GetHeightF() const override { return m_height; }
+    u16 GetHeight() const override { return m_height; }
+
+private:
+    u16 m_width, m_height;
+    aVector2 m_position;
+};
+
+// Rooms by name, each a map of items.
+class Rooms final : public CRoomItemLookup {
+public:
+    bool RoomHasItem(const std::string& room, const std::string& item) const override
+    {
+        return items.count(room + ":" + item) != 0;
+    }
+    CSpyItem* GetRoomItem(const std::string& room, const std::string& item) override
+    {
+        const auto found = items.find(room + ":" + item);
+        return found == items.end() ? nullptr : found->second;
+    }
+    std::map<std::string, CSpyItem*> items;
+};
+
+class PersonageInventoryTest : public testing::Test {
+protected:
+    PersonageInventoryTest()
+    {
+        inventory.Init("Detective", nullptr, &rooms, nullptr);
+        aRect16 area;
+        area.set(100, 700, 249, 50);  // five cells, the first at 123
+        inventory.Fit(area);
+    }
+    // Narrow icons, 20 by 30, named A, B, C, ... in room Hall.
+    CSpyItem* item(char name)
+    {
+        auto& slot = owned[name];
+        if (!slot) {
+            slot = std::make_unique<SizedItem>("Hall", std::string(1, name), 20, 30);
+            rooms.items[std::string("Hall:") + name] = slot.get();
+        }
+        return slot.get();
+    }
+    void add(const std::string& names)
+    {
+        for (char name : names)
+            inventory.AddItem(item(name));
+    }
+    std::string names() const
+    {
+        std::string out;
+        for (const CSpyItem* held : inventory.GetItems())
+            out += held->GetName();
+        return out;
+    }
+    std::vector<u8> record()
+    {
+        std::vector<u8> bytes;
+        aByteWriter out(bytes);
+        SaveLoadSystem system;
+        inventory.SaveSelf(system, out);
+        return bytes;
+    }
+    bool load(const std::vector<u8>& bytes)
+    {
+        SaveLoadSystem system;
+        aByteReader in(bytes.data(), bytes.size());
+        return inventory.LoadSelf(system, in);
+    }
+
+    Rooms rooms;
+    std::map<char, std::unique_ptr<SizedItem>> owned;
+    CPersonageInventory inventory;
+};
+
+TEST_F(PersonageInventoryTest, AddedItemsGoInInventoryModeAndScrollIntoTheLastCell)
+{
+    EXPECT_EQ(inventory.GetKey(), "Inventory : Detective");
+    add("ABCDEFG");
+    EXPECT_EQ(names(), "ABCDEFG");
+    EXPECT_TRUE(item('G')->IsInInventory());
+    EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 2u);
+    EXPECT_EQ(item('C')->GetPosition().x, 123);
+    EXPECT_EQ(item('C')->GetPosition().y, 710);
+    EXPECT_EQ(item('G')->GetPosition().x, 287);
+
+    EXPECT_TRUE(inventory.HasItem("D"));
+    EXPECT_EQ(inventory.GetItem("D"), item('D'));
+    EXPECT_EQ(inventory.RemoveItem("D"), item('D'));
+    EXPECT_TRUE(item('D')->IsInInventory());  // left to the caller
+    EXPECT_FALSE(inventory.HasItem("D"));
+    EXPECT_EQ(inventory.RemoveItem("D"), nullptr);
+    EXPECT_EQ(inventory.GetItem("D"), nullptr);
+    EXPECT_EQ(names(), "ABCEFG");
+    EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 2u);  // one empty cell is allowed
+
+    inventory.Clear();
+    EXPECT_EQ(inventory.GetCount(), 0u);
+    EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 0u);
+}
+
+TEST_F(PersonageInventoryTest, TakesAndDropsMoveItemsWithinTheStrip)
+{
+    add("ABCD");
+    EXPECT_EQ(inventory.TakeItemAt(150, 710), nullptr);  // between two narrow icons
+    EXPECT_EQ(inventory.GetCount(), 4u);
+
+    CSpyItem* taken = inventory.TakeItemAt(170, 710);
+    EXPECT_EQ(taken, item('B'));
+    EXPECT_EQ(names(), "ACD");
+    EXPECT_EQ(item('C')->GetPosition().x, 164);  // laid out again
+
+    // Dropped left of the first cell: at the scroll index.
+    ASSERT_TRUE(inventory.DropItemAt(101, 710, taken));
+    EXPECT_EQ(names(), "BACD");
+    // Dropped beyond the last cell: appended.
+    ASSERT_EQ(inventory.TakeItemAt(125, 710), item('B'));
+    ASSERT_TRUE(inventory.DropItemAt(348, 710, item('B')));
+    EXPECT_EQ(names(), "ACDB");
+}
+
+TEST_F(PersonageInventoryTest, AnItemThatFindsNoPlaceGoesBackWhereItWas)
+{
+    add("ABCD");
+    const std::size_t before = inventory.GetCount();
+    CSpyItem* taken = inventory.TakeItemAt(170, 710);
+    ASSERT_EQ(taken, item('B'));
+
+    // A drop off the strip fails and changes nothing; the item goes back to its place.
+    EXPECT_FALSE(inventory.DropItemAt(400, 710, taken));
+    EXPECT_EQ(inventory.GetCount(), before - 1);
+    inventory.ReturnItem(taken);
+    EXPECT_EQ(inventory.GetCount(), before);
+    EXPECT_EQ(names(), "ABCD");
+
+    // An item that was not taken from the strip comes at the end.
+    inventory.ReturnItem(item('E'));
+    EXPECT_EQ(names(), "ABCDE");
+    EXPECT_TRUE(item('E')->IsInInventory());
+}
+
+TEST_F(PersonageInventoryTest, TheRecordIsTheCountTheReferencesAndTheScroll)
+{
+    add("ABCDEF");  // scroll index 1
+    std::vector<u8> golden = {
+        6, 0, 0, 0,                           // the item count
+        6, 0, 0, 0,                           // the references' list
+        'H', 'a', 'l', 'l', ':', 'A', 0, 'H', 'a', 'l', 'l', ':', 'B', 0,
+        'H', 'a', 'l', 'l', ':', 'C', 0, 'H', 'a', 'l', 'l', ':', 'D', 0,
+        'H', 'a', 'l', 'l', ':', 'E', 0, 'H', 'a', 'l', 'l', ':', 'F', 0,
+        1, 0, 0, 0,                           // the scroll index
+        0, 0, 0, 0,                           // the scroll offset, 0.0f
+    };
+    EXPECT_EQ(record(), golden);
+
+    inventory.Clear();
+    ASSERT_TRUE(load(golden));
+    EXPECT_EQ(names(), "ABCDEF");
+    EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 1u);
+    EXPECT_EQ(item('F')->GetPosition().x, 287);
+}
+
+TEST_F(PersonageInventoryTest, LoadingDropsReferencesThatNoLongerResolve)
+{
+    add("AB");
+    std::vector<u8> bytes = record();
+    rooms.items.erase("Hall:A");
+    // A reference without a room finds nothing too.
+    const std::vector<u8> noRoom = {3, 0, 0, 0, 3, 0, 0, 0, 'H', 'a', 'l', 'l', ':', 'B', 0, ':', 'A', 0,
+        'G', 'o', 'n', 'e', ':', 'X', 0, 2, 0, 0, 0, 0, 0, 0, 0};
+    testing_support::LogCapture log;
+    inventory.Clear();
+    ASSERT_TRUE(load(bytes));
+    EXPECT_EQ(names(), "B");
+    EXPECT_TRUE(log.has("CInventory::LoadSelf(). Not found 1 saved item(s)!"));
+    ASSERT_TRUE(load(noRoom));
+    EXPECT_EQ(names(), "B");
+    EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 0u);  // 2 is out of range
+    EXPECT_TRUE(log.has("CInventory::LoadSelf(). Not found 2 saved item(s)!"));
+}
+
+TEST_F(PersonageInventoryTest, ACutOrOverlongRecordFailsAndLeavesTheStripAsItWas)
+{
+    add("AB");
+    const std::vector<u8> whole = record();
+    for (std::size_t size = 0; size < whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        EXPECT_FALSE(load(std::vector<u8>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size))));
+        EXPECT_EQ(names(), "AB");
+    }
+    // A list count past the bytes left fails before anything is sized by it.
+    std::vector<u8> huge = whole;
+    huge[4] = huge[5] = huge[6] = huge[7] = 0xff;
+    EXPECT_FALSE(load(huge));
+    EXPECT_EQ(names(), "AB");
+}
+
+} // namespace
