@@ -2,6 +2,8 @@
 // the layout of the held items, takes and drops with no item lost on the way back, and the saved
 // record's bytes with what loading does with missing items and cut records.
 #include "log_capture.h"
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/platform/video_system.h"
 #include "spygame/base/save_container.h"
 #include "spygame/model/inventory.h"
 #include "spygame/scene/spy_item.h"
@@ -15,7 +17,16 @@
 
 namespace {
 
-// An item without scene objects: the size it is given, the position it is put at.
+// The clip rectangle in force at each icon's drawing, by item name.
+struct DrawnIcon {
+    std::string name;
+    aRect16 clip;
+};
+aGraphServer* g_graph = nullptr;
+std::vector<DrawnIcon> g_drawn;
+
+// An item without scene objects: the size it is given, the position it is put at; drawing its
+// icon notes the clip in force.
 class SizedItem final : public CSpyItem {
 public:
     SizedItem(const std::string& room, const std::string& name, u16 width, u16 height)
@@ -30,6 +41,7 @@ public:
     u16 GetWidth() const override { return m_width; }
     float GetHeightF() const override { return m_height; }
     u16 GetHeight() const override { return m_height; }
+    void DrawIcon() override { g_drawn.push_back({GetName(), g_graph ? g_graph->getViewport() : aRect16{}}); }
 
 private:
     u16 m_width, m_height;
@@ -222,6 +234,56 @@ TEST_F(PersonageInventoryTest, ACutOrOverlongRecordFailsAndLeavesTheStripAsItWas
     huge[4] = huge[5] = huge[6] = huge[7] = 0xff;
     EXPECT_FALSE(load(huge));
     EXPECT_EQ(names(), "AB");
+}
+
+TEST_F(PersonageInventoryTest, EachIconIsDrawnInItsOwnColumnCutToTheArea)
+{
+    const std::unique_ptr<platform::NullVideoSystem> video = platform::makeNullVideoSystem();
+    aGraphServer graph(*video, nullptr, 1024, 768, false, true, "inventory", 0, false, false);
+    const aRect16 screen{0, 0, 1024, 768};
+    graph.setViewport(screen);
+    g_graph = &graph;
+    g_drawn.clear();
+    inventory.Init("Detective", nullptr, &rooms, nullptr, &graph, nullptr);
+    aRect16 area;
+    area.set(100, 700, 249, 50);
+    inventory.Fit(area);
+
+    add("ABCDEF");  // index 1: B..F in the five cells
+    inventory.Draw();
+    const std::vector<std::pair<std::string, aRect16>> expected = {
+        {"B", {123, 700, 39, 50}}, {"C", {164, 700, 39, 50}}, {"D", {205, 700, 39, 50}},
+        {"E", {246, 700, 39, 50}}, {"F", {287, 700, 39, 50}}};
+    ASSERT_EQ(g_drawn.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].first);
+        EXPECT_EQ(g_drawn[i].name, expected[i].first);
+        EXPECT_EQ(g_drawn[i].clip.x, expected[i].second.x);
+        EXPECT_EQ(g_drawn[i].clip.y, expected[i].second.y);
+        EXPECT_EQ(g_drawn[i].clip.width, expected[i].second.width);
+        EXPECT_EQ(g_drawn[i].clip.height, expected[i].second.height);
+    }
+    EXPECT_EQ(graph.getViewport().x, screen.x);  // the clip in force comes back
+    EXPECT_EQ(graph.getViewport().width, screen.width);
+
+    // Sliding (a saved offset of -30 at index 0): the first icon is cut at the area's left edge.
+    std::vector<u8> sliding;
+    aByteWriter out(sliding);
+    out.writeU32(2);
+    out.writeU32(2);
+    out.writeString("Hall:A");
+    out.writeString("Hall:B");
+    out.writeU32(0);
+    out.writeFloat(-30);
+    ASSERT_TRUE(load(sliding));
+    g_drawn.clear();
+    inventory.Draw();
+    ASSERT_EQ(g_drawn.size(), 2u);
+    EXPECT_EQ(g_drawn[0].clip.x, 100);  // from 93, cut to the area
+    EXPECT_EQ(g_drawn[0].clip.width, 32);
+    EXPECT_EQ(g_drawn[1].clip.x, 134);
+    EXPECT_EQ(g_drawn[1].clip.width, 39);
+    g_graph = nullptr;
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "spygame/model/inventory.h"
 
+#include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/gfx/a_image.h"
+#include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_log.h"
@@ -114,8 +117,11 @@ std::optional<std::size_t> CInventoryStrip::DropIndex(i16 x, i16 y, std::size_t 
     return std::min(m_scrollIndex + static_cast<std::size_t>(cell), itemCount);
 }
 
-void CPersonageInventory::Init(const std::string& personage, CDialogSpyGamePanel* panel, CRoomItemLookup* rooms, aSoundManager* sounds)
+void CPersonageInventory::Init(const std::string& personage, CDialogSpyGamePanel* panel, CRoomItemLookup* rooms, aSoundManager* sounds,
+    aGraphServer* graph, aImageManager* images)
 {
+    m_graph = graph;
+    m_shadow = images ? images->GetImage("Inventory_shadow", "GamePanel") : nullptr;
     SetKey("Inventory : " + personage);
     m_panel = panel;
     m_rooms = rooms;
@@ -240,7 +246,20 @@ void CPersonageInventory::Update(float seconds)
 
 void CPersonageInventory::Draw()
 {
-    // Draws nothing yet: the strip's icons and shadow are not drawn by this class so far.
+    const aRect16& area = m_strip.GetArea();
+    if (m_graph) {
+        // Each icon is cut to its own column inside the area, so a sliding strip stops at the
+        // area's edges and wide icons do not spill into their neighbours' cells.
+        const aRect16 kept = m_graph->getViewport();
+        for (std::size_t i = m_strip.GetFirstDrawn(); i < m_strip.GetEndDrawn(); ++i) {
+            const aRect16 column{static_cast<i16>(m_items[i]->GetPosition().x), area.y, kColumnWidth, area.height};
+            m_graph->setViewport(area.intersect(column));
+            m_items[i]->DrawIcon();
+        }
+        m_graph->setViewport(kept);
+    }
+    if (m_shadow)
+        m_shadow->drawAt(area.x, area.y);
 }
 
 void CPersonageInventory::Play(aSound* sound)

@@ -22,6 +22,9 @@
 #include <span>
 #include <string>
 
+class aGraphServer;
+class aImage;
+class aImageManager;
 class aSound;
 class aSoundManager;
 class CDialogSpyGamePanel;
@@ -114,8 +117,10 @@ public:
     CPersonageInventory& operator=(const CPersonageInventory&) = delete;
 
     // Keeps the panel (its area, arrows, scroll commands and inventory flag), the rooms that
-    // resolve saved references and the two sounds; none owned, each may be null.
-    void Init(const std::string& personage, CDialogSpyGamePanel* panel, CRoomItemLookup* rooms, aSoundManager* sounds);
+    // resolve saved references, the two sounds, the graph server that clips the icons and the
+    // panel's shadow image; none owned, each may be null.
+    void Init(const std::string& personage, CDialogSpyGamePanel* panel, CRoomItemLookup* rooms, aSoundManager* sounds,
+        aGraphServer* graph = nullptr, aImageManager* images = nullptr);
     // The area the strip is laid out in; Init takes the panel's.
     void Fit(const aRect16& area) { m_strip.Fit(area); }
 
@@ -128,7 +133,8 @@ public:
     // Stores the flag in the panel; a disabled strip shows no arrows.
     void SetEnabled(bool enabled) override;
     aRect16 GetInventoryArea() const override { return m_strip.GetArea(); }
-    // Not drawn yet: does nothing.
+    // Each laid-out icon clipped to a column 39 pixels wide inside the area, then the panel's
+    // "Inventory_shadow" over the area's top-left corner. Nothing without a panel.
     void Draw() override;
 
     CSpyItem* GetItem(const std::string& name) const;
@@ -158,6 +164,8 @@ public:
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
 
 private:
+    static constexpr u16 kColumnWidth = 39;
+
     // Puts the item in inventory mode at the index, at rest.
     void Insert(CSpyItem* item, std::size_t index);
     static void Play(aSound* sound);
@@ -167,6 +175,8 @@ private:
     CRoomItemLookup* m_rooms = nullptr;
     aSound* m_putSound = nullptr;
     aSound* m_takeSound = nullptr;
+    aGraphServer* m_graph = nullptr;
+    const aImage* m_shadow = nullptr;
     std::deque<CSpyItem*> m_items;
     // What TakeItemAt took last, and from where.
     CSpyItem* m_taken = nullptr;
