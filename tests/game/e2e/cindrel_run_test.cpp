@@ -203,12 +203,16 @@ TEST_F(CindrelRun, LoadsTheSharedListsAfterTheSplashScreensThenShowsTheMenu)
 // On the real clock, with the demo data made heavier (pictures enough for several frames'
 // work), the loading takes slices: the bar grows frame by frame, no file begins past a frame's
 // 100 ms of loading (the one begun last may end past it), no frame's loading works more than
-// about 150 ms, and screenshots taken while it grows show the bar at its logged width over the
+// about 120 ms, and screenshots taken while it grows show the bar at its logged width over the
 // empty track.
 TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
 {
     const fs::path home = copyHome(dir / "game");
     replaceIn(home / "Game.ini", "SplashScrEnabled=1", "SplashScrEnabled=0");
+    // Without the running game's screen rooms: their full-screen backgrounds are each made as
+    // one texture, a piece of 30 ms and more under the sanitizers that no slicing divides, and
+    // beside other tests it grows past any fair bound on a frame's work.
+    fs::remove_all(home / "GameData/_Locations/Global");
     std::vector<std::uint32_t> pixels(512 * 384);
     std::ofstream list(home / "GameData/Images/_images.list", std::ios::app);
     for (int i = 0; i < 40; ++i) {
@@ -243,11 +247,9 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
         EXPECT_NEAR(frame.bar, kBarWidth * frame.progress, 1.0);  // the logged progress is rounded
         // No file is begun once the step's 100 ms are spent; the one begun last takes its own time.
         EXPECT_LE(frame.lastBegan, 100) << text.substr(text.find("\tLoading. Frame 1:"));
-        // Pictures and sounds load in pieces, so a frame's work ends within a piece of its 100 ms
-        // (a picture decoded whole took 200 ms and more). The largest piece is a full-screen
-        // picture's texture, made at once: the screen rooms' backgrounds (1024x768) take about
-        // 30 ms each on the software renderer alone, up to twice that beside other tests.
-        EXPECT_LE(frame.work, 150) << text.substr(text.find("\tLoading. Frame 1:"));
+        // Pictures and sounds load in pieces of a few milliseconds, so a frame's work ends within
+        // a piece of its 100 ms (a picture decoded whole took 200 ms and more).
+        EXPECT_LE(frame.work, 120) << text.substr(text.find("\tLoading. Frame 1:"));
     }
     EXPECT_EQ(frames.back().progress, 1.0);
     EXPECT_GT(frames.back().files, 0);
