@@ -353,6 +353,9 @@ TEST_F(RoomsManagerTest, ItemsAreFoundByRoomAndItemNameAndEachMissIsSaidByWhoLoo
     EXPECT_FALSE(manager.RoomHasItem("Cellar", "BOX"));
     EXPECT_TRUE(manager.RoomExists("Hall"));
     EXPECT_FALSE(manager.RoomExists("Cellar"));
+    // FindRoom is GetRoom without the line for a room that is not there.
+    EXPECT_EQ(manager.FindRoom("Hall"), manager.GetRoom("Hall"));
+    EXPECT_EQ(manager.FindRoom("Cellar"), nullptr);
     EXPECT_EQ(managerLines(), Lines{});
 
     EXPECT_EQ(manager.GetItemByRef("BOX"), nullptr);

@@ -29,12 +29,6 @@ constexpr const char* kTextTable = "investigation.txt";
 constexpr const char* kNoGameLayer =
     "the game's own part (hints and clock counts, the pause window, the rooms' introduction tips) is not run yet";
 
-// The room of that name when the manager has it (nothing logged), else null.
-CBaseRoomBase* roomIfAny(CRoomsManager& rooms, const std::string& name)
-{
-    return rooms.RoomExists(name) ? rooms.GetRoom(name) : nullptr;
-}
-
 } // namespace
 
 CInvestigation::CInvestigation(const CInvestigationServices& services, std::unique_ptr<CInvestigationEvents> events,
@@ -102,10 +96,10 @@ void CInvestigation::Build()
     if (m_closeUpFrame)
         m_closeUpFrame->SetNormalStyle(m_frameStyle);
 
-    m_mapRoom = roomIfAny(*m_rooms, kMapRoom);
+    m_mapRoom = m_rooms->FindRoom(kMapRoom);
     m_evidenceRoom = m_ini.isExist("Main", "InvDocketsRoom") ? m_rooms->GetRoom(m_ini.getValue("Main", "InvDocketsRoom"))
                                                                : nullptr;
-    m_cardRoom = roomIfAny(*m_rooms, kCardRoom);
+    m_cardRoom = m_rooms->FindRoom(kCardRoom);
 
     m_personages->CreatePersonages(m_ini, *m_playGui, *m_rooms);
     m_personages->LoadLocationAI(m_folder + "GlobalMap.AI/", kMapRoom);
@@ -182,7 +176,7 @@ void CInvestigation::Entry()
     panel.SetMapEnabled(m_mapEnabled && m_mapRoom);
 
     if (!m_startRoom.empty()) {
-        if (CBaseRoomBase* room = roomIfAny(*m_rooms, m_startRoom)) {
+        if (CBaseRoomBase* room = m_rooms->FindRoom(m_startRoom)) {
             EnterRoom(room);
             UpdateNavigationButtons();
             m_state = kInvInRoom;

@@ -97,7 +97,7 @@ bool CInvestigation::GoBack()
     // Looked up again by name: the stack may hold a room its investigation has let go.
     const std::string name = m_roomStack.back()->GetName();
     m_roomStack.pop_back();
-    CBaseRoomBase* room = m_rooms->RoomExists(name) ? m_rooms->GetRoom(name) : nullptr;
+    CBaseRoomBase* room = m_rooms->FindRoom(name);
     if (!room || room == m_mapRoom) {
         GoToMap();
         return false;

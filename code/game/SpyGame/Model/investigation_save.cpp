@@ -74,8 +74,8 @@ bool CInvestigation::LoadSelf(SaveLoadSystem&, aByteReader& in)
     const auto resolve = [this](const std::string& name) -> CBaseRoomBase* {
         if (name.empty())
             return nullptr;
-        if (m_rooms->RoomExists(name))
-            return m_rooms->GetRoom(name);
+        if (CBaseRoomBase* room = m_rooms->FindRoom(name))
+            return room;
         a_log("CInvestigation: the saved room '%s' no longer exists and is dropped", name.c_str());
         return nullptr;
     };

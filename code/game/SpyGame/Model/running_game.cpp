@@ -112,7 +112,7 @@ void CRunningGame::GoToMainMenu()
         return;
     const float left = static_cast<float>(m_services.graph.backBufferWidth() - CInvestigation::kPlayWidth);
     for (const char* name : kScreenRooms) {
-        CBaseRoomBase* room = ScreenRoom(name);
+        CBaseRoomBase* room = m_rooms.FindRoom(name);
         if (!room)
             continue;
         room->Reset();
@@ -137,11 +137,6 @@ void CRunningGame::setState(int state)
     if (state != m_state)
         a_log("CSpyMain. State %d -> %d", m_state, state);
     m_state = state;
-}
-
-CBaseRoomBase* CRunningGame::ScreenRoom(const char* name)
-{
-    return m_rooms.RoomExists(name) ? m_rooms.GetRoom(name) : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -172,12 +172,16 @@ bool CRoomsManager::RoomExists(const std::string& name) const
 
 CRoomBase* CRoomsManager::GetRoom(const std::string& name)
 {
-    const auto found = m_rooms.find(name);
-    if (found == m_rooms.end()) {
+    CRoomBase* room = FindRoom(name);
+    if (!room)
         a_log("CRoomManager::GetRoom(). Cannot find room: %s", name.c_str());
-        return nullptr;
-    }
-    return found->second.get();
+    return room;
+}
+
+CRoomBase* CRoomsManager::FindRoom(const std::string& name)
+{
+    const auto found = m_rooms.find(name);
+    return found == m_rooms.end() ? nullptr : found->second.get();
 }
 
 bool CRoomsManager::RoomHasItem(const std::string& room, const std::string& item) const

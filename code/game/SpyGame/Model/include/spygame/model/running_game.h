@@ -147,7 +147,6 @@ private:
     // Moves to the state, logging "CSpyMain. State a -> b".
     void setState(int state);
     std::string SaveFileName() const;
-    CBaseRoomBase* ScreenRoom(const char* name);
     void Enter();
     void UpdateInGameMenu(float dt);
     void UpdateOptions(float dt);

@@ -81,6 +81,8 @@ public:
     virtual bool RoomExists(const std::string& name) const;
     // Null, logged, when there is none.
     CRoomBase* GetRoom(const std::string& name);
+    // Null, without logging, when there is none: for rooms that may rightly be absent.
+    CRoomBase* FindRoom(const std::string& name);
     // False when the room is not there (nothing logged), else whether it has the item.
     bool RoomHasItem(const std::string& room, const std::string& item) const override;
     // Null when the room (logged by GetRoom) or the item (logged by the item manager) is missing.
