@@ -25,6 +25,32 @@
 
 namespace model_testing {
 
+// The running game's set-up as the game shell runs it, from construction to its main menu
+// (state 6), with what the set-up queued loaded whole (the shell's loading screen does it in
+// steps), at most patience steps.
+inline void setUpToMainMenu(CRunningGame& running, CResManager& hub, CDialogOptions* options, int patience)
+{
+    running.Init(options);
+    running.LoadData();
+    hub.PrepareLoading();
+    for (int i = 0; i < patience && !hub.IsLoadingDone(); ++i)
+        hub.LoadStep();
+    running.OnResourcesLoaded();
+    running.GoToMainMenu();
+}
+
+// One frame as the game shell runs it: the input read, the running game's update and drawing.
+inline int runFrame(testing_support::TestEngine& test, CRunningGame& running, float dt)
+{
+    test.engine.input()->update();
+    const int state = running.FrameMove(dt);
+    if (test.graph().beginScene()) {
+        running.Render();
+        test.graph().endScene();
+    }
+    return state;
+}
+
 class HeadlessRunningGame {
 public:
     // The frame time of every frame the rig runs.
@@ -62,14 +88,7 @@ public:
         const CRunningGameServices services{
             gui, *m_hub, m_loader, m_test.graph(), m_test.engine.input(), m_settings, m_profiles};
         m_running = std::make_unique<CRunningGame>(services, makeInvestigation);
-        m_running->Init(nullptr);
-        m_running->LoadData();
-        // What the set-up queued, loaded whole (the game shell's loading screen does it in steps).
-        m_hub->PrepareLoading();
-        for (int i = 0; i < kPatience && !m_hub->IsLoadingDone(); ++i)
-            m_hub->LoadStep();
-        m_running->OnResourcesLoaded();
-        m_running->GoToMainMenu();
+        setUpToMainMenu(*m_running, *m_hub, nullptr, kPatience);
     }
     ~HeadlessRunningGame()
     {
@@ -98,17 +117,7 @@ public:
         m_running->GetPlayGui().HideGui();
         m_running->GoToMainMenu();
     }
-    // One frame as the game shell runs it: the input read, the running game's update and drawing.
-    int Frame()
-    {
-        m_test.engine.input()->update();
-        const int state = m_running->FrameMove(kDt);
-        if (m_test.graph().beginScene()) {
-            m_running->Render();
-            m_test.graph().endScene();
-        }
-        return state;
-    }
+    int Frame() { return runFrame(m_test, *m_running, kDt); }
 
     CRunningGame& Running() { return *m_running; }
     CInvestigation& Investigation() { return m_running->GetInvestigation(); }

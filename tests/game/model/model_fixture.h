@@ -11,6 +11,7 @@
 #include "ox3k/platform/input.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
+#include "headless_running_game.h"
 #include "play_screen.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/base/profiles.h"
@@ -89,16 +90,7 @@ protected:
         return *running;
     }
     // Init, LoadData, the resources' loading, OnResourcesLoaded, GoToMainMenu.
-    void setUp()
-    {
-        running->Init(options.get());
-        running->LoadData();
-        hub->PrepareLoading();
-        for (int i = 0; i < 10000 && !hub->IsLoadingDone(); ++i)
-            hub->LoadStep();
-        running->OnResourcesLoaded();
-        running->GoToMainMenu();
-    }
+    void setUp() { model_testing::setUpToMainMenu(*running, *hub, options.get(), 10000); }
 
     // One frame: the mouse at (x, y) with the left button down or up, the input read, the
     // running game's frame and its drawing.
@@ -107,13 +99,7 @@ protected:
         test.input->mouse.buttons[0] = leftDown ? 0x80 : 0;
         test.input->cursorX = mouseX;
         test.input->cursorY = mouseY;
-        test.engine.input()->update();
-        const int state = running->FrameMove(dt);
-        if (test.graph().beginScene()) {
-            running->Render();
-            test.graph().endScene();
-        }
-        return state;
+        return model_testing::runFrame(test, *running, dt);
     }
     // Frames until the running game's state is the given one (at most limit); whether it got
     // there.
