@@ -352,7 +352,7 @@ TEST_F(RoomBaseTest, HintReplacementsAddTheStandInWhileTheReplacedItemIsStillToF
         bool added;
     } const cases[] = {{1, false, true}, {0, false, false}, {1, true, false}};
     for (const Case& c : cases) {
-        orvek().roomInfo.findList = {{"", {{"LOCK", 0}}, c.remaining}};
+        orvek().roomInfo.taskList = {{"", {{"LOCK", 0}}, c.remaining}};
         item("KEY").SetInInventory(c.keyInInventory);
         room.m_itemsToFind.clear();
         room.BuildItemsToFind();

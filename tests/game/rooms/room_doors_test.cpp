@@ -145,7 +145,7 @@ TEST_F(RoomDoorsTest, LeaveInStateFourDoesNothing)
 // Leaving gives the system cursor back, switches the hint off and stops the entry sound.
 TEST_F(RoomDoorsTest, LeaveSharesTheMouseAndEndsTheHint)
 {
-    orvek().roomInfo.findList = {{"", {{"LAMP", 0}}, 1}};
+    orvek().roomInfo.taskList = {{"", {{"LAMP", 0}}, 1}};
     enter();
     room->ShowHint();
     ASSERT_EQ(room->m_hintItem, &item("LAMP"));

@@ -29,7 +29,7 @@ GUI::Widget* widget(GUI::Server& gui, const std::string& name) { return gui.GetR
 // generator among those not shown yet; the fourth empties the set and may show any of them.
 TEST_F(RoomDoorsTest, HintsWalkThroughTheItemsToFind)
 {
-    orvek().roomInfo.findList = {{"", {{"LAMP", 0}, {"BELL", 0}, {"DRUM", 0}}, 3}};
+    orvek().roomInfo.taskList = {{"", {{"LAMP", 0}, {"BELL", 0}, {"DRUM", 0}}, 3}};
     enter();
     ASSERT_EQ(room->m_itemsToFind, (Strings{"LAMP", "BELL", "DRUM"}));
     for (const u32 seed : {1u, 7u, 99u, 2024u}) {
@@ -70,7 +70,7 @@ TEST_F(RoomDoorsTest, HintsWalkThroughTheItemsToFind)
 
 TEST_F(RoomDoorsTest, HintSoundIsTheRoomsOwn)
 {
-    orvek().roomInfo.findList = {{"", {{"LAMP", 0}}, 1}};
+    orvek().roomInfo.taskList = {{"", {{"LAMP", 0}}, 1}};
     enter();
     aSoundManager& sounds = *hub.GetSoundManager();
     aSound* own = sounds.GetSound("show_hint", "Hall");
@@ -100,7 +100,7 @@ TEST_F(RoomDoorsTest, CanShowHintOnlyWithItemsToFindAndNoHintRunning)
     room->ShowHint();
     EXPECT_EQ(room->m_hintItem, nullptr);
 
-    orvek().roomInfo.findList = {{"", {{"LAMP", 0}}, 1}};
+    orvek().roomInfo.taskList = {{"", {{"LAMP", 0}}, 1}};
     room->UpdateTasks();
     EXPECT_TRUE(room->CanShowHint());
     room->ShowHint();
@@ -112,7 +112,7 @@ TEST_F(RoomDoorsTest, CanShowHintOnlyWithItemsToFindAndNoHintRunning)
 TEST_F(RoomDoorsTest, APickedHintedItemEndsTheHintAtOnce)
 {
     enter();
-    orvek().roomInfo.findList = {{"", {{"CUP", 0}}, 1}};
+    orvek().roomInfo.taskList = {{"", {{"CUP", 0}}, 1}};
     room->UpdateTasks();
     room->ShowHint();
     ASSERT_EQ(room->m_hintItem, &item("CUP"));
@@ -235,7 +235,7 @@ TEST_F(HintStarDrawTest, StarsOnTheRing)
 TEST_F(HintStarDrawTest, MissingStarIsLoggedOncePerHint)
 {
     ASSERT_TRUE(hub.GetImageManager()->UnloadFile("star.png 8888 8888", ""));
-    orvek().roomInfo.findList = {{"", {{"BIG", 0}}, 1}};
+    orvek().roomInfo.taskList = {{"", {{"BIG", 0}}, 1}};
     enter();
     logged();
     room->ShowHint();
@@ -305,7 +305,7 @@ TEST_F(RoomDoorsTest, UpdateTasksSetsThePanelTextsAndTheDoorLocks)
 // order; an item listed by two groups comes twice.
 TEST_F(RoomDoorsTest, BuildItemsToFindOrderDuplicatesAndSkips)
 {
-    orvek().roomInfo.findList = {
+    orvek().roomInfo.taskList = {
         {"first", {{"LAMP", 0}, {"BELL", 1}, {"PHANTOM", 0}, {"DRUM", 0}, {"SAFE", 0}}, 3},
         {"done", {{"VASE", 0}}, 0},
         {"", {{"CLOCK", 0}, {"LAMP", 0}}, 2},

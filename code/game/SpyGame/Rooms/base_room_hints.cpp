@@ -127,10 +127,10 @@ void CBaseRoomBase::UpdateTasks()
         m_personage->EnterRoom(m_name);
         if (m_playGui) {
             CPersonage::CRoomInfo* room = m_personage->GetRoomInfo();
-            m_playGui->panel.SetRoomTaskText(m_personage->GetRoomTask(), room ? &room->findList : nullptr, m_name);
+            m_playGui->panel.SetRoomTaskText(m_personage->GetRoomTask(), room ? &room->taskList : nullptr, m_name);
             CPersonage::CRoomInfo* optional = m_personage->GetOptionalRoomInfo();
             m_playGui->panel.SetOptionalTaskText(
-                m_personage->GetOptionalRoomTask(), optional ? &optional->findList : nullptr, m_name);
+                m_personage->GetOptionalRoomTask(), optional ? &optional->taskList : nullptr, m_name);
         }
         // A door opens only for a personage whose script uses it on itself.
         for (std::size_t i = 0; i < m_items.GetCount(); ++i) {
@@ -150,7 +150,7 @@ void CBaseRoomBase::BuildItemsToFind()
     CPersonage::CRoomInfo* room = personage ? personage->GetRoomInfo() : nullptr;
     if (!room)
         return;
-    for (const CFindItemsGroup& group : room->findList) {
+    for (const CFindItemsGroup& group : room->taskList) {
         if (group.remaining == 0)
             continue;
         for (const CFindItem& entry : group.items) {

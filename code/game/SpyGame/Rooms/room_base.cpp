@@ -270,7 +270,7 @@ void CRoomBase::BuildItemsToFind()
             continue;
         bool open = true;
         if (info) {
-            for (const CFindItemsGroup& group : info->findList) {
+            for (const CFindItemsGroup& group : info->taskList) {
                 // The binding is captured through a reference of its own: clang 14 refuses to
                 // capture a structured binding.
                 const bool lists = std::any_of(group.items.begin(), group.items.end(),

@@ -20,8 +20,9 @@ class CPersonage {
 public:
     // The personage's record of one room.
     struct CRoomInfo {
-        // The room task's find list, in the order the panel shows it.
-        std::vector<CFindItemsGroup> findList;
+        // The room's task list as the panel shows it and the rooms strike it off: quest items and
+        // the hidden items to find, then the items to click and to use.
+        std::vector<CFindItemsGroup> taskList;
     };
 
     virtual CInventory& GetInventory() = 0;
