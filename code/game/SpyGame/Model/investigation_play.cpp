@@ -1,11 +1,16 @@
 // The investigation while it is played: the frame as far as the lifecycle needs it (the panel's
-// Back, Map, Menu and Hints buttons and the current room's own play), going back and onto the
-// map, and the drawing. Doors, close-ups, picked items, the dialogs the investigation opens and
-// the developer item locator come with the investigation's frame.
+// Back, Map, Menu and Hints buttons and the current room's own play), picked items sent on to
+// the inventory, the inventory strip and the item on the cursor, going back and onto the map,
+// and the drawing. Doors, close-ups, the dialogs the investigation opens and the developer item
+// locator come with the investigation's frame.
 #include "spygame/model/investigation.h"
 
+#include "ox3k/app/a_input_server.h"
 #include "ox3k/sound/a_sound.h"
 #include "spygame/interface/play_gui.h"
+#include "spygame/model/inventory.h"
+#include "spygame/modelservices/personage.h"
+#include "spygame/scene/spy_item.h"
 #include "spygame/rooms/room_base.h"
 #include "spygame/rooms/rooms_manager.h"
 
@@ -42,6 +47,8 @@ void CInvestigation::UpdatePlay(float dt)
     CDialogSpyGamePanel& panel = m_playGui->panel;
     panel.SetHintsEnabled(m_currentRoom && m_currentRoom->CanShowHint());
     m_playGui->Update(dt);
+    if (CPersonageInventory* inventory = m_personages->GetCurrentInventory())
+        inventory->Update(dt);
     if (m_highlightPhase != -1.0f) {
         m_highlightPhase += dt * 3.0f;
         if (m_highlightPhase > 1.0f)
@@ -78,8 +85,55 @@ void CInvestigation::UpdatePlay(float dt)
     if (!screenRoom && m_currentRoom->m_state != kRoomPickFlying && FireNextEvent())
         return;
     const RoomState result = m_currentRoom->Update(dt, false);
-    if (result == kRoomDoorClicked || result == kRoomZoomRoomClicked || result == kRoomPickDone)
-        TellOnce(m_toldFrame, "doors, close-ups and picked items are not followed yet");
+    if (result == kRoomPickDone)
+        RoutePickedItem();
+    else if (result == kRoomDoorClicked || result == kRoomZoomRoomClicked)
+        TellOnce(m_toldFrame, "doors and close-ups are not followed yet");
+    else
+        UpdateCursorItem();
+}
+
+void CInvestigation::RoutePickedItem()
+{
+    m_pickedItem = m_currentRoom->GetPickedItem();
+    CPersonage* personage = m_personages->GetCurrentPersonage();
+    if (m_pickedItem && personage) {
+        personage->SetFocusedItem(m_pickedItem->GetName());
+        const std::string about = personage->GetFocusedItemAbout();
+        const std::string clickUse = personage->GetFocusedItemClickUse();
+        // The card, evidence and pick dialogs come with the investigation's frame; until then the
+        // item goes on as if no dialog had been asked for, so that it is not held up for good.
+        if (m_currentRoom == m_cardRoom || clickUse == "INVCARD" || clickUse == "EVIDENCE" || !about.empty())
+            TellOnce(m_toldPickDialogs, "the card, evidence and pick dialogs are not shown yet");
+    }
+    m_currentRoom->PutPickedItemToInventory();
+}
+
+void CInvestigation::UpdateCursorItem()
+{
+    CPersonageInventory* inventory = m_personages->GetCurrentInventory();
+    CBaseRoomBase* room = m_currentRoom;
+    aInputServer* input = m_services.input;
+    if (!inventory || !room || !input || !room->GetProperties()->m_inventoryEnabled || room->m_state == kRoomPickFlying)
+        return;
+    if (input->buttonStates[0] != aInputServer::Pressed)
+        return;
+    const i16 x = static_cast<i16>(input->cursorX);
+    const i16 y = static_cast<i16>(input->cursorY);
+    CSpyItem* carried = room->GetItemOnCursor();
+    if (carried) {
+        if (carried->IsInventoryItem() && inventory->GetStrip().Holds(x, y) && inventory->DropItemAt(x, y, carried))
+            room->SetItemOnCursor(nullptr, nullptr, nullptr);
+        return;
+    }
+    CSpyItem* taken = inventory->TakeItemAt(x, y);
+    if (!taken)
+        return;
+    room->SetItemOnCursor(taken, nullptr, nullptr);
+    // A room that does not take the item (one that keeps its cursor for itself) must not lose
+    // it: it goes back to its cell.
+    if (room->GetItemOnCursor() != taken)
+        inventory->ReturnItem(taken);
 }
 
 bool CInvestigation::GoBack()

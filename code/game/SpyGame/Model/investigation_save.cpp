@@ -109,7 +109,7 @@ bool CInvestigation::LoadSelf(SaveLoadSystem&, aByteReader& in)
         if (m_currentRoom) {
             if (CPersonage* personage = m_personages->GetCurrentPersonage()) {
                 CPersonage::CRoomInfo* info = personage->GetRoomInfo();
-                m_playGui->panel.SetRoomTaskText(personage->GetRoomTask(), info ? &info->findList : nullptr, m_name);
+                m_playGui->panel.SetRoomTaskText(personage->GetRoomTask(), info ? &info->taskList : nullptr, m_name);
             }
         }
     }

@@ -150,6 +150,11 @@ public:
     virtual void EnableEvidenceRoomButton(bool enable);
     virtual void EnableCardRoomButton(bool enable);
     virtual void UpdatePlay(float dt);
+    // A picked item the room reports done: where the personage's script sends it.
+    virtual void RoutePickedItem();
+    // The current personage's strip and the item on the cursor: a press over the strip drops
+    // the carried inventory item back into it, a press on an icon takes it onto the cursor.
+    void UpdateCursorItem();
     // Fires the first ready story event; true when one fired.
     virtual bool FireNextEvent();
     virtual bool GoBack();
@@ -237,6 +242,7 @@ private:
     bool m_commonTextsLoaded = false;
     bool m_tableLoaded = false;
     bool m_toldFrame = false;
+    bool m_toldPickDialogs = false;
     bool m_toldEvents = false;
     bool m_toldGameLayer = false;
     bool m_toldLocator = false;

@@ -2,11 +2,11 @@
 // each a narrow interface of its own: the investigation loads, builds, restarts, saves and
 // unloads them with itself, and selects the personage the player plays.
 //
-// Until the personages with their scripts, the events and the tips are part of the game, the
-// placeholders below stand in for them: each does the least the investigation's lifecycle needs
-// (the personages are names from the investigation's ini, the events and tips are nothing) and
-// logs once, the first time it is asked for more, what it does not do yet. Each saves an empty
-// record under the key its real class uses, so a save's records keep their order.
+// Until the story events and the tips are part of the game, the placeholders below stand in for
+// them: each does the least the investigation's lifecycle needs (nothing) and logs once, the
+// first time it is asked for more, what it does not do yet. Each saves an empty record under the
+// key its real class uses, so a save's records keep their order. The personages are
+// CPersonagesRoster's.
 //
 // Main thread only.
 #pragma once
@@ -18,6 +18,7 @@
 #include <vector>
 
 class aOptionsFile;
+class CPersonageInventory;
 class CInvestigation;
 class CPlayGameGui;
 class CRoomsManager;
@@ -48,6 +49,9 @@ public:
     virtual std::string GetCurrentName() const = 0;
     // The current personage's investigation task (a text key of the investigation's table).
     virtual std::string GetInvestigationTask() = 0;
+    // The current personage's inventory strip, as the investigation's frame works it (updates,
+    // takes from and drops into); null without a current personage.
+    virtual CPersonageInventory* GetCurrentInventory() = 0;
 };
 
 // The investigation's story events.
@@ -74,36 +78,6 @@ public:
     virtual void Init(CPlayGameGui* playGui, CInvestigation* investigation) = 0;
     // Every trigger armed again (a new game).
     virtual void Reset() = 0;
-};
-
-// Personages as names: [Personages] StartPersonages of the investigation's ini is the active
-// list; there are no personage objects (GetCurrentPersonage and GetPersonage give none), no
-// scripts and no inventories.
-class CPersonagesPlaceholder final : public CInvestigationPersonages {
-public:
-    CPersonagesPlaceholder();
-
-    void CreatePersonages(aOptionsFile& ini, CPlayGameGui& playGui, CRoomsManager& rooms) override;
-    void LoadLocationAI(const std::string& folder, const std::string& mapRoom) override;
-    void LoadPersonagesAI(const std::string& folder, const std::string& investigation) override;
-    void Restart(bool next) override;
-    void Clear() override;
-    const std::vector<std::string>& GetActiveList() const override { return m_active; }
-    void SelectPersonage(const std::string& name) override { m_current = name; }
-    std::string GetCurrentName() const override { return m_current; }
-    std::string GetInvestigationTask() override { return {}; }
-
-    CPersonage* GetCurrentPersonage() override { return nullptr; }
-    CPersonage* GetPersonage(const std::string&) override { return nullptr; }
-
-    bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
-    void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
-
-private:
-    std::vector<std::string> m_start;
-    std::vector<std::string> m_active;
-    std::string m_current;
-    bool m_told = false;
 };
 
 // No story events: the file is not read.
