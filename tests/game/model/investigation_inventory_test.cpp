@@ -1,0 +1,105 @@
+// The investigation's personages over the demo game: Orvek made from the investigation's list
+// with his inventory on the panel, the brass key and the crank the rooms hand him in his strip,
+// and the strip worked with the mouse: an icon pressed goes onto the cursor, a press on the strip
+// puts it back, and no press loses it on the way.
+#include "model_fixture.h"
+
+#include "spygame/model/personages_roster.h"
+#include "spygame/rooms/room_base.h"
+#include "spygame/scene/spy_item.h"
+
+namespace {
+
+using game_testing::RunningGameTest;
+
+class InvestigationInventoryTest : public RunningGameTest {
+protected:
+    InvestigationInventoryTest()
+    {
+        make();
+        setUp();
+        running->ContinuePlay();
+        if (!framesUntil(CRunningGame::kPlaying))
+            throw std::runtime_error("the first investigation was not entered");
+        for (int i = 0; i < 100 && inventory().GetCount() == 0; ++i)
+            frame();
+    }
+    CPersonagesRoster& roster() { return static_cast<CPersonagesRoster&>(running->GetPersonages()); }
+    CPersonageInventory& inventory() { return roster().GetCurrent()->Inventory(); }
+    CBaseRoomBase& room() { return *running->GetInvestigation().GetCurrentRoom(); }
+    // A press and release at the point, one frame each, after a frame at rest there.
+    void pressAt(int x, int y)
+    {
+        mouseX = x;
+        mouseY = y;
+        leftDown = false;
+        frame();
+        leftDown = true;
+        frame();
+        leftDown = false;
+        frame();
+    }
+    // Carried items: in the strip or on the cursor.
+    std::size_t carried()
+    {
+        return inventory().GetCount() + (room().GetItemOnCursor() ? 1 : 0);
+    }
+};
+
+TEST_F(InvestigationInventoryTest, OrvekCarriesWhatTheRoomsHandHim)
+{
+    ASSERT_NE(roster().GetCurrent(), nullptr);
+    EXPECT_EQ(roster().GetCurrentName(), "Orvek");
+    EXPECT_EQ(inventory().GetKey(), "Inventory : Orvek");
+    ASSERT_EQ(inventory().GetCount(), 2u);
+    const CSpyItem* key = inventory().GetItems().front();
+    EXPECT_EQ(key->GetItemRef().ToString(), "ClockShop:BRASS_KEY");
+    EXPECT_EQ(inventory().GetItems().back()->GetItemRef().ToString(), "CuckooClock:CRANK");
+    EXPECT_TRUE(key->IsInInventory());
+    // It lies in the strip's first cell, inside the panel's inventory area.
+    const aRect16& area = inventory().GetStrip().GetArea();
+    EXPECT_TRUE(area.isInside(static_cast<i16>(key->GetPosition().x + 1), static_cast<i16>(key->GetPosition().y + 1)));
+}
+
+TEST_F(InvestigationInventoryTest, TheKeyGoesOntoTheCursorAndBackWithoutBeingLost)
+{
+    ASSERT_EQ(inventory().GetCount(), 2u);
+    CSpyItem* key = inventory().GetItems().front();
+    const int keyX = static_cast<int>(key->GetPosition().x) + key->GetWidth() / 2;
+    const int keyY = static_cast<int>(key->GetPosition().y) + key->GetHeight() / 2;
+    pressAt(keyX, keyY);
+    EXPECT_EQ(room().GetItemOnCursor(), key);
+    EXPECT_EQ(inventory().GetCount(), 1u);
+
+    // Presses that are not on the strip, in the scene and on the panel, keep it on the cursor.
+    const aRect16& area = inventory().GetStrip().GetArea();
+    for (const auto& [x, y] : {std::pair{600, 300}, std::pair{area.x + area.width + 40, area.y + 10}}) {
+        SCOPED_TRACE(x);
+        pressAt(x, y);
+        EXPECT_EQ(carried(), 2u);
+        EXPECT_EQ(room().GetItemOnCursor(), key);
+    }
+    // A press past the last cell but inside the strip puts it back at the end.
+    pressAt(area.x + area.width - 2, area.y + area.height / 2);
+    EXPECT_EQ(room().GetItemOnCursor(), nullptr);
+    ASSERT_EQ(inventory().GetCount(), 2u);
+    EXPECT_EQ(inventory().GetItems().back(), key);
+}
+
+TEST_F(InvestigationInventoryTest, TheInventoryComesBackWithAContinuedSave)
+{
+    // Without the crank: a restart hands it back, the loaded save takes it away again.
+    ASSERT_NE(inventory().RemoveItem("CRANK"), nullptr);
+    ASSERT_TRUE(running->SaveGame());
+    running->GetInvestigation().Restart(false);
+    EXPECT_EQ(inventory().GetCount(), 2u);
+    SaveLoadSystem system;
+    ASSERT_TRUE(system.BeginLoad(saveFile(), CRunningGame::kSaveFormat));
+    ASSERT_TRUE(system.LoadEntity(*running));
+    ASSERT_TRUE(system.LoadEntity(running->GetInvestigation()));
+    (void)system.Finish();
+    ASSERT_EQ(inventory().GetCount(), 1u);
+    EXPECT_EQ(inventory().GetItems().front()->GetName(), "BRASS_KEY");
+}
+
+} // namespace
