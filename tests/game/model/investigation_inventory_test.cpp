@@ -27,18 +27,6 @@ protected:
     CPersonagesRoster& roster() { return static_cast<CPersonagesRoster&>(running->GetPersonages()); }
     CPersonageInventory& inventory() { return roster().GetCurrent()->Inventory(); }
     CBaseRoomBase& room() { return *running->GetInvestigation().GetCurrentRoom(); }
-    // A press and release at the point, one frame each, after a frame at rest there.
-    void pressAt(int x, int y)
-    {
-        mouseX = x;
-        mouseY = y;
-        leftDown = false;
-        frame();
-        leftDown = true;
-        frame();
-        leftDown = false;
-        frame();
-    }
     // Carried items: in the strip or on the cursor.
     std::size_t carried()
     {
@@ -67,7 +55,7 @@ TEST_F(InvestigationInventoryTest, TheKeyGoesOntoTheCursorAndBackWithoutBeingLos
     CSpyItem* key = inventory().GetItems().front();
     const int keyX = static_cast<int>(key->GetPosition().x) + key->GetWidth() / 2;
     const int keyY = static_cast<int>(key->GetPosition().y) + key->GetHeight() / 2;
-    pressAt(keyX, keyY);
+    clickAt(keyX, keyY);
     EXPECT_EQ(room().GetItemOnCursor(), key);
     EXPECT_EQ(inventory().GetCount(), 1u);
 
@@ -75,12 +63,12 @@ TEST_F(InvestigationInventoryTest, TheKeyGoesOntoTheCursorAndBackWithoutBeingLos
     const aRect16& area = inventory().GetStrip().GetArea();
     for (const auto& [x, y] : {std::pair{600, 300}, std::pair{area.x + area.width + 40, area.y + 10}}) {
         SCOPED_TRACE(x);
-        pressAt(x, y);
+        clickAt(x, y);
         EXPECT_EQ(carried(), 2u);
         EXPECT_EQ(room().GetItemOnCursor(), key);
     }
     // A press past the last cell but inside the strip puts it back at the end.
-    pressAt(area.x + area.width - 2, area.y + area.height / 2);
+    clickAt(area.x + area.width - 2, area.y + area.height / 2);
     EXPECT_EQ(room().GetItemOnCursor(), nullptr);
     ASSERT_EQ(inventory().GetCount(), 2u);
     EXPECT_EQ(inventory().GetItems().back(), key);

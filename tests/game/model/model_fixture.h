@@ -109,17 +109,22 @@ protected:
             frame();
         return running->GetState() == state;
     }
-    // A left click on the widget's centre over three frames: rest, press, release.
-    void click(const GUI::Widget& target)
+    // A left click at the point over three frames: rest, press, release.
+    void clickAt(int x, int y)
     {
-        mouseX = target.GetAbsoluteX() + target.GetWidth() / 2;
-        mouseY = target.GetAbsoluteY() + target.GetHeight() / 2;
+        mouseX = x;
+        mouseY = y;
         leftDown = false;
         frame();
         leftDown = true;
         frame();
         leftDown = false;
         frame();
+    }
+    // The same on the widget's centre.
+    void click(const GUI::Widget& target)
+    {
+        clickAt(target.GetAbsoluteX() + target.GetWidth() / 2, target.GetAbsoluteY() + target.GetHeight() / 2);
     }
     GUI::Widget* widget(const std::string& name) { return gui->GetRoot()->GetChild(name, true); }
 

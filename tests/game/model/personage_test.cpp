@@ -2,6 +2,7 @@
 // their counters and log lines, the progress its lists record, and its saved record (the golden
 // bytes, a loaded save continuing where it was, a cut record changing nothing).
 #include "log_capture.h"
+#include "saved_record.h"
 #include "spygame/base/save_container.h"
 #include "spygame/model/personage.h"
 
@@ -52,19 +53,10 @@ protected:
         orvek.Reset(true);
         orvek.EnterRoom("Hall");
     }
-    std::vector<u8> record()
+    std::vector<u8> record() { return game_testing::savedRecord(orvek); }
+    static bool load(CScriptedPersonage& into, const std::vector<u8>& bytes)
     {
-        std::vector<u8> bytes;
-        aByteWriter out(bytes);
-        SaveLoadSystem system;
-        orvek.SaveSelf(system, out);
-        return bytes;
-    }
-    bool load(CScriptedPersonage& into, const std::vector<u8>& bytes)
-    {
-        SaveLoadSystem system;
-        aByteReader in(bytes.data(), bytes.size());
-        return into.LoadSelf(system, in);
+        return game_testing::loadRecord(into, bytes);
     }
     const CFindItemsGroup& task(const std::string& name)
     {
@@ -243,10 +235,7 @@ TEST_F(PersonageTest, TheRecordsBytesAreFixed)
     small.Reset(true);
     small.EnterRoom("H");
     small.SetFocusedItem("A");
-    std::vector<u8> bytes;
-    aByteWriter out(bytes);
-    SaveLoadSystem system;
-    small.SaveSelf(system, out);
+    const std::vector<u8> bytes = game_testing::savedRecord(small);
     // clang-format off
     const std::vector<u8> golden = {
         'A', 0, 'H', 0,                      // the focused reference: item, room
@@ -279,10 +268,7 @@ TEST_F(PersonageTest, TheRecordsBytesAreFixed)
     EXPECT_EQ(again.GetFocusedItem(), (ItemRef{"A", "H"}));
     EXPECT_EQ(again.PeekItemBadUse({"B", "H"}), "n");
     EXPECT_EQ(again.GetRoomInfos().at("H").taskList.size(), 1u);
-    std::vector<u8> resaved;
-    aByteWriter out2(resaved);
-    again.SaveSelf(system, out2);
-    EXPECT_EQ(resaved, golden);
+    EXPECT_EQ(game_testing::savedRecord(again), golden);
 }
 
 TEST_F(PersonageTest, ACutOrOvercountedRecordFailsAndChangesNothing)
@@ -293,10 +279,7 @@ TEST_F(PersonageTest, ACutOrOvercountedRecordFailsAndChangesNothing)
     CScriptedPersonage fresh("Orvek");
     fresh.LoadAIText(kHallScript, "Hall/Orvek.ai", "Hall");
     fresh.Reset(true);
-    SaveLoadSystem system;
-    std::vector<u8> before;
-    aByteWriter beforeOut(before);
-    fresh.SaveSelf(system, beforeOut);
+    const std::vector<u8> before = game_testing::savedRecord(fresh);
     for (std::size_t size = 0; size < whole.size(); ++size) {
         SCOPED_TRACE(size);
         EXPECT_FALSE(load(fresh, std::vector<u8>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size))));
@@ -306,10 +289,7 @@ TEST_F(PersonageTest, ACutOrOvercountedRecordFailsAndChangesNothing)
     const std::size_t items = std::string("BELL").size() + std::string("Hall").size() + 2 + 4;
     huge[items] = huge[items + 1] = huge[items + 2] = 0xFF;
     EXPECT_FALSE(load(fresh, huge));
-    std::vector<u8> after;
-    aByteWriter afterOut(after);
-    fresh.SaveSelf(system, afterOut);
-    EXPECT_EQ(after, before);
+    EXPECT_EQ(game_testing::savedRecord(fresh), before);
     ASSERT_TRUE(load(fresh, whole));
     EXPECT_EQ(fresh.GetItemUseCount({"BELL", "Hall"}), 1);
 }

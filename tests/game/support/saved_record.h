@@ -18,6 +18,14 @@ inline std::vector<u8> savedRecord(SaveLoadEntity& object)
     return bytes;
 }
 
+// Loads the record's bytes into the object; whether it took them.
+inline bool loadRecord(SaveLoadEntity& object, const std::vector<u8>& bytes)
+{
+    SaveLoadSystem system;
+    aByteReader in(bytes.data(), bytes.size());
+    return object.LoadSelf(system, in);
+}
+
 // An i32 count followed by the bytes.
 inline std::vector<u8> withCount(i32 count, std::string_view rest)
 {
