@@ -287,6 +287,69 @@ Picture cuckooFrames()
     return p;
 }
 
+// The clockmaker's ledger lying open, 96 x 60: two pale pages ruled with rows of tiny figures
+// over a dark red binding, the spine down the middle.
+Picture ledger()
+{
+    Picture p(96, 60);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            std::uint32_t c = rgba(118, 34, 30);  // the binding
+            const bool page = x >= 4 && x < 92 && y >= 4 && y < 56 && std::abs(x - 47.5) > 1.5;
+            if (page) {
+                c = rgba(236, 226, 198);
+                // Rows of figures: short dark dashes every fifth row, with gaps between columns.
+                const int column = (x < 48 ? x - 8 : x - 52);
+                if (y >= 9 && y < 52 && (y - 9) % 5 == 0 && column >= 0 && column < 36 && column % 9 < 6)
+                    c = rgba(70, 60, 56);
+            }
+            if (std::abs(x - 47.5) <= 1.5)
+                c = rgba(80, 22, 20);  // the spine
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// A watchmaker's loupe, 36 x 36, seen from the front: a black barrel round a pale bluish lens
+// with a glint, small enough for an inventory cell.
+Picture loupe()
+{
+    Picture p(36, 36);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double r = std::hypot(x - 17.5, y - 17.5);
+            if (r >= 17)
+                continue;
+            std::uint32_t c = r > 12 ? rgba(30 + static_cast<int>(r), 28, 30) : rgba(170, 200, 220, 200);
+            if (std::hypot(x - 13.0, y - 12.0) < 3)
+                c = rgba(250, 252, 255);  // the glint
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// A folded polishing cloth, 38 x 28: soft yellow chamois with a darker fold across it and a
+// frayed lower edge.
+Picture cloth()
+{
+    Picture p(38, 28);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const int ragged = static_cast<int>(2 * std::sin(x * 1.3) + 2);
+            if (y >= p.height - ragged)
+                continue;
+            const int shade = static_cast<int>(8 * std::sin(x / 5.0 + y / 7.0));
+            std::uint32_t c = rgba(226 + shade, 196 + shade, 110);
+            if (std::abs(y - 11 - x / 8) < 1)
+                c = rgba(176, 146, 74);  // the fold
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
 } // namespace
 
 bool paintClockShop(const std::string& gameData)
@@ -311,5 +374,8 @@ bool paintClockShop(const std::string& gameData)
     ok = writePng(images + "oil_can.png", oilCan()) && ok;
     ok = writePng(images + "cobweb.png", cobweb()) && ok;
     ok = writePng(images + "spectacles.png", spectacles()) && ok;
+    ok = writePng(images + "ledger.png", ledger()) && ok;
+    ok = writePng(images + "loupe.png", loupe()) && ok;
+    ok = writePng(images + "cloth.png", cloth()) && ok;
     return ok;
 }

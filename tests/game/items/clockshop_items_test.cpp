@@ -4,7 +4,8 @@
 // investigation "StoppedClock", and reset. Every key the items list uses lands on the item it
 // names, with the investigation's changes over the room's own values; the room's little story
 // (key, drawer, winding key, clock, cuckoo, open shop, street door) plays through the items'
-// own locking; and nothing is logged on the way.
+// own locking, with the clockmaker's loupe and cloth on the side; and nothing is logged on the
+// way.
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
@@ -135,6 +136,9 @@ const char* const kItems[][2] = {
     {"DRAWER", "Container"},
     {"COBWEB", "Item"},
     {"WINDING_KEY", "Item"},
+    {"LEDGER", "Item"},
+    {"LOUPE", "Item"},
+    {"CLOTH", "Item"},
     {"SHOP_OPEN", "Item"},
 };
 
@@ -214,9 +218,12 @@ TEST_F(ClockShopItemsTest, EveryObjectButTheViewsIsAnItemAndTheItemWithoutOneCom
 }
 
 // Which object each item shows, whether it is one to find, and under which groups, at what
-// difficulty, as what quest item and whether it starts visible: the room's values, the
-// investigation's changes over them (the watch is easier, the spectacles are hidden and not to
-// be found, the shop window is an item of the investigation's own, not to be found either).
+// difficulty, as what quest item and whether it starts visible: the room's values (the clocks,
+// the drawer, the doors, the ledger, the key's shadow and the open shop are declared quest items
+// of no kind, so none of them is to be found; the loupe and the cloth are the inventory's,
+// counted under TOOLS), the investigation's changes over them (the watch is easier, the
+// spectacles are hidden and not to be found, the note is not to be found, the shop window is an
+// item of the investigation's own, not to be found either).
 TEST_F(ClockShopItemsTest, EachItemShowsItsObjectWithItsFindingKeys)
 {
     struct Row {
@@ -234,20 +241,23 @@ TEST_F(ClockShopItemsTest, EachItemShowsItsObjectWithItsFindingKeys)
         {"GEAR_BIG", "gear_big", true, "GEARS", "Gears", 2, CSpyItem::QuestNone, true},
         {"GEAR_SMALL", "gear_small", true, "GEARS", "Gears", 2, CSpyItem::QuestNone, true},
         {"POCKET_WATCH", "pocket_watch", true, "", "", 1, CSpyItem::QuestNone, true},
-        {"PENDULUM", "pendulum", true, "", "Clocks", 1, CSpyItem::QuestNone, true},
-        {"CUCKOO", "cuckoo", true, "", "Clocks", 1, CSpyItem::QuestNone, true},
+        {"PENDULUM", "pendulum", false, "", "Clocks", 1, CSpyItem::QuestNone, true},
+        {"CUCKOO", "cuckoo", false, "", "Clocks", 1, CSpyItem::QuestNone, true},
         {"CLOCK_DUST", "clock_dust", false, "", "", 1, CSpyItem::QuestNone, true},
-        {"NOTE", "clockshop_note", true, "", "", 1, CSpyItem::QuestNone, true},
+        {"NOTE", "clockshop_note", false, "", "", 1, CSpyItem::QuestNone, true},
         {"SHOP_WINDOW", "shop_window", false, "", "", 1, CSpyItem::QuestNone, true},
-        {"STREET_DOOR", "street_door", true, "", "", 1, CSpyItem::QuestNone, true},
-        {"#S_BRASS_KEY", "brass_key_shadow", true, "", "", 1, CSpyItem::QuestNone, true},
+        {"STREET_DOOR", "street_door", false, "", "", 1, CSpyItem::QuestNone, true},
+        {"#S_BRASS_KEY", "brass_key_shadow", false, "", "", 1, CSpyItem::QuestNone, true},
         {"BRASS_KEY", "brass_key", false, "", "", 1, CSpyItem::QuestInventory, true},
         {"SPECTACLES", "spectacles", false, "", "", 2, CSpyItem::QuestNone, false},
         {"OIL_CAN", "oil_can", false, "", "", 1, CSpyItem::QuestOnlyCursor, true},
-        {"DRAWER", "drawer", true, "", "", 1, CSpyItem::QuestNone, true},
+        {"DRAWER", "drawer", false, "", "", 1, CSpyItem::QuestNone, true},
         {"COBWEB", "cobweb", true, "", "Cobwebs", 3, CSpyItem::QuestNone, true},
         {"WINDING_KEY", "winding_key", false, "", "", 1, CSpyItem::QuestCursor, false},
-        {"SHOP_OPEN", "", true, "", "", 1, CSpyItem::QuestNone, true},
+        {"LEDGER", "ledger", false, "", "", 1, CSpyItem::QuestNone, true},
+        {"LOUPE", "loupe", false, "TOOLS", "", 1, CSpyItem::QuestInventory, true},
+        {"CLOTH", "cloth", false, "TOOLS", "", 1, CSpyItem::QuestInventory, true},
+        {"SHOP_OPEN", "", false, "", "", 1, CSpyItem::QuestNone, true},
     };
     ASSERT_EQ(std::size(rows), items.GetCount());
     for (const Row& row : rows) {
@@ -292,18 +302,21 @@ TEST_F(ClockShopItemsTest, WithoutTheInvestigationsChangesTheRoomsOwnValuesStand
     EXPECT_EQ(read("POCKET_WATCH").userData, "ten past ten");
     EXPECT_TRUE(read("SPECTACLES").iSpy);
     EXPECT_TRUE(read("SPECTACLES").visible);
+    EXPECT_TRUE(read("NOTE").iSpy);
     EXPECT_TRUE(own.GetItem("SPECTACLES")->IsVisible());
     const Keys window = read("SHOP_WINDOW");
     EXPECT_EQ(window.object, "shop_window");
     EXPECT_FALSE(window.iSpy);
-    EXPECT_EQ(window.flags + window.userData, "");
+    EXPECT_EQ(window.flags + window.userData + window.usedItem, "");
     // In the investigation: the changed key, the hidden item, the added keys.
     EXPECT_EQ(keys("POCKET_WATCH").diffLevel, 1);
     EXPECT_EQ(keys("POCKET_WATCH").userData, "ten past ten");
     EXPECT_FALSE(keys("SPECTACLES").iSpy);
     EXPECT_FALSE(item("SPECTACLES").IsVisible());
-    EXPECT_EQ(keys("SHOP_WINDOW").flags, "HighlightOnMouseHover");
+    EXPECT_FALSE(keys("NOTE").iSpy);
+    EXPECT_EQ(keys("SHOP_WINDOW").flags, "HighlightOnMouseHover HighlightForLocked");
     EXPECT_EQ(keys("SHOP_WINDOW").userData, "rain on the glass");
+    EXPECT_EQ(keys("SHOP_WINDOW").usedItem, "CLOTH");
 }
 
 TEST_F(ClockShopItemsTest, TheGroupsHoldTheirItemsInItemOrder)
@@ -312,6 +325,7 @@ TEST_F(ClockShopItemsTest, TheGroupsHoldTheirItemsInItemOrder)
     EXPECT_EQ(names(items.GetGroup("Clocks")), (std::vector<std::string>{"PENDULUM", "CUCKOO"}));
     EXPECT_EQ(names(items.GetGroup("Cobwebs")), (std::vector<std::string>{"COBWEB"}));
     EXPECT_EQ(names(items.GetISpyGroup("GEARS")), (std::vector<std::string>{"GEAR_BIG", "GEAR_SMALL"}));
+    EXPECT_EQ(names(items.GetISpyGroup("TOOLS")), (std::vector<std::string>{"LOUPE", "CLOTH"}));
     EXPECT_EQ(items.GetGroup("GEARS"), nullptr);
     EXPECT_EQ(items.GetISpyGroup("Gears"), nullptr);
 }
@@ -335,6 +349,8 @@ TEST_F(ClockShopItemsTest, UseWinAndDependencyKeysLandOnTheirItems)
         {"OIL_CAN", "", "", {"", "", "", "Gears", "", ""}},
         {"STREET_DOOR", "", "CLICKUSE", {"SHOP_OPEN", "", "", "", "", ""}},
         {"SHOP_OPEN", "", "Unlocked", {"", "Clocks", "", "", "", ""}},
+        {"LEDGER", "LOUPE", "", {"", "", "", "", "", ""}},
+        {"SHOP_WINDOW", "CLOTH", "", {"", "", "", "", "", ""}},
     };
     std::set<std::string> listed;
     for (const Row& row : rows) {
@@ -378,9 +394,12 @@ TEST_F(ClockShopItemsTest, LookKeysLandOnTheirItemsAndTheKindsForceTheirs)
         {"POCKET_WATCH", "", CSpyItem::FlashSmooth, "", "", {0, 0}, {0, 0}, "ten past ten"},
         {"PENDULUM", "", CSpyItem::FlashNone, "", "pendulum_still", {0, 0}, {0, 0}, ""},
         {"CUCKOO", "HighlightOnMouseHover MagicStars", CSpyItem::FlashNone, "", "", {6, 12}, {0, 0}, ""},
-        {"SHOP_WINDOW", "HighlightOnMouseHover", CSpyItem::FlashNone, "", "", {0, 0}, {0, 0}, "rain on the glass"},
+        {"SHOP_WINDOW", "HighlightOnMouseHover HighlightForLocked", CSpyItem::FlashNone, "", "", {0, 0}, {0, 0},
+            "rain on the glass"},
         {"STREET_DOOR", "HighlightOnMouseHover", CSpyItem::FlashNone, "", "", {0, 0}, {0, 0}, ""},
         {"BRASS_KEY", "HighlightOnMouseHover", CSpyItem::FlashNone, "", "", {0, 0}, {0, 0}, ""},
+        {"LOUPE", "HighlightOnMouseHover", CSpyItem::FlashNone, "", "", {0, 0}, {0, 0}, ""},
+        {"CLOTH", "HighlightOnMouseHover", CSpyItem::FlashNone, "", "", {0, 0}, {0, 0}, ""},
         {"OIL_CAN", "", CSpyItem::FlashRapid, "", "", {0, 0}, {44, 4}, ""},
         {"DRAWER", "HighlightForLocked AutoActivateOnUnlock AutoLockAfterOneUse", CSpyItem::FlashNone, "drawer_hover",
             "drawer_locked", {0, 0}, {0, 0}, ""},
@@ -440,6 +459,9 @@ TEST_F(ClockShopItemsTest, EachSoundKeyFindsItsSoundInTheRoomOrAmongTheGlobalOne
         {"PENDULUM", {"", "", "wind_up:ClockShop", "click:", "clock_chime:ClockShop", "", ""}},
         {"BRASS_KEY", {"", "", "", "", "", "key_jingle:ClockShop", ""}},
         {"CUCKOO", {"", "", "", "", "", "", "cuckoo_call:ClockShop"}},
+        {"LEDGER", {"", "", "click:", "", "", "", ""}},
+        {"LOUPE", {"", "", "", "", "", "pick:", ""}},
+        {"CLOTH", {"", "", "", "", "", "pick:", ""}},
     };
     std::set<std::string> listed;
     for (const Row& row : rows) {
@@ -492,9 +514,11 @@ TEST_F(ClockShopItemsTest, TheStoryPlaysThroughFromTheKeyToTheStreetDoor)
     settle();
     // At first only what waits for nothing is open: the key hangs by the watch.
     EXPECT_FALSE(item("BRASS_KEY").IsLocked());
-    for (const char* waiting : {"DRAWER", "PENDULUM", "CUCKOO", "SHOP_OPEN", "STREET_DOOR", "WINDING_KEY"})
+    for (const char* waiting :
+        {"DRAWER", "PENDULUM", "CUCKOO", "SHOP_OPEN", "STREET_DOOR", "WINDING_KEY", "LEDGER", "SHOP_WINDOW"})
         EXPECT_TRUE(item(waiting).IsLocked()) << waiting;
-    EXPECT_FALSE(item("OIL_CAN").IsLocked());
+    for (const char* open : {"OIL_CAN", "LOUPE", "CLOTH"})
+        EXPECT_FALSE(item(open).IsLocked()) << open;
     EXPECT_FALSE(item("WINDING_KEY").IsAutoPickable());
 
     // The key opens the drawer, which opens by itself, shows the winding key, tears the cobweb
@@ -525,6 +549,15 @@ TEST_F(ClockShopItemsTest, TheStoryPlaysThroughFromTheKeyToTheStreetDoor)
     EXPECT_FALSE(item("STREET_DOOR").IsLocked());
     EXPECT_TRUE(item("STREET_DOOR").OnClick());
     EXPECT_TRUE(item("STREET_DOOR").IsWon());
+
+    // On the side: the loupe reads the ledger and the cloth wipes the window, each only its own.
+    EXPECT_FALSE(item("LEDGER").ApplyItem("CLOTH"));
+    EXPECT_TRUE(item("LEDGER").ApplyItem("LOUPE"));
+    EXPECT_FALSE(item("SHOP_WINDOW").ApplyItem("LOUPE"));
+    EXPECT_TRUE(item("SHOP_WINDOW").ApplyItem("CLOTH"));
+    settle();
+    EXPECT_FALSE(item("LEDGER").IsLocked());
+    EXPECT_FALSE(item("SHOP_WINDOW").IsLocked());
 }
 
 // Nothing is logged from loading the room to its first frames but the test machine's want of a

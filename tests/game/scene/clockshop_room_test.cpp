@@ -173,7 +173,7 @@ TEST_F(ClockShopTest, TheRoomHasAnObjectOfEveryClassInFileOrder)
         {"clockshop_note", "text"}, {"shop_window", "video"}, {"street_door", "object"}, {"brass_key_shadow", "image"},
         {"brass_key", "image"}, {"spectacles", "image"}, {"oil_can", "image"}, {"drawer", "image"},
         {"drawer_hover", "image"}, {"drawer_locked", "image"}, {"cobweb", "image"}, {"winding_key", "image"},
-        {"pendulum_still", "image"}};
+        {"pendulum_still", "image"}, {"ledger", "image"}, {"loupe", "image"}, {"cloth", "image"}};
     ASSERT_EQ(manager->GetCount(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(manager->GetObjects()[i]->GetName(), expected[i][0]);

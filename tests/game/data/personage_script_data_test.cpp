@@ -1,0 +1,504 @@
+// The personage scripts (".ai") of the demo investigations as built into the game's home folder,
+// read where the personages manager reads them: each personage's file of the location map's
+// folder "GlobalMap.AI/" (for the map), of each room folder of the investigation (for that
+// room) and of the investigation folder (for the case). Every section and key is one the
+// personage reads; every text id is in the text table it is looked up in (the room's, the map's,
+// the evidence album's for a docket's value, the case's); every item named is an item of its
+// room; a use target accepts the item used on it and a self-use item is one a click works;
+// every line a task list can show has its text; and every change entry names a personage, room,
+// item and type that exist. Together the scripts use every key and every special value a
+// personage reads, and every form of change entry.
+#include "ox3k/util/a_file.h"
+#include "ox3k/util/a_locale.h"
+#include "ox3k/util/a_options_file.h"
+#include "ox3k/util/a_string_list.h"
+#include "room_files.h"
+#include "scene_fixture.h"
+#include "spygame/base/game_aliases.h"
+#include "spygame/scene/spy_item.h"
+#include "spygame/scene/spy_item_kinds.h"
+#include "spygame/scene/spy_item_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game_testing::Lines;
+
+const std::string kInvestigations = "gamedata:_Investigations/";
+const char* const kCategories[] = {"Rooms/", "CloseUps/", "Puzzles/", "InvDockets/", "Global/"};
+const std::string kMap = "GlobalMap";
+const std::string kCards = "InvCards";
+const std::string kSelf = "ONESELF";
+const std::string kNowhere = "NONE";
+
+// What a personage reads from each kind of section.
+const std::set<std::string> kInvestigationKeys = {"InvTask", "MustClickItems", "MustUseItems", "EvidencesToFind"};
+const std::set<std::string> kRoomKeys = {"FirstEnter", "EnterToRoom", "RoomTask", "ISpyItemsCount", "MaxDoubleItemsCount",
+    "ISpyDiffLevel", "QuestItemsToFind", "QuestItemsGroupsToFind", "MustClickItems", "MustUseItems"};
+const std::set<std::string> kOptionalKeys = {
+    "RoomTask", "QuestItemsToFind", "QuestItemsGroupsToFind", "MustClickItems", "MustUseItems"};
+const std::set<std::string> kItemKeys = {"About", "ClickUse", "UseTo", "SuccessApply", "BadUse", "ChangeItemInfoAtUse",
+    "ChangeItemInfoAtPick", "ChangeStateAtUse"};
+const std::set<std::string> kRoutes = {"INVDOCKET", "INVDOCKET_NOSHOW", "EVIDENCE", "INVCARD"};
+const std::set<std::string> kItemTypes = {"About", "ClickUse", "BadUse", "SuccessApply", "UseTo"};
+const std::set<std::string> kRoomTypes = {"FirstEnter", "EnterToRoom", "RoomTask"};
+
+Lines listLines(const std::string& path)
+{
+    Lines lines;
+    aStringList list(path);
+    for (list.first(); !list.isEnd(); list.next())
+        lines.push_back(list.getLine());
+    return lines;
+}
+
+Lines listOf(const std::string& value)
+{
+    Lines out;
+    aOptionsFile::splitList(out, value);
+    return out;
+}
+
+// One entry of a change script, split as the personage splits it: an optional "@personage:",
+// "#room:" and "$item:", then the type up to the next colon and the value after it.
+struct Change {
+    std::string personage, room, item, type, value;
+    bool typed = false;
+};
+
+Change parseChange(const std::string& entry)
+{
+    Change c;
+    std::size_t at = 0;
+    const auto tag = [&](char mark, std::string& out) {
+        const std::size_t found = entry.find(mark, at);
+        if (found == std::string::npos)
+            return;
+        const std::size_t colon = entry.find(':', found + 1);
+        out = entry.substr(found + 1, colon == std::string::npos ? std::string::npos : colon - found - 1);
+        at = colon == std::string::npos ? 0 : colon + 1;
+    };
+    if (entry.find('@') != std::string::npos)
+        tag('@', c.personage);
+    tag('#', c.room);
+    tag('$', c.item);
+    const std::size_t colon = entry.find(':', at);
+    c.typed = colon != std::string::npos;
+    c.type = c.typed ? entry.substr(at, colon - at) : std::string();
+    c.value = c.typed ? entry.substr(colon + 1) : entry.substr(at);
+    return c;
+}
+
+bool matchesPattern(const std::string& pattern, const std::string& name)
+{
+    if (pattern.size() != name.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (pattern[i] != '?' && pattern[i] != name[i])
+            return false;
+    return true;
+}
+
+// One personage script file: its path, the room it is read for and, for a room, the room.
+struct ScriptFile {
+    std::string path;
+    std::string room;
+    bool investigation = false;
+    aOptionsFile ini;
+};
+
+// What the scripts of all investigations use.
+struct Usage {
+    std::set<std::string> keys;           // "SECTION.Key", with SECTION "ITEM" for item sections
+    std::set<std::string> clickUses;      // the special values, and "text" for a self-use text
+    std::set<std::string> useTargets;     // "ONESELF", "NONE", "item"
+    std::set<std::string> changeForms;    // "@name", "@ALL", "#", "$", "$ROOM", "CLS", "?", "Pick", "Use"
+};
+
+class PersonageScriptDataTest : public game_testing::SceneTest {
+protected:
+    PersonageScriptDataTest()
+    {
+        SetGameAliases(test.engine.files(), std::string(CINDREL_HOME) + "/GameData/", "English");
+        // The workshop's note is a text in the font the game's GUI scripts declare.
+        std::ofstream(dir / "fonts.agui") << "fontlist\n{\n    plain fonts:plain.ini\n}\n";
+        services.gui->load(dir / "fonts.agui");
+        hub.GetImageManager()->AddListToTask("images:Particles/_images.list", "Particles");
+        hub.GetSoundManager()->AddListToTask("sounds:_sounds.list", "");
+        hub.GetParticleManager().AddListToTask("particles:_particles.list", "");
+        game_testing::loadAll(hub);
+        logged();
+    }
+
+    // The room's items, made as the room makes them for the investigation, with the room's texts
+    // in the text table under its name; loaded once (each room but the screens belongs to one
+    // investigation, and the screens take no investigation's changes).
+    CSpyItemManager* room(const std::string& name, const std::string& investigationFolder)
+    {
+        if (auto found = m_rooms.find(name); found != m_rooms.end())
+            return found->second.get();
+        std::string category;
+        for (const char* each : kCategories)
+            if (file_isDirExist("gamedata:_Locations/" + std::string(each) + name + "/"))
+                category = each;
+        if (category.empty())
+            return nullptr;
+        const game_testing::RoomFolders folders(name, category);
+        game_testing::queueRoomFiles(hub, folders, name);
+        game_testing::loadAll(hub);
+        auto items = std::make_unique<CSpyItemManager>(services);
+        items->CreateItems(nullptr, name, folders.data, investigationFolder + name + "/", folders.language + "objects.ini");
+        items->ResolveAll();
+        return (m_rooms[name] = std::move(items)).get();
+    }
+
+    void expectText(const std::string& id, const std::string& group, const std::string& where)
+    {
+        const std::u16string* text = hub.GetTextTable().findString(id, group);
+        EXPECT_TRUE(text && !text->empty()) << where << ": no text '" << id << "' in '" << group << "'";
+    }
+
+    std::map<std::string, std::unique_ptr<CSpyItemManager>> m_rooms;
+};
+
+// An investigation with its personages' script files, read as the personages manager reads them.
+struct Case {
+    std::string name, folder, dockets;
+    Lines rooms, personages;
+    std::vector<ScriptFile> files;  // of one personage, while it is checked
+};
+
+std::vector<ScriptFile> scriptFiles(const Case& c, const std::string& personage)
+{
+    std::vector<ScriptFile> files;
+    const auto add = [&](const std::string& path, const std::string& room, bool investigation) {
+        if (!file_isExist(path))
+            return;
+        ScriptFile file{path, room, investigation, aOptionsFile(path)};
+        files.push_back(std::move(file));
+    };
+    add(c.folder + "GlobalMap.AI/" + personage + ".ai", kMap, false);
+    for (const std::string& room : c.rooms)
+        add(c.folder + room + "/" + personage + ".ai", room, false);
+    add(c.folder + personage + ".ai", c.name, true);
+    return files;
+}
+
+Case readCase(const std::string& name)
+{
+    Case c;
+    c.name = name;
+    c.folder = kInvestigations + name + "/";
+    c.rooms = listLines(c.folder + "_rooms.list");
+    const aOptionsFile ini(c.folder + "_investigation.ini");
+    c.personages = listOf(ini.getValue("Personages", "PersonagesList"));
+    if (ini.isExist("Main", "InvDocketsRoom"))
+        c.dockets = ini.getValue("Main", "InvDocketsRoom");
+    return c;
+}
+
+TEST_F(PersonageScriptDataTest, EveryScriptNamesWhatExistsAndEveryTextItShows)
+{
+    int files = 0;
+    for (const std::string& investigation : listLines(kInvestigations + "_investigations.list")) {
+        SCOPED_TRACE(investigation);
+        const Case c = readCase(investigation);
+        const aOptionsFile settings(c.folder + "_investigation.ini");
+        // The case's texts, by the language rule, under its name.
+        aLocaleServer& texts = hub.GetTextTable();
+        texts.loadFile("language:Text/Inv_common.txt", c.name);
+        const bool ownTexts =
+            settings.isExist("Main", "InternalLanguage") && settings.getValue("Main", "InternalLanguage") == "English";
+        const std::string table = ownTexts ? c.folder + "Locale/investigation.txt"
+                                           : "language:_Investigations/" + c.name + "/investigation.txt";
+        texts.loadFile(table, c.name);
+
+        const auto items = [&](const std::string& roomName) { return room(roomName, c.folder); };
+        // The albums, with their texts, before any docket's value is looked up.
+        for (const std::string& album : {c.dockets, kCards})
+            if (!album.empty())
+                ASSERT_NE(items(album), nullptr) << album;
+        const auto knownRoom = [&](const std::string& roomName) {
+            return roomName == kMap || std::find(c.rooms.begin(), c.rooms.end(), roomName) != c.rooms.end();
+        };
+        // A use target in text form: ONESELF, NONE or "Room:Item" of a room of the case.
+        const auto expectTarget = [&](const std::string& value, const std::string& where) -> const CSpyItem* {
+            if (value == kSelf || value == kNowhere)
+                return nullptr;
+            const std::size_t colon = value.find(':');
+            EXPECT_NE(colon, std::string::npos) << where << ": " << value;
+            if (colon == std::string::npos)
+                return nullptr;
+            const std::string roomName = value.substr(0, colon), itemName = value.substr(colon + 1);
+            EXPECT_TRUE(knownRoom(roomName)) << where << ": " << value;
+            CSpyItemManager* target = knownRoom(roomName) ? items(roomName) : nullptr;
+            EXPECT_TRUE(target && target->HasItem(itemName)) << where << ": " << value;
+            return target && target->HasItem(itemName) ? target->GetItem(itemName) : nullptr;
+        };
+
+        for (const std::string& personage : c.personages) {
+            SCOPED_TRACE(personage);
+            std::vector<ScriptFile> scripts = scriptFiles(c, personage);
+            files += static_cast<int>(scripts.size());
+            // Every item script of the personage, by room: the targets of "?" patterns, and the
+            // items some script uses something on.
+            std::map<std::string, std::set<std::string>> scripted, usedOn;
+            for (ScriptFile& file : scripts)
+                for (const aOptionsFile::Section& section : file.ini.sections())
+                    if (section.name != "INVESTIGATION" && section.name != "ROOM" && section.name != "ROOM_OPT") {
+                        scripted[file.room].insert(section.name);
+                        for (const auto& [key, value] : section.keys)
+                            if (key == "UseTo" && value.find(':') != std::string::npos)
+                                usedOn[value.substr(0, value.find(':'))].insert(value.substr(value.find(':') + 1));
+                            else if (key == "UseTo" && value == kSelf)
+                                usedOn[file.room].insert(section.name);
+                    }
+
+            for (ScriptFile& file : scripts) {
+                SCOPED_TRACE(file.path);
+                CSpyItemManager* roomItems = file.investigation ? nullptr : items(file.room);
+                ASSERT_TRUE(file.investigation || roomItems) << file.room;
+                const std::string& group = file.room;
+                for (const aOptionsFile::Section& section : file.ini.sections()) {
+                    const std::string& name = section.name;
+                    SCOPED_TRACE(name);
+                    const auto value = [&](const std::string& key) {
+                        for (const auto& [k, v] : section.keys)
+                            if (k == key)
+                                return v;
+                        return std::string();
+                    };
+                    const bool isCase = name == "INVESTIGATION", isRoom = name == "ROOM", isOptional = name == "ROOM_OPT";
+                    const std::set<std::string>& allowed = isCase ? kInvestigationKeys
+                        : isRoom                                   ? kRoomKeys
+                        : isOptional                               ? kOptionalKeys
+                                                                   : kItemKeys;
+                    // The case's file holds its section only; the rooms' and the map's, no case.
+                    EXPECT_EQ(file.investigation, isCase);
+                    for (const auto& [key, v] : section.keys)
+                        EXPECT_TRUE(allowed.count(key)) << key;
+
+                    if (isCase) {
+                        if (!value("InvTask").empty())
+                            expectText(value("InvTask"), c.name, "InvTask");
+                        for (const char* key : {"MustClickItems", "MustUseItems", "EvidencesToFind"}) {
+                            for (const std::string& item : listOf(value(key))) {
+                                const bool somewhere = std::any_of(c.rooms.begin(), c.rooms.end(),
+                                    [&](const std::string& r) { return items(r) && items(r)->HasItem(item); });
+                                EXPECT_TRUE(somewhere) << key << " " << item;
+                                expectText(item, c.name, key);
+                            }
+                        }
+                        continue;
+                    }
+
+                    if (isRoom || isOptional) {
+                        for (const char* key : {"FirstEnter", "EnterToRoom", "RoomTask"})
+                            if (!value(key).empty())
+                                expectText(value(key), group, key);
+                        // Every line the room's task lists can show: each listed item by its
+                        // name, each group by its name and the number of its items left.
+                        for (const char* key : {"QuestItemsToFind", "MustClickItems", "MustUseItems"}) {
+                            for (const std::string& item : listOf(value(key))) {
+                                ASSERT_TRUE(roomItems->HasItem(item)) << key << " " << item;
+                                expectText(item, group, key);
+                            }
+                        }
+                        for (const std::string& item : listOf(value("QuestItemsToFind")))
+                            EXPECT_NE(roomItems->GetItem(item)->GetQuestMode(), CSpyItem::QuestNone)
+                                << "a quest item is picked: " << item;
+                        for (const std::string& item : listOf(value("MustUseItems")))
+                            EXPECT_TRUE(usedOn[file.room].count(item)) << "nothing is used on " << item;
+                        for (const std::string& groupName : listOf(value("QuestItemsGroupsToFind"))) {
+                            const CSpyItemManager::ItemQueue* members = roomItems->GetISpyGroup(groupName);
+                            ASSERT_NE(members, nullptr) << groupName;
+                            const auto quests = std::count_if(members->begin(), members->end(),
+                                [](const CSpyItem* each) { return each->IsInventoryItem() || each->IsCursorItem(); });
+                            EXPECT_GT(quests, 0) << groupName;
+                            for (long n = 1; n <= quests; ++n)
+                                expectText(groupName + "_" + std::to_string(n), group, "QuestItemsGroupsToFind");
+                        }
+                        // The hidden items a find list may ask for: those of difficulty up to 2,
+                        // a group by its rounded mean.
+                        if (isRoom && std::atoi(value("ISpyItemsCount").c_str()) > 0) {
+                            std::map<std::string, std::vector<const CSpyItem*>> groups;
+                            for (std::size_t i = 0; i < roomItems->GetCount(); ++i) {
+                                const CSpyItem* item = roomItems->GetAt(i);
+                                if (item->IsISpyItem())
+                                    groups[item->GetISpyGroup().empty() ? "" : item->GetISpyGroup()].push_back(item);
+                            }
+                            int findable = 0;
+                            for (const auto& [iSpyGroup, members] : groups) {
+                                if (iSpyGroup.empty()) {
+                                    for (const CSpyItem* item : members)
+                                        if (item->GetDiffLevel() <= 2) {
+                                            expectText(item->GetName(), group, "find list");
+                                            ++findable;
+                                        }
+                                    continue;
+                                }
+                                double sum = 0;
+                                for (const CSpyItem* item : members)
+                                    sum += item->GetDiffLevel();
+                                if (std::floor(sum / static_cast<double>(members.size()) + 0.5) > 2)
+                                    continue;
+                                for (std::size_t n = 1; n <= members.size(); ++n)
+                                    expectText(iSpyGroup + "_" + std::to_string(n), group, "find list");
+                                ++findable;
+                            }
+                            EXPECT_GE(findable, std::atoi(value("ISpyItemsCount").c_str())) << "a find list the room can fill";
+                        }
+                        continue;
+                    }
+
+                    // An item's script.
+                    ASSERT_TRUE(roomItems->HasItem(name)) << "no item " << name << " in " << file.room;
+                    const CSpyItem& item = *roomItems->GetItem(name);
+                    const std::string clickUse = value("ClickUse"), useTo = value("UseTo");
+                    const bool docket = clickUse == "INVDOCKET" || clickUse == "INVDOCKET_NOSHOW";
+                    if (!value("About").empty())
+                        expectText(value("About"), docket ? c.dockets : group, "About");
+                    for (const char* key : {"SuccessApply", "BadUse"})
+                        if (!value(key).empty())
+                            expectText(value(key), group, key);
+                    if (!useTo.empty()) {
+                        const CSpyItem* target = expectTarget(useTo, "UseTo");
+                        // The item used on it is the one the target waits for.
+                        if (target)
+                            EXPECT_EQ(target->GetUsedItem(), name) << useTo;
+                        // A click uses it in place: a door, a close-up or a container, which the
+                        // room would otherwise take as a thing found.
+                        if (useTo == kSelf) {
+                            EXPECT_TRUE(dynamic_cast<const CSpyItemPassage*>(&item)
+                                || dynamic_cast<const CSpyItemContainer*>(&item))
+                                << name;
+                            EXPECT_FALSE(item.IsISpyItem()) << name;
+                        }
+                    }
+                    if (kRoutes.count(clickUse)) {
+                        // Only an inventory item is routed by its ClickUse when picked, and it
+                        // needs a use target to be taken at all.
+                        EXPECT_EQ(item.GetQuestMode(), CSpyItem::QuestInventory) << clickUse;
+                        EXPECT_FALSE(useTo.empty()) << clickUse;
+                        if (docket) {
+                            ASSERT_FALSE(c.dockets.empty()) << "a docket in a case without an evidence album";
+                            EXPECT_TRUE(items(c.dockets) && items(c.dockets)->HasItem("ICO_" + name)) << clickUse;
+                        }
+                        if (clickUse == "INVCARD")
+                            EXPECT_TRUE(items(kCards) && items(kCards)->HasItem("ICO_" + name)) << clickUse;
+                        if (clickUse == "EVIDENCE")
+                            EXPECT_FALSE(value("About").empty()) << "the evidence dialog shows the About text";
+                    } else if (!clickUse.empty()) {
+                        EXPECT_EQ(useTo, kSelf) << "a text shown at a self-use click";
+                        expectText(clickUse, group, "ClickUse");
+                    }
+
+                    for (const char* key : {"ChangeItemInfoAtUse", "ChangeItemInfoAtPick"}) {
+                        for (const std::string& entry : listOf(value(key))) {
+                            SCOPED_TRACE(entry);
+                            const Change change = parseChange(entry);
+                            ASSERT_TRUE(change.typed);
+                            if (!change.personage.empty())
+                                EXPECT_TRUE(change.personage == "ALL"
+                                    || std::count(c.personages.begin(), c.personages.end(), change.personage));
+                            const std::string targetRoom = change.room.empty() ? file.room : change.room;
+                            ASSERT_TRUE(knownRoom(targetRoom)) << targetRoom;
+                            const std::string targetItem = change.item.empty() ? name : change.item;
+                            if (targetItem == "ROOM") {
+                                EXPECT_TRUE(kRoomTypes.count(change.type)) << change.type;
+                            } else {
+                                EXPECT_TRUE(kItemTypes.count(change.type)) << change.type;
+                                if (targetItem.find('?') != std::string::npos) {
+                                    const std::set<std::string>& names = scripted[targetRoom];
+                                    EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                                        [&](const std::string& n) { return matchesPattern(targetItem, n); }))
+                                        << "the pattern reaches no script";
+                                } else {
+                                    EXPECT_TRUE(items(targetRoom) && items(targetRoom)->HasItem(targetItem)) << targetItem;
+                                }
+                            }
+                            if (change.value == "CLS")
+                                continue;
+                            if (change.type == "UseTo")
+                                expectTarget(change.value, "a changed UseTo");
+                            else if (!(change.type == "ClickUse" && kRoutes.count(change.value)))
+                                expectText(change.value, targetRoom, change.type);
+                        }
+                    }
+                    for (const std::string& entry : listOf(value("ChangeStateAtUse"))) {
+                        const Change state = parseChange(entry);
+                        EXPECT_TRUE(state.typed && state.room.empty() && state.item.empty() && !state.type.empty()) << entry;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(files, 0);
+    EXPECT_EQ(logged(), Lines{});
+}
+
+// Together the demo's scripts use every key a personage reads, every place a picked item can be
+// sent to, a self-use text, each kind of use target and every form of change entry.
+TEST_F(PersonageScriptDataTest, TogetherTheScriptsUseEveryKeyValueAndChangeForm)
+{
+    Usage usage;
+    for (const std::string& investigation : listLines(kInvestigations + "_investigations.list")) {
+        const Case c = readCase(investigation);
+        for (const std::string& personage : c.personages) {
+            for (const ScriptFile& file : scriptFiles(c, personage)) {
+                for (const aOptionsFile::Section& section : file.ini.sections()) {
+                    const bool special = section.name == "INVESTIGATION" || section.name == "ROOM" || section.name == "ROOM_OPT";
+                    for (const auto& [key, value] : section.keys) {
+                        usage.keys.insert((special ? section.name : std::string("ITEM")) + "." + key);
+                        if (key == "ClickUse")
+                            usage.clickUses.insert(kRoutes.count(value) ? value : "text");
+                        if (key == "UseTo")
+                            usage.useTargets.insert(value == kSelf || value == kNowhere ? value : "item");
+                        if (key != "ChangeItemInfoAtUse" && key != "ChangeItemInfoAtPick")
+                            continue;
+                        for (const std::string& entry : listOf(value)) {
+                            const Change change = parseChange(entry);
+                            usage.changeForms.insert(key == "ChangeItemInfoAtUse" ? "Use" : "Pick");
+                            if (!change.personage.empty())
+                                usage.changeForms.insert(change.personage == "ALL" ? "@ALL" : "@name");
+                            if (!change.room.empty())
+                                usage.changeForms.insert("#");
+                            if (!change.item.empty())
+                                usage.changeForms.insert(change.item == "ROOM" ? "$ROOM" : "$");
+                            if (change.item.find('?') != std::string::npos)
+                                usage.changeForms.insert("?");
+                            if (change.value == "CLS")
+                                usage.changeForms.insert("CLS");
+                        }
+                    }
+                }
+            }
+        }
+    }
+    std::set<std::string> wanted;
+    for (const std::string& key : kInvestigationKeys)
+        wanted.insert("INVESTIGATION." + key);
+    for (const std::string& key : kRoomKeys)
+        wanted.insert("ROOM." + key);
+    for (const std::string& key : kItemKeys)
+        wanted.insert("ITEM." + key);
+    wanted.insert("ROOM_OPT.RoomTask");
+    for (const std::string& key : wanted)
+        EXPECT_TRUE(usage.keys.count(key)) << key;
+    EXPECT_EQ(usage.clickUses, (std::set<std::string>{"INVDOCKET", "INVDOCKET_NOSHOW", "EVIDENCE", "INVCARD", "text"}));
+    EXPECT_EQ(usage.useTargets, (std::set<std::string>{"ONESELF", "NONE", "item"}));
+    EXPECT_EQ(usage.changeForms, (std::set<std::string>{"@name", "@ALL", "#", "$", "$ROOM", "CLS", "?", "Pick", "Use"}));
+}
+
+} // namespace
