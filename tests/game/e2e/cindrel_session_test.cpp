@@ -281,10 +281,11 @@ TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinue
     // title in light letters.
     EXPECT_GT(loading.differing(room, 0, 0, 1024, 768), 300000);
     EXPECT_GT(loading.brightness(240, 592, 784, 648), 120.0);
-    // The room with the panel is not the menu; continued, the panel shows the same investigation
-    // and personage (only the room's own motion differs).
+    // The room with the panel is not the menu; continued, the panel's head shows the same
+    // investigation and personage (its number, title, portrait and name). The notepad under it
+    // differs: a room entered shows its own task there, a continued game first the personage's.
     EXPECT_GT(room.differing(menu, 0, 0, 1024, 768), 100000);
-    EXPECT_LT(continued.differing(room, 0, 0, 179, 560), 179 * 560 / 50);
+    EXPECT_LT(continued.differing(room, 0, 0, 179, 200), 179 * 200 / 50);
 }
 
 } // namespace

@@ -88,6 +88,12 @@ TEST_F(InvestigationInventoryTest, TheInventoryComesBackWithAContinuedSave)
     (void)system.Finish();
     ASSERT_EQ(inventory().GetCount(), 1u);
     EXPECT_EQ(inventory().GetItems().front()->GetName(), "BRASS_KEY");
+    // The notepad shows the room's task from the room's own texts, as on entry.
+    GUI::Widget* notepad = widget("PersonagesNotepads");
+    ASSERT_NE(notepad, nullptr);
+    GUI::Widget* roomTask = notepad->GetChild("Orvek", false)->GetChild("text2", true);
+    ASSERT_NE(roomTask, nullptr);
+    EXPECT_EQ(roomTask->GetText(), u"Find out why every clock in the shop stopped at the same minute.");
 }
 
 } // namespace

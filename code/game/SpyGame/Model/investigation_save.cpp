@@ -109,7 +109,9 @@ bool CInvestigation::LoadSelf(SaveLoadSystem&, aByteReader& in)
         if (m_currentRoom) {
             if (CPersonage* personage = m_personages->GetCurrentPersonage()) {
                 CPersonage::CRoomInfo* info = personage->GetRoomInfo();
-                m_playGui->panel.SetRoomTaskText(personage->GetRoomTask(), info ? &info->taskList : nullptr, m_name);
+                // The room's task texts are the room's own, as the room shows them on entry.
+                m_playGui->panel.SetRoomTaskText(
+                    personage->GetRoomTask(), info ? &info->taskList : nullptr, m_currentRoom->GetName());
             }
         }
     }

@@ -136,6 +136,7 @@ public:
     const std::map<ItemRef, CItemInfo>& GetItemInfos() const { return m_items; }
     // The item's script, or null.
     const CItemInfo* FindItemInfo(const ItemRef& ref) const;
+    CItemInfo* FindItemInfo(const ItemRef& ref);
     CPersonageInventory& Inventory() { return m_inventory; }
     const ItemRef& GetFocusedItem() const { return m_focused; }
     const std::map<std::string, std::string>& GetStateValues() const { return m_states; }
@@ -200,7 +201,6 @@ public:
 protected:
     // The script of the reference, made empty when missing.
     CItemInfo& ItemInfo(const ItemRef& ref);
-    CItemInfo* FindItemInfo(const ItemRef& ref);
     // The first script, in reference order, of an item of that name in any room.
     CItemInfo* FirstItemInfoNamed(const std::string& itemName);
     const CItemInfo* FirstItemInfoNamed(const std::string& itemName) const;
