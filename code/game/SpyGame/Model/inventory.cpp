@@ -3,6 +3,7 @@
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/gui/gui_widget.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_log.h"
@@ -12,6 +13,26 @@
 
 #include <algorithm>
 #include <vector>
+
+namespace {
+
+// The panel gives "InventoryArea" relative to its parent, while the strip works in screen
+// pixels: the mouse points of takes and drops, the clip of its icons and the picks flying to
+// it. So the widget is looked up as the panel looks it up (its window under the GUI root, then
+// the window's descendant) and its screen rectangle taken; the panel's block layer is the way
+// into that tree. Without the layer or the widget the panel's rectangle stands as it is.
+aRect16 ScreenInventoryArea(CDialogSpyGamePanel& panel)
+{
+    const aRect16 area = panel.GetInventoryArea();
+    const GUI::Widget* root = panel.GetBlockWidget();
+    while (root && root->GetParent())
+        root = root->GetParent();
+    const GUI::Widget* window = root ? root->GetChild(CDialogSpyGamePanel::kWindowName) : nullptr;
+    const GUI::Widget* widget = window ? window->GetChild("InventoryArea") : nullptr;
+    return widget ? widget->GetAbsoluteRect() : area;
+}
+
+} // namespace
 
 void CInventoryStrip::Fit(const aRect16& area)
 {
@@ -125,7 +146,7 @@ void CPersonageInventory::Init(const std::string& personage, CDialogSpyGamePanel
     SetKey("Inventory : " + personage);
     m_panel = panel;
     m_rooms = rooms;
-    m_strip.Fit(panel ? panel->GetInventoryArea() : aRect16{});
+    m_strip.Fit(panel ? ScreenInventoryArea(*panel) : aRect16{});
     m_putSound = sounds ? sounds->GetSound("inventory_item_put", "") : nullptr;
     m_takeSound = sounds ? sounds->GetSound("inventory_item_take", "") : nullptr;
 }

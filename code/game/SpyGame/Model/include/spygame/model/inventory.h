@@ -118,10 +118,11 @@ public:
 
     // Keeps the panel (its area, arrows, scroll commands and inventory flag), the rooms that
     // resolve saved references, the two sounds, the graph server that clips the icons and the
-    // panel's shadow image; none owned, each may be null.
+    // panel's shadow image; none owned, each may be null. The area is the screen rectangle of
+    // the panel's "InventoryArea" (the panel itself gives it relative to its parent).
     void Init(const std::string& personage, CDialogSpyGamePanel* panel, CRoomItemLookup* rooms, aSoundManager* sounds,
         aGraphServer* graph = nullptr, aImageManager* images = nullptr);
-    // The area the strip is laid out in; Init takes the panel's.
+    // The area the strip is laid out in, in screen pixels; Init takes the panel's.
     void Fit(const aRect16& area) { m_strip.Fit(area); }
 
     // CInventory.
