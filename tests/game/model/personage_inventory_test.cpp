@@ -1,6 +1,6 @@
 // A personage's inventory over stand-in items with a size and a position: adding, removing and
 // the layout of the held items, takes and drops with no item lost on the way back, and the saved
-// record's bytes with what loading does with missing items and cut records.
+// record's bytes with what loading does with missing items, damaged slides and cut records.
 #include "log_capture.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/platform/video_system.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -234,6 +235,45 @@ TEST_F(PersonageInventoryTest, ACutOrOverlongRecordFailsAndLeavesTheStripAsItWas
     huge[4] = huge[5] = huge[6] = huge[7] = 0xff;
     EXPECT_FALSE(load(huge));
     EXPECT_EQ(names(), "AB");
+}
+
+TEST_F(PersonageInventoryTest, ASavedSlideBeyondTheStripOrNotANumberPutsTheStripAtRest)
+{
+    add("AB");
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float offset, kept;
+    };
+    const Case cases[] = {
+        {"sliding in from the right", 41, 41},
+        {"the strip's whole length to the left", -82, -82},
+        {"past the strip's length", 83, 0},
+        {"far past it", 1e10f, 0},
+        {"infinite", infinity, 0},
+        {"infinite to the left", -infinity, 0},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<u8> bytes;
+        aByteWriter out(bytes);
+        out.writeU32(2);
+        out.writeU32(2);
+        out.writeString("Hall:A");
+        out.writeString("Hall:B");
+        out.writeU32(0);
+        out.writeFloat(c.offset);
+        ASSERT_TRUE(load(bytes));
+        EXPECT_EQ(names(), "AB");
+        EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 0u);
+        EXPECT_EQ(inventory.GetStrip().GetScrollOffset(), c.kept);
+        EXPECT_EQ(item('A')->GetPosition().x, 123 + c.kept);
+        // A strip at rest takes the first icon where it lies.
+        CSpyItem* taken = inventory.TakeItemAt(125, 710);
+        EXPECT_EQ(taken, c.kept == 0 ? item('A') : nullptr);
+        inventory.ReturnItem(taken);
+    }
 }
 
 TEST_F(PersonageInventoryTest, EachIconIsDrawnInItsOwnColumnCutToTheArea)

@@ -12,6 +12,7 @@
 #include "spygame/scene/spy_item.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -30,6 +31,14 @@ aRect16 ScreenInventoryArea(CDialogSpyGamePanel& panel)
     const GUI::Widget* window = root ? root->GetChild(CDialogSpyGamePanel::kWindowName) : nullptr;
     const GUI::Widget* widget = window ? window->GetChild("InventoryArea") : nullptr;
     return widget ? widget->GetAbsoluteRect() : area;
+}
+
+// A slide moves the strip by a cell per item at most: a saved offset that is not a number or
+// lies beyond that came from a damaged record. Left in force it would never slide back and
+// would put the icons where no pixel coordinate reaches.
+bool PlausibleOffset(float offset, std::size_t itemCount)
+{
+    return std::isfinite(offset) && std::fabs(offset) <= static_cast<float>(CInventoryStrip::kCellWidth) * static_cast<float>(itemCount);
 }
 
 } // namespace
@@ -333,7 +342,7 @@ bool CPersonageInventory::LoadSelf(SaveLoadSystem&, aByteReader& in)
     if (scrollIndex >= m_items.size())
         m_strip.Reset();
     else
-        m_strip.SetScroll(scrollIndex, scrollOffset);
+        m_strip.SetScroll(scrollIndex, PlausibleOffset(scrollOffset, m_items.size()) ? scrollOffset : 0.0f);
     Layout();
     return true;
 }

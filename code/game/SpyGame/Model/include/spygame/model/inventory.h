@@ -161,6 +161,8 @@ public:
     const CInventoryStrip& GetStrip() const { return m_strip; }
 
     // The item count, the references' texts as a counted list, the scroll index and offset.
+    // Loading drops references that no longer resolve, puts an index past the items back to the
+    // start and a slide longer than the strip (or not a number) at rest.
     bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
 
