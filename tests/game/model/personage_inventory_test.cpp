@@ -326,4 +326,41 @@ TEST_F(PersonageInventoryTest, EachIconIsDrawnInItsOwnColumnCutToTheArea)
     g_graph = nullptr;
 }
 
+TEST_F(PersonageInventoryTest, AnIconWhollyOutsideTheAreaIsNotDrawn)
+{
+    const std::unique_ptr<platform::NullVideoSystem> video = platform::makeNullVideoSystem();
+    aGraphServer graph(*video, nullptr, 1024, 768, false, true, "inventory", 0, false, false);
+    graph.setViewport({0, 0, 1024, 768});
+    g_graph = &graph;
+    g_drawn.clear();
+    inventory.Init("Detective", nullptr, &rooms, nullptr, &graph, nullptr);
+    aRect16 area;
+    area.set(100, 700, 249, 50);
+    inventory.Fit(area);
+    add("ABCDEFG");
+
+    // Index 1, 40 pixels into a slide from the right: A, leaving, at 122, and G, coming in, at
+    // 368, past the area's right edge at 349.
+    std::vector<u8> sliding;
+    aByteWriter out(sliding);
+    out.writeU32(7);
+    out.writeU32(7);
+    for (const char* text : {"Hall:A", "Hall:B", "Hall:C", "Hall:D", "Hall:E", "Hall:F", "Hall:G"})
+        out.writeString(text);
+    out.writeU32(1);
+    out.writeFloat(40);
+    ASSERT_TRUE(load(sliding));
+    ASSERT_EQ(inventory.GetStrip().GetEndDrawn(), 7u);
+    EXPECT_EQ(item('G')->GetPosition().x, 368);  // laid out all the same
+    inventory.Draw();
+    std::string drawn;
+    for (const DrawnIcon& icon : g_drawn)
+        drawn += icon.name;
+    EXPECT_EQ(drawn, "ABCDEF");
+    ASSERT_FALSE(g_drawn.empty());
+    EXPECT_EQ(g_drawn.back().clip.x, 327);
+    EXPECT_EQ(g_drawn.back().clip.width, 22);  // F cut at the area's right edge
+    g_graph = nullptr;
+}
+
 } // namespace

@@ -283,7 +283,12 @@ void CPersonageInventory::Draw()
         const aRect16 kept = m_graph->getViewport();
         for (std::size_t i = m_strip.GetFirstDrawn(); i < m_strip.GetEndDrawn(); ++i) {
             const aRect16 column{static_cast<i16>(m_items[i]->GetPosition().x), area.y, kColumnWidth, area.height};
-            m_graph->setViewport(area.intersect(column));
+            const aRect16 clip = area.intersect(column);
+            // The item sliding in lies wholly right of the area for most of a slide: drawn,
+            // it would show nothing.
+            if (clip.width == 0 || clip.height == 0)
+                continue;
+            m_graph->setViewport(clip);
             m_items[i]->DrawIcon();
         }
         m_graph->setViewport(kept);
