@@ -134,8 +134,9 @@ public:
     // Stores the flag in the panel; a disabled strip shows no arrows.
     void SetEnabled(bool enabled) override;
     aRect16 GetInventoryArea() const override { return m_strip.GetArea(); }
-    // Each laid-out icon clipped to a column 39 pixels wide inside the area, then the panel's
-    // "Inventory_shadow" over the area's top-left corner. Nothing without a panel.
+    // Each laid-out icon clipped to a column 39 pixels wide inside the area (none whose column
+    // lies wholly outside it; no icons without a graph server), the clip in force put back,
+    // then the panel's "Inventory_shadow" over the area's top-left corner.
     void Draw() override;
 
     CSpyItem* GetItem(const std::string& name) const;
