@@ -38,7 +38,8 @@ aRect16 ScreenInventoryArea(CDialogSpyGamePanel& panel)
 // would put the icons where no pixel coordinate reaches.
 bool PlausibleOffset(float offset, std::size_t itemCount)
 {
-    return std::isfinite(offset) && std::fabs(offset) <= static_cast<float>(CInventoryStrip::kCellWidth) * static_cast<float>(itemCount);
+    const float length = static_cast<float>(CInventoryStrip::kCellWidth) * static_cast<float>(itemCount);
+    return std::isfinite(offset) && std::fabs(offset) <= length;
 }
 
 } // namespace
