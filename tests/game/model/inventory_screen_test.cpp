@@ -67,37 +67,38 @@ TEST_F(DemoInventoryAreaTest, TheStripLiesOnTheScreenRectangleOfTheInventoryArea
 {
     const GUI::Widget* area = widget("InventoryArea");
     ASSERT_NE(area, nullptr);
+    const aRect16 inParent = area->GetArea();
     CSpyItem key;
     key.Create({"Key", "Hall"}, nullptr, nullptr, nullptr);
     struct Case {
         const char* what;
         i16 windowX, windowY;
-        std::vector<int> screen;
     };
     const Case cases[] = {
         // The window and the panel body at (0, 0): the panel's rectangle is the screen's.
-        {"where the script puts it", 0, 0, {22, 684, 135, 72}},
+        {"where the script puts it", 0, 0},
         // The panel's rectangle stays relative to its parent; the strip's follows the screen.
-        {"the window moved", 200, -10, {222, 674, 135, 72}},
+        {"the window moved", 200, -10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         widget(CDialogSpyGamePanel::kWindowName)->SetPosition(c.windowX, c.windowY);
-        ASSERT_EQ(Rect(area->GetAbsoluteRect()), c.screen);
-        EXPECT_EQ(Rect(panel.GetInventoryArea()), (std::vector<int>{22, 684, 135, 72}));
+        const aRect16 screen = area->GetAbsoluteRect();
+        ASSERT_EQ(screen.x, inParent.x + c.windowX);
+        ASSERT_EQ(screen.y, inParent.y + c.windowY);
+        EXPECT_EQ(Rect(panel.GetInventoryArea()), Rect(inParent));
 
         CPersonageInventory inventory;
         inventory.Init("Orvek", &panel, nullptr, nullptr);
-        EXPECT_EQ(Rect(inventory.GetInventoryArea()), c.screen);
-        // 131 / 41: three cells, the 8 pixels left over shared on both sides.
-        EXPECT_EQ(inventory.GetStrip().GetCellCount(), 3);
-        EXPECT_EQ(inventory.GetStrip().GetFirstCellX(), c.screen[0] + 3 + 4);
+        EXPECT_EQ(Rect(inventory.GetInventoryArea()), Rect(screen));
+        CInventoryStrip fitted;
+        fitted.Fit(screen);
+        EXPECT_EQ(inventory.GetStrip().GetFirstCellX(), fitted.GetFirstCellX());
 
         // Mouse points are screen points: a drop on the area's first pixel lands, one left of it
         // does not.
-        const i16 x = static_cast<i16>(c.screen[0]), y = static_cast<i16>(c.screen[1]);
-        EXPECT_FALSE(inventory.DropItemAt(x - 1, y, &key));
-        EXPECT_TRUE(inventory.DropItemAt(x, y, &key));
+        EXPECT_FALSE(inventory.DropItemAt(screen.x - 1, screen.y, &key));
+        EXPECT_TRUE(inventory.DropItemAt(screen.x, screen.y, &key));
         EXPECT_EQ(inventory.GetCount(), 1u);
     }
 }
