@@ -1,6 +1,6 @@
 // A personage's inventory over stand-in items with a size and a position: adding, removing and
 // the layout of the held items, takes and drops with no item lost on the way back, and the saved
-// record's bytes with what loading does with missing items and cut records.
+// record's bytes with what loading does with missing items, damaged slides and cut records.
 #include "log_capture.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/platform/video_system.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -236,6 +237,45 @@ TEST_F(PersonageInventoryTest, ACutOrOverlongRecordFailsAndLeavesTheStripAsItWas
     EXPECT_EQ(names(), "AB");
 }
 
+TEST_F(PersonageInventoryTest, ASavedSlideBeyondTheStripOrNotANumberPutsTheStripAtRest)
+{
+    add("AB");
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float offset, kept;
+    };
+    const Case cases[] = {
+        {"sliding in from the right", 41, 41},
+        {"the strip's whole length to the left", -82, -82},
+        {"past the strip's length", 83, 0},
+        {"far past it", 1e10f, 0},
+        {"infinite", infinity, 0},
+        {"infinite to the left", -infinity, 0},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<u8> bytes;
+        aByteWriter out(bytes);
+        out.writeU32(2);
+        out.writeU32(2);
+        out.writeString("Hall:A");
+        out.writeString("Hall:B");
+        out.writeU32(0);
+        out.writeFloat(c.offset);
+        ASSERT_TRUE(load(bytes));
+        EXPECT_EQ(names(), "AB");
+        EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 0u);
+        EXPECT_EQ(inventory.GetStrip().GetScrollOffset(), c.kept);
+        EXPECT_EQ(item('A')->GetPosition().x, 123 + c.kept);
+        // A strip at rest takes the first icon where it lies.
+        CSpyItem* taken = inventory.TakeItemAt(125, 710);
+        EXPECT_EQ(taken, c.kept == 0 ? item('A') : nullptr);
+        inventory.ReturnItem(taken);
+    }
+}
+
 TEST_F(PersonageInventoryTest, EachIconIsDrawnInItsOwnColumnCutToTheArea)
 {
     const std::unique_ptr<platform::NullVideoSystem> video = platform::makeNullVideoSystem();
@@ -283,6 +323,43 @@ TEST_F(PersonageInventoryTest, EachIconIsDrawnInItsOwnColumnCutToTheArea)
     EXPECT_EQ(g_drawn[0].clip.width, 32);
     EXPECT_EQ(g_drawn[1].clip.x, 134);
     EXPECT_EQ(g_drawn[1].clip.width, 39);
+    g_graph = nullptr;
+}
+
+TEST_F(PersonageInventoryTest, AnIconWhollyOutsideTheAreaIsNotDrawn)
+{
+    const std::unique_ptr<platform::NullVideoSystem> video = platform::makeNullVideoSystem();
+    aGraphServer graph(*video, nullptr, 1024, 768, false, true, "inventory", 0, false, false);
+    graph.setViewport({0, 0, 1024, 768});
+    g_graph = &graph;
+    g_drawn.clear();
+    inventory.Init("Detective", nullptr, &rooms, nullptr, &graph, nullptr);
+    aRect16 area;
+    area.set(100, 700, 249, 50);
+    inventory.Fit(area);
+    add("ABCDEFG");
+
+    // Index 1, 40 pixels into a slide from the right: A, leaving, at 122, and G, coming in, at
+    // 368, past the area's right edge at 349.
+    std::vector<u8> sliding;
+    aByteWriter out(sliding);
+    out.writeU32(7);
+    out.writeU32(7);
+    for (const char* text : {"Hall:A", "Hall:B", "Hall:C", "Hall:D", "Hall:E", "Hall:F", "Hall:G"})
+        out.writeString(text);
+    out.writeU32(1);
+    out.writeFloat(40);
+    ASSERT_TRUE(load(sliding));
+    ASSERT_EQ(inventory.GetStrip().GetEndDrawn(), 7u);
+    EXPECT_EQ(item('G')->GetPosition().x, 368);  // laid out all the same
+    inventory.Draw();
+    std::string drawn;
+    for (const DrawnIcon& icon : g_drawn)
+        drawn += icon.name;
+    EXPECT_EQ(drawn, "ABCDEF");
+    ASSERT_FALSE(g_drawn.empty());
+    EXPECT_EQ(g_drawn.back().clip.x, 327);
+    EXPECT_EQ(g_drawn.back().clip.width, 22);  // F cut at the area's right edge
     g_graph = nullptr;
 }
 

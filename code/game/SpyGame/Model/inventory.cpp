@@ -3,6 +3,7 @@
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/gui/gui_widget.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_log.h"
@@ -11,7 +12,37 @@
 #include "spygame/scene/spy_item.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
+
+namespace {
+
+// The panel gives "InventoryArea" relative to its parent, while the strip works in screen
+// pixels: the mouse points of takes and drops, the clip of its icons and the picks flying to
+// it. So the widget is looked up as the panel looks it up (its window under the GUI root, then
+// the window's descendant) and its screen rectangle taken; the panel's block layer is the way
+// into that tree. Without the layer or the widget the panel's rectangle stands as it is.
+aRect16 ScreenInventoryArea(CDialogSpyGamePanel& panel)
+{
+    const aRect16 area = panel.GetInventoryArea();
+    const GUI::Widget* root = panel.GetBlockWidget();
+    while (root && root->GetParent())
+        root = root->GetParent();
+    const GUI::Widget* window = root ? root->GetChild(CDialogSpyGamePanel::kWindowName) : nullptr;
+    const GUI::Widget* widget = window ? window->GetChild("InventoryArea") : nullptr;
+    return widget ? widget->GetAbsoluteRect() : area;
+}
+
+// A slide moves the strip by a cell per item at most: a saved offset that is not a number or
+// lies beyond that came from a damaged record. Left in force it would never slide back and
+// would put the icons where no pixel coordinate reaches.
+bool PlausibleOffset(float offset, std::size_t itemCount)
+{
+    const float length = static_cast<float>(CInventoryStrip::kCellWidth) * static_cast<float>(itemCount);
+    return std::isfinite(offset) && std::fabs(offset) <= length;
+}
+
+} // namespace
 
 void CInventoryStrip::Fit(const aRect16& area)
 {
@@ -125,7 +156,7 @@ void CPersonageInventory::Init(const std::string& personage, CDialogSpyGamePanel
     SetKey("Inventory : " + personage);
     m_panel = panel;
     m_rooms = rooms;
-    m_strip.Fit(panel ? panel->GetInventoryArea() : aRect16{});
+    m_strip.Fit(panel ? ScreenInventoryArea(*panel) : aRect16{});
     m_putSound = sounds ? sounds->GetSound("inventory_item_put", "") : nullptr;
     m_takeSound = sounds ? sounds->GetSound("inventory_item_take", "") : nullptr;
 }
@@ -253,7 +284,12 @@ void CPersonageInventory::Draw()
         const aRect16 kept = m_graph->getViewport();
         for (std::size_t i = m_strip.GetFirstDrawn(); i < m_strip.GetEndDrawn(); ++i) {
             const aRect16 column{static_cast<i16>(m_items[i]->GetPosition().x), area.y, kColumnWidth, area.height};
-            m_graph->setViewport(area.intersect(column));
+            const aRect16 clip = area.intersect(column);
+            // The item sliding in lies wholly right of the area for most of a slide: drawn,
+            // it would show nothing.
+            if (clip.width == 0 || clip.height == 0)
+                continue;
+            m_graph->setViewport(clip);
             m_items[i]->DrawIcon();
         }
         m_graph->setViewport(kept);
@@ -312,7 +348,7 @@ bool CPersonageInventory::LoadSelf(SaveLoadSystem&, aByteReader& in)
     if (scrollIndex >= m_items.size())
         m_strip.Reset();
     else
-        m_strip.SetScroll(scrollIndex, scrollOffset);
+        m_strip.SetScroll(scrollIndex, PlausibleOffset(scrollOffset, m_items.size()) ? scrollOffset : 0.0f);
     Layout();
     return true;
 }

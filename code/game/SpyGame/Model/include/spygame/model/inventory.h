@@ -118,10 +118,11 @@ public:
 
     // Keeps the panel (its area, arrows, scroll commands and inventory flag), the rooms that
     // resolve saved references, the two sounds, the graph server that clips the icons and the
-    // panel's shadow image; none owned, each may be null.
+    // panel's shadow image; none owned, each may be null. The area is the screen rectangle of
+    // the panel's "InventoryArea" (the panel itself gives it relative to its parent).
     void Init(const std::string& personage, CDialogSpyGamePanel* panel, CRoomItemLookup* rooms, aSoundManager* sounds,
         aGraphServer* graph = nullptr, aImageManager* images = nullptr);
-    // The area the strip is laid out in; Init takes the panel's.
+    // The area the strip is laid out in, in screen pixels; Init takes the panel's.
     void Fit(const aRect16& area) { m_strip.Fit(area); }
 
     // CInventory.
@@ -133,8 +134,9 @@ public:
     // Stores the flag in the panel; a disabled strip shows no arrows.
     void SetEnabled(bool enabled) override;
     aRect16 GetInventoryArea() const override { return m_strip.GetArea(); }
-    // Each laid-out icon clipped to a column 39 pixels wide inside the area, then the panel's
-    // "Inventory_shadow" over the area's top-left corner. Nothing without a panel.
+    // Each laid-out icon clipped to a column 39 pixels wide inside the area (none whose column
+    // lies wholly outside it; no icons without a graph server), the clip in force put back,
+    // then the panel's "Inventory_shadow" over the area's top-left corner.
     void Draw() override;
 
     CSpyItem* GetItem(const std::string& name) const;
@@ -160,6 +162,8 @@ public:
     const CInventoryStrip& GetStrip() const { return m_strip; }
 
     // The item count, the references' texts as a counted list, the scroll index and offset.
+    // Loading drops references that no longer resolve, puts an index past the items back to the
+    // start and a slide longer than the strip (or not a number) at rest.
     bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
 
