@@ -198,6 +198,12 @@ aRect16 CDialogSpyGamePanel::GetInventoryArea()
     return area ? area->GetArea() : aRect16{0, 0, 0, 0};
 }
 
+aRect16 CDialogSpyGamePanel::GetInventoryScreenArea()
+{
+    const GUI::Widget* area = Find("InventoryArea");
+    return area ? area->GetAbsoluteRect() : aRect16{0, 0, 0, 0};
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawing
 

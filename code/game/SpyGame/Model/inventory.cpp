@@ -3,7 +3,6 @@
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/gfx/a_image_manager.h"
-#include "ox3k/gui/gui_widget.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_log.h"
@@ -16,22 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The panel gives "InventoryArea" relative to its parent, while the strip works in screen
-// pixels: the mouse points of takes and drops, the clip of its icons and the picks flying to
-// it. So the widget is looked up as the panel looks it up (its window under the GUI root, then
-// the window's descendant) and its screen rectangle taken; the panel's block layer is the way
-// into that tree. Without the layer or the widget the panel's rectangle stands as it is.
-aRect16 ScreenInventoryArea(CDialogSpyGamePanel& panel)
-{
-    const aRect16 area = panel.GetInventoryArea();
-    const GUI::Widget* root = panel.GetBlockWidget();
-    while (root && root->GetParent())
-        root = root->GetParent();
-    const GUI::Widget* window = root ? root->GetChild(CDialogSpyGamePanel::kWindowName) : nullptr;
-    const GUI::Widget* widget = window ? window->GetChild("InventoryArea") : nullptr;
-    return widget ? widget->GetAbsoluteRect() : area;
-}
 
 // A slide moves the strip by a cell per item at most: a saved offset that is not a number or
 // lies beyond that came from a damaged record. Left in force it would never slide back and
@@ -156,7 +139,9 @@ void CPersonageInventory::Init(const std::string& personage, CDialogSpyGamePanel
     SetKey("Inventory : " + personage);
     m_panel = panel;
     m_rooms = rooms;
-    m_strip.Fit(panel ? ScreenInventoryArea(*panel) : aRect16{});
+    // The panel gives its widgets' rectangles in their parents; the strip works in screen pixels
+    // (the mouse of takes and drops, the clip of its icons, the picks flying to it).
+    m_strip.Fit(panel ? panel->GetInventoryScreenArea() : aRect16{});
     m_putSound = sounds ? sounds->GetSound("inventory_item_put", "") : nullptr;
     m_takeSound = sounds ? sounds->GetSound("inventory_item_take", "") : nullptr;
 }

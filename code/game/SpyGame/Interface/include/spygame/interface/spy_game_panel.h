@@ -108,6 +108,8 @@ public:
     bool HitTest(i16 x, i16 y) const;
     // The area of "InventoryArea" (x, y relative to its parent); all 0 without it.
     aRect16 GetInventoryArea();
+    // The same widget's rectangle on the screen, where the strip takes the mouse and draws.
+    aRect16 GetInventoryScreenArea();
     // "BlockWidget", the layer laid over the panel while it must not be used (an item flies to
     // the inventory or rides on the cursor, a tip is up); null before Create or without it.
     GUI::Widget* GetBlockWidget() const { return m_blockWidget; }
