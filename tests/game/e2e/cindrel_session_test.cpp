@@ -9,6 +9,7 @@
 // the game went through, the profiles and save files and the screenshots.
 #include "game_run.h"
 #include "input_script.h"
+#include "saved_record.h"
 #include "spygame/base/profiles.h"
 #include "spygame/base/save_container.h"
 #include "temp_dir.h"
@@ -286,6 +287,100 @@ TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinue
     // differs: a room entered shows its own task there, a continued game first the personage's.
     EXPECT_GT(room.differing(menu, 0, 0, 1024, 768), 100000);
     EXPECT_LT(continued.differing(room, 0, 0, 179, 200), 179 * 200 / 50);
+}
+
+// A player in the workshop with Dr. Orvek's scripts: the strip holds what the rooms hand him (the
+// brass key, the crank); the loupe and the cloth picked go into it, which makes it scroll; the
+// left arrow slides it back to the key; the key taken from the strip onto the cursor and clicked
+// on the drawer opens it, and the script's success text shows. Quit with saving and Play again:
+// the strip comes back with its items, and the drawer answers with the text the key's script
+// changed it to.
+TEST_F(CindrelSession, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinueBringsItBack)
+{
+    constexpr int kPanelMenuX = 144, kPanelMenuY = 596, kExitX = 512, kExitButtonY = 514, kYesX = 422, kYesY = 440;
+    // The workshop's things on the screen (the room lies 90 pixels right of its data), the
+    // message panel's close button, the strip's left arrow and its first cell.
+    constexpr int kLoupeX = 888, kLoupeY = 638, kClothX = 309, kClothY = 554, kDrawerX = 560, kDrawerY = 690;
+    constexpr int kCloseX = 788, kCloseY = 624, kArrowLeftX = 12, kArrowY = 720, kFirstCellX = 45;
+    // The strip's area and the message panel's.
+    constexpr int kStripLeft = 22, kStripTop = 684, kStripRight = 157, kStripBottom = 756;
+    constexpr int kMessageLeft = 212, kMessageTop = 600, kMessageRight = 812, kMessageBottom = 750;
+    InputScript script;
+    skipTheSplashScreens(script);                     // shots 0, 1
+    script.type({kA, kN, kN, kEnter});
+    script.click(kMenuX, kPlayY);
+    script.stay(512, 384, 150);
+    script.screenshot(512, 384);                      // 2: the workshop, the strip with two items
+    script.click(kLoupeX, kLoupeY);
+    script.stay(kLoupeX, kLoupeY, 150);
+    script.click(kClothX, kClothY);
+    script.stay(kClothX, kClothY, 150);
+    script.screenshot(kClothX, kClothY);              // 3: four items, scrolled to the last three
+    script.click(kArrowLeftX, kArrowY);
+    script.stay(kArrowLeftX, kArrowY, 30);
+    script.screenshot(300, 300);                      // 4: slid back to the key
+    script.click(kCloseX, kCloseY);
+    script.stay(kCloseX, kCloseY, 30);
+    script.screenshot(300, 300);                      // 5: no message
+    script.click(kFirstCellX, kArrowY);
+    script.stay(kDrawerX, kDrawerY, 10);
+    script.click(kDrawerX, kDrawerY);
+    script.stay(300, 300, 60);
+    script.screenshot(300, 300);                      // 6: the drawer open, the success text
+    const auto quitWithSaving = [&] {
+        script.click(kPanelMenuX, kPanelMenuY);
+        script.stay(kPanelMenuX, kPanelMenuY, 5);
+        script.click(kExitX, kExitButtonY);
+        script.stay(kExitX, kExitButtonY, 5);
+        script.click(kYesX, kYesY);
+        script.stay(kYesX, kYesY, 10);
+    };
+    quitWithSaving();
+    script.click(kMenuX, kPlayY);
+    script.stay(300, 300, 20);
+    script.screenshot(300, 300);                      // 7: continued, the same strip
+    // The message saved with the game covers the drawer: the first click takes it away.
+    script.click(kDrawerX, kDrawerY);
+    script.stay(300, 300, 10);
+    script.click(kDrawerX, kDrawerY);
+    script.stay(300, 300, 30);
+    script.screenshot(300, 300);                      // 8: the drawer's changed answer
+    quitWithSaving();
+    script.click(kMenuX, kExitY);
+    script.stay(20, 20, 30);
+    const std::string log = run(script);
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+
+    // The saved strip: what the rooms handed over and the two picks, the key used up and the
+    // winding key the open drawer gave; the personage's record keeps the drawer's new answer.
+    const std::string save = (folders.user().parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save").string();
+    SaveLoadSystem system;
+    ASSERT_TRUE(system.BeginLoad(save, 4735)) << log;
+    game_testing::RawRecord strip("Inventory : Orvek"), orvek("<Personage:Orvek");
+    ASSERT_TRUE(system.LoadEntity(strip));
+    ASSERT_TRUE(system.LoadEntity(orvek));
+    (void)system.Finish();
+    const std::string held(strip.bytes.begin(), strip.bytes.end()), scripts(orvek.bytes.begin(), orvek.bytes.end());
+    EXPECT_EQ(strip.bytes[0], 4) << held;
+    for (const char* item : {"CuckooClock:CRANK", "ClockShop:LOUPE", "ClockShop:CLOTH", "ClockShop:WINDING_KEY"})
+        EXPECT_NE(held.find(std::string(item) + '\0'), std::string::npos) << item;
+    EXPECT_EQ(held.find("BRASS_KEY"), std::string::npos);
+    EXPECT_NE(scripts.find(std::string("drawer_empty") + '\0'), std::string::npos);
+
+    const Shot entered = shot(2), picked = shot(3), scrolled = shot(4), closed = shot(5), opened = shot(6),
+               continued = shot(7), answered = shot(8);
+    for (const Shot* s : {&entered, &picked, &scrolled, &closed, &opened, &continued, &answered})
+        ASSERT_TRUE(s->whole());
+    // Each change of the strip shows in its area; Continue brings the strip of the save back.
+    EXPECT_GT(picked.differing(entered, kStripLeft, kStripTop, kStripRight, kStripBottom), 200);
+    EXPECT_GT(scrolled.differing(picked, kStripLeft, kStripTop, kStripRight, kStripBottom), 200);
+    EXPECT_GT(opened.differing(closed, kStripLeft, kStripTop, kStripRight, kStripBottom), 200);
+    EXPECT_LT(continued.differing(opened, kStripLeft, kStripTop, kStripRight, kStripBottom), 20);
+    // The message panel: gone when closed, the success text after the use, another answer after
+    // the continue.
+    EXPECT_GT(closed.differing(scrolled, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom), 5000);
+    EXPECT_GT(opened.differing(closed, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom), 5000);
+    EXPECT_GT(answered.differing(opened, kMessageLeft + 40, kMessageTop + 30, kMessageRight - 40, kMessageBottom - 20), 500);
 }
 
 } // namespace

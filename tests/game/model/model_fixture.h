@@ -13,6 +13,7 @@
 #include "ox3k/util/a_file.h"
 #include "headless_running_game.h"
 #include "play_screen.h"
+#include "saved_record.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/base/profiles.h"
 #include "spygame/base/res_loader.h"
@@ -36,19 +37,6 @@ namespace game_testing {
 
 // The game's home folder in the build tree, filled by the cindrel_demo_data target.
 inline const std::string kModelHome = CINDREL_HOME;
-
-// A record of a save file, its payload as it was written.
-class RawRecord final : public SaveLoadEntity {
-public:
-    explicit RawRecord(std::string key) : SaveLoadEntity(std::move(key)) {}
-    bool LoadSelf(SaveLoadSystem&, aByteReader& in) override
-    {
-        bytes.resize(in.remaining());
-        return bytes.empty() || in.readBytes(bytes.data(), bytes.size());
-    }
-    void SaveSelf(SaveLoadSystem&, aByteWriter& out) override { out.writeBytes(bytes.data(), bytes.size()); }
-    std::vector<u8> bytes;
-};
 
 class RunningGameTest : public ::testing::Test {
 protected:

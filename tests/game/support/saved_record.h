@@ -4,6 +4,7 @@
 
 #include "spygame/base/save_container.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,19 @@ inline bool loadRecord(SaveLoadEntity& object, const std::vector<u8>& bytes)
     aByteReader in(bytes.data(), bytes.size());
     return object.LoadSelf(system, in);
 }
+
+// A record of a save file, its payload as it was written.
+class RawRecord final : public SaveLoadEntity {
+public:
+    explicit RawRecord(std::string key) : SaveLoadEntity(std::move(key)) {}
+    bool LoadSelf(SaveLoadSystem&, aByteReader& in) override
+    {
+        bytes.resize(in.remaining());
+        return bytes.empty() || in.readBytes(bytes.data(), bytes.size());
+    }
+    void SaveSelf(SaveLoadSystem&, aByteWriter& out) override { out.writeBytes(bytes.data(), bytes.size()); }
+    std::vector<u8> bytes;
+};
 
 // An i32 count followed by the bytes.
 inline std::vector<u8> withCount(i32 count, std::string_view rest)
