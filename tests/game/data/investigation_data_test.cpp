@@ -11,6 +11,7 @@
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_string_list.h"
 #include "data_faults.h"
+#include "resource_fixture.h"
 #include "spygame/base/game_aliases.h"
 #include "temp_dir.h"
 #include "test_engine.h"
@@ -26,7 +27,9 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using game_testing::listLines;
+
+using game_testing::Lines;
 
 // The game's home folder, filled by the cindrel_demo_data target.
 const std::string kHome = CINDREL_HOME;
@@ -43,15 +46,6 @@ const struct {
     {"Personages", "PersonagesList"}, {"Personages", "StartPersonages"}, {"Timer", "WarningTime"}, {"Timer", "AllTime"},
     {"ClicksWarning", "clicks_limit"}, {"ClicksWarning", "time_between_clicks"}, {"ClicksWarning", "time_out"},
 };
-
-Lines listLines(const std::string& path)
-{
-    Lines lines;
-    aStringList list(path);
-    for (list.first(); !list.isEnd(); list.next())
-        lines.push_back(list.getLine());
-    return lines;
-}
 
 bool contains(const Lines& lines, const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 

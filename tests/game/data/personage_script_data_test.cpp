@@ -13,6 +13,7 @@
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_string_list.h"
 #include "room_files.h"
+#include "demo_scene.h"
 #include "scene_fixture.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/scene/spy_item.h"
@@ -32,6 +33,8 @@
 #include <vector>
 
 namespace {
+
+using game_testing::listLines;
 
 using game_testing::Lines;
 
@@ -53,15 +56,6 @@ const std::set<std::string> kItemKeys = {"About", "ClickUse", "UseTo", "SuccessA
 const std::set<std::string> kRoutes = {"INVDOCKET", "INVDOCKET_NOSHOW", "EVIDENCE", "INVCARD"};
 const std::set<std::string> kItemTypes = {"About", "ClickUse", "BadUse", "SuccessApply", "UseTo"};
 const std::set<std::string> kRoomTypes = {"FirstEnter", "EnterToRoom", "RoomTask"};
-
-Lines listLines(const std::string& path)
-{
-    Lines lines;
-    aStringList list(path);
-    for (list.first(); !list.isEnd(); list.next())
-        lines.push_back(list.getLine());
-    return lines;
-}
 
 Lines listOf(const std::string& value)
 {
@@ -126,21 +120,8 @@ struct Usage {
     std::set<std::string> changeForms;    // "@name", "@ALL", "#", "$", "$ROOM", "CLS", "?", "Pick", "Use"
 };
 
-class PersonageScriptDataTest : public game_testing::SceneTest {
+class PersonageScriptDataTest : public game_testing::DemoSceneTest {
 protected:
-    PersonageScriptDataTest()
-    {
-        SetGameAliases(test.engine.files(), std::string(CINDREL_HOME) + "/GameData/", "English");
-        // The workshop's note is a text in the font the game's GUI scripts declare.
-        std::ofstream(dir / "fonts.agui") << "fontlist\n{\n    plain fonts:plain.ini\n}\n";
-        services.gui->load(dir / "fonts.agui");
-        hub.GetImageManager()->AddListToTask("images:Particles/_images.list", "Particles");
-        hub.GetSoundManager()->AddListToTask("sounds:_sounds.list", "");
-        hub.GetParticleManager().AddListToTask("particles:_particles.list", "");
-        game_testing::loadAll(hub);
-        logged();
-    }
-
     // The room's items, made as the room makes them for the investigation, with the room's texts
     // in the text table under its name; loaded once (each room but the screens belongs to one
     // investigation, and the screens take no investigation's changes).

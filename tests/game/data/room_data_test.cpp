@@ -16,6 +16,7 @@
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_string_list.h"
 #include "room_files.h"
+#include "demo_scene.h"
 #include "scene_fixture.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/scene/spy_item.h"
@@ -34,20 +35,13 @@
 
 namespace {
 
+using game_testing::listLines;
+
 using game_testing::Lines;
 
 // The room category folders, in the order the rooms manager searches them.
 const char* const kCategories[] = {"Rooms/", "CloseUps/", "Puzzles/", "InvDockets/", "Global/"};
 const std::string kInvestigations = "gamedata:_Investigations/";
-
-Lines listLines(const std::string& path)
-{
-    Lines lines;
-    aStringList list(path);
-    for (list.first(); !list.isEnd(); list.next())
-        lines.push_back(list.getLine());
-    return lines;
-}
 
 // A room of an investigation: its name, the category folders that hold it and the folder of the
 // investigation's changes to it.
@@ -57,22 +51,8 @@ struct Room {
     std::string invRoomDir;
 };
 
-class RoomDataTest : public game_testing::SceneTest {
+class RoomDataTest : public game_testing::DemoSceneTest {
 protected:
-    RoomDataTest()
-    {
-        SetGameAliases(test.engine.files(), std::string(CINDREL_HOME) + "/GameData/", "English");
-        // The workshop's note is a text in the font the game's GUI scripts declare.
-        std::ofstream(dir / "fonts.agui") << "fontlist\n{\n    plain fonts:plain.ini\n}\n";
-        services.gui->load(dir / "fonts.agui");
-        // The game's own loading: the particles' pictures, the global sounds and particles.
-        hub.GetImageManager()->AddListToTask("images:Particles/_images.list", "Particles");
-        hub.GetSoundManager()->AddListToTask("sounds:_sounds.list", "");
-        hub.GetParticleManager().AddListToTask("particles:_particles.list", "");
-        game_testing::loadAll(hub);
-        logged();
-    }
-
     // Every room of every investigation of the investigations list, in list order.
     std::vector<Room> rooms()
     {

@@ -5,8 +5,10 @@
 // left with a click; Help, which has no screen yet; Exit. The second start finds the player's
 // profile with the music level chosen, shown by the options dialog. A third player's session
 // plays: Play goes through the loading screen into the first investigation, the in-game menu
-// quits with saving, and Play again continues without loading. Checked by the log of the screens
-// the game went through, the profiles and save files and the screenshots.
+// quits with saving, and Play again continues without loading. A fourth works Dr. Orvek's
+// inventory strip in the workshop and uses the brass key from it on the drawer, then continues.
+// Checked by the log of the screens the game went through, the profiles and save files and the
+// screenshots.
 #include "game_run.h"
 #include "input_script.h"
 #include "saved_record.h"
@@ -93,6 +95,18 @@ protected:
         script.screenshot(512, 384);
         script.type({kSpace});
         script.stay(512, 384, 40);
+    }
+
+    // The panel's Menu button, the in-game menu's exit and the quit confirmation's yes.
+    static void quitWithSaving(InputScript& script)
+    {
+        constexpr int kPanelMenuX = 144, kPanelMenuY = 596, kExitX = 512, kExitButtonY = 514, kYesX = 422, kYesY = 440;
+        script.click(kPanelMenuX, kPanelMenuY);
+        script.stay(kPanelMenuX, kPanelMenuY, 5);
+        script.click(kExitX, kExitButtonY);
+        script.stay(kExitX, kExitButtonY, 5);
+        script.click(kYesX, kYesY);
+        script.stay(kYesX, kYesY, 10);
     }
 
     testing_support::TempDir dir;
@@ -221,8 +235,6 @@ std::vector<std::string> runningSteps(const std::string& log)
 // with saving; Play again continues the same investigation without the loading screen.
 TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinuesWithoutLoading)
 {
-    // The panel's Menu button, the in-game menu's exit and the quit confirmation's yes.
-    constexpr int kPanelMenuX = 144, kPanelMenuY = 596, kExitX = 512, kExitButtonY = 514, kYesX = 422, kYesY = 440;
     InputScript script;
     skipTheSplashScreens(script);                     // shots 0, 1
     script.type({kA, kN, kN, kEnter});
@@ -233,20 +245,12 @@ TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinue
     script.add({kMenuX, kPlayY, {{0xB7, false}}});
     script.stay(512, 384, 150);
     script.screenshot(512, 384);                      // 3: the start room
-    const auto quitWithSaving = [&] {
-        script.click(kPanelMenuX, kPanelMenuY);
-        script.stay(kPanelMenuX, kPanelMenuY, 5);
-        script.click(kExitX, kExitButtonY);
-        script.stay(kExitX, kExitButtonY, 5);
-        script.click(kYesX, kYesY);
-        script.stay(kYesX, kYesY, 10);
-    };
-    quitWithSaving();
+    quitWithSaving(script);
     script.screenshot(20, 20);                        // 4: the main menu again
     script.click(kMenuX, kPlayY);
     script.stay(512, 384, 20);
     script.screenshot(512, 384);                      // 5: the same room, continued
-    quitWithSaving();
+    quitWithSaving(script);
     script.click(kMenuX, kExitY);
     script.stay(20, 20, 30);
     const std::string log = run(script);
@@ -297,7 +301,6 @@ TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinue
 // changed it to.
 TEST_F(CindrelSession, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinueBringsItBack)
 {
-    constexpr int kPanelMenuX = 144, kPanelMenuY = 596, kExitX = 512, kExitButtonY = 514, kYesX = 422, kYesY = 440;
     // The workshop's things on the screen (the room lies 90 pixels right of its data), the
     // message panel's close button, the strip's left arrow and its first cell.
     constexpr int kLoupeX = 888, kLoupeY = 638, kClothX = 309, kClothY = 554, kDrawerX = 560, kDrawerY = 690;
@@ -327,15 +330,7 @@ TEST_F(CindrelSession, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenACont
     script.click(kDrawerX, kDrawerY);
     script.stay(300, 300, 60);
     script.screenshot(300, 300);                      // 6: the drawer open, the success text
-    const auto quitWithSaving = [&] {
-        script.click(kPanelMenuX, kPanelMenuY);
-        script.stay(kPanelMenuX, kPanelMenuY, 5);
-        script.click(kExitX, kExitButtonY);
-        script.stay(kExitX, kExitButtonY, 5);
-        script.click(kYesX, kYesY);
-        script.stay(kYesX, kYesY, 10);
-    };
-    quitWithSaving();
+    quitWithSaving(script);
     script.click(kMenuX, kPlayY);
     script.stay(300, 300, 20);
     script.screenshot(300, 300);                      // 7: continued, the same strip
@@ -345,7 +340,7 @@ TEST_F(CindrelSession, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenACont
     script.click(kDrawerX, kDrawerY);
     script.stay(300, 300, 30);
     script.screenshot(300, 300);                      // 8: the drawer's changed answer
-    quitWithSaving();
+    quitWithSaving(script);
     script.click(kMenuX, kExitY);
     script.stay(20, 20, 30);
     const std::string log = run(script);

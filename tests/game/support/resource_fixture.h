@@ -7,6 +7,7 @@
 #include "ox3k/app/a_engine.h"
 #include "ox3k/platform/clock.h"
 #include "ox3k/util/a_file.h"
+#include "ox3k/util/a_string_list.h"
 #include "image_writer.h"
 #include "temp_dir.h"
 #include "test_engine.h"
@@ -23,6 +24,16 @@
 namespace game_testing {
 
 using Lines = std::vector<std::string>;
+
+// The lines of a list file ("_rooms.list", "_investigations.list"), in order.
+inline Lines listLines(const std::string& path)
+{
+    Lines lines;
+    aStringList list(path);
+    for (list.first(); !list.isEnd(); list.next())
+        lines.push_back(list.getLine());
+    return lines;
+}
 
 class ResourceTest : public ::testing::Test {
 protected:
