@@ -1,10 +1,11 @@
 // Fuzzes the readers of the personages' records: the bytes are the payload of a "<Personage:..."
 // record (the focused reference, the state values, the item scripts, the room records with their
-// lists, the investigation's list) loaded into a personage with scripts, and of the
-// "<PersonagesManager>" record. Checks: nothing reads outside its bytes (the sanitizers); a
+// lists, the investigation's list, the optional rooms) loaded into a personage with scripts, and
+// of the "<PersonagesManager>" record (the current name, the active list, the buckets). Checks: nothing reads outside its bytes (the sanitizers); a
 // refused record leaves the personage as it was; one that loads writes back to a record that
 // loads into the same bytes.
 #include "spygame/base/save_container.h"
+#include "spygame/model/marnoth_personage.h"
 #include "spygame/model/personages_roster.h"
 
 #include <cstdint>
@@ -48,8 +49,9 @@ template <typename Entity> void loadAndCheck(Entity& entity, const std::uint8_t*
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    CScriptedPersonage personage("Fuzz");
+    CMarnothPersonage personage("Fuzz");
     personage.LoadAIText("[ROOM]\nRoomTask = t\nQuestItemsToFind = KEY\nMustClickItems = BELL\n"
+                         "[ROOM_OPT]\nRoomTask = o\nMustUseItems = BOX\n"
                          "[KEY]\nAbout = a\nUseTo = Hall:BOX\n[BOX]\nBadUse = no\n",
         "fuzz/Fuzz.ai", "Hall");
     personage.Reset(true);
@@ -59,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     personage.IsFocusedItemUsable();
     personage.OnPickFocusedItem();
     personage.GetRoomEnterText();
+    personage.IsOptionalRoomDone("Hall");
 
     CPersonagesRoster roster;
     loadAndCheck(roster, data, size);

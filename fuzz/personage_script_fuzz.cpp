@@ -1,10 +1,10 @@
 // Fuzzes the reader of a personage's ".ai" scripts: the bytes are a script file read for room
-// "Hall" (sections, keys, lists, change entries with their tags), then the personage is reset and
+// "Hall" (sections, keys, lists, change entries with their tags, optional rooms), then the personage is reset and
 // asked what the rooms ask, and its item scripts' change lists are run. Checks: nothing reads
 // outside its bytes or loops without end (the sanitizers, the fuzzer's timeout); the difficulty
 // stays within 0 to 5; the record the personage then writes loads back into the same bytes.
 #include "spygame/base/save_container.h"
-#include "spygame/model/personage.h"
+#include "spygame/model/marnoth_personage.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -33,8 +33,8 @@ std::vector<u8> saved(CScriptedPersonage& personage)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    CScriptedPersonage personage("Fuzz");
-    CScriptedPersonage other("Other");
+    CMarnothPersonage personage("Fuzz");
+    CMarnothPersonage other("Other");
     personage.LoadAIText(text, "fuzz/Fuzz.ai", "Hall");
     personage.Reset(true);
     for (const auto& [room, info] : personage.GetRoomInfos())

@@ -1,5 +1,9 @@
 #include "spygame/model/find_groups.h"
 
+#include "ox3k/util/a_random.h"
+
+#include <utility>
+
 namespace {
 
 // The fewest bytes a saved group and a saved item take: their empty name's NUL and fixed fields.
@@ -23,6 +27,60 @@ bool loadGroup(aByteReader& in, CFindItemsGroup& group)
 }
 
 } // namespace
+
+FindGroupBuckets sort_hidden_items(const std::vector<RoomItemFacts>& items)
+{
+    std::map<std::string, std::vector<const RoomItemFacts*>> groups;
+    for (const RoomItemFacts& item : items) {
+        if (!item.iSpyGroup.empty())
+            groups[item.iSpyGroup].push_back(&item);
+    }
+    FindGroupBuckets buckets;
+    for (const auto& [name, members] : groups) {
+        CFindItemsGroup group;
+        group.name = name;
+        int sum = 0;
+        for (const RoomItemFacts* item : members) {
+            if (!item->hidden)
+                continue;
+            group.AddItem(item->name, CFindItem::kFound);
+            sum += item->diffLevel;
+        }
+        if (group.items.empty())
+            continue;
+        const auto count = static_cast<int>(group.items.size());
+        buckets[(2 * sum + count) / (2 * count)].push_back(std::move(group));
+    }
+    for (const RoomItemFacts& item : items) {
+        if (item.hidden && item.iSpyGroup.empty())
+            buckets[item.diffLevel].push_back(CFindItemsGroup::OfItem(item.name, CFindItem::kFound));
+    }
+    return buckets;
+}
+
+bool complete_find_group(std::vector<CFindItemsGroup>& groups, const std::string& name)
+{
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it) {
+        if (it->GetDisplayName() == name) {
+            it->remaining = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+void shuffle_find_groups(std::vector<CFindItemsGroup>& groups)
+{
+    for (std::size_t k = 1; k < groups.size(); ++k) {
+        u64 r = static_cast<u64>(random_int() & 0x7FFF);
+        u64 span = 0x7FFF;
+        while (span < k + 1) {
+            r = r * 0x8000 + static_cast<u64>(random_int() & 0x7FFF);
+            span = span * 0x8000 + 0x7FFF;
+        }
+        std::swap(groups[k], groups[static_cast<std::size_t>(r % (k + 1))]);
+    }
+}
 
 void save_find_groups(aByteWriter& out, const std::vector<CFindItemsGroup>& groups)
 {

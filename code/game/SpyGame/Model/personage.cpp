@@ -2,8 +2,12 @@
 #include "spygame/model/personage.h"
 
 #include "ox3k/util/a_log.h"
+#include "ox3k/util/a_random.h"
+#include "spygame/model/find_groups.h"
+#include "spygame/model/personages_roster.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -47,6 +51,89 @@ bool matchesPattern(const std::string& name, const std::string& pattern)
             return false;
     }
     return true;
+}
+
+// The buckets searched for a wanted bucket: from it down to 0, then up from 0 to 2; the first
+// holding a group (looking one up makes it).
+std::vector<CFindItemsGroup>* pickBucket(FindGroupBuckets& buckets, int wanted)
+{
+    for (int bucket = wanted; bucket >= 0; --bucket) {
+        if (!buckets[bucket].empty())
+            return &buckets[bucket];
+    }
+    for (int bucket = 0; bucket <= 2; ++bucket) {
+        if (!buckets[bucket].empty())
+            return &buckets[bucket];
+    }
+    return nullptr;
+}
+
+// How many tries a slot makes at a bucket before it counts as failed.
+constexpr int kTriesPerSlot = 29;
+// The bucket wanted for each draw of 0 to the difficulty level.
+constexpr int kWantedBucket[] = {0, 1, 1, 2, 2, 2};
+
+// Draws the room's hidden-item list from the manager's buckets: every slot wants a bucket by the
+// room's difficulty and takes a group out of the nearest bucket that has one, a double only while
+// fewer than MaxDoubleItemsCount were taken. A slot that finds nothing, or whose bucket refuses
+// every try, has the buckets sorted anew once (without what the list already holds); a second
+// time the list ends short. Every slot either fills or uses up one of those two chances, so the
+// draw always ends.
+void DrawFindList(CPersonagesRoster& manager, const std::string& room, CScriptedPersonage::CRoomInfo& info)
+{
+    FindGroupBuckets* buckets = &manager.GetRoomItemGroups(room);
+    int doubles = 0;
+    bool refilled = false;
+    bool failed = false;
+    for (int slot = 0; slot < info.iSpyItemsCount;) {
+        std::vector<CFindItemsGroup>* bucket = nullptr;
+        if (!failed) {
+            const auto level = static_cast<unsigned>(info.iSpyDiffLevel);
+            const unsigned draw = static_cast<unsigned>(random_int()) % (level + 1);
+            bucket = pickBucket(*buckets, kWantedBucket[std::min(draw, 5u)]);
+            if (bucket) {
+                bool taken = false;
+                for (int attempt = 0; attempt < kTriesPerSlot && !taken; ++attempt) {
+                    const auto index = static_cast<std::size_t>(random_int()) % bucket->size();
+                    CFindItemsGroup& group = (*bucket)[index];
+                    if (!group.name.empty()) {
+                        if (doubles >= info.maxDoubleItemsCount)
+                            continue;
+                        ++doubles;
+                    }
+                    info.findList.push_back(std::move(group));
+                    bucket->erase(bucket->begin() + static_cast<std::ptrdiff_t>(index));
+                    taken = true;
+                }
+                if (taken) {
+                    ++slot;
+                    continue;
+                }
+                failed = true;
+                continue;
+            }
+        }
+        failed = false;
+        if (refilled) {
+            a_log("CPersonage::GenItemsListToFind(). Room: %s. Warning, scarce ISpy items!", room.c_str());
+            return;
+        }
+        manager.BuildRoomItemGroups(room);
+        buckets = &manager.GetRoomItemGroups(room);
+        refilled = true;
+        // What the list holds already is not drawn a second time.
+        for (const CFindItemsGroup& held : info.findList) {
+            for (int number = 0; number <= 2; ++number) {
+                std::vector<CFindItemsGroup>& groups = (*buckets)[number];
+                const auto same = std::find_if(
+                    groups.begin(), groups.end(), [&](const CFindItemsGroup& group) { return group.HasSameName(held); });
+                if (same != groups.end()) {
+                    groups.erase(same);
+                    break;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
@@ -104,14 +191,42 @@ void CScriptedPersonage::Reset(bool regenerate)
     m_states = m_initialStates;
 }
 
-void CScriptedPersonage::GenItemsListToFind(const std::string&, CRoomInfo& info)
+void CScriptedPersonage::GenItemsListToFind(const std::string& room, CRoomInfo& info)
 {
-    // The scripts' own tasks in script order: quest items, then the items to click and to use.
-    // The hidden items drawn from the room's stock come with the personages' shared item groups.
     info.findList.clear();
+    if (m_manager)
+        DrawFindList(*m_manager, room, info);
+
     info.taskList = info.questItemsToFind;
+    for (const std::string& group : info.questItemsGroupsToFind) {
+        CFindItemsGroup quest = QuestItemsGroup(room, group);
+        if (!quest.items.empty())
+            info.taskList.push_back(std::move(quest));
+    }
+    info.taskList.insert(info.taskList.end(), info.findList.begin(), info.findList.end());
+    shuffle_find_groups(info.taskList);
     info.taskList.insert(info.taskList.end(), info.mustClickItems.begin(), info.mustClickItems.end());
     info.taskList.insert(info.taskList.end(), info.mustUseItems.begin(), info.mustUseItems.end());
+}
+
+CFindItemsGroup CScriptedPersonage::QuestItemsGroup(const std::string& room, const std::string& group) const
+{
+    CFindItemsGroup quest;
+    const std::optional<std::vector<RoomItemFacts>> items = m_manager ? m_manager->GetRoomItems(room) : std::nullopt;
+    const bool exists = items && std::any_of(items->begin(), items->end(), [&](const RoomItemFacts& item) {
+        return item.iSpyGroup == group;
+    });
+    if (!exists) {
+        a_log("CPersonage::GenItemsListToFind(). Not found quest item group '%s' in room '%s'!", group.c_str(),
+            room.c_str());
+        return quest;
+    }
+    quest.name = group;
+    for (const RoomItemFacts& item : *items) {
+        if (item.iSpyGroup == group && item.quest)
+            quest.AddItem(item.name, CFindItem::kFound);
+    }
+    return quest;
 }
 
 CScriptedPersonage::CRoomInfo& CScriptedPersonage::GetRoomInfo(const std::string& room)

@@ -73,47 +73,54 @@ void CScriptedPersonage::SaveSelf(SaveLoadSystem&, aByteWriter& out)
     save_find_groups(out, m_investigation.taskList);
 }
 
-bool CScriptedPersonage::LoadSelf(SaveLoadSystem&, aByteReader& in)
+bool CScriptedPersonage::ReadRecord(aByteReader& in, LoadedRecord& record) const
 {
-    ItemRef focused;
-    std::map<std::string, std::string> states;
     u32 count = 0;
-    if (!readItemRef(in, focused) || !in.readCount(count, kMinPairBytes))
+    if (!readItemRef(in, record.focused) || !in.readCount(count, kMinPairBytes))
         return false;
     for (u32 i = 0; i < count; ++i) {
         std::string name, value;
         if (!in.readString(name) || !in.readString(value))
             return false;
-        states[std::move(name)] = std::move(value);
+        record.states[std::move(name)] = std::move(value);
     }
 
     // Each saved script and room lands on a copy of the record it replaces, so the scripts'
-    // own values stay and a failure part-way changes nothing.
-    std::map<ItemRef, CItemInfo> items = m_items;
+    // own values stay.
+    record.items = m_items;
     if (!in.readCount(count, kMinItemBytes))
         return false;
     for (u32 i = 0; i < count; ++i) {
         ItemRef ref;
-        if (!readItemRef(in, ref) || !items[ref].Load(in))
+        if (!readItemRef(in, ref) || !record.items[ref].Load(in))
             return false;
     }
-    std::map<std::string, CRoomInfo, std::less<>> rooms = m_rooms;
+    record.rooms = m_rooms;
     if (!in.readCount(count, kMinRoomBytes))
         return false;
     for (u32 i = 0; i < count; ++i) {
         std::string name;
-        if (!in.readString(name) || !rooms[name].Load(in))
+        if (!in.readString(name) || !record.rooms[name].Load(in))
             return false;
     }
-    std::vector<CFindItemsGroup> investigationList;
-    if (!load_find_groups(in, investigationList))
-        return false;
+    return load_find_groups(in, record.investigationList);
+}
 
-    m_focused = std::move(focused);
-    m_states = std::move(states);
-    m_items = std::move(items);
-    m_rooms = std::move(rooms);
-    m_investigation.taskList = std::move(investigationList);
+void CScriptedPersonage::ApplyRecord(LoadedRecord&& record)
+{
+    m_focused = std::move(record.focused);
+    m_states = std::move(record.states);
+    m_items = std::move(record.items);
+    m_rooms = std::move(record.rooms);
+    m_investigation.taskList = std::move(record.investigationList);
+}
+
+bool CScriptedPersonage::LoadSelf(SaveLoadSystem&, aByteReader& in)
+{
+    LoadedRecord record;
+    if (!ReadRecord(in, record))
+        return false;
+    ApplyRecord(std::move(record));
     return true;
 }
 

@@ -6,6 +6,10 @@
 #include "spygame/base/res_manager.h"
 #include "spygame/interface/play_gui.h"
 #include "spygame/model/find_groups.h"
+#include "spygame/model/marnoth_personage.h"
+#include "spygame/rooms/room_base.h"
+#include "spygame/scene/spy_item.h"
+#include "spygame/scene/spy_item_manager.h"
 #include "spygame/rooms/rooms_manager.h"
 
 #include <algorithm>
@@ -21,23 +25,64 @@ CPersonagesRoster::~CPersonagesRoster() = default;
 
 void CPersonagesRoster::CreatePersonages(aOptionsFile& ini, CPlayGameGui& playGui, CRoomsManager& rooms)
 {
-    Clear();
+    std::vector<std::string> names, start;
     if (ini.isExist("Personages", "PersonagesList"))
-        ini.getList(m_names, "Personages", "PersonagesList");
+        ini.getList(names, "Personages", "PersonagesList");
+    if (ini.isExist("Personages", "StartPersonages"))
+        ini.getList(start, "Personages", "StartPersonages");
+    MakePersonages(names, start);
+    for (const auto& personage : m_personages) {
+        personage->Inventory().Init(personage->GetName(), &playGui.panel, &rooms,
+            m_hub ? m_hub->GetSoundManager() : nullptr, m_graph, m_hub ? m_hub->GetImageManager() : nullptr);
+    }
+
+    // The lists draw from the rooms of this investigation as the rooms manager has them now.
+    std::vector<std::string> roomNames, everyFullReset;
+    for (const auto& [name, room] : rooms.GetRooms()) {
+        roomNames.push_back(name);
+        if (room && room->m_everyFullReset)
+            everyFullReset.push_back(name);
+    }
+    SetRooms(std::move(roomNames), std::move(everyFullReset));
+    m_source = [&rooms](const std::string& name) -> std::optional<std::vector<RoomItemFacts>> {
+        CBaseRoomBase* room = rooms.FindRoom(name);
+        CSpyItemManager* items = room ? room->GetItemManager() : nullptr;
+        if (!items)
+            return std::nullopt;
+        std::vector<RoomItemFacts> facts;
+        for (items->First(); !items->IsEnd(); items->Next()) {
+            const CSpyItem* item = items->Current();
+            facts.push_back({item->GetName(), item->GetISpyGroup(), item->GetDiffLevel(), item->IsISpyItem(),
+                item->IsInventoryItem() || item->IsCursorItem()});
+        }
+        return facts;
+    };
+}
+
+void CPersonagesRoster::MakePersonages(const std::vector<std::string>& names, const std::vector<std::string>& start)
+{
+    Clear();
+    m_names = names;
     for (const std::string& name : m_names) {
-        auto personage = std::make_unique<CScriptedPersonage>(name);
-        personage->Inventory().Init(name, &playGui.panel, &rooms, m_hub ? m_hub->GetSoundManager() : nullptr, m_graph,
-            m_hub ? m_hub->GetImageManager() : nullptr);
+        auto personage = std::make_unique<CMarnothPersonage>(name);
+        personage->SetManager(this);
         m_personages.push_back(std::move(personage));
     }
-    if (ini.isExist("Personages", "StartPersonages"))
-        ini.getList(m_start, "Personages", "StartPersonages");
+    // A start name without its personage would leave the investigation with nobody current.
+    for (const std::string& name : start) {
+        if (FindPersonage(name))
+            m_start.push_back(name);
+        else
+            a_log("CPersonagesManager::CreatePersonages: start personage '%s' is not in PersonagesList; left out",
+                name.c_str());
+    }
     // Without personages the rooms play without anybody to ask: nothing can be taken, but the
     // investigation still runs.
     if (m_personages.empty())
         a_log("CPersonagesManager::CreatePersonages: !personages.empty() (no [Personages] PersonagesList)");
     else if (m_start.empty())
-        a_log("CPersonagesManager::CreatePersonages: !startPersonages.empty() (no [Personages] StartPersonages)");
+        a_log("CPersonagesManager::CreatePersonages: !startPersonages.empty() (no [Personages] StartPersonages "
+              "with a personage)");
 }
 
 void CPersonagesRoster::LoadLocationAI(const std::string& folder, const std::string& mapRoom)
@@ -60,12 +105,68 @@ void CPersonagesRoster::LoadPersonagesAI(const std::string& folder, const std::s
     }
 }
 
-void CPersonagesRoster::Restart(bool)
+void CPersonagesRoster::Restart(bool next)
 {
+    ResetRoomItemGroups(!next);
     for (const auto& personage : m_personages)
         personage->Reset(true);
     m_active = m_start;
     m_current = m_active.empty() ? nullptr : FindPersonage(m_active.front());
+}
+
+bool CPersonagesRoster::AddActivePersonage(const std::string& name)
+{
+    if (std::find(m_names.begin(), m_names.end(), name) == m_names.end())
+        return false;
+    if (std::find(m_active.begin(), m_active.end(), name) == m_active.end())
+        m_active.push_back(name);
+    return true;
+}
+
+bool CPersonagesRoster::RemoveActivePersonage(const std::string& name)
+{
+    const auto found = std::find(m_active.begin(), m_active.end(), name);
+    if (found == m_active.end())
+        return false;
+    m_active.erase(found);
+    return true;
+}
+
+std::optional<std::vector<RoomItemFacts>> CPersonagesRoster::GetRoomItems(const std::string& room) const
+{
+    return m_source ? m_source(room) : std::nullopt;
+}
+
+void CPersonagesRoster::SetRooms(std::vector<std::string> rooms, std::vector<std::string> everyFullReset)
+{
+    m_roomNames = std::move(rooms);
+    m_everyFullReset = std::move(everyFullReset);
+}
+
+void CPersonagesRoster::BuildRoomItemGroups(const std::string& room)
+{
+    const std::optional<std::vector<RoomItemFacts>> items = GetRoomItems(room);
+    if (!items)
+        return;
+    FindGroupBuckets buckets = sort_hidden_items(*items);
+    if (buckets.empty())
+        m_roomItemGroups.erase(room);
+    else
+        m_roomItemGroups[room] = std::move(buckets);
+}
+
+void CPersonagesRoster::ResetRoomItemGroups(bool all)
+{
+    if (all) {
+        m_roomItemGroups.clear();
+    } else {
+        for (const std::string& room : m_everyFullReset)
+            m_roomItemGroups.erase(room);
+    }
+    for (const std::string& room : m_roomNames) {
+        if (all || m_roomItemGroups[room].empty())
+            BuildRoomItemGroups(room);
+    }
 }
 
 void CPersonagesRoster::Clear()
@@ -102,7 +203,15 @@ void CPersonagesRoster::SaveSelf(SaveLoadSystem&, aByteWriter& out)
     out.writeU32(static_cast<u32>(m_active.size()));
     for (const std::string& name : m_active)
         out.writeString(name);
-    out.writeU32(0);
+    out.writeU32(static_cast<u32>(m_roomItemGroups.size()));
+    for (const auto& [room, buckets] : m_roomItemGroups) {
+        out.writeString(room);
+        out.writeU32(static_cast<u32>(buckets.size()));
+        for (const auto& [number, groups] : buckets) {
+            out.writeI32(number);
+            save_find_groups(out, groups);
+        }
+    }
 }
 
 bool CPersonagesRoster::LoadSelf(SaveLoadSystem&, aByteReader& in)
@@ -116,7 +225,8 @@ bool CPersonagesRoster::LoadSelf(SaveLoadSystem&, aByteReader& in)
         if (!in.readString(name))
             return false;
     }
-    // The buckets of the hidden items: read whole so that the record is checked, then dropped.
+    // Each saved room's buckets replace the room's; rooms the save does not name keep theirs.
+    std::map<std::string, FindGroupBuckets> loaded;
     u32 rooms = 0;
     if (!in.readCount(rooms, 1 + 4))
         return false;
@@ -125,15 +235,20 @@ bool CPersonagesRoster::LoadSelf(SaveLoadSystem&, aByteReader& in)
         u32 buckets = 0;
         if (!in.readString(name) || !in.readCount(buckets, 4 + 4))
             return false;
+        FindGroupBuckets& into = loaded[name];
+        into.clear();
         for (u32 bucket = 0; bucket < buckets; ++bucket) {
             i32 number = 0;
             std::vector<CFindItemsGroup> groups;
             if (!in.readI32(number) || !load_find_groups(in, groups))
                 return false;
+            into[number] = std::move(groups);
         }
     }
     m_current = current.empty() ? nullptr : FindPersonage(current);
     m_active = std::move(active);
+    for (auto& [name, buckets] : loaded)
+        m_roomItemGroups[name] = std::move(buckets);
     return true;
 }
 

@@ -27,6 +27,7 @@
 #include <vector>
 
 class aOptionsFile;
+class CPersonagesRoster;
 
 // One entry of a change script: sets one text of an item or a room for a personage.
 struct ItemInfoChange {
@@ -120,12 +121,20 @@ public:
     // logged once, with its first damaged line.
     virtual bool LoadAI(const std::string& folder, const std::string& room);
     // The same over a script's text (the file's bytes); path names it in log lines.
-    bool LoadAIText(std::string_view text, const std::string& path, const std::string& room);
+    virtual bool LoadAIText(std::string_view text, const std::string& path, const std::string& room);
     // Back to a new game: the scripts' texts current, counters and marks 0, the room lists
     // generated anew (regenerate) or only cleared, the inventory emptied.
     virtual void Reset(bool regenerate);
-    // Builds the room's hidden-item list and task list.
+    // Draws the room's hidden-item list from the manager's buckets of the room (by difficulty, at
+    // most MaxDoubleItemsCount doubles, the buckets sorted anew once when they run dry), then
+    // builds its task list: quest items and quest item groups with the hidden items, shuffled,
+    // then the items to click and to use in script order. A list that cannot be filled ends short
+    // with a log line.
     virtual void GenItemsListToFind(const std::string& room, CRoomInfo& info);
+
+    // The manager whose buckets and rooms the lists are drawn from; none: empty hidden-item lists.
+    void SetManager(CPersonagesRoster* manager) { m_manager = manager; }
+    CPersonagesRoster* GetManager() const { return m_manager; }
 
     const std::string& GetName() const { return m_name; }
     std::string GetInvestigationTask() const { return m_investigation.invTask; }
@@ -199,6 +208,21 @@ public:
     void LoadChildren(SaveLoadSystem& system) override;
 
 protected:
+    // The record as loading reads it, before it replaces anything: a record is taken whole or
+    // not at all, also when a derived personage's part follows it.
+    struct LoadedRecord {
+        ItemRef focused;
+        std::map<std::string, std::string> states;
+        std::map<ItemRef, CItemInfo> items;
+        std::map<std::string, CRoomInfo, std::less<>> rooms;
+        std::vector<CFindItemsGroup> investigationList;
+    };
+    bool ReadRecord(aByteReader& in, LoadedRecord& record) const;
+    void ApplyRecord(LoadedRecord&& record);
+
+    // The room's quest item group: its quest items (inventory or cursor), named after the group;
+    // logged and empty when the room has no such group.
+    CFindItemsGroup QuestItemsGroup(const std::string& room, const std::string& group) const;
     // The script of the reference, made empty when missing.
     CItemInfo& ItemInfo(const ItemRef& ref);
     // The first script, in reference order, of an item of that name in any room.
@@ -209,6 +233,7 @@ private:
     class ScriptReader;
 
     std::string m_name;
+    CPersonagesRoster* m_manager = nullptr;
     // Item: the focused item's name; room: the current room.
     ItemRef m_focused;
     std::map<std::string, std::string> m_states;
