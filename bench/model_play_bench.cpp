@@ -12,9 +12,12 @@
 // Each run is a new engine and game, made and taken to the state the run starts from without
 // being timed; the engine's own start is not the game's and is left out.
 //
-// Each benchmark is seven repetitions of one run, reported as their aggregates: the figure is
-// the median ("_median"). x_menu_start is each run against the median of the baseline's runs,
-// so its median is the ratio of the two medians.
+// Last, every hidden-item list of the demo investigation drawn anew, against the sorting of the
+// rooms' items alone, in the investigation once it is played (ordinary timed iterations).
+//
+// Each of the first three benchmarks is seven repetitions of one run, reported as their
+// aggregates: the figure is the median ("_median"). x_menu_start is each run against the median
+// of the baseline's runs, so its median is the ratio of the two medians.
 #include "ox3k/app/a_engine.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -26,6 +29,7 @@
 #include "spygame/base/game_ini.h"
 #include "spygame/base/profiles.h"
 #include "spygame/base/res_manager.h"
+#include "spygame/model/personages_roster.h"
 #include "spygame/model/running_game.h"
 #include "spygame/program/game.h"
 #include "temp_dir.h"
@@ -245,6 +249,43 @@ BENCHMARK(BM_ContinueToFirstFrame)
     ->Iterations(1)
     ->Repetitions(kRuns)
     ->ReportAggregatesOnly(true);
+
+// Every hidden-item list of the demo investigation drawn for its personages, as a restart does
+// (the rooms' items sorted into buckets, then each personage's lists drawn), against the sorting
+// alone in the same game: what the draws add to touching every room's items.
+CPersonagesRoster* playingRoster(GameRun& run)
+{
+    if (!run.StartToMainMenu() || !run.PlayToFirstFrame())
+        return nullptr;
+    return dynamic_cast<CPersonagesRoster*>(&run.Running().GetPersonages());
+}
+
+void BM_DemoEveryFindList(benchmark::State& state)
+{
+    GameRun run;
+    CPersonagesRoster* roster = playingRoster(run);
+    if (!roster) {
+        state.SkipWithError("the investigation was not entered");
+        return;
+    }
+    for (auto _ : state)
+        roster->Restart(false);
+    state.counters["personages"] = static_cast<double>(roster->GetPersonages().size());
+}
+BENCHMARK(BM_DemoEveryFindList)->Unit(benchmark::kMicrosecond);
+
+void BM_DemoBucketsOnly(benchmark::State& state)
+{
+    GameRun run;
+    CPersonagesRoster* roster = playingRoster(run);
+    if (!roster) {
+        state.SkipWithError("the investigation was not entered");
+        return;
+    }
+    for (auto _ : state)
+        roster->ResetRoomItemGroups(true);
+}
+BENCHMARK(BM_DemoBucketsOnly)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
