@@ -57,6 +57,20 @@ TEST(SortHiddenItems, GroupsGoByTheirMeanRoundedUpAndSinglesByTheirOwnLevel)
     EXPECT_TRUE(sort_hidden_items({{"KEY", "Keys", 0, false, true}}).empty());
 }
 
+TEST(CompleteFindGroup, StrikesTheLastGroupOfTheNameAndLeavesItsItemsAsTheyAre)
+{
+    std::vector<CFindItemsGroup> list = {CFindItemsGroup::OfItem("LAMP", CFindItem::kFound),
+        CFindItemsGroup::OfItem("LAMP", CFindItem::kFound), CFindItemsGroup()};
+    list[0].name = "";
+    EXPECT_TRUE(complete_find_group(list, "LAMP"));
+    EXPECT_EQ(list[0].remaining, 1);
+    EXPECT_EQ(list[1].remaining, 0);
+    EXPECT_EQ(list[1].items[0].found, 0);
+    EXPECT_FALSE(complete_find_group(list, "BELL"));
+    // A group without items has no name to find, and counts as done already.
+    EXPECT_EQ(list[2].remaining, 0);
+}
+
 // A manager over rooms the test describes, and personages drawing from it.
 class FindListTest : public testing::Test {
 protected:
