@@ -179,8 +179,11 @@ Picture softRing(int size)
     return p;
 }
 
-// Dr. Orvek in profile against an oval of lamplight: hat, head and coat collar in silhouette.
-Picture portrait()
+// A personage's portrait against an oval of lamplight, in silhouette: Dr. Orvek in profile
+// with his hat, head and coat collar; Mira, his assistant, facing out, her hair up in a bun, a
+// scarf at her neck.
+enum class Sitter { Orvek, Mira };
+Picture portrait(Sitter sitter)
 {
     Picture p(128, 160);
     for (int y = 0; y < p.height; ++y) {
@@ -190,17 +193,27 @@ Picture portrait()
             if (oval > 1)
                 continue;
             std::uint32_t c = mix(rgba(236, 200, 130), rgba(120, 80, 50), oval);
-            const bool head = std::hypot((x - 62) / 24.0, (y - 72) / 30.0) < 1 || (x > 36 && x < 44 && y > 70 && y < 80);
-            const bool brim = y > 44 && y < 52 && x > 26 && x < 100;
-            const bool crown = y > 14 && y <= 44 && x > 40 && x < 86 - (44 - y) / 6;
             const bool coat = std::hypot((x - 64) / 56.0, (y - 170) / 62.0) < 1;
-            const bool collar = y > 100 && std::abs(x - 64) < (y - 96) * 0.9 && std::abs(x - 64) > (y - 100) * 0.5;
-            if (head || brim || crown || coat)
-                c = rgba(36, 28, 30);
-            if (collar && coat)
-                c = rgba(70, 56, 52);
-            if (y > 40 && y < 45 && x > 42 && x < 84)
-                c = rgba(120, 30, 30);  // the hat band
+            if (sitter == Sitter::Orvek) {
+                const bool head = std::hypot((x - 62) / 24.0, (y - 72) / 30.0) < 1 || (x > 36 && x < 44 && y > 70 && y < 80);
+                const bool brim = y > 44 && y < 52 && x > 26 && x < 100;
+                const bool crown = y > 14 && y <= 44 && x > 40 && x < 86 - (44 - y) / 6;
+                const bool collar = y > 100 && std::abs(x - 64) < (y - 96) * 0.9 && std::abs(x - 64) > (y - 100) * 0.5;
+                if (head || brim || crown || coat)
+                    c = rgba(36, 28, 30);
+                if (collar && coat)
+                    c = rgba(70, 56, 52);
+                if (y > 40 && y < 45 && x > 42 && x < 84)
+                    c = rgba(120, 30, 30);  // the hat band
+            } else {
+                const bool head = std::hypot((x - 64) / 22.0, (y - 70) / 28.0) < 1;
+                const bool bun = std::hypot((x - 64) / 15.0, (y - 36) / 12.0) < 1;
+                const bool neck = std::abs(x - 64) < 9 && y > 90 && y < 112;
+                if (head || bun || neck || coat)
+                    c = rgba(40, 30, 34);
+                if (coat && y < 118 && std::abs(x - 64) < 26 - (y - 104) * 0.4)
+                    c = rgba(40, 96, 104);  // the scarf
+            }
             p.at(x, y) = rgba(static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF),
                 oval > 0.92 ? static_cast<int>(255 * (1 - oval) / 0.08) : 255);
         }
@@ -344,7 +357,8 @@ bool paintCindrel(const std::string& gameData)
     ok = writePng(images + "Particles/spark.png", softDot(16)) && ok;
     ok = writePng(images + "Particles/star.png", star(32)) && ok;
     ok = writePng(images + "Particles/ring.png", softRing(32)) && ok;
-    ok = writePng(images + "Personages/orvek.png", portrait()) && ok;
+    ok = writePng(images + "Personages/orvek.png", portrait(Sitter::Orvek)) && ok;
+    ok = writePng(images + "Personages/mira.png", portrait(Sitter::Mira)) && ok;
     ok = writePng(images + "GamePanel/panel_back.png", panelBack()) && ok;
     ok = writePng(language + "Images/case_stamp.png", stamp()) && ok;
     ok = writePng(language + "Images/LoadingScreen/load_seal.png", waxSeal(96)) && ok;

@@ -377,5 +377,6 @@ bool paintClockShop(const std::string& gameData)
     ok = writePng(images + "ledger.png", ledger()) && ok;
     ok = writePng(images + "loupe.png", loupe()) && ok;
     ok = writePng(images + "cloth.png", cloth()) && ok;
+    ok = paintClockShopFinds(images) && ok;
     return ok;
 }

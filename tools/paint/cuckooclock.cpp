@@ -185,6 +185,189 @@ Picture backArrow()
     return p;
 }
 
+// The small things hidden about the clock for the find lists, each opaque at its middle, where
+// a player clicks it.
+
+// A ladybird, 24 x 20: a red shell split down the middle with black spots, and a black head.
+Picture ladybird()
+{
+    Picture p(24, 20);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const bool head = std::hypot((x - 11.5) / 5.0, (y - 3.5) / 3.5) < 1;
+            const bool shell = std::hypot((x - 11.5) / 11.0, (y - 12.0) / 8.0) < 1;
+            if (shell) {
+                const bool spot = std::hypot(std::abs(x - 11.5) - 5, y - 10.0) < 2.2 || std::hypot(std::abs(x - 11.5) - 4, y - 16.0) < 1.8;
+                p.at(x, y) = spot || std::abs(x - 11.5) < 0.8 ? rgba(20, 16, 16) : rgba(206, 36, 28);
+            } else if (head) {
+                p.at(x, y) = rgba(20, 16, 16);
+            }
+        }
+    }
+    return p;
+}
+
+// A brass coat button, 24 x 24: a domed disc with a raised rim and four thread holes.
+Picture button()
+{
+    Picture p(24, 24);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double r = std::hypot(x - 11.5, y - 11.5);
+            if (r >= 11.5)
+                continue;
+            std::uint32_t c = r > 9 ? rgba(170, 130, 50) : rgba(220 - static_cast<int>(r * 6), 180 - static_cast<int>(r * 6), 80);
+            if (std::hypot(std::abs(x - 11.5) - 3, std::abs(y - 11.5) - 3) < 1.4)
+                c = rgba(60, 40, 20);
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// A matchbox, 36 x 24: a blue label on a pale box, a red striking strip along its edge.
+Picture matchbox()
+{
+    Picture p(36, 24);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            std::uint32_t c = rgba(226, 214, 186);
+            if (y >= 20)
+                c = rgba(150, 60, 40);
+            else if (x >= 6 && x < 30 && y >= 4 && y < 16)
+                c = std::hypot(x - 18.0, y - 10.0) < 4 ? rgba(240, 200, 60) : rgba(40, 70, 140);
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// An old silver coin, 26 x 26: a milled rim round a worn face with a crown's three points.
+Picture coin()
+{
+    Picture p(26, 26);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double r = std::hypot(x - 12.5, y - 12.5);
+            if (r >= 12.5)
+                continue;
+            std::uint32_t c = rgba(196 - static_cast<int>(r * 2), 198 - static_cast<int>(r * 2), 204);
+            if (r > 10.5)
+                c = (x + y) % 2 ? rgba(150, 152, 160) : rgba(210, 212, 218);
+            const bool crown = y >= 9 && y < 16 && std::abs(x - 12.5) < 6 && (y >= 13 || std::fmod(std::abs(x - 12.5) + 1, 5) < 2);
+            if (crown)
+                c = rgba(130, 132, 140);
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// A brooch, 26 x 22: an oval gold mount round a red stone with a glint.
+Picture brooch()
+{
+    Picture p(26, 22);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double o = std::hypot((x - 12.5) / 12.5, (y - 10.5) / 10.5);
+            if (o >= 1)
+                continue;
+            std::uint32_t c = (x + y) % 3 ? rgba(214, 172, 70) : rgba(176, 136, 50);
+            if (o < 0.62)
+                c = std::hypot(x - 10.0, y - 8.0) < 1.6 ? rgba(255, 220, 220) : rgba(150, 20, 40);
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// A small speckled egg, 16 x 20, pale blue with brown freckles.
+Picture egg()
+{
+    Picture p(16, 20);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double half = y < 11 ? 6.5 : 7.5;
+            if (std::hypot((x - 7.5) / 7.5, (y - 11.0) / (y < 11 ? 10.5 : half * 1.2)) >= 1)
+                continue;
+            const bool freckle = (x * 7 + y * 13) % 17 == 0;
+            p.at(x, y) = freckle ? rgba(120, 80, 50) : rgba(190 - x, 220 - x, 226);
+        }
+    }
+    return p;
+}
+
+// A beetle, 24 x 20: a shiny green-black back on six thin legs.
+Picture beetle()
+{
+    Picture p(24, 20);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const bool back = std::hypot((x - 11.5) / 7.0, (y - 11.0) / 8.5) < 1;
+            const bool head = std::hypot((x - 11.5) / 4.0, (y - 2.5) / 2.5) < 1;
+            const bool leg = (y == 7 || y == 11 || y == 15) && std::abs(x - 11.5) < 11.5;
+            if (back)
+                p.at(x, y) = std::hypot(x - 9.0, y - 8.0) < 2 ? rgba(120, 170, 130) : rgba(30, 60, 40);
+            else if (head || leg)
+                p.at(x, y) = rgba(20, 24, 20);
+        }
+    }
+    return p;
+}
+
+// A brass whistle, 36 x 14: a round chamber, a square mouthpiece and its dark slot.
+Picture whistle()
+{
+    Picture p(36, 14);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const bool chamber = std::hypot(x - 8.0, y - 7.0) < 7;
+            const bool pipe = x >= 8 && x < 36 && y >= 2 && y < 10;
+            if (x >= 12 && x < 16 && y >= 2 && y < 5)
+                p.at(x, y) = rgba(40, 30, 20);  // the slot
+            else if (chamber || pipe)
+                p.at(x, y) = rgba(210 - y * 4, 170 - y * 4, 70);
+        }
+    }
+    return p;
+}
+
+// A postage stamp, 24 x 28: a white perforated edge round a green picture with a pale oval.
+Picture postageStamp()
+{
+    Picture p(24, 28);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const bool edge = x < 3 || y < 3 || x >= 21 || y >= 25;
+            const bool notch = edge && ((x < 1 || x >= 23) ? y % 4 == 1 : (y < 1 || y >= 27) ? x % 4 == 1 : false);
+            if (notch)
+                continue;
+            std::uint32_t c = edge ? rgba(244, 240, 230) : rgba(60, 120, 80);
+            if (!edge && std::hypot((x - 11.5) / 6.0, (y - 13.5) / 8.0) < 1)
+                c = rgba(200, 220, 190);
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// A spider, 24 x 24: a black body on eight bent legs, hard to make out on the dark wood.
+Picture spider()
+{
+    Picture p(24, 24);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double dx = x - 11.5, dy = y - 11.5;
+            const bool body = std::hypot(dx / 4.0, dy / 5.0) < 1;
+            const double a = std::atan2(dy, std::abs(dx));
+            const bool leg = std::abs(dx) > 3 && std::abs(dx) < 11.5 && std::fmod(a + kPi, kPi / 5) < 0.12;
+            if (body || leg)
+                p.at(x, y) = rgba(16, 12, 10);
+        }
+    }
+    return p;
+}
+
 } // namespace
 
 bool paintCuckooClock(const std::string& gameData)
@@ -200,5 +383,15 @@ bool paintCuckooClock(const std::string& gameData)
     ok = writePng(images + "screw.png", screw()) && ok;
     ok = writePng(images + "crank.png", crank()) && ok;
     ok = writePng(images + "back_arrow.png", backArrow()) && ok;
+    ok = writePng(images + "ladybird.png", ladybird()) && ok;
+    ok = writePng(images + "button.png", button()) && ok;
+    ok = writePng(images + "matchbox.png", matchbox()) && ok;
+    ok = writePng(images + "coin.png", coin()) && ok;
+    ok = writePng(images + "brooch.png", brooch()) && ok;
+    ok = writePng(images + "egg.png", egg()) && ok;
+    ok = writePng(images + "beetle.png", beetle()) && ok;
+    ok = writePng(images + "whistle.png", whistle()) && ok;
+    ok = writePng(images + "stamp.png", postageStamp()) && ok;
+    ok = writePng(images + "spider.png", spider()) && ok;
     return ok;
 }

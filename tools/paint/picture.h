@@ -36,6 +36,9 @@ bool paintCindrel(const std::string& gameData);
 // The pictures of the demo room "ClockShop", into its data folder below the GameData folder
 // (part of paintCindrel).
 bool paintClockShop(const std::string& gameData);
+// The small things hidden about the workshop for the find lists, into the room's Images folder
+// given (part of paintClockShop).
+bool paintClockShopFinds(const std::string& images);
 // The pictures of the close-up "CuckooClock", into its data folder below the GameData folder
 // (part of paintCindrel).
 bool paintCuckooClock(const std::string& gameData);

@@ -104,6 +104,39 @@ bool matchesPattern(const std::string& pattern, const std::string& name)
     return true;
 }
 
+// A line a find list of the room may draw: an item to find outside any ISpyGroup at its own
+// difficulty, or an ISpyGroup (a double) at its items' mean difficulty rounded half up, as the
+// lists sort them into buckets; only buckets 0 to 2 are ever drawn from.
+struct FindLine {
+    std::string name;  // the item's, or the group's
+    std::size_t items = 1;
+    bool isDouble = false;
+    int bucket = 0;
+    bool drawable() const { return bucket <= 2; }
+};
+
+std::vector<FindLine> findLines(const CSpyItemManager& room)
+{
+    std::map<std::string, std::vector<const CSpyItem*>> groups;
+    std::vector<FindLine> lines;
+    for (std::size_t i = 0; i < room.GetCount(); ++i) {
+        const CSpyItem* item = room.GetAt(i);
+        if (!item->IsISpyItem())
+            continue;
+        if (item->GetISpyGroup().empty())
+            lines.push_back({item->GetName(), 1, false, item->GetDiffLevel()});
+        else
+            groups[item->GetISpyGroup()].push_back(item);
+    }
+    for (const auto& [name, members] : groups) {
+        double sum = 0;
+        for (const CSpyItem* item : members)
+            sum += item->GetDiffLevel();
+        lines.push_back({name, members.size(), true, static_cast<int>(std::floor(sum / static_cast<double>(members.size()) + 0.5))});
+    }
+    return lines;
+}
+
 // One personage script file: its path, the room it is read for and, for a room, the room.
 struct ScriptFile {
     std::string path;
@@ -310,32 +343,17 @@ TEST_F(PersonageScriptDataTest, EveryScriptNamesWhatExistsAndEveryTextItShows)
                             for (long n = 1; n <= quests; ++n)
                                 expectText(groupName + "_" + std::to_string(n), group, "QuestItemsGroupsToFind");
                         }
-                        // The hidden items a find list may ask for: those of difficulty up to 2,
-                        // a group by its rounded mean.
+                        // The hidden items a find list may ask for, each line with its text: an
+                        // item by its name, a group by its name and the number of its items left.
                         if (isRoom && std::atoi(value("ISpyItemsCount").c_str()) > 0) {
-                            std::map<std::string, std::vector<const CSpyItem*>> groups;
-                            for (std::size_t i = 0; i < roomItems->GetCount(); ++i) {
-                                const CSpyItem* item = roomItems->GetAt(i);
-                                if (item->IsISpyItem())
-                                    groups[item->GetISpyGroup().empty() ? "" : item->GetISpyGroup()].push_back(item);
-                            }
                             int findable = 0;
-                            for (const auto& [iSpyGroup, members] : groups) {
-                                if (iSpyGroup.empty()) {
-                                    for (const CSpyItem* item : members)
-                                        if (item->GetDiffLevel() <= 2) {
-                                            expectText(item->GetName(), group, "find list");
-                                            ++findable;
-                                        }
+                            for (const FindLine& line : findLines(*roomItems)) {
+                                if (!line.drawable())
                                     continue;
-                                }
-                                double sum = 0;
-                                for (const CSpyItem* item : members)
-                                    sum += item->GetDiffLevel();
-                                if (std::floor(sum / static_cast<double>(members.size()) + 0.5) > 2)
-                                    continue;
-                                for (std::size_t n = 1; n <= members.size(); ++n)
-                                    expectText(iSpyGroup + "_" + std::to_string(n), group, "find list");
+                                if (!line.isDouble)
+                                    expectText(line.name, group, "find list");
+                                for (std::size_t n = 1; line.isDouble && n <= line.items; ++n)
+                                    expectText(line.name + "_" + std::to_string(n), group, "find list");
                                 ++findable;
                             }
                             EXPECT_GE(findable, std::atoi(value("ISpyItemsCount").c_str())) << "a find list the room can fill";
@@ -426,6 +444,60 @@ TEST_F(PersonageScriptDataTest, EveryScriptNamesWhatExistsAndEveryTextItShows)
         }
     }
     EXPECT_GT(files, 0);
+    EXPECT_EQ(logged(), Lines{});
+}
+
+// The personages of a case draw their find lists of a room in turn from the same hidden things:
+// each room hides at least as many lines to draw as all its personages' lists together ask for,
+// so none of them runs the room dry and has to take a line another already holds; and each room
+// that has find lists hides a double one of them may draw: a room section that allows a double
+// and a double in a bucket the section's difficulty asks for (a level L wants the buckets 0, 1,
+// 1, 2, 2, 2 up to its L-th). Each script file has at most one room section and one optional
+// section.
+TEST_F(PersonageScriptDataTest, TheRoomsHideEnoughForTheListsOfAllTheirPersonagesAndADoubleForThem)
+{
+    int rooms = 0;
+    for (const std::string& investigation : listLines(kInvestigations + "_investigations.list")) {
+        SCOPED_TRACE(investigation);
+        const Case c = readCase(investigation);
+        std::map<std::string, int> asked, doubles;
+        for (const std::string& personage : c.personages) {
+            for (const ScriptFile& file : scriptFiles(c, personage)) {
+                SCOPED_TRACE(file.path);
+                std::map<std::string, int> sections;
+                for (const aOptionsFile::Section& section : file.ini.sections())
+                    ++sections[section.name];
+                EXPECT_LE(sections["ROOM"], 1);
+                EXPECT_LE(sections["ROOM_OPT"], 1);
+                if (file.investigation || file.room == kMap || !file.ini.isExist("ROOM", "ISpyItemsCount"))
+                    continue;
+                const int count = std::atoi(file.ini.getValue("ROOM", "ISpyItemsCount").c_str());
+                asked[file.room] += count;
+                const int maxDoubles = file.ini.isExist("ROOM", "MaxDoubleItemsCount")
+                    ? std::atoi(file.ini.getValue("ROOM", "MaxDoubleItemsCount").c_str())
+                    : 2;
+                const int level = file.ini.isExist("ROOM", "ISpyDiffLevel")
+                    ? std::clamp(std::atoi(file.ini.getValue("ROOM", "ISpyDiffLevel").c_str()), 0, 5)
+                    : 3;
+                const int wanted = level < 1 ? 0 : level < 3 ? 1 : 2;
+                CSpyItemManager* items = room(file.room, c.folder);
+                ASSERT_NE(items, nullptr) << file.room;
+                for (const FindLine& line : findLines(*items))
+                    doubles[file.room] += count > 0 && maxDoubles > 0 && line.isDouble && line.bucket <= wanted ? 1 : 0;
+            }
+        }
+        for (const auto& [roomName, count] : asked) {
+            SCOPED_TRACE(roomName);
+            if (count == 0)
+                continue;
+            const std::vector<FindLine> lines = findLines(*room(roomName, c.folder));
+            const auto drawable = std::count_if(lines.begin(), lines.end(), [](const FindLine& line) { return line.drawable(); });
+            EXPECT_GE(drawable, count) << "lines to draw for all the personages' lists";
+            EXPECT_GT(doubles[roomName], 0) << "a double a list may draw";
+            ++rooms;
+        }
+    }
+    EXPECT_GT(rooms, 0);
     EXPECT_EQ(logged(), Lines{});
 }
 

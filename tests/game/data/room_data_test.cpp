@@ -219,7 +219,8 @@ TEST_F(RoomDataTest, TheCuckooClockCloseUpBuildsItsItemsAndOpensItsDoor)
     EXPECT_EQ(logged(), Lines{});
 
     aImageManager& images = *hub.GetImageManager();
-    for (const char* picture : {"background", "cuckoo_door", "folded_note", "acorn", "feather", "screw", "crank", "back_arrow"}) {
+    for (const char* picture : {"background", "cuckoo_door", "folded_note", "acorn", "feather", "screw", "crank", "back_arrow",
+             "ladybird", "egg", "beetle", "brooch", "button", "stamp", "whistle", "coin", "matchbox", "spider"}) {
         const aImage* image = images.GetImage(picture, room.name);
         ASSERT_NE(image, nullptr) << picture;
         EXPECT_GT(image->width(), 0) << picture;
@@ -228,7 +229,10 @@ TEST_F(RoomDataTest, TheCuckooClockCloseUpBuildsItsItemsAndOpensItsDoor)
     EXPECT_EQ(images.GetImage("background", room.name)->height(), 768);
 
     const char* const expected[][2] = {{"CUCKOO_BACK", "Item"}, {"HIDDEN_NOTE", "Item"}, {"CUCKOO_DOOR", "Container"},
-        {"ACORN", "Item"}, {"FEATHER", "Item"}, {"SCREW", "Item"}, {"CRANK", "Item"}, {"BACK", "Door"}};
+        {"ACORN", "Item"}, {"FEATHER", "Item"}, {"SCREW", "Item"}, {"CRANK", "Item"}, {"BACK", "Door"}, {"LADYBIRD", "Item"},
+        {"EGG_ROOF", "Item"}, {"BEETLE", "Item"}, {"BROOCH", "Item"}, {"BUTTON", "Item"}, {"STAMP", "Item"},
+        {"WHISTLE", "Item"}, {"COIN", "Item"}, {"EGG_DIAL", "Item"}, {"MATCHBOX", "Item"}, {"EGG_LEDGE", "Item"},
+        {"SPIDER", "Item"}};
     ASSERT_EQ(items.GetCount(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(items.GetAt(i)->GetName(), expected[i][0]);
@@ -236,6 +240,30 @@ TEST_F(RoomDataTest, TheCuckooClockCloseUpBuildsItsItemsAndOpensItsDoor)
     }
     EXPECT_TRUE(items.GetItem("HIDDEN_NOTE")->IsInventoryItem());
     EXPECT_EQ(items.GetItem("HIDDEN_NOTE")->GetWinCondition(), "InInventory");
+
+    // What its find lists may ask for: the acorn and the small things, each at its difficulty,
+    // the three eggs counted under EGGS; the feather and the screw are the case's clues here.
+    const struct {
+        const char* name;
+        const char* iSpyGroup;
+        int diffLevel;
+    } finds[] = {{"ACORN", "", 1}, {"LADYBIRD", "", 0}, {"EGG_ROOF", "EGGS", 1}, {"BEETLE", "", 2}, {"BROOCH", "", 1},
+        {"BUTTON", "", 0}, {"STAMP", "", 2}, {"WHISTLE", "", 2}, {"COIN", "", 1}, {"EGG_DIAL", "EGGS", 1},
+        {"MATCHBOX", "", 0}, {"EGG_LEDGE", "EGGS", 1}, {"SPIDER", "", 3}};
+    for (const auto& find : finds) {
+        const CSpyItem& item = *items.GetItem(find.name);
+        EXPECT_TRUE(item.IsISpyItem()) << find.name;
+        EXPECT_EQ(item.GetISpyGroup(), find.iSpyGroup) << find.name;
+        EXPECT_EQ(item.GetDiffLevel(), find.diffLevel) << find.name;
+    }
+    int toFind = 0;
+    for (std::size_t i = 0; i < items.GetCount(); ++i)
+        toFind += items.GetAt(i)->IsISpyItem() ? 1 : 0;
+    EXPECT_EQ(toFind, static_cast<int>(std::size(finds)));
+    ASSERT_NE(items.GetISpyGroup("EGGS"), nullptr);
+    EXPECT_EQ(items.GetISpyGroup("EGGS")->size(), 3u);
+    ASSERT_NE(items.GetISpyGroup("CLUES"), nullptr);
+    EXPECT_EQ(items.GetISpyGroup("CLUES")->size(), 2u);
 
     CSpyItem& door = *items.GetItem("CUCKOO_DOOR");
     CSpyItem& note = *items.GetItem("HIDDEN_NOTE");

@@ -139,6 +139,19 @@ const char* const kItems[][2] = {
     {"LEDGER", "Item"},
     {"LOUPE", "Item"},
     {"CLOTH", "Item"},
+    {"CALENDAR", "Item"},
+    {"PHOTO", "Item"},
+    {"SCISSORS", "Item"},
+    {"MOTH", "Item"},
+    {"BRASS_WEIGHT", "Item"},
+    {"MAINSPRING", "Item"},
+    {"IRON_WEIGHT", "Item"},
+    {"THIMBLE", "Item"},
+    {"SPOOL", "Item"},
+    {"CANDLE", "Item"},
+    {"MAGNET", "Item"},
+    {"BRUSH", "Item"},
+    {"PENCIL", "Item"},
     {"SHOP_OPEN", "Item"},
 };
 
@@ -221,9 +234,11 @@ TEST_F(ClockShopItemsTest, EveryObjectButTheViewsIsAnItemAndTheItemWithoutOneCom
 // difficulty, as what quest item and whether it starts visible: the room's values (the clocks,
 // the drawer, the doors, the ledger, the key's shadow and the open shop are declared quest items
 // of no kind, so none of them is to be found; the loupe and the cloth are the inventory's,
-// counted under TOOLS), the investigation's changes over them (the watch is easier, the
-// spectacles are hidden and not to be found, the note is not to be found, the shop window is an
-// item of the investigation's own, not to be found either).
+// counted under TOOLS; the small things are to be found at difficulties 0 to 3, the two clock
+// weights counted under WEIGHTS), the investigation's changes over them (the watch is easier,
+// the gears too hard for any find list, the spectacles are hidden and not to be found, the note
+// is not to be found, the shop window is an item of the investigation's own, not to be found
+// either).
 TEST_F(ClockShopItemsTest, EachItemShowsItsObjectWithItsFindingKeys)
 {
     struct Row {
@@ -238,8 +253,8 @@ TEST_F(ClockShopItemsTest, EachItemShowsItsObjectWithItsFindingKeys)
     };
     const Row rows[] = {
         {"CLOCKSHOP_BACK", "clockshop_back", false, "", "", 1, CSpyItem::QuestNone, true},
-        {"GEAR_BIG", "gear_big", true, "GEARS", "Gears", 2, CSpyItem::QuestNone, true},
-        {"GEAR_SMALL", "gear_small", true, "GEARS", "Gears", 2, CSpyItem::QuestNone, true},
+        {"GEAR_BIG", "gear_big", true, "GEARS", "Gears", 3, CSpyItem::QuestNone, true},
+        {"GEAR_SMALL", "gear_small", true, "GEARS", "Gears", 3, CSpyItem::QuestNone, true},
         {"POCKET_WATCH", "pocket_watch", true, "", "", 1, CSpyItem::QuestNone, true},
         {"PENDULUM", "pendulum", false, "", "Clocks", 1, CSpyItem::QuestNone, true},
         {"CUCKOO", "cuckoo", false, "", "Clocks", 1, CSpyItem::QuestNone, true},
@@ -257,6 +272,19 @@ TEST_F(ClockShopItemsTest, EachItemShowsItsObjectWithItsFindingKeys)
         {"LEDGER", "ledger", false, "", "", 1, CSpyItem::QuestNone, true},
         {"LOUPE", "loupe", false, "TOOLS", "", 1, CSpyItem::QuestInventory, true},
         {"CLOTH", "cloth", false, "TOOLS", "", 1, CSpyItem::QuestInventory, true},
+        {"CALENDAR", "calendar", true, "", "", 0, CSpyItem::QuestNone, true},
+        {"PHOTO", "photo", true, "", "", 1, CSpyItem::QuestNone, true},
+        {"SCISSORS", "scissors", true, "", "", 2, CSpyItem::QuestNone, true},
+        {"MOTH", "moth", true, "", "", 2, CSpyItem::QuestNone, true},
+        {"BRASS_WEIGHT", "brass_weight", true, "WEIGHTS", "", 1, CSpyItem::QuestNone, true},
+        {"MAINSPRING", "mainspring", true, "", "", 3, CSpyItem::QuestNone, true},
+        {"IRON_WEIGHT", "iron_weight", true, "WEIGHTS", "", 2, CSpyItem::QuestNone, true},
+        {"THIMBLE", "thimble", true, "", "", 0, CSpyItem::QuestNone, true},
+        {"SPOOL", "spool", true, "", "", 0, CSpyItem::QuestNone, true},
+        {"CANDLE", "candle", true, "", "", 0, CSpyItem::QuestNone, true},
+        {"MAGNET", "magnet", true, "", "", 1, CSpyItem::QuestNone, true},
+        {"BRUSH", "brush", true, "", "", 2, CSpyItem::QuestNone, true},
+        {"PENCIL", "pencil", true, "", "", 1, CSpyItem::QuestNone, true},
         {"SHOP_OPEN", "", false, "", "", 1, CSpyItem::QuestNone, true},
     };
     ASSERT_EQ(std::size(rows), items.GetCount());
@@ -288,8 +316,9 @@ TEST_F(ClockShopItemsTest, EachItemShowsItsObjectWithItsFindingKeys)
     EXPECT_FALSE(item("BRASS_KEY").IsCursorItem());
 }
 
-// Outside the investigation the room's own values stand: the watch is harder to find, the
-// spectacles lie on the bench to be found, and the shop window is a bare item of its object.
+// Outside the investigation the room's own values stand: the watch is harder to find, the gears
+// are not too hard to be found, the spectacles lie on the bench to be found, and the shop window
+// is a bare item of its object.
 TEST_F(ClockShopItemsTest, WithoutTheInvestigationsChangesTheRoomsOwnValuesStand)
 {
     ProbingManager own(services);
@@ -300,6 +329,8 @@ TEST_F(ClockShopItemsTest, WithoutTheInvestigationsChangesTheRoomsOwnValuesStand
     const auto read = [&](const char* name) { return dynamic_cast<const KeyReader&>(*own.GetItem(name)).Read(); };
     EXPECT_EQ(read("POCKET_WATCH").diffLevel, 3);
     EXPECT_EQ(read("POCKET_WATCH").userData, "ten past ten");
+    EXPECT_EQ(read("GEAR_BIG").diffLevel, 2);
+    EXPECT_EQ(read("GEAR_SMALL").diffLevel, 2);
     EXPECT_TRUE(read("SPECTACLES").iSpy);
     EXPECT_TRUE(read("SPECTACLES").visible);
     EXPECT_TRUE(read("NOTE").iSpy);
@@ -311,6 +342,8 @@ TEST_F(ClockShopItemsTest, WithoutTheInvestigationsChangesTheRoomsOwnValuesStand
     // In the investigation: the changed key, the hidden item, the added keys.
     EXPECT_EQ(keys("POCKET_WATCH").diffLevel, 1);
     EXPECT_EQ(keys("POCKET_WATCH").userData, "ten past ten");
+    EXPECT_EQ(keys("GEAR_BIG").diffLevel, 3);
+    EXPECT_EQ(keys("GEAR_SMALL").diffLevel, 3);
     EXPECT_FALSE(keys("SPECTACLES").iSpy);
     EXPECT_FALSE(item("SPECTACLES").IsVisible());
     EXPECT_FALSE(keys("NOTE").iSpy);
@@ -326,6 +359,7 @@ TEST_F(ClockShopItemsTest, TheGroupsHoldTheirItemsInItemOrder)
     EXPECT_EQ(names(items.GetGroup("Cobwebs")), (std::vector<std::string>{"COBWEB"}));
     EXPECT_EQ(names(items.GetISpyGroup("GEARS")), (std::vector<std::string>{"GEAR_BIG", "GEAR_SMALL"}));
     EXPECT_EQ(names(items.GetISpyGroup("TOOLS")), (std::vector<std::string>{"LOUPE", "CLOTH"}));
+    EXPECT_EQ(names(items.GetISpyGroup("WEIGHTS")), (std::vector<std::string>{"BRASS_WEIGHT", "IRON_WEIGHT"}));
     EXPECT_EQ(items.GetGroup("GEARS"), nullptr);
     EXPECT_EQ(items.GetISpyGroup("Gears"), nullptr);
 }

@@ -173,7 +173,10 @@ TEST_F(ClockShopTest, TheRoomHasAnObjectOfEveryClassInFileOrder)
         {"clockshop_note", "text"}, {"shop_window", "video"}, {"street_door", "object"}, {"brass_key_shadow", "image"},
         {"brass_key", "image"}, {"spectacles", "image"}, {"oil_can", "image"}, {"drawer", "image"},
         {"drawer_hover", "image"}, {"drawer_locked", "image"}, {"cobweb", "image"}, {"winding_key", "image"},
-        {"pendulum_still", "image"}, {"ledger", "image"}, {"loupe", "image"}, {"cloth", "image"}};
+        {"pendulum_still", "image"}, {"ledger", "image"}, {"loupe", "image"}, {"cloth", "image"}, {"calendar", "image"},
+        {"photo", "image"}, {"scissors", "image"}, {"moth", "image"}, {"brass_weight", "image"}, {"mainspring", "image"},
+        {"iron_weight", "image"}, {"thimble", "image"}, {"spool", "image"}, {"candle", "image"}, {"magnet", "image"},
+        {"brush", "image"}, {"pencil", "image"}};
     ASSERT_EQ(manager->GetCount(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(manager->GetObjects()[i]->GetName(), expected[i][0]);
