@@ -67,11 +67,11 @@ Transitions transitions(const std::string& log)
 class CindrelSession : public ::testing::Test {
 protected:
     // Runs the game on the script; its exit code must be 0.
-    std::string run(const InputScript& script)
+    std::string run(const InputScript& script, const char* seed = "7")
     {
         testing_support::writeFile(dir / "session.input", script.bytes());
         const auto result = folders.run(
-            CINDREL, {{"OX3K_FIXED_DT", "0.02"}, {"OX3K_SEED", "7"}, {"OX3K_INPUT_PLAYBACK", dir / "session.input"}});
+            CINDREL, {{"OX3K_FIXED_DT", "0.02"}, {"OX3K_SEED", seed}, {"OX3K_INPUT_PLAYBACK", dir / "session.input"}});
         EXPECT_TRUE(result.exited) << result.err;
         EXPECT_EQ(result.exitCode, 0) << result.err;
         // OX3K_TEST_SHOTS=<folder>: the screenshots are kept there, for a person to look at.
@@ -376,6 +376,70 @@ TEST_F(CindrelSession, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenACont
     EXPECT_GT(closed.differing(scrolled, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom), 5000);
     EXPECT_GT(opened.differing(closed, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom), 5000);
     EXPECT_GT(answered.differing(opened, kMessageLeft + 40, kMessageTop + 30, kMessageRight - 40, kMessageBottom - 20), 500);
+}
+
+// The workshop's hidden-item list, drawn at the start from the room's buckets by the engine's
+// seeded generator: the notepad shows it under the room's task; the brush, which seed 7 puts on
+// it, found strikes its line; quit with saving and Play again show the same list with the same
+// line struck. A second start with seed 7 draws the same list again, one with seed 8 another.
+TEST_F(CindrelSession, TheNotepadShowsTheDrawnListAFindStrikesItAndTheSeedDecidesIt)
+{
+    constexpr int kBrushX = 872, kBrushY = 568;
+    // The notepad's room task and its list.
+    constexpr int kListLeft = 6, kListTop = 372, kListRight = 173, kListBottom = 512;
+    const auto enter = [](InputScript& script) {
+        skipTheSplashScreens(script);                 // shots 0, 1 (and 5, 6 and 8, 9)
+        script.type({kA, kN, kN, kEnter});
+        script.click(kMenuX, kPlayY);
+        script.stay(512, 384, 150);
+        script.screenshot(512, 384);                  // 2: the drawn list (and 7 and 10)
+    };
+    const auto leave = [](InputScript& script) {
+        quitWithSaving(script);
+        script.click(kMenuX, kExitY);
+        script.stay(20, 20, 30);
+    };
+    InputScript script;
+    enter(script);
+    script.click(kBrushX, kBrushY);
+    script.stay(300, 300, 150);
+    script.screenshot(300, 300);                      // 3: the brush struck
+    quitWithSaving(script);
+    script.click(kMenuX, kPlayY);
+    script.stay(300, 300, 20);
+    script.screenshot(300, 300);                      // 4: continued
+    leave(script);
+    const std::string log = run(script);
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("scarce ISpy items"), std::string::npos) << log;
+
+    // The save: the brush is on the workshop's list, found.
+    const std::string save = (folders.user().parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save").string();
+    SaveLoadSystem system;
+    ASSERT_TRUE(system.BeginLoad(save, 4735)) << log;
+    game_testing::RawRecord orvek("<Personage:Orvek");
+    ASSERT_TRUE(system.LoadEntity(orvek));
+    (void)system.Finish();
+    const std::string record(orvek.bytes.begin(), orvek.bytes.end());
+    // The item's name, its kind (found) and its found mark.
+    EXPECT_NE(record.find(std::string("BRUSH\0\1\0\0\0\1", 11)), std::string::npos);
+
+    // Two more starts on fresh profiles: seed 7 again, then seed 8.
+    for (const char* seed : {"7", "8"}) {
+        std::filesystem::remove_all(folders.user().parent_path().parent_path() / "Saved Games");
+        std::filesystem::remove(user / "Cindrel_profiles.dat");
+        InputScript again;
+        enter(again);
+        leave(again);
+        run(again, seed);
+    }
+    const Shot drawn = shot(2), struck = shot(3), continued = shot(4), sameSeed = shot(7), otherSeed = shot(10);
+    for (const Shot* s : {&drawn, &struck, &continued, &sameSeed, &otherSeed})
+        ASSERT_TRUE(s->whole());
+    EXPECT_GT(struck.differing(drawn, kListLeft, kListTop, kListRight, kListBottom), 50);
+    EXPECT_LT(continued.differing(struck, kListLeft, kListTop, kListRight, kListBottom), 10);
+    EXPECT_LT(sameSeed.differing(drawn, kListLeft, kListTop, kListRight, kListBottom), 10);
+    EXPECT_GT(otherSeed.differing(drawn, kListLeft, kListTop, kListRight, kListBottom), 300);
 }
 
 } // namespace

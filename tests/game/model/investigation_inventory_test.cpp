@@ -93,7 +93,7 @@ TEST_F(InvestigationInventoryTest, TheInventoryComesBackWithAContinuedSave)
     ASSERT_NE(notepad, nullptr);
     GUI::Widget* roomTask = notepad->GetChild("Orvek", false)->GetChild("text2", true);
     ASSERT_NE(roomTask, nullptr);
-    EXPECT_EQ(roomTask->GetText(), u"Find out why every clock in the shop stopped at the same minute.");
+    EXPECT_EQ(roomTask->GetText(), u"Why did every clock stop at once?");
 }
 
 } // namespace
