@@ -8,6 +8,9 @@
 #include "spygame/rooms/room_base.h"
 #include "spygame/scene/spy_item.h"
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
 using game_testing::RunningGameTest;
@@ -94,6 +97,34 @@ TEST_F(InvestigationInventoryTest, TheInventoryComesBackWithAContinuedSave)
     GUI::Widget* roomTask = notepad->GetChild("Orvek", false)->GetChild("text2", true);
     ASSERT_NE(roomTask, nullptr);
     EXPECT_EQ(roomTask->GetText(), u"Why did every clock stop at once?");
+}
+
+TEST_F(InvestigationInventoryTest, TheWorkshopsHiddenItemsAreSortedFromItsRoomAndBothPersonagesDrawFromThem)
+{
+    // What the restart left in the workshop's buckets, and what the two lists took out of them.
+    std::set<std::string> everything;
+    for (const auto& [number, groups] : roster().GetAllRoomItemGroups().at("ClockShop")) {
+        for (const CFindItemsGroup& group : groups)
+            everything.insert(group.GetDisplayName());
+    }
+    std::vector<std::string> drawn;
+    for (const auto& personage : roster().GetPersonages()) {
+        for (const CFindItemsGroup& group : personage->GetRoomInfo("ClockShop").findList) {
+            drawn.push_back(group.GetDisplayName());
+            everything.insert(group.GetDisplayName());
+        }
+    }
+    ASSERT_EQ(roster().GetPersonages().size(), 2u);
+    // Orvek's three and Mira's five, none twice.
+    EXPECT_EQ(drawn.size(), 8u);
+    EXPECT_EQ(std::set<std::string>(drawn.begin(), drawn.end()).size(), drawn.size());
+    // The room's hidden items: the weights as one double; no quest item, door or clock.
+    for (const char* item : {"CALENDAR", "WEIGHTS", "POCKET_WATCH", "BRUSH", "MAINSPRING"})
+        EXPECT_EQ(everything.count(item), 1u) << item;
+    for (const char* item : {"BRASS_KEY", "DRAWER", "STREET_DOOR", "PENDULUM", "BRASS_WEIGHT"})
+        EXPECT_EQ(everything.count(item), 0u) << item;
+    // Difficulty 3 stays in its bucket.
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "MAINSPRING"), 0);
 }
 
 } // namespace
