@@ -253,37 +253,31 @@ BENCHMARK(BM_ContinueToFirstFrame)
 // Every hidden-item list of the demo investigation drawn for its personages, as a restart does
 // (the rooms' items sorted into buckets, then each personage's lists drawn), against the sorting
 // alone in the same game: what the draws add to touching every room's items.
-CPersonagesRoster* playingRoster(GameRun& run)
-{
-    if (!run.StartToMainMenu() || !run.PlayToFirstFrame())
-        return nullptr;
-    return dynamic_cast<CPersonagesRoster*>(&run.Running().GetPersonages());
-}
-
-void BM_DemoEveryFindList(benchmark::State& state)
+// The work, timed over and over in the demo investigation once it is played.
+template <typename Work> void inPlayedDemo(benchmark::State& state, Work work)
 {
     GameRun run;
-    CPersonagesRoster* roster = playingRoster(run);
+    auto* roster = run.StartToMainMenu() && run.PlayToFirstFrame()
+        ? dynamic_cast<CPersonagesRoster*>(&run.Running().GetPersonages())
+        : nullptr;
     if (!roster) {
         state.SkipWithError("the investigation was not entered");
         return;
     }
     for (auto _ : state)
-        roster->Restart(false);
+        work(*roster);
     state.counters["personages"] = static_cast<double>(roster->GetPersonages().size());
+}
+
+void BM_DemoEveryFindList(benchmark::State& state)
+{
+    inPlayedDemo(state, [](CPersonagesRoster& roster) { roster.Restart(false); });
 }
 BENCHMARK(BM_DemoEveryFindList)->Unit(benchmark::kMicrosecond);
 
 void BM_DemoBucketsOnly(benchmark::State& state)
 {
-    GameRun run;
-    CPersonagesRoster* roster = playingRoster(run);
-    if (!roster) {
-        state.SkipWithError("the investigation was not entered");
-        return;
-    }
-    for (auto _ : state)
-        roster->ResetRoomItemGroups(true);
+    inPlayedDemo(state, [](CPersonagesRoster& roster) { roster.ResetRoomItemGroups(true); });
 }
 BENCHMARK(BM_DemoBucketsOnly)->Unit(benchmark::kMicrosecond);
 
