@@ -293,13 +293,17 @@ TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinue
     EXPECT_LT(continued.differing(room, 0, 0, 179, 200), 179 * 200 / 50);
 }
 
+// The sessions of play in the investigation, a suite of their own so that they run beside the
+// menu sessions.
+class CindrelPlay : public CindrelSession {};
+
 // A player in the workshop with Dr. Orvek's scripts: the strip holds what the rooms hand him (the
 // brass key, the crank); the loupe and the cloth picked go into it, which makes it scroll; the
 // left arrow slides it back to the key; the key taken from the strip onto the cursor and clicked
 // on the drawer opens it, and the script's success text shows. Quit with saving and Play again:
 // the strip comes back with its items, and the drawer answers with the text the key's script
 // changed it to.
-TEST_F(CindrelSession, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinueBringsItBack)
+TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinueBringsItBack)
 {
     // The workshop's things on the screen (the room lies 90 pixels right of its data), the
     // message panel's close button, the strip's left arrow and its first cell.
@@ -382,7 +386,7 @@ TEST_F(CindrelSession, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenACont
 // seeded generator: the notepad shows it under the room's task; the brush, which seed 7 puts on
 // it, found strikes its line; quit with saving and Play again show the same list with the same
 // line struck. A second start with seed 7 draws the same list again, one with seed 8 another.
-TEST_F(CindrelSession, TheNotepadShowsTheDrawnListAFindStrikesItAndTheSeedDecidesIt)
+TEST_F(CindrelPlay, TheNotepadShowsTheDrawnListAFindStrikesItAndTheSeedDecidesIt)
 {
     constexpr int kBrushX = 872, kBrushY = 568;
     // The notepad's room task and its list.
