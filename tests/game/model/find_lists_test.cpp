@@ -151,6 +151,9 @@ TEST_F(FindListTest, PersonagesShareTheBucketsAndARebuildNeverRepeatsAnItemOfThe
     EXPECT_EQ(std::count(first.begin(), first.end(), second.front()), 0);
     EXPECT_FALSE(log.has("CPersonage::GenItemsListToFind(). Room: Hall. Warning, scarce ISpy items!"));
     // A room without hidden items: an empty list and the scarce line, no hang.
+    // A level out of the scripts' range is drawn as the highest, not divided by.
+    const auto& wide = draw(personage("Ada"), "Hall", 1, -1);
+    EXPECT_EQ(wide.findList.size(), 1u);
     rooms["Bare"] = {{"DOOR", "", 0, false, false}};
     const auto& bare = draw(personage("Orvek"), "Bare", 5, 3);
     EXPECT_TRUE(bare.findList.empty());

@@ -88,9 +88,11 @@ void DrawFindList(CPersonagesRoster& manager, const std::string& room, CScripted
     for (int slot = 0; slot < info.iSpyItemsCount;) {
         std::vector<CFindItemsGroup>* bucket = nullptr;
         if (!failed) {
-            const auto level = static_cast<unsigned>(info.iSpyDiffLevel);
+            // The reader keeps the level within 0 to 5; a level set otherwise is read as the
+            // reader would have stored it, so the draw never divides by zero.
+            const unsigned level = std::min(static_cast<unsigned>(info.iSpyDiffLevel), 5u);
             const unsigned draw = static_cast<unsigned>(random_int()) % (level + 1);
-            bucket = pickBucket(*buckets, kWantedBucket[std::min(draw, 5u)]);
+            bucket = pickBucket(*buckets, kWantedBucket[draw]);
             if (bucket) {
                 bool taken = false;
                 for (int attempt = 0; attempt < kTriesPerSlot && !taken; ++attempt) {
