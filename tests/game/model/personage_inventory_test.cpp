@@ -110,6 +110,19 @@ protected:
         return inventory.LoadSelf(system, in);
     }
 
+    // The strip drawn through the graph server (whole screen as the clip in force), its icons'
+    // clips noted; five cells from x 123 as the fixture fits them.
+    void drawWith(aGraphServer& graph)
+    {
+        graph.setViewport({0, 0, 1024, 768});
+        g_graph = &graph;
+        g_drawn.clear();
+        inventory.Init("Detective", nullptr, &rooms, nullptr, &graph, nullptr);
+        aRect16 area;
+        area.set(100, 700, 249, 50);
+        inventory.Fit(area);
+    }
+
     Rooms rooms;
     std::map<char, std::unique_ptr<SizedItem>> owned;
     CPersonageInventory inventory;
@@ -280,14 +293,8 @@ TEST_F(PersonageInventoryTest, EachIconIsDrawnInItsOwnColumnCutToTheArea)
 {
     const std::unique_ptr<platform::NullVideoSystem> video = platform::makeNullVideoSystem();
     aGraphServer graph(*video, nullptr, 1024, 768, false, true, "inventory", 0, false, false);
+    drawWith(graph);
     const aRect16 screen{0, 0, 1024, 768};
-    graph.setViewport(screen);
-    g_graph = &graph;
-    g_drawn.clear();
-    inventory.Init("Detective", nullptr, &rooms, nullptr, &graph, nullptr);
-    aRect16 area;
-    area.set(100, 700, 249, 50);
-    inventory.Fit(area);
 
     add("ABCDEF");  // index 1: B..F in the five cells
     inventory.Draw();
@@ -330,13 +337,7 @@ TEST_F(PersonageInventoryTest, AnIconWhollyOutsideTheAreaIsNotDrawn)
 {
     const std::unique_ptr<platform::NullVideoSystem> video = platform::makeNullVideoSystem();
     aGraphServer graph(*video, nullptr, 1024, 768, false, true, "inventory", 0, false, false);
-    graph.setViewport({0, 0, 1024, 768});
-    g_graph = &graph;
-    g_drawn.clear();
-    inventory.Init("Detective", nullptr, &rooms, nullptr, &graph, nullptr);
-    aRect16 area;
-    area.set(100, 700, 249, 50);
-    inventory.Fit(area);
+    drawWith(graph);
     add("ABCDEFG");
 
     // Index 1, 40 pixels into a slide from the right: A, leaving, at 122, and G, coming in, at
