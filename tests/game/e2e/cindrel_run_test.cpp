@@ -202,8 +202,8 @@ TEST_F(CindrelRun, LoadsTheSharedListsAfterTheSplashScreensThenShowsTheMenu)
 
 // On the real clock, with the demo data made heavier (pictures enough for several frames'
 // work), the loading takes slices: the bar grows frame by frame, no file begins past a frame's
-// 100 ms of loading (the one begun last may end past it), no frame's loading works more than
-// about 120 ms, and screenshots taken while it grows show the bar at its logged width over the
+// 100 ms of loading (the one begun last may end past it), no frame's loading works much more
+// than its 100 ms, and screenshots taken while it grows show the bar at its logged width over the
 // empty track.
 TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
 {
@@ -248,8 +248,10 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
         // No file is begun once the step's 100 ms are spent; the one begun last takes its own time.
         EXPECT_LE(frame.lastBegan, 100) << text.substr(text.find("\tLoading. Frame 1:"));
         // Pictures and sounds load in pieces of a few milliseconds, so a frame's work ends within
-        // a piece of its 100 ms (a picture decoded whole took 200 ms and more).
-        EXPECT_LE(frame.work, 120) << text.substr(text.find("\tLoading. Frame 1:"));
+        // a piece of its 100 ms (a picture decoded whole took 200 ms and more). A piece that is
+        // a few milliseconds alone took up to 40 ms of processor time beside other sanitized
+        // tests on two cores, hence the room left above the 100 ms.
+        EXPECT_LE(frame.work, 150) << text.substr(text.find("\tLoading. Frame 1:"));
     }
     EXPECT_EQ(frames.back().progress, 1.0);
     EXPECT_GT(frames.back().files, 0);
