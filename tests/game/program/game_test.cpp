@@ -103,6 +103,7 @@ public:
     void Render() override { ++renders; }
     void Pause() override { ++pauses; }
     void OnWindowMessage(std::uint32_t message, std::uint64_t, std::int64_t) override { messages.push_back(message); }
+    bool IsItemLocatorOpen() const override { return locatorOpen; }
     void Reset() override
     {
         ++resets;
@@ -116,6 +117,7 @@ public:
     CDialogOptions* options = nullptr;
     int continued = 0, frames = 0, renders = 0, pauses = 0, resets = 0;
     std::vector<std::uint32_t> messages;
+    bool locatorOpen = false;
     bool withHelp = true;
     FakeHelpScreen help;
 };

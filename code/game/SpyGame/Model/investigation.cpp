@@ -251,6 +251,11 @@ void CInvestigation::ApplyProfileVolumes()
     }
 }
 
+bool CInvestigation::IsItemLocatorOpen() const
+{
+    return m_state == kInvInRoom && m_services.settings.EnableCheatKeys;
+}
+
 void CInvestigation::EnableEvidenceRoomButton(bool enable)
 {
     m_playGui->panel.SetEvidencesEnabled(enable);

@@ -470,3 +470,8 @@ void CRunningGame::OnWindowMessage(std::uint32_t message, std::uint64_t wParam, 
 {
     m_investigation->OnWindowMessage(message, wParam, lParam);
 }
+
+bool CRunningGame::IsItemLocatorOpen() const
+{
+    return m_investigation && m_investigation->IsItemLocatorOpen();
+}

@@ -147,6 +147,8 @@ public:
     void ApplyProfileVolumes();
     // The developer item locator; 0.
     virtual int OnWindowMessage(u32 message, u64 wParam, i64 lParam);
+    // The locator acts only while a room is played and the settings allow the cheat keys.
+    bool IsItemLocatorOpen() const;
     virtual void EnableEvidenceRoomButton(bool enable);
     virtual void EnableCardRoomButton(bool enable);
     virtual void UpdatePlay(float dt);

@@ -95,6 +95,7 @@ public:
     void Render() override;
     void Pause() override;
     void OnWindowMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam) override;
+    bool IsItemLocatorOpen() const override;
     void Reset() override;
     int GetState() const override { return m_state; }
     // The main menu's help comes with the help screen; none yet.

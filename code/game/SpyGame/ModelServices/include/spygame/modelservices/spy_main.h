@@ -46,6 +46,9 @@ public:
     virtual void Pause() = 0;
     // Every message of the game window, by its Windows number.
     virtual void OnWindowMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam) = 0;
+    // Whether the developer item locator's messages would act now (a room is played and the
+    // settings allow the cheat keys): the shell holds its requests back until then.
+    virtual bool IsItemLocatorOpen() const = 0;
     // Unloads the investigation (state kInitialised); the player left from the main menu.
     virtual void Reset() = 0;
     virtual int GetState() const = 0;
