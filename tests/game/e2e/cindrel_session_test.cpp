@@ -309,6 +309,8 @@ TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinu
     // message panel's close button, the strip's left arrow and its first cell.
     constexpr int kLoupeX = 888, kLoupeY = 638, kClothX = 309, kClothY = 554, kDrawerX = 560, kDrawerY = 690;
     constexpr int kCloseX = 788, kCloseY = 624, kArrowLeftX = 12, kArrowY = 720, kFirstCellX = 45;
+    // The pick dialog's Continue.
+    constexpr int kPickContinueX = 512, kPickContinueY = 470;
     // The strip's area and the message panel's.
     constexpr int kStripLeft = 22, kStripTop = 684, kStripRight = 157, kStripBottom = 756;
     constexpr int kMessageLeft = 212, kMessageTop = 600, kMessageRight = 812, kMessageBottom = 750;
@@ -318,10 +320,15 @@ TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinu
     script.click(kMenuX, kPlayY);
     script.stay(512, 384, 150);
     script.screenshot(512, 384);                      // 2: the workshop, the strip with two items
+    // Each pick flies, then its word opens in the pick dialog, closed with its Continue.
     script.click(kLoupeX, kLoupeY);
     script.stay(kLoupeX, kLoupeY, 150);
+    script.click(kPickContinueX, kPickContinueY);
+    script.stay(kPickContinueX, kPickContinueY, 30);
     script.click(kClothX, kClothY);
     script.stay(kClothX, kClothY, 150);
+    script.click(kPickContinueX, kPickContinueY);
+    script.stay(kPickContinueX, kPickContinueY, 30);
     script.screenshot(kClothX, kClothY);              // 3: four items, scrolled to the last three
     script.click(kArrowLeftX, kArrowY);
     script.stay(kArrowLeftX, kArrowY, 30);

@@ -122,6 +122,9 @@ void CInvestigation::Restart(bool next)
         return;
     m_highlightPhase = -1.0f;
     m_currentRoom = nullptr;
+    // The rooms are reset: no pick waits for the investigation any more.
+    m_pickedItem = m_identifiedItem = nullptr;
+    m_highlights.clear();
     m_mapEnabled = 1;
     m_mapReturnRoom.clear();
     m_roomStack.clear();
@@ -150,8 +153,8 @@ void CInvestigation::Restart(bool next)
 
     m_events->ResetEvents();
     m_playGui->HideAll();
-    if (GUI::Widget* block = m_playGui->panel.GetBlockWidget())
-        block->SetVisible(false);
+    m_shownCard.reset();
+    SetBlockWidgetVisible(false);
     m_playGui->panel.SetHintsCount(kStartHints);
     if (!m_personages->GetActiveList().empty())
         SelectPersonage(m_personages->GetActiveList().front());
@@ -212,6 +215,9 @@ void CInvestigation::Unload()
     if (m_state <= kInvInitialised)
         return;
     Close();
+    // The card dialog's picture is the investigation's; it goes first.
+    m_playGui->card.Hide();
+    m_shownCard.reset();
     m_rooms->RemoveRooms(m_folder);
     m_personages->Clear();
     m_playGui->panel.ClearTaskTexts();
@@ -288,10 +294,10 @@ void CInvestigation::SelectPersonage(const std::string& name)
     panel.SetInvestigationTaskText(m_personages->GetInvestigationTask(), nullptr, m_name);
 }
 
-void CInvestigation::EnterRoom(CBaseRoomBase* room)
+void CInvestigation::EnterRoom(CBaseRoomBase* room, CSpyItem* handed)
 {
     m_currentRoom = room;
-    room->Enter(m_name, nullptr);
+    room->Enter(m_name, handed);
 }
 
 void CInvestigation::GoToMap()

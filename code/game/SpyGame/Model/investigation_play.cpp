@@ -1,46 +1,26 @@
-// The investigation while it is played: the frame as far as the lifecycle needs it (the panel's
-// Back, Map, Menu and Hints buttons and the current room's own play), picked items sent on to
-// the inventory, the inventory strip and the item on the cursor, going back and onto the map,
-// and the drawing. Doors, close-ups, the dialogs the investigation opens and the developer item
-// locator come with the investigation's frame.
+// The investigation while a room, the map or a screen room is played: the panel's buttons, the
+// story events, what the current room reports (a door, a close-up, a picked item), the stack of
+// rooms to go back through, the inventory strip and the item on the cursor, and the developer
+// item locator.
 #include "spygame/model/investigation.h"
 
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/sound/a_sound.h"
+#include "ox3k/util/a_log.h"
+#include "spygame/base/game_ini.h"
 #include "spygame/interface/play_gui.h"
 #include "spygame/model/inventory.h"
 #include "spygame/modelservices/personage.h"
-#include "spygame/scene/spy_item.h"
 #include "spygame/rooms/room_base.h"
 #include "spygame/rooms/rooms_manager.h"
+#include "spygame/scene/spy_item.h"
 
 namespace {
 
-// The states in which the player plays a room: the room takes the mouse.
-bool isPlayState(int state)
-{
-    return state == kInvInRoom || state == kInvEvidenceRoom || state == kInvCardRoom || state == kInvOnMap;
-}
+// The developer item locator's requests (the message's wParam).
+enum LocatorRequest : u64 { kLocatorClear = 0, kLocatorAppend = 1, kLocatorGo = 2 };
 
 } // namespace
-
-int CInvestigation::FrameMove(float dt)
-{
-    if (m_state < kInvInRoom || m_state > kInvInGameMenu)
-        return m_state;
-    if (isPlayState(m_state)) {
-        UpdatePlay(dt);
-    } else if (m_state == kInvInGameMenu) {
-        if (m_currentRoom)
-            m_currentRoom->Update(dt, true);
-    } else if (m_state != kInvFinished) {
-        TellOnce(m_toldFrame, "the dialogs the investigation opens are not run yet");
-        m_playGui->Update(dt);
-        if (m_currentRoom)
-            m_currentRoom->Update(dt, true);
-    }
-    return m_state;
-}
 
 void CInvestigation::UpdatePlay(float dt)
 {
@@ -50,7 +30,7 @@ void CInvestigation::UpdatePlay(float dt)
     if (CPersonageInventory* inventory = m_personages->GetCurrentInventory())
         inventory->Update(dt);
     if (m_highlightPhase != -1.0f) {
-        m_highlightPhase += dt * 3.0f;
+        m_highlightPhase += dt * kHighlightPhaseRate;
         if (m_highlightPhase > 1.0f)
             m_highlightPhase = 0.0f;
     }
@@ -63,17 +43,22 @@ void CInvestigation::UpdatePlay(float dt)
         GoToMap();
         break;
     case CDialogSpyGamePanel::ResultMenu:
+        // The menu stops the frame at once: neither the events nor the room run in it.
         m_savedState = m_state;
         m_state = kInvInGameMenu;
         return;
+    case CDialogSpyGamePanel::ResultClues:
+        GoToCardRoom();
+        break;
+    case CDialogSpyGamePanel::ResultEvidences:
+        GoToEvidenceRoom();
+        break;
     case CDialogSpyGamePanel::ResultHintTaken:
         if (m_currentRoom)
             m_currentRoom->ShowHint();
         break;
-    case CDialogSpyGamePanel::ResultClues:
-    case CDialogSpyGamePanel::ResultEvidences:
     case CDialogSpyGamePanel::ResultSolve:
-        TellOnce(m_toldFrame, "the evidence and card rooms and the Solve button are not run yet");
+        OpenDialog(m_playGui->solveConfirm, kInvSolveConfirm, "SolveConfirm");
         break;
     default:
         break;
@@ -81,32 +66,66 @@ void CInvestigation::UpdatePlay(float dt)
 
     if (!m_currentRoom)
         return;
+    // Events wait while a pick flies and while the evidence or card room is looked at.
     const bool screenRoom = m_currentRoom == m_evidenceRoom || m_currentRoom == m_cardRoom;
     if (!screenRoom && m_currentRoom->m_state != kRoomPickFlying && FireNextEvent())
         return;
-    const RoomState result = m_currentRoom->Update(dt, false);
-    if (result == kRoomPickDone)
+    switch (m_currentRoom->Update(dt, false)) {
+    case kRoomDoorClicked:
+        FollowDoor(false);
+        break;
+    case kRoomZoomRoomClicked:
+        FollowDoor(true);
+        break;
+    case kRoomPickDone:
         RoutePickedItem();
-    else if (result == kRoomDoorClicked || result == kRoomZoomRoomClicked)
-        TellOnce(m_toldFrame, "doors and close-ups are not followed yet");
-    else
+        break;
+    default:
         UpdateCursorItem();
+        if (m_tipEvents->Update(dt)) {
+            m_savedState = m_state;
+            m_state = m_playGui->helpPers.IsVisible() ? kInvHelpPers : kInvTip;
+        }
+        break;
+    }
 }
 
-void CInvestigation::RoutePickedItem()
+void CInvestigation::FollowDoor(bool closeUp)
 {
-    m_pickedItem = m_currentRoom->GetPickedItem();
-    CPersonage* personage = m_personages->GetCurrentPersonage();
-    if (m_pickedItem && personage) {
-        personage->SetFocusedItem(m_pickedItem->GetName());
-        const std::string about = personage->GetFocusedItemAbout();
-        const std::string clickUse = personage->GetFocusedItemClickUse();
-        // The card, evidence and pick dialogs come with the investigation's frame; until then the
-        // item goes on as if no dialog had been asked for, so that it is not held up for good.
-        if (m_currentRoom == m_cardRoom || clickUse == "INVCARD" || clickUse == "EVIDENCE" || !about.empty())
-            TellOnce(m_toldPickDialogs, "the card, evidence and pick dialogs are not shown yet");
+    CBaseRoomBase* from = m_currentRoom;
+    CDialogSpyGamePanel& panel = m_playGui->panel;
+    if (closeUp) {
+        panel.SetMapEnabled(false);
+        m_roomStack.push_back(from);
     }
-    m_currentRoom->PutPickedItemToInventory();
+    CSpyItem* handed = from->GetItemToPass();
+    // Asking for the target leaves the room.
+    const std::string target = closeUp ? from->GetZoomRoomTarget() : from->GetDoorTarget();
+    if (!closeUp && target == kBackTarget) {
+        GoBack();
+        return;
+    }
+    CBaseRoomBase* room = m_rooms->GetRoom(target);
+    if (!room) {
+        // The room was left already; the frame needs a room, so the player stays where he was.
+        a_log("CInvestigation: the %s of '%s' leads to no room '%s'; '%s' is entered again.",
+            closeUp ? "close-up" : "door", from->GetName().c_str(), target.c_str(), from->GetName().c_str());
+        if (closeUp) {
+            m_roomStack.pop_back();
+            panel.SetMapEnabled(m_roomStack.empty() && m_mapEnabled && m_mapRoom);
+        }
+        EnterRoom(from, handed);
+        return;
+    }
+    if (closeUp && !room->m_soundOnEntry && m_zoomInSound)
+        m_zoomInSound->play(false);
+    EnterRoom(room, handed);
+    UpdateNavigationButtons();
+    if (!closeUp && m_state == kInvOnMap) {
+        m_mapReturnRoom = room->GetName();
+        panel.SetMapEnabled(m_mapEnabled && m_mapRoom);
+        m_state = kInvInRoom;
+    }
 }
 
 void CInvestigation::UpdateCursorItem()
@@ -139,20 +158,29 @@ void CInvestigation::UpdateCursorItem()
 bool CInvestigation::GoBack()
 {
     m_playGui->message.Hide();
-    if (m_currentRoom) {
-        m_currentRoom->Leave();
-        if (aSound* sound = m_currentRoom->m_soundOnBack ? m_currentRoom->m_soundOnBack : m_zoomOutSound)
-            sound->play(false);
+    if (!m_currentRoom)
+        return false;
+    if (m_roomStack.empty() && !m_mapRoom) {
+        a_log("CInvestigation::GoBack(). No room to go back to and no map; staying in '%s'.",
+            m_currentRoom->GetName().c_str());
+        return false;
     }
+    m_currentRoom->Leave();
+    if (aSound* sound = m_currentRoom->m_soundOnBack ? m_currentRoom->m_soundOnBack : m_zoomOutSound)
+        sound->play(false);
     if (m_roomStack.empty()) {
         GoToMap();
         return false;
     }
-    // Looked up again by name: the stack may hold a room its investigation has let go.
+    // Looked up again by name: the room may have gone from the rooms manager since.
     const std::string name = m_roomStack.back()->GetName();
     m_roomStack.pop_back();
     CBaseRoomBase* room = m_rooms->FindRoom(name);
-    if (!room || room == m_mapRoom) {
+    if (!room) {
+        GoToMapOrStay(("the room '" + name + "' to go back to is gone").c_str());
+        return false;
+    }
+    if (room == m_mapRoom) {
         GoToMap();
         return false;
     }
@@ -164,28 +192,105 @@ bool CInvestigation::GoBack()
     return true;
 }
 
-int CInvestigation::OnWindowMessage(u32 message, u64, i64)
+void CInvestigation::GoToMapOrStay(const char* why)
 {
-    if (message == kItemLocatorMessage)
-        TellOnce(m_toldLocator, "the developer item locator is not run yet");
+    if (m_mapRoom) {
+        a_log("CInvestigation::GoBack(). %s; going to the map.", why);
+        GoToMap();
+        return;
+    }
+    a_log("CInvestigation::GoBack(). %s; staying in '%s'.", why, m_currentRoom->GetName().c_str());
+    EnterRoom(m_currentRoom);
+    UpdateNavigationButtons();
+}
+
+bool CInvestigation::GoToEvidenceRoom()
+{
+    if (!m_evidenceRoom)
+        return false;
+    if (m_state != kInvInRoom && m_state != kInvOnMap && m_state != kInvReady && m_state != kInvCardRoom)
+        return false;
+    if ((m_state == kInvInRoom || m_state == kInvOnMap) && m_currentRoom)
+        m_roomStack.push_back(m_currentRoom);
+    if (m_currentRoom)
+        m_currentRoom->Leave();
+    EnterRoom(m_evidenceRoom);
+    UpdateNavigationButtons();
+    EnableEvidenceRoomButton(false);
+    EnableCardRoomButton(m_cardRoom != nullptr);
+    m_state = kInvEvidenceRoom;
+    return true;
+}
+
+bool CInvestigation::GoToCardRoom()
+{
+    if (!m_cardRoom)
+        return false;
+    if (m_state != kInvInRoom && m_state != kInvOnMap && m_state != kInvReady && m_state != kInvEvidenceRoom)
+        return false;
+    if ((m_state == kInvInRoom || m_state == kInvOnMap) && m_currentRoom)
+        m_roomStack.push_back(m_currentRoom);
+    if (m_currentRoom)
+        m_currentRoom->Leave();
+    EnterRoom(m_cardRoom);
+    UpdateNavigationButtons();
+    EnableEvidenceRoomButton(m_evidenceRoom != nullptr);
+    m_state = kInvCardRoom;
+    return true;
+}
+
+int CInvestigation::OnWindowMessage(u32 message, u64 wParam, i64 lParam)
+{
+    if (message != kItemLocatorMessage || !IsItemLocatorOpen())
+        return 0;
+    switch (wParam) {
+    case kLocatorClear:
+        m_locatorText.clear();
+        break;
+    case kLocatorAppend:
+        m_locatorText.push_back(static_cast<char>(lParam & 0xFF));
+        break;
+    case kLocatorGo:
+        LocateItem();
+        break;
+    default:
+        break;
+    }
     return 0;
 }
 
-void CInvestigation::Render()
+void CInvestigation::LocateItem()
 {
-    if (m_state < kInvInRoom || m_state == kInvFinished || m_state > kInvInGameMenu)
-        return;
-    if (m_state != kInvComics)
-        DrawRoom();
-    m_playGui->Draw();
-    if (isPlayState(m_state) || m_state == kInvTip || m_state == kInvCompleteBanner) {
-        if (m_currentRoom)
-            m_currentRoom->DrawCursorItem();
+    const std::size_t dot = m_locatorText.find('.');
+    const std::string roomName = m_locatorText.substr(0, dot);
+    const std::string itemName = dot == std::string::npos ? std::string() : m_locatorText.substr(dot + 1);
+    if (m_rooms->RoomExists(roomName)) {
+        CBaseRoomBase* room = m_rooms->FindRoom(roomName);
+        CBaseRoomBase* before = m_currentRoom;
+        if (room == m_mapRoom && room != m_currentRoom)
+            GoToMap();
+        else if (room == m_evidenceRoom && room != m_currentRoom)
+            GoToEvidenceRoom();
+        else if (room == m_cardRoom && room != m_currentRoom)
+            GoToCardRoom();
+        if (m_currentRoom == before && room && room != m_currentRoom) {
+            if (m_currentRoom) {
+                m_roomStack.push_back(m_currentRoom);
+                m_currentRoom->Leave();
+            }
+            EnterRoom(room);
+            UpdateNavigationButtons();
+        }
     }
-}
-
-void CInvestigation::DrawRoom()
-{
-    if (m_currentRoom)
-        m_currentRoom->Draw();
+    m_highlights.clear();
+    if (!m_currentRoom)
+        return;
+    CSpyItemManager* items = m_currentRoom->GetItemManager();
+    if (items->HasItem(itemName)) {
+        m_highlights.push_back(m_currentRoom->GetItem(itemName));
+    } else if (const CSpyItemManager::ItemQueue* group = items->GetISpyGroup(itemName)) {
+        m_highlights.assign(group->begin(), group->end());
+        if (m_highlightPhase == -1.0f)
+            m_highlightPhase = 0.0f;
+    }
 }

@@ -31,8 +31,10 @@
 #include <string>
 #include <vector>
 
+class aImage;
 class aInputServer;
 class aSound;
+class CDialogBase;
 class CBaseRoomBase;
 class CGameIni;
 class CPlayGameGui;
@@ -104,6 +106,16 @@ public:
     static constexpr u32 kItemLocatorMessage = 1024;
     static constexpr const char* kMapRoom = "GlobalMap";
     static constexpr const char* kCardRoom = "InvCards";
+    // A door whose target is this goes back (GoBack).
+    static constexpr const char* kBackTarget = "_BACK";
+    // A close-up is framed this many pixels wider and higher than itself.
+    static constexpr u16 kCloseUpFrameMargin = 10;
+    // What lies behind a small close-up is darkened with this colour.
+    static constexpr u32 kCloseUpDimming = 0xB0000000;
+    // The highlights' blinking: the phase's growth per second; from kHighlightInvertFrom on the
+    // colour is inverted.
+    static constexpr float kHighlightPhaseRate = 3.0f;
+    static constexpr float kHighlightInvertFrom = 0.5f;
     // The sound group of the ambient sounds, whose volume is the profile's ambient volume.
     static constexpr const char* kAmbientsGroup = "~Ambients~";
 
@@ -152,8 +164,17 @@ public:
     virtual void EnableEvidenceRoomButton(bool enable);
     virtual void EnableCardRoomButton(bool enable);
     virtual void UpdatePlay(float dt);
-    // A picked item the room reports done: where the personage's script sends it.
+    // A picked item the room reports done: where the personage's script sends it (the card,
+    // evidence or pick dialog, or straight on).
     virtual void RoutePickedItem();
+    // The card's picture in the card dialog (state 9); false, logged, without the card room or
+    // the card's picture.
+    virtual bool ShowInvCard(const std::string& card);
+    // Into the evidence room (state 10) or the card room (11) from a room or the map (the room
+    // left is stacked) or from the other screen room; false without the room or in any other
+    // state.
+    virtual bool GoToEvidenceRoom();
+    virtual bool GoToCardRoom();
     // The current personage's strip and the item on the cursor: a press over the strip drops
     // the carried inventory item back into it, a press on an icon takes it onto the cursor.
     void UpdateCursorItem();
@@ -168,6 +189,14 @@ public:
     virtual void GoToMap();
     virtual void UpdateNavigationButtons();
     virtual void DrawRoom();
+    // The developer item locator's items, outlined (blinking once a group started it); the one
+    // under the mouse white, or its hit area while Z is held.
+    virtual void DrawHighlights();
+    // What the story events do when a phone call ends (the next state) and when the player
+    // closes the dialog of an event for an item; the base returns to the saved state and does
+    // nothing.
+    virtual void OnEventChangePersonages();
+    virtual void ApplyEventForItem();
 
     // The game layer's part of the running game's calls; the base has nothing to do for them.
     // A new game: the game's own counts back to their start.
@@ -195,13 +224,22 @@ public:
     bool IsMapEnabled() const { return m_mapEnabled != 0; }
     float GetHighlightPhase() const { return m_highlightPhase; }
     CInvestigationEvents& GetEvents() { return *m_events; }
+    CSpyItem* GetPickedItem() const { return m_pickedItem; }
+    const std::deque<CSpyItem*>& GetHighlights() const { return m_highlights; }
     CInvestigationTipEvents& GetTipEvents() { return *m_tipEvents; }
 
 protected:
     // For the game layer and tests: a state set from outside the lifecycle.
     void SetState(int state) { m_state = state; }
-    // The room, entered, becomes the current one.
-    void EnterRoom(CBaseRoomBase* room);
+    // The room, entered (with the item handed over, if any), becomes the current one.
+    void EnterRoom(CBaseRoomBase* room, CSpyItem* handed = nullptr);
+    // The BlockWidget, the dialog and the state (the state before it saved); false, all undone
+    // and logged, when the dialog cannot be shown (its window is missing), so that nothing
+    // waits for it.
+    bool OpenDialog(CDialogBase& dialog, int state, const char* name);
+    void SetBlockWidgetVisible(bool visible);
+    // The picked item goes where its room sends it; the investigation holds it no longer.
+    void SendPickedItemOn();
     // Once per run, what the frame does not play yet.
     void TellOnce(bool& told, const char* what);
 
@@ -240,12 +278,26 @@ protected:
     u8 m_mapEnabled = 1;
 
 private:
+    // The frame's own steps.
+    void FollowDoor(bool closeUp);
+    // The dialog states: what closes each and what follows.
+    void UpdateDialogState(float dt);
+    bool ShowPickEvidence(const std::string& about);
+    bool ShowPickItem(const std::string& about);
+    // Back to the map, or, without one, back into the current room; the reason is logged.
+    void GoToMapOrStay(const char* why);
+    // The locator's request "Room.Item" in m_locatorText.
+    void LocateItem();
+
+    // The card shown in the card dialog: the dialog's picture points into it.
+    std::shared_ptr<aImage> m_shownCard;
+    // The developer item locator's text, as the messages have built it so far.
+    std::string m_locatorText;
+    // The hit area's points of DrawHighlights, kept between frames.
+    std::vector<float> m_hitPoints;
     // Whether the texts loaded under the investigation's name from that file.
     bool m_commonTextsLoaded = false;
     bool m_tableLoaded = false;
-    bool m_toldFrame = false;
-    bool m_toldPickDialogs = false;
     bool m_toldEvents = false;
     bool m_toldGameLayer = false;
-    bool m_toldLocator = false;
 };

@@ -67,6 +67,10 @@ public:
     virtual void ResetEvents() = 0;
     // No events left.
     virtual void Clear() = 0;
+    // What the event that fired last asks of the dialogs it opened: a search-finished dialog
+    // that goes on to the map, an item-identification dialog whose item ("Room:Item") appears.
+    virtual bool CurrentEventGoesToMap() const = 0;
+    virtual std::string CurrentEventOpenItem() const = 0;
 };
 
 // The tutorial-tip triggers.
@@ -78,6 +82,8 @@ public:
     virtual void Init(CPlayGameGui* playGui, CInvestigation* investigation) = 0;
     // Every trigger armed again (a new game).
     virtual void Reset() = 0;
+    // One frame of play; true when a tip was shown.
+    virtual bool Update(float dt) = 0;
 };
 
 // No story events: the file is not read.
@@ -87,6 +93,8 @@ public:
     void AddEvents(const std::string& path, const std::string& investigation) override;
     void ResetEvents() override {}
     void Clear() override {}
+    bool CurrentEventGoesToMap() const override { return false; }
+    std::string CurrentEventOpenItem() const override { return {}; }
 
     bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
@@ -102,6 +110,7 @@ public:
 
     void Init(CPlayGameGui* playGui, CInvestigation* investigation) override;
     void Reset() override {}
+    bool Update(float) override { return false; }
 
     bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
