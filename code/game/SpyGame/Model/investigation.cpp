@@ -296,6 +296,8 @@ void CInvestigation::SelectPersonage(const std::string& name)
 
 void CInvestigation::EnterRoom(CBaseRoomBase* room, CSpyItem* handed)
 {
+    if (room != m_currentRoom)
+        a_log("CInvestigation. Room '%s'", room->GetName().c_str());
     m_currentRoom = room;
     room->Enter(m_name, handed);
 }

@@ -38,9 +38,18 @@ int CInvestigation::FrameMove(float dt)
 {
     if (m_state < kInvInRoom || m_state > kInvInGameMenu)
         return m_state;
+    const int before = m_state;
+    UpdateState(dt);
+    if (m_state != before)
+        a_log("CInvestigation. State %d -> %d", before, m_state);
+    return m_state;
+}
+
+void CInvestigation::UpdateState(float dt)
+{
     if (isPlayState(m_state)) {
         UpdatePlay(dt);
-        return m_state;
+        return;
     }
     if (isDialogState(m_state)) {
         m_playGui->Update(dt);
@@ -53,7 +62,6 @@ int CInvestigation::FrameMove(float dt)
             m_currentRoom->Update(dt, true);
     }
     UpdateDialogState(dt);
-    return m_state;
 }
 
 void CInvestigation::UpdateDialogState(float dt)

@@ -279,6 +279,7 @@ protected:
 
 private:
     // The frame's own steps.
+    void UpdateState(float dt);
     void FollowDoor(bool closeUp);
     // The dialog states: what closes each and what follows.
     void UpdateDialogState(float dt);
