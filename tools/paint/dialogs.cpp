@@ -1,12 +1,13 @@
 // The skins of the play screen's message panel and hint balloon: a parchment sheet in a brass
 // rim for the message (cut in nine by its style, so its corners stay round at any size), its
 // round close button in three looks, and the dark ink-coloured balloon of the hints. Also the
-// frame of the play screen's other dialogs (dark wood in a brass rim, cut in nine as well) and
-// their plain wide button in three looks, whose caption is text.
+// frame of the play screen's other dialogs (dark wood in a brass rim, cut in nine as well),
+// their plain wide button in three looks, whose caption is text, and the frame of close-ups.
 #include "picture.h"
 
 #include "command_line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -69,6 +70,25 @@ Picture dialogFrame()
     return p;
 }
 
+// The frame around a close-up: a 5-pixel brass moulding, dark at its outer and inner edges,
+// open in the middle so that the close-up shows through; cut in nine, it stays 5 pixels wide at
+// any size.
+Picture closeUpFrame()
+{
+    constexpr int kSize = 15, kRim = 5;
+    Picture p(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const int depth = std::min(std::min(x, y), std::min(kSize - 1 - x, kSize - 1 - y));
+            if (depth >= kRim)
+                continue;
+            const bool edge = depth == 0 || depth == kRim - 1;
+            p.at(x, y) = edge ? rgba(96, 64, 30) : rgba(206 + 8 * depth, 164 + 6 * depth, 84);
+        }
+    }
+    return p;
+}
+
 // The wide caption button, 140 x 40: a brass-rimmed plate in the looks normal, pushed (darker)
 // and hover (brighter), side by side.
 Picture dialogButton()
@@ -99,5 +119,6 @@ bool paintDialogs(const std::string& gameData)
     ok = writePng(panel + "hint_frame.png", plate(24, 24, 7, 1.5, rgba(28, 22, 18, 235), rgba(214, 172, 84))) && ok;
     ok = writePng(panel + "dialog_frame.png", dialogFrame()) && ok;
     ok = writePng(panel + "dialog_button.png", dialogButton()) && ok;
+    ok = writePng(panel + "closeup_frame.png", closeUpFrame()) && ok;
     return ok;
 }
