@@ -362,7 +362,7 @@ TEST_F(CindrelRun, ASecondInstanceSaysSoAndWritesNothing)
 // refused with the usage and 2. Nothing starts: no folder, no log, no profiles.
 TEST_F(CindrelRun, OptionsPrintAndEndAndAnUnknownOneIsRefused)
 {
-    const std::string usage = "usage: cindrel [--help] [--version]\n";
+    const std::string usage = "usage: cindrel [--help] [--version] [--item-locator PATH]\n";
     const struct {
         std::vector<std::string> args;
         int exitCode;

@@ -13,11 +13,14 @@
 #include "ox3k/util/a_file.h"
 #include "spygame/base/profiles.h"
 #include "spygame/program/game.h"
+#include "fifo.h"
 #include "temp_dir.h"
 #include "test_engine.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,11 +52,13 @@ protected:
         file_closeArchives();
     }
 
-    // The game started with the desktop's work area of that size.
-    int start(int workWidth, int workHeight)
+    // The game started with the desktop's work area of that size, and the item locator's path
+    // given on its command line.
+    int start(int workWidth, int workHeight, const std::string& itemLocator = "")
     {
         platform::NullVideoSystem* video = nullptr;
         app = std::make_unique<cMain>(testing_support::testPlatform(testing_support::TestVideo::Null, &video));
+        app->SetItemLocatorPath(itemLocator);
         display = video;
         display->setWorkArea({0, 768 - workHeight, workWidth, 768});
         return app->Init("Cindrel", "", "Pellumbra");
@@ -189,6 +194,24 @@ TEST_F(ApplicationTest, ProfilesThatCannotBeSavedAreSaidOnceOnScreenOrElseOnStde
         EXPECT_NE(at, std::string::npos) << text.substr(run);
         EXPECT_EQ(text.find(logged, at + 1), std::string::npos) << text.substr(run);
     }
+}
+
+// The test's Game.ini does not enable the cheat keys: the item locator's path is never opened
+// (a pipe there finds no reader, so no writer can open it), the log says the channel is off,
+// and the game runs as it would without the option.
+TEST_F(ApplicationTest, WithoutTheCheatKeysTheItemLocatorsPathIsNotOpened)
+{
+    testing_support::Fifo fifo(dir / "requests");
+    ASSERT_TRUE(fifo.made());
+    ASSERT_EQ(start(1920, 1080, fifo.path()), 0) << app->getStartFailure();
+    EXPECT_FALSE(app->GetSettings().EnableCheatKeys);
+    EXPECT_EQ(app->GetItemLocator(), nullptr);
+    EXPECT_NE(log().find("\tcMain: the item locator channel is off (Game.ini does not set EnableCheatKeys); \""
+                         + fifo.path() + "\" is not read\n"), std::string::npos) << log();
+    errno = 0;
+    EXPECT_EQ(::open(fifo.path().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC), -1);
+    EXPECT_EQ(errno, ENXIO) << "no reader";
+    EXPECT_EQ(toTheMenu(), CGame::kMainMenu);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/platform/clock.h"
 #include "ox3k/platform/input.h"
+#include "ox3k/platform/messages.h"
 #include "ox3k/sound/a_music.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_locale.h"
@@ -23,6 +24,7 @@
 #include "spygame/model/running_game.h"
 #include "spygame/modelservices/spy_main.h"
 #include "spygame/program/game.h"
+#include "spygame/program/item_locator.h"
 #include "temp_dir.h"
 #include "test_engine.h"
 
@@ -34,6 +36,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -102,7 +105,11 @@ public:
     }
     void Render() override { ++renders; }
     void Pause() override { ++pauses; }
-    void OnWindowMessage(std::uint32_t message, std::uint64_t, std::int64_t) override { messages.push_back(message); }
+    void OnWindowMessage(std::uint32_t message, std::uint64_t wParam, std::int64_t lParam) override
+    {
+        messages.push_back(message);
+        received.emplace_back(message, wParam, lParam);
+    }
     bool IsItemLocatorOpen() const override { return locatorOpen; }
     void Reset() override
     {
@@ -117,6 +124,8 @@ public:
     CDialogOptions* options = nullptr;
     int continued = 0, frames = 0, renders = 0, pauses = 0, resets = 0;
     std::vector<std::uint32_t> messages;
+    // Every window message with its parameters.
+    std::vector<std::tuple<std::uint32_t, std::uint64_t, std::int64_t>> received;
     bool locatorOpen = false;
     bool withHelp = true;
     FakeHelpScreen help;
@@ -668,6 +677,65 @@ TEST_F(GameTest, TheWindowsHooksReachTheRunningGameAndTheOptions)
         EXPECT_EQ(check->IsEnabled(true), can);
         EXPECT_EQ(frame(), CGame::kMainMenu);
     }
+}
+
+// The item locator's channel fed as the application feeds it after each frame, and its messages
+// handed to the game as the application's window procedure hands them: the game says the
+// locator is open only while play runs and the running game says so. Lines wait until then, and
+// then reach the running game one a frame, each as the locator's message sequence.
+TEST_F(GameTest, TheItemLocatorsLinesReachTheRunningGameOnlyWhileItsLocatorIsOpen)
+{
+    havePlayer("Ann Lee");
+    make();
+    testing_support::writeFile(dir / "requests", "ClockShop.Key\nWrenParlour.Cup\n");
+    const auto channel = CItemLocatorChannel::Open(dir / "requests");
+    ASSERT_NE(channel, nullptr);
+    platform::FakeMessagePump pump;
+    const auto applicationFrame = [&] {
+        frame();
+        FeedItemLocator(*channel, game->IsItemLocatorOpen(), pump);
+        platform::Message message;
+        while (pump.peek(message))
+            game->OnWindowMessage(message.message, message.wParam, message.lParam);
+    };
+    using Sent = std::vector<std::tuple<std::uint32_t, std::uint64_t, std::int64_t>>;
+    const auto sequence = [](const std::string& line) {
+        Sent sent{{platform::WM_USER, 0, 0}};
+        for (const char c : line)
+            sent.emplace_back(platform::WM_USER, 1, static_cast<unsigned char>(c));
+        sent.emplace_back(platform::WM_USER, 2, 0);
+        return sent;
+    };
+
+    // The running game's locator open, but no play: the main menu.
+    running->locatorOpen = true;
+    EXPECT_EQ(startAndLoad().back(), CGame::kMainMenu);
+    EXPECT_FALSE(game->IsItemLocatorOpen());
+    for (int i = 0; i < 3; ++i)
+        applicationFrame();
+    EXPECT_EQ(running->received, Sent{});
+
+    // Play, with the running game's locator closed.
+    running->locatorOpen = false;
+    clickMenu("Play");
+    applicationFrame();
+    ASSERT_EQ(game->GetState(), CGame::kPlaying);
+    EXPECT_FALSE(game->IsItemLocatorOpen());
+    for (int i = 0; i < 3; ++i)
+        applicationFrame();
+    EXPECT_EQ(running->received, Sent{});
+
+    running->locatorOpen = true;
+    EXPECT_TRUE(game->IsItemLocatorOpen());
+    applicationFrame();
+    Sent expected = sequence("ClockShop.Key");
+    EXPECT_EQ(running->received, expected);
+    applicationFrame();
+    const Sent second = sequence("WrenParlour.Cup");
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(running->received, expected);
+    applicationFrame();
+    EXPECT_EQ(running->received, expected);
 }
 
 TEST_F(GameTest, WithTheGamesRunningGamePlayEntersTheFirstInvestigationAndTheMenuComesBack)

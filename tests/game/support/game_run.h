@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace game_testing {
 
@@ -66,11 +67,13 @@ public:
         all.insert(all.end(), changes.begin(), changes.end());
         return testing_support::privateHome(m_dir, "data", all);
     }
-    // Runs the program; a report of the sanitizers on its stderr fails the test.
+    // Runs the program with the arguments (after argv[0]; for the game, say, {"--item-locator",
+    // path}); a report of the sanitizers on its stderr fails the test.
     testing_support::ChildResult run(const std::string& program, const testing_support::Env& changes = {},
-        const std::string& workingDir = {}) const
+        const std::string& workingDir = {}, const std::vector<std::string>& args = {}) const
     {
         testing_support::ChildOptions options;
+        options.args = args;
         options.env = env(changes);
         options.workingDir = workingDir;
         options.timeoutSeconds = 240;

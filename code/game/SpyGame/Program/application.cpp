@@ -11,10 +11,13 @@
 #include "spygame/base/res_manager.h"
 #include "spygame/model/running_game.h"
 #include "spygame/program/game.h"
+#include "spygame/program/item_locator.h"
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <utility>
 
 float GameFrameTime(float seconds)
 {
@@ -36,20 +39,31 @@ bool CanSwitchToFullScreen(bool fullScreen, int workWidth, int workHeight)
 namespace {
 
 constexpr const char* kUsage =
-    "usage: cindrel [--help] [--version]\n"
+    "usage: cindrel [--help] [--version] [--item-locator PATH]\n"
     "Runs the game on the game data in the program's folder (Game.ini and GameData/).\n"
-    "  -h, --help  prints this and ends\n"
-    "  --version   prints the game's build and the engine's version and ends\n"
+    "  -h, --help           prints this and ends\n"
+    "  --version            prints the game's build and the engine's version and ends\n"
+    "  --item-locator PATH  for developers, with EnableCheatKeys=1 in Game.ini: reads lines\n"
+    "                       \"Room.Item\" from the file or named pipe PATH; each takes the game\n"
+    "                       to that room and highlights that item\n"
     "The log, the players' profiles, saved games and screenshots are kept under\n"
     "$XDG_DATA_HOME/Pellumbra/Cindrel/ (by default ~/.local/share/Pellumbra/Cindrel/).\n";
 
 bool isOption(const char* arg) { return arg[0] == '-' && arg[1] != '\0'; }
 
+constexpr std::string_view kItemLocatorOption = "--item-locator";
+
 } // namespace
 
-std::optional<int> ReadProgramOptions(int argc, const char* const* argv, std::FILE* out, std::FILE* err)
+std::optional<int> ReadProgramOptions(
+    int argc, const char* const* argv, std::FILE* out, std::FILE* err, ProgramOptions& options)
 {
-    const char* unknown = nullptr;
+    // Why the first refused option is refused.
+    std::string refusal;
+    const auto refuse = [&refusal](std::string why) {
+        if (refusal.empty())
+            refusal = std::move(why);
+    };
     bool version = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -57,13 +71,21 @@ std::optional<int> ReadProgramOptions(int argc, const char* const* argv, std::FI
             std::fputs(kUsage, out);
             return std::fflush(out) == 0 ? 0 : 1;
         }
-        if (arg == "--version")
+        if (arg == "--version") {
             version = true;
-        else if (isOption(argv[i]) && !unknown)
-            unknown = argv[i];
+        } else if (arg == kItemLocatorOption || arg.starts_with(std::string(kItemLocatorOption) + "=")) {
+            const bool joined = arg.size() > kItemLocatorOption.size();
+            const char* path = joined ? argv[i] + kItemLocatorOption.size() + 1 : (i + 1 < argc ? argv[++i] : "");
+            if (*path == '\0')
+                refuse("the option '" + std::string(kItemLocatorOption) + "' needs a path");
+            else
+                options.itemLocator = path;
+        } else if (isOption(argv[i])) {
+            refuse("unknown option '" + std::string(arg) + "'");
+        }
     }
-    if (unknown) {
-        std::fprintf(err, "cindrel: unknown option '%s'\n%s", unknown, kUsage);
+    if (!refusal.empty()) {
+        std::fprintf(err, "cindrel: %s\n%s", refusal.c_str(), kUsage);
         return 2;
     }
     if (version) {
@@ -85,6 +107,8 @@ int cMain::Init(const std::string& name, const char* commandLine, const std::str
         return result;
     a_log("Build: %u, %s %s", kBuildNumber, "release", "compilation");
     m_settings.Load(CGame::kSettingsPath);
+    if (!m_itemLocatorPath.empty())
+        m_itemLocator = OpenItemLocator(m_itemLocatorPath, m_settings.EnableCheatKeys);
     aFileServer& files = getFileServer();
     SetGameAliases(files, "home:GameData/", m_settings.GetLanguage());
     m_cmdLine = std::make_unique<aCmdLine>(getCommandLine());
@@ -148,8 +172,13 @@ int cMain::Update()
     // timer of its own.
     const float dt = GameFrameTime(m_frameClock.getSeconds());
     m_frameClock.reset();
-    if (m_game->Update(dt) != CGame::kExit)
+    if (m_game->Update(dt) != CGame::kExit) {
+        // Asked after the game's frame: the messages are handled before the next one, in the
+        // state the game has now.
+        if (m_itemLocator)
+            FeedItemLocator(*m_itemLocator, m_game->IsItemLocatorOpen(), messagePump());
         return 0;
+    }
     if (m_game->GetFailure().empty())
         return kAbort;
     // The game could not be played: say why, write no player data, and end with a failure.
@@ -222,6 +251,7 @@ int cMain::Shutdown()
     m_game.reset();
     engine().stopGui();
     m_hub.reset();
+    m_itemLocator.reset();
     m_cmdLine.reset();
     m_profiles.reset();
     return aApplication::Shutdown();

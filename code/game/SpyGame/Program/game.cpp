@@ -555,3 +555,8 @@ void CGame::OnWindowMessage(u32 message, u64 wParam, i64 lParam)
 {
     m_running->OnWindowMessage(message, wParam, lParam);
 }
+
+bool CGame::IsItemLocatorOpen() const
+{
+    return m_state == kPlaying && m_running->IsItemLocatorOpen();
+}

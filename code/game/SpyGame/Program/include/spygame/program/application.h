@@ -21,6 +21,7 @@
 
 class aCmdLine;
 class CGame;
+class CItemLocatorChannel;
 class CResManager;
 class ProfilesManager;
 
@@ -40,13 +41,23 @@ bool WorkAreaHoldsScreen(int width, int height);
 // only when the work area holds the window the game would go back to.
 bool CanSwitchToFullScreen(bool fullScreen, int workWidth, int workHeight);
 
+// What the program's options ask of the game that starts.
+struct ProgramOptions {
+    // --item-locator PATH (or --item-locator=PATH): the file or named pipe the developer item
+    // locator's requests are read from (see item_locator.h); empty: none. The last one given
+    // counts.
+    std::string itemLocator;
+};
+
 // The program's own options, read before anything starts (no lock, no folder, no log):
 // --help (or -h) prints the usage and --version the build and the engine's version, on out,
-// and the program then ends with 0; any other argument beginning with '-' (but "-" alone) is
-// refused with the usage on err, and the program ends with 2 (help wins over a refusal, a
-// refusal over the version). Arguments that are no options are left to the game, which reads
-// none. nullopt: the game starts.
-std::optional<int> ReadProgramOptions(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
+// and the program then ends with 0; --item-locator takes the next argument (or what follows
+// its "=") as its path, into options; any other argument beginning with '-' (but "-" alone),
+// and --item-locator without a path, are refused with the usage on err, and the program ends
+// with 2 (help wins over a refusal, a refusal over the version). Arguments that are no options
+// are left to the game, which reads none. nullopt: the game starts.
+std::optional<int> ReadProgramOptions(
+    int argc, const char* const* argv, std::FILE* out, std::FILE* err, ProgramOptions& options);
 
 class cMain final : public aApplication {
 public:
@@ -69,7 +80,13 @@ public:
     void OnActivate() override;
     void OnFullScreenToggled() override;
 
+    // The file or named pipe of the developer item locator's requests (--item-locator); set
+    // before Init, which opens it when Game.ini sets EnableCheatKeys. Empty: none.
+    void SetItemLocatorPath(const std::string& path) { m_itemLocatorPath = path; }
+
     CGame* GetGame() const { return m_game.get(); }
+    // The item locator's channel; null when none is read.
+    const CItemLocatorChannel* GetItemLocator() const { return m_itemLocator.get(); }
     ProfilesManager* GetProfiles() const { return m_profiles.get(); }
     const CGameIni& GetSettings() const { return m_settings; }
 
@@ -80,6 +97,8 @@ private:
     std::unique_ptr<ProfilesManager> m_profiles;
     std::unique_ptr<CResManager> m_hub;
     std::unique_ptr<CGame> m_game;
+    std::string m_itemLocatorPath;
+    std::unique_ptr<CItemLocatorChannel> m_itemLocator;
     // The start reached the game: only then are the profiles saved at the end.
     bool m_started = false;
 };

@@ -132,6 +132,9 @@ public:
     void OnDeactivate();
     void OnActivate();
     void OnWindowMessage(u32 message, u64 wParam, i64 lParam);
+    // Whether the developer item locator's messages would act now: only while play runs and the
+    // running game says its locator is open.
+    bool IsItemLocatorOpen() const;
 
     // The subscriber of the menu background's "EndRender": the lamp's light over it, then the
     // title particles.
