@@ -202,9 +202,9 @@ TEST_F(CindrelRun, LoadsTheSharedListsAfterTheSplashScreensThenShowsTheMenu)
 
 // On the real clock, with the demo data made heavier (pictures enough for several frames'
 // work), the loading takes slices: the bar grows frame by frame, no file begins past a frame's
-// 100 ms of loading (the one begun last may end past it), no frame's loading works much more
-// than its 100 ms, and screenshots taken while it grows show the bar at its logged width over the
-// empty track.
+// 100 ms of loading (the one begun last may end past it), hardly a frame's loading works much
+// more than its 100 ms, and screenshots taken while it grows show the bar at its logged width
+// over the empty track.
 TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
 {
     const fs::path home = copyHome(dir / "game");
@@ -237,7 +237,7 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
     const auto frames = loadingFrames(text);
     ASSERT_GE(frames.size(), 3u) << text;
     double last = 0;
-    std::size_t noFileEnded = 0;
+    std::size_t noFileEnded = 0, overWorked = 0;
     for (const LoadingFrame& frame : frames) {
         EXPECT_GE(frame.progress, last);
         // Each slice loads something: a file, or pieces of a sound that a later slice ends (a
@@ -248,11 +248,14 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
         // No file is begun once the step's 100 ms are spent; the one begun last takes its own time.
         EXPECT_LE(frame.lastBegan, 100) << text.substr(text.find("\tLoading. Frame 1:"));
         // Pictures and sounds load in pieces of a few milliseconds, so a frame's work ends within
-        // a piece of its 100 ms (a picture decoded whole took 200 ms and more). A piece that is
-        // a few milliseconds alone took up to 40 ms of processor time beside other sanitized
-        // tests on two cores, hence the room left above the 100 ms.
-        EXPECT_LE(frame.work, 150) << text.substr(text.find("\tLoading. Frame 1:"));
+        // a piece of its 100 ms (a picture decoded whole took 200 ms and more, in every frame
+        // that met one). A piece of a few milliseconds alone took up to 40 ms of processor time
+        // beside other sanitized tests on two cores, and once 195 ms on a machine whose every
+        // core ran a build: a single frame past the bound is the machine, most of them the
+        // loading.
+        overWorked += frame.work > 150 ? 1 : 0;
     }
+    EXPECT_LE(overWorked * 10, frames.size()) << text.substr(text.find("\tLoading. Frame 1:"));
     EXPECT_EQ(frames.back().progress, 1.0);
     EXPECT_GT(frames.back().files, 0);
     EXPECT_LE(noFileEnded * 3, frames.size()) << text.substr(text.find("\tLoading. Frame 1:"));
