@@ -3,9 +3,10 @@
 // investigation's zoom-in sound), one with a back sound of its own beside one without (which
 // closes with the zoom-out sound), a close-up small enough that the room stays dimmed around it,
 // a door from one room of the case to another and one back, the location map's places each
-// leading to a room of the case, the card room's picture of a card item, and Dr. Orvek's scripts
-// with an item for each way a picked item goes: the card dialog, the evidence dialog, the pick
-// dialog with a word on it, and straight on.
+// leading to a room of the case (the yard's once the ledger has been read), the card room's
+// picture of a card item, and Dr. Orvek's scripts with an item for each way a picked item goes:
+// the card dialog, the evidence dialog, the pick dialog with a word on it, and straight on. And
+// the points of the screen where a recorded session clicks these things.
 #include "model_fixture.h"
 
 #include "ox3k/sound/a_sound_manager.h"
@@ -186,6 +187,7 @@ TEST_F(InvestigationFrameDataTest, TheThingsOfTheFrameAreWhereASessionClicksThem
         const char* item;
         int x, y;
     } points[] = {
+        {"ClockShop", "OIL_CAN", 994, 584},
         {"ClockShop", "CUCKOO", 942, 152},
         {"ClockShop", "LOUPE", 888, 638},
         {"ClockShop", "LEDGER", 578, 554},
@@ -211,6 +213,39 @@ TEST_F(InvestigationFrameDataTest, TheThingsOfTheFrameAreWhereASessionClicksThem
         EXPECT_EQ(hit, item(p.room, p.item)) << (hit ? hit->GetName() : "nothing");
         room->Leave();
     }
+}
+
+// The ledger read through the loupe opens the yard to Dr. Orvek: on the map the old town's badge
+// shows, a click on it opens its inset, and there the yard's badge leads to the yard.
+TEST_F(InvestigationFrameDataTest, TheLedgerReadOpensTheYardInTheOldTownsInsetOnTheMap)
+{
+    CScriptedPersonage& personage = orvek();
+    personage.EnterRoom("ClockShop");
+    ASSERT_TRUE(personage.SetFocusedItem("LEDGER"));
+    personage.OnUseInventoryItemToFocusedItem("LOUPE");
+
+    CBaseRoomBase* map = investigation().GetMapRoom();
+    ASSERT_NE(map, nullptr);
+    investigation().GetCurrentRoom()->Leave();
+    map->Enter(investigation().GetName(), nullptr);
+    const auto mapFrame = [&](int x, int y, bool down) {
+        test.input->mouse.buttons[0] = down ? 0x80 : 0;
+        test.input->cursorX = x;
+        test.input->cursorY = y;
+        test.engine.input()->update();
+        map->Update(0.04f, false);
+    };
+    constexpr int kOldTownX = 489, kOldTownY = 668;
+    EXPECT_EQ(map->GetItemAt(kOldTownX, kOldTownY), item("GlobalMap", "OLD_TOWN"));
+    EXPECT_EQ(map->GetItemAt(691, 278), nullptr) << "the yard only shows in the inset";
+    mapFrame(kOldTownX, kOldTownY, false);
+    mapFrame(kOldTownX, kOldTownY, true);
+    mapFrame(kOldTownX, kOldTownY, false);
+    const CSpyItem* yard = map->GetItemAt(691, 278);
+    ASSERT_EQ(yard, item("GlobalMap", "WORKSHOP_YARD"));
+    EXPECT_FALSE(yard->IsLocked());
+    EXPECT_EQ(dynamic_cast<const CSpyItemDoor*>(yard)->GetUseRoom(), "WorkshopYard");
+    EXPECT_EQ(map->GetItemAt(907, 228), item("GlobalMap", "OLD_TOWN_CLOSE"));
 }
 
 TEST_F(InvestigationFrameDataTest, DrOrveksScriptsSendAPickedItemEachWayTheFrameKnows)
