@@ -45,6 +45,10 @@ bool paintCuckooClock(const std::string& gameData);
 // The pictures of the demo room "WrenParlour" of the second investigation, into its data folder
 // below the GameData folder (part of paintCindrel).
 bool paintWrenParlour(const std::string& gameData);
+// The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
+// and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
+// paintCindrel).
+bool paintYard(const std::string& gameData);
 // The pictures of the play screen's panel (its column, notepad page, covers and button strips),
 // into Images/GamePanel/ below the GameData folder (part of paintCindrel).
 bool paintPanel(const std::string& gameData);

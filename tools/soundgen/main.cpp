@@ -932,6 +932,87 @@ Sound synthShimmer()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The investigation's close-ups opening and closing (global), and the workshop's yard: the shed's
+// door and the pigeons of the loft.
+
+// A breath of air drawn in or let out: noise through a low-pass whose cutoff glides from one
+// frequency to another, under a faint tone gliding the same way, swelling and fading in the
+// given length.
+Sound synthWhoosh(double length, double fromHz, double toHz, std::uint32_t seed)
+{
+    Sound s;
+    const auto frames = static_cast<std::size_t>(length * kRate);
+    s.samples.resize(frames);
+    Noise noise(seed);
+    double low = 0, band = 0, phase = 0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(frames);
+        const double cutoff = fromHz * std::pow(toHz / fromHz, t);
+        const double f = 2.0 * std::sin(std::numbers::pi * cutoff / kRate);
+        low += f * band;
+        band += f * (noise.next() - low - 0.7 * band);
+        phase += kTwoPi * cutoff / 4.0 / kRate;
+        const double envelope = std::sin(std::numbers::pi * t) * std::min(1.0, t * 8.0);
+        s.samples[i] = static_cast<float>(envelope * (low + 0.15 * std::sin(phase)));
+    }
+    fadeTail(s, 0.01);
+    normalise(s, 0.5);
+    return s;
+}
+
+// Leaning in to look closer: the air drawn in, rising, a third of a second.
+Sound synthZoomIn() { return synthWhoosh(0.35, 300.0, 3200.0, 0x7A6F6F6Du); }
+
+// Leaning back out: the air let out, falling, a little longer.
+Sound synthZoomOut() { return synthWhoosh(0.4, 3200.0, 300.0, 0x7A6F7574u); }
+
+// The shed's door: a dry hinge creaking in jerks as the door swings, then the door knocking
+// against the wall.
+Sound synthShedDoor()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 8 / 10), 0.0f);
+    Noise noise(0x73686564u);
+    double phase = 0;
+    const std::size_t creak = static_cast<std::size_t>(kRate * 6 / 10);
+    for (std::size_t i = 0; i < creak; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        // Stick and slip: the pitch wavers and the sound comes in little bursts.
+        const double hz = 380.0 + 160.0 * t / 0.6 + 40.0 * std::sin(kTwoPi * 7.0 * t);
+        phase += kTwoPi * hz / kRate;
+        const double saw = 2.0 * (phase / kTwoPi - std::floor(phase / kTwoPi + 0.5));
+        const double bursts = 0.5 + 0.5 * std::sin(kTwoPi * 23.0 * t);
+        const double envelope = std::min(1.0, t / 0.05) * std::min(1.0, (0.6 - t) / 0.08);
+        s.samples[i] = static_cast<float>(envelope * bursts * bursts * (0.6 * saw + 0.1 * noise.next()));
+    }
+    addKnock(s, noise, 0.62, 140.0, 1.4);
+    fadeTail(s, 0.03);
+    normalise(s, 0.6);
+    return s;
+}
+
+// A startled pigeon: a low "coo-roo-coo", three soft syllables with a throaty wobble.
+Sound synthPigeonCoo()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 95 / 100), 0.0f);
+    const double syllables[3][3] = {{0.0, 0.22, 330.0}, {0.26, 0.34, 300.0}, {0.66, 0.26, 340.0}};
+    for (const auto& [start, length, hz] : syllables) {
+        const std::size_t first = static_cast<std::size_t>(start * kRate);
+        double phase = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length * kRate) && first + i < s.samples.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            phase += kTwoPi * hz * (1.0 - 0.08 * t / length + 0.02 * std::sin(kTwoPi * 28.0 * t)) / kRate;
+            const double envelope = std::sin(std::numbers::pi * t / length);
+            s.samples[first + i] += static_cast<float>(envelope * envelope * (std::sin(phase) + 0.3 * std::sin(2 * phase)));
+        }
+    }
+    fadeTail(s, 0.02);
+    normalise(s, 0.5);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -1049,10 +1130,11 @@ int main(int argc, char** argv)
         "key_turn, wind_up, clock_chime, key_jingle and cuckoo_call, .ogg); the play screen's\n"
         "Sounds/show_hint.ogg and the tutorial tips' Sounds/show_tip.ogg; the location map's\n"
         "_Locations/Global/GlobalMap/Sounds/ (cursor_hover_icon, birds_wings, gull_cry, car_engine,\n"
-        "car_horn, splash and shimmer, .ogg).\n"
-        "Sounds/show_hint.ogg and the tutorial tips' Sounds/show_tip.ogg; the options dialog's\n"
-        "Sounds/test_volume.ogg and the main menu's Sounds/Ambient/surf.ogg and harbour_bell.ogg;\n"
-        "the second investigation's Music/ashes_theme.ogg.\n"
+        "car_horn, splash and shimmer, .ogg); the options dialog's Sounds/test_volume.ogg and the\n"
+        "main menu's Sounds/Ambient/surf.ogg and harbour_bell.ogg; the second investigation's\n"
+        "Music/ashes_theme.ogg; the close-ups' Sounds/closeup_zoomin.ogg and closeup_zoomout.ogg;\n"
+        "the yard's shed door _Locations/Rooms/YardShed/Sounds/shed_door.ogg and the pigeon loft's\n"
+        "_Locations/CloseUps/PigeonLoft/Sounds/pigeon_coo.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -1103,6 +1185,13 @@ int main(int argc, char** argv)
             ok = writeSound(sounds / "Ambient" / "harbour_bell.ogg", synthHarbourBell(), kOgg, 0x63696E22u) && ok;
             // The second investigation's theme.
             ok = writeSound(folder / "Music" / "ashes_theme.ogg", synthAshesTheme(), kOgg, 0x63696E23u) && ok;
+            // The close-ups opening and closing, and the sounds of the workshop's yard.
+            ok = writeSound(sounds / "closeup_zoomin.ogg", synthZoomIn(), kOgg, 0x63696E24u) && ok;
+            ok = writeSound(sounds / "closeup_zoomout.ogg", synthZoomOut(), kOgg, 0x63696E25u) && ok;
+            const std::filesystem::path locations = folder / "_Locations";
+            ok = writeSound(locations / "Rooms" / "YardShed" / "Sounds" / "shed_door.ogg", synthShedDoor(), kOgg, 0x63696E26u) && ok;
+            ok = writeSound(locations / "CloseUps" / "PigeonLoft" / "Sounds" / "pigeon_coo.ogg", synthPigeonCoo(), kOgg, 0x63696E27u)
+                && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -100,7 +100,7 @@ TEST_F(GlobalMapDataTest, EveryNameTheMapReadsIsThere)
     const std::vector<std::string> locations = keysOf("ROOMS_LIST");
     EXPECT_EQ(locations, (std::vector<std::string>{"CLOCKSHOP", "CUCKOOCLOCK", "OLD_TOWN", "WORKSHOP_YARD"}));
     const std::map<std::string, std::string> doors = {
-        {"CLOCKSHOP", "ClockShop"}, {"CUCKOOCLOCK", "CuckooClock"}, {"WORKSHOP_YARD", "ClockShop"}};
+        {"CLOCKSHOP", "ClockShop"}, {"CUCKOOCLOCK", "CuckooClock"}, {"WORKSHOP_YARD", "WorkshopYard"}};
     for (const std::string& name : locations) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(hasItem(name));

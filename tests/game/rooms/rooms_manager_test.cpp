@@ -498,8 +498,9 @@ TEST_F(DemoManagerTest, EveryDemoRoomIsMadeByItsClassAndTwoRunsSaveTheSameBytes)
     personages.byName["Orvek"];
     logged();
     const std::vector<u8> first = run(dir / "first.sav");
-    EXPECT_EQ(classes, (std::vector<std::string>{"ClockShop RoomBase", "CuckooClock RoomBase",
-                           "GlobalMap GlobalMap", "InvCards InvCards", "InvDockets InvDockets"}));
+    EXPECT_EQ(classes, (std::vector<std::string>{"ClockShop RoomBase", "CuckooClock RoomBase", "GlobalMap GlobalMap",
+                           "InvCards InvCards", "InvDockets InvDockets", "PigeonLoft RoomBase", "WorkshopYard RoomBase",
+                           "YardShed RoomBase"}));
     EXPECT_EQ(logged(), Lines{});
     const std::vector<u8> second = run(dir / "second.sav");
     EXPECT_GT(first.size(), SaveLoadSystem::kEmptySize);

@@ -1,0 +1,284 @@
+// The demo investigation's data for the investigation frame, played headless as the game builds
+// it: a close-up with an entry sound of its own beside one without (which opens with the
+// investigation's zoom-in sound), one with a back sound of its own beside one without (which
+// closes with the zoom-out sound), a close-up small enough that the room stays dimmed around it,
+// a door from one room of the case to another and one back, the location map's places each
+// leading to a room of the case (the yard's once the ledger has been read), the card room's
+// picture of a card item, and Dr. Orvek's scripts with an item for each way a picked item goes:
+// the card dialog, the evidence dialog, the pick dialog with a word on it, and straight on. And
+// the points of the screen where a recorded session clicks these things.
+#include "model_fixture.h"
+
+#include "ox3k/sound/a_sound_manager.h"
+#include "ox3k/util/a_string_list.h"
+#include "spygame/base/shared_resources.h"
+#include "spygame/model/personages_roster.h"
+#include "spygame/rooms/base_room.h"
+#include "spygame/rooms/inv_cards.h"
+#include "spygame/rooms/rooms_manager.h"
+#include "spygame/scene/spy_item.h"
+#include "spygame/scene/spy_item_kinds.h"
+#include "spygame/scene/spy_item_manager.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game_testing::RunningGameTest;
+
+class InvestigationFrameDataTest : public RunningGameTest {
+protected:
+    InvestigationFrameDataTest()
+    {
+        make();
+        // The sounds, particles and pictures all rooms share, as the game shell loads them.
+        QueueSharedResources(*hub, false);
+        setUp();
+        running->ContinuePlay();
+        if (!framesUntil(CRunningGame::kPlaying))
+            throw std::runtime_error("the first investigation was not entered");
+    }
+    CInvestigation& investigation() { return running->GetInvestigation(); }
+    CRoomsManager& rooms() { return running->GetRoomsManager(); }
+    CScriptedPersonage& orvek()
+    {
+        CScriptedPersonage* current = static_cast<CPersonagesRoster&>(running->GetPersonages()).GetCurrent();
+        if (!current || current->GetName() != "Orvek")
+            throw std::runtime_error("Dr. Orvek is not the current personage");
+        return *current;
+    }
+    // The rooms of the case's list.
+    std::vector<std::string> listedRooms()
+    {
+        std::vector<std::string> names;
+        aStringList lines(investigation().GetFolder() + "_rooms.list");
+        for (lines.first(); !lines.isEnd(); lines.next())
+            names.push_back(lines.getLine());
+        return names;
+    }
+    bool listed(const std::string& room)
+    {
+        const std::vector<std::string> names = listedRooms();
+        return std::find(names.begin(), names.end(), room) != names.end();
+    }
+    // The room's item of that name, or null.
+    CSpyItem* item(const std::string& room, const std::string& name)
+    {
+        CBaseRoomBase* found = rooms().FindRoom(room);
+        return found && found->GetItemManager()->HasItem(name) ? found->GetItemManager()->GetItem(name) : nullptr;
+    }
+};
+
+TEST_F(InvestigationFrameDataTest, OneCloseUpHasEntryAndBackSoundsOfItsOwnTheOtherOpensAndClosesWithTheFramesSounds)
+{
+    const struct {
+        const char* room;
+        const char* opener;
+        const char* closeUp;
+        bool ownSounds;
+    } cases[] = {
+        {"ClockShop", "CUCKOO", "CuckooClock", true},
+        {"WorkshopYard", "LOFT", "PigeonLoft", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closeUp);
+        const auto* opener = dynamic_cast<const CSpyItemZoomRoom*>(item(c.room, c.opener));
+        ASSERT_NE(opener, nullptr) << c.room << ":" << c.opener;
+        EXPECT_EQ(opener->GetUseRoom(), c.closeUp);
+        EXPECT_TRUE(listed(c.room));
+        EXPECT_TRUE(listed(c.closeUp));
+        CBaseRoomBase* closeUp = rooms().FindRoom(c.closeUp);
+        ASSERT_NE(closeUp, nullptr);
+        EXPECT_EQ(closeUp->m_soundOnEntry != nullptr, c.ownSounds);
+        EXPECT_EQ(closeUp->m_soundOnBack != nullptr, c.ownSounds);
+        // Dr. Orvek may open it (the cuckoo clock once its works are oiled).
+        EXPECT_TRUE(orvek().IsItemSelfUse(ItemRef{c.opener, c.room}));
+    }
+    // The investigation's own sounds for a close-up without sounds of its own are there.
+    for (const char* sound : {"closeup_zoomin", "closeup_zoomout"}) {
+        EXPECT_TRUE(hub->GetSoundManager()->HasSound(sound, "")) << sound;
+        EXPECT_EQ(log().find(std::string("Cannot find sound \"") + sound + "\""), std::string::npos) << log();
+    }
+}
+
+TEST_F(InvestigationFrameDataTest, TheLoftIsASmallCloseUpCentredInThePlayAreaTheCuckooClockFillsIt)
+{
+    const aRect16& area = investigation().GetPlayArea();
+    CBaseRoomBase* loft = rooms().FindRoom("PigeonLoft");
+    CBaseRoomBase* cuckoo = rooms().FindRoom("CuckooClock");
+    ASSERT_NE(loft, nullptr);
+    ASSERT_NE(cuckoo, nullptr);
+    EXPECT_LT(loft->GetWidth(), area.width);
+    EXPECT_LT(loft->GetHeight(), area.height);
+    EXPECT_EQ(loft->GetWidth(), 480);
+    EXPECT_EQ(loft->GetHeight(), 360);
+    EXPECT_FLOAT_EQ(loft->GetOffset().x, 361.0f);
+    EXPECT_FLOAT_EQ(loft->GetOffset().y, 204.0f);
+    EXPECT_GE(cuckoo->GetWidth(), area.width);
+    EXPECT_GE(cuckoo->GetHeight(), area.height);
+}
+
+TEST_F(InvestigationFrameDataTest, ADoorLeadsFromTheYardIntoTheShedAndAnotherBackAndTheLoftsArrowGoesBack)
+{
+    const struct {
+        const char* room;
+        const char* door;
+        const char* target;
+    } doors[] = {
+        {"WorkshopYard", "SHED_DOOR", "YardShed"},
+        {"YardShed", "YARD_DOOR", "WorkshopYard"},
+        {"PigeonLoft", "BACK_TO_YARD", "_BACK"},
+    };
+    for (const auto& d : doors) {
+        SCOPED_TRACE(d.door);
+        const auto* door = dynamic_cast<const CSpyItemDoor*>(item(d.room, d.door));
+        ASSERT_NE(door, nullptr) << d.room;
+        EXPECT_EQ(door->GetUseRoom(), d.target);
+        if (std::string(d.target) != "_BACK") {
+            EXPECT_TRUE(listed(d.target));
+            EXPECT_TRUE(rooms().RoomExists(d.target));
+        }
+        // Dr. Orvek's script leaves it open to him.
+        EXPECT_TRUE(orvek().IsItemSelfUse(ItemRef{d.door, d.room}));
+    }
+}
+
+TEST_F(InvestigationFrameDataTest, EveryPlaceOfTheMapOpensARoomOfTheCase)
+{
+    CBaseRoomBase* map = investigation().GetMapRoom();
+    ASSERT_NE(map, nullptr);
+    std::set<std::string> targets;
+    CSpyItemManager& items = *map->GetItemManager();
+    for (std::size_t i = 0; i < items.GetCount(); ++i) {
+        const auto* door = dynamic_cast<const CSpyItemDoor*>(items.GetAt(i));
+        if (!door)
+            continue;
+        SCOPED_TRACE(door->GetName());
+        EXPECT_TRUE(listed(door->GetUseRoom())) << door->GetUseRoom();
+        EXPECT_TRUE(rooms().RoomExists(door->GetUseRoom())) << door->GetUseRoom();
+        targets.insert(door->GetUseRoom());
+    }
+    EXPECT_EQ(targets, (std::set<std::string>{"ClockShop", "CuckooClock", "WorkshopYard"}));
+}
+
+TEST_F(InvestigationFrameDataTest, TheCardRoomHasThePictureOfTheCardItemAndTheEvidenceRoomIsTheOneTheCaseNames)
+{
+    auto* cards = dynamic_cast<CInvCards*>(investigation().GetCardRoom());
+    ASSERT_NE(cards, nullptr);
+    EXPECT_NE(cards->GetCardImage("HIDDEN_NOTE"), nullptr);
+    EXPECT_NE(cards->GetCardImage("ICO_HIDDEN_NOTE"), nullptr);
+    ASSERT_NE(item("InvCards", "ICO_HIDDEN_NOTE"), nullptr);
+    ASSERT_NE(investigation().GetEvidenceRoom(), nullptr);
+    EXPECT_EQ(investigation().GetEvidenceRoom()->GetName(), investigation().GetIni().getValue("Main", "InvDocketsRoom"));
+}
+
+// The points of the back buffer where a recorded session clicks these things, each room placed
+// where the investigation puts it: the rooms centred in the play area (the workshop and the
+// cuckoo clock 90 pixels right of their pictures, the shed filling the area, the loft with the
+// dimmed yard around it), the map at the area's left edge.
+TEST_F(InvestigationFrameDataTest, TheThingsOfTheFrameAreWhereASessionClicksThem)
+{
+    const struct {
+        const char* room;
+        const char* item;
+        int x, y;
+    } points[] = {
+        {"ClockShop", "OIL_CAN", 994, 584},
+        {"ClockShop", "CUCKOO", 942, 152},
+        {"ClockShop", "LOUPE", 888, 638},
+        {"ClockShop", "LEDGER", 578, 554},
+        {"CuckooClock", "CUCKOO_DOOR", 602, 288},
+        {"CuckooClock", "BACK", 195, 720},
+        {"WorkshopYard", "SHED_DOOR", 318, 388},
+        {"WorkshopYard", "LOFT", 854, 206},
+        {"WorkshopYard", "LANTERN", 580, 458},
+        {"YardShed", "YARD_DOOR", 275, 360},
+        {"YardShed", "WORKBENCH", 739, 392},
+        {"PigeonLoft", "MESSAGE_TUBE", 597, 426},
+        {"PigeonLoft", "BACK_TO_YARD", 413, 530},
+        {"GlobalMap", "CLOCKSHOP", 479, 300},
+        {"GlobalMap", "CUCKOOCLOCK", 899, 300},
+    };
+    investigation().GetCurrentRoom()->Leave();
+    for (const auto& p : points) {
+        SCOPED_TRACE(std::string(p.room) + ":" + p.item);
+        CBaseRoomBase* room = rooms().FindRoom(p.room);
+        ASSERT_NE(room, nullptr);
+        room->Enter(investigation().GetName(), nullptr);
+        const CSpyItem* hit = room->GetItemAt(p.x, p.y);
+        EXPECT_EQ(hit, item(p.room, p.item)) << (hit ? hit->GetName() : "nothing");
+        room->Leave();
+    }
+}
+
+// The ledger read through the loupe opens the yard to Dr. Orvek: on the map the old town's badge
+// shows, a click on it opens its inset, and there the yard's badge leads to the yard.
+TEST_F(InvestigationFrameDataTest, TheLedgerReadOpensTheYardInTheOldTownsInsetOnTheMap)
+{
+    CScriptedPersonage& personage = orvek();
+    personage.EnterRoom("ClockShop");
+    ASSERT_TRUE(personage.SetFocusedItem("LEDGER"));
+    personage.OnUseInventoryItemToFocusedItem("LOUPE");
+
+    CBaseRoomBase* map = investigation().GetMapRoom();
+    ASSERT_NE(map, nullptr);
+    investigation().GetCurrentRoom()->Leave();
+    map->Enter(investigation().GetName(), nullptr);
+    const auto mapFrame = [&](int x, int y, bool down) {
+        test.input->mouse.buttons[0] = down ? 0x80 : 0;
+        test.input->cursorX = x;
+        test.input->cursorY = y;
+        test.engine.input()->update();
+        map->Update(0.04f, false);
+    };
+    constexpr int kOldTownX = 489, kOldTownY = 668;
+    EXPECT_EQ(map->GetItemAt(kOldTownX, kOldTownY), item("GlobalMap", "OLD_TOWN"));
+    EXPECT_EQ(map->GetItemAt(691, 278), nullptr) << "the yard only shows in the inset";
+    mapFrame(kOldTownX, kOldTownY, false);
+    mapFrame(kOldTownX, kOldTownY, true);
+    mapFrame(kOldTownX, kOldTownY, false);
+    const CSpyItem* yard = map->GetItemAt(691, 278);
+    ASSERT_EQ(yard, item("GlobalMap", "WORKSHOP_YARD"));
+    EXPECT_FALSE(yard->IsLocked());
+    EXPECT_EQ(dynamic_cast<const CSpyItemDoor*>(yard)->GetUseRoom(), "WorkshopYard");
+    EXPECT_EQ(map->GetItemAt(907, 228), item("GlobalMap", "OLD_TOWN_CLOSE"));
+}
+
+TEST_F(InvestigationFrameDataTest, DrOrveksScriptsSendAPickedItemEachWayTheFrameKnows)
+{
+    const struct {
+        const char* room;
+        const char* item;
+        const char* clickUse;
+        bool about;
+    } picks[] = {
+        {"CuckooClock", "HIDDEN_NOTE", "INVCARD", false},  // the card dialog
+        {"PigeonLoft", "MESSAGE_TUBE", "EVIDENCE", true},  // the evidence dialog
+        {"ClockShop", "LOUPE", "", true},                  // the pick dialog with its word
+        {"WorkshopYard", "LANTERN", "", false},            // straight on
+    };
+    CScriptedPersonage& personage = orvek();
+    for (const auto& p : picks) {
+        SCOPED_TRACE(p.item);
+        // Only an inventory item reaches the frame when it is picked.
+        const CSpyItem* picked = item(p.room, p.item);
+        ASSERT_NE(picked, nullptr) << p.room;
+        EXPECT_TRUE(picked->IsInventoryItem());
+        personage.EnterRoom(p.room);
+        ASSERT_TRUE(personage.SetFocusedItem(p.item));
+        EXPECT_TRUE(personage.IsFocusedItemUsable());
+        EXPECT_EQ(personage.GetFocusedItemClickUse(), p.clickUse);
+        const std::string about = personage.GetFocusedItemAbout();
+        EXPECT_EQ(!about.empty(), p.about) << about;
+        // The word the dialog shows is in the room's texts, where the frame looks it up.
+        if (p.about) {
+            EXPECT_FALSE(hub->GetString(about, p.room).empty()) << about;
+        }
+    }
+}
+
+} // namespace
