@@ -252,6 +252,13 @@ TEST_F(InvestigationFrameTest, WithoutTheMapAndTheCardRoomTheFrameStaysInPlay)
     start("Bare");
     ASSERT_EQ(inv().GetMapRoom(), nullptr);
     ASSERT_EQ(inv().GetCardRoom(), nullptr);
+    // A door back with nothing stacked: the room its door left takes the mouse again.
+    report("Hall", kRoomDoorClicked, "_BACK");
+    EXPECT_EQ(current(), "Hall");
+    EXPECT_EQ(inv().GetState(), kInvInRoom);
+    EXPECT_EQ(count(logged(), "CInvestigation::GoBack(). No room to go back to and no map; staying in 'Hall'."), 1);
+    EXPECT_EQ(entered(), Names{"Hall"});
+    EXPECT_EQ(script("Hall").Room().GetState(), kRoomEntered);
 
     // A stacked room that is gone: the close-up stays, entered again.
     frame_testing::RoomScript& orphan =

@@ -163,6 +163,10 @@ bool CInvestigation::GoBack()
     if (m_roomStack.empty() && !m_mapRoom) {
         a_log("CInvestigation::GoBack(). No room to go back to and no map; staying in '%s'.",
             m_currentRoom->GetName().c_str());
+        // A door "_BACK" has left the room already (asking for its target does): it takes the
+        // mouse again.
+        if (!m_currentRoom->IsActive())
+            EnterRoom(m_currentRoom);
         return false;
     }
     m_currentRoom->Leave();
