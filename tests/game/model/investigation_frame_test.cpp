@@ -141,6 +141,8 @@ TEST_F(InvestigationFrameTest, DoorsAndCloseUpsMoveBetweenRoomsAndKeepTheStack)
             "", "CInvestigation: the close-up of 'Hall' leads to no room 'Attic'; 'Hall' is entered again."},
         {"a close-up of a close-up to no room", From::Desk, "Desk", 6, "Attic", "Desk", {"Hall"}, kInvInRoom, {"Desk"},
             true, false, false, "", "CInvestigation: the close-up of 'Desk' leads to no room 'Attic'"},
+        {"a close-up of the map to no room", From::Map, "GlobalMap", 6, "Attic", "GlobalMap", {}, kInvOnMap,
+            {"GlobalMap"}, false, false, false, "", "CInvestigation: the close-up of 'GlobalMap' leads to no room 'Attic'"},
         {"a door of the map to no room", From::Map, "GlobalMap", 5, "Attic", "GlobalMap", {}, kInvOnMap,
             {"GlobalMap"}, false, false, false, "", "CInvestigation: the door of 'GlobalMap' leads to no room 'Attic'"},
     };

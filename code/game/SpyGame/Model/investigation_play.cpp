@@ -94,6 +94,7 @@ void CInvestigation::FollowDoor(bool closeUp)
 {
     CBaseRoomBase* from = m_currentRoom;
     CDialogSpyGamePanel& panel = m_playGui->panel;
+    const bool mapWasEnabled = panel.IsMapEnabled();
     if (closeUp) {
         panel.SetMapEnabled(false);
         m_roomStack.push_back(from);
@@ -112,7 +113,7 @@ void CInvestigation::FollowDoor(bool closeUp)
             closeUp ? "close-up" : "door", from->GetName().c_str(), target.c_str(), from->GetName().c_str());
         if (closeUp) {
             m_roomStack.pop_back();
-            panel.SetMapEnabled(m_roomStack.empty() && m_mapEnabled && m_mapRoom);
+            panel.SetMapEnabled(mapWasEnabled);
         }
         EnterRoom(from, handed);
         return;
