@@ -289,6 +289,13 @@ TEST_F(InvestigationFrameTest, WithoutTheMapAndTheCardRoomTheFrameStaysInPlay)
     EXPECT_EQ(calls("Desk Put"), 1);
     EXPECT_EQ(count(logged(), "CInvestigation:ShowInvCard(). Not find investigation card 'BOX'."), 1);
     EXPECT_EQ(inv().GetPickedItem(), nullptr);
+
+    // The location finished without a map to go to: play goes on where it was.
+    ASSERT_TRUE(investigation->Open(playGui->locFinish, kInvLocationFinish, "LocFinish"));
+    click("LocFinish", "Ok");
+    EXPECT_EQ(inv().GetState(), kInvInRoom);
+    EXPECT_EQ(current(), "Desk");
+    EXPECT_FALSE(blockVisible());
 }
 
 TEST_F(InvestigationFrameTest, TheStackIsEmptiedByTheMapARestartAndTheEntryAndASmallCloseUpIsDrawnOverItsRoom)
@@ -704,6 +711,8 @@ TEST_F(InvestigationFrameTest, ARestartOrAnUnloadLetsTheWaitingItemGo)
         }
         EXPECT_EQ(inv().GetPickedItem(), nullptr);
         EXPECT_EQ(investigation->Identified(), nullptr);
+        // The card dialog shows a picture the investigation held: it is closed with it.
+        EXPECT_FALSE(playGui->card.IsVisible());
         frames(2);
         if (test.graph().beginScene()) {
             playGui->Draw();
