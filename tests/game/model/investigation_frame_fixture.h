@@ -82,7 +82,7 @@ struct RoomScript {
     bool hintable = true;
     int updates = 0;
     int pausedUpdates = 0;
-    // Whether the room was drawn since the flag was last cleared, and in which order.
+    // Where the room writes its name when it is drawn (one list for every room, in order).
     Names* drawn = nullptr;
 
     virtual void SetSolveEnabled(bool on) = 0;
