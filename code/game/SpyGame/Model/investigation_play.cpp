@@ -94,6 +94,7 @@ void CInvestigation::FollowDoor(bool closeUp)
 {
     CBaseRoomBase* from = m_currentRoom;
     CDialogSpyGamePanel& panel = m_playGui->panel;
+    const bool mapWasEnabled = panel.IsMapEnabled();
     if (closeUp) {
         panel.SetMapEnabled(false);
         m_roomStack.push_back(from);
@@ -112,7 +113,7 @@ void CInvestigation::FollowDoor(bool closeUp)
             closeUp ? "close-up" : "door", from->GetName().c_str(), target.c_str(), from->GetName().c_str());
         if (closeUp) {
             m_roomStack.pop_back();
-            panel.SetMapEnabled(m_roomStack.empty() && m_mapEnabled && m_mapRoom);
+            panel.SetMapEnabled(mapWasEnabled);
         }
         EnterRoom(from, handed);
         return;
@@ -163,6 +164,10 @@ bool CInvestigation::GoBack()
     if (m_roomStack.empty() && !m_mapRoom) {
         a_log("CInvestigation::GoBack(). No room to go back to and no map; staying in '%s'.",
             m_currentRoom->GetName().c_str());
+        // A door "_BACK" has left the room already (asking for its target does): it takes the
+        // mouse again.
+        if (!m_currentRoom->IsActive())
+            EnterRoom(m_currentRoom);
         return false;
     }
     m_currentRoom->Leave();
