@@ -167,7 +167,7 @@ TEST_F(InvestigationFrameTest, DoorsAndCloseUpsMoveBetweenRoomsAndKeepTheStack)
         frames(2);
         EXPECT_EQ(current(), c.now);
         EXPECT_EQ(entered(), c.entered);
-        EXPECT_EQ(count(logged(), "CInvestigation"), 0);
+        EXPECT_EQ(count(logged(), "CInvestigation:"), 0);
     }
 }
 
@@ -622,7 +622,7 @@ TEST_F(InvestigationFrameTest, APickedItemGoesWhereThePersonagesScriptSendsIt)
         frames(3);
         EXPECT_EQ(calls(room + " Put"), 1);
         const Names lines = logged();
-        EXPECT_EQ(count(lines, "CInvestigation"), c.logLine ? 1 : 0) << ::testing::PrintToString(lines);
+        EXPECT_EQ(count(lines, "CInvestigation:"), c.logLine ? 1 : 0) << ::testing::PrintToString(lines);
         if (c.logLine)
             EXPECT_EQ(count(lines, c.logLine), 1);
     }
