@@ -163,7 +163,7 @@ void CInvestigation::Restart(bool next)
     if (aMusicManager* music = m_services.hub.GetMusicManager())
         music->Play(m_music, m_services.profiles.Current().musicVolume, true, true, "");
     m_savedState = -1;
-    m_state = kInvReady;
+    m_state = m_loggedState = kInvReady;
 }
 
 void CInvestigation::Entry()

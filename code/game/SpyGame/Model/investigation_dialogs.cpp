@@ -38,11 +38,20 @@ int CInvestigation::FrameMove(float dt)
 {
     if (m_state < kInvInRoom || m_state > kInvInGameMenu)
         return m_state;
-    const int before = m_state;
+    // Changes made between frames (the menu resumed, the map entered by the running game) show
+    // at the start of the next frame, those of the frame at its end.
+    LogStateChange();
     UpdateState(dt);
-    if (m_state != before)
-        a_log("CInvestigation. State %d -> %d", before, m_state);
+    LogStateChange();
     return m_state;
+}
+
+void CInvestigation::LogStateChange()
+{
+    if (m_state == m_loggedState)
+        return;
+    a_log("CInvestigation. State %d -> %d", m_loggedState, m_state);
+    m_loggedState = m_state;
 }
 
 void CInvestigation::UpdateState(float dt)

@@ -280,6 +280,8 @@ protected:
 private:
     // The frame's own steps.
     void UpdateState(float dt);
+    // "CInvestigation. State a -> b" when the state is no longer the one last logged.
+    void LogStateChange();
     void FollowDoor(bool closeUp);
     // The dialog states: what closes each and what follows.
     void UpdateDialogState(float dt);
@@ -290,6 +292,8 @@ private:
     // The locator's request "Room.Item" in m_locatorText.
     void LocateItem();
 
+    // The state the log last told of.
+    int m_loggedState = kInvReady;
     // The card shown in the card dialog: the dialog's picture points into it.
     std::shared_ptr<aImage> m_shownCard;
     // The developer item locator's text, as the messages have built it so far.
