@@ -270,6 +270,21 @@ TEST_F(RoomBaseTest, ALockedItemSpeaksItsBadUseOrQueuesItsToolTip)
     }
 }
 
+// The flag gathers what the clicks did until it is taken; each operation still answers for
+// itself. A pick refused after a handled click is a refusal, so the click goes on to the door.
+TEST_F(RoomBaseTest, AClickHandledEarlierDoesNotMakeALaterRefusalLookDone)
+{
+    room.m_clickHandled = true;
+    room.m_hoveredItem = nullptr;
+    EXPECT_FALSE(room.UseDoor()) << "nothing hovered";
+    // A room no longer entered takes nothing.
+    room.Leave();
+    EXPECT_FALSE(room.PickItem(&item("KEY"), true));
+    EXPECT_FALSE(room.PickItemToCursor(&item("KEY")));
+    EXPECT_EQ(room.GetState(), kRoomIdle);
+    EXPECT_TRUE(room.TakeClickHandled()) << "the earlier click is still counted";
+}
+
 TEST_F(RoomBaseTest, AClickOnTheBackgroundSoundsBadOnlyInsideTheRoom)
 {
     struct Case {

@@ -209,7 +209,9 @@ void CRoomBase::OnMouse(float)
 bool CRoomBase::handled(bool done)
 {
     m_clickHandled = done || m_clickHandled;
-    return m_clickHandled;
+    // This call's answer, not the flag: a click handled earlier must not make a refusal look
+    // like a pick (a close-up after a door would never open).
+    return done;
 }
 
 void CRoomBase::endReplacedHint(const CSpyItem* picked)
