@@ -18,20 +18,40 @@
 // Each of the first three benchmarks is seven repetitions of one run, reported as their
 // aggregates: the figure is the median ("_median"). x_menu_start is each run against the median
 // of the baseline's runs, so its median is the ratio of the two medians.
+//
+// And one frame of play in a room of 300 items: the investigation's frame while a room is played
+// (FrameMove, then Render: the room, then the play GUI with the heads-up panel, its find list and
+// the personage's inventory strip) against the room's own frame alone (its Update taking input,
+// and its Draw) in the same game, the same room and the same items; each frame with the input
+// read, the scene begun, the batch flushed and the scene ended, as the application runs it. The
+// demo game's first room is filled up to 300 items with copies of one of its hidden items spread
+// over it, and the mouse crosses the room without a press. The pair runs on the offscreen driver,
+// reporting the CPU time of the whole process as the other drawing benchmarks do, and again on
+// the null video system, whose device only batches: the CPU side alone. Each reports the
+// allocations of a warm frame, the driver's included on the offscreen driver.
+#include "allocation_count.h"
+#include "offscreen_engine.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_widget.h"
+#include "ox3k/platform/render_device.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_locale.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/base/profiles.h"
 #include "spygame/base/res_manager.h"
+#include "spygame/interface/play_gui.h"
+#include "spygame/model/investigation.h"
+#include "spygame/model/inventory.h"
 #include "spygame/model/personages_roster.h"
 #include "spygame/model/running_game.h"
 #include "spygame/program/game.h"
+#include "spygame/rooms/room_base.h"
+#include "spygame/scene/spy_item.h"
+#include "spygame/scene/spy_item_manager.h"
 #include "temp_dir.h"
 #include "test_engine.h"
 
@@ -55,11 +75,14 @@ constexpr int kRuns = 7;
 
 using Clock = std::chrono::steady_clock;
 
-// One engine of null twins with the game's aliases, its settings and a player, and the game.
+// One engine of null twins (or with SDL's video) with the game's aliases, its settings and a
+// player, and the game.
 class GameRun {
 public:
-    // The player's save folder holds a copy of the file, when one is given.
-    explicit GameRun(const std::string& save = {})
+    // The player's save folder holds a copy of the file, when one is given. The null video
+    // draws nothing; SDL's video draws on the driver of SDL_VIDEODRIVER.
+    explicit GameRun(const std::string& save = {}, testing_support::TestVideo video = testing_support::TestVideo::Null)
+        : m_test(video)
     {
         std::filesystem::create_directories(m_dir / "user");
         m_settings.Load(kHome + "/Game.ini");
@@ -124,6 +147,7 @@ public:
     }
 
     CRunningGame& Running() { return dynamic_cast<CRunningGame&>(m_game->GetRunningGame()); }
+    testing_support::TestEngine& Test() { return m_test; }
     std::string SaveFile() const { return m_profiles.GetSaveFileName(m_profiles.Current()); }
 
 private:
@@ -137,7 +161,7 @@ private:
     }
 
     testing_support::TempDir m_dir;
-    testing_support::TestEngine m_test{testing_support::TestVideo::Null};
+    testing_support::TestEngine m_test;
     GUI::Server& m_gui{StartEngine()};
     CResManager m_hub{m_test.engine};
     CGameIni m_settings;
@@ -280,6 +304,178 @@ void BM_DemoBucketsOnly(benchmark::State& state)
     inPlayedDemo(state, [](CPersonagesRoster& roster) { roster.ResetRoomItemGroups(true); });
 }
 BENCHMARK(BM_DemoBucketsOnly)->Unit(benchmark::kMicrosecond);
+
+// One frame of play in a room of 300 items (see the top of the file).
+constexpr std::size_t kRoomItems = 300;
+// Frames run before the timing: the rooms hand the personage his items, the textures reach the
+// device and every buffer of the frame has grown.
+constexpr int kWarmFrames = 300;
+
+// The demo game's first room in play, filled up to 300 items, drawn on the video given.
+class PlayedRoom {
+public:
+    explicit PlayedRoom(testing_support::TestVideo video) : m_run({}, video)
+    {
+        if (!m_run.StartToMainMenu() || !m_run.PlayToFirstFrame()) {
+            refusal = "the investigation was not entered";
+            return;
+        }
+        investigation = &m_run.Running().GetInvestigation();
+        room = investigation->GetCurrentRoom();
+        inventory = m_run.Running().GetPersonages().GetCurrentInventory();
+        if (!room || !inventory) {
+            refusal = "no room or no personage in play";
+            return;
+        }
+        // The rooms hand the personage his items in the first frames of play.
+        for (int i = 0; i < kWarmFrames && inventory->GetCount() == 0; ++i)
+            m_run.Frame();
+        if (!Fill()) {
+            refusal = "the room has no hidden item to copy";
+            return;
+        }
+        // The personage's text on entering the room shows in the message panel for its first 30
+        // seconds; the frame is timed as it is after them, with the panel and the strip.
+        m_run.Running().GetPlayGui().message.Hide();
+        for (int i = 0; i < kWarmFrames; ++i) {
+            InvestigationFrame(i);
+            RoomFrame(i);
+        }
+        const CDialogSpyGamePanel& panel = m_run.Running().GetPlayGui().panel;
+        if (investigation->GetState() != kInvInRoom || !panel.IsVisible() || !panel.inventoryOn ||
+            panel.currentInventory != inventory || inventory->GetCount() == 0 ||
+            m_run.Running().GetPlayGui().message.IsVisible()) {
+            refusal = "the room is not played with the panel and the inventory strip shown";
+            return;
+        }
+        ready = true;
+    }
+
+    // Where the mouse is in frame n: somewhere over the room, on an item or between them.
+    void MoveMouse(long n)
+    {
+        const aVector2 offset = room->GetOffset();
+        platform::FakeInputDevices& mouse = *m_run.Test().input;
+        mouse.cursorX = static_cast<int>(offset.x) + static_cast<int>((n * 37) % room->GetWidth());
+        mouse.cursorY = static_cast<int>(offset.y) + static_cast<int>((n * 53) % room->GetHeight());
+    }
+    // One frame as the application runs it (the mouse moved and read, the scene begun, flushed
+    // and ended), with the investigation's frame, or the room's alone, in place of the game's.
+    void InvestigationFrame(long n)
+    {
+        Frame(n, [this] {
+            investigation->FrameMove(kDt);
+            investigation->Render();
+        });
+    }
+    void RoomFrame(long n)
+    {
+        Frame(n, [this] {
+            room->Update(kDt, false);
+            room->Draw();
+        });
+    }
+    platform::RenderDevice& Device() { return m_run.Test().graph().device(); }
+
+    bool ready = false;
+    std::string refusal;
+    CInvestigation* investigation = nullptr;
+    CBaseRoomBase* room = nullptr;
+    CPersonageInventory* inventory = nullptr;
+
+private:
+    // Copies of the room's first hidden item on show, spread over the room, until it holds 300.
+    bool Fill()
+    {
+        CSpyItemManager& items = *room->GetItemManager();
+        const CSpyItem* source = nullptr;
+        for (std::size_t i = 0; i < items.GetCount() && !source; ++i) {
+            const CSpyItem* item = items.GetAt(i);
+            if (item->IsISpyItem() && item->IsVisible() && !item->IsInInventory() && item->GetMainObject())
+                source = item;
+        }
+        if (!source)
+            return false;
+        const std::string name = source->GetName();
+        const aVector2 offset = room->GetOffset();
+        const int width = room->GetWidth() - source->GetWidth();
+        const int height = room->GetHeight() - source->GetHeight();
+        for (int i = 0; items.GetCount() < kRoomItems; ++i) {
+            const aVector2 at{
+                offset.x + static_cast<float>((i * 97) % width), offset.y + static_cast<float>((i * 61) % height)};
+            if (!items.CloneItem(name, "BENCH_COPY_" + std::to_string(i), at))
+                return false;
+        }
+        return true;
+    }
+    template <class Work> void Frame(long n, Work work)
+    {
+        MoveMouse(n);
+        m_run.Test().engine.input()->update();
+        aGraphServer& graph = m_run.Test().graph();
+        if (graph.beginScene()) {
+            work();
+            graph.device().flush();
+            graph.endScene();
+        }
+    }
+
+    GameRun m_run;
+};
+
+// On the offscreen driver (OpenGL through Mesa's software renderer), and on the null video
+// system, whose device only batches: the work on the CPU side alone, and the allocations of the
+// game's own code without the driver's.
+PlayedRoom& offscreen()
+{
+    bench_support::useOffscreenDriver();
+    static PlayedRoom played{testing_support::TestVideo::Offscreen};
+    return played;
+}
+PlayedRoom& headless()
+{
+    static PlayedRoom played{testing_support::TestVideo::Null};
+    return played;
+}
+
+template <class Frame> void playFrames(benchmark::State& state, PlayedRoom& played, Frame frame)
+{
+    if (!played.ready) {
+        state.SkipWithError(played.refusal.c_str());
+        return;
+    }
+    long n = 0, allocations = 0;
+    for (auto _ : state) {
+        const long before = bench_support::allocationCount();
+        frame(played, n++);
+        allocations += bench_support::allocationCount() - before;
+    }
+    if (played.investigation->GetState() != kInvInRoom)
+        state.SkipWithError("the investigation left the room during the frames");
+    state.counters["items"] = static_cast<double>(played.room->GetItemManager()->GetCount());
+    state.counters["strip_items"] = static_cast<double>(played.inventory->GetCount());
+    // Those of the last frame: the count starts again with each frame.
+    state.counters["draw_calls"] = played.Device().drawCalls();
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+}
+
+void roomFrame(PlayedRoom& played, long n) { played.RoomFrame(n); }
+void investigationFrame(PlayedRoom& played, long n) { played.InvestigationFrame(n); }
+
+// Baseline: the room's Update (taking input) and Draw alone.
+void BM_RoomUpdateAndDraw(benchmark::State& state) { playFrames(state, offscreen(), roomFrame); }
+BENCHMARK(BM_RoomUpdateAndDraw)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// The investigation's frame in the same room: FrameMove in play, then Render.
+void BM_InvestigationFrame(benchmark::State& state) { playFrames(state, offscreen(), investigationFrame); }
+BENCHMARK(BM_InvestigationFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// The same pair on the null video system.
+void BM_RoomUpdateAndDrawHeadless(benchmark::State& state) { playFrames(state, headless(), roomFrame); }
+BENCHMARK(BM_RoomUpdateAndDrawHeadless)->Unit(benchmark::kMicrosecond);
+
+void BM_InvestigationFrameHeadless(benchmark::State& state) { playFrames(state, headless(), investigationFrame); }
+BENCHMARK(BM_InvestigationFrameHeadless)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

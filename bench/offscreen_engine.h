@@ -11,9 +11,12 @@
 
 namespace bench_support {
 
+// SDL's video on the offscreen driver, unless the environment names another.
+inline void useOffscreenDriver() { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
+
 inline aEngine::Platform offscreenDisplay()
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    useOffscreenDriver();
     aEngine::Platform machine;
     machine.video = platform::makeSdlVideoSystem();
     return machine;

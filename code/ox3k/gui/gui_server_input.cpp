@@ -7,6 +7,8 @@
 #include "ox3k/gui/gui_keys.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace GUI {
 
@@ -20,15 +22,34 @@ static_assert(u32{platform::InputShift} == u32{KeyModShift} && u32{platform::Inp
     && u32{platform::InputAlt} == u32{KeyModAlt});
 constexpr u32 kLockBits = KeyModCapsLock | KeyModNumLock | KeyModScrollLock;
 
-// The widget and its ancestors, from the root down to the widget; empty for null.
-std::vector<Widget*> chainFromRoot(Widget* widget)
-{
-    std::vector<Widget*> chain;
-    for (Widget* w = widget; w; w = w->GetParent())
-        chain.push_back(w);
-    std::reverse(chain.begin(), chain.end());
-    return chain;
-}
+// The widget and its ancestors, from the root down to the widget; empty for null. The pointer
+// crosses widgets in most frames, so the chain lies on the stack for the depths a GUI has and
+// only a deeper one goes to the heap.
+class ChainFromRoot {
+public:
+    explicit ChainFromRoot(Widget* widget)
+    {
+        for (Widget* w = widget; w; w = w->GetParent())
+            ++m_size;
+        if (m_size > kOnStack)
+            m_deep.resize(m_size);
+        Widget** slot = m_deep.empty() ? m_stack : m_deep.data();
+        std::size_t i = m_size;
+        for (Widget* w = widget; w; w = w->GetParent())
+            slot[--i] = w;
+    }
+    ChainFromRoot(const ChainFromRoot&) = delete;
+    ChainFromRoot& operator=(const ChainFromRoot&) = delete;
+
+    std::size_t size() const { return m_size; }
+    Widget* operator[](std::size_t i) const { return m_deep.empty() ? m_stack[i] : m_deep[i]; }
+
+private:
+    static constexpr std::size_t kOnStack = 32;
+    std::size_t m_size = 0;
+    Widget* m_stack[kOnStack];
+    std::vector<Widget*> m_deep;
+};
 
 } // namespace
 
@@ -286,8 +307,8 @@ void Server::SetHoverWidget(Widget* widget)
 {
     if (widget == m_hover)
         return;
-    const std::vector<Widget*> oldChain = chainFromRoot(m_hover);
-    const std::vector<Widget*> newChain = chainFromRoot(widget);
+    const ChainFromRoot oldChain(m_hover);
+    const ChainFromRoot newChain(widget);
     std::size_t split = 0;
     while (split < oldChain.size() && split < newChain.size() && oldChain[split] == newChain[split])
         ++split;

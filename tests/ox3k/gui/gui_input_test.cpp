@@ -1,5 +1,6 @@
 // The GUI server's frame: mouse buttons with capture, keys to the hotkeys and the focus, the
 // GUI's auto-repeat, hover with its enter and leave chains, focus and modifiers.
+#include "allocation_counter.h"
 #include "gui_server_fixture.h"
 
 #include "ox3k/gui/gui_event_set.h"
@@ -374,6 +375,53 @@ TEST_F(ServerInputTest, EnterAndLeaveChainsSpareTheCommonAncestors)
     frame(500, 400);
     EXPECT_FALSE(root()->IsHovered());
     EXPECT_FALSE(window->IsHovered());
+}
+
+TEST_F(ServerInputTest, AChainDeeperThanAnyScreenEntersAndLeavesInOrder)
+{
+    // 40 levels, each filling its parent: every one is under the pointer.
+    GUI::Widget* parent = nullptr;
+    Lines enters, leaves;
+    for (int level = 0; level < 40; ++level) {
+        const std::string name = "D" + std::to_string(level);
+        parent = add(name, level == 0 ? 100 : 0, level == 0 ? 100 : 0, 100, 100, parent);
+        enters.push_back(name + " enter");
+        leaves.push_back(name + " leave");
+    }
+    frame(500, 400);
+    calls();
+    frame(150, 150);
+    EXPECT_EQ(calls(), enters);
+    EXPECT_EQ(server->GetHoverWidget(), parent);
+    frame(500, 400);
+    EXPECT_EQ(calls(), leaves);
+}
+
+// A game's play screen sees the pointer cross its widgets in every frame: moving the hover from
+// widget to widget, through their common ancestors and off them, needs nothing new once warm.
+TEST_F(ServerInputTest, MovingTheHoverBetweenWidgetsAllocatesNothing)
+{
+    auto* window = new GUI::Widget("W");
+    window->SetArea({100, 100, 200, 100});
+    server->GetRoot()->AddChild(window);
+    for (const i16 x : {10, 100}) {
+        auto* child = new GUI::Widget("C" + std::to_string(x));
+        child->SetArea({x, 10, 50, 50});
+        window->AddChild(child);
+    }
+    const std::pair<int, int> path[] = {{120, 120}, {220, 120}, {190, 180}, {500, 400}, {220, 120}, {120, 120}};
+    auto walk = [&] {
+        for (const auto& [x, y] : path)
+            frame(x, y);
+    };
+    walk();
+    testing_support::AllocationCounter counter;
+    walk();
+    counter.stop();
+    if (!counter.available())
+        GTEST_SKIP() << "this build cannot count allocations";
+    EXPECT_EQ(counter.count(), 0);
+    EXPECT_EQ(server->GetHoverWidget(), window->GetChild("C10", false));
 }
 
 TEST_F(ServerInputTest, StaticAndDisabledWidgetsInThePointersWay)
