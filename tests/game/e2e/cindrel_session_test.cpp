@@ -9,8 +9,7 @@
 // inventory strip in the workshop and uses the brass key from it on the drawer, then continues.
 // Checked by the log of the screens the game went through, the profiles and save files and the
 // screenshots.
-#include "game_run.h"
-#include "input_script.h"
+#include "cindrel_session.h"
 #include "saved_record.h"
 #include "spygame/base/profiles.h"
 #include "spygame/base/save_container.h"
@@ -29,14 +28,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using game_testing::Shot;
+using namespace game_testing;  // the sessions' fixture, the keys and the main menu's buttons
 using testing_support::InputScript;
 using testing_support::readFile;
 
-constexpr int kSpace = 0x39, kEnter = 0x1C, kA = 0x1E, kN = 0x31;
-// The main menu's buttons, the options dialog's music slider (its knob 20 pixels wide slides
-// over 220 of the groove's 240) and buttons, in the demo's scripts.
-constexpr int kMenuX = 727, kPlayY = 348, kOptionsY = 408, kHelpY = 468, kCreditsY = 528, kExitY = 588;
+// The options dialog's music slider (its knob 20 pixels wide slides over 220 of the groove's
+// 240) and buttons, in the demo's scripts.
 constexpr int kGrooveLeft = 292 + 170, kSliderY = 174 + 170 + 16, kKnobTravel = 220;
 constexpr int kApplyX = 292 + 24 + 94, kCancelX = 292 + 228 + 94, kDialogButtonY = 174 + 330 + 22;
 // The profile's music level at first, and the level the player drags it to.
@@ -64,55 +61,6 @@ Transitions transitions(const std::string& log)
     return t;
 }
 
-class CindrelSession : public ::testing::Test {
-protected:
-    // Runs the game on the script; its exit code must be 0.
-    std::string run(const InputScript& script, const char* seed = "7")
-    {
-        testing_support::writeFile(dir / "session.input", script.bytes());
-        const auto result = folders.run(
-            CINDREL, {{"OX3K_FIXED_DT", "0.02"}, {"OX3K_SEED", seed}, {"OX3K_INPUT_PLAYBACK", dir / "session.input"}});
-        EXPECT_TRUE(result.exited) << result.err;
-        EXPECT_EQ(result.exitCode, 0) << result.err;
-        // OX3K_TEST_SHOTS=<folder>: the screenshots are kept there, for a person to look at.
-        if (const char* keep = std::getenv("OX3K_TEST_SHOTS"); keep && fs::exists(user / "ScreenShots"))
-            fs::copy(user / "ScreenShots", keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-        // The log is appended to by every run: this run's part.
-        const std::string log = folders.log();
-        const std::size_t start = log.rfind("\tApplication: Cindrel\n");
-        return start == std::string::npos ? log : log.substr(start);
-    }
-    Shot shot(int n) const { return folders.shot(n); }
-    // Both splash screens, each cut short with Space once it shows: the engine's mark (1 s of
-    // fading in, then shown) and the game's title in motion (0.5 s of fading in), each with its
-    // own fade-out after the key. A screenshot of each while it shows.
-    static void skipTheSplashScreens(InputScript& script)
-    {
-        script.stay(512, 384, 60);
-        script.screenshot(512, 384);
-        script.type({kSpace});
-        script.stay(512, 384, 80);
-        script.screenshot(512, 384);
-        script.type({kSpace});
-        script.stay(512, 384, 40);
-    }
-
-    // The panel's Menu button, the in-game menu's exit and the quit confirmation's yes.
-    static void quitWithSaving(InputScript& script)
-    {
-        constexpr int kPanelMenuX = 144, kPanelMenuY = 596, kExitX = 512, kExitButtonY = 514, kYesX = 422, kYesY = 440;
-        script.click(kPanelMenuX, kPanelMenuY);
-        script.stay(kPanelMenuX, kPanelMenuY, 5);
-        script.click(kExitX, kExitButtonY);
-        script.stay(kExitX, kExitButtonY, 5);
-        script.click(kYesX, kYesY);
-        script.stay(kYesX, kYesY, 10);
-    }
-
-    testing_support::TempDir dir;
-    game_testing::GameRunFolders folders{dir};
-    const fs::path user = folders.user();
-};
 
 TEST_F(CindrelSession, AFirstSessionThroughEveryMenuScreenAndTheChosenMusicLevelAfterARestart)
 {

@@ -8,7 +8,6 @@
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_style.h"
 #include "ox3k/gui/gui_window.h"
-#include "ox3k/platform/key_codes.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/interface/play_gui.h"
 #include "spygame/rooms/room_base.h"
@@ -141,8 +140,8 @@ void CInvestigation::DrawHighlights()
         return;
     aGDI& gdi = m_resources->GetGDI();
     const aInputServer* input = m_services.input;
-    const bool zHeld = input && (input->keyStates[platform::DIK_Z] == aInputServer::Pressed ||
-                                    input->keyStates[platform::DIK_Z] == aInputServer::Held);
+    const bool zHeld = input && (input->keyStates[kHitAreaKey] == aInputServer::Pressed ||
+                                    input->keyStates[kHitAreaKey] == aInputServer::Held);
     const u32 blinking = m_highlightPhase < kHighlightInvertFrom ? m_highlightColour : invertColour(m_highlightColour);
     // The mouse's position stands for INT32_MAX in the room's hit search.
     const CSpyItem* underMouse = m_currentRoom->GetItemAt(INT32_MAX, INT32_MAX);

@@ -116,6 +116,9 @@ public:
     // colour is inverted.
     static constexpr float kHighlightPhaseRate = 3.0f;
     static constexpr float kHighlightInvertFrom = 0.5f;
+    // Held over a highlighted item, this key (Z, by the input server's DirectInput numbering)
+    // shows the item's hit area instead of its rectangle.
+    static constexpr int kHitAreaKey = 0x2C;
     // The sound group of the ambient sounds, whose volume is the profile's ambient volume.
     static constexpr const char* kAmbientsGroup = "~Ambients~";
 
