@@ -2,7 +2,8 @@
 // rim for the message (cut in nine by its style, so its corners stay round at any size), its
 // round close button in three looks, and the dark ink-coloured balloon of the hints. Also the
 // frame of the play screen's other dialogs (dark wood in a brass rim, cut in nine as well),
-// their plain wide button in three looks, whose caption is text, and the frame of close-ups.
+// their plain wide button in three looks, whose caption is text, the frame of close-ups and the
+// shade over the inventory strip.
 #include "picture.h"
 
 #include "command_line.h"
@@ -89,6 +90,25 @@ Picture closeUpFrame()
     return p;
 }
 
+// The shade laid over the inventory strip (its area, 135 x 72, in the panel's script): the
+// column edges darken softly, so the icons seem to slide in and out under the panel's wood; the
+// middle stays clear.
+Picture inventoryShadow()
+{
+    constexpr int kWidth = 135, kHeight = 72, kFade = 14;
+    Picture p(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int edge = std::min(x, kWidth - 1 - x);
+            if (edge >= kFade)
+                continue;
+            const int alpha = 150 * (kFade - edge) / kFade;
+            p.at(x, y) = rgba(20, 12, 6, alpha);
+        }
+    }
+    return p;
+}
+
 // The wide caption button, 140 x 40: a brass-rimmed plate in the looks normal, pushed (darker)
 // and hover (brighter), side by side.
 Picture dialogButton()
@@ -120,5 +140,6 @@ bool paintDialogs(const std::string& gameData)
     ok = writePng(panel + "dialog_frame.png", dialogFrame()) && ok;
     ok = writePng(panel + "dialog_button.png", dialogButton()) && ok;
     ok = writePng(panel + "closeup_frame.png", closeUpFrame()) && ok;
+    ok = writePng(panel + "Inventory_shadow.png", inventoryShadow()) && ok;
     return ok;
 }

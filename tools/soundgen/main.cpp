@@ -967,6 +967,22 @@ Sound synthZoomIn() { return synthWhoosh(0.35, 300.0, 3200.0, 0x7A6F6F6Du); }
 // Leaning back out: the air let out, falling, a little longer.
 Sound synthZoomOut() { return synthWhoosh(0.4, 3200.0, 300.0, 0x7A6F7574u); }
 
+// A dialog opening over the play: a short soft swish, rising.
+Sound synthDialogShow() { return synthWhoosh(0.18, 600.0, 1800.0, 0x646C6773u); }
+
+// A thing of the inventory strip: a light wooden tick taken from its cell, a duller knock put
+// back into one.
+Sound synthStripTick(double hz, std::uint32_t seed)
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 15 / 100), 0.0f);
+    Noise noise(seed);
+    addKnock(s, noise, 0.0, hz, 1.0);
+    fadeTail(s, 0.03);
+    normalise(s, 0.5);
+    return s;
+}
+
 // The shed's door: a dry hinge creaking in jerks as the door swings, then the door knocking
 // against the wall.
 Sound synthShedDoor()
@@ -1134,7 +1150,8 @@ int main(int argc, char** argv)
         "main menu's Sounds/Ambient/surf.ogg and harbour_bell.ogg; the second investigation's\n"
         "Music/ashes_theme.ogg; the close-ups' Sounds/closeup_zoomin.ogg and closeup_zoomout.ogg;\n"
         "the yard's shed door _Locations/Rooms/YardShed/Sounds/shed_door.ogg and the pigeon loft's\n"
-        "_Locations/CloseUps/PigeonLoft/Sounds/pigeon_coo.ogg.\n"
+        "_Locations/CloseUps/PigeonLoft/Sounds/pigeon_coo.ogg; the dialogs' Sounds/dialog_show.ogg and\n"
+        "the inventory strip's Sounds/inventory_item_take.ogg and inventory_item_put.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -1192,6 +1209,10 @@ int main(int argc, char** argv)
             ok = writeSound(locations / "Rooms" / "YardShed" / "Sounds" / "shed_door.ogg", synthShedDoor(), kOgg, 0x63696E26u) && ok;
             ok = writeSound(locations / "CloseUps" / "PigeonLoft" / "Sounds" / "pigeon_coo.ogg", synthPigeonCoo(), kOgg, 0x63696E27u)
                 && ok;
+            // The investigation's dialogs opening, and the inventory strip's things taken and put.
+            ok = writeSound(sounds / "dialog_show.ogg", synthDialogShow(), kOgg, 0x63696E28u) && ok;
+            ok = writeSound(sounds / "inventory_item_take.ogg", synthStripTick(900.0, 0x74616B65u), kOgg, 0x63696E29u) && ok;
+            ok = writeSound(sounds / "inventory_item_put.ogg", synthStripTick(320.0, 0x70757420u), kOgg, 0x63696E2Au) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

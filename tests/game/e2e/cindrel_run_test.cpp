@@ -2,6 +2,7 @@
 // resources behind it a slice per frame with the bar growing, logs what it loaded and shows the
 // main menu; a broken data tree or a second instance ends the start with a clear message and a
 // failure code, and no player data is written.
+#include "cindrel_session.h"
 #include "game_run.h"
 #include "image_writer.h"
 #include "input_script.h"
@@ -23,6 +24,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using game_testing::copyHome;
+using game_testing::replaceIn;
 using testing_support::readFile;
 using testing_support::TempDir;
 
@@ -89,23 +92,6 @@ std::string printScreensThenExit(int first, int last, int frames)
         script.click(kExitX, kExitY);
     }
     return script.bytes();
-}
-
-// The game's home folder copied beside the test, to be changed: "home:" is the program's folder.
-fs::path copyHome(const fs::path& to)
-{
-    fs::copy(fs::path(CINDREL).parent_path(), to, fs::copy_options::recursive);
-    return to;
-}
-
-// Replaces the first occurrence of text in a file of the copied home.
-void replaceIn(const fs::path& file, const std::string& text, const std::string& with)
-{
-    std::string content = readFile(file).value_or("");
-    const std::size_t at = content.find(text);
-    ASSERT_NE(at, std::string::npos) << text << " in " << file;
-    content.replace(at, text.size(), with);
-    testing_support::writeFile(file, content);
 }
 
 class CindrelRun : public ::testing::Test {

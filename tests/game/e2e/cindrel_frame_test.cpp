@@ -1,0 +1,204 @@
+// The demo investigation walked through its frame, replayed headless from recorded input at a
+// fixed frame time: the in-game menu, a pick whose word opens the pick dialog, the map and its
+// locations, a door there and back, a pick that goes straight into the strip, a small close-up
+// framed over the darkened room it was opened from, the evidence dialog, Back, the card dialog
+// in the cuckoo clock's close-up. And the developer item locator, which takes a run with the
+// cheat keys on straight to a room and outlines an item there. Checked by the log's states and
+// rooms, the save and the screenshots.
+#include "cindrel_session.h"
+#include "saved_record.h"
+#include "spygame/base/save_container.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <utility>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace game_testing;
+using game_testing::RawRecord;
+using testing_support::InputScript;
+
+// The lines "CInvestigation. State a -> b" as "a>b" and "CInvestigation. Room 'X'" as "X", in
+// order.
+std::vector<std::string> frameSteps(const std::string& log)
+{
+    static const std::regex line(R"(\tCInvestigation\. (?:State (\d+) -> (\d+)|Room '([^']*)')\n)");
+    std::vector<std::string> steps;
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
+        steps.push_back((*it)[3].matched ? (*it)[3].str() : (*it)[1].str() + ">" + (*it)[2].str());
+    return steps;
+}
+
+class CindrelFrame : public CindrelSession {
+protected:
+    // The panel's buttons.
+    static constexpr int kBackX = 34, kBackY = 542, kMapX = 89, kMapY = 596, kPanelMenuX = 144, kPanelMenuY = 596;
+    // A click, then frames for what it started.
+    static void clickAndWait(InputScript& script, int x, int y, int frames)
+    {
+        script.click(x, y);
+        script.stay(x, y, frames);
+    }
+};
+
+TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
+{
+    InputScript script;
+    skipTheSplashScreens(script);                      // shots 0, 1
+    script.type({kA, kN, kN, kEnter});
+    clickAndWait(script, kMenuX, kPlayY, 150);         // the workshop
+    // The in-game menu, resumed.
+    clickAndWait(script, kPanelMenuX, kPanelMenuY, 10);
+    script.screenshot(300, 300);                       // 2: the in-game menu
+    clickAndWait(script, 512, 304, 10);
+    // The loupe: it flies, then its word opens in the pick dialog, closed with its Continue.
+    clickAndWait(script, 888, 638, 150);
+    script.screenshot(300, 300);                       // 3: the pick dialog
+    clickAndWait(script, 512, 470, 30);
+    // The loupe from the strip onto the ledger: the yard opens on the map.
+    clickAndWait(script, 134, 720, 10);
+    clickAndWait(script, 578, 554, 30);
+    // The map, the old town's inset, the yard.
+    clickAndWait(script, kMapX, kMapY, 30);
+    script.screenshot(300, 300);                       // 4: the map
+    clickAndWait(script, 489, 668, 30);
+    clickAndWait(script, 691, 278, 30);
+    // Into the shed by its door and back out by the shed's.
+    clickAndWait(script, 318, 388, 30);
+    script.screenshot(300, 300);                       // 5: the shed
+    clickAndWait(script, 275, 360, 30);
+
+    // The lantern: no word, straight into the strip.
+    clickAndWait(script, 580, 458, 120);
+    // The pigeon loft: a small close-up over the darkened yard, in its frame.
+    clickAndWait(script, 854, 206, 30);
+    script.screenshot(300, 300);                       // 6: the close-up
+    // The message tube: the evidence dialog.
+    clickAndWait(script, 597, 426, 150);
+    script.screenshot(300, 300);                       // 7: the evidence dialog
+    clickAndWait(script, 512, 210, 30);
+    script.screenshot(300, 300);                       // 8: the close-up again
+    clickAndWait(script, kBackX, kBackY, 30);
+    script.screenshot(300, 300);                       // 9: back in the yard
+    // Back to the workshop by the map, its old town's inset closed first.
+    clickAndWait(script, kMapX, kMapY, 30);
+    clickAndWait(script, 907, 228, 30);
+    clickAndWait(script, 479, 300, 30);
+    // The oil can onto the cuckoo clock, which then opens close; its little door swings away
+    // and the hidden note behind it opens in the card dialog.
+    clickAndWait(script, 994, 584, 10);
+    clickAndWait(script, 942, 152, 60);
+    clickAndWait(script, 942, 152, 30);
+    clickAndWait(script, 602, 288, 60);
+    clickAndWait(script, 602, 282, 150);
+    script.screenshot(300, 300);                       // 10: the card dialog
+    clickAndWait(script, 512, 620, 30);
+    clickAndWait(script, 195, 720, 30);
+    script.screenshot(300, 300);                       // 11: back in the workshop
+    quitWithSaving(script);
+    clickAndWait(script, kMenuX, kExitY, 30);
+    const std::string log = run(script);
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    // Every picture, sound and style the frame asks for is in the demo's data (a 16-bit screen
+    // mode is not found on this display: that is no data).
+    for (std::size_t at = log.find("not found"); at != std::string::npos; at = log.find("not found", at + 1)) {
+        const std::size_t line = log.rfind('\n', at) + 1;
+        EXPECT_NE(log.substr(line, at - line).find("fullscreen mode"), std::string::npos) << log.substr(line, at - line);
+    }
+    EXPECT_EQ(log.find("Cannot find"), std::string::npos) << log;
+
+    // The rooms entered and the states, in order: the menu and back; the loupe's pick dialog
+    // (7); the map (22) and the yard from its inset (a location: 5); the shed's door there and
+    // back, no state changing; the loft's close-up, its evidence dialog (8), Back; the map, the
+    // workshop; the cuckoo clock's close-up and its card dialog (9); its door back; the menu.
+    const std::vector<std::string> expected{"ClockShop", "4>5", "5>23", "23>5", "5>7", "7>5", "GlobalMap", "5>22",
+        "WorkshopYard", "22>5", "YardShed", "WorkshopYard", "PigeonLoft", "5>8", "8>5", "WorkshopYard", "GlobalMap",
+        "5>22", "ClockShop", "22>5", "CuckooClock", "5>9", "9>5", "ClockShop", "5>23"};
+    EXPECT_EQ(frameSteps(log), expected);
+
+    // The saved strip: the brass key and the crank the rooms handed over, the lantern that went
+    // straight in; the loupe was used on the ledger, the tube and the note went to their albums.
+    const fs::path save = user.parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save";
+    SaveLoadSystem system;
+    ASSERT_TRUE(system.BeginLoad(save.string(), 4735));
+    RawRecord strip("Inventory : Orvek");
+    ASSERT_TRUE(system.LoadEntity(strip));
+    (void)system.Finish();
+    const std::string held(strip.bytes.begin(), strip.bytes.end());
+    EXPECT_EQ(strip.bytes[0], 3) << held;
+    for (const char* item : {"ClockShop:BRASS_KEY", "CuckooClock:CRANK", "WorkshopYard:LANTERN"})
+        EXPECT_NE(held.find(std::string(item) + '\0'), std::string::npos) << item;
+    for (const char* item : {"LOUPE", "MESSAGE_TUBE", "HIDDEN_NOTE"})
+        EXPECT_EQ(held.find(item), std::string::npos) << item;
+
+    const Shot menu = shot(2), pick = shot(3), closeUp = shot(6), evidence = shot(7), yard = shot(9), card = shot(10),
+               workshop = shot(11);
+    for (const Shot* s : {&menu, &pick, &closeUp, &evidence, &yard, &card, &workshop})
+        ASSERT_TRUE(s->whole());
+    // The loft (480 x 360 at 361, 204) in its 5-pixel brass frame; the yard around it darkened
+    // to about a third (0xB0 of black over it), the panel's portrait beside it untouched.
+    EXPECT_LT(closeUp.brightness(190, 20, 350, 190), 0.45 * yard.brightness(190, 20, 350, 190));
+    EXPECT_LT(closeUp.brightness(860, 580, 1020, 760), 0.45 * yard.brightness(860, 580, 1020, 760));
+    EXPECT_EQ(closeUp.differing(yard, 0, 0, 179, 200), 0);
+    for (const auto& [x, y] : {std::pair{358, 380}, {842, 380}, {600, 201}, {600, 566}}) {
+        const auto c = closeUp.at(x, y);
+        EXPECT_GT(c[0], 150) << x << ", " << y;
+        EXPECT_GT(c[0], c[2] + 60) << x << ", " << y;
+    }
+    // The evidence dialog over the close-up, the panel blocked behind its cover; the pick
+    // dialog and the card dialog over the workshop and the cuckoo clock.
+    EXPECT_LT(evidence.brightness(0, 400, 179, 680), closeUp.brightness(0, 400, 179, 680));
+    EXPECT_GT(evidence.differing(closeUp, 312, 196, 712, 550), 50000);
+    EXPECT_GT(pick.differing(workshop, 272, 254, 752, 514), 50000);
+    EXPECT_GT(menu.differing(workshop, 362, 194, 662, 574), 50000);
+    EXPECT_GT(card.differing(workshop, 302, 104, 722, 664), 100000);
+    // The card's picture: a pale blue sheet.
+    const auto paper = card.at(512, 250);
+    EXPECT_GT(paper[2], 180);
+    EXPECT_GT(paper[2], paper[0]);
+}
+
+// With the cheat keys on and a file of requests on the command line, the locator's first request
+// acts on the first frame of play: the player stands in the yard instead of the workshop, the
+// workshop stacked behind it, and the lantern there is outlined in the highlight colour.
+TEST_F(CindrelFrame, TheItemLocatorTakesARunToANamedRoomAndOutlinesTheItem)
+{
+    const fs::path home = copyHome(dir / "game");
+    replaceIn(home / "Game.ini", "EnableCheatKeys=0", "EnableCheatKeys=1");
+    testing_support::writeFile(dir / "requests", "WorkshopYard.LANTERN\n");
+    InputScript script;
+    skipTheSplashScreens(script);                      // shots 0, 1
+    script.type({kA, kN, kN, kEnter});
+    clickAndWait(script, kMenuX, kPlayY, 150);
+    script.screenshot(300, 300);                       // 2: the yard, the lantern outlined
+    quitWithSaving(script);
+    clickAndWait(script, kMenuX, kExitY, 30);
+    const std::string log = run(script, "7", (home / "cindrel").string(), {"--item-locator", dir / "requests"});
+    EXPECT_NE(log.find("CItemLocatorChannel: posted \"WorkshopYard.LANTERN\""), std::string::npos) << log;
+    const std::vector<std::string> expected{"ClockShop", "WorkshopYard", "4>5", "5>23"};
+    EXPECT_EQ(frameSteps(log), expected);
+
+    // The lantern (40 x 56 at 560, 430 on the screen) in an outline of pure blue; no such blue
+    // anywhere else in the yard.
+    const Shot yard = shot(2);
+    ASSERT_TRUE(yard.whole());
+    int outline = 0, elsewhere = 0;
+    for (int y = 200; y < 600; ++y) {
+        for (int x = 400; x < 800; ++x) {
+            const auto c = yard.at(x, y);
+            if (c[2] < 230 || c[0] > 30 || c[1] > 30)
+                continue;
+            (x >= 550 && x < 612 && y >= 420 && y < 496 ? outline : elsewhere) += 1;
+        }
+    }
+    EXPECT_GT(outline, 150);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+} // namespace

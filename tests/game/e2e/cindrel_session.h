@@ -1,0 +1,96 @@
+// The game program replayed headless from recorded input at a fixed frame time on the demo
+// data, as a player's sessions: the runs, their logs and screenshots, and the steps every
+// session takes (the splash screens skipped, quitting with saving).
+#pragma once
+
+#include "game_run.h"
+#include "input_script.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace game_testing {
+
+// Keys (their scan codes) the sessions type.
+constexpr int kSpace = 0x39, kEnter = 0x1C, kA = 0x1E, kN = 0x31;
+// The main menu's buttons in the demo's scripts.
+constexpr int kMenuX = 727, kPlayY = 348, kOptionsY = 408, kHelpY = 468, kCreditsY = 528, kExitY = 588;
+
+// The game's home folder copied beside the test, to be changed: "home:" is the program's folder.
+inline std::filesystem::path copyHome(const std::filesystem::path& to)
+{
+    std::filesystem::copy(std::filesystem::path(CINDREL).parent_path(), to, std::filesystem::copy_options::recursive);
+    return to;
+}
+
+// Replaces the first occurrence of text in a file of the copied home.
+inline void replaceIn(const std::filesystem::path& file, const std::string& text, const std::string& with)
+{
+    std::string content = testing_support::readFile(file).value_or("");
+    const std::size_t at = content.find(text);
+    ASSERT_NE(at, std::string::npos) << text << " in " << file;
+    content.replace(at, text.size(), with);
+    testing_support::writeFile(file, content);
+}
+
+class CindrelSession : public ::testing::Test {
+protected:
+    using InputScript = testing_support::InputScript;
+
+    // Runs the game (the build's, or the one given, say in a copied home, with the arguments)
+    // on the script; its exit code must be 0.
+    std::string run(const InputScript& script, const char* seed = "7", const std::string& program = CINDREL,
+        const std::vector<std::string>& args = {})
+    {
+        namespace fs = std::filesystem;
+        testing_support::writeFile(dir / "session.input", script.bytes());
+        const auto result = folders.run(program,
+            {{"OX3K_FIXED_DT", "0.02"}, {"OX3K_SEED", seed}, {"OX3K_INPUT_PLAYBACK", dir / "session.input"}}, {}, args);
+        EXPECT_TRUE(result.exited) << result.err;
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        // OX3K_TEST_SHOTS=<folder>: the screenshots are kept there, for a person to look at.
+        if (const char* keep = std::getenv("OX3K_TEST_SHOTS"); keep && fs::exists(user / "ScreenShots"))
+            fs::copy(user / "ScreenShots", keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+        // The log is appended to by every run: this run's part.
+        const std::string log = folders.log();
+        const std::size_t start = log.rfind("\tApplication: Cindrel\n");
+        return start == std::string::npos ? log : log.substr(start);
+    }
+    Shot shot(int n) const { return folders.shot(n); }
+    // Both splash screens, each cut short with Space once it shows: the engine's mark (1 s of
+    // fading in, then shown) and the game's title in motion (0.5 s of fading in), each with its
+    // own fade-out after the key. A screenshot of each while it shows.
+    static void skipTheSplashScreens(InputScript& script)
+    {
+        script.stay(512, 384, 60);
+        script.screenshot(512, 384);
+        script.type({kSpace});
+        script.stay(512, 384, 80);
+        script.screenshot(512, 384);
+        script.type({kSpace});
+        script.stay(512, 384, 40);
+    }
+
+    // The panel's Menu button, the in-game menu's exit and the quit confirmation's yes.
+    static void quitWithSaving(InputScript& script)
+    {
+        constexpr int kPanelMenuX = 144, kPanelMenuY = 596, kExitX = 512, kExitButtonY = 514, kYesX = 422, kYesY = 440;
+        script.click(kPanelMenuX, kPanelMenuY);
+        script.stay(kPanelMenuX, kPanelMenuY, 5);
+        script.click(kExitX, kExitButtonY);
+        script.stay(kExitX, kExitButtonY, 5);
+        script.click(kYesX, kYesY);
+        script.stay(kYesX, kYesY, 10);
+    }
+
+    testing_support::TempDir dir;
+    GameRunFolders folders{dir};
+    const std::filesystem::path user = folders.user();
+};
+
+} // namespace game_testing
