@@ -211,36 +211,35 @@ void CInvestigation::GoToMapOrStay(const char* why)
 
 bool CInvestigation::GoToEvidenceRoom()
 {
-    if (!m_evidenceRoom)
-        return false;
-    if (m_state != kInvInRoom && m_state != kInvOnMap && m_state != kInvReady && m_state != kInvCardRoom)
-        return false;
-    if ((m_state == kInvInRoom || m_state == kInvOnMap) && m_currentRoom)
-        m_roomStack.push_back(m_currentRoom);
-    if (m_currentRoom)
-        m_currentRoom->Leave();
-    EnterRoom(m_evidenceRoom);
-    UpdateNavigationButtons();
-    EnableEvidenceRoomButton(false);
-    EnableCardRoomButton(m_cardRoom != nullptr);
-    m_state = kInvEvidenceRoom;
-    return true;
+    return GoToScreenRoom(m_evidenceRoom, kInvCardRoom, kInvEvidenceRoom);
 }
 
 bool CInvestigation::GoToCardRoom()
 {
-    if (!m_cardRoom)
+    return GoToScreenRoom(m_cardRoom, kInvEvidenceRoom, kInvCardRoom);
+}
+
+bool CInvestigation::GoToScreenRoom(CBaseRoomBase* room, int otherScreenState, int state)
+{
+    if (!room)
         return false;
-    if (m_state != kInvInRoom && m_state != kInvOnMap && m_state != kInvReady && m_state != kInvEvidenceRoom)
+    if (m_state != kInvInRoom && m_state != kInvOnMap && m_state != kInvReady && m_state != otherScreenState)
         return false;
+    // From a room or the map the player comes back to it; from the other album Back goes on
+    // where that one would have gone.
     if ((m_state == kInvInRoom || m_state == kInvOnMap) && m_currentRoom)
         m_roomStack.push_back(m_currentRoom);
     if (m_currentRoom)
         m_currentRoom->Leave();
-    EnterRoom(m_cardRoom);
+    EnterRoom(room);
     UpdateNavigationButtons();
-    EnableEvidenceRoomButton(m_evidenceRoom != nullptr);
-    m_state = kInvCardRoom;
+    // The album's own button is off while it is open; the Clues button is the card room's
+    // business only when the evidence room opens.
+    const bool evidence = room == m_evidenceRoom;
+    EnableEvidenceRoomButton(!evidence && m_evidenceRoom != nullptr);
+    if (evidence)
+        EnableCardRoomButton(m_cardRoom != nullptr);
+    m_state = state;
     return true;
 }
 

@@ -290,6 +290,9 @@ private:
     void UpdateDialogState(float dt);
     bool ShowPickEvidence(const std::string& about);
     bool ShowPickItem(const std::string& about);
+    // Into the album room from the states that allow it (a room, the map, ready, or the other
+    // album: otherScreenState); the state it is played in.
+    bool GoToScreenRoom(CBaseRoomBase* room, int otherScreenState, int state);
     // Back to the map, or, without one, back into the current room; the reason is logged.
     void GoToMapOrStay(const char* why);
     // The locator's request "Room.Item" in m_locatorText.
