@@ -42,6 +42,12 @@ void counted(void* p)
 
 } // namespace
 
+// These replace the program's new and delete: the memory new takes from malloc goes back to free
+// by design, which GCC, seeing free after an inlined new, reports as a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size)
 {
     void* p = std::malloc(size ? size : 1);
@@ -58,6 +64,9 @@ void operator delete(void* p) noexcept
     }
 }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 

@@ -2,6 +2,12 @@
 add_library(ox3k_options INTERFACE)
 target_compile_options(ox3k_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
   $<$<BOOL:${OX3K_WERROR}>:-Werror>)
+# GCC 12 reports overlapping copies inside std::string's own operator+ once it is inlined at -O2
+# (a false report about its own library, fixed in GCC 13); every other compiler keeps the check.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(ox3k_options INTERFACE -Wno-restrict)
+endif()
 
 if(OX3K_SANITIZE)
   set(OX3K_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
