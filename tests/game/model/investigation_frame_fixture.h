@@ -166,6 +166,8 @@ public:
     void Clear() override {}
     bool CurrentEventGoesToMap() const override { return goesToMap; }
     std::string CurrentEventOpenItem() const override { return openItem; }
+    CSpyEventBase* GetNextReadyEvent() override { return nullptr; }
+    CSpyEventBase* GetCurrentEvent() const override { return nullptr; }
     bool LoadSelf(SaveLoadSystem&, aByteReader&) override { return true; }
     void SaveSelf(SaveLoadSystem&, aByteWriter&) override {}
 

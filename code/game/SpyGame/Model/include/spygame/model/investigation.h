@@ -230,6 +230,10 @@ public:
     CSpyItem* GetPickedItem() const { return m_pickedItem; }
     const std::deque<CSpyItem*>& GetHighlights() const { return m_highlights; }
     CInvestigationTipEvents& GetTipEvents() { return *m_tipEvents; }
+    // What the story events read and change; null before Init.
+    CPlayGameGui* GetPlayGui() const { return m_playGui; }
+    CRoomsManager* GetRooms() const { return m_rooms; }
+    CInvestigationPersonages* GetPersonages() const { return m_personages; }
 
 protected:
     // For the game layer and tests: a state set from outside the lifecycle.

@@ -22,6 +22,7 @@ class CPersonageInventory;
 class CInvestigation;
 class CPlayGameGui;
 class CRoomsManager;
+class CSpyEventBase;
 
 // The personages of the current investigation, as the investigation drives them; the rooms see
 // the same object as CPersonagesManager.
@@ -71,6 +72,11 @@ public:
     // that goes on to the map, an item-identification dialog whose item ("Room:Item") appears.
     virtual bool CurrentEventGoesToMap() const = 0;
     virtual std::string CurrentEventOpenItem() const = 0;
+    // The first event in file order that has not fired and whose conditions hold; it becomes
+    // the current event. Null when none is ready (the current event stays).
+    virtual CSpyEventBase* GetNextReadyEvent() = 0;
+    // The event being executed, and while the dialog it opened is up; null after a reset.
+    virtual CSpyEventBase* GetCurrentEvent() const = 0;
 };
 
 // The tutorial-tip triggers.
@@ -95,6 +101,8 @@ public:
     void Clear() override {}
     bool CurrentEventGoesToMap() const override { return false; }
     std::string CurrentEventOpenItem() const override { return {}; }
+    CSpyEventBase* GetNextReadyEvent() override { return nullptr; }
+    CSpyEventBase* GetCurrentEvent() const override { return nullptr; }
 
     bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;

@@ -1,0 +1,163 @@
+// The story of an investigation: its "_events.ini" declares one event a section, the section
+// name giving the event's class (SpyEvents, spy_event_classes.h). Every frame of play the
+// investigation asks the events manager for the first event, in file order, that has not fired
+// and whose conditions all hold; it marks that event fired and executes it. An event fires at
+// most once per run of an investigation; the fired flags are saved with the game.
+//
+// CSpyEventBase holds what every event has: the base keys and their conditions, which of them
+// the class uses (a policy per key), and the fired flag. A section named "EventBase" makes an
+// event with conditions and no action.
+//
+// CSpyEventsManager owns the events of one file, in file order. Its record (after the
+// investigation's other children):
+//   i32 count, then each event's fired flag as one byte, then i32 index of the current event
+//   (-1: none).
+// A save made with another number of events restores the flags by index as far as both go.
+//
+// Main thread only.
+#pragma once
+
+#include "spygame/model/investigation_parts.h"
+
+#include "ox3k/util/a_types.h"
+
+#include <array>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+class aOptionsFile;
+class CInvestigation;
+class CPersonage;
+class CSpyEventsManager;
+
+// How a class uses a base key.
+enum EventKeyPolicy : u8 {
+    // Read with a warning when present; its condition is never tested.
+    kKeyUnused = 0,
+    kKeyOptional = 1,
+    // An error is logged when absent; the default is taken.
+    kKeyRequired = 2,
+};
+
+// The base keys that have a policy, in the order of the policies (EventName has none).
+enum EventKey : u8 {
+    kEventLocation,
+    kEventNotInCloseUp,
+    kEventAfterEvents,
+    kEventBeforeEvents,
+    kEventWinItemsList,
+    kEventWaitCloseMessage,
+    kEventItemInInventory,
+    kEventVisibilityItems,
+    kEventPersonage,
+    kEventWaitContinue,
+    kEventKeyCount,
+};
+
+class CSpyEventBase : public SaveLoadEntity {
+public:
+    static const char* GetClassStaticName() { return "EventBase"; }
+
+    CSpyEventBase();
+    ~CSpyEventBase() override;
+
+    // One byte: the fired flag.
+    bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
+    void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
+
+    virtual const char* GetClassName() const { return GetClassStaticName(); }
+    // Keeps both (they outlive the event); a class changes its key policies after this.
+    virtual void Init(CInvestigation* investigation, CSpyEventsManager* manager);
+    // The base keys from the ini's current section, in their order; nothing before Init.
+    virtual void ReadFromIniFile(aOptionsFile& ini);
+    // Every condition the class uses and the data sets holds.
+    virtual bool CheckConditions();
+    virtual void SetFired() { m_fired = true; }
+    virtual bool IsFired() const { return m_fired; }
+    virtual const std::string& GetName() const { return m_name; }
+    virtual void Reset() { m_fired = false; }
+
+    EventKeyPolicy GetPolicy(EventKey key) const { return m_policies[key]; }
+    const std::string& GetLocation() const { return m_location; }
+    bool IsNotInCloseUp() const { return m_notInCloseUp; }
+    const std::vector<std::string>& GetAfterEvents() const { return m_afterEvents; }
+    const std::vector<std::string>& GetBeforeEvents() const { return m_beforeEvents; }
+    const std::vector<std::string>& GetWinItems() const { return m_winItems; }
+    bool IsWaitCloseMessage() const { return m_waitCloseMessage; }
+    const std::string& GetItemInInventory() const { return m_itemInInventory; }
+    const std::vector<std::string>& GetVisibilityItems() const { return m_visibilityItems; }
+    const std::string& GetPersonage() const { return m_personage; }
+    bool IsWaitContinue() const { return m_waitContinue; }
+
+protected:
+    void SetPolicy(EventKey key, EventKeyPolicy policy) { m_policies[key] = policy; }
+    // The key's value (an integer, a text, a list split at commas and blanks) when present,
+    // reported when the class does not use it; the default when absent, reported when the class
+    // requires it.
+    int ReadBoolKey(aOptionsFile& ini, const char* key, EventKeyPolicy policy, int defaultValue);
+    std::string ReadStringKey(aOptionsFile& ini, const char* key, EventKeyPolicy policy,
+        const std::string& defaultValue = std::string());
+    void ReadListKey(aOptionsFile& ini, const char* key, EventKeyPolicy policy, std::vector<std::string>& list);
+    // The warning of a key not used (policy 0) or the error of a required key missing (2).
+    void ReportKey(const char* key, EventKeyPolicy policy) const;
+
+    // The current personage; null (logged once per event) when the investigation has none.
+    CPersonage* CurrentPersonage();
+
+    CInvestigation* m_investigation = nullptr;
+    CSpyEventsManager* m_manager = nullptr;
+
+private:
+    bool CheckWinItems() const;
+    bool CheckVisibilityItems();
+
+    std::string m_name;
+    bool m_fired = false;
+    std::string m_location;
+    bool m_notInCloseUp = false;
+    std::vector<std::string> m_afterEvents;
+    std::vector<std::string> m_beforeEvents;
+    std::vector<std::string> m_winItems;
+    bool m_waitCloseMessage = false;
+    std::string m_itemInInventory;
+    std::vector<std::string> m_visibilityItems;
+    std::string m_personage;
+    bool m_waitContinue = false;
+    std::array<EventKeyPolicy, kEventKeyCount> m_policies;
+    bool m_toldNoPersonage = false;
+};
+
+class CSpyEventsManager final : public CInvestigationEvents {
+public:
+    static constexpr const char* kKeyPrefix = "SpyEventsManager : ";
+
+    CSpyEventsManager();
+    ~CSpyEventsManager() override;
+
+    bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
+    void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
+
+    void SetInvestigation(CInvestigation* investigation) override { m_investigation = investigation; }
+    // Appends the events of the file, one a section in file order; nothing without an
+    // investigation.
+    void AddEvents(const std::string& path, const std::string& investigation) override;
+    void ResetEvents() override;
+    void Clear() override;
+    bool CurrentEventGoesToMap() const override;
+    std::string CurrentEventOpenItem() const override;
+    CSpyEventBase* GetNextReadyEvent() override;
+    CSpyEventBase* GetCurrentEvent() const override { return m_current; }
+
+    // A new event of the class that name names (exactly); null for none.
+    static std::unique_ptr<CSpyEventBase> CreateEvent(const std::string& className);
+    // The first event of that name, in file order; null for none.
+    CSpyEventBase* FindEvent(const std::string& name) const;
+    const std::deque<std::shared_ptr<CSpyEventBase>>& GetEvents() const { return m_events; }
+
+private:
+    CInvestigation* m_investigation = nullptr;
+    std::deque<std::shared_ptr<CSpyEventBase>> m_events;
+    CSpyEventBase* m_current = nullptr;
+};
