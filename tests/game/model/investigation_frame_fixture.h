@@ -30,6 +30,7 @@
 #include "spygame/base/res_manager.h"
 #include "spygame/interface/play_gui.h"
 #include "spygame/model/investigation.h"
+#include "spygame/model/marnoth_investigation.h"
 #include "spygame/model/investigation_parts.h"
 #include "spygame/rooms/inv_cards.h"
 #include "spygame/rooms/room_base.h"
@@ -208,30 +209,57 @@ public:
     void Restart(bool) override {}
     void Clear() override { current = nullptr; }
     const std::vector<std::string>& GetActiveList() const override { return active; }
-    void SelectPersonage(const std::string&) override { current = &orvek; }
-    std::string GetCurrentName() const override { return current ? "Orvek" : ""; }
+    void SelectPersonage(const std::string& name) override
+    {
+        current = GetPersonage(name);
+        currentName = current ? name : "";
+    }
+    bool AddActivePersonage(const std::string& name) override
+    {
+        if (!GetPersonage(name))
+            return false;
+        if (std::find(active.begin(), active.end(), name) == active.end())
+            active.push_back(name);
+        return true;
+    }
+    bool RemoveActivePersonage(const std::string& name) override
+    {
+        const auto found = std::find(active.begin(), active.end(), name);
+        if (found == active.end())
+            return false;
+        active.erase(found);
+        return true;
+    }
+    std::string GetCurrentName() const override { return currentName; }
     std::string GetInvestigationTask() override { return "inv_task"; }
     CPersonageInventory* GetCurrentInventory() override { return nullptr; }
     CPersonage* GetCurrentPersonage() override { return current; }
-    CPersonage* GetPersonage(const std::string& name) override { return name == "Orvek" ? &orvek : nullptr; }
+    CPersonage* GetPersonage(const std::string& name) override
+    {
+        return name == "Orvek" ? &orvek : name == "Mira" ? &mira : nullptr;
+    }
     bool LoadSelf(SaveLoadSystem&, aByteReader&) override { return true; }
     void SaveSelf(SaveLoadSystem&, aByteWriter&) override {}
 
+    // Orvek plays; Mira is listed but not active until a story event brings her in.
     game_testing::FakePersonage orvek;
+    game_testing::FakePersonage mira;
     CPersonage* current = nullptr;
+    std::string currentName;
     std::vector<std::string> active{"Orvek"};
 };
 
-// The investigation with its protected parts in reach, and its story events counted: each
-// FireNextEvent fires (true) exactly while `fires` is set.
-class FrameInvestigation final : public CInvestigation {
+// The game's investigation with its protected parts in reach, and its story events counted:
+// each FireNextEvent fires (true) exactly while `fires` is set; with `realEvents` the events of
+// the investigation's "_events.ini" fire.
+class FrameInvestigation final : public CMarnothInvestigation {
 public:
-    using CInvestigation::CInvestigation;
+    using CMarnothInvestigation::CMarnothInvestigation;
 
     bool FireNextEvent() override
     {
         ++fired;
-        return fires;
+        return realEvents ? CMarnothInvestigation::FireNextEvent() : fires;
     }
     // A dialog opened as the story events open theirs.
     bool Open(CDialogBase& dialog, int state, const char* name) { return OpenDialog(dialog, state, name); }
@@ -252,6 +280,7 @@ public:
 
     int fired = 0;
     bool fires = false;
+    bool realEvents = false;
 };
 
 class InvestigationFrameFixture : public ::testing::Test {
@@ -313,11 +342,14 @@ protected:
         playGui->Create();
         rooms = std::make_unique<CRoomsManager>(*roomServices);
         rooms->SetContext(&cast, playGui.get());
-        auto ownEvents = std::make_unique<FakeEvents>();
+        auto ownEvents = realEvents ? nullptr : std::make_unique<FakeEvents>();
         auto ownTips = std::make_unique<FakeTips>();
         events = ownEvents.get();
         tips = ownTips.get();
+        if (realEvents)
+            testing_support::writeFile(made("GameData/_Investigations/" + name + "/_events.ini"), eventsText);
         investigation = std::make_unique<FrameInvestigation>(*services, std::move(ownEvents), std::move(ownTips));
+        investigation->realEvents = realEvents;
         investigation->Init(playGui.get(), rooms.get(), &cast);
         investigation->Load("gamedata:_Investigations/", name);
         game_testing::loadAll(*hub);
@@ -435,12 +467,23 @@ protected:
     std::unique_ptr<CMarnothPlayGameGui> playGui;
     std::unique_ptr<CRoomsManager> rooms;
     std::unique_ptr<FrameInvestigation> investigation;
+    // Null with realEvents: the investigation reads eventsText as its "_events.ini".
     FakeEvents* events = nullptr;
+    bool realEvents = false;
+    std::string eventsText;
     FakeTips* tips = nullptr;
     Names drawn;
     std::vector<GUI::Widget*> detached;
     int mouseX = 0, mouseY = 0;
     bool leftDown = false;
+
+    // The file's path under the home folder, its folders made.
+    std::string made(const std::string& relative)
+    {
+        const std::filesystem::path path = std::filesystem::path(home) / relative;
+        std::filesystem::create_directories(path.parent_path());
+        return path.string();
+    }
 
 private:
     // The home folder: the demo game's settings and data (linked), with the test's own rooms
@@ -477,13 +520,6 @@ private:
             if (std::find(skipped.begin(), skipped.end(), name) == skipped.end())
                 std::filesystem::create_symlink(entry.path(), to / name);
         }
-    }
-    // The file's path under the home folder, its folders made.
-    std::string made(const std::string& relative)
-    {
-        const std::filesystem::path path = std::filesystem::path(home) / relative;
-        std::filesystem::create_directories(path.parent_path());
-        return path.string();
     }
     void writeRoom(const std::string& category, const std::string& name, const char* classKey)
     {

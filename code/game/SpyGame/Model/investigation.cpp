@@ -342,12 +342,6 @@ void CInvestigation::DisableOpenRoomIntroTips()
     TellOnce(m_toldGameLayer, kNoGameLayer);
 }
 
-bool CInvestigation::FireNextEvent()
-{
-    TellOnce(m_toldEvents, "story events do not fire yet");
-    return false;
-}
-
 void CInvestigation::TellOnce(bool& told, const char* what)
 {
     if (told)

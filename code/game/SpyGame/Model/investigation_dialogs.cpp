@@ -189,13 +189,6 @@ void CInvestigation::UpdateDialogState(float dt)
     }
 }
 
-void CInvestigation::OnEventChangePersonages()
-{
-    m_state = m_savedState;
-}
-
-void CInvestigation::ApplyEventForItem() {}
-
 void CInvestigation::RoutePickedItem()
 {
     m_pickedItem = m_currentRoom->GetPickedItem();

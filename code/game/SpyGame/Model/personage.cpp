@@ -531,3 +531,8 @@ bool CScriptedPersonage::IsRoomTaskListDone(const std::string& room) const
     const auto found = m_rooms.find(room);
     return found == m_rooms.end() || listDone(found->second.taskList);
 }
+
+bool CScriptedPersonage::CompleteInvestigationTask(const std::string& task)
+{
+    return complete_find_group(m_investigation.taskList, task);
+}

@@ -9,6 +9,7 @@
 #include "ox3k/util/a_string_list.h"
 #include "spygame/base/profiles.h"
 #include "spygame/base/res_loader.h"
+#include "spygame/model/marnoth_investigation.h"
 #include "spygame/model/personages_roster.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/interface/options_dialog.h"
@@ -43,7 +44,7 @@ CRunningGame::CRunningGame(const CRunningGameServices& services, const Investiga
     , m_investigationServices{services.hub, services.gui, services.settings, services.profiles, services.input,
           services.graph.backBufferWidth()}
     , m_investigation(makeInvestigation ? makeInvestigation(m_investigationServices)
-                                        : std::make_unique<CInvestigation>(m_investigationServices))
+                                        : std::make_unique<CMarnothInvestigation>(m_investigationServices))
     , m_rooms(m_roomServices)
     , m_personages(std::make_unique<CPersonagesRoster>(&services.hub, &services.graph))
     , m_playGui(m_dialogServices, services.profiles)

@@ -33,6 +33,17 @@
 
 class aImage;
 class aInputServer;
+class CSpyEventBase;
+namespace SpyEvents {
+class EChangePersonages;
+class EChangePersonageInfo;
+class EEventForComics;
+class EEventForItem;
+class EInvestigationWin;
+class EJumpToRoom;
+class ELocationFinish;
+class ENpcItemIdent;
+}
 class aSound;
 class CDialogBase;
 class CBaseRoomBase;
@@ -181,8 +192,13 @@ public:
     // The current personage's strip and the item on the cursor: a press over the strip drops
     // the carried inventory item back into it, a press on an icon takes it onto the cursor.
     void UpdateCursorItem();
-    // Fires the first ready story event; true when one fired.
+    // Fires the first ready story event (logged "CInvestigation. Event 'name' (class)"); the
+    // result of its execution, false when none was ready.
     virtual bool FireNextEvent();
+    // What the event does: the dialog it opens (and the state that waits for it) or the change
+    // it makes at once; false for a class this layer does not handle (the event has fired all
+    // the same).
+    virtual bool ExecuteEvent(CSpyEventBase& event);
     virtual bool GoBack();
     // The message panel shows the investigation's text, for 30 seconds.
     virtual void ShowMessage(const std::string& textId);
@@ -195,10 +211,11 @@ public:
     // The developer item locator's items, outlined (blinking once a group started it); the one
     // under the mouse white, or its hit area while Z is held.
     virtual void DrawHighlights();
-    // What the story events do when a phone call ends (the next state) and when the player
-    // closes the dialog of an event for an item; the base returns to the saved state and does
-    // nothing.
+    // The current event's change of personages, when its phone call ends or at once without
+    // one: personages out and in, items and finished tasks handed over, the first new personage
+    // selected; then the map, or the room entered again in the saved state.
     virtual void OnEventChangePersonages();
+    // The current event's items hidden and shown, when its dialog closes or at once without one.
     virtual void ApplyEventForItem();
 
     // The game layer's part of the running game's calls; the base has nothing to do for them.
@@ -249,6 +266,9 @@ protected:
     void SendPickedItemOn();
     // Once per run, what the frame does not play yet.
     void TellOnce(bool& told, const char* what);
+    // The image or sound of that name in the empty group; null for none (or an empty name).
+    const aImage* FindImage(const std::string& name) const;
+    aSound* FindSound(const std::string& name) const;
 
     const CInvestigationServices& m_services;
     aOptionsFile m_ini;
@@ -313,6 +333,5 @@ private:
     // Whether the texts loaded under the investigation's name from that file.
     bool m_commonTextsLoaded = false;
     bool m_tableLoaded = false;
-    bool m_toldEvents = false;
     bool m_toldGameLayer = false;
 };

@@ -46,6 +46,11 @@ public:
     virtual const std::vector<std::string>& GetActiveList() const = 0;
     // Makes the named personage the current one (the caller checked it is active).
     virtual void SelectPersonage(const std::string& name) = 0;
+    // Story events bring personages in and take them out. Add: false for a name the
+    // investigation does not list (no second entry for one already active); remove: false when
+    // the name was not active.
+    virtual bool AddActivePersonage(const std::string& name) = 0;
+    virtual bool RemoveActivePersonage(const std::string& name) = 0;
     // The current personage's name; empty before one is selected.
     virtual std::string GetCurrentName() const = 0;
     // The current personage's investigation task (a text key of the investigation's table).

@@ -192,6 +192,9 @@ public:
     // True without a record for the room, or when every group of the list is done.
     bool IsRoomISpyListDone(const std::string& room) const;
     bool IsRoomTaskListDone(const std::string& room) const;
+    // A story event finished the task for the personage: the last group of the investigation's
+    // task list with that display name has nothing left; false when no group has the name.
+    bool CompleteInvestigationTask(const std::string& task);
 
     // One change-script entry ("@Pers:#Room:$Item:Type:Value", every tag optional). Without a
     // type it logs under the personage's name and keeps the rest as the value.

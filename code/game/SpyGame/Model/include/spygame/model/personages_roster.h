@@ -63,9 +63,9 @@ public:
 
     // Story events. False for a name not in PersonagesList; true, without a second entry, for
     // one already active.
-    bool AddActivePersonage(const std::string& name);
+    bool AddActivePersonage(const std::string& name) override;
     // False when the name was not active.
-    bool RemoveActivePersonage(const std::string& name);
+    bool RemoveActivePersonage(const std::string& name) override;
 
     // Where the lists learn what a room holds: by default the rooms manager CreatePersonages
     // is given; nothing for a room it does not have.

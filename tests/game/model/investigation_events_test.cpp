@@ -1,0 +1,219 @@
+// The story events as the investigation executes them: the test's investigation reads its own
+// "_events.ini" and plays over the scripted rooms of the frame's fixture, with Orvek playing and
+// Mira listed.
+#include "investigation_frame_fixture.h"
+
+#include "spygame/model/spy_events.h"
+#include "spygame/rooms/room_base.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace frame_testing;
+
+class InvestigationEventsTest : public InvestigationFrameFixture {
+protected:
+    // The investigation started on the events given.
+    void startWith(const std::string& text, const std::string& name = "Case")
+    {
+        realEvents = true;
+        eventsText = text;
+        start(name);
+    }
+    // The same on a fresh investigation, rooms and play screen, with Orvek alone again.
+    void restartWith(const std::string& text, const std::string& name = "Case")
+    {
+        investigation.reset();
+        rooms.reset();
+        playGui.reset();
+        cast.active = {"Orvek"};
+        cast.current = nullptr;
+        cast.currentName.clear();
+        startWith(text, name);
+    }
+    CMarnothInvestigation& game() { return *investigation; }
+    bool fired(const std::string& name)
+    {
+        const auto* manager = dynamic_cast<const CSpyEventsManager*>(&inv().GetEvents());
+        const CSpyEventBase* event = manager ? manager->FindEvent(name) : nullptr;
+        return event && event->IsFired();
+    }
+    // The names of the events logged as fired since the last look at the log.
+    Names firedSince()
+    {
+        Names names;
+        const std::string mark = "CInvestigation. Event '";
+        for (const std::string& line : logged()) {
+            const auto at = line.find(mark);
+            if (at != std::string::npos)
+                names.push_back(line.substr(at + mark.size(), line.find('\'', at + mark.size()) - at - mark.size()));
+        }
+        return names;
+    }
+    CSpyItem* box(const std::string& room = "Hall") { return item(room, "BOX"); }
+};
+
+// A personage change without a call: the personages swap at once, then the map, or (without
+// IsGoToMap, or without a map at all) the room entered again in the state the event fired in.
+TEST_F(InvestigationEventsTest, AChangeOfPersonagesWithoutACallSwitchesAtOnceThenGoesToTheMapOrBackIntoTheRoom)
+{
+    struct Case {
+        const char* what;
+        const char* goToMap;
+        const char* investigation;
+        int state;
+        const char* room;
+    };
+    for (const Case& c : {Case{"to the map", "", "Case", kInvOnMap, "GlobalMap"},
+             Case{"back into the room", "IsGoToMap=0\n", "Case", kInvInRoom, "Hall"},
+             Case{"without a map", "", "Bare", kInvInRoom, "Hall"}}) {
+        SCOPED_TRACE(c.what);
+        restartWith(std::string("[ChangePersonages]\nEventName=Swap\nQuitPersonages=Orvek\nNewPersonages=Mira\n") +
+                        c.goToMap,
+            c.investigation);
+        EXPECT_TRUE(fired("Swap"));
+        EXPECT_EQ(cast.active, Names{"Mira"});
+        EXPECT_EQ(cast.currentName, "Mira");
+        EXPECT_EQ(inv().GetState(), c.state);
+        EXPECT_EQ(current(), c.room);
+        EXPECT_FALSE(blockVisible());
+    }
+}
+
+// The phone call waits for its Continue; then the items go over, as far as their owners have
+// them, and the finished tasks are told.
+TEST_F(InvestigationEventsTest, APhoneCallHandsItemsOverWhenItEnds)
+{
+    startWith("[ChangePersonages]\nEventName=Call\nTextId=call_text\nNewPersonages=Mira\nIsGoToMap=0\n"
+              "SendItemsList=Orvek:BOX>Mira, Orvek:CUP1>Mira, Nobody:BOX>Mira\n"
+              "SendFinishedTasks=Nobody:task\n"
+              "[EventBase]\nEventName=Waits\nPersonage=Orvek\n");
+    // The call opened at the entry; nothing is handed over before it ends.
+    EXPECT_EQ(inv().GetState(), kInvPhoneCall);
+    EXPECT_TRUE(blockVisible());
+    cast.orvek.inventory.AddItem(box());
+    frame();
+    EXPECT_EQ(inv().GetState(), kInvPhoneCall);
+    click("PhoneCall", "Continue");
+    EXPECT_EQ(inv().GetState(), kInvInRoom);
+    EXPECT_FALSE(blockVisible());
+    EXPECT_EQ(cast.mira.inventory.names(), Names{"BOX"});
+    EXPECT_TRUE(cast.orvek.inventory.items.empty());
+    EXPECT_EQ(cast.currentName, "Mira");
+    const Names lines = logged();
+    EXPECT_EQ(count(lines, "Change personage event, item 'CUP1' not exist!"), 1);
+    EXPECT_EQ(count(lines, "Personage 'Nobody' not exist!"), 2);
+    // Orvek is no longer the current personage: the event that waits for him does not fire.
+    frames(2);
+    EXPECT_FALSE(fired("Waits"));
+}
+
+// In a room one event fires per frame; on the map every ready one in the same frame.
+TEST_F(InvestigationEventsTest, OnTheMapEveryReadyEventRunsInOneFrameInARoomOnlyOne)
+{
+    const std::string three = "[MagicStarsChanger]\nEventName=Stars\nItems=Hall:BOX\nShowStars=1\n"
+                              "[BonusEvent]\nEventName=Bonus\nAddHints=1\n"
+                              "[ContinueEvent]\nEventName=Continue\nShowButton=1\n";
+    startWith("[ChangePersonages]\nEventName=ToMap\nNewPersonages=Orvek\n" + three);
+    EXPECT_EQ(inv().GetState(), kInvOnMap);
+    EXPECT_EQ(firedSince(), (Names{"ToMap", "Stars", "Bonus", "Continue"}));
+    EXPECT_TRUE(panel().IsContinueButtonVisible());
+
+    restartWith(three);
+    EXPECT_EQ(inv().GetState(), kInvInRoom);
+    EXPECT_EQ(firedSince(), Names{});
+    EXPECT_TRUE(fired("Stars"));
+    EXPECT_FALSE(fired("Bonus"));
+    frame();
+    EXPECT_TRUE(fired("Bonus"));
+    EXPECT_FALSE(fired("Continue"));
+    frame();
+    EXPECT_TRUE(fired("Continue"));
+}
+
+// A jump: the stack emptied or the room stacked, the Map button as MapDisable says; a jump to a
+// room that does not exist changes nothing and has fired.
+TEST_F(InvestigationEventsTest, AJumpStacksTheRoomOrEmptiesTheStackAndCanDisableTheMap)
+{
+    struct Case {
+        const char* keys;
+        Names stack;
+        bool back;
+        bool mapEnabled;
+    };
+    for (const Case& c : {Case{"", {"Hall"}, true, true}, Case{"BackDisable=1\n", {}, false, true},
+             Case{"MapDisable=1\n", {"Hall"}, true, false}}) {
+        SCOPED_TRACE(c.keys);
+        restartWith(std::string("[JumpToRoom]\nEventName=Jump\nJumpRoomName=Study\n") + c.keys);
+        EXPECT_EQ(current(), "Study");
+        EXPECT_EQ(stack(), c.stack);
+        EXPECT_EQ(widget("SpyGameInterface", "Back").IsVisible(), c.back);
+        EXPECT_EQ(inv().IsMapEnabled(), c.mapEnabled);
+        EXPECT_EQ(inv().GetState(), kInvInRoom);
+    }
+    restartWith("[JumpToRoom]\nEventName=Jump\nJumpRoomName=Nowhere\n");
+    EXPECT_TRUE(fired("Jump"));
+    EXPECT_EQ(current(), "Hall");
+    EXPECT_TRUE(stack().empty());
+}
+
+// The bonus: nothing in a solved room; time on both the remaining and the whole time (the hands
+// stay); hints on the count in a timed room, as bonus hints elsewhere.
+TEST_F(InvestigationEventsTest, ABonusGivesTimeAndHintsOnlyInAnUnsolvedRoom)
+{
+    startWith("[EventBase]\nEventName=Start\n"
+              "[BonusEvent]\nEventName=Bonus\nAfterEvents=Solve\nAddTime=60\nAddHints=2\n"
+              "[EventBase]\nEventName=Solve\nVisibilityItems=!Hall:CUP2\n");
+    cClocks& clock = game().GetClock();
+    const float total = clock.GetTotal();
+    const float remaining = clock.GetRemaining();
+    const int hints = panel().GetHintsCount();
+    dynamic_cast<CRoomBase&>(*inv().GetCurrentRoom()).m_solved = true;
+    item("Hall", "CUP2")->SetVisible(false);
+    frames(2);
+    EXPECT_TRUE(fired("Bonus"));
+    EXPECT_EQ(clock.GetTotal(), total);
+    EXPECT_EQ(panel().GetHintsCount(), hints);
+
+    restartWith("[BonusEvent]\nEventName=Bonus\nAddTime=60\nAddHints=2\n");
+    EXPECT_FLOAT_EQ(game().GetClock().GetTotal(), total + 60);
+    EXPECT_FLOAT_EQ(game().GetClock().GetRemaining(), remaining + 60);
+    EXPECT_EQ(panel().GetHintsCount(), hints + 2);
+    EXPECT_EQ(panel().GetBonusHintsTotal(), 0u);
+}
+
+// A TipEvent switches its tip off only with Disable exactly 1.
+TEST_F(InvestigationEventsTest, ATipIsDisabledOnlyByDisableOne)
+{
+    for (const auto& [disable, active] : {std::pair{"1", false}, std::pair{"2", true}, std::pair{"0", true}}) {
+        SCOPED_TRACE(disable);
+        restartWith(std::string("[TipEvent]\nEventName=Tip\nTipText=inventory\nOnlyAddToList=1\nDisable=") + disable + "\n");
+        EXPECT_TRUE(fired("Tip"));
+        EXPECT_EQ(playGui->tips.IsTipActive("inventory"), active);
+    }
+}
+
+// The event for an item without a picture hides and shows its items at once; the comic pages
+// leave the room; the message shows; the close ends the investigation.
+TEST_F(InvestigationEventsTest, TheOtherClassesChangeWhatTheyName)
+{
+    startWith("[ShowMessage]\nEventName=Message\nTextId=message_text\n"
+              "[EventForItem]\nEventName=Swap\nAfterEvents=Message\nHideItem=Hall:BOX\nShowItem=Study:CUP1\n"
+              "[EventBase]\nEventName=Nothing\n"
+              "[InvestigationClose]\nEventName=Close\nAfterEvents=Nothing\n");
+    // The message fired at the entry.
+    EXPECT_TRUE(playGui->message.IsVisible());
+    item("Study", "CUP1")->SetVisible(false);
+    frame();
+    EXPECT_FALSE(box()->IsVisible());
+    EXPECT_TRUE(item("Study", "CUP1")->IsVisible());
+    frame();
+    EXPECT_TRUE(fired("Nothing"));
+    EXPECT_EQ(inv().GetState(), kInvInRoom);
+    frame();
+    EXPECT_TRUE(fired("Close"));
+    EXPECT_EQ(inv().GetState(), kInvFinished);
+}
+
+} // namespace
