@@ -14,6 +14,7 @@
 #include "spygame/base/res_manager.h"
 #include "spygame/interface/play_gui.h"
 #include "spygame/model/investigation_parts.h"
+#include "spygame/model/spy_events.h"
 #include "spygame/rooms/inv_cards.h"
 #include "spygame/rooms/inv_dockets.h"
 #include "spygame/rooms/room_base.h"
@@ -35,7 +36,7 @@ CInvestigation::CInvestigation(const CInvestigationServices& services, std::uniq
     std::unique_ptr<CInvestigationTipEvents> tipEvents)
     : m_services(services)
     , m_tipEvents(tipEvents ? std::move(tipEvents) : std::make_unique<CTipEventsPlaceholder>())
-    , m_events(events ? std::move(events) : std::make_unique<CEventsPlaceholder>())
+    , m_events(events ? std::move(events) : std::make_unique<CSpyEventsManager>())
 {
 }
 

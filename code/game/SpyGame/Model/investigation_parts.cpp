@@ -2,22 +2,6 @@
 
 #include "ox3k/util/a_log.h"
 
-void CEventsPlaceholder::AddEvents(const std::string& path, const std::string& investigation)
-{
-    SetKey("SpyEventsManager : " + investigation);
-    if (!m_told) {
-        m_told = true;
-        a_log("CSpyEventsManager: story events are not run yet; \"%s\" is not read", path.c_str());
-    }
-}
-
-bool CEventsPlaceholder::LoadSelf(SaveLoadSystem&, aByteReader&)
-{
-    return true;
-}
-
-void CEventsPlaceholder::SaveSelf(SaveLoadSystem&, aByteWriter&) {}
-
 CTipEventsPlaceholder::CTipEventsPlaceholder()
     : CInvestigationTipEvents("<TipEvents>")
 {

@@ -133,8 +133,8 @@ public:
     // The sound group of the ambient sounds, whose volume is the profile's ambient volume.
     static constexpr const char* kAmbientsGroup = "~Ambients~";
 
-    // State 0. The events and the tip events are the investigation's own (null: the
-    // placeholders).
+    // State 0. The events and the tip events are the investigation's own (null: the story
+    // events of "_events.ini", and the tip triggers' placeholder).
     explicit CInvestigation(const CInvestigationServices& services, std::unique_ptr<CInvestigationEvents> events = {},
         std::unique_ptr<CInvestigationTipEvents> tipEvents = {});
     ~CInvestigation() override;

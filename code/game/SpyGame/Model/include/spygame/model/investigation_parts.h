@@ -2,11 +2,11 @@
 // each a narrow interface of its own: the investigation loads, builds, restarts, saves and
 // unloads them with itself, and selects the personage the player plays.
 //
-// Until the story events and the tips are part of the game, the placeholders below stand in for
-// them: each does the least the investigation's lifecycle needs (nothing) and logs once, the
-// first time it is asked for more, what it does not do yet. Each saves an empty record under the
-// key its real class uses, so a save's records keep their order. The personages are
-// CPersonagesRoster's.
+// The story events are CSpyEventsManager's (spy_events.h) and the personages CPersonagesRoster's.
+// Until the tips are part of the game, the placeholder below stands in for their triggers: it
+// does the least the investigation's lifecycle needs (nothing) and logs once what it does not do
+// yet. It saves an empty record under the key its real class uses, so a save's records keep
+// their order.
 //
 // Main thread only.
 #pragma once
@@ -95,25 +95,6 @@ public:
     virtual void Reset() = 0;
     // One frame of play; true when a tip was shown.
     virtual bool Update(float dt) = 0;
-};
-
-// No story events: the file is not read.
-class CEventsPlaceholder final : public CInvestigationEvents {
-public:
-    void SetInvestigation(CInvestigation*) override {}
-    void AddEvents(const std::string& path, const std::string& investigation) override;
-    void ResetEvents() override {}
-    void Clear() override {}
-    bool CurrentEventGoesToMap() const override { return false; }
-    std::string CurrentEventOpenItem() const override { return {}; }
-    CSpyEventBase* GetNextReadyEvent() override { return nullptr; }
-    CSpyEventBase* GetCurrentEvent() const override { return nullptr; }
-
-    bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
-    void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
-
-private:
-    bool m_told = false;
 };
 
 // No tutorial tips are triggered.

@@ -18,8 +18,7 @@
 #pragma once
 
 #include "spygame/model/investigation_parts.h"
-
-#include "ox3k/util/a_types.h"
+#include "spygame/scene/item_ref.h"
 
 #include <array>
 #include <deque>
@@ -91,6 +90,11 @@ public:
     const std::string& GetPersonage() const { return m_personage; }
     bool IsWaitContinue() const { return m_waitContinue; }
 
+    // Finds the events that AfterEvents and BeforeEvents name (the manager's FindEvent), so that
+    // the conditions do not search the list every frame; a name no event has is passed over. The
+    // manager calls it for every event once a file is read; the first check does it otherwise.
+    void LinkEvents();
+
 protected:
     void SetPolicy(EventKey key, EventKeyPolicy policy) { m_policies[key] = policy; }
     // The key's value (an integer, a text, a list split at commas and blanks) when present,
@@ -110,8 +114,30 @@ protected:
     CSpyEventsManager* m_manager = nullptr;
 
 private:
+    // A WinItemsList entry as read: "[!]Room:Item" or "[!]@Pers:Room:Item".
+    struct WinItem {
+        enum Progress : u8 { kItem, kTask, kISpy, kOptional };
+        bool inverted = false;
+        // Empty: the item-reference form, ref the whole entry after the "!".
+        std::string personage;
+        // The item, or for a personage the room and the item after the personage's ":".
+        ItemRef ref;
+        // What a personage test asks: its room's lists (TASK, ISPY, OPTIONAL) or the item.
+        Progress progress = kItem;
+    };
+    // A VisibilityItems entry as read: "[!]Room:Item".
+    struct VisibilityItem {
+        bool inverted = false;
+        ItemRef ref;
+        // The entry without its "!", as the missing item's log line names it.
+        std::string text;
+    };
+
     bool CheckWinItems() const;
+    bool CheckWinItem(const WinItem& entry) const;
     bool CheckVisibilityItems();
+    // True when the item's state is the one the entry asks for; a missing item holds.
+    bool CheckItemWon(const ItemRef& ref, bool inverted) const;
 
     std::string m_name;
     bool m_fired = false;
@@ -127,6 +153,12 @@ private:
     bool m_waitContinue = false;
     std::array<EventKeyPolicy, kEventKeyCount> m_policies;
     bool m_toldNoPersonage = false;
+    std::vector<WinItem> m_winTests;
+    std::vector<VisibilityItem> m_visibilityTests;
+    // The events AfterEvents and BeforeEvents name that exist, once linked.
+    std::vector<const CSpyEventBase*> m_afterLinks;
+    std::vector<const CSpyEventBase*> m_beforeLinks;
+    bool m_linked = false;
 };
 
 class CSpyEventsManager final : public CInvestigationEvents {
@@ -149,6 +181,10 @@ public:
     std::string CurrentEventOpenItem() const override;
     CSpyEventBase* GetNextReadyEvent() override;
     CSpyEventBase* GetCurrentEvent() const override { return m_current; }
+
+    // AddEvents over a file already read (its sections walked from the first); the events
+    // reader's fuzz target reads bytes this way.
+    void AddEventsFrom(aOptionsFile& ini, const std::string& investigation);
 
     // A new event of the class that name names (exactly); null for none.
     static std::unique_ptr<CSpyEventBase> CreateEvent(const std::string& className);
