@@ -56,22 +56,32 @@ protected:
 
 // A personage change without a call: the personages swap at once, then the map, or (without
 // IsGoToMap, or without a map at all) the room entered again in the state the event fired in.
-TEST_F(InvestigationEventsTest, AChangeOfPersonagesWithoutACallSwitchesAtOnceThenGoesToTheMapOrBackIntoTheRoom)
+TEST_F(InvestigationEventsTest, AChangeOfPersonagesSwitchesThenGoesToTheMapOrBackIntoTheRoom)
 {
     struct Case {
         const char* what;
-        const char* goToMap;
+        const char* keys;
         const char* investigation;
         int state;
         const char* room;
     };
     for (const Case& c : {Case{"to the map", "", "Case", kInvOnMap, "GlobalMap"},
              Case{"back into the room", "IsGoToMap=0\n", "Case", kInvInRoom, "Hall"},
-             Case{"without a map", "", "Bare", kInvInRoom, "Hall"}}) {
+             Case{"without a map", "", "Bare", kInvInRoom, "Hall"},
+             Case{"a call to the map", "TextId=call_text\n", "Case", kInvOnMap, "GlobalMap"},
+             Case{"a call without a map", "TextId=call_text\n", "Bare", kInvInRoom, "Hall"}}) {
         SCOPED_TRACE(c.what);
         restartWith(std::string("[ChangePersonages]\nEventName=Swap\nQuitPersonages=Orvek\nNewPersonages=Mira\n") +
-                        c.goToMap,
+                        c.keys,
             c.investigation);
+        if (std::string(c.keys).find("TextId") != std::string::npos) {
+            EXPECT_EQ(inv().GetState(), kInvPhoneCall);
+            EXPECT_EQ(cast.currentName, "Orvek");
+            click("PhoneCall", "Continue");
+            // Left for the call's end, and entered again unless the map took over.
+            if (c.state == kInvInRoom)
+                EXPECT_EQ(journal().back(), "Hall Enter");
+        }
         EXPECT_TRUE(fired("Swap"));
         EXPECT_EQ(cast.active, Names{"Mira"});
         EXPECT_EQ(cast.currentName, "Mira");
@@ -117,19 +127,21 @@ TEST_F(InvestigationEventsTest, OnTheMapEveryReadyEventRunsInOneFrameInARoomOnly
                               "[ContinueEvent]\nEventName=Continue\nShowButton=1\n";
     startWith("[ChangePersonages]\nEventName=ToMap\nNewPersonages=Orvek\n" + three);
     EXPECT_EQ(inv().GetState(), kInvOnMap);
-    EXPECT_EQ(firedSince(), (Names{"ToMap", "Stars", "Bonus", "Continue"}));
-    EXPECT_TRUE(panel().IsContinueButtonVisible());
+    // All at the entry, in the call that left the room.
+    for (const char* name : {"ToMap", "Stars", "Bonus", "Continue"})
+        EXPECT_TRUE(fired(name)) << name;
+    EXPECT_TRUE(playGui->panel.IsContinueButtonVisible());
 
     restartWith(three);
     EXPECT_EQ(inv().GetState(), kInvInRoom);
-    EXPECT_EQ(firedSince(), Names{});
     EXPECT_TRUE(fired("Stars"));
     EXPECT_FALSE(fired("Bonus"));
     frame();
-    EXPECT_TRUE(fired("Bonus"));
-    EXPECT_FALSE(fired("Continue"));
+    EXPECT_EQ(firedSince(), Names{"Bonus"});
     frame();
-    EXPECT_TRUE(fired("Continue"));
+    EXPECT_EQ(firedSince(), Names{"Continue"});
+    frame();
+    EXPECT_EQ(firedSince(), Names{});
 }
 
 // A jump: the stack emptied or the room stacked, the Map button as MapDisable says; a jump to a

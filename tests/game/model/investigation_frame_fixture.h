@@ -356,7 +356,8 @@ protected:
         investigation->Build();
         investigation->Restart(false);
         investigation->Entry();
-        if (investigation->GetState() != kInvInRoom)
+        // The story's first events may already have left the room.
+        if (!realEvents && investigation->GetState() != kInvInRoom)
             throw std::runtime_error("the investigation did not enter its start room");
         investigation->UseSounds(zoomIn.get(), zoomOut.get());
         for (const auto& [roomName, room] : rooms->GetRooms())

@@ -48,39 +48,40 @@ bool CInvestigation::FireNextEvent()
 
 bool CInvestigation::ExecuteEvent(CSpyEventBase& event)
 {
-    if (auto* e = dynamic_cast<EChangePersonages*>(&event))
-        ExecuteChangePersonages(*e);
-    else if (auto* e = dynamic_cast<ENpcItemIdent*>(&event))
-        ExecuteItemIdent(*e);
-    else if (auto* e = dynamic_cast<EChangePersonageInfo*>(&event))
-        ExecuteChangePersonageInfo(*e);
-    else if (auto* e = dynamic_cast<EShowMessage*>(&event))
-        ShowMessage(e->GetTextId());
-    else if (auto* e = dynamic_cast<EEventForItem*>(&event))
-        ExecuteEventForItem(*e);
-    else if (auto* e = dynamic_cast<EEventForComics*>(&event))
-        ExecuteComics(*e);
-    else if (auto* e = dynamic_cast<EMagicStarsChanger*>(&event)) {
-        for (const std::string& ref : e->GetItems()) {
+    if (auto* call = dynamic_cast<EChangePersonages*>(&event)) {
+        ExecuteChangePersonages(*call);
+    } else if (auto* ident = dynamic_cast<ENpcItemIdent*>(&event)) {
+        ExecuteItemIdent(*ident);
+    } else if (auto* info = dynamic_cast<EChangePersonageInfo*>(&event)) {
+        ExecuteChangePersonageInfo(*info);
+    } else if (auto* message = dynamic_cast<EShowMessage*>(&event)) {
+        ShowMessage(message->GetTextId());
+    } else if (auto* forItem = dynamic_cast<EEventForItem*>(&event)) {
+        ExecuteEventForItem(*forItem);
+    } else if (auto* comics = dynamic_cast<EEventForComics*>(&event)) {
+        ExecuteComics(*comics);
+    } else if (auto* stars = dynamic_cast<EMagicStarsChanger*>(&event)) {
+        for (const std::string& ref : stars->GetItems()) {
             if (CSpyItem* item = m_rooms->GetItemByRef(ref))
-                item->StartMagicStars(e->IsShowStars());
+                item->StartMagicStars(stars->IsShowStars());
         }
-    } else if (auto* e = dynamic_cast<EJumpToRoom*>(&event))
-        ExecuteJump(*e);
-    else if (auto* e = dynamic_cast<ESearchFinish*>(&event)) {
+    } else if (auto* jump = dynamic_cast<EJumpToRoom*>(&event)) {
+        ExecuteJump(*jump);
+    } else if (auto* search = dynamic_cast<ESearchFinish*>(&event)) {
         CDialogSearchFinish& dialog = m_playGui->searchFinish;
-        SetDialogText(dialog, e->GetTextId());
+        SetDialogText(dialog, search->GetTextId());
         if (OpenDialog(dialog, kInvSearchFinish, "SearchFinish"))
             playOnce(m_dialogSound);
-    } else if (auto* e = dynamic_cast<ELocationFinish*>(&event))
-        ExecuteLocationFinish(*e);
-    else if (auto* e = dynamic_cast<EInvestigationWin*>(&event))
-        ExecuteWin(*e);
-    else if (dynamic_cast<EInvestigationClose*>(&event)) {
+    } else if (auto* location = dynamic_cast<ELocationFinish*>(&event)) {
+        ExecuteLocationFinish(*location);
+    } else if (auto* win = dynamic_cast<EInvestigationWin*>(&event)) {
+        ExecuteWin(*win);
+    } else if (dynamic_cast<EInvestigationClose*>(&event)) {
         Close();
         m_state = kInvFinished;
-    } else
+    } else {
         return false;
+    }
     return true;
 }
 

@@ -321,6 +321,18 @@ private:
     void GoToMapOrStay(const char* why);
     // The locator's request "Room.Item" in m_locatorText.
     void LocateItem();
+    // The story events' own steps.
+    void ExecuteChangePersonages(const SpyEvents::EChangePersonages& event);
+    void TransferItems(const SpyEvents::EChangePersonages& event);
+    void ExecuteItemIdent(const SpyEvents::ENpcItemIdent& event);
+    void ExecuteChangePersonageInfo(const SpyEvents::EChangePersonageInfo& event);
+    void ExecuteEventForItem(const SpyEvents::EEventForItem& event);
+    void ExecuteComics(const SpyEvents::EEventForComics& event);
+    void ExecuteJump(const SpyEvents::EJumpToRoom& event);
+    void ExecuteLocationFinish(const SpyEvents::ELocationFinish& event);
+    void ExecuteWin(const SpyEvents::EInvestigationWin& event);
+    // The investigation's text of that key in the dialog; an empty key empties it.
+    void SetDialogText(CDialogBase& dialog, const std::string& textId);
 
     // The state the log last told of.
     int m_loggedState = kInvReady;
