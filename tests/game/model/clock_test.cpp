@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <set>
 #include <string>
@@ -339,6 +340,51 @@ TEST_F(ClockTest, TheRecordIsFourFloats)
         EXPECT_FLOAT_EQ(cut.GetWarningTime(), 30) << size;
         EXPECT_FLOAT_EQ(cut.GetRemaining(), -1) << size;
         EXPECT_FLOAT_EQ(cut.GetWarningTimer(), 5) << size;
+    }
+}
+
+TEST_F(ClockTest, ARecordWithATimeTheClockCannotCountIsRefused)
+{
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const float pastTheLimit = std::nextafter(cClocks::kMaxRecordSeconds, kInfinity);
+    struct Case {
+        const char* what;
+        float total, warningTime, remaining, warningTimer;
+        bool loads;
+    } const cases[] = {
+        {"the times of a game", 1500, 120, 1379.5f, 5, true},
+        {"every time at the limit", 1e9f, -1e9f, -1e9f, 1e9f, true},
+        {"the remaining time not a number", 1500, 120, kNaN, 5, false},
+        {"an infinite total", kInfinity, 120, 1379.5f, 5, false},
+        {"times too large to count", 3e38f, 120, -3e38f, 5, false},
+        {"a total just past the limit", pastTheLimit, 120, 1379.5f, 5, false},
+        {"a remaining time just past the limit below", 1500, 120, -pastTheLimit, 5, false},
+        {"an infinite warning time", 1500, -kInfinity, 1379.5f, 5, false},
+        {"a warning timer not a number", 1500, 120, 1379.5f, kNaN, false},
+    };
+    logged();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<u8> bytes;
+        aByteWriter out(bytes);
+        for (const float value : {c.total, c.warningTime, c.remaining, c.warningTimer})
+            out.writeFloat(value);
+        cClocks loaded{gui};
+        loaded.Setup(600, 30, 0.25f, 1);
+        aByteReader in(bytes.data(), bytes.size());
+        EXPECT_EQ(loaded.Load(in), c.loads);
+        EXPECT_EQ(clockLines().size(), c.loads ? 0u : 1u);
+        if (c.loads) {
+            EXPECT_FLOAT_EQ(loaded.GetRemaining(), c.remaining);
+            // It runs on from there.
+            loaded.Update(kDt);
+            continue;
+        }
+        EXPECT_FLOAT_EQ(loaded.GetTotal(), 600);
+        EXPECT_FLOAT_EQ(loaded.GetWarningTime(), 30);
+        EXPECT_FLOAT_EQ(loaded.GetRemaining(), -1);
+        EXPECT_FLOAT_EQ(loaded.GetWarningTimer(), 5);
     }
 }
 

@@ -254,6 +254,15 @@ bool cClocks::Load(aByteReader& in)
     in.readFloat(warningTimer);
     if (in.failed())
         return false;
+    for (const float time : {total, warningTime, remaining, warningTimer}) {
+        if (!(std::fabs(time) <= kMaxRecordSeconds)) {
+            a_log("cClocks: the saved clock holds a time it cannot count (total %g, warning %g, remaining %g, "
+                  "warning timer %g); not loaded",
+                static_cast<double>(total), static_cast<double>(warningTime), static_cast<double>(remaining),
+                static_cast<double>(warningTimer));
+            return false;
+        }
+    }
     m_total = total;
     m_warningTime = warningTime;
     m_remaining = remaining;

@@ -93,8 +93,12 @@ public:
 
     // The record: float32 total, warning time, remaining time, warning timer.
     virtual void Save(aByteWriter& out) const;
-    // Reads the record; false, nothing changed, when the bytes end early.
+    // Reads the record; false, nothing changed, when the bytes end early or hold a time that is
+    // not a number of at most kMaxRecordSeconds in size (logged).
     virtual bool Load(aByteReader& in);
+    // The largest time, in seconds either way, that a record may hold: with it the clock's
+    // whole seconds stay within a 32-bit integer.
+    static constexpr float kMaxRecordSeconds = 1.0e9f;
 
     float GetRemaining() const { return m_remaining; }
     void SetRemaining(float seconds) { m_remaining = seconds; }
