@@ -6,6 +6,7 @@
 
 #include "ox3k/util/a_locale.h"
 #include "spygame/model/investigation_parts.h"
+#include "spygame/model/marnoth_investigation.h"
 #include "spygame/rooms/room_base.h"
 
 namespace {
@@ -24,20 +25,21 @@ protected:
     }
     CInvestigation& investigation() { return running->GetInvestigation(); }
 
-    // The record's bytes as the investigation writes them.
+    // The investigation's own part of the record, as it writes it (the game's investigation
+    // follows it with its own fields).
     std::vector<u8> record()
     {
         std::vector<u8> bytes;
         aByteWriter out(bytes);
         SaveLoadSystem system;
-        investigation().SaveSelf(system, out);
+        investigation().CInvestigation::SaveSelf(system, out);
         return bytes;
     }
     bool load(const std::vector<u8>& bytes)
     {
         SaveLoadSystem system;
         aByteReader in(bytes.data(), bytes.size());
-        return investigation().LoadSelf(system, in);
+        return investigation().CInvestigation::LoadSelf(system, in);
     }
     static std::vector<u8> recordOf(i32 state, i32 saved, const std::string& mapReturn, const std::string& current,
         u8 mapEnabled, const std::vector<std::string>& stack)
@@ -107,6 +109,31 @@ TEST_F(InvestigationTest, TheRecordWithTwoStackedRoomsHasItsGoldenBytes)
     EXPECT_EQ(stackNames(), (std::vector<std::string>{"GlobalMap", "ClockShop"}));
     EXPECT_EQ(investigation().GetMapReturnRoom(), "ClockShop");
     EXPECT_EQ(record(), golden);
+}
+
+// The game's investigation writes the clock's record after the investigation's, and reads the
+// two back.
+TEST_F(InvestigationTest, TheGamesRecordIsTheInvestigationsThenTheClocks)
+{
+    auto& game = dynamic_cast<CMarnothInvestigation&>(investigation());
+    game.GetClock().SetRemaining(1234.5f);
+    std::vector<u8> expected = record();
+    aByteWriter clock(expected);
+    game.GetClock().Save(clock);
+    std::vector<u8> bytes;
+    aByteWriter out(bytes);
+    SaveLoadSystem system;
+    game.SaveSelf(system, out);
+    EXPECT_EQ(bytes, expected);
+
+    game.GetClock().SetRemaining(1.0f);
+    aByteReader in(bytes.data(), bytes.size());
+    ASSERT_TRUE(game.LoadSelf(system, in));
+    EXPECT_FLOAT_EQ(game.GetClock().GetRemaining(), 1234.5f);
+    // Without the clock's record the load fails.
+    const std::vector<u8> cut = record();
+    aByteReader cutIn(cut.data(), cut.size());
+    EXPECT_FALSE(game.LoadSelf(system, cutIn));
 }
 
 TEST_F(InvestigationTest, TheRunningGamesRecordIsTheNameAndANul)
