@@ -192,7 +192,9 @@ void loadInvestigation(CRunningGame& running, const u8* data, std::size_t size)
     aByteReader in(data, size);
     const bool loaded = investigation.LoadSelf(system, in);
     check(in.position() <= size);
-    check(loaded == !in.failed());
+    // Bytes cut short always refuse the record; whole bytes may hold what it cannot take (a
+    // clock time that is not a number).
+    check(!in.failed() || !loaded);
     if (!loaded) {
         check(saved(investigation) == before);
         return;

@@ -208,7 +208,18 @@ void CMarnothInvestigation::ShowItemTip(CSpyItem* item, const std::string& tip, 
 
 bool CMarnothInvestigation::LoadSelf(SaveLoadSystem& system, aByteReader& in)
 {
-    return CInvestigation::LoadSelf(system, in) && m_clock.Load(in);
+    // The investigation's part applies as it is read; a clock's part that is refused after it
+    // takes it back, so that a refused record changes nothing.
+    std::vector<u8> before;
+    aByteWriter kept(before);
+    CInvestigation::SaveSelf(system, kept);
+    if (!CInvestigation::LoadSelf(system, in))
+        return false;
+    if (m_clock.Load(in))
+        return true;
+    aByteReader back(before.data(), before.size());
+    CInvestigation::LoadSelf(system, back);
+    return false;
 }
 
 void CMarnothInvestigation::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
