@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -199,7 +200,7 @@ public:
     bool helpPers = false;
 };
 
-// One personage, Orvek, whose item scripts the test writes.
+// One personage, Orvek, whose item scripts the test writes, and any others a test names.
 class FakeCast final : public CInvestigationPersonages {
 public:
     void CreatePersonages(aOptionsFile&, CPlayGameGui&, CRoomsManager&) override {}
@@ -213,11 +214,19 @@ public:
     std::string GetInvestigationTask() override { return "inv_task"; }
     CPersonageInventory* GetCurrentInventory() override { return nullptr; }
     CPersonage* GetCurrentPersonage() override { return current; }
-    CPersonage* GetPersonage(const std::string& name) override { return name == "Orvek" ? &orvek : nullptr; }
+    CPersonage* GetPersonage(const std::string& name) override
+    {
+        if (name == "Orvek")
+            return &orvek;
+        const auto found = others.find(name);
+        return found == others.end() ? nullptr : found->second;
+    }
     bool LoadSelf(SaveLoadSystem&, aByteReader&) override { return true; }
     void SaveSelf(SaveLoadSystem&, aByteWriter&) override {}
 
     game_testing::FakePersonage orvek;
+    // More personages the investigation knows by name (none of them active).
+    std::map<std::string, CPersonage*> others;
     CPersonage* current = nullptr;
     std::vector<std::string> active{"Orvek"};
 };
