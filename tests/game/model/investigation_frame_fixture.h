@@ -44,6 +44,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -200,7 +201,7 @@ public:
     bool helpPers = false;
 };
 
-// One personage, Orvek, whose item scripts the test writes.
+// One personage, Orvek, whose item scripts the test writes, and any others a test names.
 class FakeCast final : public CInvestigationPersonages {
 public:
     void CreatePersonages(aOptionsFile&, CPlayGameGui&, CRoomsManager&) override {}
@@ -236,7 +237,12 @@ public:
     CPersonage* GetCurrentPersonage() override { return current; }
     CPersonage* GetPersonage(const std::string& name) override
     {
-        return name == "Orvek" ? &orvek : name == "Mira" ? &mira : nullptr;
+        if (name == "Orvek")
+            return &orvek;
+        if (name == "Mira")
+            return &mira;
+        const auto found = others.find(name);
+        return found == others.end() ? nullptr : found->second;
     }
     bool LoadSelf(SaveLoadSystem&, aByteReader&) override { return true; }
     void SaveSelf(SaveLoadSystem&, aByteWriter&) override {}
@@ -244,6 +250,8 @@ public:
     // Orvek plays; Mira is listed but not active until a story event brings her in.
     game_testing::FakePersonage orvek;
     game_testing::FakePersonage mira;
+    // More personages the investigation knows by name (none of them active).
+    std::map<std::string, CPersonage*> others;
     CPersonage* current = nullptr;
     std::string currentName;
     std::vector<std::string> active{"Orvek"};

@@ -93,6 +93,8 @@ void CSpyEventBase::ReadFromIniFile(aOptionsFile& ini)
         test.ref = ItemRef::Parse(text);
         m_visibilityTests.push_back(std::move(test));
     }
+    // The names may have changed: found again at the next check, or by the manager.
+    m_linked = false;
 }
 
 int CSpyEventBase::ReadBoolKey(aOptionsFile& ini, const char* key, EventKeyPolicy policy, int defaultValue)

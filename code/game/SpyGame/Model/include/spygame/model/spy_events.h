@@ -8,6 +8,15 @@
 // the class uses (a policy per key), and the fired flag. A section named "EventBase" makes an
 // event with conditions and no action.
 //
+// The conditions, in the order they are tested (the first that fails ends the test): the
+// message panel closed, the panel's Continue button hidden, the current personage, the current
+// room, no close-up open, AfterEvents fired, BeforeEvents not fired, the item carried, the win
+// items ("[!]Room:Item": the item won; "[!]@Pers:Room:TASK|ISPY|OPTIONAL|Item": the personage's
+// progress), the visibility items ("[!]Room:Item": the item visible). Without a current
+// personage the personage and carried-item tests fail: the event waits. A win item that does not
+// exist is passed over; a visibility item that does not exist spends its event (fired), which
+// then never runs. Names of events that do not exist are passed over.
+//
 // CSpyEventsManager owns the events of one file, in file order. Its record (after the
 // investigation's other children):
 //   i32 count, then each event's fired flag as one byte, then i32 index of the current event
