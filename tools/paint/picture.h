@@ -49,8 +49,9 @@ bool paintWrenParlour(const std::string& gameData);
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).
 bool paintYard(const std::string& gameData);
-// The pictures of the play screen's panel (its column, notepad page, covers and button strips),
-// into Images/GamePanel/ below the GameData folder (part of paintCindrel).
+// The pictures of the play screen's panel (its column, notepad page, covers, button strips and
+// the clock's face, hands and warning), into Images/GamePanel/ below the GameData folder (part
+// of paintCindrel).
 bool paintPanel(const std::string& gameData);
 // The skins of the play screen's message panel and hint balloon, into the GamePanel images
 // (part of paintCindrel).
