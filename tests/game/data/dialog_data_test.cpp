@@ -1,8 +1,9 @@
 // The play screen's GUI script in the game's demo data, read as the game reads it (after the
 // loading screen's script, with the game's images, sounds and texts loaded): the message panel
 // and the hint balloon find every window and widget they name, with their skins, fonts and
-// sounds, and work on it; the panel holds the case's clock and every personage's photo, title
-// and notepad. Nothing may be logged as an error.
+// sounds, and work on it; the texts of the cases' story events fit the dialogs that show them;
+// the panel holds the case's clock and every personage's photo, title and notepad. Nothing may
+// be logged as an error.
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gui/gui_image_button.h"
@@ -286,6 +287,79 @@ TEST_F(DialogDataTest, EveryButtonStoryCardAndEvidenceDialogWorksOnTheScript)
         EXPECT_GE(button.y, 0);
         EXPECT_LE(button.y + button.height, shown.height);
     }
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The texts the demo cases' story events show fit the dialogs that show them: each message on
+// the message panel, each identification, item event, search's and place's end in its box; a
+// telephone call's box grows upwards with its text, but stays under the two portraits. The
+// texts are the case's, under its name, as the case loads them.
+TEST_F(DialogDataTest, TheStoryEventsTextsFitTheirDialogs)
+{
+    const CDialogServices services{*gui, *hub, engine().input()};
+    CDialogMessage message(services);
+    CDialogItemIdent ident(services);
+    CDialogEventForItem event(services);
+    CDialogSearchFinish searchFinish(services);
+    CDialogLocFinish locFinish(services);
+    CDialogPhoneCall call(services);
+    for (CDialogBase* dialog : std::initializer_list<CDialogBase*>{&message, &ident, &event, &searchFinish, &locFinish, &call})
+        dialog->Create();
+    const auto text = [&](const char* window) { return dynamic_cast<GUI::StaticText*>(this->window(window)->GetChild("text", true)); };
+    const auto fits = [](GUI::StaticText* box) { return box && box->GetTextHeight() <= box->GetHeight() + 0.5f; };
+    GUI::Widget* callBox = window("PhoneCall")->GetChild("DialogWindow", true);
+    const int portraitsBottom = window("PhoneCall")->GetChild("LeftPers", true)->GetAbsoluteRect().y
+        + window("PhoneCall")->GetChild("LeftPers", true)->GetHeight();
+
+    int shown = 0;
+    aStringList investigations("gamedata:_Investigations/_investigations.list");
+    for (investigations.first(); !investigations.isEnd(); investigations.next()) {
+        const std::string name = investigations.getLine(), folder = "gamedata:_Investigations/" + name + "/";
+        SCOPED_TRACE(name);
+        const aOptionsFile settings(folder + "_investigation.ini");
+        const bool own = settings.isExist("Main", "InternalLanguage") && settings.getValue("Main", "InternalLanguage") == "English";
+        engine().locale().loadFile("language:Text/Inv_common.txt", name);
+        engine().locale().loadFile(own ? folder + "Locale/investigation.txt" : "language:_Investigations/" + name + "/investigation.txt", name);
+        const aOptionsFile events(folder + "_events.ini");
+        for (const aOptionsFile::Section& section : events.sections()) {
+            std::string key;
+            for (const auto& [k, value] : section.keys)
+                if (k == "TextId")
+                    key = value;
+            if (key.empty())
+                continue;
+            SCOPED_TRACE(section.name + " " + key);
+            ++shown;
+            if (section.name == "ShowMessage") {
+                message.ShowTextFor(key, name, 30);
+                for (int frame = 0; frame < 20; ++frame) {
+                    message.Update(1.0f / 16);
+                    gui->Update(1.0f / 16);
+                }
+                EXPECT_TRUE(fits(text("Message")));
+                message.Hide();
+            } else if (section.name == "NpcItemIdent") {
+                ident.SetText(key, name);
+                EXPECT_TRUE(fits(text("ItemIdent")));
+            } else if (section.name == "EventForItem") {
+                event.SetText(key, name);
+                EXPECT_TRUE(fits(text("EventForItem")));
+            } else if (section.name == "SearchFinish") {
+                searchFinish.SetTextFromTable(key, name);
+                EXPECT_TRUE(fits(text("SearchFinish")));
+            } else if (section.name == "LocationFinish") {
+                locFinish.SetTextFromTable(key, name);
+                EXPECT_TRUE(fits(text("LocFinish")));
+            } else if (section.name == "ChangePersonages") {
+                call.SetText(key, name);
+                EXPECT_TRUE(fits(text("PhoneCall")));
+                EXPECT_GE(callBox->GetAbsoluteRect().y, portraitsBottom);
+            } else {
+                ADD_FAILURE() << "a text of an event that shows none";
+            }
+        }
+    }
+    EXPECT_GT(shown, 5);
     EXPECT_EQ(faults(), Lines{});
 }
 
