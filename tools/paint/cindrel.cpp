@@ -179,15 +179,18 @@ Picture softRing(int size)
     return p;
 }
 
-// A personage's portrait against an oval of lamplight, in silhouette: Dr. Orvek in profile
-// with his hat, head and coat collar; Mira, his assistant, facing out, her hair up in a bun, a
-// scarf at her neck.
-enum class Sitter { Orvek, Mira };
-Picture portrait(Sitter sitter)
+// A portrait against an oval of lamplight, in silhouette, drawn on a 128 x 160 design scaled to
+// the size given: Dr. Orvek in profile with his hat, head and coat collar; Mira, his assistant,
+// facing out, her hair up in a bun, a scarf at her neck; old Fenn the lamplighter in his flat
+// cap and muffler, his pole over his shoulder; the clockmaker, bald between two white tufts, a
+// loupe at his eye and a leather apron over his coat.
+enum class Sitter { Orvek, Mira, Fenn, Clockmaker };
+Picture portrait(Sitter sitter, int width = 128, int height = 160)
 {
-    Picture p(128, 160);
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
+    Picture p(width, height);
+    for (int py = 0; py < p.height; ++py) {
+        for (int px = 0; px < p.width; ++px) {
+            const double x = px * 128.0 / width, y = py * 160.0 / height;
             const double ox = (x - 64) / 62.0, oy = (y - 80) / 78.0;
             const double oval = ox * ox + oy * oy;
             if (oval > 1)
@@ -205,7 +208,7 @@ Picture portrait(Sitter sitter)
                     c = rgba(70, 56, 52);
                 if (y > 40 && y < 45 && x > 42 && x < 84)
                     c = rgba(120, 30, 30);  // the hat band
-            } else {
+            } else if (sitter == Sitter::Mira) {
                 const bool head = std::hypot((x - 64) / 22.0, (y - 70) / 28.0) < 1;
                 const bool bun = std::hypot((x - 64) / 15.0, (y - 36) / 12.0) < 1;
                 const bool neck = std::abs(x - 64) < 9 && y > 90 && y < 112;
@@ -213,8 +216,32 @@ Picture portrait(Sitter sitter)
                     c = rgba(40, 30, 34);
                 if (coat && y < 118 && std::abs(x - 64) < 26 - (y - 104) * 0.4)
                     c = rgba(40, 96, 104);  // the scarf
+            } else if (sitter == Sitter::Fenn) {
+                const bool pole = std::abs((x - 96) - (150 - y) * 0.16) < 2.2 && y > 12;
+                const bool head = std::hypot((x - 62) / 23.0, (y - 76) / 27.0) < 1;
+                const bool cap = std::hypot((x - 62) / 27.0, (y - 54) / 13.0) < 1 && y < 58;
+                const bool peak = y >= 52 && y < 58 && x > 62 && x < 98;
+                const bool neck = std::abs(x - 62) < 10 && y > 94 && y < 112;
+                if (pole)
+                    c = rgba(60, 44, 34);
+                if (head || cap || peak || neck || coat)
+                    c = rgba(34, 30, 28);
+                if (coat && y < 120 && std::abs(x - 64) < 30 - (y - 104) * 0.3)
+                    c = rgba(130, 40, 34);  // the muffler
+            } else {
+                const bool head = std::hypot((x - 64) / 24.0, (y - 72) / 29.0) < 1;
+                const bool tufts = std::hypot((x - 38) / 9.0, (y - 66) / 12.0) < 1 || std::hypot((x - 90) / 9.0, (y - 66) / 12.0) < 1;
+                const bool neck = std::abs(x - 64) < 10 && y > 94 && y < 112;
+                if (head || neck || coat)
+                    c = rgba(38, 30, 30);
+                if (tufts)
+                    c = rgba(214, 208, 196);
+                if (std::abs(std::hypot(x - 74, y - 70) - 6) < 1.6)
+                    c = rgba(214, 172, 84);  // the loupe's rim
+                if (coat && y > 122 && std::abs(x - 64) < 22 + (y - 122) * 0.2)
+                    c = rgba(120, 76, 44);  // the apron
             }
-            p.at(x, y) = rgba(static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF),
+            p.at(px, py) = rgba(static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>(c & 0xFF),
                 oval > 0.92 ? static_cast<int>(255 * (1 - oval) / 0.08) : 255);
         }
     }
@@ -359,6 +386,12 @@ bool paintCindrel(const std::string& gameData)
     ok = writePng(images + "Particles/ring.png", softRing(32)) && ok;
     ok = writePng(images + "Personages/orvek.png", portrait(Sitter::Orvek)) && ok;
     ok = writePng(images + "Personages/mira.png", portrait(Sitter::Mira)) && ok;
+    // The story's dialogs: the two ends of the telephone call and the townsfolk who speak to
+    // Mira, at the sizes of the dialogs' pictures.
+    ok = writePng(images + "call_orvek.png", portrait(Sitter::Orvek, 160, 200)) && ok;
+    ok = writePng(images + "call_mira.png", portrait(Sitter::Mira, 160, 200)) && ok;
+    ok = writePng(images + "npc_fenn.png", portrait(Sitter::Fenn, 160, 220)) && ok;
+    ok = writePng(images + "npc_clockmaker.png", portrait(Sitter::Clockmaker, 160, 220)) && ok;
     ok = writePng(images + "GamePanel/panel_back.png", panelBack()) && ok;
     ok = writePng(language + "Images/case_stamp.png", stamp()) && ok;
     ok = writePng(language + "Images/LoadingScreen/load_seal.png", waxSeal(96)) && ok;

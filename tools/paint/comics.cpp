@@ -1,9 +1,12 @@
-// The demo game's comic scene "intro": three full-screen pages (1024 x 768) of panels in ink
-// frames on paper, written as plain JPEG files where the comic player looks for them,
-// Language/English/Comics/intro_p1.jpg to intro_p3.jpg. Page one is the town at night and the
+// The demo game's comic scenes, full-screen pages (1024 x 768) of panels in ink frames on paper,
+// written as plain JPEG files where the comic player looks for them, Language/English/Comics/.
+// The scene "intro", intro_p1.jpg to intro_p3.jpg: page one is the town at night and the
 // clockmaker's lit window; page two the detective at the shop's door and the stopped clocks
-// inside; page three the pocket watch found under the counter, close up. The balloons are left
-// without words, so the pages serve every language.
+// inside; page three the pocket watch found under the counter, close up. The scene "midnight"
+// of the demo investigation's story, midnight_p1.jpg and midnight_p2.jpg: page one the tower
+// clock of the square at twelve, its works wound with the crank, its bell striking; page two the
+// workshop's clocks going again, the cuckoo out, and the clockmaker home at his door with his
+// lantern. The balloons are left without words, so the pages serve every language.
 #include "picture.h"
 
 #include "command_line.h"
@@ -163,6 +166,127 @@ std::uint32_t theHour(double u, double v)
     return balloon(c, u, v, 0.5, 0.12, 0.3, 0.08, 0.56, 0.26);
 }
 
+// True on a clock face's two hands both pointing up at twelve (dx, dy from the face's centre).
+bool handsAtTwelve(double dx, double dy, double length)
+{
+    return dy < 0 && dy > -length && std::abs(dx) < 0.012;
+}
+
+// The square at midnight: the moon, the tower against the sky with its lit clock at twelve, the
+// roofs around its foot.
+std::uint32_t towerAtMidnight(double u, double v)
+{
+    std::uint32_t c = mix(rgba(10, 14, 40), rgba(52, 48, 86), v);
+    if (std::hypot((u - 0.18) * 2.2, v - 0.2) < 0.09)
+        c = rgba(248, 240, 204);
+    const bool shaft = std::abs(u - 0.5) < 0.07 && v > 0.2;
+    const bool spire = v > 0.04 && v <= 0.2 && std::abs(u - 0.5) < 0.07 * (v - 0.04) / 0.16;
+    if (shaft || spire)
+        c = rgba(30, 26, 36);
+    const double dx = (u - 0.5) * 2.2, dy = v - 0.34;
+    const double d = std::hypot(dx, dy);
+    if (d < 0.1) {
+        c = d > 0.088 ? rgba(200, 160, 70) : rgba(250, 226, 150);
+        if (handsAtTwelve(dx, dy, 0.075))
+            c = rgba(30, 24, 20);
+    }
+    const double roof = 0.72 + 0.08 * std::abs(std::sin(u * 11.0));
+    if (v > roof && std::abs(u - 0.5) > 0.07)
+        c = rgba(18, 14, 22);
+    if (v > roof + 0.06 && std::fmod(u * 23.0, 1.0) < 0.3 && std::fmod(v * 17.0, 1.0) < 0.4 && std::abs(u - 0.5) > 0.1)
+        c = rgba(250, 196, 90);
+    return c;
+}
+
+// The tower's works by lantern light: two great gears and the crank fitted to the winding arbor.
+std::uint32_t towerWorks(double u, double v)
+{
+    std::uint32_t c = mix(rgba(200, 140, 70), rgba(60, 36, 20), std::hypot(u - 0.3, v - 0.4) * 1.4);
+    const auto gear = [&](double cx, double cy, double r, int teeth) {
+        const double dx = (u - cx) * 1.77, dy = v - cy;
+        const double d = std::hypot(dx, dy);
+        const double tooth = std::cos(std::atan2(dy, dx) * teeth) > 0.3 ? 0.025 : 0.0;
+        if (d < r + tooth && d > r * 0.25)
+            c = d < r * 0.8 && std::fmod(std::atan2(dy, dx) + 4.0, 0.9) < 0.5 ? mix(c, rgba(60, 36, 20), 0.5) : rgba(196, 150, 64);
+    };
+    gear(0.3, 0.45, 0.28, 18);
+    gear(0.72, 0.6, 0.18, 12);
+    const bool arm = std::abs(v - 0.45) < 0.025 && u > 0.3 && u < 0.55;
+    const bool handle = std::abs(u - 0.55) < 0.02 && v > 0.45 && v < 0.7;
+    if (arm || handle)
+        c = rgba(40, 34, 36);
+    return c;
+}
+
+// The great bell striking twelve: the bell in its frame, and a balloon for its voice.
+std::uint32_t bellStrikes(double u, double v)
+{
+    std::uint32_t c = mix(rgba(66, 60, 92), rgba(24, 22, 40), v);
+    const double w = 0.16 + 0.2 * std::max(0.0, v - 0.3);
+    if (v > 0.3 && v < 0.78 && std::abs(u - 0.38) < w)
+        c = mix(rgba(214, 170, 80), rgba(120, 86, 34), std::abs(u - 0.38) / w);
+    if (v > 0.26 && v <= 0.3 && std::abs(u - 0.38) < 0.05)
+        c = rgba(90, 70, 40);
+    if (std::hypot((u - 0.38) * 1.3, v - 0.82) < 0.05)
+        c = rgba(120, 86, 34);  // the clapper
+    return balloon(c, u, v, 0.76, 0.3, 0.2, 0.14, 0.5, 0.55);
+}
+
+// The workshop at twelve: the wall clocks going, every hand up, and the cuckoo out of its door
+// calling, with a balloon.
+std::uint32_t clocksSpeakAgain(double u, double v)
+{
+    std::uint32_t c = mix(rgba(150, 104, 62), rgba(84, 56, 34), v);
+    for (int i = 0; i < 3; ++i) {
+        const double cx = 0.2, cy = 0.18 + i * 0.3;
+        const double dx = (u - cx) * 0.78, dy = v - cy;
+        const double d = std::hypot(dx, dy);
+        if (d < 0.11) {
+            c = d > 0.095 ? rgba(180, 140, 60) : rgba(246, 238, 214);
+            if (handsAtTwelve(dx, dy, 0.08))
+                c = rgba(30, 24, 20);
+        }
+    }
+    // The cuckoo clock: its house, its open door and the bird leaning out.
+    const bool house = u > 0.46 && u < 0.8 && v > 0.36 && v < 0.8;
+    const bool gable = v > 0.2 && v <= 0.36 && std::abs(u - 0.63) < 0.17 * (v - 0.2) / 0.16;
+    if (house || gable)
+        c = rgba(96, 58, 30);
+    if (std::abs(u - 0.63) < 0.05 && v > 0.4 && v < 0.52)
+        c = rgba(30, 20, 14);
+    if (std::hypot((u - 0.63) * 0.78, v - 0.45) < 0.03 || (u > 0.66 && u < 0.72 && std::abs(v - 0.45) < 0.012))
+        c = rgba(212, 164, 70);
+    return balloon(c, u, v, 0.8, 0.15, 0.16, 0.1, 0.68, 0.42);
+}
+
+// The clockmaker home: the shop's door open on the night, his lantern's glow, and Mira meeting
+// him on the step.
+std::uint32_t clockmakerHome(double u, double v)
+{
+    std::uint32_t c = mix(rgba(84, 56, 34), rgba(50, 32, 22), u);
+    if (u > 0.4 && u < 0.85 && v > 0.1)
+        c = mix(rgba(20, 22, 52), rgba(44, 40, 74), v);  // the open door, the night outside
+    const double glow = std::hypot((u - 0.72) * 0.55, v - 0.5);
+    if (glow < 0.3)
+        c = mix(c, rgba(250, 200, 110), (0.3 - glow) / 0.3 * 0.8);
+    // The clockmaker: a round-shouldered figure in an apron, his lantern held out.
+    const bool head = std::hypot((u - 0.62) * 0.55, v - 0.3) < 0.04;
+    const bool body = v > 0.33 && std::abs(u - 0.62) < 0.06 + 0.14 * (v - 0.33);
+    if (head || body)
+        c = rgba(30, 24, 26);
+    if (std::hypot((u - 0.75) * 0.55, v - 0.5) < 0.02)
+        c = rgba(255, 230, 150);
+    // Mira, her hair up, facing him.
+    const bool miraHead = std::hypot((u - 0.22) * 0.55, v - 0.34) < 0.036;
+    const bool bun = std::hypot((u - 0.22) * 0.55, v - 0.295) < 0.02;
+    const bool miraBody = v > 0.37 && std::abs(u - 0.22) < 0.05 + 0.1 * (v - 0.37);
+    if (miraHead || bun || miraBody)
+        c = rgba(36, 30, 34);
+    if (miraBody && v < 0.43)
+        c = rgba(40, 96, 104);  // her scarf
+    return balloon(c, u, v, 0.4, 0.1, 0.16, 0.07, 0.58, 0.26);
+}
+
 bool writeJpeg(const std::string& path, const Picture& p)
 {
     return writeFile(path, ox3k_tools::encodeJpeg(p.width, p.height, p.argb.data(), 88));
@@ -181,5 +305,9 @@ bool paintComics(const std::string& gameData)
         page({{24, 24, 470, 720, detectiveAtDoor}, {518, 24, 482, 720, stoppedClocks}})) && ok;
     ok = writeJpeg(comics + "intro_p3.jpg",
         page({{24, 24, 976, 480, pocketWatch}, {24, 528, 976, 216, theHour}})) && ok;
+    ok = writeJpeg(comics + "midnight_p1.jpg",
+        page({{24, 24, 976, 430, towerAtMidnight}, {24, 478, 470, 266, towerWorks}, {518, 478, 482, 266, bellStrikes}})) && ok;
+    ok = writeJpeg(comics + "midnight_p2.jpg",
+        page({{24, 24, 560, 720, clocksSpeakAgain}, {608, 24, 392, 720, clockmakerHome}})) && ok;
     return ok;
 }

@@ -1,6 +1,6 @@
 // The pictures of the play screen's panel: the column of dark wood down the left of the screen,
-// the personage's notepad page, the covers laid over the panel and over its inventory, and the
-// buttons. Every button picture is a vertical strip of five equal looks, in the order normal,
+// the personage's notepad page, the covers laid over the panel and over its inventory, the
+// buttons, and the case's clock (its face, its two hands and the red glow of its warning). Every button picture is a vertical strip of five equal looks, in the order normal,
 // pushed, hover, disabled and glow: the GUI's image buttons use the first four, and the panel
 // fades the fifth in and out over a button that wants the player's attention. Computed from
 // formulas, so the same build always writes the same bytes.
@@ -220,6 +220,83 @@ Picture cover(std::uint32_t colour)
     return p;
 }
 
+// The case's clock, 48 x 48: a cream dial in a brass rim with a mark for every hour, the
+// quarters longer, and a brass boss in the middle for the hands to turn on. The edges are
+// smoothed by how much of each pixel the disc covers.
+Picture clockFace()
+{
+    constexpr int kSize = 48;
+    constexpr double kCentre = kSize / 2.0, kRadius = 23.5, kRim = 3.0;
+    Picture p(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const double dx = x + 0.5 - kCentre, dy = y + 0.5 - kCentre;
+            const double d = std::hypot(dx, dy);
+            const double cover = std::clamp(kRadius - d + 0.5, 0.0, 1.0);
+            if (cover <= 0)
+                continue;
+            std::uint32_t c = rgba(242 - static_cast<int>(d), 232 - static_cast<int>(d), 204 - static_cast<int>(d * 1.5));
+            if (d > kRadius - kRim) {
+                // The rim, lit from the top left.
+                const int light = static_cast<int>(30 * (-dx - dy) / d);
+                c = rgba(214 + light, 172 + light, 84 + light / 2);
+            } else {
+                // The hour marks: ink strokes pointing at the centre.
+                const double angle = std::atan2(dy, dx);
+                const double step = kPi / 6;
+                const double nearest = std::round(angle / step) * step;
+                const double across = std::abs(d * std::sin(angle - nearest));
+                const bool quarter = static_cast<int>(std::lround(nearest / step) + 12) % 3 == 0;
+                if (across < (quarter ? 1.2 : 0.7) && d > (quarter ? 13.5 : 16.0) && d < kRadius - kRim - 1.0)
+                    c = rgba(46, 34, 24);
+                if (d < 2.6)
+                    c = rgba(214, 172, 84);
+            }
+            p.at(x, y) = rgba(channel(c, 16), channel(c, 8), channel(c, 0), static_cast<int>(255 * cover));
+        }
+    }
+    return p;
+}
+
+// A hand of the clock in ink, pointing along +x from its pivot at (2, half the height), about
+// which the clock turns it: a round tail around the pivot, then a blade that tapers to the tip.
+Picture clockHand(int length, int height)
+{
+    Picture p(length, height);
+    const double pivotX = 2.0, pivotY = height / 2.0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < length; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            const double halfWidth = pivotY * (1.0 - 0.6 * std::max(0.0, px - pivotX) / (length - pivotX));
+            const double blade = std::clamp(halfWidth - std::abs(py - pivotY) + 0.5, 0.0, 1.0) * std::clamp(length - px + 0.5, 0.0, 1.0);
+            const double tail = std::clamp(pivotY - std::hypot(px - pivotX, py - pivotY) + 0.5, 0.0, 1.0);
+            const double cover = px < pivotX ? tail : std::max(blade, tail);
+            if (cover > 0)
+                p.at(x, y) = rgba(40, 30, 24, static_cast<int>(255 * cover));
+        }
+    }
+    return p;
+}
+
+// The clock's warning, 56 x 56, laid centred over the face: a red glow around its rim and a
+// faint red wash over the dial. The clock fades it in and out.
+Picture clockWarning()
+{
+    constexpr int kSize = 56;
+    Picture p(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            const double d = std::hypot(x + 0.5 - kSize / 2.0, y + 0.5 - kSize / 2.0);
+            const double ring = std::max(0.0, 1.0 - std::abs(d - 25.0) / 3.5);
+            const double wash = d < 22.0 ? 0.25 : 0.0;
+            const double a = std::max(ring, wash);
+            if (a > 0)
+                p.at(x, y) = rgba(232, 44, 30, static_cast<int>(255 * a));
+        }
+    }
+    return p;
+}
+
 } // namespace
 
 bool paintPanel(const std::string& gameData)
@@ -252,5 +329,9 @@ bool paintPanel(const std::string& gameData)
     ok = writePng(folder + "notepad_page.png", notepadPage()) && ok;
     ok = writePng(folder + "block_cover.png", cover(rgba(16, 10, 6, 150))) && ok;
     ok = writePng(folder + "inventory_cover.png", cover(rgba(30, 20, 14, 210))) && ok;
+    ok = writePng(folder + "clock_face.png", clockFace()) && ok;
+    ok = writePng(folder + "clock_hand_h.png", clockHand(16, 6)) && ok;
+    ok = writePng(folder + "clock_hand_m.png", clockHand(22, 4)) && ok;
+    ok = writePng(folder + "clock_warning.png", clockWarning()) && ok;
     return ok;
 }

@@ -49,8 +49,9 @@ bool paintWrenParlour(const std::string& gameData);
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).
 bool paintYard(const std::string& gameData);
-// The pictures of the play screen's panel (its column, notepad page, covers and button strips),
-// into Images/GamePanel/ below the GameData folder (part of paintCindrel).
+// The pictures of the play screen's panel (its column, notepad page, covers, button strips and
+// the clock's face, hands and warning), into Images/GamePanel/ below the GameData folder (part
+// of paintCindrel).
 bool paintPanel(const std::string& gameData);
 // The skins of the play screen's message panel and hint balloon, into the GamePanel images
 // (part of paintCindrel).
@@ -60,8 +61,8 @@ bool paintProfiles(const std::string& gameData);
 // The skins of the play screen's tutorial tips (the balloon in its four layouts, the check box
 // and its tick), into the GamePanel images (part of paintCindrel).
 bool paintTips(const std::string& gameData);
-// The pages of the demo comic scene "intro" as JPEG files, into Language/English/Comics/ below
-// the GameData folder (part of paintCindrel).
+// The pages of the demo comic scenes "intro" and "midnight" as JPEG files, into
+// Language/English/Comics/ below the GameData folder (part of paintCindrel).
 bool paintComics(const std::string& gameData);
 // The pictures of the album screens "Global/InvCards" and "Global/InvDockets": backgrounds,
 // thumbnails, buttons and the JNG pictures of the cards and dockets (part of paintCindrel).

@@ -1029,6 +1029,107 @@ Sound synthPigeonCoo()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The story of the demo investigation: the telephone that rings for a call, the bonus of hints
+// and time, the clock's warning tick, and the music under the comic "midnight".
+
+// A struck gong of the telephone's bell: a few inharmonic partials dying within a fifth of a
+// second, added into a mono buffer from the start time on.
+void addGong(Sound& s, double start, double hz, double level)
+{
+    constexpr double kRatios[3] = {1.0, 2.32, 4.25};
+    constexpr double kLevels[3] = {1.0, 0.45, 0.2};
+    const std::size_t first = static_cast<std::size_t>(start * kRate);
+    for (std::size_t i = first; i < s.samples.size() && i < first + kRate / 5; ++i) {
+        const double t = static_cast<double>(i - first) / kRate;
+        double v = 0;
+        for (int k = 0; k < 3; ++k)
+            v += kLevels[k] * std::exp(-t * (1 + k) / 0.06) * std::sin(kTwoPi * hz * kRatios[k] * t);
+        s.samples[i] += static_cast<float>(level * std::min(1.0, t / 0.001) * v);
+    }
+}
+
+// The telephone rings: the hammer beats between two gongs twenty-five times a second, in two
+// rings of four tenths of a second with a short gap between, then a long pause; twice.
+Sound synthPhoneRing()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(4 * kRate), 0.0f);
+    for (const double cycle : {0.0, 2.0}) {
+        for (const double ring : {0.0, 0.6}) {
+            for (int strike = 0; strike < 10; ++strike) {
+                const double at = cycle + ring + strike / 25.0;
+                addGong(s, at, strike % 2 ? 1340.0 : 1110.0, 0.7);
+            }
+        }
+    }
+    fadeTail(s, 0.05);
+    normalise(s, 0.7);
+    return s;
+}
+
+// A bonus: four small bells running up a major chord, quickly, over a breath of shimmer.
+Sound synthBonus()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 9 / 10), 0.0f);
+    const int notes[4] = {84, 88, 91, 96};
+    for (int n = 0; n < 4; ++n)
+        addBell(s, 0.06 * n, midiToHz(notes[n]), 0.45, 0.25 + 0.1 * n);
+    Noise noise(0x626F6E73u);
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        s.samples[i] += static_cast<float>(0.04 * std::exp(-t / 0.2) * noise.next());
+    }
+    fadeTail(s, 0.08);
+    normalise(s, 0.6);
+    return s;
+}
+
+// Time running short: two quick, bright ticks of a clock over a low, short hum, a third of a
+// second.
+Sound synthTimeWarning()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 3), 0.0f);
+    Noise noise(0x7761726Eu);
+    addTick(s, noise, 0.0, 1900.0, 1.0);
+    addTick(s, noise, 0.12, 1500.0, 0.8);
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        s.samples[i] += static_cast<float>(0.25 * std::min(1.0, t / 0.01) * std::exp(-t / 0.12) * std::sin(kTwoPi * 110.0 * t));
+    }
+    fadeTail(s, 0.03);
+    normalise(s, 0.6);
+    return s;
+}
+
+// The comic "midnight": a music box's waltz in C major, six bars of 3/4 at a beat of 0.45 s
+// (8.1 s), the tune plucked high on the right, a bass on each first beat in the middle, and a
+// low bell stroke for the tower at the top of the loop; the notes' tails wrap round, so it loops.
+Sound synthMidnightTheme()
+{
+    constexpr double kBeat = 0.45;
+    constexpr int kBars = 6;
+    constexpr int kTune[kBars][3] = {
+        {84, 79, 76}, {77, 79, 81}, {79, 76, 72}, {74, 76, 77}, {76, 72, 67}, {72, 0, 0},
+    };
+    constexpr int kBass[kBars] = {48, 53, 48, 43, 48, 48};
+    Sound s = stereoSilence(static_cast<std::size_t>(kBars * 3 * kBeat * kRate));
+    for (int bar = 0; bar < kBars; ++bar) {
+        const double at = bar * 3 * kBeat;
+        for (int beat = 0; beat < 3; ++beat)
+            if (kTune[bar][beat] != 0)
+                addNote(s, at + beat * kBeat, kTune[bar][beat + (beat < 2 ? 1 : 0)] == 0 ? 1.3 : 0.5, kTune[bar][beat], 0.24, 0.45, 0.85);
+        addNote(s, at, 1.2, kBass[bar], 0.3, 0.7, 0.7);
+        addNote(s, at + kBeat, 0.4, kBass[bar] + 16, 0.07, 0.6, 0.6);
+        addNote(s, at + 2 * kBeat, 0.4, kBass[bar] + 19, 0.07, 0.6, 0.6);
+    }
+    addNote(s, 0.0, 2.4, 36, 0.3, 0.8, 0.8);
+    normalise(s, 0.8);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -1151,7 +1252,8 @@ int main(int argc, char** argv)
         "Music/ashes_theme.ogg; the close-ups' Sounds/closeup_zoomin.ogg and closeup_zoomout.ogg;\n"
         "the yard's shed door _Locations/Rooms/YardShed/Sounds/shed_door.ogg and the pigeon loft's\n"
         "_Locations/CloseUps/PigeonLoft/Sounds/pigeon_coo.ogg; the dialogs' Sounds/dialog_show.ogg and\n"
-        "the inventory strip's Sounds/inventory_item_take.ogg and inventory_item_put.ogg.\n"
+        "the inventory strip's Sounds/inventory_item_take.ogg and inventory_item_put.ogg; the story's\n"
+        "Sounds/phone_ring.ogg, bonus.ogg and time_warning.ogg, and the comic's Music/midnight_theme.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -1213,6 +1315,11 @@ int main(int argc, char** argv)
             ok = writeSound(sounds / "dialog_show.ogg", synthDialogShow(), kOgg, 0x63696E28u) && ok;
             ok = writeSound(sounds / "inventory_item_take.ogg", synthStripTick(900.0, 0x74616B65u), kOgg, 0x63696E29u) && ok;
             ok = writeSound(sounds / "inventory_item_put.ogg", synthStripTick(320.0, 0x70757420u), kOgg, 0x63696E2Au) && ok;
+            // The story's telephone, bonus and clock warning, and the comic's music.
+            ok = writeSound(sounds / "phone_ring.ogg", synthPhoneRing(), kOgg, 0x63696E2Bu) && ok;
+            ok = writeSound(sounds / "bonus.ogg", synthBonus(), kOgg, 0x63696E2Cu) && ok;
+            ok = writeSound(sounds / "time_warning.ogg", synthTimeWarning(), kOgg, 0x63696E2Du) && ok;
+            ok = writeSound(folder / "Music" / "midnight_theme.ogg", synthMidnightTheme(), kOgg, 0x63696E2Eu) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

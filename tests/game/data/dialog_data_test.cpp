@@ -1,7 +1,9 @@
 // The play screen's GUI script in the game's demo data, read as the game reads it (after the
 // loading screen's script, with the game's images, sounds and texts loaded): the message panel
 // and the hint balloon find every window and widget they name, with their skins, fonts and
-// sounds, and work on it. Nothing may be logged as an error.
+// sounds, and work on it; the texts of the cases' story events fit the dialogs that show them;
+// the panel holds the case's clock and every personage's photo, title and notepad. Nothing may
+// be logged as an error.
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gui/gui_image_button.h"
@@ -13,6 +15,7 @@
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_options_file.h"
+#include "ox3k/util/a_string_list.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/interface/button_dialogs.h"
@@ -31,6 +34,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -282,6 +286,154 @@ TEST_F(DialogDataTest, EveryButtonStoryCardAndEvidenceDialogWorksOnTheScript)
         const aRect16 button = window("InvEvidence")->GetChild("Continue", true)->GetArea();
         EXPECT_GE(button.y, 0);
         EXPECT_LE(button.y + button.height, shown.height);
+    }
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The texts the demo cases' story events show fit the dialogs that show them: each message on
+// the message panel, each identification, item event, search's and place's end in its box; a
+// telephone call's box grows upwards with its text, but stays under the two portraits. The
+// texts are the case's, under its name, as the case loads them.
+TEST_F(DialogDataTest, TheStoryEventsTextsFitTheirDialogs)
+{
+    const CDialogServices services{*gui, *hub, engine().input()};
+    CDialogMessage message(services);
+    CDialogItemIdent ident(services);
+    CDialogEventForItem event(services);
+    CDialogSearchFinish searchFinish(services);
+    CDialogLocFinish locFinish(services);
+    CDialogPhoneCall call(services);
+    for (CDialogBase* dialog : std::initializer_list<CDialogBase*>{&message, &ident, &event, &searchFinish, &locFinish, &call})
+        dialog->Create();
+    const auto text = [&](const char* window) { return dynamic_cast<GUI::StaticText*>(this->window(window)->GetChild("text", true)); };
+    const auto fits = [](GUI::StaticText* box) { return box && box->GetTextHeight() <= box->GetHeight() + 0.5f; };
+    GUI::Widget* callBox = window("PhoneCall")->GetChild("DialogWindow", true);
+    const int portraitsBottom = window("PhoneCall")->GetChild("LeftPers", true)->GetAbsoluteRect().y
+        + window("PhoneCall")->GetChild("LeftPers", true)->GetHeight();
+
+    int shown = 0;
+    aStringList investigations("gamedata:_Investigations/_investigations.list");
+    for (investigations.first(); !investigations.isEnd(); investigations.next()) {
+        const std::string name = investigations.getLine(), folder = "gamedata:_Investigations/" + name + "/";
+        SCOPED_TRACE(name);
+        const aOptionsFile settings(folder + "_investigation.ini");
+        const bool own = settings.isExist("Main", "InternalLanguage") && settings.getValue("Main", "InternalLanguage") == "English";
+        engine().locale().loadFile("language:Text/Inv_common.txt", name);
+        engine().locale().loadFile(own ? folder + "Locale/investigation.txt" : "language:_Investigations/" + name + "/investigation.txt", name);
+        const aOptionsFile events(folder + "_events.ini");
+        for (const aOptionsFile::Section& section : events.sections()) {
+            std::string key;
+            for (const auto& [k, value] : section.keys)
+                if (k == "TextId")
+                    key = value;
+            if (key.empty())
+                continue;
+            SCOPED_TRACE(section.name + " " + key);
+            ++shown;
+            if (section.name == "ShowMessage") {
+                message.ShowTextFor(key, name, 30);
+                for (int frame = 0; frame < 20; ++frame) {
+                    message.Update(1.0f / 16);
+                    gui->Update(1.0f / 16);
+                }
+                EXPECT_TRUE(fits(text("Message")));
+                message.Hide();
+            } else if (section.name == "NpcItemIdent") {
+                ident.SetText(key, name);
+                EXPECT_TRUE(fits(text("ItemIdent")));
+            } else if (section.name == "EventForItem") {
+                event.SetText(key, name);
+                EXPECT_TRUE(fits(text("EventForItem")));
+            } else if (section.name == "SearchFinish") {
+                searchFinish.SetTextFromTable(key, name);
+                EXPECT_TRUE(fits(text("SearchFinish")));
+            } else if (section.name == "LocationFinish") {
+                locFinish.SetTextFromTable(key, name);
+                EXPECT_TRUE(fits(text("LocFinish")));
+            } else if (section.name == "ChangePersonages") {
+                call.SetText(key, name);
+                EXPECT_TRUE(fits(text("PhoneCall")));
+                EXPECT_GE(callBox->GetAbsoluteRect().y, portraitsBottom);
+            } else {
+                ADD_FAILURE() << "a text of an event that shows none";
+            }
+        }
+    }
+    EXPECT_GT(shown, 5);
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The panel: the case's clock, its face a picture that renders (the clock draws its hands over
+// it as it does, and takes its clicks for the pause) and its text beside it, inside the panel's
+// column and clear of every button and the inventory there; its face, two hands and warning
+// among the panel's pictures, each hand a blade along +x longer than it is high (the clock
+// turns it about x 2, half its height); the word it shows while paused. And every personage of
+// every case has a photo with its picture, a title with its text and a notepad page with its
+// two texts, all named after the personage.
+TEST_F(DialogDataTest, ThePanelHoldsTheClockAndEveryPersonagesPhotoTitleAndNotepad)
+{
+    GUI::Widget* column = window("GamePanel");
+    ASSERT_NE(column, nullptr);
+    auto* face = dynamic_cast<GUI::StaticImage*>(column->GetChild("clock", true));
+    auto* text = dynamic_cast<GUI::StaticText*>(column->GetChild("clock_text", true));
+    ASSERT_NE(face, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(face->GetNormalImage(), nullptr);
+    EXPECT_TRUE(face->IsVisible(true));
+    EXPECT_FALSE(face->IsStatic());
+    EXPECT_NE(text->GetFont(true), nullptr);
+    const aRect16 panel = column->GetAbsoluteRect();
+    const auto inside = [&](const aRect16& r) {
+        return r.x >= panel.x && r.y >= panel.y && r.x + r.width <= panel.x + panel.width && r.y + r.height <= panel.y + panel.height;
+    };
+    const auto overlap = [](const aRect16& a, const aRect16& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (GUI::Widget* part : {static_cast<GUI::Widget*>(face), static_cast<GUI::Widget*>(text)}) {
+        SCOPED_TRACE(part->GetName());
+        EXPECT_TRUE(inside(part->GetAbsoluteRect()));
+        for (const char* name : {"BackBtnPanel", "Hints", "Map", "Menu", "Clues", "Evidences", "SolveBtnPanel", "ArrowLeft",
+                 "ArrowRight", "Continue", "BonusConfirm_button", "InventoryArea", "PersonagesNotepads"}) {
+            GUI::Widget* other = column->GetChild(name, true);
+            ASSERT_NE(other, nullptr) << name;
+            EXPECT_FALSE(overlap(part->GetAbsoluteRect(), other->GetAbsoluteRect())) << name;
+        }
+    }
+    EXPECT_FALSE(overlap(face->GetAbsoluteRect(), text->GetAbsoluteRect()));
+    aImageManager& images = *engine().images();
+    for (const char* name : {"clock_hand_h", "clock_hand_m", "clock_warning"})
+        ASSERT_NE(images.GetImage(name, "GamePanel"), nullptr) << name;
+    for (const char* hand : {"clock_hand_h", "clock_hand_m"}) {
+        const aImage& image = *images.GetImage(hand, "GamePanel");
+        EXPECT_GT(image.width(), 2 * image.height()) << hand;
+        EXPECT_GE(image.height(), 2) << hand;
+        // Shorter than the face's radius, so the hand stays on the face.
+        EXPECT_LT(image.width() - 2, face->GetWidth() / 2) << hand;
+    }
+    ASSERT_NE(engine().locale().findString("clock.pause"), nullptr);
+    EXPECT_FALSE(engine().locale().findString("clock.pause")->empty());
+
+    std::set<std::string> personages;
+    aStringList investigations("gamedata:_Investigations/_investigations.list");
+    for (investigations.first(); !investigations.isEnd(); investigations.next()) {
+        Lines names;
+        aOptionsFile("gamedata:_Investigations/" + investigations.getLine() + "/_investigation.ini")
+            .getList(names, "Personages", "PersonagesList");
+        personages.insert(names.begin(), names.end());
+    }
+    EXPECT_EQ(personages, (std::set<std::string>{"Mira", "Orvek"}));
+    for (const std::string& name : personages) {
+        SCOPED_TRACE(name);
+        auto* photo = dynamic_cast<GUI::StaticImage*>(window("PersonagesFotos")->GetChild(name, false));
+        ASSERT_NE(photo, nullptr);
+        EXPECT_NE(photo->GetNormalImage(), nullptr);
+        auto* title = dynamic_cast<GUI::StaticText*>(window("PersonagesTitles")->GetChild(name, false));
+        ASSERT_NE(title, nullptr);
+        EXPECT_FALSE(title->GetText().empty());
+        GUI::Widget* notepad = window("PersonagesNotepads")->GetChild(name, false);
+        ASSERT_NE(notepad, nullptr);
+        for (const char* part : {"text", "text2"})
+            EXPECT_NE(dynamic_cast<GUI::StaticText*>(notepad->GetChild(part, false)), nullptr) << part;
     }
     EXPECT_EQ(faults(), Lines{});
 }

@@ -607,7 +607,8 @@ TEST_F(PlayGuiTest, AWholePlayScreenTakesABoundedNumberOfDrawCalls)
 {
     busyPlayScreen();
     const u32 calls = drawn();
-    EXPECT_EQ(calls, 42u) << "the recorded count";
+    // 43 since the panel shows the case's clock face (its own picture, one call more).
+    EXPECT_EQ(calls, 43u) << "the recorded count";
     // The seven effects take a call each at most, whatever their particles.
     for (aParticleSystem* effect : playGui.effects)
         effect->killAll();

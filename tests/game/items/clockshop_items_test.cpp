@@ -383,7 +383,7 @@ TEST_F(ClockShopItemsTest, UseWinAndDependencyKeysLandOnTheirItems)
         {"OIL_CAN", "", "", {"", "", "", "Gears", "", ""}},
         {"STREET_DOOR", "", "CLICKUSE", {"SHOP_OPEN", "", "", "", "", ""}},
         {"SHOP_OPEN", "", "Unlocked", {"", "Clocks", "", "", "", ""}},
-        {"LEDGER", "LOUPE", "", {"", "", "", "", "", ""}},
+        {"LEDGER", "LOUPE", "Unlocked", {"", "", "", "", "", ""}},
         {"SHOP_WINDOW", "CLOTH", "", {"", "", "", "", "", ""}},
     };
     std::set<std::string> listed;
@@ -584,13 +584,16 @@ TEST_F(ClockShopItemsTest, TheStoryPlaysThroughFromTheKeyToTheStreetDoor)
     EXPECT_TRUE(item("STREET_DOOR").OnClick());
     EXPECT_TRUE(item("STREET_DOOR").IsWon());
 
-    // On the side: the loupe reads the ledger and the cloth wipes the window, each only its own.
+    // On the side: the loupe reads the ledger and the cloth wipes the window, each only its own;
+    // the ledger read is the case's win item that the story waits for.
+    EXPECT_FALSE(item("LEDGER").IsWon());
     EXPECT_FALSE(item("LEDGER").ApplyItem("CLOTH"));
     EXPECT_TRUE(item("LEDGER").ApplyItem("LOUPE"));
     EXPECT_FALSE(item("SHOP_WINDOW").ApplyItem("LOUPE"));
     EXPECT_TRUE(item("SHOP_WINDOW").ApplyItem("CLOTH"));
     settle();
     EXPECT_FALSE(item("LEDGER").IsLocked());
+    EXPECT_TRUE(item("LEDGER").IsWon());
     EXPECT_FALSE(item("SHOP_WINDOW").IsLocked());
 }
 

@@ -1,0 +1,378 @@
+// The story events of the demo investigations, each case's "_events.ini" read as plain ini data
+// from the built demo data (as the events manager will read it: every section one event, the
+// section's name its class): every section names one of the seventeen event classes and gives
+// only keys its class reads, with every key its class requires and every event a name of its
+// own; the first case's story uses every class; and every name an event gives is there where
+// the game will look it up: the texts in the case's tables, the tip, the rooms and their items
+// (built as the rooms build them), the personages and what they hand over, the dialogs'
+// pictures, the ringtone, the comic's pages and music, the dockets and their new value, the
+// personage's changed room text. Nothing is logged as a fault on the way.
+#include "ox3k/util/a_file.h"
+#include "ox3k/util/a_locale.h"
+#include "ox3k/util/a_options_file.h"
+#include "demo_scene.h"
+#include "room_files.h"
+#include "spygame/scene/spy_item.h"
+#include "spygame/scene/spy_item_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game_testing::Lines;
+using game_testing::listLines;
+
+const std::string kInvestigations = "gamedata:_Investigations/";
+// The room category folders, in the order the rooms manager searches them.
+const char* const kCategories[] = {"Rooms/", "CloseUps/", "Puzzles/", "InvDockets/", "Global/"};
+
+// The keys every event reads, in reading order.
+const std::set<std::string> kBaseKeys = {"EventName", "Location", "NotInCloseUp", "AfterEvents", "BeforeEvents",
+    "WinItemsList", "WaitCloseMessage", "ItemInInventory", "VisibilityItems", "Personage", "WaitContinue"};
+
+// Each class: the keys it reads on top of the base keys, the keys it requires (base or own)
+// and the base keys it does not use.
+struct EventClass {
+    const char* name;
+    std::set<std::string> own, required, unused;
+};
+const EventClass kClasses[] = {
+    {"EventBase", {}, {}, {}},
+    {"ChangePersonages",
+        {"QuitPersonages", "NewPersonages", "TextId", "LeftPersImage", "RightPersImage", "Ringtone", "IsGoToMap",
+            "SendItemsList", "SendFinishedTasks"},
+        {}, {}},
+    {"NpcItemIdent", {"NPC_Image", "TextId", "ShowItem", "IsDelItem", "OpenItem"},
+        {"NPC_Image", "TextId", "ItemInInventory", "ShowItem"}, {}},
+    {"ShowMessage", {"TextId"}, {"TextId"}, {}},
+    {"EventForItem", {"NPC_Image", "TextId", "HideItem", "ShowItem"}, {}, {}},
+    {"ChangePersonageInfo", {"Item", "TypeInfo", "NewInfo"}, {"Item", "TypeInfo", "NewInfo"}, {"WaitCloseMessage"}},
+    {"EventForComics", {"ComicsName", "ComicsMusic"}, {"ComicsName"}, {}},
+    {"MagicStarsChanger", {"Items", "ShowStars"}, {"Items"}, {"Location", "NotInCloseUp", "WaitCloseMessage"}},
+    {"JumpToRoom", {"JumpRoomName", "BackDisable", "MapDisable"}, {"JumpRoomName"}, {}},
+    {"SearchFinish", {"IsGoToMap", "TextId"}, {"Location"}, {"NotInCloseUp"}},
+    {"LocationFinish", {"DisableOnMap", "HideOnMap", "TextId"}, {"Location"}, {"NotInCloseUp"}},
+    {"InvestigationWin", {"IsEndGame", "IsGoToMap"}, {}, {"Location", "NotInCloseUp", "Personage"}},
+    {"InvestigationClose", {}, {}, {"Location", "NotInCloseUp", "Personage"}},
+    {"BonusEvent", {"AddHints", "AddTime"}, {}, {}},
+    {"TipEvent", {"ItemName", "TipText", "OnlyAddToList", "Disable"}, {"TipText"}, {}},
+    {"ContinueEvent", {"ShowButton"}, {"ShowButton"}, {}},
+    {"SwapEvidencesEvent", {"ItemFrom", "ItemTo", "NewAbout"}, {"ItemFrom", "ItemTo", "NewAbout"}, {}},
+};
+
+const EventClass* findClass(const std::string& name)
+{
+    for (const EventClass& c : kClasses)
+        if (name == c.name)
+            return &c;
+    return nullptr;
+}
+
+// One event: its class and its keys in file order.
+struct Event {
+    std::string className;
+    std::vector<std::pair<std::string, std::string>> keys;
+
+    bool has(const std::string& key) const
+    {
+        return std::any_of(keys.begin(), keys.end(), [&](const auto& k) { return k.first == key; });
+    }
+    std::string value(const std::string& key) const
+    {
+        for (const auto& [name, text] : keys)
+            if (name == key)
+                return text;
+        return {};
+    }
+    Lines list(const std::string& key) const
+    {
+        Lines out;
+        aOptionsFile::splitList(out, value(key));
+        return out;
+    }
+};
+
+bool contains(const Lines& lines, const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+
+// The part of a "Room:Item" text before and after its first ':'.
+std::pair<std::string, std::string> splitRef(const std::string& ref)
+{
+    const std::size_t colon = ref.find(':');
+    return colon == std::string::npos ? std::pair{std::string(), ref} : std::pair{ref.substr(0, colon), ref.substr(colon + 1)};
+}
+
+// The names of a list file's entries without their extension and loading options.
+Lines entryNames(const std::string& list)
+{
+    Lines names;
+    for (const std::string& line : listLines(list))
+        names.push_back(line.substr(0, line.find('.')));
+    return names;
+}
+
+class EventsDataTest : public game_testing::DemoSceneTest {
+protected:
+    // The events of the case's "_events.ini", in file order.
+    static std::vector<Event> events(const std::string& investigation)
+    {
+        const aOptionsFile ini(kInvestigations + investigation + "/_events.ini");
+        std::vector<Event> out;
+        for (const aOptionsFile::Section& section : ini.sections())
+            out.push_back({section.name, section.keys});
+        return out;
+    }
+
+    // The room's items as the room builds them (its folder's lists and the case's changes),
+    // built once per test; null when no category folder holds the room.
+    CSpyItemManager* roomItems(const std::string& investigation, const std::string& room)
+    {
+        auto& slot = m_rooms[room];
+        if (slot)
+            return slot.get();
+        for (const char* category : kCategories) {
+            const game_testing::RoomFolders folders(room, category);
+            if (!file_isDirExist(folders.data))
+                continue;
+            game_testing::queueRoomFiles(hub, folders, room);
+            game_testing::loadAll(hub);
+            slot = std::make_unique<CSpyItemManager>(services);
+            slot->CreateItems(nullptr, room, folders.data, kInvestigations + investigation + "/" + room + "/",
+                folders.language + "objects.ini");
+            slot->ResolveAll();
+            return slot.get();
+        }
+        return nullptr;
+    }
+
+    // A "Room:Item" reference names a room of the case and an item of that room; the item names
+    // in others (a room's "ROOM", a personage's task tests) stand for themselves.
+    void expectItem(const std::string& investigation, const std::string& ref, const Lines& standIns = {})
+    {
+        SCOPED_TRACE(ref);
+        const auto [room, item] = splitRef(ref);
+        ASSERT_TRUE(contains(listLines(kInvestigations + investigation + "/_rooms.list"), room)) << room;
+        if (contains(standIns, item))
+            return;
+        CSpyItemManager* items = roomItems(investigation, room);
+        ASSERT_NE(items, nullptr) << room;
+        EXPECT_TRUE(items->HasItem(item)) << item;
+    }
+
+    // An item name of some room of the case that goes into the inventory.
+    bool isInventoryItem(const std::string& investigation, const std::string& name)
+    {
+        for (const std::string& room : listLines(kInvestigations + investigation + "/_rooms.list")) {
+            CSpyItemManager* items = roomItems(investigation, room);
+            if (items && items->HasItem(name) && items->GetItem(name)->IsInventoryItem())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::map<std::string, std::unique_ptr<CSpyItemManager>> m_rooms;
+};
+
+// Each section is an event of one of the seventeen classes, giving only the keys its class
+// reads (a key the class does not use would be read with a warning and never tested; one no
+// class reads would be silently ignored), each once, with every key its class requires; each
+// event has a name of its own, and the events it waits for are events of its file. The first
+// case's story uses every class; every case can end (it is won and closed).
+TEST_F(EventsDataTest, EverySectionIsAnEventClassWithTheKeysItsClassReads)
+{
+    const Lines investigations = listLines(kInvestigations + "_investigations.list");
+    ASSERT_EQ(investigations, (Lines{"StoppedClock", "WrenLane"}));
+    for (const std::string& investigation : investigations) {
+        SCOPED_TRACE(investigation);
+        ASSERT_TRUE(file_isExist(kInvestigations + investigation + "/_events.ini"));
+        const std::vector<Event> all = events(investigation);
+        ASSERT_FALSE(all.empty());
+        std::set<std::string> classes, names;
+        for (const Event& event : all) {
+            SCOPED_TRACE(event.className + " " + event.value("EventName"));
+            const EventClass* kind = findClass(event.className);
+            ASSERT_NE(kind, nullptr);
+            classes.insert(event.className);
+            std::set<std::string> given;
+            for (const auto& [key, value] : event.keys) {
+                EXPECT_TRUE(given.insert(key).second) << key << " given twice";
+                EXPECT_TRUE((kBaseKeys.count(key) != 0 && kind->unused.count(key) == 0) || kind->own.count(key) != 0) << key;
+                EXPECT_FALSE(value.empty()) << key;
+            }
+            for (const std::string& key : kind->required)
+                EXPECT_TRUE(event.has(key)) << key;
+            const std::string name = event.value("EventName");
+            EXPECT_FALSE(name.empty());
+            EXPECT_TRUE(names.insert(name).second) << name << " named twice";
+        }
+        for (const Event& event : all)
+            for (const char* key : {"AfterEvents", "BeforeEvents"})
+                for (const std::string& name : event.list(key))
+                    EXPECT_NE(names.count(name), 0u) << event.value("EventName") << " " << key << " " << name;
+        EXPECT_EQ(classes.count("InvestigationWin"), 1u);
+        EXPECT_EQ(classes.count("InvestigationClose"), 1u);
+        if (investigation == investigations.front())
+            EXPECT_EQ(classes.size(), std::size(kClasses));
+    }
+    EXPECT_EQ(logged(), Lines{});
+}
+
+// The rooms, items and personages the events name: the rooms are the case's, the items are
+// items of those rooms as they are built (a win-item entry may be inverted with "!" and may test
+// a personage's progress, "@Personage:Room:TASK" and the like), the personages are the case's,
+// what the inventory must hold or hands over is an inventory item of the case, and what a
+// personage's room text changes is the text of that room.
+TEST_F(EventsDataTest, EveryRoomItemAndPersonageAnEventNamesExists)
+{
+    int references = 0;
+    for (const std::string& investigation : listLines(kInvestigations + "_investigations.list")) {
+        SCOPED_TRACE(investigation);
+        const aOptionsFile settings(kInvestigations + investigation + "/_investigation.ini");
+        Lines personages;
+        settings.getList(personages, "Personages", "PersonagesList");
+        const Lines rooms = listLines(kInvestigations + investigation + "/_rooms.list");
+        for (const Event& event : events(investigation)) {
+            SCOPED_TRACE(event.value("EventName"));
+            for (const char* key : {"Location", "JumpRoomName"})
+                if (event.has(key))
+                    EXPECT_TRUE(contains(rooms, event.value(key))) << key;
+            for (std::string entry : event.list("WinItemsList")) {
+                if (entry[0] == '!')
+                    entry.erase(0, 1);
+                if (entry[0] == '@') {
+                    const auto [personage, ref] = splitRef(entry.substr(1));
+                    EXPECT_TRUE(contains(personages, personage)) << entry;
+                    expectItem(investigation, ref, {"TASK", "ISPY", "OPTIONAL"});
+                } else {
+                    expectItem(investigation, entry);
+                }
+                ++references;
+            }
+            for (std::string entry : event.list("VisibilityItems")) {
+                if (entry[0] == '!')
+                    entry.erase(0, 1);
+                expectItem(investigation, entry);
+                ++references;
+            }
+            for (const char* key : {"ShowItem", "HideItem", "OpenItem"})
+                if (event.has(key)) {
+                    expectItem(investigation, event.value(key));
+                    ++references;
+                }
+            for (const std::string& ref : event.list("Items")) {
+                expectItem(investigation, ref);
+                ++references;
+            }
+            if (event.has("Item")) {
+                // A personage's info: of the room ("ROOM") or of one of its items.
+                expectItem(investigation, event.value("Item"), {"ROOM"});
+                const auto [room, item] = splitRef(event.value("Item"));
+                if (item == "ROOM") {
+                    EXPECT_TRUE(contains({"RoomTask", "FirstEnter", "EnterToRoom"}, event.value("TypeInfo")));
+                    for (const char* category : kCategories) {
+                        const std::string texts = "language:_Locations/" + std::string(category) + room + "/room.txt";
+                        if (file_isExist(texts))
+                            hub.GetTextTable().loadFile(texts, room);
+                    }
+                    EXPECT_NE(hub.GetTextTable().findString(event.value("NewInfo"), room), nullptr) << event.value("NewInfo");
+                }
+            }
+            if (event.has("ItemInInventory"))
+                EXPECT_TRUE(isInventoryItem(investigation, event.value("ItemInInventory"))) << event.value("ItemInInventory");
+            // The tip's items are looked up in the room the event waits for.
+            for (const std::string& name : event.list("ItemName")) {
+                CSpyItemManager* items = roomItems(investigation, event.value("Location"));
+                ASSERT_NE(items, nullptr) << "Location";
+                EXPECT_TRUE(items->HasItem(name)) << name;
+            }
+            for (const char* key : {"Personage", "QuitPersonages", "NewPersonages"})
+                for (const std::string& name : event.list(key))
+                    EXPECT_TRUE(contains(personages, name)) << key << " " << name;
+            // Transfers: "From:Item>To", the ":" before the ">".
+            for (const std::string& transfer : event.list("SendItemsList")) {
+                const std::size_t colon = transfer.find(':'), arrow = transfer.find('>');
+                ASSERT_TRUE(colon != std::string::npos && arrow != std::string::npos && colon < arrow) << transfer;
+                EXPECT_TRUE(contains(personages, transfer.substr(0, colon))) << transfer;
+                EXPECT_TRUE(contains(personages, transfer.substr(arrow + 1))) << transfer;
+                EXPECT_TRUE(isInventoryItem(investigation, transfer.substr(colon + 1, arrow - colon - 1))) << transfer;
+            }
+        }
+    }
+    EXPECT_GT(references, 10);
+    EXPECT_EQ(logged(), Lines{});
+}
+
+// The texts, the tip, the pictures, the sound, the comic and the dockets the events name: each
+// TextId is a text of the case's tables (its own and the texts every case shares) under the
+// case's name; the tip is a tip of the game's tips with its text there too; the dialogs'
+// pictures are the game's ungrouped ones; the ringtone an ungrouped sound; the comic has at
+// least two pages in the language's comics and its music is a track of the playlist; the
+// swapped dockets are thumbnails of the docket album, and the new value one of its texts.
+TEST_F(EventsDataTest, EveryTextPictureSoundComicTipAndDocketAnEventNamesExists)
+{
+    const Lines pictures = [] {
+        Lines names = entryNames("images:_images.list");
+        for (const std::string& name : entryNames("language:Images/_images.list"))
+            names.push_back(name);
+        return names;
+    }();
+    const Lines sounds = entryNames("sounds:_sounds.list");
+    const Lines tracks = entryNames("music:playlist.txt");
+    aOptionsFile tips("gamedata:tips.ini");
+    aLocaleServer& texts = hub.GetTextTable();
+    texts.loadFile("language:_Locations/Global/InvDockets/room.txt", "InvDockets");
+    int named = 0;
+    for (const std::string& investigation : listLines(kInvestigations + "_investigations.list")) {
+        SCOPED_TRACE(investigation);
+        const aOptionsFile settings(kInvestigations + investigation + "/_investigation.ini");
+        const bool own = settings.isExist("Main", "InternalLanguage") && settings.getValue("Main", "InternalLanguage") == "English";
+        texts.loadFile("language:Text/Inv_common.txt", investigation);
+        texts.loadFile(own ? kInvestigations + investigation + "/Locale/investigation.txt"
+                           : "language:_Investigations/" + investigation + "/investigation.txt",
+            investigation);
+        for (const Event& event : events(investigation)) {
+            SCOPED_TRACE(event.value("EventName"));
+            if (event.has("TextId")) {
+                const std::u16string* text = texts.findString(event.value("TextId"), investigation);
+                ASSERT_NE(text, nullptr) << event.value("TextId");
+                EXPECT_FALSE(text->empty());
+                ++named;
+            }
+            if (event.has("TipText")) {
+                EXPECT_TRUE(tips.selectSection(event.value("TipText"))) << event.value("TipText");
+                EXPECT_NE(texts.findString(event.value("TipText"), investigation), nullptr) << event.value("TipText");
+            }
+            for (const char* key : {"NPC_Image", "LeftPersImage", "RightPersImage"})
+                if (event.has(key))
+                    EXPECT_TRUE(contains(pictures, event.value(key))) << key;
+            if (event.has("Ringtone"))
+                EXPECT_TRUE(contains(sounds, event.value("Ringtone")));
+            if (event.has("ComicsName")) {
+                for (const char* page : {"_p1.jpg", "_p2.jpg"})
+                    EXPECT_TRUE(file_isExist("language:Comics/" + event.value("ComicsName") + page)) << page;
+                // "Group:Name", or the name alone in the empty group: the playlist's.
+                const auto [group, track] = splitRef(event.value("ComicsMusic"));
+                EXPECT_EQ(group, "");
+                EXPECT_TRUE(contains(tracks, track)) << track;
+            }
+            if (event.className == "SwapEvidencesEvent") {
+                CSpyItemManager* album = roomItems(investigation, "InvDockets");
+                ASSERT_NE(album, nullptr);
+                EXPECT_TRUE(album->HasItem("ICO_" + event.value("ItemFrom")));
+                EXPECT_TRUE(album->HasItem("ICO_" + event.value("ItemTo")));
+                EXPECT_NE(texts.findString(event.value("NewAbout"), "InvDockets"), nullptr) << event.value("NewAbout");
+            }
+        }
+    }
+    EXPECT_GT(named, 5);
+    EXPECT_EQ(logged(), Lines{});
+}
+
+} // namespace
