@@ -3,6 +3,7 @@
 // Mira listed.
 #include "investigation_frame_fixture.h"
 
+#include "spygame/model/personage.h"
 #include "spygame/model/spy_events.h"
 #include "spygame/rooms/room_base.h"
 
@@ -226,6 +227,38 @@ TEST_F(InvestigationEventsTest, TheOtherClassesChangeWhatTheyName)
     frame();
     EXPECT_TRUE(fired("Close"));
     EXPECT_EQ(inv().GetState(), kInvFinished);
+}
+
+// A change of a personage's info: "ROOM" changes the room's texts, any other item its scripts;
+// an event naming a personage waits while another one plays.
+TEST_F(InvestigationEventsTest, APersonagesInfoChangesForThePersonageNamedAndOnlyWhileItPlays)
+{
+    CScriptedPersonage anna("Anna");
+    cast.others["Anna"] = &anna;
+    startWith("[ChangePersonageInfo]\nEventName=Room\nItem=Study:ROOM\nTypeInfo=RoomTask\nNewInfo=study_task\n"
+              "[ChangePersonageInfo]\nEventName=ForAnna\nPersonage=Anna\nItem=Hall:ROOM\nTypeInfo=FirstEnter\n"
+              "NewInfo=hall_first\n"
+              "[ChangePersonageInfo]\nEventName=Item\nItem=Hall:BOX\nTypeInfo=About\nNewInfo=box_about\n"
+              "[ChangePersonages]\nEventName=ToAnna\nAfterEvents=Item\nNewPersonages=Anna\nIsGoToMap=0\n"
+              "SendFinishedTasks=Anna:missing\n");
+    // The first (no personage named: the current one, Orvek, whose scripts are not a
+    // personage's of the game) changed nothing it could; the one for Anna waits.
+    EXPECT_TRUE(fired("Room"));
+    frame();
+    EXPECT_FALSE(fired("ForAnna"));
+    EXPECT_TRUE(fired("Item"));
+    // Then the room it names, the current one, asks for its tasks at once.
+    const auto change = std::find(cast.orvek.calls.begin(), cast.orvek.calls.end(), "ChangeItemInfo BOX About box_about");
+    ASSERT_NE(change, cast.orvek.calls.end());
+    EXPECT_NE(std::find(change, cast.orvek.calls.end(), "SetFocusedItem BOX"), cast.orvek.calls.end());
+    frame();
+    EXPECT_TRUE(fired("ToAnna"));
+    EXPECT_EQ(cast.currentName, "Anna");
+    EXPECT_EQ(count(logged(), "Personage 'Anna', task 'missing' not exist!"), 1);
+    frame();
+    EXPECT_TRUE(fired("ForAnna"));
+    EXPECT_EQ(anna.GetRoomInfo("Hall").firstEnter, "hall_first");
+    EXPECT_TRUE(anna.GetRoomInfo("Study").roomTask.empty());
 }
 
 } // namespace
