@@ -97,42 +97,30 @@ void CSpyEventBase::ReadFromIniFile(aOptionsFile& ini)
     m_linked = false;
 }
 
+bool CSpyEventBase::HasKey(aOptionsFile& ini, const char* key, EventKeyPolicy policy) const
+{
+    const bool present = ini.isKeyExist(key);
+    if (present ? policy == kKeyUnused : policy == kKeyRequired)
+        ReportKey(key, policy);
+    return present;
+}
+
 int CSpyEventBase::ReadBoolKey(aOptionsFile& ini, const char* key, EventKeyPolicy policy, int defaultValue)
 {
-    if (!ini.isKeyExist(key)) {
-        if (policy == kKeyRequired)
-            ReportKey(key, policy);
-        return defaultValue;
-    }
-    if (policy == kKeyUnused)
-        ReportKey(key, policy);
-    return ini.getKeyInt(key);
+    return HasKey(ini, key, policy) ? ini.getKeyInt(key) : defaultValue;
 }
 
 std::string CSpyEventBase::ReadStringKey(
     aOptionsFile& ini, const char* key, EventKeyPolicy policy, const std::string& defaultValue)
 {
-    if (!ini.isKeyExist(key)) {
-        if (policy == kKeyRequired)
-            ReportKey(key, policy);
-        return defaultValue;
-    }
-    if (policy == kKeyUnused)
-        ReportKey(key, policy);
-    return ini.getKey(key);
+    return HasKey(ini, key, policy) ? ini.getKey(key) : defaultValue;
 }
 
 void CSpyEventBase::ReadListKey(aOptionsFile& ini, const char* key, EventKeyPolicy policy, std::vector<std::string>& list)
 {
     list.clear();
-    if (!ini.isKeyExist(key)) {
-        if (policy == kKeyRequired)
-            ReportKey(key, policy);
-        return;
-    }
-    if (policy == kKeyUnused)
-        ReportKey(key, policy);
-    ini.getKeyList(list, key);
+    if (HasKey(ini, key, policy))
+        ini.getKeyList(list, key);
 }
 
 void CSpyEventBase::ReportKey(const char* key, EventKeyPolicy policy) const

@@ -115,6 +115,9 @@ protected:
     void ReadListKey(aOptionsFile& ini, const char* key, EventKeyPolicy policy, std::vector<std::string>& list);
     // The warning of a key not used (policy 0) or the error of a required key missing (2).
     void ReportKey(const char* key, EventKeyPolicy policy) const;
+    // Whether the current section has the key, reported as the policy asks of a key present
+    // (not used) or absent (required).
+    bool HasKey(aOptionsFile& ini, const char* key, EventKeyPolicy policy) const;
 
     // The current personage; null (logged once per event) when the investigation has none.
     CPersonage* CurrentPersonage();
