@@ -196,6 +196,37 @@ TEST_F(InvestigationEventsTest, ABonusGivesTimeAndHintsOnlyInAnUnsolvedRoom)
     EXPECT_EQ(panel().GetBonusHintsTotal(), 0u);
 }
 
+// Outside the timed rooms the hints go to the bonus hints, and the clock stands still there as
+// it does on the map; in a timed room it runs.
+TEST_F(InvestigationEventsTest, InAnUntimedRoomHintsAreABonusAndTheClockStandsStill)
+{
+    testing_support::writeFile(made("GameData/_Investigations/Case/_investigation.ini"),
+        "[Main]\nStartRoom=Hall\nInvDocketsRoom=Dockets\nNoISpyRooms=Hall, Nowhere\n[Timer]\nAllTime=600\n");
+    startWith("[BonusEvent]\nEventName=Bonus\nAddHints=2\n");
+    // A name of no room is left out.
+    ASSERT_EQ(game().GetNoISpyRooms().size(), 1u);
+    EXPECT_EQ(game().GetNoISpyRooms().front()->GetName(), "Hall");
+    const int hints = 5;
+    EXPECT_EQ(panel().GetHintsCount(), hints + 2);
+    EXPECT_EQ(panel().GetBonusHintsTotal(), 2u);
+    cClocks& clock = game().GetClock();
+    EXPECT_FLOAT_EQ(clock.GetTotal(), 600.0f);
+    frames(10);
+    EXPECT_FLOAT_EQ(clock.GetRemaining(), 600.0f);
+    // Into a timed room: the clock runs there once the pause's frames are over.
+    script("Hall").next = kRoomDoorClicked;
+    script("Hall").target = "Study";
+    frame();
+    ASSERT_EQ(current(), "Study");
+    frames(10);
+    EXPECT_LT(clock.GetRemaining(), 600.0f);
+    EXPECT_GT(clock.GetRemaining(), 600.0f - 10 * kDt);
+    const float running = clock.GetRemaining();
+    inv().GoToMap();
+    frames(10);
+    EXPECT_FLOAT_EQ(clock.GetRemaining(), running);
+}
+
 // A TipEvent switches its tip off only with Disable exactly 1.
 TEST_F(InvestigationEventsTest, ATipIsDisabledOnlyByDisableOne)
 {
