@@ -1,10 +1,11 @@
 // The demo investigation walked through its frame, replayed headless from recorded input at a
-// fixed frame time: the in-game menu, a pick whose word opens the pick dialog, the map and its
-// locations, a door there and back, a pick that goes straight into the strip, a small close-up
-// framed over the darkened room it was opened from, the evidence dialog, Back, the card dialog
-// in the cuckoo clock's close-up. And the developer item locator, which takes a run with the
-// cheat keys on straight to a room and outlines an item there. Checked by the log's states and
-// rooms, the save and the screenshots.
+// fixed frame time: the in-game menu, a pick whose word opens the pick dialog, the story's tip
+// balloon, the map and its locations, a door there and back, a pick that goes straight into the
+// strip, a small close-up framed over the darkened room it was opened from, the evidence dialog,
+// Back, the story's location-finish dialog, the card dialog in the cuckoo clock's close-up. And
+// the developer item locator, which takes a run with the cheat keys on straight to a room and
+// outlines an item there. Checked by the log's states, rooms and story events, the save and the
+// screenshots.
 #include "cindrel_session.h"
 #include "saved_record.h"
 #include "spygame/base/save_container.h"
@@ -39,6 +40,8 @@ class CindrelFrame : public CindrelSession {
 protected:
     // The panel's buttons.
     static constexpr int kBackX = 34, kBackY = 542, kMapX = 89, kMapY = 596, kPanelMenuX = 144, kPanelMenuY = 596;
+    // The tip balloon the story points at the ledger with, and the location-finish dialog's OK.
+    static constexpr int kTipX = 700, kTipY = 455, kFinishOkX = 512, kFinishOkY = 440;
     // A click, then frames for what it started.
     static void clickAndWait(InputScript& script, int x, int y, int frames)
     {
@@ -52,7 +55,7 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     InputScript script;
     skipTheSplashScreens(script);                      // shots 0, 1
     script.type({kA, kN, kN, kEnter});
-    clickAndWait(script, kMenuX, kPlayY, 150);         // the workshop
+    clickAndWait(script, kMenuX, kPlayY, 150);         // the workshop, the story's opening message
     // The in-game menu, resumed.
     clickAndWait(script, kPanelMenuX, kPanelMenuY, 10);
     script.screenshot(300, 300);                       // 2: the in-game menu
@@ -61,34 +64,41 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     clickAndWait(script, 888, 638, 150);
     script.screenshot(300, 300);                       // 3: the pick dialog
     clickAndWait(script, 512, 470, 30);
-    // The loupe from the strip onto the ledger: the yard opens on the map.
+    // The loupe in the strip, the story's tip balloon points at the ledger; a click closes it.
+    script.screenshot(300, 300);                       // 4: the tip balloon
+    closeTheTipBalloon(script, kTipX, kTipY);
+    // The loupe from the strip onto the ledger: the yard opens on the map, and the story's
+    // bonus adds a minute to the case's clock.
     clickAndWait(script, 134, 720, 10);
     clickAndWait(script, 578, 554, 30);
     // The map, the old town's inset, the yard.
     clickAndWait(script, kMapX, kMapY, 30);
-    script.screenshot(300, 300);                       // 4: the map
+    script.screenshot(300, 300);                       // 5: the map
     clickAndWait(script, 489, 668, 30);
     clickAndWait(script, 691, 278, 30);
     // Into the shed by its door and back out by the shed's.
     clickAndWait(script, 318, 388, 30);
-    script.screenshot(300, 300);                       // 5: the shed
+    script.screenshot(300, 300);                       // 6: the shed
     clickAndWait(script, 275, 360, 30);
 
-    // The lantern: no word, straight into the strip.
+    // The lantern: no word, straight into the strip; the story makes the loft sparkle.
     clickAndWait(script, 580, 458, 120);
+    script.screenshot(300, 300);                       // 7: the yard
     // The pigeon loft: a small close-up over the darkened yard, in its frame.
     clickAndWait(script, 854, 206, 30);
-    script.screenshot(300, 300);                       // 6: the close-up
+    script.screenshot(300, 300);                       // 8: the close-up
     // The message tube: the evidence dialog.
     clickAndWait(script, 597, 426, 150);
-    script.screenshot(300, 300);                       // 7: the evidence dialog
+    script.screenshot(300, 300);                       // 9: the evidence dialog
     clickAndWait(script, 512, 210, 30);
-    script.screenshot(300, 300);                       // 8: the close-up again
+    script.screenshot(300, 300);                       // 10: the close-up again
+    // Back in the yard with its task done and the tube found, the story closes the yard: its
+    // location-finish dialog, whose OK goes to the map.
     clickAndWait(script, kBackX, kBackY, 30);
-    script.screenshot(300, 300);                       // 9: back in the yard
-    // Back to the workshop by the map, its old town's inset closed first.
-    clickAndWait(script, kMapX, kMapY, 30);
-    clickAndWait(script, 907, 228, 30);
+    script.screenshot(300, 300);                       // 11: back in the yard, the dialog over it
+    clickAndWait(script, kFinishOkX, kFinishOkY, 30);
+    script.screenshot(300, 300);                       // 12: the map, the old town gone from it
+    // Back to the workshop from the map.
     clickAndWait(script, 479, 300, 30);
     // The oil can onto the cuckoo clock, which then opens close; its little door swings away
     // and the hidden note behind it opens in the card dialog.
@@ -97,10 +107,10 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     clickAndWait(script, 942, 152, 30);
     clickAndWait(script, 602, 288, 60);
     clickAndWait(script, 602, 282, 150);
-    script.screenshot(300, 300);                       // 10: the card dialog
+    script.screenshot(300, 300);                       // 13: the card dialog
     clickAndWait(script, 512, 620, 30);
     clickAndWait(script, 195, 720, 30);
-    script.screenshot(300, 300);                       // 11: back in the workshop
+    script.screenshot(300, 300);                       // 14: back in the workshop
     quitWithSaving(script);
     clickAndWait(script, kMenuX, kExitY, 30);
     const std::string log = run(script);
@@ -114,21 +124,30 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     EXPECT_EQ(log.find("Cannot find"), std::string::npos) << log;
 
     // The rooms entered and the states, in order: the menu and back; the loupe's pick dialog
-    // (7); the map (22) and the yard from its inset (a location: 5); the shed's door there and
-    // back, no state changing; the loft's close-up, its evidence dialog (8), Back; the map, the
+    // (7) and the tip balloon (15); the map (22) and the yard from its inset (a location: 5);
+    // the shed's door there and back, no state changing; the loft's close-up, its evidence
+    // dialog (8), Back; the yard's location-finish dialog (18) and the map after it; the
     // workshop; the cuckoo clock's close-up and its card dialog (9); its door back; the menu.
-    const std::vector<std::string> expected{"ClockShop", "4>5", "5>23", "23>5", "5>7", "7>5", "GlobalMap", "5>22",
-        "WorkshopYard", "22>5", "YardShed", "WorkshopYard", "PigeonLoft", "5>8", "8>5", "WorkshopYard", "GlobalMap",
-        "5>22", "ClockShop", "22>5", "CuckooClock", "5>9", "9>5", "ClockShop", "5>23"};
+    const std::vector<std::string> expected{"ClockShop", "4>5", "5>23", "23>5", "5>7", "7>5", "5>15", "15>5",
+        "GlobalMap", "5>22", "WorkshopYard", "22>5", "YardShed", "WorkshopYard", "PigeonLoft", "5>8", "8>5",
+        "WorkshopYard", "5>18", "GlobalMap", "18>22", "ClockShop", "22>5", "CuckooClock", "5>9", "9>5", "ClockShop",
+        "5>23"};
     EXPECT_EQ(frameSteps(log), expected);
+    // The story on the way: the opening message; the tip once the loupe is taken; the ledger
+    // read and its bonus; the loft's sparkle with the lantern taken, the tube found and the
+    // sparkle off; the yard closed.
+    const std::vector<std::string> story{"Opening", "LedgerTip", "LedgerRead", "LedgerBonus", "LoftStars", "TubeFound",
+        "LoftStarsOff", "YardDone"};
+    EXPECT_EQ(storyEvents(log), story);
 
     // The saved strip: the brass key and the crank the rooms handed over, the lantern that went
     // straight in; the loupe was used on the ledger, the tube and the note went to their albums.
     const fs::path save = user.parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save";
     SaveLoadSystem system;
     ASSERT_TRUE(system.BeginLoad(save.string(), 4735));
-    RawRecord strip("Inventory : Orvek");
+    RawRecord strip("Inventory : Orvek"), investigation("Investigation : StoppedClock");
     ASSERT_TRUE(system.LoadEntity(strip));
+    ASSERT_TRUE(system.LoadEntity(investigation));
     (void)system.Finish();
     const std::string held(strip.bytes.begin(), strip.bytes.end());
     EXPECT_EQ(strip.bytes[0], 3) << held;
@@ -136,10 +155,17 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
         EXPECT_NE(held.find(std::string(item) + '\0'), std::string::npos) << item;
     for (const char* item : {"LOUPE", "MESSAGE_TUBE", "HIDDEN_NOTE"})
         EXPECT_EQ(held.find(item), std::string::npos) << item;
+    // The investigation's record ends with its clock's (the total time first, of four float32):
+    // the case's 900 seconds and the ledger's bonus minute.
+    ASSERT_GE(investigation.bytes.size(), 16u);
+    aByteReader clock(investigation.bytes.data() + investigation.bytes.size() - 16, 16);
+    float total = 0;
+    ASSERT_TRUE(clock.readFloat(total));
+    EXPECT_EQ(total, 960.0f);
 
-    const Shot menu = shot(2), pick = shot(3), closeUp = shot(6), evidence = shot(7), yard = shot(9), card = shot(10),
-               workshop = shot(11);
-    for (const Shot* s : {&menu, &pick, &closeUp, &evidence, &yard, &card, &workshop})
+    const Shot menu = shot(2), pick = shot(3), tip = shot(4), map = shot(5), yard = shot(7), closeUp = shot(8),
+               evidence = shot(9), yardDone = shot(11), mapAfter = shot(12), card = shot(13), workshop = shot(14);
+    for (const Shot* s : {&menu, &pick, &tip, &map, &yard, &closeUp, &evidence, &yardDone, &mapAfter, &card, &workshop})
         ASSERT_TRUE(s->whole());
     // The loft (480 x 360 at 361, 204) in its 5-pixel brass frame; the yard around it darkened
     // to about a third (0xB0 of black over it), the panel's portrait beside it untouched.
@@ -156,6 +182,14 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     EXPECT_LT(evidence.brightness(0, 400, 179, 680), closeUp.brightness(0, 400, 179, 680));
     EXPECT_GT(evidence.differing(closeUp, 312, 196, 712, 550), 50000);
     EXPECT_GT(pick.differing(workshop, 272, 254, 752, 514), 50000);
+    // The tip balloon above the ledger, gone when closed.
+    EXPECT_GT(tip.differing(workshop, 560, 425, 840, 520), 10000);
+    // The yard's location-finish dialog over the yard, the panel blocked behind its cover.
+    EXPECT_GT(yardDone.differing(yard, 312, 290, 712, 470), 50000);
+    EXPECT_LT(yardDone.brightness(0, 400, 179, 680), yard.brightness(0, 400, 179, 680));
+    // The yard's place closed on the map: the old town's marker, whose only place it was, has
+    // gone from the map that follows.
+    EXPECT_GT(mapAfter.differing(map, 400, 590, 580, 750), 5000);
     EXPECT_GT(menu.differing(workshop, 362, 194, 662, 574), 50000);
     EXPECT_GT(card.differing(workshop, 302, 104, 722, 664), 100000);
     // The card's picture: a pale blue sheet.

@@ -94,3 +94,30 @@ protected:
 };
 
 } // namespace game_testing
+
+#include <regex>
+
+namespace game_testing {
+
+// The tip balloon a story event opened (the window "ToolTip", over the whole screen), closed
+// with a click on it once it takes one: after its fade-in and the time before a click anywhere
+// counts (0.4 s and 2.5 s in the demo's tips.ini); then its fade-out. Called as the balloon shows.
+inline void closeTheTipBalloon(testing_support::InputScript& script, int x, int y)
+{
+    script.stay(x, y, 150);
+    script.click(x, y);
+    script.stay(x, y, 30);
+}
+
+// The story events the investigation fired, "CInvestigation. Event 'name' (class)", as their
+// names in order.
+inline std::vector<std::string> storyEvents(const std::string& log)
+{
+    static const std::regex line(R"(\tCInvestigation\. Event '([^']*)' \([^)]*\)\n)");
+    std::vector<std::string> events;
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
+        events.push_back((*it)[1].str());
+    return events;
+}
+
+} // namespace game_testing

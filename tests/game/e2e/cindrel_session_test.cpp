@@ -246,19 +246,20 @@ TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinue
 class CindrelPlay : public CindrelSession {};
 
 // A player in the workshop with Dr. Orvek's scripts: the strip holds what the rooms hand him (the
-// brass key, the crank); the loupe and the cloth picked go into it, which makes it scroll; the
-// left arrow slides it back to the key; the key taken from the strip onto the cursor and clicked
-// on the drawer opens it, and the script's success text shows. Quit with saving and Play again:
-// the strip comes back with its items, and the drawer answers with the text the key's script
-// changed it to.
+// brass key, the crank); the loupe and the cloth picked go into it, which makes it scroll (the
+// loupe taken, the story's tip balloon points at the ledger and is closed); the left arrow slides
+// it back to the key; the story's opening message is closed; the key taken from the strip onto
+// the cursor and clicked on the drawer opens it, and the script's success text shows. Quit with
+// saving and Play again: the strip comes back with its items, and the drawer answers with the
+// text the key's script changed it to.
 TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinueBringsItBack)
 {
     // The workshop's things on the screen (the room lies 90 pixels right of its data), the
     // message panel's close button, the strip's left arrow and its first cell.
     constexpr int kLoupeX = 888, kLoupeY = 638, kClothX = 309, kClothY = 554, kDrawerX = 560, kDrawerY = 690;
     constexpr int kCloseX = 788, kCloseY = 624, kArrowLeftX = 12, kArrowY = 720, kFirstCellX = 45;
-    // The pick dialog's Continue.
-    constexpr int kPickContinueX = 512, kPickContinueY = 470;
+    // The pick dialog's Continue, the story's tip balloon over the ledger.
+    constexpr int kPickContinueX = 512, kPickContinueY = 470, kTipX = 700, kTipY = 455;
     // The strip's area and the message panel's.
     constexpr int kStripLeft = 22, kStripTop = 684, kStripRight = 157, kStripBottom = 756;
     constexpr int kMessageLeft = 212, kMessageTop = 600, kMessageRight = 812, kMessageBottom = 750;
@@ -273,37 +274,43 @@ TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinu
     script.stay(kLoupeX, kLoupeY, 150);
     script.click(kPickContinueX, kPickContinueY);
     script.stay(kPickContinueX, kPickContinueY, 30);
+    script.screenshot(kTipX, kTipY);                  // 3: the tip balloon
+    closeTheTipBalloon(script, kTipX, kTipY);
     script.click(kClothX, kClothY);
     script.stay(kClothX, kClothY, 150);
     script.click(kPickContinueX, kPickContinueY);
     script.stay(kPickContinueX, kPickContinueY, 30);
-    script.screenshot(kClothX, kClothY);              // 3: four items, scrolled to the last three
+    script.screenshot(kClothX, kClothY);              // 4: four items, scrolled to the last three
     script.click(kArrowLeftX, kArrowY);
     script.stay(kArrowLeftX, kArrowY, 30);
-    script.screenshot(300, 300);                      // 4: slid back to the key
+    script.screenshot(300, 300);                      // 5: slid back to the key
+    // The opening message covers the drawer: closed.
     script.click(kCloseX, kCloseY);
     script.stay(kCloseX, kCloseY, 30);
-    script.screenshot(300, 300);                      // 5: no message
+    script.screenshot(300, 300);                      // 6: no message
     script.click(kFirstCellX, kArrowY);
     script.stay(kDrawerX, kDrawerY, 10);
     script.click(kDrawerX, kDrawerY);
     script.stay(300, 300, 60);
-    script.screenshot(300, 300);                      // 6: the drawer open, the success text
+    script.screenshot(300, 300);                      // 7: the drawer open, the success text
     quitWithSaving(script);
     script.click(kMenuX, kPlayY);
     script.stay(300, 300, 20);
-    script.screenshot(300, 300);                      // 7: continued, the same strip
+    script.screenshot(300, 300);                      // 8: continued, the same strip
     // The message saved with the game covers the drawer: the first click takes it away.
     script.click(kDrawerX, kDrawerY);
     script.stay(300, 300, 10);
     script.click(kDrawerX, kDrawerY);
     script.stay(300, 300, 30);
-    script.screenshot(300, 300);                      // 8: the drawer's changed answer
+    script.screenshot(300, 300);                      // 9: the drawer's changed answer
     quitWithSaving(script);
     script.click(kMenuX, kExitY);
     script.stay(20, 20, 30);
     const std::string log = run(script);
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    // The story on the way, each event once (the continued game remembers them): the opening
+    // message, the tip once the loupe is taken.
+    EXPECT_EQ(storyEvents(log), (std::vector<std::string>{"Opening", "LedgerTip"}));
 
     // The saved strip: what the rooms handed over and the two picks, the key used up and the
     // winding key the open drawer gave; the personage's record keeps the drawer's new answer.
@@ -321,9 +328,9 @@ TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinu
     EXPECT_EQ(held.find("BRASS_KEY"), std::string::npos);
     EXPECT_NE(scripts.find(std::string("drawer_empty") + '\0'), std::string::npos);
 
-    const Shot entered = shot(2), picked = shot(3), scrolled = shot(4), closed = shot(5), opened = shot(6),
-               continued = shot(7), answered = shot(8);
-    for (const Shot* s : {&entered, &picked, &scrolled, &closed, &opened, &continued, &answered})
+    const Shot entered = shot(2), tip = shot(3), picked = shot(4), scrolled = shot(5), closed = shot(6), opened = shot(7),
+               continued = shot(8), answered = shot(9);
+    for (const Shot* s : {&entered, &tip, &picked, &scrolled, &closed, &opened, &continued, &answered})
         ASSERT_TRUE(s->whole());
     // Each change of the strip shows in its area; Continue brings the strip of the save back.
     EXPECT_GT(picked.differing(entered, kStripLeft, kStripTop, kStripRight, kStripBottom), 200);
@@ -335,6 +342,8 @@ TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinu
     EXPECT_GT(closed.differing(scrolled, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom), 5000);
     EXPECT_GT(opened.differing(closed, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom), 5000);
     EXPECT_GT(answered.differing(opened, kMessageLeft + 40, kMessageTop + 30, kMessageRight - 40, kMessageBottom - 20), 500);
+    // The tip balloon above the ledger, gone when closed.
+    EXPECT_GT(tip.differing(picked, 560, 425, 840, 520), 10000);
 }
 
 // The workshop's hidden-item list, drawn at the start from the room's buckets by the engine's
@@ -371,6 +380,8 @@ TEST_F(CindrelPlay, TheNotepadShowsTheDrawnListAFindStrikesItAndTheSeedDecidesIt
     const std::string log = run(script);
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     EXPECT_EQ(log.find("scarce ISpy items"), std::string::npos) << log;
+    // The story's opening message, once: the continued game remembers it.
+    EXPECT_EQ(storyEvents(log), std::vector<std::string>{"Opening"});
 
     // The save: the brush is on the workshop's list, found.
     const std::string save = (folders.user().parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save").string();
