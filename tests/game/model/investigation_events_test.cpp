@@ -145,6 +145,26 @@ TEST_F(InvestigationEventsTest, OnTheMapEveryReadyEventRunsInOneFrameInARoomOnly
     EXPECT_EQ(firedSince(), Names{});
 }
 
+// The panel's Continue, clicked, goes away (unless it is transparent, as in the evidence and
+// card rooms), and the event that waits for it fires in the next frame.
+TEST_F(InvestigationEventsTest, TheContinueButtonClickedGoesAwayAndTheEventWaitingForItFires)
+{
+    for (const bool transparent : {false, true}) {
+        SCOPED_TRACE(transparent ? "transparent" : "shown");
+        restartWith("[ContinueEvent]\nEventName=Shown\nShowButton=1\n"
+                    "[EventBase]\nEventName=Waits\nAfterEvents=Shown\nWaitContinue=1\n");
+        auto& continueButton = playGui->panel;
+        ASSERT_TRUE(continueButton.IsContinueButtonVisible());
+        continueButton.SetContinueButtonTransparent(transparent);
+        frames(2);
+        EXPECT_FALSE(fired("Waits"));
+        clickPanel("Continue");
+        EXPECT_EQ(continueButton.IsContinueButtonVisible(), transparent);
+        frame();
+        EXPECT_EQ(fired("Waits"), !transparent);
+    }
+}
+
 // A jump: the stack emptied or the room stacked, the Map button as MapDisable says; a jump to a
 // room that does not exist changes nothing and has fired.
 TEST_F(InvestigationEventsTest, AJumpStacksTheRoomOrEmptiesTheStackAndCanDisableTheMap)

@@ -75,6 +75,10 @@ void CMarnothInvestigation::UpdatePlay(float dt)
     if (m_state == kInvInRoom && IsTimedRoom(m_currentRoom))
         m_clock.Update(dt);
     CInvestigation::UpdatePlay(dt);
+    // The panel keeps the code of this frame's click until it is drawn.
+    auto& panel = m_playGui->panel;
+    if (panel.GetState() == CMarnothDialogSpyGamePanel::ResultContinue && !panel.IsContinueButtonTransparent())
+        panel.ShowContinueButton(false);
 }
 
 void CMarnothInvestigation::Render()

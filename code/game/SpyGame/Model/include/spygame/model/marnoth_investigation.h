@@ -44,7 +44,9 @@ public:
     void Build() override;
     // The base's, then the clock wound back to the whole time and the Continue button hidden.
     void Restart(bool next) override;
-    // The clock runs in state 5 of a timed room, then the base's frame of play.
+    // The clock runs in state 5 of a timed room, then the base's frame of play; the panel's
+    // Continue clicked goes away (unless it is transparent), so that the events waiting for it
+    // may fire from the next frame on.
     void UpdatePlay(float dt) override;
     // The base's, then the clock shows its pause text outside timed play.
     void Render() override;

@@ -1,0 +1,278 @@
+// The demo game's story played through, replayed headless from recorded input at a fixed frame
+// time: "The Stopped Clock" from its first message, through Dr. Orvek's search of the workshop,
+// the yard and the cuckoo clock, the telephone call that hands the case to Mira, the lamplighter
+// and midnight's comic pages, to the clockmaker's return and the case's end; then "Ashes at Wren
+// Lane" from its first message to the letter the fire spared, and the credits. Checked by the
+// story events the log shows fired, against the events of each case's data; the investigations
+// and the credits that followed; the save written at the end; and the screenshots of the call,
+// the comic page, the clock and the panel after the change of personage.
+#include "cindrel_session.h"
+#include "saved_record.h"
+#include "spygame/base/save_container.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace game_testing;
+using game_testing::RawRecord;
+using game_testing::withCount;
+using testing_support::InputScript;
+
+// The frame time of the session: a whole story takes fewer frames at it than at the usual one.
+constexpr double kFrameTime = 0.05;
+constexpr const char* kFrameTimeText = "0.05";
+
+int framesOf(double seconds) { return static_cast<int>(std::lround(seconds / kFrameTime)); }
+
+// The story as the log tells it, in order: "Load <case>" for "Load investigation: <case>",
+// "<name> (<class>)" for "CInvestigation. Event '<name>' (<class>)", and "credits" when the game
+// goes over to the credits ("CGame. State 12 -> 11").
+std::vector<std::string> storySteps(const std::string& log)
+{
+    static const std::regex line(
+        R"(\t(?:Load investigation: (\S+)|CInvestigation\. Event '([^']*)' \(([^)]*)\)|(CGame\. State 12 -> 11))\n)");
+    std::vector<std::string> steps;
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) {
+        if ((*it)[1].matched)
+            steps.push_back("Load " + (*it)[1].str());
+        else if ((*it)[2].matched)
+            steps.push_back((*it)[2].str() + " (" + (*it)[3].str() + ")");
+        else
+            steps.push_back("credits");
+    }
+    return steps;
+}
+
+// The events a case's "_events.ini" in the build's game data declares, in file order, as
+// "<name> (<class>)": the section's name is the class.
+std::vector<std::string> declaredEvents(const std::string& investigation)
+{
+    const fs::path file = fs::path(CINDREL).parent_path() / "GameData/_Investigations" / investigation / "_events.ini";
+    const std::string text = testing_support::readFile(file).value_or("");
+    static const std::regex entry(R"(^\[(\w+)\]|^EventName\s*=\s*(\S+))", std::regex::multiline);
+    std::vector<std::string> events;
+    std::string section;
+    for (std::sregex_iterator it(text.begin(), text.end(), entry), end; it != end; ++it) {
+        if ((*it)[1].matched)
+            section = (*it)[1].str();
+        else
+            events.push_back((*it)[2].str() + " (" + section + ")");
+    }
+    return events;
+}
+
+// Pixels of the rectangle within 12 of the colour in each channel.
+int pixelsOf(const Shot& shot, std::array<int, 3> colour, int left, int top, int right, int bottom)
+{
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 12; };
+    int n = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const auto c = shot.at(x, y);
+            if (near(c[0], colour[0]) && near(c[1], colour[1]) && near(c[2], colour[2]))
+                ++n;
+        }
+    }
+    return n;
+}
+
+class CindrelStory : public CindrelLongSession {
+protected:
+    // The panel's buttons; the message panel's close button; the buttons of the pick dialog,
+    // the evidence dialog, the card dialog, the search's and the location's finish, the phone
+    // call, the identification, the event for an item, and the comic player's Next and Finish.
+    static constexpr int kBackX = 34, kBackY = 542, kMapX = 89, kMapY = 596, kContinueX = 89, kContinueY = 486;
+    static constexpr int kStripCell3X = 134, kStripY = 720, kMessageCloseX = 788, kMessageCloseY = 624;
+    static constexpr int kPickX = 512, kPickY = 470, kEvidenceX = 512, kEvidenceY = 200, kCardX = 512, kCardY = 620;
+    static constexpr int kFinishX = 512, kFinishY = 440, kCallX = 512, kCallY = 720, kIdentX = 612, kIdentY = 494;
+    static constexpr int kForItemX = 602, kForItemY = 474, kComicX = 930, kComicY = 728;
+    // The clock's text on the panel; Orvek's and Mira's portraits there.
+    static constexpr int kTextLeft = 114, kTextTop = 518, kTextRight = 176, kTextBottom = 566;
+    static constexpr int kPortraitLeft = 28, kPortraitTop = 78, kPortraitRight = 150, kPortraitBottom = 230;
+    // The band of Orvek's hat and Mira's collar in their portraits.
+    static constexpr std::array<int, 3> kHatBand{120, 30, 30}, kCollar{40, 96, 104};
+
+    // A click, then the seconds of play that what it started takes.
+    static void clickAndWait(InputScript& script, int x, int y, double seconds)
+    {
+        script.click(x, y);
+        script.stay(x, y, framesOf(seconds));
+    }
+};
+
+TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
+{
+    InputScript script;
+    skipTheSplashScreens(script);                                  // shots 0, 1
+    script.type({kA, kN, kN, kEnter});
+    // 1. The workshop: the opening message shows and the clock runs.
+    clickAndWait(script, kMenuX, kPlayY, 1.6);
+    script.screenshot(300, 300);                                   // 2: Orvek in the workshop
+    // 2. The loupe, its word in the pick dialog; the tip balloon at the ledger, closed.
+    clickAndWait(script, 888, 638, 3.4);
+    clickAndWait(script, kPickX, kPickY, 1.0);
+    clickAndWait(script, 821, 503, 0.8);
+    // 3. The loupe from the strip onto the ledger: read, and the bonus.
+    clickAndWait(script, kStripCell3X, kStripY, 0.2);
+    clickAndWait(script, 578, 554, 0.8);
+    // 4. By the map and the old town's inset to the yard; the lantern taken.
+    clickAndWait(script, kMapX, kMapY, 0.6);
+    clickAndWait(script, 489, 668, 0.6);
+    clickAndWait(script, 691, 278, 0.6);
+    clickAndWait(script, 580, 458, 3.2);
+    // 5. The loft close up, its message tube in the evidence dialog.
+    clickAndWait(script, 854, 206, 0.6);
+    clickAndWait(script, 597, 426, 2.4);
+    clickAndWait(script, kEvidenceX, kEvidenceY, 0.6);
+    // 6. Back in the yard its search is over: the dialog, then the map.
+    clickAndWait(script, kBackX, kBackY, 1.0);
+    clickAndWait(script, kFinishX, kFinishY, 1.0);
+    // 7. The workshop (the inset closed first); the oil can onto the cuckoo clock, which then
+    // opens close; its message closed.
+    clickAndWait(script, 907, 228, 0.6);
+    clickAndWait(script, 479, 300, 0.6);
+    clickAndWait(script, 994, 584, 0.2);
+    clickAndWait(script, 942, 152, 1.2);
+    clickAndWait(script, 942, 152, 0.6);
+    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    // 8. The bird's door, the note behind it in the card dialog; the door's message closed.
+    clickAndWait(script, 602, 288, 1.2);
+    clickAndWait(script, 602, 282, 2.8);
+    clickAndWait(script, kCardX, kCardY, 0.6);
+    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    // 9. The screw and the feather on the ledge (shuffled there at the start: with seed 7 and
+    // this session's frames, here), each in the pick dialog; then the three things of the find
+    // list drawn at the start: the acorn, the ladybird, the silver coin. The search of the
+    // cuckoo clock is over.
+    clickAndWait(script, 432, 608, 2.8);
+    clickAndWait(script, kPickX, kPickY, 0.6);
+    clickAndWait(script, 782, 620, 2.8);
+    clickAndWait(script, kPickX, kPickY, 1.0);
+    clickAndWait(script, 590, 636, 0.4);
+    clickAndWait(script, 702, 160, 0.4);
+    clickAndWait(script, 802, 492, 2.6);
+    clickAndWait(script, kFinishX, kFinishY, 1.0);
+    // 10. Back out in the workshop the telephone rings: Orvek hands the case to Mira.
+    clickAndWait(script, kBackX, kBackY, 1.2);
+    script.screenshot(300, 300);                                   // 3: the call
+    clickAndWait(script, kCallX, kCallY, 1.2);
+    script.screenshot(300, 300);                                   // 4: Mira in the workshop
+    // 11. Her message closed, the lamplighter knows the crank; then the panel's Continue.
+    clickAndWait(script, kMessageCloseX, kMessageCloseY, 1.2);
+    clickAndWait(script, kIdentX, kIdentY, 1.2);
+    // 12. Continue: midnight, in two comic pages.
+    clickAndWait(script, kContinueX, kContinueY, 1.2);
+    script.screenshot(300, 300);                                   // 5: the comic's first page
+    clickAndWait(script, kComicX, kComicY, 2.0);
+    clickAndWait(script, kComicX, kComicY, 1.6);
+    // 13. The cuckoo calls midnight, close up; back out, the clockmaker is home.
+    script.screenshot(300, 300);                                   // 6: the cuckoo clock
+    clickAndWait(script, kBackX, kBackY, 1.2);
+    // 14. The shop is open again; the case is won and closed, and the next one begins.
+    clickAndWait(script, kForItemX, kForItemY, 1.2);
+    clickAndWait(script, kFinishX, kFinishY, 8.2);
+    script.screenshot(300, 300);                                   // 7: the parlour
+    // Wren Lane: the charred letter in the evidence dialog, what it says on the message panel,
+    // closed; the case is won and closed: the credits, left for the main menu, and Exit.
+    clickAndWait(script, 596, 526, 2.4);
+    clickAndWait(script, kEvidenceX, kEvidenceY, 0.8);
+    script.screenshot(300, 300);                                   // 8: the parlour later
+    clickAndWait(script, kMessageCloseX, kMessageCloseY, 7.6);
+    clickAndWait(script, 300, 300, 0.6);
+    clickAndWait(script, kMenuX, kExitY, 0.6);
+    const std::string log = runAt(kFrameTimeText, script);
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    // Both cases' events read without a complaint, and every room, item and personage they
+    // name is there.
+    EXPECT_EQ(log.find("Event system:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("CSpyEventsManager::"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not exist"), std::string::npos) << log;
+
+    // Every event of each case fired once, in the order of its file; the second case loaded
+    // when the first closed, the credits when the second did.
+    std::vector<std::string> expected{"Load StoppedClock"};
+    const std::vector<std::string> stoppedClock{"Opening (ShowMessage)", "LedgerTip (TipEvent)", "LedgerRead (EventBase)",
+        "LedgerBonus (BonusEvent)", "LoftStars (MagicStarsChanger)", "TubeFound (EventBase)",
+        "LoftStarsOff (MagicStarsChanger)", "YardDone (LocationFinish)", "CuckooDone (SearchFinish)",
+        "ScrewReread (SwapEvidencesEvent)", "MiraTakesOver (ChangePersonages)", "CrankIdent (NpcItemIdent)",
+        "MiraWaits (ChangePersonageInfo)", "ReadyForMidnight (ContinueEvent)", "Midnight (EventForComics)",
+        "CuckooAtMidnight (JumpToRoom)", "CuckooCalls (ShowMessage)", "ClockmakerHome (EventForItem)",
+        "ShopOpen (LocationFinish)", "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)"};
+    const std::vector<std::string> wrenLane{"Opening (ShowMessage)", "LetterRead (ShowMessage)",
+        "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)"};
+    EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
+    EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
+    expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
+    expected.push_back("Load WrenLane");
+    expected.insert(expected.end(), wrenLane.begin(), wrenLane.end());
+    expected.push_back("credits");
+    EXPECT_EQ(storySteps(log), expected) << log;
+
+    // The save written as the last case closed: no case left; that case's events, all four
+    // fired, the last of them the current one; and its record, whose clock (its last four
+    // floats: total, warning, remaining, warning timer) ran down from its ten minutes while the
+    // parlour was played.
+    const fs::path save = user.parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save";
+    SaveLoadSystem system;
+    ASSERT_TRUE(system.BeginLoad(save.string(), 4735)) << log;
+    RawRecord main("<SpyMain>"), events("SpyEventsManager : WrenLane"), investigation("Investigation : WrenLane");
+    for (RawRecord* record : {&main, &events, &investigation})
+        ASSERT_TRUE(system.LoadEntity(*record)) << record->GetKey();
+    (void)system.Finish();
+    aByteReader mainRecord(main.bytes.data(), main.bytes.size());
+    std::string saved;
+    ASSERT_TRUE(mainRecord.readString(saved));
+    EXPECT_EQ(saved, "EndGame");
+    EXPECT_EQ(events.bytes, withCount(4, std::string_view("\x01\x01\x01\x01\x03\x00\x00\x00", 8)));
+    ASSERT_GE(investigation.bytes.size(), 16u);
+    aByteReader clock(investigation.bytes.data() + investigation.bytes.size() - 16, 16);
+    float total = 0, warning = 0, remaining = 0;
+    ASSERT_TRUE(clock.readFloat(total) && clock.readFloat(warning) && clock.readFloat(remaining));
+    EXPECT_EQ(total, 600.0f);
+    EXPECT_EQ(warning, 60.0f);
+    EXPECT_LT(remaining, total - 1.0f);
+    EXPECT_GT(remaining, total - 30.0f);
+
+    const Shot workshop = shot(2), call = shot(3), mira = shot(4), comic = shot(5), cuckoo = shot(6),
+               parlour = shot(7), later = shot(8);
+    for (const Shot* s : {&workshop, &call, &mira, &comic, &cuckoo, &parlour, &later})
+        ASSERT_TRUE(s->whole());
+    // The phone call: Orvek's portrait on the left (his hat's band), Mira's on the right (her
+    // collar), the panel behind the call darkened.
+    EXPECT_GT(pixelsOf(call, kHatBand, 200, 300, 360, 500), 150);
+    EXPECT_GT(pixelsOf(call, kCollar, 665, 300, 825, 500), 150);
+    EXPECT_EQ(pixelsOf(call, kHatBand, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 0);
+    EXPECT_LT(call.brightness(0, 240, 170, 500), 0.6 * workshop.brightness(0, 240, 170, 500));
+    // The panel's portrait: Orvek's before the call, Mira's after it; her name under it.
+    EXPECT_GT(pixelsOf(workshop, kHatBand, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 100);
+    EXPECT_EQ(pixelsOf(workshop, kCollar, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 0);
+    EXPECT_EQ(pixelsOf(mira, kHatBand, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 0);
+    EXPECT_GT(pixelsOf(mira, kCollar, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 100);
+    EXPECT_GT(mira.differing(workshop, 40, 236, 140, 258), 50);
+    // The comic's first page fills the screen: its pale margin where the panel was, the night
+    // sky over the town in its first picture, the moon in it.
+    EXPECT_GT(comic.brightness(0, 0, 20, 768), 600.0);
+    EXPECT_LT(workshop.brightness(0, 0, 20, 768), 300.0);
+    const auto sky = comic.at(300, 100), moon = comic.at(200, 110);
+    EXPECT_GT(sky[2], sky[0] + 20);
+    EXPECT_LT(sky[0] + sky[1] + sky[2], 150);
+    EXPECT_GT(moon[0] + moon[1] + moon[2], 650);
+    // The clock: in the workshop and the parlour, timed rooms, its text shows the time left,
+    // not the pause word that the untimed cuckoo clock shows; in the parlour the time shown
+    // has changed a few seconds on.
+    EXPECT_GT(workshop.differing(cuckoo, kTextLeft, kTextTop, kTextRight, kTextBottom), 50);
+    EXPECT_GT(parlour.differing(cuckoo, kTextLeft, kTextTop, kTextRight, kTextBottom), 50);
+    EXPECT_GT(later.differing(parlour, kTextLeft, kTextTop, kTextRight, kTextBottom), 20);
+}
+
+} // namespace
