@@ -363,8 +363,9 @@ TEST_F(DialogDataTest, TheStoryEventsTextsFitTheirDialogs)
     EXPECT_EQ(faults(), Lines{});
 }
 
-// The panel: the case's clock, its face a picture that renders (the clock draws its hands over
-// it as it does, and takes its clicks for the pause) and its text beside it, inside the panel's
+// The panel: the case's clock, its face a picture and over it the clock's own widget, which
+// draws nothing itself (the clock draws its hands as it starts to render, so a picture of its
+// own would cover them) and takes its clicks for the pause, and its text beside it, inside the panel's
 // column and clear of every button and the inventory there; its face, two hands and warning
 // among the panel's pictures, each hand a blade along +x longer than it is high (the clock
 // turns it about x 2, half its height); the word it shows while paused. And every personage of
@@ -374,13 +375,17 @@ TEST_F(DialogDataTest, ThePanelHoldsTheClockAndEveryPersonagesPhotoTitleAndNotep
 {
     GUI::Widget* column = window("GamePanel");
     ASSERT_NE(column, nullptr);
-    auto* face = dynamic_cast<GUI::StaticImage*>(column->GetChild("clock", true));
+    auto* face = dynamic_cast<GUI::StaticImage*>(column->GetChild("clock_face", true));
+    GUI::Widget* clock = column->GetChild("clock", true);
     auto* text = dynamic_cast<GUI::StaticText*>(column->GetChild("clock_text", true));
     ASSERT_NE(face, nullptr);
+    ASSERT_NE(clock, nullptr);
     ASSERT_NE(text, nullptr);
     EXPECT_NE(face->GetNormalImage(), nullptr);
-    EXPECT_TRUE(face->IsVisible(true));
-    EXPECT_FALSE(face->IsStatic());
+    EXPECT_EQ(dynamic_cast<GUI::StaticImage*>(clock), nullptr);
+    EXPECT_EQ(clock->GetAbsoluteRect(), face->GetAbsoluteRect());
+    EXPECT_TRUE(clock->IsVisible(true));
+    EXPECT_FALSE(clock->IsStatic());
     EXPECT_NE(text->GetFont(true), nullptr);
     const aRect16 panel = column->GetAbsoluteRect();
     const auto inside = [&](const aRect16& r) {

@@ -47,10 +47,17 @@ protected:
     std::string run(const InputScript& script, const char* seed = "7", const std::string& program = CINDREL,
         const std::vector<std::string>& args = {})
     {
+        return runAt("0.02", script, seed, program, args);
+    }
+    // The same at a frame time of its own: long stretches of play (a whole story, say) at a
+    // coarser one take fewer frames for the same seconds.
+    std::string runAt(const char* frameTime, const InputScript& script, const char* seed = "7",
+        const std::string& program = CINDREL, const std::vector<std::string>& args = {})
+    {
         namespace fs = std::filesystem;
         testing_support::writeFile(dir / "session.input", script.bytes());
         const auto result = folders.run(program,
-            {{"OX3K_FIXED_DT", "0.02"}, {"OX3K_SEED", seed}, {"OX3K_INPUT_PLAYBACK", dir / "session.input"}}, {}, args);
+            {{"OX3K_FIXED_DT", frameTime}, {"OX3K_SEED", seed}, {"OX3K_INPUT_PLAYBACK", dir / "session.input"}}, {}, args);
         EXPECT_TRUE(result.exited) << result.err;
         EXPECT_EQ(result.exitCode, 0) << result.err;
         // OX3K_TEST_SHOTS=<folder>: the screenshots are kept there, for a person to look at.
@@ -91,27 +98,6 @@ protected:
     testing_support::TempDir dir;
     GameRunFolders folders{dir};
     const std::filesystem::path user = folders.user();
-};
-
-// Sessions that play long stretches of the game (a whole story, say) at a coarser frame time
-// than CindrelSession::run's 0.02 s, so that the same seconds of play take fewer frames; the run
-// is otherwise the same: the exit code, the kept screenshots and this run's part of the log.
-class CindrelLongSession : public CindrelSession {
-protected:
-    std::string runAt(const char* frameTime, const InputScript& script, const char* seed = "7")
-    {
-        namespace fs = std::filesystem;
-        testing_support::writeFile(dir / "session.input", script.bytes());
-        const auto result = folders.run(
-            CINDREL, {{"OX3K_FIXED_DT", frameTime}, {"OX3K_SEED", seed}, {"OX3K_INPUT_PLAYBACK", dir / "session.input"}});
-        EXPECT_TRUE(result.exited) << result.err;
-        EXPECT_EQ(result.exitCode, 0) << result.err;
-        if (const char* keep = std::getenv("OX3K_TEST_SHOTS"); keep && fs::exists(user / "ScreenShots"))
-            fs::copy(user / "ScreenShots", keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-        const std::string log = folders.log();
-        const std::size_t start = log.rfind("\tApplication: Cindrel\n");
-        return start == std::string::npos ? log : log.substr(start);
-    }
 };
 
 } // namespace game_testing

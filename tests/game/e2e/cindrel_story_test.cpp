@@ -86,7 +86,7 @@ int pixelsOf(const Shot& shot, std::array<int, 3> colour, int left, int top, int
     return n;
 }
 
-class CindrelStory : public CindrelLongSession {
+class CindrelStory : public CindrelSession {
 protected:
     // The panel's buttons; the message panel's close button; the buttons of the pick dialog,
     // the evidence dialog, the card dialog, the search's and the location's finish, the phone
@@ -98,6 +98,7 @@ protected:
     static constexpr int kForItemX = 602, kForItemY = 474, kComicX = 930, kComicY = 728;
     // The clock's text on the panel; Orvek's and Mira's portraits there.
     static constexpr int kTextLeft = 114, kTextTop = 518, kTextRight = 176, kTextBottom = 566;
+    static constexpr int kClockLeft = 65, kClockTop = 518, kClockRight = 113, kClockBottom = 566;
     static constexpr int kPortraitLeft = 28, kPortraitTop = 78, kPortraitRight = 150, kPortraitBottom = 230;
     // The band of Orvek's hat and Mira's collar in their portraits.
     static constexpr std::array<int, 3> kHatBand{120, 30, 30}, kCollar{40, 96, 104};
@@ -273,6 +274,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     EXPECT_GT(workshop.differing(cuckoo, kTextLeft, kTextTop, kTextRight, kTextBottom), 50);
     EXPECT_GT(parlour.differing(cuckoo, kTextLeft, kTextTop, kTextRight, kTextBottom), 50);
     EXPECT_GT(later.differing(parlour, kTextLeft, kTextTop, kTextRight, kTextBottom), 20);
+    // Its hands over its face: the minute hand has stepped on with those seconds.
+    EXPECT_GT(later.differing(parlour, kClockLeft, kClockTop, kClockRight, kClockBottom), 5);
 }
 
 } // namespace
