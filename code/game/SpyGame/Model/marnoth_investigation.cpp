@@ -193,6 +193,18 @@ bool CMarnothInvestigation::IsTimedRoom(const CBaseRoomBase* room) const
     return room && std::find(m_noISpyRooms.begin(), m_noISpyRooms.end(), room) == m_noISpyRooms.end();
 }
 
+bool CMarnothInvestigation::IsEvidenceRoomLocked() const
+{
+    const auto* dockets = dynamic_cast<const CInvDockets*>(m_evidenceRoom);
+    return dockets && dockets->m_albumEmpty;
+}
+
+bool CMarnothInvestigation::IsCardRoomLocked() const
+{
+    const auto* cards = dynamic_cast<const CInvCards*>(m_cardRoom);
+    return cards && cards->m_albumEmpty;
+}
+
 void CMarnothInvestigation::ShowItemTip(CSpyItem* item, const std::string& tip, bool onlyAddToList)
 {
     if (m_state != kInvInRoom || !item || !m_playGui->tips.IsTipActive(tip))

@@ -66,6 +66,8 @@ void CRunningGame::Init(CDialogOptions* options)
     m_options = options;
     m_rooms.SetContext(m_personages.get(), &m_playGui);
     m_investigation->Init(&m_playGui, &m_rooms, m_personages.get());
+    if (auto* game = dynamic_cast<CMarnothInvestigation*>(m_investigation.get()))
+        game->SetRunningGame(this);
     setState(kInitialised);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CRunningGame;
 namespace SpyEvents {
 class EBonusEvent;
 class ETipEvent;
@@ -62,6 +63,17 @@ public:
     // to the list or the profile hides tips, the tip balloon opens at the item (state 15).
     void ShowItemTip(CSpyItem* item, const std::string& tip, bool onlyAddToList);
 
+    // The running game, which opens the help screen; set by the running game's Init.
+    void SetRunningGame(CRunningGame* game) { m_runningGame = game; }
+    CRunningGame* GetRunningGame() const { return m_runningGame; }
+    // The evidence and card rooms stay locked until their first docket or card is opened; a
+    // missing room is not locked.
+    bool IsEvidenceRoomLocked() const;
+    bool IsCardRoomLocked() const;
+    // The tip "FirstOptionalPuzzleMessage" is due once per game; the tip events read and clear it.
+    bool IsOptionalPuzzleTipPending() const { return m_optionalPuzzleTipPending != 0; }
+    void ClearOptionalPuzzleTipPending() { m_optionalPuzzleTipPending = 0; }
+
     cClocks& GetClock() { return m_clock; }
     const std::vector<CBaseRoomBase*>& GetNoISpyRooms() const { return m_noISpyRooms; }
 
@@ -69,7 +81,9 @@ private:
     void ExecuteBonus(const SpyEvents::EBonusEvent& event);
     void ExecuteTip(const SpyEvents::ETipEvent& event);
 
+    CRunningGame* m_runningGame = nullptr;
     aSound* m_bonusSound = nullptr;
     std::vector<CBaseRoomBase*> m_noISpyRooms;
     cClocks m_clock{m_services.gui};
+    u8 m_optionalPuzzleTipPending = 1;
 };
