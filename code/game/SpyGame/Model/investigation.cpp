@@ -15,6 +15,7 @@
 #include "spygame/interface/play_gui.h"
 #include "spygame/model/investigation_parts.h"
 #include "spygame/model/spy_events.h"
+#include "spygame/model/tip_events.h"
 #include "spygame/rooms/inv_cards.h"
 #include "spygame/rooms/inv_dockets.h"
 #include "spygame/rooms/room_base.h"
@@ -35,7 +36,7 @@ constexpr const char* kNoGameLayer =
 CInvestigation::CInvestigation(const CInvestigationServices& services, std::unique_ptr<CInvestigationEvents> events,
     std::unique_ptr<CInvestigationTipEvents> tipEvents)
     : m_services(services)
-    , m_tipEvents(tipEvents ? std::move(tipEvents) : std::make_unique<CTipEventsPlaceholder>())
+    , m_tipEvents(tipEvents ? std::move(tipEvents) : std::make_unique<CTipEvents>(services.profiles))
     , m_events(events ? std::move(events) : std::make_unique<CSpyEventsManager>())
 {
 }

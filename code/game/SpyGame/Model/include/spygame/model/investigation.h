@@ -134,7 +134,7 @@ public:
     static constexpr const char* kAmbientsGroup = "~Ambients~";
 
     // State 0. The events and the tip events are the investigation's own (null: the story
-    // events of "_events.ini", and the tip triggers' placeholder).
+    // events of "_events.ini", and the game's tip triggers, CTipEvents).
     explicit CInvestigation(const CInvestigationServices& services, std::unique_ptr<CInvestigationEvents> events = {},
         std::unique_ptr<CInvestigationTipEvents> tipEvents = {});
     ~CInvestigation() override;

@@ -2,11 +2,8 @@
 // each a narrow interface of its own: the investigation loads, builds, restarts, saves and
 // unloads them with itself, and selects the personage the player plays.
 //
-// The story events are CSpyEventsManager's (spy_events.h) and the personages CPersonagesRoster's.
-// Until the tips are part of the game, the placeholder below stands in for their triggers: it
-// does the least the investigation's lifecycle needs (nothing) and logs once what it does not do
-// yet. It saves an empty record under the key its real class uses, so a save's records keep
-// their order.
+// The story events are CSpyEventsManager's (spy_events.h), the personages CPersonagesRoster's
+// and the tip triggers CTipEvents' (tip_events.h).
 //
 // Main thread only.
 #pragma once
@@ -95,17 +92,4 @@ public:
     virtual void Reset() = 0;
     // One frame of play; true when a tip was shown.
     virtual bool Update(float dt) = 0;
-};
-
-// No tutorial tips are triggered.
-class CTipEventsPlaceholder final : public CInvestigationTipEvents {
-public:
-    CTipEventsPlaceholder();
-
-    void Init(CPlayGameGui* playGui, CInvestigation* investigation) override;
-    void Reset() override {}
-    bool Update(float) override { return false; }
-
-    bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
-    void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
 };
