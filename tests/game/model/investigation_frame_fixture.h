@@ -86,6 +86,8 @@ struct RoomScript {
     int pausedUpdates = 0;
     // Where the room writes its name when it is drawn (one list for every room, in order).
     Names* drawn = nullptr;
+    // The class name the room gives; empty: its slot's.
+    std::string className;
 
     virtual void SetSolveEnabled(bool on) = 0;
     virtual CBaseRoomBase& Room() = 0;
@@ -98,6 +100,8 @@ public:
 
     std::string GetClassName() const override
     {
+        if (!className.empty())
+            return className;
         return std::is_same_v<Base, CInvCards> ? kCardsClass : kRoomClass;
     }
     void Enter(const std::string&, CSpyItem*) override
@@ -233,7 +237,7 @@ public:
     }
     std::string GetCurrentName() const override { return currentName; }
     std::string GetInvestigationTask() override { return "inv_task"; }
-    CPersonageInventory* GetCurrentInventory() override { return nullptr; }
+    CPersonageInventory* GetCurrentInventory() override { return inventory; }
     CPersonage* GetCurrentPersonage() override { return current; }
     CPersonage* GetPersonage(const std::string& name) override
     {
@@ -254,6 +258,8 @@ public:
     std::map<std::string, CPersonage*> others;
     CPersonage* current = nullptr;
     std::string currentName;
+    // The strip the investigation works, whoever plays; none unless a test gives one.
+    CPersonageInventory* inventory = nullptr;
     std::vector<std::string> active{"Orvek"};
 };
 
@@ -351,7 +357,7 @@ protected:
         rooms = std::make_unique<CRoomsManager>(*roomServices);
         rooms->SetContext(&cast, playGui.get());
         auto ownEvents = realEvents ? nullptr : std::make_unique<FakeEvents>();
-        auto ownTips = std::make_unique<FakeTips>();
+        auto ownTips = realTips ? nullptr : std::make_unique<FakeTips>();
         events = ownEvents.get();
         tips = ownTips.get();
         if (realEvents)
@@ -480,7 +486,9 @@ protected:
     FakeEvents* events = nullptr;
     bool realEvents = false;
     std::string eventsText;
+    // Null with realTips: the investigation's own tip triggers run.
     FakeTips* tips = nullptr;
+    bool realTips = false;
     Names drawn;
     std::vector<GUI::Widget*> detached;
     int mouseX = 0, mouseY = 0;
@@ -492,6 +500,22 @@ protected:
         const std::filesystem::path path = std::filesystem::path(home) / relative;
         std::filesystem::create_directories(path.parent_path());
         return path.string();
+    }
+
+    // A room's data of the given class slot, with the items BOX and CUPS.
+    void writeRoom(const std::string& category, const std::string& name, const char* classKey)
+    {
+        const std::string data = "GameData/_Locations/" + category + name + "/";
+        testing_support::writeFile(made(data + "room.ini"), "[Room]\nClass=" + std::string(classKey) + "\n");
+        const std::vector<u32> pixels(16 * 16, 0xFF808080);
+        testing_support::writeFile(made(data + "Images/background.png"), ox3k_tools::encodePng(16, 16, pixels.data()));
+        testing_support::writeFile(made(data + "Images/_images.list"), "background.png 8888 8888\n");
+        testing_support::writeFile(made(data + "items.ini"), "[BOX]\nObject=box\n[CUPS]\nObject=cup1 cup2\n");
+        std::string objects = "[back]\nClass=image\nImage=background\nX=0\nY=0\n";
+        for (const char* object : {"box", "cup1", "cup2"})
+            objects += "[" + std::string(object) + "]\nClass=image\nImage=background\nX=2\nY=3\n";
+        testing_support::writeFile(
+            made("GameData/Language/" + settingsLanguage() + "/_Locations/" + category + name + "/objects.ini"), objects);
     }
 
 private:
@@ -529,20 +553,6 @@ private:
             if (std::find(skipped.begin(), skipped.end(), name) == skipped.end())
                 std::filesystem::create_symlink(entry.path(), to / name);
         }
-    }
-    void writeRoom(const std::string& category, const std::string& name, const char* classKey)
-    {
-        const std::string data = "GameData/_Locations/" + category + name + "/";
-        testing_support::writeFile(made(data + "room.ini"), "[Room]\nClass=" + std::string(classKey) + "\n");
-        const std::vector<u32> pixels(16 * 16, 0xFF808080);
-        testing_support::writeFile(made(data + "Images/background.png"), ox3k_tools::encodePng(16, 16, pixels.data()));
-        testing_support::writeFile(made(data + "Images/_images.list"), "background.png 8888 8888\n");
-        testing_support::writeFile(made(data + "items.ini"), "[BOX]\nObject=box\n[CUPS]\nObject=cup1 cup2\n");
-        std::string objects = "[back]\nClass=image\nImage=background\nX=0\nY=0\n";
-        for (const char* object : {"box", "cup1", "cup2"})
-            objects += "[" + std::string(object) + "]\nClass=image\nImage=background\nX=2\nY=3\n";
-        testing_support::writeFile(
-            made("GameData/Language/" + settingsLanguage() + "/_Locations/" + category + name + "/objects.ini"), objects);
     }
     void writeInvestigation(const std::string& name, const std::string& roomList)
     {
