@@ -26,6 +26,9 @@ protected:
             throw std::runtime_error("the first investigation was not entered");
         for (int i = 0; i < 100 && inventory().GetCount() == 0; ++i)
             frame();
+        // The workshop's tutorial tips come up first; the player closes them.
+        if (!closeTheTips())
+            throw std::runtime_error("the tips kept coming");
     }
     CPersonagesRoster& roster() { return static_cast<CPersonagesRoster&>(running->GetPersonages()); }
     CPersonageInventory& inventory() { return roster().GetCurrent()->Inventory(); }
