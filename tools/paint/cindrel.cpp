@@ -342,27 +342,6 @@ Picture flourish()
     return p;
 }
 
-// A page of the help book: ruled paper with a framed sketch of a room.
-Picture helpPage()
-{
-    Picture p(400, 300);
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            std::uint32_t c = rgba(238, 228, 200);
-            if (y % 20 == 19 && y > 40)
-                c = rgba(180, 190, 210);
-            if (x == 40)
-                c = rgba(210, 120, 120);
-            const bool frame = x >= 220 && x < 370 && y >= 60 && y < 200 && (x < 223 || x >= 367 || y < 63 || y >= 197);
-            const bool sketch = x >= 240 && x < 350 && std::abs(y - (180 - (x - 240) / 3)) < 1.5;
-            if (frame || sketch)
-                c = rgba(70, 60, 50);
-            p.at(x, y) = c;
-        }
-    }
-    return p;
-}
-
 } // namespace
 
 bool paintCindrel(const std::string& gameData)
@@ -370,8 +349,7 @@ bool paintCindrel(const std::string& gameData)
     const std::string images = gameData + "/Images/";
     const std::string language = gameData + "/Language/English/";
     const auto folders = {images + "LoadingScreen", images + "Particles", images + "Personages", images + "GamePanel",
-        images + "Menu", language + "Images/LoadingScreen", language + "Images/GamePanel", language + "Images/Menu",
-        language + "Help"};
+        images + "Menu", language + "Images/LoadingScreen", language + "Images/GamePanel", language + "Images/Menu"};
     for (const std::string& folder : folders)
         if (!ox3k_tools::cli::makeFolder(folder))
             return false;
@@ -397,7 +375,6 @@ bool paintCindrel(const std::string& gameData)
     ok = writePng(language + "Images/LoadingScreen/load_seal.png", waxSeal(96)) && ok;
     ok = writePng(language + "Images/GamePanel/panel_badge.png", magnifier()) && ok;
     ok = writePng(language + "Images/Menu/menu_title.png", flourish()) && ok;
-    ok = writePng(language + "Help/help_page1.png", helpPage()) && ok;
     ok = paintClockShop(gameData) && ok;
     ok = paintCuckooClock(gameData) && ok;
     ok = paintWrenParlour(gameData) && ok;
@@ -412,5 +389,6 @@ bool paintCindrel(const std::string& gameData)
     ok = paintSplash(gameData) && ok;
     ok = paintMainMenu(gameData) && ok;
     ok = paintCursor(gameData) && ok;
+    ok = paintHelp(gameData) && ok;
     return ok;
 }

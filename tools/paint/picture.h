@@ -81,3 +81,6 @@ bool paintCursor(const std::string& gameData);
 // plates, slider and check box pictures, into the Menu images, and the title particles' mist
 // into the Particles images (part of paintCindrel).
 bool paintMainMenu(const std::string& gameData);
+// The pictures of the help window (a small picture for each of its three pages and its two
+// arrows), into Language/English/Help/ below the GameData folder (part of paintCindrel).
+bool paintHelp(const std::string& gameData);

@@ -2,7 +2,8 @@
 // loading screen's script, with the game's images, sounds and texts loaded): the message panel
 // and the hint balloon find every window and widget they name, with their skins, fonts and
 // sounds, and work on it; the texts of the cases' story events fit the dialogs that show them;
-// the panel holds the case's clock and every personage's photo, title and notepad. Nothing may
+// the panel holds the case's clock and every personage's photo, title and notepad; the help
+// window holds its pages, with their pictures and texts that fit, and its buttons. Nothing may
 // be logged as an error.
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_image_manager.h"
@@ -440,6 +441,61 @@ TEST_F(DialogDataTest, ThePanelHoldsTheClockAndEveryPersonagesPhotoTitleAndNotep
         for (const char* part : {"text", "text2"})
             EXPECT_NE(dynamic_cast<GUI::StaticText*>(notepad->GetChild(part, false)), nullptr) << part;
     }
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The help window, where its code looks for its parts: each page with its picture from the
+// image group "Help", shown at the picture's own size, and its title and text from the game's
+// texts, each fitting its box; the arrows with their pictures and OK with its caption.
+TEST_F(DialogDataTest, TheHelpWindowHoldsItsPagesWithPicturesAndTextsThatFitAndItsButtons)
+{
+    GUI::Widget* help = window("Help_screen_back");
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->IsVisible(true));
+    GUI::Widget* pages = help->GetChild("pages", true);
+    GUI::Widget* buttons = help->GetChild("buttons", true);
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(buttons, nullptr);
+    const struct {
+        const char* page;
+        const char* prefix;  // of its widgets' names and its texts' keys
+        const char* picture;
+    } cases[] = {
+        {"How_to_play", "help_how", "help_page1"},
+        {"evidence_room", "help_evidence", "help_page2"},
+        {"clue_room", "help_clue", "help_page3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        GUI::Widget* page = pages->GetChild(c.page, true);
+        ASSERT_NE(page, nullptr);
+        const std::string prefix = c.prefix;
+        auto* picture = dynamic_cast<GUI::StaticImage*>(page->GetChild(prefix + "_picture", true));
+        ASSERT_NE(picture, nullptr);
+        const aImage* image = picture->GetNormalImage();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->width(), engine().images()->GetImage(c.picture, "Help")->width());
+        EXPECT_EQ(static_cast<int>(image->width()), picture->GetWidth());
+        EXPECT_EQ(static_cast<int>(image->height()), picture->GetHeight());
+        for (const char* part : {"_title", "_text"}) {
+            auto* text = dynamic_cast<GUI::StaticText*>(page->GetChild(prefix + part, true));
+            ASSERT_NE(text, nullptr) << part;
+            const std::u16string* wanted = engine().locale().findString(prefix + part);
+            ASSERT_NE(wanted, nullptr) << part;
+            EXPECT_FALSE(wanted->empty()) << part;
+            EXPECT_EQ(text->GetText(), *wanted) << part;
+            EXPECT_NE(text->GetFont(), nullptr) << part;
+            EXPECT_LE(text->GetTextHeight(), text->GetHeight()) << part;
+        }
+    }
+    for (const char* arrow : {"button_prev", "button_next"}) {
+        auto* button = dynamic_cast<GUI::ImageButton*>(buttons->GetChild(arrow, true));
+        ASSERT_NE(button, nullptr) << arrow;
+        EXPECT_NE(button->GetStateImage(GUI::ImageButton::StateNormal), nullptr) << arrow;
+    }
+    GUI::Widget* ok = buttons->GetChild("button_ok", true);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->GetText(), *engine().locale().findString("dlg_ok"));
     EXPECT_EQ(faults(), Lines{});
 }
 

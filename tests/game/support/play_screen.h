@@ -17,7 +17,8 @@
 namespace game_testing {
 
 // The aliases, the texts and the pictures (the shared ones, the mouse cursor's among them, and
-// those of the screens' groups); the engine's resources must be started.
+// those of the screens' groups, the help window's among them); the engine's resources must be
+// started.
 inline void loadPlayScreenResources(aEngine& engine, const std::string& home)
 {
     const aOptionsFile settings(home + "/Game.ini");
@@ -27,7 +28,8 @@ inline void loadPlayScreenResources(aEngine& engine, const std::string& home)
         {"images:Menu/_images.list", "Menu"},
         {"language:Images/Menu/_images.list", "Menu"}, {"images:GamePanel/_images.list", "GamePanel"},
         {"language:Images/GamePanel/_images.list", "GamePanel"}, {"images:Personages/_images.list", "Personages"},
-        {"images:LoadingScreen/_images.list", "LoadingScreen"}, {"language:Images/LoadingScreen/_images.list", "LoadingScreen"}};
+        {"images:LoadingScreen/_images.list", "LoadingScreen"}, {"language:Images/LoadingScreen/_images.list", "LoadingScreen"},
+        {"language:Help/_images.list", "Help"}};
     for (const auto& [list, group] : lists)
         engine.images()->LoadList(list, group);
 }
