@@ -149,19 +149,21 @@ TEST_F(InvestigationEventsTest, OnTheMapEveryReadyEventRunsInOneFrameInARoomOnly
 // card rooms), and the event that waits for it fires in the next frame.
 TEST_F(InvestigationEventsTest, TheContinueButtonClickedGoesAwayAndTheEventWaitingForItFires)
 {
-    for (const bool transparent : {false, true}) {
-        SCOPED_TRACE(transparent ? "transparent" : "shown");
+    for (const bool inCardRoom : {false, true}) {
+        SCOPED_TRACE(inCardRoom ? "in the card room: transparent" : "shown");
         restartWith("[ContinueEvent]\nEventName=Shown\nShowButton=1\n"
                     "[EventBase]\nEventName=Waits\nAfterEvents=Shown\nWaitContinue=1\n");
         auto& continueButton = playGui->panel;
         ASSERT_TRUE(continueButton.IsContinueButtonVisible());
-        continueButton.SetContinueButtonTransparent(transparent);
+        if (inCardRoom)
+            ASSERT_TRUE(inv().GoToCardRoom());
         frames(2);
+        EXPECT_EQ(continueButton.IsContinueButtonTransparent(), inCardRoom);
         EXPECT_FALSE(fired("Waits"));
         clickPanel("Continue");
-        EXPECT_EQ(continueButton.IsContinueButtonVisible(), transparent);
+        EXPECT_EQ(continueButton.IsContinueButtonVisible(), inCardRoom);
         frame();
-        EXPECT_EQ(fired("Waits"), !transparent);
+        EXPECT_EQ(fired("Waits"), !inCardRoom);
     }
 }
 
@@ -221,7 +223,7 @@ TEST_F(InvestigationEventsTest, ABonusGivesTimeAndHintsOnlyInAnUnsolvedRoom)
 TEST_F(InvestigationEventsTest, InAnUntimedRoomHintsAreABonusAndTheClockStandsStill)
 {
     testing_support::writeFile(made("GameData/_Investigations/Case/_investigation.ini"),
-        "[Main]\nStartRoom=Hall\nInvDocketsRoom=Dockets\nNoISpyRooms=Hall, Nowhere\n[Timer]\nAllTime=600\n");
+        "[Main]\nStartRoom=Hall\nNoISpyRooms=Hall, Nowhere\n[Timer]\nAllTime=600\n");
     startWith("[BonusEvent]\nEventName=Bonus\nAddHints=2\n");
     // A name of no room is left out.
     ASSERT_EQ(game().GetNoISpyRooms().size(), 1u);

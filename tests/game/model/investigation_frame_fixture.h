@@ -7,11 +7,13 @@
 //
 // The investigations (under "gamedata:_Investigations/"):
 //   Case  start room Hall; rooms Hall, Study, Desk and Safe (close-ups, 200 x 100), the map
-//         GlobalMap, the evidence room Dockets and the card room InvCards (whose card pictures
-//         are BOX.jng and CUP1.jng)
+//         GlobalMap, the evidence room InvDockets (whose clue pictures are BOX.jng and CUP1.jng)
+//         and the card room InvCards (whose card pictures are the same two)
 //   Bare  the same without the map and the card room
 // Every room has the items BOX and the I-spy group CUPS (CUP1, CUP2). The personage is Orvek;
-// the item scripts are the test's.
+// the item scripts are the test's. Both album rooms start opened (not locked) unless the test
+// asks for them locked, as a new game has them. The tips are the demo's and the album rooms'
+// introductions.
 #pragma once
 
 #include "ox3k/app/a_input_server.h"
@@ -33,6 +35,7 @@
 #include "spygame/model/marnoth_investigation.h"
 #include "spygame/model/investigation_parts.h"
 #include "spygame/rooms/inv_cards.h"
+#include "spygame/rooms/inv_dockets.h"
 #include "spygame/rooms/room_base.h"
 #include "spygame/rooms/room_classes.h"
 #include "spygame/rooms/rooms_manager.h"
@@ -56,9 +59,11 @@ using Names = std::vector<std::string>;
 
 // The game's home folder in the build tree, filled by the cindrel_demo_data target.
 inline const std::string kDemoHome = CINDREL_HOME;
-// The slots the scripted rooms take: plain rooms, and the card room (a real album underneath).
+// The slots the scripted rooms take: plain rooms, the card room and the evidence room (real
+// albums underneath).
 inline constexpr const char* kRoomClass = room_class::kBustsRoom;
 inline constexpr const char* kCardsClass = room_class::kHedgeMaze;
+inline constexpr const char* kDocketsClass = room_class::kCuckoosRoom;
 // A close-up small enough to be framed over the room it was opened from.
 inline constexpr u16 kCloseUpWidth = 200;
 inline constexpr u16 kCloseUpHeight = 100;
@@ -102,7 +107,12 @@ public:
     {
         if (!className.empty())
             return className;
-        return std::is_same_v<Base, CInvCards> ? kCardsClass : kRoomClass;
+        if constexpr (std::is_same_v<Base, CInvCards>)
+            return kCardsClass;
+        else if constexpr (std::is_same_v<Base, CInvDockets>)
+            return kDocketsClass;
+        else
+            return kRoomClass;
     }
     void Enter(const std::string&, CSpyItem*) override
     {
@@ -288,11 +298,21 @@ public:
         m_zoomInSound = zoomIn;
         m_zoomOutSound = zoomOut;
     }
+    void UseGameSounds(aSound* dialog, aSound* multiClick, aSound* timeOut)
+    {
+        m_dialogSound = dialog;
+        m_multiClickSound = multiClick;
+        m_timeOutSound = timeOut;
+    }
+    void DisableMap() { m_mapEnabled = 0; }
     void Identify(CSpyItem* item) { m_identifiedItem = item; }
     CSpyItem* Identified() const { return m_identifiedItem; }
     std::vector<CBaseRoomBase*>& Stack() { return m_roomStack; }
+    // The help pages asked for, in order (the running game would open them).
+    void OpenHelp(int startPage) override { helpPages.push_back(startPage); }
 
     int fired = 0;
+    std::vector<int> helpPages;
     bool fires = false;
     bool realEvents = false;
 };
@@ -322,10 +342,11 @@ protected:
         std::filesystem::create_directories(dir / "user");
         profiles.Load();
         testing_support::writeFile(dir / "in.wav", testing_support::wavBytes(22050, 2205));
-        for (auto* sound : {&zoomIn, &zoomOut, &entrySound, &backSound})
+        for (auto* sound : {&zoomIn, &zoomOut, &entrySound, &backSound, &dialogSound, &multiClickSound, &timeOutSound})
             *sound = std::make_unique<aSound>(*test.engine.mixer(), dir / "in.wav", 1.0f);
         CRoomsManager::RegisterRoomClass(kRoomClass, makeScripted<ScriptedRoom<CRoomBase>>);
         CRoomsManager::RegisterRoomClass(kCardsClass, makeScripted<ScriptedRoom<CInvCards>>);
+        CRoomsManager::RegisterRoomClass(kDocketsClass, makeScripted<ScriptedRoom<CInvDockets>>);
         journal().clear();
     }
     ~InvestigationFrameFixture() override
@@ -338,6 +359,7 @@ protected:
             gui->GetRoot()->AddChild(window);
         CRoomsManager::RegisterRoomClass(kRoomClass, nullptr);
         CRoomsManager::RegisterRoomClass(kCardsClass, nullptr);
+        CRoomsManager::RegisterRoomClass(kDocketsClass, nullptr);
         file_closeArchives();
     }
 
@@ -368,12 +390,20 @@ protected:
         investigation->Load("gamedata:_Investigations/", name);
         game_testing::loadAll(*hub);
         investigation->Build();
+        if (!lockedAlbums) {
+            if (auto* cards = dynamic_cast<CInvCards*>(investigation->GetCardRoom()))
+                cards->m_albumEmpty = false;
+            if (auto* dockets = dynamic_cast<CInvDockets*>(investigation->GetEvidenceRoom()))
+                dockets->m_albumEmpty = false;
+        }
         investigation->Restart(false);
+        openMapPlace();
         investigation->Entry();
         // The story's first events may already have left the room.
         if (!realEvents && investigation->GetState() != kInvInRoom)
             throw std::runtime_error("the investigation did not enter its start room");
         investigation->UseSounds(zoomIn.get(), zoomOut.get());
+        investigation->UseGameSounds(dialogSound.get(), multiClickSound.get(), timeOutSound.get());
         for (const auto& [roomName, room] : rooms->GetRooms())
             script(roomName).drawn = &drawn;
         journal().clear();
@@ -381,6 +411,13 @@ protected:
     }
 
     CInvestigation& inv() { return *investigation; }
+    FrameInvestigation& game() { return *investigation; }
+    // The map has a place to go to: its BOX, unlocked (a restart locks every item again).
+    void openMapPlace()
+    {
+        if (CBaseRoomBase* map = rooms->FindRoom("GlobalMap"))
+            map->GetItem("BOX")->Unlock();
+    }
     RoomScript& script(const std::string& room)
     {
         auto* found = dynamic_cast<RoomScript*>(rooms->FindRoom(room));
@@ -403,7 +440,7 @@ protected:
     static bool played(const std::unique_ptr<aSound>& sound) { return sound->getChannel() != -1; }
     void stopSounds()
     {
-        for (auto* sound : {&zoomIn, &zoomOut, &entrySound, &backSound})
+        for (auto* sound : {&zoomIn, &zoomOut, &entrySound, &backSound, &dialogSound, &multiClickSound, &timeOutSound})
             (*sound)->stop();
     }
 
@@ -473,7 +510,7 @@ protected:
     std::string home = dir / "home";
     CGameIni settings;
     ProfilesManager profiles{"Cindrel", dir / "user/", dir / "user/"};
-    std::unique_ptr<aSound> zoomIn, zoomOut, entrySound, backSound;
+    std::unique_ptr<aSound> zoomIn, zoomOut, entrySound, backSound, dialogSound, multiClickSound, timeOutSound;
     FakeCast cast;
     // Made once the engine runs; they outlive what is made with them.
     std::unique_ptr<CDialogServices> dialogServices;
@@ -489,6 +526,8 @@ protected:
     // Null with realTips: the investigation's own tip triggers run.
     FakeTips* tips = nullptr;
     bool realTips = false;
+    // The album rooms as a new game has them: locked until their first card or docket.
+    bool lockedAlbums = false;
     Names drawn;
     std::vector<GUI::Widget*> detached;
     int mouseX = 0, mouseY = 0;
@@ -528,22 +567,27 @@ private:
         const fs::path own = home;
         fs::create_directories(own / "GameData/Language");
         fs::create_symlink(demo / "Game.ini", own / "Game.ini");
-        linkAllBut(demo / "GameData", own / "GameData", {"Language", "_Locations", "_Investigations"});
+        linkAllBut(demo / "GameData", own / "GameData", {"Language", "_Locations", "_Investigations", "tips.ini"});
+        // The demo's tips, and the album rooms' introductions.
+        testing_support::writeFile(made("GameData/tips.ini"),
+            testing_support::readFile(demo / "GameData/tips.ini").value_or("") +
+                "\n[card_room_intro]\nLevelsCount = 1\n[evidence_room_intro]\nLevelsCount = 1\n");
         for (const auto& language : fs::directory_iterator(demo / "GameData/Language"))
             linkAllBut(language.path(), own / "GameData/Language" / language.path().filename(), {"_Locations"});
 
-        for (const char* room : {"Hall", "Study", "Desk", "Safe", "Dockets"})
+        for (const char* room : {"Hall", "Study", "Desk", "Safe"})
             writeRoom("Rooms/", room, kRoomClass);
         writeRoom("Global/", "GlobalMap", kRoomClass);
         writeRoom("Global/", "InvCards", kCardsClass);
+        writeRoom("Global/", "InvDockets", kDocketsClass);
         for (const char* card : {"BOX", "CUP1"}) {
             const std::vector<u32> pixels(6 * 4, 0xFF8040C0);
-            testing_support::writeFile(
-                made("GameData/_Locations/Global/InvCards/Images/InvCards/" + std::string(card) + ".jng"),
-                ox3k_tools::encodeJng(6, 4, pixels.data(), false));
+            for (const char* album : {"InvCards/Images/InvCards/", "InvDockets/Images/Clues/"})
+                testing_support::writeFile(made("GameData/_Locations/Global/" + std::string(album) + card + ".jng"),
+                    ox3k_tools::encodeJng(6, 4, pixels.data(), false));
         }
-        writeInvestigation("Case", "Hall\nStudy\nDesk\nSafe\nGlobalMap\nDockets\nInvCards\n");
-        writeInvestigation("Bare", "Hall\nStudy\nDesk\nSafe\nDockets\n");
+        writeInvestigation("Case", "Hall\nStudy\nDesk\nSafe\nGlobalMap\nInvDockets\nInvCards\n");
+        writeInvestigation("Bare", "Hall\nStudy\nDesk\nSafe\nInvDockets\n");
     }
     static void linkAllBut(const std::filesystem::path& from, const std::filesystem::path& to, const Names& skipped)
     {
@@ -557,7 +601,7 @@ private:
     void writeInvestigation(const std::string& name, const std::string& roomList)
     {
         const std::string folder = "GameData/_Investigations/" + name + "/";
-        testing_support::writeFile(made(folder + "_investigation.ini"), "[Main]\nStartRoom=Hall\nInvDocketsRoom=Dockets\n");
+        testing_support::writeFile(made(folder + "_investigation.ini"), "[Main]\nStartRoom=Hall\n");
         testing_support::writeFile(made(folder + "_rooms.list"), roomList);
     }
     static std::string settingsLanguage()

@@ -26,6 +26,7 @@ protected:
     void reset()
     {
         inv().Restart(false);
+        openMapPlace();
         inv().Entry();
         for (const auto& [name, room] : rooms->GetRooms()) {
             frame_testing::RoomScript& scripted = script(name);
@@ -347,10 +348,10 @@ TEST_F(InvestigationFrameTest, ThePanelsButtonsEachDoTheirPart)
     const Case cases[] = {
         {"Map", From::Hall, "Map", kInvOnMap, "GlobalMap", {}, -1},
         {"Clues", From::Hall, "Clues", kInvCardRoom, "InvCards", {"Hall"}, -1},
-        {"Evidences", From::Hall, "Evidences", kInvEvidenceRoom, "Dockets", {"Hall"}, -1},
-        {"Evidences on the map", From::Map, "Evidences", kInvEvidenceRoom, "Dockets", {"GlobalMap"}, -1},
+        {"Evidences", From::Hall, "Evidences", kInvEvidenceRoom, "InvDockets", {"Hall"}, -1},
+        {"Evidences on the map", From::Map, "Evidences", kInvEvidenceRoom, "InvDockets", {"GlobalMap"}, -1},
         {"Clues in the evidence room", From::Evidences, "Clues", kInvCardRoom, "InvCards", {"Hall"}, -1},
-        {"Evidences in the card room", From::Clues, "Evidences", kInvEvidenceRoom, "Dockets", {"Hall"}, -1},
+        {"Evidences in the card room", From::Clues, "Evidences", kInvEvidenceRoom, "InvDockets", {"Hall"}, -1},
         {"Back", From::Desk, "Back", kInvInRoom, "Hall", {}, -1},
         {"Menu", From::Hall, "Menu", kInvInGameMenu, "Hall", {}, kInvInRoom},
         {"Hints", From::Hall, "Hints", kInvInRoom, "Hall", {}, -1},
@@ -375,7 +376,7 @@ TEST_F(InvestigationFrameTest, ThePanelsButtonsEachDoTheirPart)
     }
 }
 
-TEST_F(InvestigationFrameTest, TheMenuStopsTheFrameAtOnceAndOnlyTheRoomRunsPausedUnderIt)
+TEST_F(InvestigationFrameTest, TheMenuStopsTheFrameAtOnceAndNothingRunsUnderIt)
 {
     start();
     frame_testing::RoomScript& hall = script("Hall");
@@ -391,7 +392,8 @@ TEST_F(InvestigationFrameTest, TheMenuStopsTheFrameAtOnceAndOnlyTheRoomRunsPause
     const int paused = hall.pausedUpdates;
     frames(3);
     EXPECT_EQ(inv().GetState(), kInvInGameMenu);
-    EXPECT_EQ(hall.pausedUpdates, paused + 3);
+    // The game's investigation does not even animate the room under the menu.
+    EXPECT_EQ(hall.pausedUpdates, paused);
     EXPECT_EQ(hall.updates, updates);
     EXPECT_EQ(investigation->fired, fired);
     inv().ResumeFromMenu();
@@ -555,9 +557,9 @@ TEST_F(InvestigationFrameTest, EveryDialogStateWaitsForItsDialogAndReturnsWhereI
         EXPECT_FALSE(blockVisible());
         EXPECT_EQ(calls(room + " Solve"), std::string(c.what).ends_with("yes") ? 1 : 0);
         // The banner and the comic pages go on with the next event, and without one the room is
-        // entered again.
+        // entered again; after the location's end the events ready on the map run at once.
         const bool goesOn = c.state == kInvCompleteBanner || c.state == kInvComics;
-        EXPECT_EQ(investigation->fired, goesOn ? 1 : 0);
+        EXPECT_EQ(investigation->fired, goesOn || c.state == kInvLocationFinish ? 1 : 0);
         EXPECT_EQ(calls(room + " Enter"), goesOn ? 1 : 0);
         if (c.after == kInvOnMap)
             EXPECT_EQ(current(), "GlobalMap");
@@ -588,11 +590,22 @@ TEST_F(InvestigationFrameTest, APickedItemGoesWhereThePersonagesScriptSendsIt)
         {"an evidence", From::Hall, "BOX", "about_box", "EVIDENCE", kInvPickEvidence, "InvEvidence", nullptr},
         {"a card", From::Hall, "BOX", "about_box", "INVCARD", kInvCard, "InvCard", nullptr},
         {"a card found in a close-up", From::Desk, "CUP1", "", "INVCARD", kInvCard, "InvCard", nullptr},
-        {"anything picked in the card room", From::Clues, "BOX", "about_box", "EVIDENCE", kInvCard, "InvCard",
-            nullptr},
+        {"anything picked in the card room", From::Clues, "BOX", "about_box", "EVIDENCE", kInvCard,
+            "InvCardInCluesRoom", nullptr},
         // The card dialog cannot open: the item goes on, told once.
         {"a card without a picture", From::Hall, "CUP2", "", "INVCARD", 0, nullptr,
             "CInvestigation:ShowInvCard(). Not find investigation card 'CUP2'."},
+        {"a docket", From::Hall, "BOX", "about_box", "INVDOCKET", kInvClue, "InvEvidence", nullptr},
+        {"a docket found in a close-up", From::Desk, "CUP1", "", "INVDOCKET", kInvClue, "InvEvidence", nullptr},
+        {"anything picked in the evidence room", From::Evidences, "BOX", "", "", kInvClue, "InvEvidenceInCluesRoom",
+            nullptr},
+        // Filed without being shown: the item goes on at once.
+        {"a docket filed unseen", From::Hall, "CUP1", "about_cup", "INVDOCKET_NOSHOW", 0, nullptr, nullptr},
+        // The clue cannot be shown: the item goes on, told once, rather than waiting for good.
+        {"a docket without a picture", From::Hall, "CUP2", "about_cup", "INVDOCKET", 0, nullptr,
+            "CInvestigation:ShowClue(). Not find clue 'CUP2'."},
+        {"a docket filed unseen without a picture", From::Hall, "CUP2", "", "INVDOCKET_NOSHOW", 0, nullptr,
+            "CInvestigation:ShowClue(). Not find clue 'CUP2'."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -614,6 +627,7 @@ TEST_F(InvestigationFrameTest, APickedItemGoesWhereThePersonagesScriptSendsIt)
             frames(3);
             EXPECT_EQ(inv().GetState(), c.dialog);
             EXPECT_EQ(calls(room + " Put"), 0);
+            EXPECT_TRUE(widget(c.window, "Continue").IsVisible());
             click(c.window, "Continue");
         }
         EXPECT_EQ(inv().GetState(), state);
@@ -760,8 +774,8 @@ TEST_F(InvestigationFrameTest, TheItemLocatorTakesThePlayerToTheRoomAndOutlinesT
         {"an item of a close-up's room", true, From::Desk, 1024, "Hall.BOX", "Hall", {"Hall", "Desk"}, kInvInRoom,
             {"Hall:BOX"}, -1.0f},
         {"the map", true, From::Hall, 1024, "GlobalMap.BOX", "GlobalMap", {}, kInvOnMap, {"GlobalMap:BOX"}, -1.0f},
-        {"the evidence room", true, From::Hall, 1024, "Dockets.BOX", "Dockets", {"Hall"}, kInvEvidenceRoom,
-            {"Dockets:BOX"}, -1.0f},
+        {"the evidence room", true, From::Hall, 1024, "InvDockets.BOX", "InvDockets", {"Hall"}, kInvEvidenceRoom,
+            {"InvDockets:BOX"}, -1.0f},
         {"the card room", true, From::Hall, 1024, "InvCards.CUPS", "InvCards", {"Hall"}, kInvCardRoom,
             {"InvCards:CUP1", "InvCards:CUP2"}, 0.0f},
         {"a room that is not there", true, From::Hall, 1024, "Attic.BOX", "Hall", {}, kInvInRoom, {"Hall:BOX"}, -1.0f},
@@ -769,7 +783,7 @@ TEST_F(InvestigationFrameTest, TheItemLocatorTakesThePlayerToTheRoomAndOutlinesT
             -1.0f},
         {"without the cheat keys", false, From::Hall, 1024, "Study.BOX", "Hall", {}, kInvInRoom, {}, -1.0f},
         {"on the map", true, From::Map, 1024, "Study.BOX", "GlobalMap", {}, kInvOnMap, {}, -1.0f},
-        {"in the evidence room", true, From::Evidences, 1024, "Study.BOX", "Dockets", {"Hall"}, kInvEvidenceRoom, {},
+        {"in the evidence room", true, From::Evidences, 1024, "Study.BOX", "InvDockets", {"Hall"}, kInvEvidenceRoom, {},
             -1.0f},
         {"another message", true, From::Hall, 1025, "Study.BOX", "Hall", {}, kInvInRoom, {}, -1.0f},
     };

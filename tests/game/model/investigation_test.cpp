@@ -1,13 +1,18 @@
 // The game's own investigation over the demo game's data, driven by the running game: Play
 // loads and enters the first investigation, the record's bytes, what a loaded record does with
 // rooms that are gone and with dialog states, restarting, the play area, the texts by the
-// language rule, and unloading.
+// language rule, and unloading; and the game's rules the running game takes part in: the
+// restart when the clock runs out, the help on an album room's first visit, the bonus round.
 #include "model_fixture.h"
 
 #include "ox3k/util/a_locale.h"
 #include "spygame/model/investigation_parts.h"
 #include "spygame/model/marnoth_investigation.h"
+#include "spygame/rooms/inv_dockets.h"
 #include "spygame/rooms/room_base.h"
+#include "spygame/scene/spy_item.h"
+
+#include <cstring>
 
 namespace {
 
@@ -111,8 +116,8 @@ TEST_F(InvestigationTest, TheRecordWithTwoStackedRoomsHasItsGoldenBytes)
     EXPECT_EQ(record(), golden);
 }
 
-// The game's investigation writes the clock's record after the investigation's, and reads the
-// two back.
+// The game's investigation writes the clock's record after the investigation's (then its own
+// fields), and reads them back.
 TEST_F(InvestigationTest, TheGamesRecordIsTheInvestigationsThenTheClocks)
 {
     auto& game = dynamic_cast<CMarnothInvestigation&>(investigation());
@@ -124,7 +129,8 @@ TEST_F(InvestigationTest, TheGamesRecordIsTheInvestigationsThenTheClocks)
     aByteWriter out(bytes);
     SaveLoadSystem system;
     game.SaveSelf(system, out);
-    EXPECT_EQ(bytes, expected);
+    ASSERT_GT(bytes.size(), expected.size());
+    EXPECT_EQ(std::vector<u8>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(expected.size())), expected);
 
     game.GetClock().SetRemaining(1.0f);
     aByteReader in(bytes.data(), bytes.size());
@@ -209,10 +215,11 @@ TEST_F(InvestigationTest, RestartGoesBackToReadyAndEntryBackIntoPlay)
     EXPECT_EQ(investigation().GetState(), kInvReady);
     EXPECT_EQ(investigation().GetCurrentRoom(), nullptr);
     EXPECT_TRUE(investigation().GetRoomStack().empty());
-    EXPECT_TRUE(investigation().IsMapEnabled());
+    // The game's investigation keeps the map-enabled flag across its restart.
+    EXPECT_FALSE(investigation().IsMapEnabled());
     EXPECT_EQ(investigation().GetMapReturnRoom(), "");
     EXPECT_EQ(investigation().GetSavedState(), -1);
-    EXPECT_EQ(running->GetPlayGui().panel.GetHintsCount(), CInvestigation::kStartHints);
+    EXPECT_EQ(running->GetPlayGui().panel.GetHintsCount(), investigation().GetIni().getInt("Main", "StartHintsCount"));
     investigation().Entry();
     EXPECT_NE(investigation().GetCurrentRoom(), nullptr);
     EXPECT_NE(investigation().GetState(), kInvReady);
@@ -287,6 +294,137 @@ TEST_F(InvestigationTest, TextsComeFromTheInvestigationOnlyForTheGamesLanguageAn
     investigation().Load(CRunningGame::kInvestigationsFolder, "StoppedClock");
     EXPECT_EQ(investigation().GetTextTablePath(), "language:_Investigations/StoppedClock/investigation.txt");
     EXPECT_EQ(texts.findString("inv_task", "StoppedClock"), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game's rules as the running game plays them
+
+// The game's investigation, noting the help pages it asks the running game for.
+class HelpProbe final : public CMarnothInvestigation {
+public:
+    using CMarnothInvestigation::CMarnothInvestigation;
+    void OpenHelp(int startPage) override
+    {
+        pages.push_back(startPage);
+        CMarnothInvestigation::OpenHelp(startPage);
+    }
+    std::vector<int> pages;
+};
+
+class GameRulesTest : public RunningGameTest {
+protected:
+    GameRulesTest()
+    {
+        make([this](const CInvestigationServices& services) {
+            auto made = std::make_unique<HelpProbe>(services);
+            probe = made.get();
+            return made;
+        });
+        setUp();
+        running->ContinuePlay();
+        if (!framesUntil(CRunningGame::kPlaying))
+            throw std::runtime_error("the first investigation was not entered");
+    }
+    GUI::Widget& button(const std::string& window, const std::string& name)
+    {
+        GUI::Widget* holder = widget(window);
+        GUI::Widget* found = holder ? holder->GetChild(name, true) : nullptr;
+        if (!found)
+            throw std::runtime_error("no button " + name + " in " + window);
+        return *found;
+    }
+    static i32 i32At(const std::vector<u8>& bytes, std::size_t at)
+    {
+        i32 value = -1;
+        if (bytes.size() >= at + 4)
+            std::memcpy(&value, bytes.data() + at, 4);
+        return value;
+    }
+
+    HelpProbe* probe = nullptr;
+};
+
+// Out of time: once its dialog is closed the running game restarts the investigation from its
+// start, saves it ready to be entered and enters it; the hints are the bonus hints not used and
+// the case's start hints.
+TEST_F(GameRulesTest, TheClockRunOutRestartsTheCaseAndSavesItWithTheUnusedBonusHints)
+{
+    CMarnothDialogSpyGamePanel& panel = running->GetPlayGui().panel;
+    ASSERT_EQ(probe->GetStartHints(), 5);
+    panel.AddHints(2);
+    panel.SetHintsCount(1);
+    probe->GetClock().SetRemaining(0.1f);
+    for (int i = 0; i < 50 && probe->GetState() == kInvInRoom; ++i)
+        frame();
+    ASSERT_EQ(probe->GetState(), kInvOutOfTime);
+    ASSERT_FALSE(std::filesystem::exists(saveFile()));
+    click(button("MessageOutOfTime", "Ok"));
+    EXPECT_EQ(running->GetState(), CRunningGame::kPlaying);
+    EXPECT_EQ(probe->GetState(), kInvInRoom);
+    EXPECT_EQ(probe->GetCurrentRoom()->GetName(), probe->GetStartRoom());
+    EXPECT_EQ(panel.GetHintsCount(), 1 + 5);
+    EXPECT_EQ(panel.GetBonusHintsTotal(), 0u);
+    EXPECT_GT(probe->GetClock().GetRemaining(), probe->GetClock().GetTotal() - 1.0f);
+    // The panel's record: two bytes of its own, the bonus hints, the pulse, then the hints.
+    EXPECT_EQ(i32At(savedRecord(CDialogSpyGamePanel::kSaveKey), 2 + 4 + 4), 1 + 5);
+    EXPECT_EQ(i32At(savedRecord(CInvestigation::kKeyPrefix + probe->GetName()), 0), kInvReady);
+}
+
+// The first visit of the evidence room, opened by its first docket, shows the help on the
+// evidence page, over the play: the running game's help state, which returns to play.
+TEST_F(GameRulesTest, TheFirstVisitOfTheEvidenceRoomOpensTheHelpOnItsPage)
+{
+    auto& dockets = dynamic_cast<CInvDockets&>(*probe->GetEvidenceRoom());
+    EXPECT_TRUE(probe->IsEvidenceRoomLocked());
+    EXPECT_FALSE(running->GetPlayGui().panel.IsEvidencesEnabled());
+    dockets.m_albumEmpty = false;
+    probe->EnableEvidenceRoomButton(true);
+    ASSERT_TRUE(dockets.m_firstVisit);
+    // The button's click comes with the button's release.
+    GUI::Widget& evidences = button("SpyGameInterface", "Evidences");
+    mouseX = evidences.GetAbsoluteX() + evidences.GetWidth() / 2;
+    mouseY = evidences.GetAbsoluteY() + evidences.GetHeight() / 2;
+    frame();
+    leftDown = true;
+    frame();
+    leftDown = false;
+    EXPECT_EQ(frame(), CRunningGame::kHelp);
+    EXPECT_EQ(running->GetHelpReturnState(), CRunningGame::kPlaying);
+    EXPECT_EQ(probe->GetState(), kInvEvidenceRoom);
+    EXPECT_EQ(probe->pages, std::vector<int>{CMarnothInvestigation::kEvidenceHelpPage});
+}
+
+// On the map the bonus round's item shows the panel's bonus button; its confirmation answered
+// no leaves both, yes hides both; off the map the button goes.
+TEST_F(GameRulesTest, TheBonusRoundOnTheMapOffersItsButtonAndItsConfirmationTakesBoth)
+{
+    CMarnothDialogSpyGamePanel& panel = running->GetPlayGui().panel;
+    probe->GoToMap();
+    CSpyItem* bonus = probe->GetMapRoom()->GetItem("BONUS_ROUND");
+    ASSERT_NE(bonus, nullptr);
+    frame();
+    EXPECT_FALSE(panel.IsBonusConfirmButtonVisible());
+    bonus->SetVisible(true);
+    frame();
+    EXPECT_TRUE(panel.IsBonusConfirmButtonVisible());
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        click(button("SpyGameInterface", "BonusConfirm_button"));
+        ASSERT_EQ(probe->GetState(), kInvBonusConfirm);
+        EXPECT_TRUE(running->GetPlayGui().bonusConfirm.IsVisible());
+        click(button("BonusConfirm", yes ? "Yes" : "No"));
+        EXPECT_EQ(probe->GetState(), kInvOnMap);
+        EXPECT_FALSE(running->GetPlayGui().bonusConfirm.IsVisible());
+        EXPECT_EQ(panel.IsBonusConfirmButtonVisible(), !yes);
+        EXPECT_EQ(bonus->IsVisible(), !yes);
+    }
+    bonus->SetVisible(true);
+    frame();
+    ASSERT_TRUE(panel.IsBonusConfirmButtonVisible());
+    dynamic_cast<CInvDockets&>(*probe->GetEvidenceRoom()).m_firstVisit = false;
+    probe->GoToEvidenceRoom();
+    frame();
+    EXPECT_FALSE(panel.IsBonusConfirmButtonVisible());
 }
 
 } // namespace

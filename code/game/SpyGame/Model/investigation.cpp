@@ -99,8 +99,7 @@ void CInvestigation::Build()
         m_closeUpFrame->SetNormalStyle(m_frameStyle);
 
     m_mapRoom = m_rooms->FindRoom(kMapRoom);
-    m_evidenceRoom = m_ini.isExist("Main", "InvDocketsRoom") ? m_rooms->GetRoom(m_ini.getValue("Main", "InvDocketsRoom"))
-                                                               : nullptr;
+    m_evidenceRoom = FindEvidenceRoom();
     m_cardRoom = m_rooms->FindRoom(kCardRoom);
 
     m_personages->CreatePersonages(m_ini, *m_playGui, *m_rooms);
@@ -116,6 +115,11 @@ void CInvestigation::Build()
     }
     a_unload_unused_ambient_sounds(m_services.hub.GetSoundManager());
     m_state = kInvBuilt;
+}
+
+CBaseRoomBase* CInvestigation::FindEvidenceRoom()
+{
+    return m_ini.isExist("Main", "InvDocketsRoom") ? m_rooms->GetRoom(m_ini.getValue("Main", "InvDocketsRoom")) : nullptr;
 }
 
 void CInvestigation::Restart(bool next)
@@ -134,8 +138,7 @@ void CInvestigation::Restart(bool next)
 
     m_personages->Restart(next);
     m_rooms->ResetRooms(m_folder);
-    if (auto* cards = dynamic_cast<CInvCards*>(m_cardRoom))
-        cards->ResetCards(next, m_name);
+    ResetScreenRooms(next);
     m_playGui->tips.ResetTips(!next);
     if (!next)
         m_tipEvents->Reset();
@@ -166,6 +169,12 @@ void CInvestigation::Restart(bool next)
         music->Play(m_music, m_services.profiles.Current().musicVolume, true, true, "");
     m_savedState = -1;
     m_state = m_loggedState = kInvReady;
+}
+
+void CInvestigation::ResetScreenRooms(bool next)
+{
+    if (auto* cards = dynamic_cast<CInvCards*>(m_cardRoom))
+        cards->ResetCards(next, m_name);
 }
 
 void CInvestigation::Entry()

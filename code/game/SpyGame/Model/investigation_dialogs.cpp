@@ -204,16 +204,20 @@ void CInvestigation::RoutePickedItem()
         about = personage->GetFocusedItemAbout();
         clickUse = personage->GetFocusedItemClickUse();
     }
-    bool shown = false;
-    if (m_currentRoom == m_cardRoom || clickUse == "INVCARD")
-        shown = ShowInvCard(m_pickedItem->GetName());
-    else if (clickUse == "EVIDENCE")
-        shown = ShowPickEvidence(about);
-    else if (!about.empty())
-        shown = ShowPickItem(about);
     // An item whose dialog cannot open goes on at once rather than waiting in the room for good.
-    if (!shown)
+    if (!ShowPickedItem(about, clickUse))
         SendPickedItemOn();
+}
+
+bool CInvestigation::ShowPickedItem(const std::string& about, const std::string& clickUse)
+{
+    if (m_currentRoom == m_cardRoom || clickUse == "INVCARD")
+        return ShowInvCard(m_pickedItem->GetName());
+    if (clickUse == "EVIDENCE")
+        return ShowPickEvidence(about);
+    if (!about.empty())
+        return ShowPickItem(about);
+    return false;
 }
 
 bool CInvestigation::ShowPickEvidence(const std::string& about)
@@ -245,15 +249,20 @@ bool CInvestigation::ShowPickItem(const std::string& about)
 
 bool CInvestigation::ShowInvCard(const std::string& card)
 {
+    return OpenCardDialog(m_playGui->card, CDialogInvCard::kWindowName, card);
+}
+
+bool CInvestigation::OpenCardDialog(CDialogInvCard& dialog, const char* window, const std::string& card)
+{
     auto* cards = dynamic_cast<CInvCards*>(m_cardRoom);
     std::shared_ptr<aImage> image = cards ? cards->GetCardImage(card) : nullptr;
     if (!image) {
         a_log("CInvestigation:ShowInvCard(). Not find investigation card '%s'.", card.c_str());
         return false;
     }
-    m_playGui->card.SetCardImage(image.get());
-    if (!OpenDialog(m_playGui->card, kInvCard, CDialogInvCard::kWindowName)) {
-        m_playGui->card.SetCardImage(nullptr);
+    dialog.SetCardImage(image.get());
+    if (!OpenDialog(dialog, kInvCard, window)) {
+        dialog.SetCardImage(nullptr);
         return false;
     }
     m_shownCard = std::move(image);

@@ -24,8 +24,15 @@ enum LocatorRequest : u64 { kLocatorClear = 0, kLocatorAppend = 1, kLocatorGo = 
 
 void CInvestigation::UpdatePlay(float dt)
 {
-    CDialogSpyGamePanel& panel = m_playGui->panel;
-    panel.SetHintsEnabled(m_currentRoom && m_currentRoom->CanShowHint());
+    UpdatePlayGui(dt);
+    if (!ActOnPanel() || !m_currentRoom || FireStoryEvents())
+        return;
+    UpdateRoom(dt);
+}
+
+void CInvestigation::UpdatePlayGui(float dt)
+{
+    m_playGui->panel.SetHintsEnabled(m_currentRoom && m_currentRoom->CanShowHint());
     m_playGui->Update(dt);
     if (CPersonageInventory* inventory = m_personages->GetCurrentInventory())
         inventory->Update(dt);
@@ -34,8 +41,11 @@ void CInvestigation::UpdatePlay(float dt)
         if (m_highlightPhase > 1.0f)
             m_highlightPhase = 0.0f;
     }
+}
 
-    switch (panel.GetState()) {
+bool CInvestigation::ActOnPanel()
+{
+    switch (m_playGui->panel.GetState()) {
     case CDialogSpyGamePanel::ResultBack:
         GoBack();
         break;
@@ -46,7 +56,7 @@ void CInvestigation::UpdatePlay(float dt)
         // The menu stops the frame at once: neither the events nor the room run in it.
         m_savedState = m_state;
         m_state = kInvInGameMenu;
-        return;
+        return false;
     case CDialogSpyGamePanel::ResultClues:
         GoToCardRoom();
         break;
@@ -63,14 +73,20 @@ void CInvestigation::UpdatePlay(float dt)
     default:
         break;
     }
+    return true;
+}
 
-    if (!m_currentRoom)
-        return;
+bool CInvestigation::FireStoryEvents()
+{
     // Events wait while a pick flies and while the evidence or card room is looked at.
     const bool screenRoom = m_currentRoom == m_evidenceRoom || m_currentRoom == m_cardRoom;
-    if (!screenRoom && m_currentRoom->m_state != kRoomPickFlying && FireNextEvent())
-        return;
-    switch (m_currentRoom->Update(dt, false)) {
+    return !screenRoom && m_currentRoom->m_state != kRoomPickFlying && FireNextEvent();
+}
+
+int CInvestigation::UpdateRoom(float dt)
+{
+    const RoomState result = m_currentRoom->Update(dt, false);
+    switch (result) {
     case kRoomDoorClicked:
         FollowDoor(false);
         break;
@@ -88,6 +104,7 @@ void CInvestigation::UpdatePlay(float dt)
         }
         break;
     }
+    return result;
 }
 
 void CInvestigation::FollowDoor(bool closeUp)

@@ -37,8 +37,7 @@ void CInvestigation::Render()
     case kInvCompleteBanner:
     case kInvOnMap:
         DrawRoom();
-        // The game's own investigation draws the highlights; until it is a class of its own the
-        // base does, so that the locator's finds show.
+        // The locator's finds, over the room.
         DrawHighlights();
         m_playGui->Draw();
         if (m_currentRoom)

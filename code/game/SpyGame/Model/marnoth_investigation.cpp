@@ -1,14 +1,21 @@
-// The game's own investigation: the clock of the timed rooms and the game's own story events.
+// The game's own investigation: its lifecycle (the clock, the clicks' limits, the start hints,
+// the album rooms' locks and the special info), the pause, the screen rooms and going back, and
+// the game's own story events.
 #include "spygame/model/marnoth_investigation.h"
 
+#include "ox3k/gui/gui_event_set.h"
+#include "ox3k/gui/gui_widget.h"
+#include "ox3k/sound/a_music.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_log.h"
 #include "spygame/base/profiles.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/interface/play_gui.h"
+#include "spygame/model/running_game.h"
 #include "spygame/model/spy_event_classes.h"
 #include "spygame/model/spy_events.h"
+#include "spygame/rooms/global_map.h"
 #include "spygame/rooms/inv_dockets.h"
 #include "spygame/rooms/room_base.h"
 #include "spygame/rooms/rooms_manager.h"
@@ -16,10 +23,27 @@
 #include "spygame/scene/spy_item_manager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace SpyEvents;
 
+namespace {
+
+// The current section's key read as "%f" reads it; 0 when it does not start with a number (or is
+// missing, which the ini file logs).
+float keyFloat(const aOptionsFile& ini, const char* key)
+{
+    float value = 0;
+    std::sscanf(ini.getKey(key).c_str(), "%f", &value);
+    return value;
+}
+
+} // namespace
+
 CMarnothInvestigation::~CMarnothInvestigation() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
 
 void CMarnothInvestigation::Load(const std::string& baseFolder, const std::string& name)
 {
@@ -46,61 +70,246 @@ void CMarnothInvestigation::Load(const std::string& baseFolder, const std::strin
                 a_log("CMarnothInvestigation. Cann't find room: \"%s\" !", room.c_str());
         }
     }
+    if (ini.selectSection("ClicksWarning")) {
+        m_clickLimit = static_cast<i16>(ini.getKeyInt("clicks_limit"));
+        m_clickWindow = keyFloat(ini, "time_between_clicks");
+        m_penalty = keyFloat(ini, "time_out");
+    } else {
+        m_clickLimit = kDefaultClickLimit;
+        m_clickWindow = kDefaultClickWindow;
+        m_penalty = kDefaultPenalty;
+    }
+    ForgetClicks();
+}
+
+CBaseRoomBase* CMarnothInvestigation::FindEvidenceRoom()
+{
+    return m_rooms->FindRoom(kEvidenceRoom);
 }
 
 void CMarnothInvestigation::Build()
 {
-    const bool building = m_state == kInvLoaded;
-    CInvestigation::Build();
-    if (!building || m_state != kInvBuilt)
+    if (m_state != kInvLoaded || !m_services.hub.IsLoadingDone())
         return;
-    if (aSoundManager* sounds = m_services.hub.GetSoundManager())
-        m_bonusSound = sounds->GetSound("bonus", "");
+    // The rooms keep what survives their resets in the investigation's store.
+    for (const auto& [name, room] : m_rooms->GetRooms()) {
+        if (room)
+            room->m_specialInfo = &m_specialInfo;
+    }
+    CInvestigation::Build();
+    if (m_state != kInvBuilt)
+        return;
+    m_multiClickSound = FindSound("multiclick");
+    m_bonusSound = FindSound("bonus");
+    m_timeOutSound = FindSound("time_out");
     m_clock.Init(m_services.hub, kClockGroup);
+    m_clock.SubscribeClick(GUI::bindMember(this, &CMarnothInvestigation::OnClockClick));
+    aOptionsFile& ini = GetIni();
+    m_startHints = ini.isExist("Main", "StartHintsCount") ? ini.getInt("Main", "StartHintsCount") : kDefaultStartHints;
+}
+
+void CMarnothInvestigation::Entry()
+{
+    CInvestigation::Entry();
+    // A game entered behind another window waits for the player, as a loaded one does.
+    if (!HasKeyboardFocus())
+        SetPause(true);
 }
 
 void CMarnothInvestigation::Restart(bool next)
 {
-    CInvestigation::Restart(next);
-    if (m_state != kInvReady)
+    if (m_state < kInvBuilt)
         return;
+    CDialogSpyGamePanel& panel = m_playGui->panel;
+    // The base's restart sets the hints count, which the unused bonus hints are counted against.
+    const unsigned bonusHints = panel.GetBonusHintsCount();
+    const u8 mapEnabled = m_mapEnabled;
+    CInvestigation::Restart(next);
+    m_mapEnabled = mapEnabled;
+    panel.SetHintsCount(static_cast<int>(bonusHints) + m_startHints);
+    panel.SetBonusHintsTotal(0);
+    ForgetClicks();
     m_clock.SetRemaining(m_clock.GetTotal());
     m_clock.Update(0.0f);
     m_clock.ClearElapsed();
     m_playGui->panel.ShowContinueButton(false);
+    m_playGui->panel.ShowBonusConfirmButton(false);
+    if (CMarnothPlayGameGui* gui = GameGui())
+        gui->ShowInGamePause(false);
 }
 
-void CMarnothInvestigation::UpdatePlay(float dt)
+void CMarnothInvestigation::ResetScreenRooms(bool next)
 {
-    if (m_state == kInvInRoom && IsTimedRoom(m_currentRoom))
-        m_clock.Update(dt);
-    CInvestigation::UpdatePlay(dt);
-    // The panel keeps the code of this frame's click until it is drawn.
-    auto& panel = m_playGui->panel;
-    if (panel.GetState() == CMarnothDialogSpyGamePanel::ResultContinue && !panel.IsContinueButtonTransparent())
-        panel.ShowContinueButton(false);
+    CInvestigation::ResetScreenRooms(next);
+    if (auto* dockets = dynamic_cast<CInvDockets*>(m_evidenceRoom))
+        dockets->ResetDockets(next, m_name);
+    if (auto* map = dynamic_cast<CGlobalMap*>(m_mapRoom))
+        map->ClearOpenMiniMap();
 }
 
-void CMarnothInvestigation::Render()
+void CMarnothInvestigation::ResetForNewGame()
 {
-    CInvestigation::Render();
-    switch (m_state) {
-    case kInvComics:
-    case kInvSolveConfirm:
-    case kInvCompleteBanner:
-    case kInvFinished:
-    case kInvInGameMenu:
+    m_multiClickWarned = 0;
+    m_playGui->panel.SetBonusHintsTotal(0);
+    m_specialInfo.Clear();
+    m_optionalPuzzleTipPending = 1;
+    m_playGui->panel.SetHintsCount(m_startHints);
+    if (auto* cards = dynamic_cast<CInvCards*>(m_cardRoom))
+        cards->m_albumEmpty = true;
+    if (auto* dockets = dynamic_cast<CInvDockets*>(m_evidenceRoom))
+        dockets->m_albumEmpty = true;
+}
+
+void CMarnothInvestigation::ForgetClicks()
+{
+    m_clickCount = 0;
+    m_clickTimer = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pause
+
+CMarnothPlayGameGui* CMarnothInvestigation::GameGui() const
+{
+    return dynamic_cast<CMarnothPlayGameGui*>(m_playGui);
+}
+
+bool CMarnothInvestigation::IsPaused() const
+{
+    const CMarnothPlayGameGui* gui = GameGui();
+    return gui && gui->pauseWindow && gui->pauseWindow->IsVisible();
+}
+
+void CMarnothInvestigation::SetPause(bool pause)
+{
+    CMarnothPlayGameGui* gui = GameGui();
+    if (!gui)
         return;
-    default:
-        break;
+    // The comic pages, the complete banner and a finished investigation are never paused.
+    if (m_state == kInvComics || m_state == kInvCompleteBanner || m_state == kInvFinished)
+        pause = false;
+    gui->ShowInGamePause(pause);
+    if (!pause) {
+        ApplyProfileVolumes();
+        return;
     }
-    // The clock shows the time only while it runs; elsewhere it reads "pause", and back in a
-    // timed room it waits a few frames before it shows the time again.
-    if (m_state == kInvInRoom && IsTimedRoom(m_currentRoom))
-        m_clock.RefreshPause();
-    else
-        m_clock.Pause();
+    if (aMusicManager* music = m_services.hub.GetMusicManager())
+        music->SetVolume(0.0f);
+    if (aSoundManager* sounds = m_services.hub.GetSoundManager()) {
+        sounds->SetVolume(0.0f);
+        sounds->SetGroupVolume(0.0f, kAmbientsGroup);
+    }
 }
+
+bool CMarnothInvestigation::OnClockClick(const GUI::EventArgs&)
+{
+    if (m_currentRoom && !m_currentRoom->GetItemOnCursor())
+        SetPause(!IsPaused());
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The album rooms, the map and going back
+
+bool CMarnothInvestigation::IsEvidenceRoomLocked() const
+{
+    const auto* dockets = dynamic_cast<const CInvDockets*>(m_evidenceRoom);
+    return dockets && dockets->m_albumEmpty;
+}
+
+bool CMarnothInvestigation::IsCardRoomLocked() const
+{
+    const auto* cards = dynamic_cast<const CInvCards*>(m_cardRoom);
+    return cards && cards->m_albumEmpty;
+}
+
+void CMarnothInvestigation::EnableEvidenceRoomButton(bool enable)
+{
+    m_playGui->panel.SetEvidencesEnabled(enable && !IsEvidenceRoomLocked());
+}
+
+void CMarnothInvestigation::EnableCardRoomButton(bool enable)
+{
+    m_playGui->panel.SetCluesEnabled(enable && !IsCardRoomLocked());
+}
+
+void CMarnothInvestigation::DisableOpenRoomIntroTips()
+{
+    if (!IsCardRoomLocked())
+        m_playGui->tips.DisableTip("card_room_intro", true);
+    if (!IsEvidenceRoomLocked())
+        m_playGui->tips.DisableTip("evidence_room_intro", true);
+}
+
+bool CMarnothInvestigation::GoToEvidenceRoom()
+{
+    m_playGui->message.Hide();
+    const bool entered = CInvestigation::GoToEvidenceRoom();
+    const auto* dockets = dynamic_cast<const CInvDockets*>(m_evidenceRoom);
+    if (entered && dockets && dockets->m_firstVisit)
+        OpenHelp(kEvidenceHelpPage);
+    return entered;
+}
+
+bool CMarnothInvestigation::GoToCardRoom()
+{
+    m_playGui->message.Hide();
+    const bool entered = CInvestigation::GoToCardRoom();
+    const auto* cards = dynamic_cast<const CInvCards*>(m_cardRoom);
+    // Without the evidence page in the help's list the clue page comes first after the rules.
+    if (entered && cards && cards->m_firstVisit)
+        OpenHelp(IsEvidenceRoomLocked() ? kEvidenceHelpPage : kClueHelpPage);
+    return entered;
+}
+
+void CMarnothInvestigation::OpenHelp(int startPage)
+{
+    if (m_runningGame)
+        m_runningGame->ShowHelp(startPage);
+}
+
+bool CMarnothInvestigation::GoBack()
+{
+    const bool back = CInvestigation::GoBack();
+    if (back && m_roomStack.empty())
+        UpdateMapButtonAfterBack();
+    return back;
+}
+
+void CMarnothInvestigation::UpdateMapButtonAfterBack()
+{
+    CDialogSpyGamePanel& panel = m_playGui->panel;
+    panel.SetMapEnabled(true);
+    if (!m_mapRoom)
+        return;
+    bool usable = false;
+    if (const CSpyItemManager* items = m_mapRoom->GetItemManager()) {
+        for (std::size_t i = 0; i < items->GetCount() && !usable; ++i) {
+            const CSpyItem* item = items->GetAt(i);
+            usable = item->IsVisible() && !item->IsLocked();
+        }
+    }
+    if (!usable || !IsTimedRoom(m_currentRoom))
+        panel.SetMapEnabled(false);
+}
+
+void CMarnothInvestigation::SolveCurrentRoom()
+{
+    const auto* room = dynamic_cast<const CRoomBase*>(m_currentRoom);
+    const bool solved = room && room->m_solved;
+    if (m_currentRoom && m_currentRoom != m_mapRoom && !solved)
+        m_currentRoom->Solve();
+    EnableEvidenceRoomButton(m_evidenceRoom != nullptr);
+    EnableCardRoomButton(m_cardRoom != nullptr);
+}
+
+bool CMarnothInvestigation::IsTimedRoom(const CBaseRoomBase* room) const
+{
+    return room && std::find(m_noISpyRooms.begin(), m_noISpyRooms.end(), room) == m_noISpyRooms.end();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The game's story events
 
 bool CMarnothInvestigation::FireNextEvent()
 {
@@ -131,7 +340,7 @@ bool CMarnothInvestigation::ExecuteEvent(CSpyEventBase& event)
         auto& panel = m_playGui->panel;
         panel.ShowContinueButton(shown->IsShowButton());
         if (shown->IsShowButton()) {
-            if (auto* gui = dynamic_cast<CMarnothPlayGameGui*>(m_playGui))
+            if (CMarnothPlayGameGui* gui = GameGui())
                 gui->PlaceContinueParticles();
             if (m_bonusSound)
                 m_bonusSound->play();
@@ -150,7 +359,7 @@ void CMarnothInvestigation::ExecuteBonus(const EBonusEvent& event)
     const auto* room = dynamic_cast<const CRoomBase*>(m_currentRoom);
     if (!m_currentRoom || (room && room->m_solved))
         return;
-    auto* gui = dynamic_cast<CMarnothPlayGameGui*>(m_playGui);
+    CMarnothPlayGameGui* gui = GameGui();
     if (const int seconds = event.GetAddTime(); seconds != 0) {
         // Both move, so the hands (the elapsed time) stay where they are.
         m_clock.SetRemaining(m_clock.GetRemaining() + static_cast<float>(seconds));
@@ -186,60 +395,4 @@ void CMarnothInvestigation::ExecuteTip(const ETipEvent& event)
         if (items->HasItem(name))
             ShowItemTip(m_currentRoom->GetItem(name), event.GetTipText(), event.IsOnlyAddToList());
     }
-}
-
-bool CMarnothInvestigation::IsTimedRoom(const CBaseRoomBase* room) const
-{
-    return room && std::find(m_noISpyRooms.begin(), m_noISpyRooms.end(), room) == m_noISpyRooms.end();
-}
-
-bool CMarnothInvestigation::IsEvidenceRoomLocked() const
-{
-    const auto* dockets = dynamic_cast<const CInvDockets*>(m_evidenceRoom);
-    return dockets && dockets->m_albumEmpty;
-}
-
-bool CMarnothInvestigation::IsCardRoomLocked() const
-{
-    const auto* cards = dynamic_cast<const CInvCards*>(m_cardRoom);
-    return cards && cards->m_albumEmpty;
-}
-
-void CMarnothInvestigation::ShowItemTip(CSpyItem* item, const std::string& tip, bool onlyAddToList)
-{
-    if (m_state != kInvInRoom || !item || !m_playGui->tips.IsTipActive(tip))
-        return;
-    if (auto* room = dynamic_cast<CRoomBase*>(m_currentRoom))
-        room->SetToolTip(item, tip);
-    if (onlyAddToList || !m_services.profiles.Current().showTips)
-        return;
-    const aVector2 at = item->GetPosition();
-    const int x = static_cast<int>(at.x + static_cast<float>(item->GetWidth()) / 2);
-    const int y = static_cast<int>(at.y + static_cast<float>(item->GetHeight()) / 2);
-    if (!m_playGui->ShowTip(tip, x, y, m_resources->GetString(tip, m_name)))
-        return;
-    m_savedState = m_state;
-    m_state = kInvTip;
-}
-
-bool CMarnothInvestigation::LoadSelf(SaveLoadSystem& system, aByteReader& in)
-{
-    // The investigation's part applies as it is read; a clock's part that is refused after it
-    // takes it back, so that a refused record changes nothing.
-    std::vector<u8> before;
-    aByteWriter kept(before);
-    CInvestigation::SaveSelf(system, kept);
-    if (!CInvestigation::LoadSelf(system, in))
-        return false;
-    if (m_clock.Load(in))
-        return true;
-    aByteReader back(before.data(), before.size());
-    CInvestigation::LoadSelf(system, back);
-    return false;
-}
-
-void CMarnothInvestigation::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
-{
-    CInvestigation::SaveSelf(system, out);
-    m_clock.Save(out);
 }

@@ -71,6 +71,11 @@ void CRunningGame::Init(CDialogOptions* options)
     setState(kInitialised);
 }
 
+void CRunningGame::SetKeyboardFocusQuery(std::function<bool()> query)
+{
+    m_investigation->SetKeyboardFocusQuery(std::move(query));
+}
+
 void CRunningGame::LoadData()
 {
     if (m_state != kInitialised)
@@ -115,10 +120,14 @@ void CRunningGame::GoToMainMenu()
     if (m_state == kConstructed || m_state == kInitialised || m_state == kWaitingForResources)
         return;
     const float left = static_cast<float>(m_services.graph.backBufferWidth() - CInvestigation::kPlayWidth);
+    auto* game = dynamic_cast<CMarnothInvestigation*>(m_investigation.get());
     for (const char* name : kScreenRooms) {
-        CBaseRoomBase* room = m_rooms.FindRoom(name);
+        CRoomBase* room = m_rooms.FindRoom(name);
         if (!room)
             continue;
+        // What the screen rooms keep across their resets is the investigation's to save.
+        if (game)
+            room->m_specialInfo = &game->GetSpecialInfo();
         room->Reset();
         room->SetOffset({left, 0.0f}, nullptr);
     }

@@ -154,10 +154,13 @@ int cMain::Init(const std::string& name, const char* commandLine, const std::str
     const CGameServices services{gui, *m_hub, graph, engine().input(), engine().mixer(), m_settings, *m_profiles};
     m_game = std::make_unique<CGame>(
         services,
-        [services](CResLoader& loader) {
+        [services, this](CResLoader& loader) {
             const CRunningGameServices running{
                 services.gui, services.hub, loader, services.graph, services.input, services.settings, services.profiles};
-            return std::make_unique<CRunningGame>(running);
+            auto game = std::make_unique<CRunningGame>(running);
+            // The window's activation follows its keyboard focus.
+            game->SetKeyboardFocusQuery([this] { return isActive(); });
+            return game;
         },
         [this] { return CanToggleFullScreen(); });
     m_game->Start();

@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ class ENpcItemIdent;
 }
 class aSound;
 class CDialogBase;
+class CDialogInvCard;
 class CBaseRoomBase;
 class CGameIni;
 class CPlayGameGui;
@@ -218,6 +220,9 @@ public:
     // The current event's items hidden and shown, when its dialog closes or at once without one.
     virtual void ApplyEventForItem();
 
+    // Asks whether the game window has the keyboard focus (null: it always has).
+    void SetKeyboardFocusQuery(std::function<bool()> query) { m_hasKeyboardFocus = std::move(query); }
+
     // The game layer's part of the running game's calls; the base has nothing to do for them.
     // A new game: the game's own counts back to their start.
     virtual void ResetForNewGame();
@@ -255,6 +260,31 @@ public:
 protected:
     // For the game layer and tests: a state set from outside the lifecycle.
     void SetState(int state) { m_state = state; }
+    // Whether the game window has the keyboard focus (always, without a way to know).
+    bool HasKeyboardFocus() const { return !m_hasKeyboardFocus || m_hasKeyboardFocus(); }
+    // "CInvestigation. State a -> b" when the state is no longer the one last logged.
+    void LogStateChange();
+    // The dialog states: what closes each and what follows.
+    virtual void UpdateDialogState(float dt);
+    // The evidence room Build takes: the room [Main] InvDocketsRoom names, null without it.
+    virtual CBaseRoomBase* FindEvidenceRoom();
+    // Restart's reset of the screen rooms shared by the investigations (the card room's, for
+    // this investigation: next keeps what the others left), before the rooms are centred.
+    virtual void ResetScreenRooms(bool next);
+    // The dialog a picked item opens by its personage's About text and ClickUse (the card,
+    // evidence or pick dialog); false when none opened, and the item then goes on at once.
+    virtual bool ShowPickedItem(const std::string& about, const std::string& clickUse);
+    // The card's picture in the dialog (its window's name given), state 9; false, logged,
+    // without the card room or the card's picture, or when the dialog cannot be shown.
+    bool OpenCardDialog(CDialogInvCard& dialog, const char* window, const std::string& card);
+    // The steps of a frame of play, in their order: the Hints button, the play GUI, the
+    // inventory and the highlights' phase; the panel's result (false: the frame ends, the menu
+    // was asked for); the story events (true: one fired and the frame ends); the room's update
+    // and what it reported (its result).
+    void UpdatePlayGui(float dt);
+    bool ActOnPanel();
+    bool FireStoryEvents();
+    int UpdateRoom(float dt);
     // The room, entered (with the item handed over, if any), becomes the current one.
     void EnterRoom(CBaseRoomBase* room, CSpyItem* handed = nullptr);
     // The BlockWidget, the dialog and the state (the state before it saved); false, all undone
@@ -303,15 +333,14 @@ protected:
     std::vector<CBaseRoomBase*> m_roomStack;
     CInvestigationPersonages* m_personages = nullptr;
     u8 m_mapEnabled = 1;
+    // The card shown in the card dialog: the dialog's picture points into it.
+    std::shared_ptr<aImage> m_shownCard;
+    std::function<bool()> m_hasKeyboardFocus;
 
 private:
     // The frame's own steps.
     void UpdateState(float dt);
-    // "CInvestigation. State a -> b" when the state is no longer the one last logged.
-    void LogStateChange();
     void FollowDoor(bool closeUp);
-    // The dialog states: what closes each and what follows.
-    void UpdateDialogState(float dt);
     bool ShowPickEvidence(const std::string& about);
     bool ShowPickItem(const std::string& about);
     // Into the album room from the states that allow it (a room, the map, ready, or the other
@@ -336,8 +365,6 @@ private:
 
     // The state the log last told of.
     int m_loggedState = kInvReady;
-    // The card shown in the card dialog: the dialog's picture points into it.
-    std::shared_ptr<aImage> m_shownCard;
     // The developer item locator's text, as the messages have built it so far.
     std::string m_locatorText;
     // The hit area's points of DrawHighlights, kept between frames.

@@ -1,22 +1,40 @@
 // CMarnothInvestigation: this game's investigation, the only one the running game creates. On
 // top of the generic investigation it runs the heads-up panel's clock in the rooms with things
-// to find (every room but those of [Main] NoISpyRooms), fires several ready events in one frame
-// on the location map, and executes the game's own event kinds: bonus hints and time, tutorial
-// tips on items, the Continue button and swapped evidences; and after the investigation closes
-// it keeps the rooms' listed items for the investigations that follow.
+// to find (every room but those of [Main] NoISpyRooms) and restarts the investigation when the
+// clock runs out; takes time off for clicking about the scene at random; carries the bonus hints
+// not used over a restart; keeps the evidence and card rooms locked until their first docket or
+// card and shows their help page on a first visit; shows clues (dockets) from picked items; offers
+// the bonus round on the map; fades the Continue button in the album rooms; shows the rooms'
+// tooltips; pauses behind the "InGamePause" window; keeps the rooms' special info across their
+// resets; fires several ready events in one frame on the location map; and executes the game's
+// own event kinds (bonus hints and time, tutorial tips on items, the Continue button and swapped
+// evidences).
 //
-// Saved as the investigation, with the clock's record after the investigation's own fields.
+// States of its own: 100 the multi-click warning, 101 out of time, 102 restart asked of the
+// running game (returned once), 103 a clue's dialog, 104 the bonus round's confirmation.
+//
+// Saved as the investigation, its own fields after the investigation's:
+//   the clock's record, u8 multi-click warned, u8 optional-puzzle tip pending, i16 click limit,
+//   f32 click window, f32 penalty, u32 count of rooms without find lists then each name + NUL,
+//   the special-info store's record.
+// The click count and timer are not saved. A record that does not read whole, or whose click
+// window or penalty is not a number of seconds, changes nothing.
 //
 // Main thread only.
 #pragma once
 
 #include "spygame/model/clocks.h"
 #include "spygame/model/investigation.h"
+#include "spygame/rooms/special_info_saver.h"
 
 #include <string>
 #include <vector>
 
+class CMarnothPlayGameGui;
 class CRunningGame;
+namespace GUI {
+class EventArgs;
+}
 namespace SpyEvents {
 class EBonusEvent;
 class ETipEvent;
@@ -32,6 +50,20 @@ public:
     static constexpr int kBlinkCount = 3;
     // The panel group of the clock's pictures.
     static constexpr const char* kClockGroup = "GamePanel";
+    // Clicking about without a [ClicksWarning] section: this many scene clicks in a window of
+    // this many seconds cost the penalty's seconds.
+    static constexpr i16 kDefaultClickLimit = 3;
+    static constexpr float kDefaultClickWindow = 1.1f;
+    static constexpr float kDefaultPenalty = 30.0f;
+    // The hints a new game and a restart start with, without [Main] StartHintsCount.
+    static constexpr int kDefaultStartHints = 5;
+    // The evidence room, by name.
+    static constexpr const char* kEvidenceRoom = "InvDockets";
+    // The help pages of the evidence and card rooms, by their place in the running game's list.
+    static constexpr int kEvidenceHelpPage = 1;
+    static constexpr int kClueHelpPage = 2;
+    // A click on a widget of this name is a click in the scene (the panel's window itself).
+    static constexpr const char* kSceneWindow = "SpyGameInterface";
 
     using CInvestigation::CInvestigation;
     ~CMarnothInvestigation() override;
@@ -39,28 +71,63 @@ public:
     bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
 
-    // The base's, then the clock's [Timer] and the rooms without things to find.
+    // The base's, then the clock's [Timer], the rooms without things to find and the clicks'
+    // [ClicksWarning].
     void Load(const std::string& baseFolder, const std::string& name) override;
-    // The base's, then the game's sounds and the clock bound to the panel.
+    // The base's with the evidence room "InvDockets" and the special-info store given to every
+    // room; then the game's sounds, the clock bound to the panel (its click pauses) and the
+    // start hints.
     void Build() override;
-    // The base's, then the clock wound back to the whole time and the Continue button hidden.
+    // The base's; then, without the keyboard focus, the pause.
+    void Entry() override;
+    // The base's, but the map-enabled flag kept; the evidence room and the map's mini-map reset
+    // too; hints: the bonus hints not used and the start hints; the clicks, the clock, the
+    // Continue and bonus buttons and the pause window back to their start.
     void Restart(bool next) override;
-    // The clock runs in state 5 of a timed room, then the base's frame of play; the panel's
-    // Continue clicked goes away (unless it is transparent), so that the events waiting for it
-    // may fire from the next frame on.
-    void UpdatePlay(float dt) override;
-    // The base's, then the clock shows its pause text outside timed play.
+    int FrameMove(float dt) override;
     void Render() override;
+    // A locked room's button stays disabled.
+    void EnableEvidenceRoomButton(bool enable) override;
+    void EnableCardRoomButton(bool enable) override;
+    void UpdatePlay(float dt) override;
     // On the map every ready event runs in the same frame; elsewhere one.
     bool FireNextEvent() override;
     // The base's classes, then BonusEvent, TipEvent, ContinueEvent and SwapEvidencesEvent; after
     // InvestigationClose every room keeps its listed items' state.
     bool ExecuteEvent(CSpyEventBase& event) override;
+    // The base's, but the Map button back in a room from the stack: enabled only while the map
+    // has an item to use and the room is timed.
+    bool GoBack() override;
+    // The message panel hidden, then the base's; a first visit opens the room's help page.
+    bool GoToEvidenceRoom() override;
+    bool GoToCardRoom() override;
+    // Only while the pause window is hidden.
+    void DrawHighlights() override;
+    // In the card dialog, or in the card room's own; the card room unlocked, its button enabled.
+    bool ShowInvCard(const std::string& card) override;
+    // The clue's picture and text (the evidence room's text of the id; an empty id takes the
+    // docket's kept value) in the clue dialog, or in the evidence room's own; the evidence room
+    // unlocked. Shown: state 103. False, logged, without the evidence room or the clue's picture,
+    // or when the dialog cannot be shown.
+    virtual bool ShowClue(const std::string& clue, const std::string& textId, bool show);
+
+    // A new game: nothing warned, no bonus hints, no special info, the optional-puzzle tip due,
+    // the start hints, both album rooms locked.
+    void ResetForNewGame() override;
+    // The pause window and the volumes (0, or the profile's); never in states 14, 20 and 21.
+    void SetPause(bool pause) override;
+    // The albums' introduction tips are not shown again for an album already open.
+    void DisableOpenRoomIntroTips() override;
+    // The solve confirmation's yes: the current room (not the map) solved when it is not yet.
+    void SolveCurrentRoom();
+    // The clock's click: pauses or resumes, with a room current and nothing on the cursor.
+    bool OnClockClick(const GUI::EventArgs& args);
 
     // A room that exists and is not one of NoISpyRooms.
     bool IsTimedRoom(const CBaseRoomBase* room) const;
-    // In state 5 with the tip active: the tip becomes the item's tooltip and, unless only added
-    // to the list or the profile hides tips, the tip balloon opens at the item (state 15).
+    // In state 5 with the tip active: the tip becomes the item's tooltip, the clicks counted so
+    // far are forgotten and, unless only added to the list or the profile hides tips, the tip
+    // balloon opens at the item (state 15).
     void ShowItemTip(CSpyItem* item, const std::string& tip, bool onlyAddToList);
 
     // The running game, which opens the help screen; set by the running game's Init.
@@ -76,14 +143,63 @@ public:
 
     cClocks& GetClock() { return m_clock; }
     const std::vector<CBaseRoomBase*>& GetNoISpyRooms() const { return m_noISpyRooms; }
+    CSpecialInfoSaver& GetSpecialInfo() { return m_specialInfo; }
+    i16 GetClickLimit() const { return m_clickLimit; }
+    float GetClickWindow() const { return m_clickWindow; }
+    i16 GetClickCount() const { return m_clickCount; }
+    float GetClickTimer() const { return m_clickTimer; }
+    float GetPenalty() const { return m_penalty; }
+    bool IsMultiClickWarned() const { return m_multiClickWarned != 0; }
+    int GetStartHints() const { return m_startHints; }
+    bool IsPaused() const;
+
+protected:
+    // The evidence room is the room "InvDockets".
+    CBaseRoomBase* FindEvidenceRoom() override;
+    // The card room's, then the evidence room's the same way; the map's open mini-map forgotten.
+    void ResetScreenRooms(bool next) override;
+    // The clue routes first (the card room or INVCARD, the evidence room or INVDOCKET,
+    // INVDOCKET_NOSHOW), then the base's.
+    bool ShowPickedItem(const std::string& about, const std::string& clickUse) override;
+    // The base's, but for the card dialogs (both), the location's end (the events after the
+    // map) and the solve confirmation (SolveCurrentRoom).
+    void UpdateDialogState(float dt) override;
+    // The help screen at the page; nothing without the running game.
+    virtual void OpenHelp(int startPage);
+
+    // The game's sounds, of the ungrouped ones; null when missing.
+    aSound* m_multiClickSound = nullptr;
+    aSound* m_bonusSound = nullptr;
+    aSound* m_timeOutSound = nullptr;
 
 private:
+    CMarnothPlayGameGui* GameGui() const;
     void ExecuteBonus(const SpyEvents::EBonusEvent& event);
     void ExecuteTip(const SpyEvents::ETipEvent& event);
+    void ForgetClicks();
+    // The frame's steps of the game: false when the frame ends there.
+    bool RunClock(float dt);
+    void ActOnGamePanel();
+    bool ShowPendingToolTip();
+    bool CountMisclicks(float dt);
+    void UpdateGameButtons();
+    // The Map button after going back into a room, by the map's items and the room.
+    void UpdateMapButtonAfterBack();
+    // The dialogs of the game's own states.
+    void UpdateGameDialogState();
 
     CRunningGame* m_runningGame = nullptr;
-    aSound* m_bonusSound = nullptr;
+    CSpecialInfoSaver m_specialInfo;
     std::vector<CBaseRoomBase*> m_noISpyRooms;
+    i16 m_clickLimit = kDefaultClickLimit;
+    float m_clickWindow = kDefaultClickWindow;
+    i16 m_clickCount = 0;
+    float m_clickTimer = 0;
+    float m_penalty = kDefaultPenalty;
     cClocks m_clock{m_services.gui};
+    u8 m_multiClickWarned = 0;
     u8 m_optionalPuzzleTipPending = 1;
+    int m_startHints = kDefaultStartHints;
+    // The clue shown in a clue dialog: the dialog's picture points into it.
+    std::shared_ptr<aImage> m_shownClue;
 };

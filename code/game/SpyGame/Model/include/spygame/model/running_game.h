@@ -105,6 +105,10 @@ public:
     bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
 
+    // How the investigation learns whether the game window has the keyboard focus (a game
+    // entered or loaded without it starts paused); without one it always has.
+    void SetKeyboardFocusQuery(std::function<bool()> query);
+
     // A new game from the first investigation (only in states 6 and 7).
     void StartFirstInvestigation();
     // The investigation reported it is finished: the next one (true), or none left (the game is
