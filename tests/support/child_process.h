@@ -16,6 +16,8 @@ struct ChildResult {
     bool timedOut = false;  // killed after the time limit
     std::string out;        // what it wrote to stdout
     std::string err;        // what it wrote to stderr
+    // The child's resident memory in kB, read every residentSampleSeconds while it ran.
+    std::vector<long> residentKb;
 };
 
 struct ChildOptions {
@@ -29,6 +31,9 @@ struct ChildOptions {
     int signalToSend = 0;
     // How long after that output the signal is sent.
     double signalDelaySeconds = 0;
+    // Above 0: the child's resident memory (VmRSS in /proc/<pid>/status) is read this often
+    // while it runs, into ChildResult::residentKb.
+    double residentSampleSeconds = 0;
 };
 
 ChildResult runChild(const std::string& program, const ChildOptions& options = {});

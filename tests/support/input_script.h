@@ -3,6 +3,7 @@
 // presses in their order, in the log format the input server plays back (OX3K_INPUT_PLAYBACK).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,8 @@ inline char32_t usCharacter(int key)
 class InputScript {
 public:
     void add(const InputFrame& frame) { m_frames.push_back(frame); }
+    // The frames the session lasts: one input frame is played back per frame of the program.
+    std::size_t frames() const { return m_frames.size(); }
     void stay(int x, int y, int frames = 1)
     {
         for (int i = 0; i < frames; ++i)

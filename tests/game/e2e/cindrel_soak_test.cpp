@@ -1,0 +1,243 @@
+// The game program on the demo data under random input for a long stretch of play, replayed
+// headless at a fixed frame time: from the main menu's Play on, seeded clicks, moves, drags and
+// keys over the room, the panel, its inventory strip and the dialogs, with pauses in which fades,
+// tips and clocks run on. The program must end as the input ends, with nothing the sanitizers
+// report, its resident memory flat over the run and its log small.
+//
+// The number of frames is OX3K_SOAK_FRAMES (by default the suite's short soak); the long soak
+// is a CTest entry of its own, labelled "soak", which runs this suite with more frames.
+#include "cindrel_session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace game_testing;
+using testing_support::InputFrame;
+using testing_support::InputScript;
+
+constexpr long kShortSoakFrames = 6000;
+constexpr const char* kFrameTime = "0.02";
+constexpr double kFrameSeconds = 0.02;
+// As the runs' own options (an error ends the run with 86), with a hold of freed blocks of 16 MB.
+constexpr const char* kSanitizerOptions = "detect_leaks=0:exitcode=86:quarantine_size_mb=16";
+constexpr long kHeldKb = 16 * 1024;
+
+long soakFrames()
+{
+    const char* text = std::getenv("OX3K_SOAK_FRAMES");
+    const long frames = text ? std::strtol(text, nullptr, 10) : 0;
+    return frames > 0 ? frames : kShortSoakFrames;
+}
+
+// Random play over the screen's parts, drawn from a seeded generator so that a soak that fails
+// replays as it ran. The player's input never goes to the main menu's Exit button: a click there
+// would end the run before its frames.
+class RandomPlayer {
+public:
+    explicit RandomPlayer(std::uint32_t seed) : m_random(seed) {}
+
+    void playUntil(InputScript& script, std::size_t frames)
+    {
+        while (script.frames() < frames) {
+            act(script);
+            script.stay(m_x, m_y, below(20));
+        }
+    }
+
+private:
+    struct Area {
+        int left, top, right, bottom;
+    };
+    // The room's part of the screen, the middle where the dialogs' buttons stand, the panel
+    // (buttons, notepad, portrait, clock and inventory strip).
+    static constexpr Area kRoom{180, 0, 1024, 768}, kDialogs{292, 174, 732, 620}, kPanel{0, 0, 180, 768};
+    // Where the demo game answers a click: the panel's buttons (the bonus, Continue, Back, the
+    // hints, the map, the menu, the clues, the evidences, Solve) and its strip (the arrows and
+    // the cells); the buttons of the in-game menu, of the confirmations, of the story's dialogs
+    // and of the message panel; the main menu's buttons but Exit, and the options' Apply and
+    // Cancel; things in the rooms and on the map that the story's sessions click.
+    struct Spot {
+        int x, y;
+    };
+    static constexpr Spot kSpots[] = {{89, 440}, {89, 486}, {34, 542}, {34, 596}, {89, 596}, {144, 596}, {34, 650},
+        {89, 650}, {144, 650}, {12, 720}, {167, 720}, {45, 720}, {89, 720}, {134, 720}, {512, 304}, {512, 374},
+        {512, 444}, {512, 514}, {422, 440}, {602, 440}, {512, 440}, {512, 470}, {602, 474}, {612, 494}, {512, 720},
+        {512, 620}, {512, 190}, {930, 728}, {788, 624}, {727, 348}, {727, 408}, {727, 468}, {727, 528}, {410, 526},
+        {614, 526}, {888, 638}, {309, 554}, {560, 690}, {872, 568}, {578, 554}, {821, 503}, {994, 584}, {942, 152},
+        {907, 228}, {479, 300}, {489, 668}, {691, 278}, {580, 458}, {854, 206}, {597, 426}, {602, 288}, {432, 608},
+        {782, 620}, {590, 636}, {702, 160}, {802, 492}, {596, 526}};
+    // The main menu's Exit button with a margin.
+    static constexpr Area kExit{590, 554, 866, 622};
+    // Keys a player may press: Escape, Space, Enter, Tab, Backspace, the arrows, and letters.
+    static constexpr int kKeys[] = {0x01, 0x39, 0x1C, 0x0F, 0x0E, 0xC8, 0xD0, 0xCB, 0xCD, 0x1E, 0x31, 0x2C, 0x10};
+    static constexpr int kHitAreaKey = 0x2C;  // Z, held: the hit areas of the highlighted items
+
+    int below(int n) { return static_cast<int>(m_random() % static_cast<std::uint32_t>(n)); }
+    static bool inside(const Area& a, int x, int y) { return x >= a.left && x < a.right && y >= a.top && y < a.bottom; }
+    // A point of the area, the cursor moved there, away from the main menu's Exit.
+    void pointIn(const Area& a)
+    {
+        do {
+            m_x = a.left + below(a.right - a.left);
+            m_y = a.top + below(a.bottom - a.top);
+        } while (inside(kExit, m_x, m_y));
+    }
+
+    void act(InputScript& script)
+    {
+        const int roll = below(100);
+        if (roll < 45) {
+            // Near a place where the game answers a click (a few pixels off, as a hand is).
+            const Spot& spot = kSpots[below(static_cast<int>(std::size(kSpots)))];
+            pointIn({spot.x - 8, spot.y - 8, spot.x + 9, spot.y + 9});
+            script.click(m_x, m_y);
+        } else if (roll < 62) {
+            pointIn(kRoom);
+            script.click(m_x, m_y);
+        } else if (roll < 67) {
+            pointIn(kDialogs);
+            script.click(m_x, m_y);
+        } else if (roll < 72) {
+            pointIn(kPanel);
+            script.click(m_x, m_y);
+        } else if (roll < 82) {
+            wander(script);
+        } else if (roll < 87) {
+            press(script);
+        } else if (roll < 90) {
+            pointIn(below(2) ? kRoom : kDialogs);
+            if (below(2))
+                script.rightClick(m_x, m_y);
+            else
+                script.doubleClick(m_x, m_y);
+        } else if (roll < 96) {
+            drag(script);
+        } else {
+            // Long enough for messages, tips and animations to play out.
+            script.stay(m_x, m_y, 50 + below(250));
+        }
+    }
+
+    // The cursor glides over the screen to a point and its neighbours, as a player looking.
+    void wander(InputScript& script)
+    {
+        for (int legs = 1 + below(3); legs > 0; --legs) {
+            const int fromX = m_x, fromY = m_y;
+            pointIn(below(4) ? kRoom : kPanel);
+            const int steps = 5 + below(40);
+            for (int i = 1; i <= steps; ++i)
+                script.stay(fromX + (m_x - fromX) * i / steps, fromY + (m_y - fromY) * i / steps);
+        }
+    }
+
+    // A key typed, or Z held a while.
+    void press(InputScript& script)
+    {
+        const int key = kKeys[below(static_cast<int>(std::size(kKeys)))];
+        if (key != kHitAreaKey || below(2)) {
+            script.type({key});
+            return;
+        }
+        script.add(InputFrame{m_x, m_y, {{kHitAreaKey, true}}});
+        script.stay(m_x, m_y, 10 + below(40));
+        script.add(InputFrame{m_x, m_y, {{kHitAreaKey, false}}});
+    }
+
+    // The left button held from a point of the room to another, moved over some frames.
+    void drag(InputScript& script)
+    {
+        pointIn(kRoom);
+        const int fromX = m_x, fromY = m_y;
+        script.stay(fromX, fromY, 2);
+        script.add(InputFrame{fromX, fromY, {}, 1});
+        pointIn(kRoom);
+        const int steps = 5 + below(30);
+        for (int i = 1; i < steps; ++i)
+            script.stay(fromX + (m_x - fromX) * i / steps, fromY + (m_y - fromY) * i / steps);
+        script.add(InputFrame{m_x, m_y, {}, 0});
+    }
+
+    std::mt19937 m_random;
+    int m_x = 512, m_y = 384;
+};
+
+// The seconds of the program's clock at the log's line "ox3k Engine stopped", -1 without one.
+double stoppedAt(const std::string& log)
+{
+    static const std::regex line(R"((\d\d):(\d\d):(\d\d\.\d\d\d)\tox3k Engine stopped\n)");
+    std::smatch match;
+    if (!std::regex_search(log, match, line))
+        return -1;
+    return std::stoi(match[1]) * 3600 + std::stoi(match[2]) * 60 + std::stod(match[3]);
+}
+
+class CindrelSoak : public CindrelSession {};
+
+TEST_F(CindrelSoak, RandomPlayRunsToTheEndWithoutSanitizerReportsInFlatMemoryAndASmallLog)
+{
+    const long frames = soakFrames();
+    InputScript script;
+    skipTheSplashScreens(script);
+    script.type({kA, kN, kN, kEnter});
+    script.click(kMenuX, kPlayY);
+    script.stay(512, 384, 150);
+    RandomPlayer player(20240611);
+    player.playUntil(script, static_cast<std::size_t>(frames));
+
+    testing_support::writeFile(dir / "session.input", script.bytes());
+    testing_support::ChildOptions options;
+    // AddressSanitizer holds freed blocks back (256 MB by default) to catch their later use, and
+    // the held blocks stay resident: with that much held, a growth of the program's own memory
+    // would hide under the hold filling up. A smaller hold fills in the first seconds of play.
+    options.env = folders.env({{"OX3K_FIXED_DT", kFrameTime}, {"OX3K_SEED", "7"},
+        {"OX3K_INPUT_PLAYBACK", dir / "session.input"}, {"ASAN_OPTIONS", kSanitizerOptions}});
+    // 40 ms a frame, twice what a frame takes in the sanitized build.
+    options.timeoutSeconds = 60 + 0.04 * static_cast<double>(frames);
+    options.residentSampleSeconds = 0.5;
+    const auto result = testing_support::runChild(CINDREL, options);
+    EXPECT_TRUE(result.exited) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err.find("ERROR: AddressSanitizer"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("runtime error:"), std::string::npos) << result.err;
+
+    const std::string log = folders.log();
+    const std::uintmax_t logBytes = std::filesystem::file_size(user / "ox3k.log");
+    EXPECT_LT(logBytes, 1u << 20);
+    // The program played every frame of the input: it ended when the input did, not earlier
+    // (by the main menu's Exit, say), at the clock of its last frame.
+    EXPECT_EQ(log.find("CGame. State 7 -> 13"), std::string::npos);
+    EXPECT_GE(stoppedAt(log), static_cast<double>(script.frames()) * kFrameSeconds - 1.0)
+        << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+
+    const std::vector<long>& rss = result.residentKb;
+    ASSERT_GE(rss.size(), 20u);
+    const auto half = rss.begin() + static_cast<std::ptrdiff_t>(rss.size() / 2);
+    const long firstPeak = *std::max_element(rss.begin(), half), secondPeak = *std::max_element(half, rss.end());
+    std::string samples;
+    for (std::size_t i = 0; i < rss.size(); i += std::max<std::size_t>(1, rss.size() / 40))
+        samples += std::to_string(rss[i] / 1024) + " ";
+    // The figures, for the person who runs the long soak.
+    std::printf("soak: %zu frames, log %ju bytes; resident MB at a tenth of the run %ld, at its end %ld, peak %ld "
+                "(first half %ld, second %ld); samples: %s\n",
+        script.frames(), logBytes, rss[rss.size() / 10] / 1024, rss.back() / 1024,
+        std::max(firstPeak, secondPeak) / 1024, firstPeak / 1024, secondPeak / 1024, samples.c_str());
+    // The second half may hold at most the sanitizer's hold of freed blocks more than the first
+    // (it may be full at one half's peak and not at the other's): memory kept at 6 kB a frame
+    // goes past that in the short soak's second half (3,000 frames), at 400 bytes a frame in the
+    // long soak's (50,000).
+    EXPECT_LE(secondPeak, firstPeak + kHeldKb) << samples;
+}
+
+} // namespace
