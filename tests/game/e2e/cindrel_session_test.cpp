@@ -2,7 +2,8 @@
 // recorded input at a fixed frame time. The first: the splash screens, each cut short with
 // Space; the loading; the main menu with the profile creation of a first start, where the
 // player types a name; the options, where the music is turned up and applied; the credits,
-// left with a click; Help, which has no screen yet; Exit. The second start finds the player's
+// left with a click; Help, whose window shows how to play until its OK; Exit. The second start
+// finds the player's
 // profile with the music level chosen, shown by the options dialog. A third player's session
 // plays: Play goes through the loading screen into the first investigation, the in-game menu
 // quits with saving, and Play again continues without loading. A fourth works Dr. Orvek's
@@ -44,6 +45,17 @@ constexpr int kSliderLeft = kGrooveLeft, kSliderRight = kGrooveLeft + 240, kSlid
 
 int knobCentre(float level) { return kGrooveLeft + static_cast<int>(level * kKnobTravel) + 10; }
 
+// The help window's OK, and the top-left of its first page's picture, in the demo's scripts; a
+// few pixels of that picture (x, y inside it): the wall of the room, the notepad's paper and the
+// wood of the panel's column.
+constexpr int kHelpOkX = 192 + 250 + 70, kHelpOkY = 590 + 8 + 20;
+constexpr int kHelpPictureX = 192 + 190, kHelpPictureY = 114 + 76;
+struct HelpPixel {
+    int x, y;
+    std::array<int, 3> rgb;
+};
+constexpr HelpPixel kHelpPixels[] = {{150, 10, {92, 70, 52}}, {20, 40, {238, 226, 196}}, {3, 100, {54, 36, 24}}};
+
 // The lines "CGame. State a -> b" of a log, as "a>b", in order, with the seconds of the clock
 // at which each came.
 struct Transitions {
@@ -78,7 +90,11 @@ TEST_F(CindrelSession, AFirstSessionThroughEveryMenuScreenAndTheChosenMusicLevel
     first.screenshot(20, 20);                         // 5: the credits over the dimmed menu
     first.click(20, 20);
     first.screenshot(20, 20);                         // 6: the menu again
-    first.click(kMenuX, kHelpY);                      // no help screen before the investigations
+    first.click(kMenuX, kHelpY);
+    first.stay(20, 20, 10);
+    first.screenshot(20, 20);                         // 7: the help window over the dimmed menu
+    first.click(kHelpOkX, kHelpOkY);
+    first.screenshot(20, 20);                         // 8: the menu again
     first.click(kMenuX, kExitY);
     first.stay(20, 20, 30);  // never reached: Exit ends the run
     const std::string log = run(first);
@@ -90,7 +106,8 @@ TEST_F(CindrelSession, AFirstSessionThroughEveryMenuScreenAndTheChosenMusicLevel
     // Both splash screens cut short: played whole they last 7 s.
     EXPECT_LT(t.seconds[1], 5.0) << log;
     EXPECT_NE(log.find("\tCreated new profile \"ann\"\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("\tCGame: the running game has no help screen yet\n"), std::string::npos) << log;
+    // The help window found every widget it looks for.
+    EXPECT_EQ(log.find("cHelpScreen"), std::string::npos) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     // Every widget the pointer passed over showed the game's own arrow, none asked for it in vain.
     EXPECT_EQ(log.find("mouse cursor"), std::string::npos) << log;
@@ -105,7 +122,7 @@ TEST_F(CindrelSession, AFirstSessionThroughEveryMenuScreenAndTheChosenMusicLevel
     EXPECT_NEAR(profiles.Current().soundVolume, 0.75f, 1e-6f);
 
     std::vector<Shot> shots;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 9; ++i) {
         shots.push_back(shot(i));
         ASSERT_TRUE(shots.back().whole()) << i;
     }
@@ -120,12 +137,29 @@ TEST_F(CindrelSession, AFirstSessionThroughEveryMenuScreenAndTheChosenMusicLevel
     EXPECT_LT(shots[3].differing(shots[6], kButtonsLeft, kButtonsTop, kButtonsRight, kButtonsBottom), kButtonsArea / 10);
     // The credits hide the buttons and dim the background.
     EXPECT_GT(shots[5].differing(shots[3], kButtonsLeft, kButtonsTop, kButtonsRight, kButtonsBottom), kButtonsArea / 2);
+    // Help: the frame over the middle of the screen, with the picture of its first page, and
+    // the menu around it dimmed; its OK takes it away and the menu is lit as before.
+    const Shot& help = shots[7];
+    const auto distance = [](const std::array<int, 3>& a, const std::array<int, 3>& b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+    };
+    for (const HelpPixel& p : kHelpPixels) {
+        EXPECT_LE(distance(help.at(kHelpPictureX + p.x, kHelpPictureY + p.y), p.rgb), 8) << p.x << ", " << p.y;
+        EXPECT_GT(distance(shots[8].at(kHelpPictureX + p.x, kHelpPictureY + p.y), p.rgb), 60) << p.x << ", " << p.y;
+    }
+    constexpr int kPictureArea = 260 * 170;
+    const int pictureRight = kHelpPictureX + 260, pictureBottom = kHelpPictureY + 170;
+    EXPECT_GT(help.differing(shots[6], kHelpPictureX, kHelpPictureY, pictureRight, pictureBottom), kPictureArea * 9 / 10);
+    EXPECT_GT(shots[8].differing(help, kHelpPictureX, kHelpPictureY, pictureRight, pictureBottom), kPictureArea * 9 / 10);
+    const double lit = shots[6].brightness(0, 0, 180, 768);
+    EXPECT_LT(help.brightness(0, 0, 180, 768), lit * 0.6);
+    EXPECT_NEAR(shots[8].brightness(0, 0, 180, 768), lit, lit * 0.1);
 
     // The second start: the same player, the music where it was left; the options show it.
     InputScript second;
-    skipTheSplashScreens(second);                     // shots 7, 8
+    skipTheSplashScreens(second);                     // shots 9, 10
     second.click(kMenuX, kOptionsY);
-    second.screenshot(20, 20);                        // 9: the options as the profile holds them
+    second.screenshot(20, 20);                        // 11: the options as the profile holds them
     second.click(kCancelX, kDialogButtonY);
     second.click(kMenuX, kExitY);
     second.stay(20, 20, 30);
@@ -134,7 +168,7 @@ TEST_F(CindrelSession, AFirstSessionThroughEveryMenuScreenAndTheChosenMusicLevel
     const std::vector<std::string> expected2 = {"0>1", "1>3", "3>4", "4>5", "5>7", "7>9", "9>7", "7>13"};
     EXPECT_EQ(t2.steps, expected2) << again;
     EXPECT_TRUE(std::regex_search(again, std::regex("\tProfiles list\n[0-9:.]+\t\\* ann\n"))) << again;
-    const Shot options = shot(9);
+    const Shot options = shot(11);
     ASSERT_TRUE(options.whole());
     // The slider as the player left it in the first session: its row of pixels at the knob's
     // bottom edge (the game draws its arrow where the pointer stands, away from the slider in

@@ -3,7 +3,9 @@
 // pages both ways and OK closing it, through the buttons' clicks; the window brought in front of
 // a window shown after it; a script that lacks any of its widgets (logged once, in one line,
 // and the rest of the window still working); and the page's picture drawn offscreen and read
-// back.
+// back. Then the running game's help over the demo game, in its first investigation: the pages
+// of the evidence and card rooms offered as their locks say, the start page, and the player's
+// click on OK taking the game back to where help was opened.
 #include "spygame/model/help_screen_window.h"
 
 #include "ox3k/gfx/a_graph_server.h"
@@ -12,7 +14,13 @@
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/platform/render_device.h"
 #include "image_writer.h"
+#include "model_fixture.h"
 #include "resource_fixture.h"
+#include "spygame/base/shared_resources.h"
+#include "spygame/model/marnoth_investigation.h"
+#include "spygame/rooms/inv_cards.h"
+#include "spygame/rooms/inv_dockets.h"
+#include "spygame/rooms/rooms_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -338,6 +346,71 @@ TEST_F(HelpScreenDrawTest, ThePictureOfThePageOnScreenIsDrawnAndNothingOnceClose
     EXPECT_EQ(drawnPage(), kGreen);
     help.OnOk(GUI::EventArgs{});
     EXPECT_EQ(drawnPage(), kBlack);
+}
+
+// The running game with the game's own investigation, in the first investigation of the demo
+// game, whose evidence room and card room both exist.
+class RunningGameHelpTest : public game_testing::RunningGameTest {
+protected:
+    RunningGameHelpTest()
+    {
+        make();
+        QueueSharedResources(*hub, false);
+        setUp();
+        running->ContinuePlay();
+        if (!framesUntil(CRunningGame::kPlaying))
+            throw std::runtime_error("the first investigation was not entered");
+    }
+    CInvDockets& evidenceRoom() { return dynamic_cast<CInvDockets&>(*running->GetRoomsManager().FindRoom("InvDockets")); }
+    CInvCards& cardRoom() { return dynamic_cast<CInvCards&>(*running->GetRoomsManager().FindRoom("InvCards")); }
+    std::string rotation()
+    {
+        std::string names;
+        for (const GUI::Widget* page : running->GetHelpWindow().GetShownPages())
+            names += (names.empty() ? "" : ",") + page->GetName();
+        return names;
+    }
+    std::string onScreen()
+    {
+        const std::vector<GUI::Widget*>& shown = running->GetHelpWindow().GetShownPages();
+        return shown.empty() || !shown.front()->IsVisible() ? "" : shown.front()->GetName();
+    }
+};
+
+TEST_F(RunningGameHelpTest, HelpOffersThePageOfEachRoomThatIsNotLockedAndGoesBackToPlayOnOk)
+{
+    auto& game = dynamic_cast<CMarnothInvestigation&>(running->GetInvestigation());
+    ASSERT_EQ(game.GetEvidenceRoom(), &evidenceRoom());
+    ASSERT_EQ(game.GetCardRoom(), &cardRoom());
+    struct Case {
+        bool evidenceLocked, cardsLocked;
+        int start;
+        const char* rotation;
+        const char* onScreen;
+    } const cases[] = {
+        {true, true, 0, "How_to_play", "How_to_play"},
+        {false, true, 1, "evidence_room,How_to_play", "evidence_room"},
+        {true, false, 1, "clue_room,How_to_play", "clue_room"},
+        {false, false, 2, "clue_room,How_to_play,evidence_room", "clue_room"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.evidenceLocked ? "evidence locked, " : "evidence open, ") +
+                     (c.cardsLocked ? "cards locked" : "cards open"));
+        evidenceRoom().m_albumEmpty = c.evidenceLocked;
+        cardRoom().m_albumEmpty = c.cardsLocked;
+        running->ShowHelp(c.start);
+        EXPECT_EQ(running->GetState(), CRunningGame::kHelp);
+        EXPECT_EQ(running->GetHelpReturnState(), CRunningGame::kPlaying);
+        EXPECT_TRUE(running->GetHelpScreen()->IsVisible());
+        EXPECT_EQ(rotation(), c.rotation);
+        EXPECT_EQ(onScreen(), c.onScreen);
+        // Help stays until the player clicks its OK: play goes on from where it was.
+        EXPECT_EQ(frame(), CRunningGame::kHelp);
+        click(*widget("button_ok"));
+        EXPECT_FALSE(running->GetHelpScreen()->IsVisible());
+        EXPECT_EQ(running->GetState(), CRunningGame::kPlaying);
+        EXPECT_EQ(frame(), CRunningGame::kPlaying);
+    }
 }
 
 } // namespace

@@ -399,10 +399,23 @@ TEST_F(RunningGameStates, TheInGameMenuMutesAllButTheUngroupedSoundsAndItsOption
     EXPECT_FALSE(options->IsVisible());
     EXPECT_FLOAT_EQ(volumeOf("~Ambients~"), 0.0f);
 
-    // Help has no screen yet: it closes at once, back to the menu.
+    // Help opens over the menu on its first page, with both rooms' pages (the faked
+    // investigation locks neither); it stays through its arrows until its OK, and then the menu
+    // is back and stays.
     click(button("InGameMenu", "help"));
+    EXPECT_EQ(running->GetState(), CRunningGame::kHelp);
+    EXPECT_EQ(running->GetHelpReturnState(), CRunningGame::kInGameMenu);
+    EXPECT_TRUE(widget("How_to_play")->IsVisible());
+    click(button("Help_screen_back", "button_next"));
+    EXPECT_EQ(running->GetState(), CRunningGame::kHelp);
+    EXPECT_FALSE(widget("How_to_play")->IsVisible());
+    EXPECT_TRUE(widget("evidence_room")->IsVisible());
+    click(button("Help_screen_back", "button_ok"));
+    EXPECT_EQ(running->GetState(), CRunningGame::kInGameMenu);
+    frame();
     frame();
     EXPECT_EQ(running->GetState(), CRunningGame::kInGameMenu);
+    EXPECT_TRUE(running->GetPlayGui().inGameMenu.IsVisible());
 
     // The quit confirmation's "no" goes back to the menu; the menu's resume to play.
     click(button("InGameMenu", "exit"));

@@ -745,10 +745,20 @@ TEST_F(GameTest, WithTheGamesRunningGamePlayEntersTheFirstInvestigationAndTheMen
     EXPECT_EQ(startAndLoad().back(), CGame::kMainMenu);
     auto& running = dynamic_cast<CRunningGame&>(game->GetRunningGame());
     EXPECT_EQ(running.GetState(), CSpyMain::kMainMenu);
-    // The main menu's help comes with the help screen.
-    EXPECT_EQ(running.GetHelpScreen(), nullptr);
+    // The main menu's help is the running game's help window, with its first page alone and no
+    // arrows; it stays over the menu until the player clicks its OK.
+    ASSERT_EQ(running.GetHelpScreen(), &running.GetHelpWindow());
     clickMenu("Help");
     EXPECT_EQ(frame(), CGame::kHelp);
+    EXPECT_TRUE(running.GetHelpScreen()->IsVisible());
+    EXPECT_TRUE(widget("How_to_play")->IsVisible());
+    for (const char* hidden : {"evidence_room", "clue_room", "button_prev", "button_next"})
+        EXPECT_FALSE(widget(hidden)->IsVisible()) << hidden;
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(frame(), CGame::kHelp);
+    EXPECT_EQ(mouseClick(widget("button_ok")), (States{CGame::kHelp, CGame::kHelp, CGame::kMainMenu}));
+    EXPECT_FALSE(running.GetHelpScreen()->IsVisible());
+    EXPECT_TRUE(menuShown());
     EXPECT_EQ(frame(), CGame::kMainMenu);
 
     clickMenu("Play");

@@ -27,14 +27,6 @@ std::string screenRoomFolder(const char* name)
 
 } // namespace
 
-void CRunningGame::NoHelpScreen::Show(const std::vector<std::uint16_t>&, bool, int)
-{
-    if (m_told)
-        return;
-    m_told = true;
-    a_log("CSpyMain: the running game has no help screen yet");
-}
-
 CRunningGame::CRunningGame(const CRunningGameServices& services, const InvestigationFactory& makeInvestigation)
     : SaveLoadEntity(kSaveKey)
     , m_services(services)
@@ -112,6 +104,7 @@ void CRunningGame::OnResourcesLoaded()
         if (m_rooms.RoomExists(name))
             m_rooms.InitRoom(name, nullptr, nullptr);
     }
+    m_help.Init(m_services.gui);
     setState(kReady);
 }
 
@@ -324,7 +317,7 @@ int CRunningGame::FrameMove(float dt)
     case kHelp:
         m_services.gui.Update(dt);
         if (!m_help.IsVisible())
-            setState(m_helpReturnState);
+            setState(m_help.GetReturnState());
         break;
     case kQuitConfirmation:
         UpdateQuitConfirmation(dt);
@@ -442,11 +435,16 @@ void CRunningGame::UpdateQuitConfirmation(float dt)
 
 void CRunningGame::ShowHelp(int startPage)
 {
-    // The evidence and clue pages, unless their screen room is there and locked; the screen
-    // rooms know no lock yet, so both pages are offered.
-    std::vector<std::uint16_t> pages{1, 2};
+    // A locked album has nothing to show yet, so its page would only puzzle the player. An
+    // investigation other than the game's own has no locks.
+    const auto* game = dynamic_cast<const CMarnothInvestigation*>(m_investigation.get());
+    std::vector<std::uint16_t> pages;
+    if (!game || !game->IsEvidenceRoomLocked())
+        pages.push_back(kHelpEvidencePage);
+    if (!game || !game->IsCardRoomLocked())
+        pages.push_back(kHelpCluePage);
     m_help.Show(pages, true, startPage);
-    m_helpReturnState = m_state;
+    m_help.SetReturnState(m_state);
     setState(kHelp);
 }
 

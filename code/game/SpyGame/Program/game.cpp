@@ -395,7 +395,7 @@ void CGame::updateMainMenu(float /*dt*/)
         if (cHelpScreen* help = m_running->GetHelpScreen())
             help->Show({}, false, 0);
         else
-            a_log("CGame: the running game has no help screen yet");
+            a_log("CGame: the running game has no help screen");
         m_state = kHelp;
         break;
     case CDialogMainMenu::Credits:

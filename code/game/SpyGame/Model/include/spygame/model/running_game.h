@@ -23,12 +23,13 @@
 
 #include "spygame/base/save_container.h"
 #include "spygame/interface/play_gui.h"
+#include "spygame/model/help_screen_window.h"
 #include "spygame/model/investigation.h"
-#include "spygame/modelservices/help_screen.h"
 #include "spygame/modelservices/spy_main.h"
 #include "spygame/rooms/base_room.h"
 #include "spygame/rooms/rooms_manager.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -76,6 +77,9 @@ public:
     // The screen rooms every investigation shares, in the order they are handled; each exists
     // only when "gamedata:_Locations/Global/<name>/" does.
     static constexpr const char* kScreenRooms[] = {"GlobalMap", "InvCards", "InvDockets"};
+    // The help pages of the evidence room and of the card room (How_to_play is page 0).
+    static constexpr std::uint16_t kHelpEvidencePage = 1;
+    static constexpr std::uint16_t kHelpCluePage = 2;
 
     // The investigation object; tests give their own.
     using InvestigationFactory = std::function<std::unique_ptr<CInvestigation>(const CInvestigationServices&)>;
@@ -98,8 +102,8 @@ public:
     bool IsItemLocatorOpen() const override;
     void Reset() override;
     int GetState() const override { return m_state; }
-    // The main menu's help comes with the help screen; none yet.
-    cHelpScreen* GetHelpScreen() override { return nullptr; }
+    // The help window, the same the running game opens; bound by OnResourcesLoaded.
+    cHelpScreen* GetHelpScreen() override { return &m_help; }
 
     // SaveLoadEntity: the current investigation's name. The investigation is not a child.
     bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
@@ -116,7 +120,9 @@ public:
     bool NextInvestigation();
     // The four save points' save; true when the file was written.
     bool SaveGame();
-    // The help screen from the given page, with the pages the screen rooms allow.
+    // The help window from the given page, with arrows: How_to_play, then the evidence page
+    // unless the evidence room is there and locked, then the clue page unless the card room is
+    // there and locked. Remembers the state to go back to; state 15.
     void ShowHelp(int startPage);
 
     // The investigations list. Its current line is where SeekInvestigation left it.
@@ -136,19 +142,10 @@ public:
     CInvestigationPersonages& GetPersonages() { return *m_personages; }
     SaveLoadSystem& GetSaveSystem() { return m_saveSystem; }
     // The state help returns to.
-    int GetHelpReturnState() const { return m_helpReturnState; }
+    int GetHelpReturnState() const { return m_help.GetReturnState(); }
+    cHelpScreenWindow& GetHelpWindow() { return m_help; }
 
 private:
-    // The help window while the game has none: asked to show, it says so once and stays closed.
-    class NoHelpScreen final : public cHelpScreen {
-    public:
-        void Show(const std::vector<std::uint16_t>& pages, bool arrowsAllowed, int start) override;
-        bool IsVisible() const override { return false; }
-
-    private:
-        bool m_told = false;
-    };
-
     // Moves to the state, logging "CSpyMain. State a -> b".
     void setState(int state);
     std::string SaveFileName() const;
@@ -162,8 +159,7 @@ private:
     CRoomServices m_roomServices;
     CDialogServices m_dialogServices;
     CInvestigationServices m_investigationServices;
-    NoHelpScreen m_help;
-    int m_helpReturnState = kPlaying;
+    cHelpScreenWindow m_help;
     int m_state = kConstructed;
     SaveLoadSystem m_saveSystem;
     int m_enterMode = kNewGame;
