@@ -1,11 +1,11 @@
 // The demo investigation walked through its frame, replayed headless from recorded input at a
-// fixed frame time: the in-game menu, a pick whose word opens the pick dialog, the story's tip
-// balloon, the map and its locations, a door there and back, a pick that goes straight into the
-// strip, a small close-up framed over the darkened room it was opened from, the evidence dialog,
-// Back, the story's location-finish dialog, the card dialog in the cuckoo clock's close-up. And
-// the developer item locator, which takes a run with the cheat keys on straight to a room and
-// outlines an item there. Checked by the log's states, rooms and story events, the save and the
-// screenshots.
+// fixed frame time: the tutorial tips as they come up, the in-game menu, a pick whose word opens
+// the pick dialog, the story's tip balloon, the map and its locations, a door there and back, a
+// pick that goes straight into the strip, a small close-up framed over the darkened room it was
+// opened from, the evidence dialog, Back, the story's location-finish dialog, the card dialog in
+// the cuckoo clock's close-up. And the developer item locator, which takes a run with the cheat
+// keys on straight to a room and outlines an item there. Checked by the log's states, rooms,
+// story events and tips, the save and the screenshots.
 #include "cindrel_session.h"
 #include "saved_record.h"
 #include "spygame/base/save_container.h"
@@ -56,6 +56,7 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     skipTheSplashScreens(script);                      // shots 0, 1
     script.type({kA, kN, kN, kEnter});
     clickAndWait(script, kMenuX, kPlayY, 150);         // the workshop, the story's opening message
+    closeTheWorkshopsTips(script);
     // The in-game menu, resumed.
     clickAndWait(script, kPanelMenuX, kPanelMenuY, 10);
     script.screenshot(300, 300);                       // 2: the in-game menu
@@ -73,6 +74,8 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     clickAndWait(script, 578, 554, 30);
     // The map, the old town's inset, the yard.
     clickAndWait(script, kMapX, kMapY, 30);
+    // The map's tip points at the place it suggests; a click closes it.
+    closeTheTipBalloon(script, 300, 300);
     script.screenshot(300, 300);                       // 5: the map
     clickAndWait(script, 489, 668, 30);
     clickAndWait(script, 691, 278, 30);
@@ -109,6 +112,8 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     clickAndWait(script, 602, 282, 150);
     script.screenshot(300, 300);                       // 13: the card dialog
     clickAndWait(script, 512, 620, 30);
+    // The card album has its first card: the tip on its button, closed.
+    closeTheTips(script, {"card_room_intro"});
     clickAndWait(script, 195, 720, 30);
     script.screenshot(300, 300);                       // 14: back in the workshop
     quitWithSaving(script);
@@ -123,15 +128,17 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     }
     EXPECT_EQ(log.find("Cannot find"), std::string::npos) << log;
 
-    // The rooms entered and the states, in order: the menu and back; the loupe's pick dialog
-    // (7) and the tip balloon (15); the map (22) and the yard from its inset (a location: 5);
-    // the shed's door there and back, no state changing; the loft's close-up, its evidence
-    // dialog (8), Back; the yard's location-finish dialog (18) and the map after it; the
-    // workshop; the cuckoo clock's close-up and its card dialog (9); its door back; the menu.
-    const std::vector<std::string> expected{"ClockShop", "4>5", "5>23", "23>5", "5>7", "7>5", "5>15", "15>5",
-        "GlobalMap", "5>22", "WorkshopYard", "22>5", "YardShed", "WorkshopYard", "PigeonLoft", "5>8", "8>5",
-        "WorkshopYard", "5>18", "GlobalMap", "18>22", "ClockShop", "22>5", "CuckooClock", "5>9", "9>5", "ClockShop",
-        "5>23"};
+    // The rooms entered and the states, in order: the workshop's five tutorial tips (15 each);
+    // the menu and back; the loupe's pick dialog (7) and the story's tip balloon (15); the map,
+    // whose tutorial tip comes up as it is entered (15, then 22), and the yard from its inset (a
+    // location: 5); the shed's door there and back, no state changing; the loft's close-up, its
+    // evidence dialog (8), Back; the yard's location-finish dialog (18) and the map after it;
+    // the workshop; the cuckoo clock's close-up, its card dialog (9) and the card album's
+    // tutorial tip; its door back; the menu.
+    const std::vector<std::string> expected{"ClockShop", "4>5", "5>15", "15>5", "5>15", "15>5", "5>15", "15>5",
+        "5>15", "15>5", "5>15", "15>5", "5>23", "23>5", "5>7", "7>5", "5>15", "15>5", "GlobalMap", "5>15", "15>22",
+        "WorkshopYard", "22>5", "YardShed", "WorkshopYard", "PigeonLoft", "5>8", "8>5", "WorkshopYard", "5>18",
+        "GlobalMap", "18>22", "ClockShop", "22>5", "CuckooClock", "5>9", "9>5", "5>15", "15>5", "ClockShop", "5>23"};
     EXPECT_EQ(frameSteps(log), expected);
     // The story on the way: the opening message; the tip once the loupe is taken; the ledger
     // read and its bonus; the loft's sparkle with the lantern taken, the tube found and the
@@ -139,6 +146,11 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     const std::vector<std::string> story{"Opening", "LedgerTip", "LedgerRead", "LedgerBonus", "LoftStars", "TubeFound",
         "LoftStarsOff", "YardDone"};
     EXPECT_EQ(storyEvents(log), story);
+    // The tutorial tips: the workshop's, the map's at the place it suggests, the card album's
+    // once the hidden note is its first card (the tube is evidence shown, not a docket).
+    std::vector<std::string> tips = kWorkshopTips;
+    tips.insert(tips.end(), {"global_map", "card_room_intro"});
+    EXPECT_EQ(tipsShown(log), tips);
 
     // The saved strip: the brass key and the crank the rooms handed over, the lantern that went
     // straight in; the loupe was used on the ledger, the tube and the note went to their albums.
@@ -200,7 +212,8 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
 
 // With the cheat keys on and a file of requests on the command line, the locator's first request
 // acts on the first frame of play: the player stands in the yard instead of the workshop, the
-// workshop stacked behind it, and the lantern there is outlined in the highlight colour.
+// workshop stacked behind it, and, once the yard's tutorial tips are closed, the lantern there is
+// outlined in the highlight colour.
 TEST_F(CindrelFrame, TheItemLocatorTakesARunToANamedRoomAndOutlinesTheItem)
 {
     const fs::path home = copyHome(dir / "game");
@@ -210,12 +223,16 @@ TEST_F(CindrelFrame, TheItemLocatorTakesARunToANamedRoomAndOutlinesTheItem)
     skipTheSplashScreens(script);                      // shots 0, 1
     script.type({kA, kN, kN, kEnter});
     clickAndWait(script, kMenuX, kPlayY, 150);
+    // The yard's tutorial tips, closed: it has no clock running and no optional search.
+    closeTheTips(script, {"items_list", "use_hints", "clock", "inventory"});
     script.screenshot(300, 300);                       // 2: the yard, the lantern outlined
     quitWithSaving(script);
     clickAndWait(script, kMenuX, kExitY, 30);
     const std::string log = run(script, "7", (home / "cindrel").string(), {"--item-locator", dir / "requests"});
     EXPECT_NE(log.find("CItemLocatorChannel: posted \"WorkshopYard.LANTERN\""), std::string::npos) << log;
-    const std::vector<std::string> expected{"ClockShop", "WorkshopYard", "4>5", "5>23"};
+    EXPECT_EQ(tipsShown(log), (std::vector<std::string>{"items_list", "use_hints", "clock", "inventory"}));
+    const std::vector<std::string> expected{
+        "ClockShop", "WorkshopYard", "4>5", "5>15", "15>5", "5>15", "15>5", "5>15", "15>5", "5>15", "15>5", "5>23"};
     EXPECT_EQ(frameSteps(log), expected);
 
     // The lantern (40 x 56 at 560, 430 on the screen) in an outline of pure blue; no such blue

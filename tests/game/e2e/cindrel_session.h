@@ -102,7 +102,9 @@ protected:
 
 } // namespace game_testing
 
+#include <map>
 #include <regex>
+#include <utility>
 
 namespace game_testing {
 
@@ -114,6 +116,46 @@ inline void closeTheTipBalloon(testing_support::InputScript& script, int x, int 
     script.stay(x, y, 150);
     script.click(x, y);
     script.stay(x, y, 30);
+}
+
+// A tutorial balloon closed with its close button, which takes the click as soon as the balloon
+// starts to fade in: the button's place on the screen; then the short fade-out, and the frame
+// in which play goes on.
+inline void closeTheTipWithItsButton(testing_support::InputScript& script, int x, int y)
+{
+    script.stay(x, y, 10);
+    script.click(x, y);
+    script.stay(x, y, 20);
+}
+
+// The tutorial tips that come up at a place of their own, each closed with its close button as
+// it shows, in the order given. Where each balloon's close button is follows from the tip's place
+// in the demo's tips.ini and the length of its text.
+inline void closeTheTips(testing_support::InputScript& script, const std::vector<std::string>& tips)
+{
+    static const std::map<std::string, std::pair<int, int>> kCloseButtons{{"items_list", {412, 411}},
+        {"use_hints", {278, 522}}, {"FirstOptionalPuzzleMessage", {412, 531}}, {"clock", {333, 468}},
+        {"inventory", {334, 640}}, {"evidence_room_intro", {333, 576}}, {"card_room_intro", {278, 576}}};
+    for (const std::string& tip : tips) {
+        const auto [x, y] = kCloseButtons.at(tip);
+        closeTheTipWithItsButton(script, x, y);
+    }
+}
+
+// The tutorial tips a new game brings in the workshop as soon as it is entered, in the order the
+// game asks for them: the find list (the notepad), the Hints button, the optional search (the
+// notepad's lower half), the clock and the inventory strip.
+inline const std::vector<std::string> kWorkshopTips{"items_list", "use_hints", "FirstOptionalPuzzleMessage", "clock", "inventory"};
+inline void closeTheWorkshopsTips(testing_support::InputScript& script) { closeTheTips(script, kWorkshopTips); }
+
+// The tutorial tips the game opened in play, "CTipEvents. Tip 'name'", as their names in order.
+inline std::vector<std::string> tipsShown(const std::string& log)
+{
+    static const std::regex line(R"(\tCTipEvents\. Tip '([^']*)'\n)");
+    std::vector<std::string> tips;
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
+        tips.push_back((*it)[1].str());
+    return tips;
 }
 
 // The story events the investigation fired, "CInvestigation. Event 'name' (class)", as their

@@ -213,8 +213,9 @@ std::vector<std::string> runningSteps(const std::string& log)
 }
 
 // A player plays: Play shows the loading screen with the investigation's number and enters the
-// first investigation's start room; the panel's Menu opens the in-game menu, whose exit quits
-// with saving; Play again continues the same investigation without the loading screen.
+// first investigation's start room, whose tutorial tips the player closes one by one; the
+// panel's Menu opens the in-game menu, whose exit quits with saving; Play again continues the
+// same investigation without the loading screen, and without the tips shown already.
 TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinuesWithoutLoading)
 {
     InputScript script;
@@ -226,6 +227,7 @@ TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinue
     script.add({kMenuX, kPlayY, {{0xB7, true}}});
     script.add({kMenuX, kPlayY, {{0xB7, false}}});
     script.stay(512, 384, 150);
+    closeTheWorkshopsTips(script);
     script.screenshot(512, 384);                      // 3: the start room
     quitWithSaving(script);
     script.screenshot(20, 20);                        // 4: the main menu again
@@ -248,6 +250,8 @@ TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinue
     EXPECT_NE(log.find("\tLoad investigation: StoppedClock\n"), std::string::npos) << log;
     EXPECT_EQ(log.find("Load investigation:"), log.rfind("Load investigation:")) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    // The workshop's tips came up once each, the continued game brought none again.
+    EXPECT_EQ(tipsShown(log), kWorkshopTips) << log;
 
     // The save holds the investigation's name and, quit from the menu, its record in state 23.
     const std::string save = (folders.user().parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save").string();
@@ -302,6 +306,7 @@ TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinu
     script.type({kA, kN, kN, kEnter});
     script.click(kMenuX, kPlayY);
     script.stay(512, 384, 150);
+    closeTheWorkshopsTips(script);
     script.screenshot(512, 384);                      // 2: the workshop, the strip with two items
     // Each pick flies, then its word opens in the pick dialog, closed with its Continue.
     script.click(kLoupeX, kLoupeY);
@@ -394,6 +399,7 @@ TEST_F(CindrelPlay, TheNotepadShowsTheDrawnListAFindStrikesItAndTheSeedDecidesIt
         script.type({kA, kN, kN, kEnter});
         script.click(kMenuX, kPlayY);
         script.stay(512, 384, 150);
+        closeTheWorkshopsTips(script);
         script.screenshot(512, 384);                  // 2: the drawn list (and 7 and 10)
     };
     const auto leave = [](InputScript& script) {

@@ -3,9 +3,10 @@
 // the yard and the cuckoo clock, the telephone call that hands the case to Mira, the lamplighter
 // and midnight's comic pages, to the clockmaker's return and the case's end; then "Ashes at Wren
 // Lane" from its first message to the letter the fire spared, and the credits. Checked by the
-// story events the log shows fired, against the events of each case's data; the investigations
-// and the credits that followed; the save written at the end; and the screenshots of the call,
-// the comic page, the clock and the panel after the change of personage.
+// story events the log shows fired, against the events of each case's data; the tutorial tips
+// that came up on the way (each closed); the investigations and the credits that followed; the
+// save written at the end; and the screenshots of the call, the comic page, the clock and the
+// panel after the change of personage.
 #include "cindrel_session.h"
 #include "saved_record.h"
 #include "spygame/base/save_container.h"
@@ -116,8 +117,10 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     InputScript script;
     skipTheSplashScreens(script);                                  // shots 0, 1
     script.type({kA, kN, kN, kEnter});
-    // 1. The workshop: the opening message shows and the clock runs.
+    // 1. The workshop: the opening message shows, the tutorial tips come up one by one and are
+    // closed, and the clock runs.
     clickAndWait(script, kMenuX, kPlayY, 1.6);
+    closeTheWorkshopsTips(script);
     script.screenshot(300, 300);                                   // 2: Orvek in the workshop
     // 2. The loupe, its word in the pick dialog; the tip balloon at the ledger, closed.
     clickAndWait(script, 888, 638, 3.4);
@@ -126,8 +129,10 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     // 3. The loupe from the strip onto the ledger: read, and the bonus.
     clickAndWait(script, kStripCell3X, kStripY, 0.2);
     clickAndWait(script, 578, 554, 0.8);
-    // 4. By the map and the old town's inset to the yard; the lantern taken.
+    // 4. By the map (its tutorial tip at the place it suggests, closed) and the old town's inset
+    // to the yard; the lantern taken.
     clickAndWait(script, kMapX, kMapY, 0.6);
+    closeTheTipBalloon(script, 300, 300);
     clickAndWait(script, 489, 668, 0.6);
     clickAndWait(script, 691, 278, 0.6);
     clickAndWait(script, 580, 458, 3.2);
@@ -146,17 +151,21 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     clickAndWait(script, 942, 152, 1.2);
     clickAndWait(script, 942, 152, 0.6);
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-    // 8. The bird's door, the note behind it in the card dialog; the door's message closed.
+    // 8. The bird's door, the note behind it in the card dialog; the card album's tutorial tip,
+    // and the door's message, closed.
     clickAndWait(script, 602, 288, 1.2);
     clickAndWait(script, 602, 282, 2.8);
     clickAndWait(script, kCardX, kCardY, 0.6);
+    closeTheTips(script, {"card_room_intro"});
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
     // 9. The screw and the feather on the ledge (shuffled there at the start: with seed 7 and
     // this session's frames, here), each in the pick dialog; then the three things of the find
     // list drawn at the start: the acorn, the ladybird, the silver coin. The search of the
-    // cuckoo clock is over.
+    // cuckoo clock is over. The screw is the evidence album's first docket: the album's tutorial
+    // tip comes up after it, and is closed.
     clickAndWait(script, 432, 608, 2.8);
     clickAndWait(script, kPickX, kPickY, 0.6);
+    closeTheTips(script, {"evidence_room_intro"});
     clickAndWait(script, 782, 620, 2.8);
     clickAndWait(script, kPickX, kPickY, 1.0);
     clickAndWait(script, 590, 636, 0.4);
@@ -182,6 +191,9 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     // 14. The shop is open again; the case is won and closed, and the next one begins.
     clickAndWait(script, kForItemX, kForItemY, 1.2);
     clickAndWait(script, kFinishX, kFinishY, 8.2);
+    // The parlour brings the one tutorial tip of the first case that has a second case to come
+    // up in and fits here: the Hints button, closed.
+    closeTheTips(script, {"use_hints"});
     script.screenshot(300, 300);                                   // 7: the parlour
     // Wren Lane: the charred letter in the evidence dialog, what it says on the message panel,
     // closed; the case is won and closed: the credits, left for the main menu, and Exit.
@@ -218,6 +230,13 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     expected.insert(expected.end(), wrenLane.begin(), wrenLane.end());
     expected.push_back("credits");
     EXPECT_EQ(storySteps(log), expected) << log;
+    // The tutorial tips, each once where it first fits: the workshop's, the map's, the card
+    // album's and the evidence album's as each gets its first card and docket; in the second
+    // case only the Hints button's, the one tip of those shown that may come up in two cases
+    // and fits in the parlour.
+    std::vector<std::string> tips = kWorkshopTips;
+    tips.insert(tips.end(), {"global_map", "card_room_intro", "evidence_room_intro", "use_hints"});
+    EXPECT_EQ(tipsShown(log), tips);
 
     // The save written as the last case closed: no case left; that case's events, all four
     // fired, the last of them the current one; and its record, whose clock (its last four

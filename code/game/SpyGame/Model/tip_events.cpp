@@ -1,5 +1,6 @@
 #include "spygame/model/tip_events.h"
 
+#include "ox3k/util/a_log.h"
 #include "spygame/base/profiles.h"
 #include "spygame/interface/play_gui.h"
 #include "spygame/model/inventory.h"
@@ -147,12 +148,19 @@ bool CTipEvents::ShowTipAtItem(const std::string& tip, const CSpyItem* item)
     const aVector2 at = item->GetPosition();
     const int x = static_cast<int>(at.x + static_cast<float>(item->GetWidth()) / 2);
     const int y = static_cast<int>(at.y + static_cast<float>(item->GetHeight()) / 2);
-    return m_playGui->ShowTip(tip, x, y, {});
+    return Opened(tip, m_playGui->ShowTip(tip, x, y, {}));
 }
 
 bool CTipEvents::ShowTip(const std::string& tip)
 {
-    return m_playGui->ShowTip(tip, -1, -1, {});
+    return Opened(tip, m_playGui->ShowTip(tip, -1, -1, {}));
+}
+
+bool CTipEvents::Opened(const std::string& tip, bool opened)
+{
+    if (opened)
+        a_log("CTipEvents. Tip '%s'", tip.c_str());
+    return opened;
 }
 
 bool CTipEvents::LoadSelf(SaveLoadSystem&, aByteReader& in)

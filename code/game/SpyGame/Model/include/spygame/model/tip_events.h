@@ -8,6 +8,8 @@
 // It works only for the game's own investigation (CMarnothInvestigation): over any other
 // investigation Update never opens a balloon.
 //
+// Each balloon it opens is logged "CTipEvents. Tip '<name>'".
+//
 // Saved as "<TipEvents>", the first child of the investigation: one byte, the saved flag, which
 // is kept through save and load and cleared by Reset; nothing else reads it.
 //
@@ -56,6 +58,8 @@ private:
     bool ShowDisabledHintsTips(CBaseRoomBase& room, const std::string& className);
     // The tip at the point the tips file gives it.
     bool ShowTip(const std::string& tip);
+    // Logs "CTipEvents. Tip '<name>'" when the balloon opened; passes opened on.
+    static bool Opened(const std::string& tip, bool opened);
 
     ProfilesManager& m_profiles;
     CPlayGameGui* m_playGui = nullptr;
