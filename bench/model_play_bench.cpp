@@ -29,6 +29,11 @@
 // reporting the CPU time of the whole process as the other drawing benchmarks do, and again on
 // the null video system, whose device only batches: the CPU side alone. Each reports the
 // allocations of a warm frame, the driver's included on the offscreen driver.
+//
+// And the same pair in that room as the demo game has it, a timed room: the whole frame of play
+// with the panel's clock running down, the tip events looked at, the find list and the inventory
+// strip shown, against the room's own Update and Draw; the clock wound back to its whole time
+// before each run, and the seconds it ran reported.
 #include "allocation_count.h"
 #include "offscreen_engine.h"
 #include "ox3k/app/a_engine.h"
@@ -46,6 +51,7 @@
 #include "spygame/interface/play_gui.h"
 #include "spygame/model/investigation.h"
 #include "spygame/model/inventory.h"
+#include "spygame/model/marnoth_investigation.h"
 #include "spygame/model/personages_roster.h"
 #include "spygame/model/running_game.h"
 #include "spygame/program/game.h"
@@ -311,10 +317,11 @@ constexpr std::size_t kRoomItems = 300;
 // device and every buffer of the frame has grown.
 constexpr int kWarmFrames = 300;
 
-// The demo game's first room in play, filled up to 300 items, drawn on the video given.
+// The demo game's first room in play, filled up to the number of items given (0: as the demo
+// has it), drawn on the video given.
 class PlayedRoom {
 public:
-    explicit PlayedRoom(testing_support::TestVideo video) : m_run({}, video)
+    PlayedRoom(testing_support::TestVideo video, std::size_t items) : m_run({}, video), m_items(items)
     {
         if (!m_run.StartToMainMenu() || !m_run.PlayToFirstFrame()) {
             refusal = "the investigation was not entered";
@@ -330,7 +337,7 @@ public:
         // The rooms hand the personage his items in the first frames of play.
         for (int i = 0; i < kWarmFrames && inventory->GetCount() == 0; ++i)
             m_run.Frame();
-        if (!Fill()) {
+        if (m_items > 0 && !Fill()) {
             refusal = "the room has no hidden item to copy";
             return;
         }
@@ -400,7 +407,7 @@ private:
         const aVector2 offset = room->GetOffset();
         const int width = room->GetWidth() - source->GetWidth();
         const int height = room->GetHeight() - source->GetHeight();
-        for (int i = 0; items.GetCount() < kRoomItems; ++i) {
+        for (int i = 0; items.GetCount() < m_items; ++i) {
             const aVector2 at{
                 offset.x + static_cast<float>((i * 97) % width), offset.y + static_cast<float>((i * 61) % height)};
             if (!items.CloneItem(name, "BENCH_COPY_" + std::to_string(i), at))
@@ -421,22 +428,35 @@ private:
     }
 
     GameRun m_run;
+    std::size_t m_items;
 };
 
+// The played rooms on the null video and on the offscreen driver, with the items each was filled
+// up to. One game at a time on each video: the benchmarks of a room run one after another, and
+// the game of the room before ends before the next one starts. The last ones end in main, before
+// the program's static objects go: the games' threads wait on the engine clock's.
+std::unique_ptr<PlayedRoom> g_playedRooms[2];
+std::size_t g_playedItems[2] = {};
+
+PlayedRoom& playedRoom(testing_support::TestVideo video, std::size_t items)
+{
+    const int at = video == testing_support::TestVideo::Offscreen ? 1 : 0;
+    if (!g_playedRooms[at] || g_playedItems[at] != items) {
+        g_playedRooms[at].reset();
+        g_playedRooms[at] = std::make_unique<PlayedRoom>(video, items);
+        g_playedItems[at] = items;
+    }
+    return *g_playedRooms[at];
+}
 // On the offscreen driver (OpenGL through Mesa's software renderer), and on the null video
 // system, whose device only batches: the work on the CPU side alone, and the allocations of the
 // game's own code without the driver's.
-PlayedRoom& offscreen()
+PlayedRoom& offscreen(std::size_t items = kRoomItems)
 {
     bench_support::useOffscreenDriver();
-    static PlayedRoom played{testing_support::TestVideo::Offscreen};
-    return played;
+    return playedRoom(testing_support::TestVideo::Offscreen, items);
 }
-PlayedRoom& headless()
-{
-    static PlayedRoom played{testing_support::TestVideo::Null};
-    return played;
-}
+PlayedRoom& headless(std::size_t items = kRoomItems) { return playedRoom(testing_support::TestVideo::Null, items); }
 
 template <class Frame> void playFrames(benchmark::State& state, PlayedRoom& played, Frame frame)
 {
@@ -477,6 +497,70 @@ BENCHMARK(BM_RoomUpdateAndDrawHeadless)->Unit(benchmark::kMicrosecond);
 void BM_InvestigationFrameHeadless(benchmark::State& state) { playFrames(state, headless(), investigationFrame); }
 BENCHMARK(BM_InvestigationFrameHeadless)->Unit(benchmark::kMicrosecond);
 
+// The room's frames as the demo has it, a timed room, with the clock at its whole time first and
+// wound back before it runs out (10 of the demo's 15 minutes of play), so that it runs through
+// every frame of the investigation's; the seconds it ran down are reported ("clock_s").
+constexpr long kClockRewindFrames = 30000;
+
+template <class Frame> void timedFrames(benchmark::State& state, PlayedRoom& played, Frame frame, bool clockRuns)
+{
+    auto* investigation = dynamic_cast<CMarnothInvestigation*>(played.investigation);
+    if (!played.ready) {
+        state.SkipWithError(played.refusal.c_str());
+        return;
+    }
+    if (!investigation || !investigation->IsTimedRoom(played.room)) {
+        state.SkipWithError("the room is not a timed room of the game's investigation");
+        return;
+    }
+    cClocks& clock = investigation->GetClock();
+    clock.SetRemaining(clock.GetTotal());
+    double ran = 0;
+    playFrames(state, played, [&clock, &ran, frame](PlayedRoom& room, long n) {
+        if (n > 0 && n % kClockRewindFrames == 0) {
+            ran += clock.GetTotal() - clock.GetRemaining();
+            clock.SetRemaining(clock.GetTotal());
+        }
+        frame(room, n);
+    });
+    ran += clock.GetTotal() - clock.GetRemaining();
+    state.counters["clock_s"] = ran;
+    if (clockRuns && !(ran > 0))
+        state.SkipWithError("the clock did not run");
+}
+
+// Baseline: the timed room's Update (taking input) and Draw alone.
+void BM_TimedRoomUpdateAndDraw(benchmark::State& state) { timedFrames(state, offscreen(0), roomFrame, false); }
+BENCHMARK(BM_TimedRoomUpdateAndDraw)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// The whole frame of play in the same room: FrameMove in play (the clock, the tip events, the
+// room, the panel), then Render.
+void BM_TimedRoomPlayFrame(benchmark::State& state) { timedFrames(state, offscreen(0), investigationFrame, true); }
+BENCHMARK(BM_TimedRoomPlayFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// The same pair on the null video system.
+void BM_TimedRoomUpdateAndDrawHeadless(benchmark::State& state)
+{
+    timedFrames(state, headless(0), roomFrame, false);
+}
+BENCHMARK(BM_TimedRoomUpdateAndDrawHeadless)->Unit(benchmark::kMicrosecond);
+
+void BM_TimedRoomPlayFrameHeadless(benchmark::State& state)
+{
+    timedFrames(state, headless(0), investigationFrame, true);
+}
+BENCHMARK(BM_TimedRoomPlayFrameHeadless)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (std::unique_ptr<PlayedRoom>& room : g_playedRooms)
+        room.reset();
+    return 0;
+}

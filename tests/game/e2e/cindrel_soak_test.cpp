@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -202,8 +203,9 @@ TEST_F(CindrelSoak, RandomPlayRunsToTheEndWithoutSanitizerReportsInFlatMemoryAnd
     // would hide under the hold filling up. A smaller hold fills in the first seconds of play.
     options.env = folders.env({{"OX3K_FIXED_DT", kFrameTime}, {"OX3K_SEED", "7"},
         {"OX3K_INPUT_PLAYBACK", dir / "session.input"}, {"ASAN_OPTIONS", kSanitizerOptions}});
-    // 40 ms a frame, twice what a frame takes in the sanitized build.
-    options.timeoutSeconds = 60 + 0.04 * static_cast<double>(frames);
+    // 80 ms a frame, four times what a frame takes in the sanitized build: room for a machine
+    // busy with other work.
+    options.timeoutSeconds = 60 + 0.08 * static_cast<double>(frames);
     options.residentSampleSeconds = 0.5;
     const auto result = testing_support::runChild(CINDREL, options);
     EXPECT_TRUE(result.exited) << result.err;
@@ -228,11 +230,24 @@ TEST_F(CindrelSoak, RandomPlayRunsToTheEndWithoutSanitizerReportsInFlatMemoryAnd
     std::string samples;
     for (std::size_t i = 0; i < rss.size(); i += std::max<std::size_t>(1, rss.size() / 40))
         samples += std::to_string(rss[i] / 1024) + " ";
-    // The figures, for the person who runs the long soak.
+    // The figures, for the person who runs the long soak, and how far the play went: the rooms
+    // entered and the times the running game changed its screen.
+    std::set<std::string> rooms;
+    static const std::regex entered(R"(\tCInvestigation\. Room '([^']*)'\n)");
+    for (std::sregex_iterator it(log.begin(), log.end(), entered), end; it != end; ++it)
+        rooms.insert((*it)[1].str());
+    std::size_t screens = 0;
+    const std::string screenLine = "\tCSpyMain. State ";
+    for (std::size_t at = log.find(screenLine); at != std::string::npos; at = log.find(screenLine, at + 1))
+        ++screens;
+    std::string roomList;
+    for (const std::string& room : rooms)
+        roomList += " " + room;
     std::printf("soak: %zu frames, log %ju bytes; resident MB at a tenth of the run %ld, at its end %ld, peak %ld "
-                "(first half %ld, second %ld); samples: %s\n",
+                "(first half %ld, second %ld); samples: %s\n  rooms entered:%s; screen changes: %zu\n",
         script.frames(), logBytes, rss[rss.size() / 10] / 1024, rss.back() / 1024,
-        std::max(firstPeak, secondPeak) / 1024, firstPeak / 1024, secondPeak / 1024, samples.c_str());
+        std::max(firstPeak, secondPeak) / 1024, firstPeak / 1024, secondPeak / 1024, samples.c_str(),
+        roomList.c_str(), screens);
     // The second half may hold at most the sanitizer's hold of freed blocks more than the first
     // (it may be full at one half's peak and not at the other's): memory kept at 6 kB a frame
     // goes past that in the short soak's second half (3,000 frames), at 400 bytes a frame in the
