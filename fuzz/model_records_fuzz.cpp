@@ -1,8 +1,12 @@
 // Fuzzes the running game's two records in a save: the "<SpyMain>" payload (the current
-// investigation's name and a NUL) and the investigation's ("Investigation : <name>": i32 state,
-// i32 saved state, the map-return room + NUL, the current room + NUL, u8 map-enabled flag, u32
-// count of stacked rooms, then each name + NUL). The first byte is the length of the "<SpyMain>"
-// payload that follows it; the bytes after that are the investigation's payload.
+// investigation's name and a NUL) and the game's investigation's ("Investigation : <name>": i32
+// state, i32 saved state, the map-return room + NUL, the current room + NUL, u8 map-enabled
+// flag, u32 count of stacked rooms, then each name + NUL; the clock's four float32; u8
+// multi-click warned, u8 optional-puzzle tip pending, i16 click limit, f32 click window, f32
+// penalty, u32 count of rooms without find lists, then each name + NUL; the special-info store:
+// u32 room count, per room its name, u32 pair count and the pairs' key and value, each + NUL).
+// The first byte is the length of the "<SpyMain>" payload that follows it; the bytes after that
+// are the investigation's payload.
 //
 // The running game is the game's own, headless, playing an investigation of two rooms ("Hall"
 // and the close-up "Study") beside the map ("GlobalMap"), so that the names of the record find
@@ -10,7 +14,8 @@
 // Checks: nothing reads outside its bytes (the sanitizers); only a failed reader fails a load;
 // a refused record leaves its object as it was; a loaded one leaves the investigation ready to be
 // entered (state 4) or in a state play goes on from, in a room the rooms manager holds (or, in
-// the in-game menu, over such a state), every stacked room one the manager holds; it saves again
+// the in-game menu, over such a state), every stacked room and every room without find lists
+// one the manager holds, no click counted, the clicks' window and penalty numbers; it saves again
 // into a record that loads into the same record; and the investigation is then played as the
 // running game plays it (entered or resumed from the menu, frames, drawn, every stacked room
 // gone back through) without touching a room that is not there.
@@ -24,10 +29,12 @@
 #include "spygame/base/res_loader.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/model/investigation_parts.h"
+#include "spygame/model/marnoth_investigation.h"
 #include "spygame/model/running_game.h"
 #include "spygame/rooms/room_base.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -157,6 +164,17 @@ void checkLoaded(CInvestigation& investigation, CRoomsManager& rooms)
     check(resumed == kInvFinished || current);
 }
 
+// What the game's own fields must be once loaded: its rooms without find lists the manager's,
+// no click counted, the clicks' seconds numbers.
+void checkGameFields(CInvestigation& investigation, CRoomsManager& rooms)
+{
+    auto& game = dynamic_cast<CMarnothInvestigation&>(investigation);
+    for (const CBaseRoomBase* room : game.GetNoISpyRooms())
+        check(room && held(rooms, room));
+    check(game.GetClickCount() == 0 && game.GetClickTimer() == 0);
+    check(std::isfinite(game.GetClickWindow()) && std::isfinite(game.GetPenalty()));
+}
+
 void loadSpyMain(CRunningGame& running, const u8* data, std::size_t size)
 {
     SaveLoadSystem system;
@@ -200,6 +218,7 @@ void loadInvestigation(CRunningGame& running, const u8* data, std::size_t size)
         return;
     }
     checkLoaded(investigation, rooms);
+    checkGameFields(investigation, rooms);
 
     // Saved again, it loads into the same record.
     const Bytes after = saved(investigation);
