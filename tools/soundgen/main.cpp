@@ -1031,7 +1031,8 @@ Sound synthPigeonCoo()
 
 // ---------------------------------------------------------------------------------------------
 // The story of the demo investigation: the telephone that rings for a call, the bonus of hints
-// and time, the clock's warning tick, and the music under the comic "midnight".
+// and time, the clock's warning tick, the penalty for clicking about, the clock run out, and the
+// music under the comic "midnight".
 
 // A struck gong of the telephone's bell: a few inharmonic partials dying within a fifth of a
 // second, added into a mono buffer from the start time on.
@@ -1100,6 +1101,34 @@ Sound synthTimeWarning()
         s.samples[i] += static_cast<float>(0.25 * std::min(1.0, t / 0.01) * std::exp(-t / 0.12) * std::sin(kTwoPi * 110.0 * t));
     }
     fadeTail(s, 0.03);
+    normalise(s, 0.6);
+    return s;
+}
+
+// Clicking about at random, penalised: two dull knocks, the second lower, over a short falling
+// buzz, four tenths of a second.
+Sound synthMultiClick()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 4 / 10), 0.0f);
+    Noise noise(0x6D636C6Bu);
+    addKnock(s, noise, 0.0, 150.0, 0.8);
+    addKnock(s, noise, 0.14, 110.0, 0.8);
+    addSweep(s, 0.02, 0.34, 180.0, 90.0, 0.35, 0.12);
+    fadeTail(s, 0.03);
+    normalise(s, 0.6);
+    return s;
+}
+
+// Time is up: three bells falling a minor third each, slowly, the last left to ring out.
+Sound synthTimeOut()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 16 / 10), 0.0f);
+    const int notes[3] = {79, 76, 72};
+    for (int n = 0; n < 3; ++n)
+        addBell(s, 0.3 * n, midiToHz(notes[n]), 0.5, n == 2 ? 0.6 : 0.25);
+    fadeTail(s, 0.1);
     normalise(s, 0.6);
     return s;
 }
@@ -1253,7 +1282,8 @@ int main(int argc, char** argv)
         "the yard's shed door _Locations/Rooms/YardShed/Sounds/shed_door.ogg and the pigeon loft's\n"
         "_Locations/CloseUps/PigeonLoft/Sounds/pigeon_coo.ogg; the dialogs' Sounds/dialog_show.ogg and\n"
         "the inventory strip's Sounds/inventory_item_take.ogg and inventory_item_put.ogg; the story's\n"
-        "Sounds/phone_ring.ogg, bonus.ogg and time_warning.ogg, and the comic's Music/midnight_theme.ogg.\n"
+        "Sounds/phone_ring.ogg, bonus.ogg and time_warning.ogg, and the comic's Music/midnight_theme.ogg;\n"
+        "the penalty's Sounds/multiclick.ogg and the clock's end Sounds/time_out.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -1320,6 +1350,9 @@ int main(int argc, char** argv)
             ok = writeSound(sounds / "bonus.ogg", synthBonus(), kOgg, 0x63696E2Cu) && ok;
             ok = writeSound(sounds / "time_warning.ogg", synthTimeWarning(), kOgg, 0x63696E2Du) && ok;
             ok = writeSound(folder / "Music" / "midnight_theme.ogg", synthMidnightTheme(), kOgg, 0x63696E2Eu) && ok;
+            // The penalty for clicking about, and the clock run out.
+            ok = writeSound(sounds / "multiclick.ogg", synthMultiClick(), kOgg, 0x63696E2Fu) && ok;
+            ok = writeSound(sounds / "time_out.ogg", synthTimeOut(), kOgg, 0x63696E30u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -167,12 +167,10 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
         EXPECT_NE(held.find(std::string(item) + '\0'), std::string::npos) << item;
     for (const char* item : {"LOUPE", "MESSAGE_TUBE", "HIDDEN_NOTE"})
         EXPECT_EQ(held.find(item), std::string::npos) << item;
-    // The investigation's record ends with its clock's (the total time first, of four float32):
-    // the case's 900 seconds and the ledger's bonus minute.
-    ASSERT_GE(investigation.bytes.size(), 16u);
-    aByteReader clock(investigation.bytes.data() + investigation.bytes.size() - 16, 16);
-    float total = 0;
-    ASSERT_TRUE(clock.readFloat(total));
+    // The investigation's record holds its clock's after its own fields (the total time first,
+    // of four float32): the case's 900 seconds and the ledger's bonus minute.
+    float total = 0, warning = 0, remaining = 0;
+    ASSERT_TRUE(readSavedClock(investigation.bytes, total, warning, remaining));
     EXPECT_EQ(total, 960.0f);
 
     const Shot menu = shot(2), pick = shot(3), tip = shot(4), map = shot(5), yard = shot(7), closeUp = shot(8),

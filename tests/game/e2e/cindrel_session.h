@@ -102,6 +102,8 @@ protected:
 
 } // namespace game_testing
 
+#include "ox3k/util/a_bytes.h"
+
 #include <map>
 #include <regex>
 #include <utility>
@@ -156,6 +158,27 @@ inline std::vector<std::string> tipsShown(const std::string& log)
     for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
         tips.push_back((*it)[1].str());
     return tips;
+}
+
+// The clock's total, warning and remaining times in a saved record of the game's investigation:
+// the clock's four float32 follow the investigation's own fields (i32 state, i32 saved state, the
+// map-return and current rooms' names, u8 map-enabled flag, u32 count of stacked rooms and their
+// names). False when the record ends before.
+inline bool readSavedClock(const std::vector<u8>& record, float& total, float& warning, float& remaining)
+{
+    aByteReader in(record.data(), record.size());
+    i32 state = 0, saved = 0;
+    std::string name;
+    u8 flag = 0;
+    u32 stacked = 0;
+    if (!in.readI32(state) || !in.readI32(saved) || !in.readString(name) || !in.readString(name) || !in.readU8(flag) ||
+        !in.readCount(stacked, 1))
+        return false;
+    for (u32 i = 0; i < stacked; ++i) {
+        if (!in.readString(name))
+            return false;
+    }
+    return in.readFloat(total) && in.readFloat(warning) && in.readFloat(remaining);
 }
 
 // The story events the investigation fired, "CInvestigation. Event 'name' (class)", as their

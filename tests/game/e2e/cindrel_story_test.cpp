@@ -90,11 +90,13 @@ int pixelsOf(const Shot& shot, std::array<int, 3> colour, int left, int top, int
 class CindrelStory : public CindrelSession {
 protected:
     // The panel's buttons; the message panel's close button; the buttons of the pick dialog,
-    // the evidence dialog, the card dialog, the search's and the location's finish, the phone
-    // call, the identification, the event for an item, and the comic player's Next and Finish.
+    // the evidence dialog, the card dialog, the screw's clue dialog, the search's and the
+    // location's finish, the phone call, the identification, the event for an item, and the
+    // comic player's Next and Finish.
     static constexpr int kBackX = 34, kBackY = 542, kMapX = 89, kMapY = 596, kContinueX = 89, kContinueY = 486;
     static constexpr int kStripCell3X = 134, kStripY = 720, kMessageCloseX = 788, kMessageCloseY = 624;
     static constexpr int kPickX = 512, kPickY = 470, kEvidenceX = 512, kEvidenceY = 200, kCardX = 512, kCardY = 620;
+    static constexpr int kClueX = 406, kClueY = 156;
     static constexpr int kFinishX = 512, kFinishY = 440, kCallX = 512, kCallY = 720, kIdentX = 612, kIdentY = 494;
     static constexpr int kForItemX = 602, kForItemY = 474, kComicX = 930, kComicY = 728;
     // The clock's text on the panel; Orvek's and Mira's portraits there.
@@ -159,15 +161,15 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     closeTheTips(script, {"card_room_intro"});
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
     // 9. The screw and the feather on the ledge (shuffled there at the start: with seed 7 and
-    // this session's frames, here), each in the pick dialog; then the three things of the find
-    // list drawn at the start: the acorn, the ladybird, the silver coin. The search of the
-    // cuckoo clock is over. The screw is the evidence album's first docket: the album's tutorial
-    // tip comes up after it, and is closed.
+    // this session's frames, here): the screw shown as a clue, with its docket's words; the
+    // feather filed in the evidence album unseen. Then the three things of the find list drawn
+    // at the start: the acorn, the ladybird, the silver coin. The search of the cuckoo clock is
+    // over. The screw is the evidence album's first docket: the album's tutorial tip comes up
+    // after its clue, and is closed.
     clickAndWait(script, 432, 608, 2.8);
-    clickAndWait(script, kPickX, kPickY, 0.6);
+    clickAndWait(script, kClueX, kClueY, 0.6);
     closeTheTips(script, {"evidence_room_intro"});
     clickAndWait(script, 782, 620, 2.8);
-    clickAndWait(script, kPickX, kPickY, 1.0);
     clickAndWait(script, 590, 636, 0.4);
     clickAndWait(script, 702, 160, 0.4);
     clickAndWait(script, 802, 492, 2.6);
@@ -239,9 +241,9 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     EXPECT_EQ(tipsShown(log), tips);
 
     // The save written as the last case closed: no case left; that case's events, all four
-    // fired, the last of them the current one; and its record, whose clock (its last four
-    // floats: total, warning, remaining, warning timer) ran down from its ten minutes while the
-    // parlour was played.
+    // fired, the last of them the current one; and its record, whose clock (after the
+    // investigation's own fields: total, warning, remaining) ran down from its ten minutes while
+    // the parlour was played.
     const fs::path save = user.parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save";
     SaveLoadSystem system;
     ASSERT_TRUE(system.BeginLoad(save.string(), 4735)) << log;
@@ -254,10 +256,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     ASSERT_TRUE(mainRecord.readString(saved));
     EXPECT_EQ(saved, "EndGame");
     EXPECT_EQ(events.bytes, withCount(4, std::string_view("\x01\x01\x01\x01\x03\x00\x00\x00", 8)));
-    ASSERT_GE(investigation.bytes.size(), 16u);
-    aByteReader clock(investigation.bytes.data() + investigation.bytes.size() - 16, 16);
     float total = 0, warning = 0, remaining = 0;
-    ASSERT_TRUE(clock.readFloat(total) && clock.readFloat(warning) && clock.readFloat(remaining));
+    ASSERT_TRUE(readSavedClock(investigation.bytes, total, warning, remaining));
     EXPECT_EQ(total, 600.0f);
     EXPECT_EQ(warning, 60.0f);
     EXPECT_LT(remaining, total - 1.0f);

@@ -370,6 +370,20 @@ TEST_F(GameRulesTest, TheClockRunOutRestartsTheCaseAndSavesItWithTheUnusedBonusH
     EXPECT_EQ(i32At(savedRecord(CInvestigation::kKeyPrefix + probe->GetName()), 0), kInvReady);
 }
 
+// From the main menu on, before any investigation is built, the screen rooms keep what
+// survives their resets in the game investigation's store.
+class MainMenuScreenRooms : public RunningGameTest {};
+
+TEST_F(MainMenuScreenRooms, KeepTheirSpecialInfoInTheInvestigationsStore)
+{
+    make();
+    setUp();
+    ASSERT_EQ(running->GetState(), CSpyMain::kMainMenu);
+    auto& game = dynamic_cast<CMarnothInvestigation&>(running->GetInvestigation());
+    for (const char* name : CRunningGame::kScreenRooms)
+        EXPECT_EQ(running->GetRoomsManager().FindRoom(name)->m_specialInfo, &game.GetSpecialInfo()) << name;
+}
+
 // The first visit of the evidence room, opened by its first docket, shows the help on the
 // evidence page, over the play: the running game's help state, which returns to play.
 TEST_F(GameRulesTest, TheFirstVisitOfTheEvidenceRoomOpensTheHelpOnItsPage)

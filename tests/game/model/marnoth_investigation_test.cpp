@@ -420,6 +420,33 @@ TEST_F(MarnothInvestigationTest, ARestartKeepsTheUnusedBonusHintsAndTheMapFlagAn
     EXPECT_EQ(p.GetHintsCount(), 4);
 }
 
+// A new game forgets the multi-click warning, the bonus hints and the special info, is due the
+// optional puzzle's tip again and locks both albums; every room keeps its special info in the
+// investigation's store.
+TEST_F(MarnothInvestigationTest, ANewGameForgetsTheWarningAndTheSpecialInfoAndLocksTheAlbums)
+{
+    start();
+    for (const auto& [name, room] : rooms->GetRooms())
+        EXPECT_EQ(room->m_specialInfo, &game().GetSpecialInfo()) << name;
+    newClickWindow();
+    for (int i = 0; i < 3; ++i)
+        clickAt(kSceneX, kSceneY);
+    ASSERT_TRUE(game().IsMultiClickWarned());
+    click("MessageMultiClick", "Ok");
+    game().GetSpecialInfo().SelectRoom("Hall");
+    game().GetSpecialInfo().SetKey("BOX", "0");
+    game().ClearOptionalPuzzleTipPending();
+    panel().AddHints(2);
+    game().ResetForNewGame();
+    EXPECT_FALSE(game().IsMultiClickWarned());
+    EXPECT_TRUE(game().GetSpecialInfo().GetRooms().empty());
+    EXPECT_TRUE(game().IsOptionalPuzzleTipPending());
+    EXPECT_EQ(panel().GetBonusHintsTotal(), 0u);
+    EXPECT_EQ(panel().GetHintsCount(), CMarnothInvestigation::kDefaultStartHints);
+    EXPECT_TRUE(game().IsEvidenceRoomLocked());
+    EXPECT_TRUE(game().IsCardRoomLocked());
+}
+
 // [ClicksWarning] and [Main] StartHintsCount, or their defaults; a missing key reads 0.
 TEST_F(MarnothInvestigationTest, TheClicksAndTheStartHintsComeFromTheIniOrTheirDefaults)
 {

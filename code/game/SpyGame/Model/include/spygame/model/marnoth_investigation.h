@@ -18,7 +18,7 @@
 //   f32 click window, f32 penalty, u32 count of rooms without find lists then each name + NUL,
 //   the special-info store's record.
 // The click count and timer are not saved. A record that does not read whole, or whose click
-// window or penalty is not a number of seconds, changes nothing.
+// window or penalty is no time the clock could count (cClocks::kMaxRecordSeconds), changes nothing.
 //
 // Main thread only.
 #pragma once
