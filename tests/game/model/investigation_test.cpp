@@ -324,6 +324,9 @@ protected:
         running->ContinuePlay();
         if (!framesUntil(CRunningGame::kPlaying))
             throw std::runtime_error("the first investigation was not entered");
+        // The workshop's tutorial tips, which come up as a new game enters it.
+        if (!closeTheTips())
+            throw std::runtime_error("the workshop's tips did not end");
     }
     GUI::Widget& button(const std::string& window, const std::string& name)
     {
@@ -393,6 +396,8 @@ TEST_F(GameRulesTest, TheFirstVisitOfTheEvidenceRoomOpensTheHelpOnItsPage)
     EXPECT_FALSE(running->GetPlayGui().panel.IsEvidencesEnabled());
     dockets.m_albumEmpty = false;
     probe->EnableEvidenceRoomButton(true);
+    // The album's tutorial tip comes up once it is open.
+    ASSERT_TRUE(closeTheTips());
     ASSERT_TRUE(dockets.m_firstVisit);
     // The button's click comes with the button's release.
     GUI::Widget& evidences = button("SpyGameInterface", "Evidences");
@@ -416,11 +421,14 @@ TEST_F(GameRulesTest, TheBonusRoundOnTheMapOffersItsButtonAndItsConfirmationTake
     probe->GoToMap();
     CSpyItem* bonus = probe->GetMapRoom()->GetItem("BONUS_ROUND");
     ASSERT_NE(bonus, nullptr);
-    frame();
+    // The map's tutorial tip.
+    ASSERT_TRUE(closeTheTips());
     EXPECT_FALSE(panel.IsBonusConfirmButtonVisible());
     bonus->SetVisible(true);
     frame();
     EXPECT_TRUE(panel.IsBonusConfirmButtonVisible());
+    // The bonus round's tutorial tip.
+    ASSERT_TRUE(closeTheTips());
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "yes" : "no");
         click(button("SpyGameInterface", "BonusConfirm_button"));
