@@ -100,6 +100,8 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     clickAndWait(script, kBackX, kBackY, 30);
     script.screenshot(300, 300);                       // 11: back in the yard, the dialog over it
     clickAndWait(script, kFinishOkX, kFinishOkY, 30);
+    // The loft's message tube brought the bonus round onto the map: its tip, closed.
+    closeTheTipBalloon(script, 300, 300);
     script.screenshot(300, 300);                       // 12: the map, the old town gone from it
     // Back to the workshop from the map.
     clickAndWait(script, 479, 300, 30);
@@ -138,7 +140,7 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     const std::vector<std::string> expected{"ClockShop", "4>5", "5>15", "15>5", "5>15", "15>5", "5>15", "15>5",
         "5>15", "15>5", "5>15", "15>5", "5>23", "23>5", "5>7", "7>5", "5>15", "15>5", "GlobalMap", "5>15", "15>22",
         "WorkshopYard", "22>5", "YardShed", "WorkshopYard", "PigeonLoft", "5>8", "8>5", "WorkshopYard", "5>18",
-        "GlobalMap", "18>22", "ClockShop", "22>5", "CuckooClock", "5>9", "9>5", "5>15", "15>5", "ClockShop", "5>23"};
+        "GlobalMap", "18>22", "22>15", "15>22", "ClockShop", "22>5", "CuckooClock", "5>9", "9>5", "5>15", "15>5", "ClockShop", "5>23"};
     EXPECT_EQ(frameSteps(log), expected);
     // The story on the way: the opening message; the tip once the loupe is taken; the ledger
     // read and its bonus; the loft's sparkle with the lantern taken, the tube found and the
@@ -149,7 +151,7 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     // The tutorial tips: the workshop's, the map's at the place it suggests, the card album's
     // once the hidden note is its first card (the tube is evidence shown, not a docket).
     std::vector<std::string> tips = kWorkshopTips;
-    tips.insert(tips.end(), {"global_map", "card_room_intro"});
+    tips.insert(tips.end(), {"global_map", "bonus_room", "card_room_intro"});
     EXPECT_EQ(tipsShown(log), tips);
 
     // The saved strip: the brass key and the crank the rooms handed over, the lantern that went

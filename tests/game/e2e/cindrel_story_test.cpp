@@ -142,9 +142,11 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     clickAndWait(script, 854, 206, 0.6);
     clickAndWait(script, 597, 426, 2.4);
     clickAndWait(script, kEvidenceX, kEvidenceY, 0.6);
-    // 6. Back in the yard its search is over: the dialog, then the map.
+    // 6. Back in the yard its search is over: the dialog, then the map, where the tube has
+    // brought the bonus round: its tip, closed.
     clickAndWait(script, kBackX, kBackY, 1.0);
     clickAndWait(script, kFinishX, kFinishY, 1.0);
+    closeTheTipBalloon(script, 300, 300);
     // 7. The workshop (the inset closed first); the oil can onto the cuckoo clock, which then
     // opens close; its message closed.
     clickAndWait(script, 907, 228, 0.6);
@@ -232,12 +234,12 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     expected.insert(expected.end(), wrenLane.begin(), wrenLane.end());
     expected.push_back("credits");
     EXPECT_EQ(storySteps(log), expected) << log;
-    // The tutorial tips, each once where it first fits: the workshop's, the map's, the card
-    // album's and the evidence album's as each gets its first card and docket; in the second
+    // The tutorial tips, each once where it first fits: the workshop's, the map's, the bonus
+    // round's once the tube brought it, the card album's and the evidence album's as each gets its first card and docket; in the second
     // case only the Hints button's, the one tip of those shown that may come up in two cases
     // and fits in the parlour.
     std::vector<std::string> tips = kWorkshopTips;
-    tips.insert(tips.end(), {"global_map", "card_room_intro", "evidence_room_intro", "use_hints"});
+    tips.insert(tips.end(), {"global_map", "bonus_room", "card_room_intro", "evidence_room_intro", "use_hints"});
     EXPECT_EQ(tipsShown(log), tips);
 
     // The save written as the last case closed: no case left; that case's events, all four
