@@ -6,7 +6,10 @@
 // story events the log shows fired, against the events of each case's data; the tutorial tips
 // that came up on the way (each closed); the investigations and the credits that followed; the
 // save written at the end; and the screenshots of the call, the comic page, the clock and the
-// panel after the change of personage.
+// panel after the change of personage. On the way the player clicks about on the workshop's wall
+// and gets the warning that costs the clock its seconds. The same story in two sittings: quit to
+// the main menu after the ledger, the program started again, Play continues from the save to the
+// credits; both saves checked.
 #include "cindrel_session.h"
 #include "saved_record.h"
 #include "spygame/base/save_container.h"
@@ -15,6 +18,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -97,6 +101,8 @@ protected:
     static constexpr int kStripCell3X = 134, kStripY = 720, kMessageCloseX = 788, kMessageCloseY = 624;
     static constexpr int kPickX = 512, kPickY = 470, kEvidenceX = 512, kEvidenceY = 200, kCardX = 512, kCardY = 620;
     static constexpr int kClueX = 406, kClueY = 156;
+    // A bare spot of the workshop's wall; the misclick warning's OK.
+    static constexpr int kWallX = 520, kWallY = 60, kWarningOkX = 512, kWarningOkY = 440;
     static constexpr int kFinishX = 512, kFinishY = 440, kCallX = 512, kCallY = 720, kIdentX = 612, kIdentY = 494;
     static constexpr int kForItemX = 602, kForItemY = 474, kComicX = 930, kComicY = 728;
     // The clock's text on the panel; Orvek's and Mira's portraits there.
@@ -112,6 +118,112 @@ protected:
         script.click(x, y);
         script.stay(x, y, framesOf(seconds));
     }
+
+    // Play, the workshop's tips, clicking about and its warning, the loupe read on the ledger;
+    // the game goes on in the workshop.
+    static void playToTheLedger(InputScript& script)
+    {
+        // 1. The workshop: the opening message shows, the tutorial tips come up one by one and are
+        // closed, and the clock runs.
+        clickAndWait(script, kMenuX, kPlayY, 1.6);
+        closeTheWorkshopsTips(script);
+        script.screenshot(300, 300);                                   // 2: Orvek in the workshop
+        // Clicking about: clicks on the bare wall, three of them within the counting's 1.1 s
+        // (five clicks 0.15 s apart hold three in one, wherever its count starts), cost the clock
+        // its seconds, the first time with the warning's dialog, closed.
+        for (int i = 0; i < 5; ++i)
+            script.click(kWallX, kWallY);
+        script.stay(kWallX, kWallY, framesOf(0.6));
+        script.screenshot(300, 300);                                   // 3: the warning
+        clickAndWait(script, kWarningOkX, kWarningOkY, 0.6);
+        // 2. The loupe, its word in the pick dialog; the tip balloon at the ledger, closed.
+        clickAndWait(script, 888, 638, 3.4);
+        clickAndWait(script, kPickX, kPickY, 1.0);
+        clickAndWait(script, 821, 503, 0.8);
+        // 3. The loupe from the strip onto the ledger: read, and the bonus.
+        clickAndWait(script, kStripCell3X, kStripY, 0.2);
+        clickAndWait(script, 578, 554, 0.8);
+    }
+    // From the workshop after the ledger to the credits and Exit.
+    static void playOnToTheCredits(InputScript& script)
+    {
+        // 4. By the map (its tutorial tip at the place it suggests, closed) and the old town's inset
+        // to the yard; the lantern taken.
+        clickAndWait(script, kMapX, kMapY, 0.6);
+        closeTheTipBalloon(script, 300, 300);
+        clickAndWait(script, 489, 668, 0.6);
+        clickAndWait(script, 691, 278, 0.6);
+        clickAndWait(script, 580, 458, 3.2);
+        // 5. The loft close up, its message tube in the evidence dialog.
+        clickAndWait(script, 854, 206, 0.6);
+        clickAndWait(script, 597, 426, 2.4);
+        clickAndWait(script, kEvidenceX, kEvidenceY, 0.6);
+        // 6. Back in the yard its search is over: the dialog, then the map, where the tube has
+        // brought the bonus round: its tip, closed.
+        clickAndWait(script, kBackX, kBackY, 1.0);
+        clickAndWait(script, kFinishX, kFinishY, 1.0);
+        closeTheTipBalloon(script, 300, 300);
+        // 7. The workshop (the inset closed first); the oil can onto the cuckoo clock, which then
+        // opens close; its message closed.
+        clickAndWait(script, 907, 228, 0.6);
+        clickAndWait(script, 479, 300, 0.6);
+        clickAndWait(script, 994, 584, 0.2);
+        clickAndWait(script, 942, 152, 1.2);
+        clickAndWait(script, 942, 152, 0.6);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        // 8. The bird's door, the note behind it in the card dialog; the card album's tutorial tip,
+        // and the door's message, closed.
+        clickAndWait(script, 602, 288, 1.2);
+        clickAndWait(script, 602, 282, 2.8);
+        clickAndWait(script, kCardX, kCardY, 0.6);
+        closeTheTips(script, {"card_room_intro"});
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        // 9. The screw and the feather on the ledge (shuffled there at the start: with seed 7 and
+        // this session's frames, here): the screw shown as a clue, with its docket's words; the
+        // feather filed in the evidence album unseen. Then the three things of the find list drawn
+        // at the start: the acorn, the ladybird, the silver coin. The search of the cuckoo clock is
+        // over. The screw is the evidence album's first docket: the album's tutorial tip comes up
+        // after its clue, and is closed.
+        clickAndWait(script, 432, 608, 2.8);
+        clickAndWait(script, kClueX, kClueY, 0.6);
+        closeTheTips(script, {"evidence_room_intro"});
+        clickAndWait(script, 782, 620, 2.8);
+        clickAndWait(script, 590, 636, 0.4);
+        clickAndWait(script, 702, 160, 0.4);
+        clickAndWait(script, 802, 492, 2.6);
+        clickAndWait(script, kFinishX, kFinishY, 1.0);
+        // 10. Back out in the workshop the telephone rings: Orvek hands the case to Mira.
+        clickAndWait(script, kBackX, kBackY, 1.2);
+        script.screenshot(300, 300);                                   // 4: the call
+        clickAndWait(script, kCallX, kCallY, 1.2);
+        script.screenshot(300, 300);                                   // 5: Mira in the workshop
+        // 11. Her message closed, the lamplighter knows the crank; then the panel's Continue.
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 1.2);
+        clickAndWait(script, kIdentX, kIdentY, 1.2);
+        // 12. Continue: midnight, in two comic pages.
+        clickAndWait(script, kContinueX, kContinueY, 1.2);
+        script.screenshot(300, 300);                                   // 6: the comic's first page
+        clickAndWait(script, kComicX, kComicY, 2.0);
+        clickAndWait(script, kComicX, kComicY, 1.6);
+        // 13. The cuckoo calls midnight, close up; back out, the clockmaker is home.
+        script.screenshot(300, 300);                                   // 7: the cuckoo clock
+        clickAndWait(script, kBackX, kBackY, 1.2);
+        // 14. The shop is open again; the case is won and closed, and the next one begins.
+        clickAndWait(script, kForItemX, kForItemY, 1.2);
+        clickAndWait(script, kFinishX, kFinishY, 8.2);
+        // The parlour brings the one tutorial tip of the first case that has a second case to come
+        // up in and fits here: the Hints button, closed.
+        closeTheTips(script, {"use_hints"});
+        script.screenshot(300, 300);                                   // 8: the parlour
+        // Wren Lane: the charred letter in the evidence dialog, what it says on the message panel,
+        // closed; the case is won and closed: the credits, left for the main menu, and Exit.
+        clickAndWait(script, 596, 526, 2.4);
+        clickAndWait(script, kEvidenceX, kEvidenceY, 0.8);
+        script.screenshot(300, 300);                                   // 9: the parlour later
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 7.6);
+        clickAndWait(script, 300, 300, 0.6);
+        clickAndWait(script, kMenuX, kExitY, 0.6);
+    }
 };
 
 TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
@@ -119,94 +231,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     InputScript script;
     skipTheSplashScreens(script);                                  // shots 0, 1
     script.type({kA, kN, kN, kEnter});
-    // 1. The workshop: the opening message shows, the tutorial tips come up one by one and are
-    // closed, and the clock runs.
-    clickAndWait(script, kMenuX, kPlayY, 1.6);
-    closeTheWorkshopsTips(script);
-    script.screenshot(300, 300);                                   // 2: Orvek in the workshop
-    // 2. The loupe, its word in the pick dialog; the tip balloon at the ledger, closed.
-    clickAndWait(script, 888, 638, 3.4);
-    clickAndWait(script, kPickX, kPickY, 1.0);
-    clickAndWait(script, 821, 503, 0.8);
-    // 3. The loupe from the strip onto the ledger: read, and the bonus.
-    clickAndWait(script, kStripCell3X, kStripY, 0.2);
-    clickAndWait(script, 578, 554, 0.8);
-    // 4. By the map (its tutorial tip at the place it suggests, closed) and the old town's inset
-    // to the yard; the lantern taken.
-    clickAndWait(script, kMapX, kMapY, 0.6);
-    closeTheTipBalloon(script, 300, 300);
-    clickAndWait(script, 489, 668, 0.6);
-    clickAndWait(script, 691, 278, 0.6);
-    clickAndWait(script, 580, 458, 3.2);
-    // 5. The loft close up, its message tube in the evidence dialog.
-    clickAndWait(script, 854, 206, 0.6);
-    clickAndWait(script, 597, 426, 2.4);
-    clickAndWait(script, kEvidenceX, kEvidenceY, 0.6);
-    // 6. Back in the yard its search is over: the dialog, then the map, where the tube has
-    // brought the bonus round: its tip, closed.
-    clickAndWait(script, kBackX, kBackY, 1.0);
-    clickAndWait(script, kFinishX, kFinishY, 1.0);
-    closeTheTipBalloon(script, 300, 300);
-    // 7. The workshop (the inset closed first); the oil can onto the cuckoo clock, which then
-    // opens close; its message closed.
-    clickAndWait(script, 907, 228, 0.6);
-    clickAndWait(script, 479, 300, 0.6);
-    clickAndWait(script, 994, 584, 0.2);
-    clickAndWait(script, 942, 152, 1.2);
-    clickAndWait(script, 942, 152, 0.6);
-    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-    // 8. The bird's door, the note behind it in the card dialog; the card album's tutorial tip,
-    // and the door's message, closed.
-    clickAndWait(script, 602, 288, 1.2);
-    clickAndWait(script, 602, 282, 2.8);
-    clickAndWait(script, kCardX, kCardY, 0.6);
-    closeTheTips(script, {"card_room_intro"});
-    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-    // 9. The screw and the feather on the ledge (shuffled there at the start: with seed 7 and
-    // this session's frames, here): the screw shown as a clue, with its docket's words; the
-    // feather filed in the evidence album unseen. Then the three things of the find list drawn
-    // at the start: the acorn, the ladybird, the silver coin. The search of the cuckoo clock is
-    // over. The screw is the evidence album's first docket: the album's tutorial tip comes up
-    // after its clue, and is closed.
-    clickAndWait(script, 432, 608, 2.8);
-    clickAndWait(script, kClueX, kClueY, 0.6);
-    closeTheTips(script, {"evidence_room_intro"});
-    clickAndWait(script, 782, 620, 2.8);
-    clickAndWait(script, 590, 636, 0.4);
-    clickAndWait(script, 702, 160, 0.4);
-    clickAndWait(script, 802, 492, 2.6);
-    clickAndWait(script, kFinishX, kFinishY, 1.0);
-    // 10. Back out in the workshop the telephone rings: Orvek hands the case to Mira.
-    clickAndWait(script, kBackX, kBackY, 1.2);
-    script.screenshot(300, 300);                                   // 3: the call
-    clickAndWait(script, kCallX, kCallY, 1.2);
-    script.screenshot(300, 300);                                   // 4: Mira in the workshop
-    // 11. Her message closed, the lamplighter knows the crank; then the panel's Continue.
-    clickAndWait(script, kMessageCloseX, kMessageCloseY, 1.2);
-    clickAndWait(script, kIdentX, kIdentY, 1.2);
-    // 12. Continue: midnight, in two comic pages.
-    clickAndWait(script, kContinueX, kContinueY, 1.2);
-    script.screenshot(300, 300);                                   // 5: the comic's first page
-    clickAndWait(script, kComicX, kComicY, 2.0);
-    clickAndWait(script, kComicX, kComicY, 1.6);
-    // 13. The cuckoo calls midnight, close up; back out, the clockmaker is home.
-    script.screenshot(300, 300);                                   // 6: the cuckoo clock
-    clickAndWait(script, kBackX, kBackY, 1.2);
-    // 14. The shop is open again; the case is won and closed, and the next one begins.
-    clickAndWait(script, kForItemX, kForItemY, 1.2);
-    clickAndWait(script, kFinishX, kFinishY, 8.2);
-    // The parlour brings the one tutorial tip of the first case that has a second case to come
-    // up in and fits here: the Hints button, closed.
-    closeTheTips(script, {"use_hints"});
-    script.screenshot(300, 300);                                   // 7: the parlour
-    // Wren Lane: the charred letter in the evidence dialog, what it says on the message panel,
-    // closed; the case is won and closed: the credits, left for the main menu, and Exit.
-    clickAndWait(script, 596, 526, 2.4);
-    clickAndWait(script, kEvidenceX, kEvidenceY, 0.8);
-    script.screenshot(300, 300);                                   // 8: the parlour later
-    clickAndWait(script, kMessageCloseX, kMessageCloseY, 7.6);
-    clickAndWait(script, 300, 300, 0.6);
-    clickAndWait(script, kMenuX, kExitY, 0.6);
+    playToTheLedger(script);
+    playOnToTheCredits(script);
     const std::string log = runAt(kFrameTimeText, script);
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     // Both cases' events read without a complaint, and every room, item and personage they
@@ -265,8 +291,15 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     EXPECT_LT(remaining, total - 1.0f);
     EXPECT_GT(remaining, total - 30.0f);
 
-    const Shot workshop = shot(2), call = shot(3), mira = shot(4), comic = shot(5), cuckoo = shot(6),
-               parlour = shot(7), later = shot(8);
+    // Clicking about on the workshop's wall: the warning once, over the workshop, and play
+    // again after its OK.
+    EXPECT_NE(log.find("\tCInvestigation. State 5 -> 100\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\tCInvestigation. State 100 -> 5\n"), std::string::npos) << log;
+    const Shot warned = shot(3);
+    ASSERT_TRUE(warned.whole());
+    EXPECT_GT(warned.differing(shot(2), 310, 290, 720, 480), 20000);
+    const Shot workshop = shot(2), call = shot(4), mira = shot(5), comic = shot(6), cuckoo = shot(7),
+               parlour = shot(8), later = shot(9);
     for (const Shot* s : {&workshop, &call, &mira, &comic, &cuckoo, &parlour, &later})
         ASSERT_TRUE(s->whole());
     // The phone call: Orvek's portrait on the left (his hat's band), Mira's on the right (her
@@ -297,6 +330,81 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     EXPECT_GT(later.differing(parlour, kTextLeft, kTextTop, kTextRight, kTextBottom), 20);
     // Its hands over its face: the minute hand has stepped on with those seconds.
     EXPECT_GT(later.differing(parlour, kClockLeft, kClockTop, kClockRight, kClockBottom), 5);
+}
+
+// The same story in two sittings: the player quits to the main menu in the workshop after the
+// ledger (the game saved there, in the in-game menu's state, with the events fired so far) and
+// leaves; the program is started again, Play continues from the save without the events or tips
+// coming again, and the story goes on to the credits, saved as over.
+TEST_F(CindrelStory, QuitInTheWorkshopThenContinueToTheCredits)
+{
+    const fs::path save = user.parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save";
+    const auto records = [&save](std::vector<RawRecord*> wanted) {
+        SaveLoadSystem system;
+        if (!system.BeginLoad(save.string(), 4735))
+            return false;
+        for (RawRecord* record : wanted) {
+            if (!system.LoadEntity(*record))
+                return false;
+        }
+        (void)system.Finish();
+        return true;
+    };
+    const auto savedName = [](const RawRecord& main) {
+        aByteReader in(main.bytes.data(), main.bytes.size());
+        std::string name;
+        return in.readString(name) ? name : std::string("?");
+    };
+
+    InputScript first;
+    skipTheSplashScreens(first);
+    first.type({kA, kN, kN, kEnter});
+    playToTheLedger(first);
+    quitWithSaving(first);
+    clickAndWait(first, kMenuX, kExitY, 0.6);
+    const std::string before = runAt(kFrameTimeText, first);
+    EXPECT_EQ(before.find("Error"), std::string::npos) << before;
+    EXPECT_EQ(storySteps(before), (std::vector<std::string>{"Load StoppedClock", "Opening (ShowMessage)",
+                                      "LedgerTip (TipEvent)", "LedgerRead (EventBase)", "LedgerBonus (BonusEvent)"}))
+        << before;
+    {
+        // Saved at the quit: the case under way, its first four events fired (the fourth the
+        // current one), the investigation in the in-game menu's state.
+        RawRecord main("<SpyMain>"), events("SpyEventsManager : StoppedClock"),
+            investigation("Investigation : StoppedClock");
+        ASSERT_TRUE(records({&main, &events, &investigation})) << before;
+        EXPECT_EQ(savedName(main), "StoppedClock");
+        std::string fired(21, '\0');
+        fired.replace(0, 4, "\x01\x01\x01\x01");
+        fired.append(std::string_view("\x03\x00\x00\x00", 4));
+        EXPECT_EQ(events.bytes, withCount(21, fired));
+        ASSERT_GE(investigation.bytes.size(), 4u);
+        i32 state = 0;
+        std::memcpy(&state, investigation.bytes.data(), 4);
+        EXPECT_EQ(state, 23);
+    }
+
+    InputScript second;
+    skipTheSplashScreens(second);
+    clickAndWait(second, kMenuX, kPlayY, 1.6);
+    playOnToTheCredits(second);
+    const std::string after = runAt(kFrameTimeText, second);
+    EXPECT_EQ(after.find("Error"), std::string::npos) << after;
+    std::vector<std::string> expected{"Load StoppedClock", "LoftStars (MagicStarsChanger)", "TubeFound (EventBase)",
+        "LoftStarsOff (MagicStarsChanger)", "YardDone (LocationFinish)", "CuckooDone (SearchFinish)",
+        "ScrewReread (SwapEvidencesEvent)", "MiraTakesOver (ChangePersonages)", "CrankIdent (NpcItemIdent)",
+        "MiraWaits (ChangePersonageInfo)", "ReadyForMidnight (ContinueEvent)", "Midnight (EventForComics)",
+        "CuckooAtMidnight (JumpToRoom)", "CuckooCalls (ShowMessage)", "ClockmakerHome (EventForItem)",
+        "ShopOpen (LocationFinish)", "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)", "Load WrenLane",
+        "Opening (ShowMessage)", "LetterRead (ShowMessage)", "CaseWon (InvestigationWin)",
+        "CaseClosed (InvestigationClose)", "credits"};
+    EXPECT_EQ(storySteps(after), expected) << after;
+    // The workshop's tips were saved as shown: only the later ones come up.
+    EXPECT_EQ(tipsShown(after), (std::vector<std::string>{"global_map", "bonus_room", "card_room_intro",
+                                    "evidence_room_intro", "use_hints"}));
+    RawRecord main("<SpyMain>");
+    ASSERT_TRUE(records({&main})) << after;
+    EXPECT_EQ(savedName(main), "EndGame");
 }
 
 } // namespace
