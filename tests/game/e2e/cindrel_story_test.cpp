@@ -7,7 +7,8 @@
 // that came up on the way (each closed); the investigations and the credits that followed; the
 // save written at the end; and the screenshots of the call, the comic page, the clock and the
 // panel after the change of personage. On the way the player clicks about on the workshop's wall
-// and gets the warning that costs the clock its seconds. The same story in two sittings: quit to
+// and gets the warning that costs the clock its seconds, and, once the cuckoo clock is searched,
+// opens both albums, each with the help on its page at its first visit. The same story in two sittings: quit to
 // the main menu after the ledger, the program started again, Play continues from the save to the
 // credits; both saves checked.
 #include "cindrel_session.h"
@@ -101,7 +102,9 @@ protected:
     static constexpr int kStripCell3X = 134, kStripY = 720, kMessageCloseX = 788, kMessageCloseY = 624;
     static constexpr int kPickX = 512, kPickY = 470, kEvidenceX = 512, kEvidenceY = 200, kCardX = 512, kCardY = 620;
     static constexpr int kClueX = 406, kClueY = 156;
-    // A bare spot of the workshop's wall; the misclick warning's OK.
+    // The panel's album buttons; the help window's OK; a bare spot of the workshop's wall; the
+    // misclick warning's OK.
+    static constexpr int kCluesX = 34, kCluesY = 650, kEvidencesX = 89, kEvidencesY = 650, kHelpOkX = 512, kHelpOkY = 618;
     static constexpr int kWallX = 520, kWallY = 60, kWarningOkX = 512, kWarningOkY = 440;
     static constexpr int kFinishX = 512, kFinishY = 440, kCallX = 512, kCallY = 720, kIdentX = 612, kIdentY = 494;
     static constexpr int kForItemX = 602, kForItemY = 474, kComicX = 930, kComicY = 728;
@@ -192,21 +195,37 @@ protected:
         clickAndWait(script, 702, 160, 0.4);
         clickAndWait(script, 802, 492, 2.6);
         clickAndWait(script, kFinishX, kFinishY, 1.0);
+        // 9b. Both albums hold something now. The Clues button: the card album, whose first visit
+        // brings the help on the clue page; OK; the album's tip at its card, closed. From there
+        // the Evidences button: the evidence album, the help on its page; OK; its two tips (a
+        // place button, a docket), closed. Back to the cuckoo clock.
+        clickAndWait(script, kCluesX, kCluesY, 1.0);
+        script.screenshot(300, 300);                               // 4: the help on the clue page
+        clickAndWait(script, kHelpOkX, kHelpOkY, 0.6);
+        closeTheTipBalloon(script, 300, 300);
+        script.screenshot(300, 300);                               // 5: the card album
+        clickAndWait(script, kEvidencesX, kEvidencesY, 1.0);
+        script.screenshot(300, 300);                               // 6: the help on the evidence page
+        clickAndWait(script, kHelpOkX, kHelpOkY, 0.6);
+        closeTheTipBalloon(script, 300, 300);
+        closeTheTipBalloon(script, 300, 300);
+        script.screenshot(300, 300);                               // 7: the evidence album
+        clickAndWait(script, kBackX, kBackY, 1.0);
         // 10. Back out in the workshop the telephone rings: Orvek hands the case to Mira.
         clickAndWait(script, kBackX, kBackY, 1.2);
-        script.screenshot(300, 300);                                   // 4: the call
+        script.screenshot(300, 300);                                   // 8: the call
         clickAndWait(script, kCallX, kCallY, 1.2);
-        script.screenshot(300, 300);                                   // 5: Mira in the workshop
+        script.screenshot(300, 300);                                   // 9: Mira in the workshop
         // 11. Her message closed, the lamplighter knows the crank; then the panel's Continue.
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 1.2);
         clickAndWait(script, kIdentX, kIdentY, 1.2);
         // 12. Continue: midnight, in two comic pages.
         clickAndWait(script, kContinueX, kContinueY, 1.2);
-        script.screenshot(300, 300);                                   // 6: the comic's first page
+        script.screenshot(300, 300);                                   // 10: the comic's first page
         clickAndWait(script, kComicX, kComicY, 2.0);
         clickAndWait(script, kComicX, kComicY, 1.6);
         // 13. The cuckoo calls midnight, close up; back out, the clockmaker is home.
-        script.screenshot(300, 300);                                   // 7: the cuckoo clock
+        script.screenshot(300, 300);                                   // 11: the cuckoo clock
         clickAndWait(script, kBackX, kBackY, 1.2);
         // 14. The shop is open again; the case is won and closed, and the next one begins.
         clickAndWait(script, kForItemX, kForItemY, 1.2);
@@ -214,12 +233,12 @@ protected:
         // The parlour brings the one tutorial tip of the first case that has a second case to come
         // up in and fits here: the Hints button, closed.
         closeTheTips(script, {"use_hints"});
-        script.screenshot(300, 300);                                   // 8: the parlour
+        script.screenshot(300, 300);                                   // 12: the parlour
         // Wren Lane: the charred letter in the evidence dialog, what it says on the message panel,
         // closed; the case is won and closed: the credits, left for the main menu, and Exit.
         clickAndWait(script, 596, 526, 2.4);
         clickAndWait(script, kEvidenceX, kEvidenceY, 0.8);
-        script.screenshot(300, 300);                                   // 9: the parlour later
+        script.screenshot(300, 300);                                   // 13: the parlour later
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 7.6);
         clickAndWait(script, 300, 300, 0.6);
         clickAndWait(script, kMenuX, kExitY, 0.6);
@@ -265,7 +284,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     // case only the Hints button's, the one tip of those shown that may come up in two cases
     // and fits in the parlour.
     std::vector<std::string> tips = kWorkshopTips;
-    tips.insert(tips.end(), {"global_map", "bonus_room", "card_room_intro", "evidence_room_intro", "use_hints"});
+    tips.insert(tips.end(), {"global_map", "bonus_room", "card_room_intro", "evidence_room_intro",
+        "card_room_click_card", "evidence_room_click_room", "evidence_room_click_clue", "use_hints"});
     EXPECT_EQ(tipsShown(log), tips);
 
     // The save written as the last case closed: no case left; that case's events, all four
@@ -298,8 +318,17 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     const Shot warned = shot(3);
     ASSERT_TRUE(warned.whole());
     EXPECT_GT(warned.differing(shot(2), 310, 290, 720, 480), 20000);
-    const Shot workshop = shot(2), call = shot(4), mira = shot(5), comic = shot(6), cuckoo = shot(7),
-               parlour = shot(8), later = shot(9);
+    // The help on its two pages, each opened by its album's first visit: their titles and
+    // pictures differ, and the frame stands over a darkened screen; the two albums: the card
+    // album's green felt, the evidence album's board.
+    const Shot clueHelp = shot(4), cardAlbum = shot(5), evidenceHelp = shot(6), evidenceAlbum = shot(7);
+    for (const Shot* s : {&clueHelp, &cardAlbum, &evidenceHelp, &evidenceAlbum})
+        ASSERT_TRUE(s->whole());
+    EXPECT_GT(clueHelp.differing(evidenceHelp, 352, 130, 672, 360), 5000);
+    EXPECT_LT(clueHelp.brightness(0, 240, 170, 500), 0.6 * shot(2).brightness(0, 240, 170, 500));
+    EXPECT_GT(cardAlbum.differing(evidenceAlbum, 200, 200, 1000, 700), 100000);
+    const Shot workshop = shot(2), call = shot(8), mira = shot(9), comic = shot(10), cuckoo = shot(11),
+               parlour = shot(12), later = shot(13);
     for (const Shot* s : {&workshop, &call, &mira, &comic, &cuckoo, &parlour, &later})
         ASSERT_TRUE(s->whole());
     // The phone call: Orvek's portrait on the left (his hat's band), Mira's on the right (her
@@ -401,7 +430,8 @@ TEST_F(CindrelStory, QuitInTheWorkshopThenContinueToTheCredits)
     EXPECT_EQ(storySteps(after), expected) << after;
     // The workshop's tips were saved as shown: only the later ones come up.
     EXPECT_EQ(tipsShown(after), (std::vector<std::string>{"global_map", "bonus_room", "card_room_intro",
-                                    "evidence_room_intro", "use_hints"}));
+                                    "evidence_room_intro", "card_room_click_card", "evidence_room_click_room",
+                                    "evidence_room_click_clue", "use_hints"}));
     RawRecord main("<SpyMain>");
     ASSERT_TRUE(records({&main})) << after;
     EXPECT_EQ(savedName(main), "EndGame");
