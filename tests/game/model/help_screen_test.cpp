@@ -357,9 +357,7 @@ protected:
         make();
         QueueSharedResources(*hub, false);
         setUp();
-        running->ContinuePlay();
-        if (!framesUntil(CRunningGame::kPlaying))
-            throw std::runtime_error("the first investigation was not entered");
+        enterTheFirstInvestigation();
     }
     CInvDockets& evidenceRoom() { return dynamic_cast<CInvDockets&>(*running->GetRoomsManager().FindRoom("InvDockets")); }
     CInvCards& cardRoom() { return dynamic_cast<CInvCards&>(*running->GetRoomsManager().FindRoom("InvCards")); }

@@ -38,9 +38,7 @@ protected:
         // The sounds, particles and pictures all rooms share, as the game shell loads them.
         QueueSharedResources(*hub, false);
         setUp();
-        running->ContinuePlay();
-        if (!framesUntil(CRunningGame::kPlaying))
-            throw std::runtime_error("the first investigation was not entered");
+        enterTheFirstInvestigation();
     }
     CInvestigation& investigation() { return running->GetInvestigation(); }
     CRoomsManager& rooms() { return running->GetRoomsManager(); }

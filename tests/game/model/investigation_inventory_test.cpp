@@ -21,9 +21,7 @@ protected:
     {
         make();
         setUp();
-        running->ContinuePlay();
-        if (!framesUntil(CRunningGame::kPlaying))
-            throw std::runtime_error("the first investigation was not entered");
+        enterTheFirstInvestigation();
         for (int i = 0; i < 100 && inventory().GetCount() == 0; ++i)
             frame();
         // The workshop's tutorial tips come up first; the player closes them.

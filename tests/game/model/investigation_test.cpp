@@ -24,9 +24,7 @@ protected:
     {
         make();
         setUp();
-        running->ContinuePlay();
-        if (!framesUntil(CRunningGame::kPlaying))
-            throw std::runtime_error("the first investigation was not entered");
+        enterTheFirstInvestigation();
     }
     CInvestigation& investigation() { return running->GetInvestigation(); }
 
@@ -321,9 +319,7 @@ protected:
             return made;
         });
         setUp();
-        running->ContinuePlay();
-        if (!framesUntil(CRunningGame::kPlaying))
-            throw std::runtime_error("the first investigation was not entered");
+        enterTheFirstInvestigation();
         // The workshop's tutorial tips, which come up as a new game enters it.
         if (!closeTheTips())
             throw std::runtime_error("the workshop's tips did not end");

@@ -97,6 +97,13 @@ protected:
             frame();
         return running->GetState() == state;
     }
+    // The main menu's Play, then frames until the first investigation is played.
+    void enterTheFirstInvestigation()
+    {
+        running->ContinuePlay();
+        if (!framesUntil(CRunningGame::kPlaying))
+            throw std::runtime_error("the first investigation was not entered");
+    }
     // A left click at the point over three frames: rest, press, release.
     void clickAt(int x, int y)
     {

@@ -35,9 +35,7 @@ protected:
     }
     void play()
     {
-        running->ContinuePlay();
-        if (!framesUntil(CRunningGame::kPlaying))
-            throw std::runtime_error("the first investigation was not entered");
+        enterTheFirstInvestigation();
     }
     CTipManager& tips() { return running->GetPlayGui().tips; }
     GUI::Widget& part(const std::string& name) { return *widget("ToolTip")->GetChild(name, true); }
