@@ -12,6 +12,7 @@
 #include "spygame/model/running_game.h"
 #include "spygame/program/game.h"
 #include "spygame/program/item_locator.h"
+#include "spygame/puzzles/puzzle_rooms.h"
 
 #include <cmath>
 #include <cstdio>
@@ -151,6 +152,8 @@ int cMain::Init(const std::string& name, const char* commandLine, const std::str
     }
     engine().locale().loadFile("language:Text/Main.txt");
     GUI::Server& gui = engine().startGui();
+    // Before any investigation loads its rooms: the factory then makes every puzzle class.
+    RegisterPuzzleRooms();
     const CGameServices services{gui, *m_hub, graph, engine().input(), engine().mixer(), m_settings, *m_profiles};
     m_game = std::make_unique<CGame>(
         services,

@@ -1,0 +1,79 @@
+// What every puzzle room shares on top of the game room: the mini-games (the rose garden, the
+// hedge maze, the placing rooms and the rest) are rooms like any other to the investigation,
+// which learns that one was won only through a room item the puzzle makes visible.
+//
+// CPuzzleRoom gives each puzzle class:
+//   - the Init gate (the room configured and the resource hub done loading) and the Reset guard
+//     (a room without its items is left alone), so a class reads its sections only when its
+//     items exist;
+//   - look-ups of items and sounds that a puzzle may lack: a missing one is null, logged once
+//     per room with the class's prefix ("KnotGardenPuzzle: ..."), and the caller skips its step;
+//   - the completion item shown through the scene, which is what story events wait for;
+//   - the save convention for the puzzle's own fields after the game room's record: the room's
+//     part is applied only when the puzzle's fields behind it read whole (ReadOwnFields on a
+//     copy of the reader), so a record cut short changes nothing.
+//
+// The section checks, the value parsers and the item lists of the puzzles' records are the
+// rooms' own (spygame/scene/room_funcs.h). Main thread only.
+#pragma once
+
+#include "spygame/rooms/room_base.h"
+#include "spygame/scene/room_funcs.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+class aOptionsFile;
+class aSound;
+class CSpyItem;
+
+class CPuzzleRoom : public CRoomBase {
+public:
+    // solveEnabled: the class offers the Solve button (its property, and the value Reset brings
+    // back).
+    CPuzzleRoom(const CRoomServices& services, bool solveEnabled);
+    ~CPuzzleRoom() override;
+
+    // The value of the key in the room ini's [Sounds], fetched as the room's sound (its own group,
+    // then the global one); null, and nothing logged, without the section or the key.
+    aSound* GetSoundFromIni(aOptionsFile& ini, const std::string& key);
+
+protected:
+    // The Init gate: the room is configured and every queued resource has loaded. A puzzle's
+    // Init reads nothing when it fails.
+    bool CanInit() const;
+    // The Reset guard: the room has its items (loaded, idle or in play).
+    bool CanReset() const;
+
+    // "<class>: <text>", once per room for one text.
+    void LogOnce(const std::string& text);
+    // The room's item of the name; null, logged once, when the room has none.
+    CSpyItem* FindItem(const std::string& name);
+    // The room's item of the name or null, logged by nobody: for items a puzzle may well lack.
+    CSpyItem* FindOptionalItem(const std::string& name);
+    // The room's sound of the name (its group, then the global one); null, logged once, when there
+    // is none.
+    aSound* FindSound(const std::string& name);
+    // The completion item made visible (its won state follows); false, logged once, when the room
+    // has no such item.
+    bool ShowWinItem(const std::string& name);
+    // An item list of the puzzle's record (save_item_list's blob), resolved through the rooms
+    // manager; without one every reference is read as no item.
+    bool LoadItemList(aByteReader& in, std::vector<CSpyItem*>& items);
+
+    // The class's own fields behind the game room's record: a class reads them into its own
+    // staging in ReadOwnFields (false: the bytes do not hold them) and takes them in
+    // ApplyOwnFields once the whole record has read. The base has none.
+    virtual bool ReadOwnFields(aByteReader& in);
+    virtual void ApplyOwnFields();
+    bool IsRecordTailWhole(aByteReader& rest) override;
+
+public:
+    // The game room's record, then the class's own fields (ReadOwnFields, ApplyOwnFields); a
+    // record that does not read whole changes nothing.
+    bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
+
+private:
+    std::set<std::string> m_loggedOnce;
+};

@@ -1,0 +1,100 @@
+#include "spygame/puzzles/puzzle_room.h"
+
+#include "ox3k/sound/a_sound_manager.h"
+#include "ox3k/util/a_log.h"
+#include "ox3k/util/a_options_file.h"
+#include "spygame/base/res_manager.h"
+#include "spygame/rooms/rooms_manager.h"
+#include "spygame/scene/spy_item.h"
+
+CPuzzleRoom::CPuzzleRoom(const CRoomServices& services, bool solveEnabled)
+    : CRoomBase(services)
+{
+    m_properties.m_solveEnabled = solveEnabled;
+}
+
+CPuzzleRoom::~CPuzzleRoom() = default;
+
+aSound* CPuzzleRoom::GetSoundFromIni(aOptionsFile& ini, const std::string& key)
+{
+    if (!ini.selectSection("Sounds") || !ini.isKeyExist(key))
+        return nullptr;
+    return GetSound(ini.getKey(key));
+}
+
+bool CPuzzleRoom::CanInit() const
+{
+    return m_state == kRoomConfigured && GetServices().scene.resources.IsLoadingDone();
+}
+
+bool CPuzzleRoom::CanReset() const
+{
+    return m_state != kRoomNew && m_state != kRoomAttached && m_state != kRoomConfigured;
+}
+
+void CPuzzleRoom::LogOnce(const std::string& text)
+{
+    if (m_loggedOnce.insert(text).second)
+        a_log("%s: %s", GetClassName().c_str(), text.c_str());
+}
+
+CSpyItem* CPuzzleRoom::FindOptionalItem(const std::string& name)
+{
+    return m_items.HasItem(name) ? m_items.GetItem(name) : nullptr;
+}
+
+CSpyItem* CPuzzleRoom::FindItem(const std::string& name)
+{
+    CSpyItem* item = FindOptionalItem(name);
+    if (!item)
+        LogOnce("Room '" + m_name + "' has no item '" + name + "'");
+    return item;
+}
+
+aSound* CPuzzleRoom::FindSound(const std::string& name)
+{
+    aSoundManager* sounds = GetServices().scene.resources.GetSoundManager();
+    if (sounds && (sounds->HasSound(name, m_name) || sounds->HasSound(name)))
+        return GetSound(name);
+    LogOnce("Room '" + m_name + "' has no sound '" + name + "'");
+    return nullptr;
+}
+
+bool CPuzzleRoom::ShowWinItem(const std::string& name)
+{
+    CSpyItem* item = FindItem(name);
+    if (!item)
+        return false;
+    item->SetVisible(true);
+    return true;
+}
+
+bool CPuzzleRoom::LoadItemList(aByteReader& in, std::vector<CSpyItem*>& items)
+{
+    if (m_roomsManager)
+        return load_item_list(*m_roomsManager, in, items);
+    // No rooms to resolve in: the references are read and stand for no item.
+    u32 count = 0;
+    if (!in.readCount(count, 2))
+        return false;
+    std::vector<CSpyItem*> read(count, nullptr);
+    for (CSpyItem*& item : read)
+        if (!LoadItemRef(in, item))
+            return false;
+    items = std::move(read);
+    return true;
+}
+
+bool CPuzzleRoom::ReadOwnFields(aByteReader&) { return true; }
+
+void CPuzzleRoom::ApplyOwnFields() {}
+
+bool CPuzzleRoom::IsRecordTailWhole(aByteReader& rest) { return ReadOwnFields(rest); }
+
+bool CPuzzleRoom::LoadSelf(SaveLoadSystem& system, aByteReader& in)
+{
+    if (!CRoomBase::LoadSelf(system, in) || !ReadOwnFields(in))
+        return false;
+    ApplyOwnFields();
+    return true;
+}

@@ -1,0 +1,41 @@
+#include "spygame/puzzles/puzzle_rooms.h"
+
+#include "spygame/rooms/room_classes.h"
+#include "spygame/rooms/rooms_manager.h"
+
+#include <array>
+#include <iterator>
+#include <memory>
+#include <utility>
+
+namespace {
+
+template <class Room>
+std::unique_ptr<CRoomBase> makeRoom(const CRoomServices& services)
+{
+    return std::make_unique<Room>(services);
+}
+
+// In the factory's order.
+constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
+    {room_class::kKnotGardenPuzzle, nullptr},
+};
+
+constexpr auto keysOf()
+{
+    std::array<const char*, std::size(kBuilt)> keys{};
+    for (std::size_t i = 0; i < std::size(kBuilt); ++i)
+        keys[i] = kBuilt[i].first;
+    return keys;
+}
+constexpr auto kBuiltKeys = keysOf();
+
+} // namespace
+
+void RegisterPuzzleRooms()
+{
+    for (const auto& [key, create] : kBuilt)
+        CRoomsManager::RegisterRoomClass(key, create);
+}
+
+std::span<const char* const> GetBuiltPuzzleClasses() { return kBuiltKeys; }
