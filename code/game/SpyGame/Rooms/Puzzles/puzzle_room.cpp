@@ -1,5 +1,6 @@
 #include "spygame/puzzles/puzzle_room.h"
 
+#include "ox3k/app/a_input_server.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_options_file.h"
@@ -22,6 +23,44 @@ aSound* CPuzzleRoom::GetSoundFromIni(aOptionsFile& ini, const std::string& key)
     return GetSound(ini.getKey(key));
 }
 
+void CPuzzleRoom::Reset()
+{
+    if (!CanReset())
+        return;
+    CRoomBase::Reset();
+    m_completed = false;
+    m_startStateToBuild = true;
+    ResetPuzzle();
+}
+
+void CPuzzleRoom::Enter(const std::string& investigationName, CSpyItem* itemToPass)
+{
+    CRoomBase::Enter(investigationName, itemToPass);
+    if (m_state != kRoomEntered || !m_startStateToBuild)
+        return;
+    BuildStartState();
+    m_startStateToBuild = false;
+}
+
+void CPuzzleRoom::Solve()
+{
+    if (m_completed)
+        return;
+    SolvePuzzle();
+    // As the game room's Solve leaves it, without its passes over the items.
+    DisableSolve();
+    m_solved = true;
+}
+
+void CPuzzleRoom::Complete(const std::string& winItem, aSound* sound)
+{
+    DisableSolve();
+    PlayOnce(sound);
+    if (!winItem.empty())
+        ShowWinItem(winItem);
+    m_completed = true;
+}
+
 bool CPuzzleRoom::CanInit() const
 {
     return m_state == kRoomConfigured && GetServices().scene.resources.IsLoadingDone();
@@ -30,6 +69,12 @@ bool CPuzzleRoom::CanInit() const
 bool CPuzzleRoom::CanReset() const
 {
     return m_state != kRoomNew && m_state != kRoomAttached && m_state != kRoomConfigured;
+}
+
+int CPuzzleRoom::ButtonState(int button) const
+{
+    const aInputServer* input = GetServices().input;
+    return input && button >= 0 && button < 3 ? input->buttonStates[button] : 0;
 }
 
 void CPuzzleRoom::LogOnce(const std::string& text)

@@ -8,7 +8,13 @@
 //     items exist;
 //   - look-ups of items and sounds that a puzzle may lack: a missing one is null, logged once
 //     per room with the class's prefix ("KnotGardenPuzzle: ..."), and the caller skips its step;
-//   - the completion item shown through the scene, which is what story events wait for;
+//   - the completed flag (cleared by Reset) and the start state that Reset leaves to be built at
+//     the next Enter (random placements and the like), so that a game saved before the first
+//     visit builds it then and one saved after keeps it: both are saved by the class, where its
+//     record has them;
+//   - completion: Solve withdrawn, the completion sound, and the completion item shown through
+//     the scene, which is what story events wait for; Solve puts everything in place at once
+//     and completes the same way;
 //   - the save convention for the puzzle's own fields after the game room's record: the room's
 //     part is applied only when the puzzle's fields behind it read whole (ReadOwnFields on a
 //     copy of the reader), so a record cut short changes nothing.
@@ -39,6 +45,18 @@ public:
     // then the global one); null, and nothing logged, without the section or the key.
     aSound* GetSoundFromIni(aOptionsFile& ini, const std::string& key);
 
+    // Rooms without their items are left alone; otherwise the game room's Reset, the completed
+    // flag cleared, the start state left to be built, then ResetPuzzle.
+    void Reset() override;
+    // The room's Enter; then, when the start state is still to be built, BuildStartState.
+    void Enter(const std::string& investigationName, CSpyItem* itemToPass) override;
+    // Nothing once completed; else SolvePuzzle puts every part in its solved place and the puzzle
+    // completes; the room counts as solved and no longer offers Solve.
+    void Solve() override;
+
+    bool IsCompleted() const { return m_completed; }
+    bool IsStartStateToBuild() const { return m_startStateToBuild; }
+
 protected:
     // The Init gate: the room is configured and every queued resource has loaded. A puzzle's
     // Init reads nothing when it fails.
@@ -46,6 +64,9 @@ protected:
     // The Reset guard: the room has its items (loaded, idle or in play).
     bool CanReset() const;
 
+    // The input server's state of the mouse button (0 left, 1 right, 2 middle): 0 up, 1 released
+    // in this frame, 2 pressed in this frame, 3 held; 0 without input.
+    int ButtonState(int button) const;
     // "<class>: <text>", once per room for one text.
     void LogOnce(const std::string& text);
     // The room's item of the name; null, logged once, when the room has none.
@@ -62,6 +83,15 @@ protected:
     // manager; without one every reference is read as no item.
     bool LoadItemList(aByteReader& in, std::vector<CSpyItem*>& items);
 
+    // The class's own steps of Reset, of the first Enter after it, and of Solve (which puts
+    // every part in its solved place at once and calls Complete).
+    virtual void ResetPuzzle() {}
+    virtual void BuildStartState() {}
+    virtual void SolvePuzzle() {}
+    // The puzzle is won: Solve withdrawn, the sound played (null: none), the completion item
+    // made visible (a missing one logged once), the completed flag set.
+    void Complete(const std::string& winItem, aSound* sound);
+
     // The class's own fields behind the game room's record: a class reads them into its own
     // staging in ReadOwnFields (false: the bytes do not hold them) and takes them in
     // ApplyOwnFields once the whole record has read. The base has none.
@@ -73,6 +103,10 @@ public:
     // The game room's record, then the class's own fields (ReadOwnFields, ApplyOwnFields); a
     // record that does not read whole changes nothing.
     bool LoadSelf(SaveLoadSystem& system, aByteReader& in) override;
+
+    // Saved by the class where its record has them.
+    bool m_completed = false;
+    bool m_startStateToBuild = false;
 
 private:
     std::set<std::string> m_loggedOnce;

@@ -1,0 +1,234 @@
+// The headless puzzle-room driver: one puzzle room built from a small data folder the test
+// writes, driven frame by frame at a fixed dt with scripted mouse positions and button states,
+// and read back by its items' visibility, the log and its saved record.
+//
+// A test describes its room (items with their pictures and keys, room.ini, pictures, animation
+// and particle definitions, sounds) under "gamedata:_Locations/Puzzles/<room>/", then start()
+// makes the room of the class key through the room factory (after the puzzle classes have
+// registered), attaches it to fake rooms and personages managers (the personage "Orvek" current,
+// free to take and use what a test scripts), configures it, runs the hub's loading, Init, Reset
+// and Enter. frame() sets the mouse for one frame exactly as scripted (button states 0 up,
+// 1 released, 2 pressed, 3 held) and runs the room's Update. saved() is the room's record;
+// reloaded() a fresh room of the same class, loaded and initialised but not reset, that took
+// the record.
+//
+// The room sits at the top-left of the 640 x 480 null display, at scale 1.
+#pragma once
+
+#include "ox3k/app/a_input_server.h"
+#include "ox3k/platform/input.h"
+#include "image_writer.h"
+#include "model_fakes.h"
+#include "room_files.h"
+#include "saved_record.h"
+#include "scene_fixture.h"
+#include "spygame/base/game_aliases.h"
+#include "spygame/base/game_ini.h"
+#include "spygame/puzzles/puzzle_rooms.h"
+#include "spygame/rooms/base_room.h"
+#include "spygame/rooms/room_base.h"
+#include "spygame/rooms/rooms_manager.h"
+#include "spygame/scene/spy_item.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace game_testing {
+
+class PuzzleDriver : public SceneTest {
+protected:
+    static constexpr float kDt = 0.02f;
+
+    // Button states of the input server.
+    enum Button : int { kUp = 0, kReleased = 1, kPressed = 2, kHeld = 3 };
+
+    explicit PuzzleDriver(std::string roomName, testing_support::TestVideo video = testing_support::TestVideo::Null)
+        : SceneTest(video)
+        , name(std::move(roomName))
+    {
+        write("Game.ini", "[Graphics]\nHiColor=1\nVSync=0\nShowFPS=0\nFullScr=0\n[Other]\nLanguage=English\n"
+                          "SplashScrEnabled=0\n[Sound]\nAmbient=0\nMusic=0\n");
+        settings.Load(dir / "Game.ini");
+        SetGameAliases(test.engine.files(), dir / "GameData" + "/", "English");
+        for (const char* sound : {"object_click_good", "pick_quest_item", "pick_item_on_cursor", "found_clue",
+                 "found_clue_card", "object_click_bad", "message_appear"}) {
+            wav(std::string("GameData/Sounds/") + sound + ".wav", 2205);
+            hub.GetSoundManager()->LoadFile(dir / "GameData/Sounds/", std::string(sound) + ".wav 1", "");
+        }
+        // The global bursts of picks every room copies.
+        for (const char* burst : {"PickAnim1", "PickAnim2", "PickAnim3", "PickAnim4"}) {
+            write(std::string("GameData/Particles/") + burst + ".psys", "fps 50\nemitter_life 0\nemit_per_sec 20\nparticle_life 1 1\n");
+            hub.GetParticleManager().LoadFile("particles:", burst, "");
+        }
+        personages.current = &personages.byName["Orvek"];
+        RegisterPuzzleRooms();
+    }
+
+    // The room's folders, relative to the test's folder.
+    std::string data() const { return "GameData/_Locations/Puzzles/" + name + "/"; }
+    std::string language() const { return "GameData/Language/English/_Locations/Puzzles/" + name + "/"; }
+
+    // An item of the room: its image object at (x, y) and its items.ini keys. Items are drawn in
+    // the order they are added.
+    void item(const std::string& itemName, int x, int y, const std::string& image, const std::string& keys = {})
+    {
+        const std::string object = "o_" + itemName;
+        m_objects += "[" + object + "]\nClass=image\nImage=" + image + "\nX=" + std::to_string(x) + "\nY="
+            + std::to_string(y) + "\n";
+        m_items += "[" + itemName + "]\nObject=" + object + "\n" + keys;
+    }
+    // A picture of the room (listed in its images list as a 32-bit picture with alpha).
+    void picture(const std::string& file, int width, int height, const std::vector<u32>& argb)
+    {
+        write(data() + "Images/" + file + ".png", ox3k_tools::encodePng(width, height, argb.data()));
+        m_images += file + ".png 8888 8888\n";
+    }
+    void picture(const std::string& file, int width, int height, u32 argb = 0xFF808080)
+    {
+        picture(file, width, height, std::vector<u32>(static_cast<std::size_t>(width * height), argb));
+    }
+    // An advanced animation of the room from its definition.
+    void animation(const std::string& animName, const std::string& definition)
+    {
+        write(data() + "AdvAnims/" + animName + ".ini", definition);
+        m_animations += animName + "\n";
+    }
+    // A particle system of the room from its definition.
+    void particles(const std::string& systemName, const std::string& definition)
+    {
+        write(data() + "Particles/" + systemName + ".psys", definition);
+        m_particles += systemName + "\n";
+    }
+    // A sound of the room, 0.1 s long.
+    void sound(const std::string& soundName)
+    {
+        wav(data() + "Sounds/" + soundName + ".wav", 2205);
+        m_sounds += soundName + ".wav 1\n";
+    }
+
+    // Writes the room's files (room.ini with [Room] Class = classKey and the sections given) and
+    // makes the room through the factory: attached, configured, loaded, initialised, reset and
+    // entered.
+    CRoomBase& start(const std::string& key, const std::string& sections = {})
+    {
+        classKey = key;
+        roomIni = "[Room]\nClass=" + key + "\n" + sections;
+        write(data() + "room.ini", roomIni);
+        write(data() + "items.ini", m_items);
+        write(language() + "objects.ini", m_objects);
+        if (!m_images.empty())
+            write(data() + "Images/_images.list", m_images);
+        if (!m_animations.empty())
+            write(data() + "AdvAnims/_animations.list", m_animations);
+        if (!m_particles.empty())
+            write(data() + "Particles/_particles.list", m_particles);
+        if (!m_sounds.empty())
+            write(data() + "Sounds/_sounds.list", m_sounds);
+        room = make();
+        if (!room)
+            throw std::runtime_error("no room of the class " + key);
+        configure(*room);
+        loadAll(hub);
+        room->Init(nullptr, nullptr);
+        room->Reset();
+        room->Enter("Case", nullptr);
+        return *room;
+    }
+
+    // A new room of the class, attached and configured (its resources queued, not loaded).
+    std::unique_ptr<CRoomBase> make() { return CRoomsManager::CreateRoom(classKey, roomServices); }
+    void configure(CRoomBase& target)
+    {
+        target.Attach(&rooms, &personages, nullptr);
+        aOptionsFile ini;
+        ini.loadText(roomIni.c_str(), static_cast<u32>(roomIni.size()), "room.ini");
+        target.Configure(name, "gamedata:_Locations/Puzzles/" + name + "/", "gamedata:_Investigations/Case/" + name + "/",
+            "language:_Locations/Puzzles/" + name + "/", ini);
+        rooms.rooms[name] = target.GetItemManager();
+    }
+
+    // One frame: the mouse at (x, y) with the buttons' states, then the room's Update.
+    RoomState frame(int x, int y, int left = kUp, int right = kUp, bool paused = false)
+    {
+        test.input->cursorX = x;
+        test.input->cursorY = y;
+        test.input->mouse.buttons[0] = left >= kPressed ? 0x80 : 0;
+        test.input->mouse.buttons[1] = right >= kPressed ? 0x80 : 0;
+        input.update();
+        input.cursorX = x;
+        input.cursorY = y;
+        input.buttonStates[0] = left;
+        input.buttonStates[1] = right;
+        return room->Update(kDt, paused);
+    }
+    // Frames with the mouse resting at (x, y), buttons up.
+    void frames(int count, int x = 0, int y = 0)
+    {
+        for (int i = 0; i < count; ++i)
+            frame(x, y);
+    }
+    // A left click at (x, y): pressed in one frame, released in the next.
+    RoomState click(int x, int y)
+    {
+        frame(x, y, kPressed);
+        return frame(x, y, kReleased);
+    }
+
+    CSpyItem* itemOf(const std::string& itemName) { return room->GetItemManager()->HasItem(itemName) ? room->GetItem(itemName) : nullptr; }
+    bool visible(const std::string& itemName)
+    {
+        const CSpyItem* found = itemOf(itemName);
+        return found && found->IsVisible();
+    }
+    // The item onto the cursor, as the room does when the player takes it.
+    void carry(const std::string& itemName)
+    {
+        CSpyItem* carried = itemOf(itemName);
+        ASSERT_NE(carried, nullptr) << itemName;
+        ASSERT_TRUE(room->PickItemToCursor(carried));
+    }
+
+    std::vector<u8> saved() { return savedRecord(*room); }
+    // A fresh room of the class, loaded and initialised, that took the record (null when it
+    // refused it).
+    std::unique_ptr<CRoomBase> reloaded(const std::vector<u8>& bytes)
+    {
+        std::unique_ptr<CRoomBase> fresh = make();
+        configure(*fresh);
+        loadAll(hub);
+        fresh->Init(nullptr, nullptr);
+        if (!loadRecord(*fresh, bytes))
+            return nullptr;
+        return fresh;
+    }
+
+    std::string name;
+    std::string classKey;
+    std::string roomIni;
+    aInputServer& input{startInput()};
+    CGameIni settings;
+    CRoomServices roomServices{services, settings, &input};
+    FakeRoomsManager rooms{roomServices};
+    FakePersonages personages;
+    std::unique_ptr<CRoomBase> room;
+
+private:
+    aInputServer& startInput()
+    {
+        test.engine.startInput();
+        return *test.engine.input();
+    }
+
+    std::string m_objects;
+    std::string m_items;
+    std::string m_images;
+    std::string m_animations;
+    std::string m_particles;
+    std::string m_sounds;
+};
+
+} // namespace game_testing
