@@ -249,20 +249,19 @@ TEST_F(PuzzleFrameTest, ARecordLoadsIntoAFreshRoomWholeOrNotAtAll)
 
 // The factory's keys: the four rooms of the game shell as they were, each puzzle key built so far
 // its own class under its own name, every other puzzle key (and an unknown one) no room.
-TEST(PuzzleFactory, EachBuiltPuzzleKeyMakesItsClassAndTheOthersNone)
+class PuzzleFactoryTest : public SceneTest {};
+
+TEST_F(PuzzleFactoryTest, EachBuiltPuzzleKeyMakesItsClassAndTheOthersNone)
 {
-    testing_support::TestEngine test;
     RegisterPuzzleRooms();
-    CResManager hub{test.engine};
-    CSceneServices scene{hub, test.graph(), nullptr, 6};
     CGameIni settings;
-    const CRoomServices services{scene, settings};
+    const CRoomServices roomServices{services, settings};
     const auto built = GetBuiltPuzzleClasses();
     ASSERT_EQ(std::size(room_class::kAll), 40u);
     for (std::size_t i = 0; i < std::size(room_class::kAll); ++i) {
         const std::string key = room_class::kAll[i];
         SCOPED_TRACE(key);
-        std::unique_ptr<CRoomBase> made = CRoomsManager::CreateRoom(key, services);
+        std::unique_ptr<CRoomBase> made = CRoomsManager::CreateRoom(key, roomServices);
         if (i < 4 || std::find(built.begin(), built.end(), room_class::kAll[i]) != built.end()) {
             ASSERT_NE(made, nullptr);
             EXPECT_EQ(made->GetClassName(), key);
@@ -270,8 +269,8 @@ TEST(PuzzleFactory, EachBuiltPuzzleKeyMakesItsClassAndTheOthersNone)
             EXPECT_EQ(made, nullptr);
         }
     }
-    EXPECT_EQ(CRoomsManager::CreateRoom("knotgardenpuzzle", services), nullptr);
-    EXPECT_EQ(CRoomsManager::CreateRoom("", services), nullptr);
+    EXPECT_EQ(CRoomsManager::CreateRoom("knotgardenpuzzle", roomServices), nullptr);
+    EXPECT_EQ(CRoomsManager::CreateRoom("", roomServices), nullptr);
 }
 
 TEST(PuzzleSections, AMissingSectionIsSaidInTheFormOfItsCheck)
