@@ -195,16 +195,16 @@ void CKnotGardenPuzzle::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
 
 bool CKnotGardenPuzzle::ReadOwnFields(aByteReader& in)
 {
-    auto staged = std::make_unique<Staged>();
-    staged->fader.duration = m_fader.duration;
-    staged->fader.fadeOut = m_fader.fadeOut;
-    staged->fader.propagate = m_fader.propagate;
+    // The garden is read into a copy of the current one, so that the loaded bushes take its
+    // sounds, shadow and clock.
+    auto staged = std::make_unique<Staged>(Staged{m_fader, kGrowing, m_garden});
     CResManager& hub = GetServices().scene.resources;
     if (!staged->fader.Load(in, *this) || !in.readI32(staged->phase)
         || !staged->garden.Load(in, hub.GetImageManager(), hub.GetAdvAnimManager(), m_name))
         return false;
     if (staged->phase < kFinishing || staged->phase > kGrowing) {
-        LogOnce("A saved phase " + std::to_string(staged->phase) + " is no phase of the garden");
+        // No phase of the garden: the record is refused as one that ran out would be.
+        in.skip(in.remaining() + 1);
         return false;
     }
     m_staged = std::move(staged);
@@ -218,6 +218,5 @@ void CKnotGardenPuzzle::ApplyOwnFields()
     m_fader = std::move(m_staged->fader);
     m_phase = static_cast<Phase>(m_staged->phase);
     m_garden = std::move(m_staged->garden);
-    m_garden.SetSounds(m_leafDrop, m_grow, m_bloom);
     m_staged.reset();
 }

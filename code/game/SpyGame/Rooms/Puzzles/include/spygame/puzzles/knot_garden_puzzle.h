@@ -55,6 +55,8 @@ public:
     Phase GetPhase() const { return m_phase; }
     CFlowerManager& GetGarden() { return m_garden; }
     const aRect16& GetSprayRect() const { return m_sprayRect; }
+    // The first (0) or second (1) spray burst; null when the room has no such particles.
+    const aParticleSystem* GetSprayBurst(int i) const { return (i == 0 ? m_spray1 : m_spray2).get(); }
 
 protected:
     bool ReadOwnFields(aByteReader& in) override;

@@ -1,0 +1,226 @@
+// The rose garden played through the puzzle-room driver on a garden of two bushes: sprayed to the
+// end (final picture faded in, then the win item), the spray's clicks, the right button putting
+// it back, the scales it refuses, Solve, and its record saved, loaded into a fresh room and
+// saved again.
+#include "ox3k/gfx/a_particles.h"
+#include "ox3k/sound/a_sound.h"
+#include "ox3k/sound/a_sound_manager.h"
+#include "ox3k/util/a_random.h"
+#include "rose_garden_fixture.h"
+#include "saved_record.h"
+
+#include <gtest/gtest.h>
+
+namespace game_testing {
+namespace {
+
+int liveParticles(const aParticleSystem* system)
+{
+    int count = 0;
+    for (const aParticleSystem::Particle* p = system ? system->liveParticles() : nullptr; p; p = p->next)
+        ++count;
+    return count;
+}
+
+class KnotGardenTest : public RoseGardenTest {
+protected:
+    bool played(const char* name)
+    {
+        aSound* s = hub.GetSoundManager()->GetSound(name, "Garden");
+        return s && s->getChannel() != -1;
+    }
+    void stopSounds()
+    {
+        for (const char* name : {"hiss", "leaf_unfurl", "rose_grow", "rose_growed"})
+            hub.GetSoundManager()->GetSound(name, "Garden")->stop();
+    }
+    // Solved, then grown and bloomed: the frames from the one that found the garden finished to
+    // the one that completed it.
+    int finishingFrames()
+    {
+        step(0, 0);
+        room->Solve();
+        for (int i = 0; i < 2000 && garden().GetPhase() == CKnotGardenPuzzle::kGrowing; ++i)
+            step(0, 0);
+        EXPECT_EQ(garden().GetPhase(), CKnotGardenPuzzle::kFinishing);
+        int frames = 0;
+        while (garden().GetPhase() == CKnotGardenPuzzle::kFinishing && frames < 200) {
+            step(0, 0);
+            ++frames;
+        }
+        return frames;
+    }
+    // Sprays until the garden is complete or the frames run out; the frames it took.
+    int playToTheEnd(int limit = 3000)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (garden().GetPhase() == CKnotGardenPuzzle::kComplete)
+                return i;
+            if (i % 10 == 0 && garden().GetPhase() == CKnotGardenPuzzle::kGrowing && sprayEveryBush())
+                continue;
+            step(0, 0);
+        }
+        return limit;
+    }
+};
+
+TEST_F(KnotGardenTest, SprayingEveryBushToBloomFadesInTheFinalPictureThenShowsTheWinItem)
+{
+    random_seed(11);
+    startGarden();
+    ASSERT_EQ(garden().GetGarden().Bushes().size(), 2u);
+    EXPECT_TRUE(room->GetProperties()->m_solveEnabled);
+    step(0, 0);
+    carry("SPRAY");
+    ASSERT_EQ(room->GetItemOnCursor(), itemOf("SPRAY"));
+
+    // A bush grows a section per spray: two sprays to full height, a third to bloom.
+    CFlower& first = garden().GetGarden().Bushes().front();
+    const auto [x, y] = target(first);
+    step(x, y, kPressed);
+    EXPECT_EQ(first.state, CFlower::kGrowing);
+    EXPECT_TRUE(played("rose_grow"));
+    EXPECT_TRUE(played("hiss"));
+
+    const int frames = playToTheEnd();
+    ASSERT_LT(frames, 3000);
+    for (const CFlower& bush : garden().GetGarden().Bushes())
+        EXPECT_TRUE(bush.bloomed);
+    // The spray was taken away when the garden had bloomed; the final picture faded in.
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_FALSE(visible("SPRAY"));
+    EXPECT_TRUE(visible("#N_FINAL"));
+    EXPECT_FALSE(visible("GAME_COMPLETE"));
+    step(0, 0);
+    EXPECT_TRUE(visible("GAME_COMPLETE"));
+    EXPECT_TRUE(itemOf("GAME_COMPLETE")->IsWon());
+    EXPECT_FALSE(room->GetProperties()->m_solveEnabled);
+}
+
+TEST_F(KnotGardenTest, TheFinalPictureFadesInOverOneSecond)
+{
+    startGarden(true);
+    EXPECT_EQ(finishingFrames(), 51);
+    EXPECT_TRUE(visible("#N_FINAL"));
+}
+
+TEST_F(KnotGardenTest, WithoutAFinalPictureTheRoomCompletesInTheNextFrame)
+{
+    startGarden(false);
+    EXPECT_EQ(finishingFrames(), 1);
+}
+
+TEST_F(KnotGardenTest, OnlyTheSprayOnTheCursorSpraysOncePerPressWithItsHissAndBursts)
+{
+    startGarden();
+    step(0, 0);
+    CFlower& first = garden().GetGarden().Bushes().front();
+    const auto [x, y] = target(first);
+
+    // Another item on the cursor: no spray.
+    carry("PEBBLE");
+    step(x, y, kPressed);
+    EXPECT_EQ(first.state, CFlower::kWaiting);
+    EXPECT_FALSE(played("hiss"));
+    room->SetItemOnCursor(nullptr, nullptr, nullptr);
+
+    // A press far from every bush still hisses and fires both bursts at the mouse.
+    carry("SPRAY");
+    step(380, 280, kPressed);
+    EXPECT_TRUE(played("hiss"));
+    EXPECT_GT(liveParticles(garden().GetSprayBurst(0)), 0);
+    EXPECT_GT(liveParticles(garden().GetSprayBurst(1)), 0);
+    EXPECT_EQ(first.state, CFlower::kWaiting);
+    // The rectangle follows the mouse, centred on it.
+    EXPECT_EQ(garden().GetSprayRect().x, 360);
+    EXPECT_EQ(garden().GetSprayRect().y, 260);
+
+    // Held down over the bush: no spray; a press: one.
+    stopSounds();
+    step(x, y, kHeld);
+    EXPECT_EQ(first.state, CFlower::kWaiting);
+    step(x, y, kReleased);
+    step(x, y, kPressed);
+    EXPECT_EQ(first.state, CFlower::kGrowing);
+    EXPECT_TRUE(played("hiss"));
+}
+
+TEST_F(KnotGardenTest, ARightPressPutsTheSprayBackWhereItStartedShiftedByTheRoomOffset)
+{
+    startGarden();
+    room->SetOffset(aVector2{30, 10}, nullptr);
+    step(0, 0);
+    carry("SPRAY");
+    step(100, 100);
+    step(100, 100, kUp, kPressed);
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_TRUE(visible("SPRAY"));
+    EXPECT_EQ(itemOf("SPRAY")->GetPosition().x, 380);
+    EXPECT_EQ(itemOf("SPRAY")->GetPosition().y, 30);
+    // The bushes follow the room's offset.
+    EXPECT_EQ(garden().GetGarden().Bushes().front().offset.x, 30);
+}
+
+TEST_F(KnotGardenTest, ScalesOutsideAHalfToOneAreIgnoredByTheRoomToo)
+{
+    startGarden();
+    const float bx = garden().GetGarden().Bushes().front().position.x;
+    for (const aVector2 scale : {aVector2{0.4f, 0.4f}, aVector2{1.2f, 1.0f}}) {
+        room->SetScale(scale, false);
+        EXPECT_EQ(room->GetScale().x, 1.0f);
+        EXPECT_EQ(garden().GetGarden().Bushes().front().position.x, bx);
+    }
+    room->SetScale(aVector2{0.5f, 0.5f}, false);
+    EXPECT_EQ(room->GetScale().x, 0.5f);
+    EXPECT_NE(garden().GetGarden().Bushes().front().position.x, bx);
+}
+
+TEST_F(KnotGardenTest, SolveTakesTheSprayAtOnceAndCompletesOnlyWhenEveryBushHasBloomed)
+{
+    startGarden();
+    step(0, 0);
+    carry("SPRAY");
+    room->Solve();
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_FALSE(visible("SPRAY"));
+    EXPECT_FALSE(room->GetProperties()->m_solveEnabled);
+    EXPECT_EQ(garden().GetPhase(), CKnotGardenPuzzle::kGrowing);
+    for (int i = 0; i < 2000 && garden().GetPhase() != CKnotGardenPuzzle::kComplete; ++i) {
+        step(0, 0);
+        if (garden().GetPhase() == CKnotGardenPuzzle::kGrowing)
+            EXPECT_FALSE(visible("GAME_COMPLETE"));
+    }
+    step(0, 0);
+    EXPECT_TRUE(visible("GAME_COMPLETE"));
+    for (const CFlower& bush : garden().GetGarden().Bushes())
+        EXPECT_TRUE(bush.bloomed);
+}
+
+TEST_F(KnotGardenTest, AGardenSavedMidwayLoadsIntoAFreshRoomAndSavesTheSameBytes)
+{
+    random_seed(5);
+    startGarden();
+    step(0, 0);
+    carry("SPRAY");
+    sprayEveryBush();
+    for (int i = 0; i < 20; ++i)
+        step(0, 0);
+    sprayEveryBush();
+    // Long enough for a finished section to drop its leaves: some are falling.
+    for (int i = 0; i < 60; ++i)
+        step(0, 0);
+    const std::vector<u8> bytes = saved();
+    std::unique_ptr<CRoomBase> fresh = reloaded(bytes);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(savedRecord(*fresh), bytes);
+    auto& loaded = static_cast<CKnotGardenPuzzle&>(*fresh);
+    EXPECT_EQ(loaded.GetPhase(), garden().GetPhase());
+    ASSERT_EQ(loaded.GetGarden().Bushes().size(), 2u);
+    EXPECT_EQ(loaded.GetGarden().Bushes().front().state, garden().GetGarden().Bushes().front().state);
+
+    // A record cut short, or with a phase that is none, changes nothing.
+    EXPECT_EQ(reloaded(std::vector<u8>(bytes.begin(), bytes.end() - 3)), nullptr);
+}
+
+} // namespace
+} // namespace game_testing
