@@ -191,6 +191,32 @@ public:
     std::list<FallingLeaf> fallingLeaves;
     // The graph server whose blend mode the leaves switch (null: not drawn).
     aGraphServer* graph = nullptr;
+
+private:
+    // The section whose leaves drop and come back: the last finished one, the top one at full
+    // height; null when the bush has no such section.
+    RoseSection* DropSection();
+    // The attached leaves of the drop section fall; true when at least one did.
+    bool DropLeaves();
+    // One frame of the dropped leaves coming back; true while one still had opening to replay.
+    bool ReopenLeaves(float dt);
+    // After growth: the drop timer rearmed, the sections done, the bud and the parts below the
+    // progress opening.
+    void CommonStep(float dt);
+    // The number of sections (at least 1, so that a bush without sections grows in one piece).
+    i32 SectionCount() const;
+    // The section boundary k / N, the same number wherever it is computed.
+    float Boundary(i64 k) const;
+
+    void DrawTrunk();
+    void DrawBud();
+    void DrawSections();
+    void DrawFallingLeaves();
+    // The trunk centre of the row, the row held inside the trunk (there is at least one).
+    float Mid(i32 row) const;
+
+    // A bush that cannot be drawn says so once.
+    bool m_undrawableLogged = false;
 };
 
 class CFlowerManager {
@@ -235,6 +261,13 @@ public:
     const std::list<CFlower>& Bushes() const { return m_bushes; }
 
 private:
+    // What one generation reads once and the faults it has said already (each once).
+    struct Generation;
+    // Appends a bush standing on the base point, from the generation section (selected).
+    void BuildBush(const aOptionsFile& options, aVector2 base, Generation& generation);
+    // Reseeds the random generator from the tick clock.
+    void Reseed() const;
+
     std::vector<RosePartResource> m_trunks;
     std::vector<RosePartResource> m_buds;
     std::vector<RosePairResource> m_thorns;
