@@ -100,7 +100,11 @@ TEST_F(KnotGardenTest, SprayingEveryBushToBloomFadesInTheFinalPictureThenShowsTh
 TEST_F(KnotGardenTest, TheFinalPictureFadesInOverOneSecond)
 {
     startGarden(true);
-    EXPECT_EQ(finishingFrames(), 51);
+    // 50 frames of 0.02 s use the second up (a 51st when the sum of the floats falls short of
+    // it); the frame after drops the fade and completes the room.
+    const int frames = finishingFrames();
+    EXPECT_GE(frames, 51);
+    EXPECT_LE(frames, 52);
     EXPECT_TRUE(visible("#N_FINAL"));
 }
 
