@@ -200,6 +200,35 @@ TEST_F(KnotGardenTest, SolveTakesTheSprayAtOnceAndCompletesOnlyWhenEveryBushHasB
         EXPECT_TRUE(bush.bloomed);
 }
 
+TEST_F(KnotGardenTest, WithoutItsSoundsBurstsSprayAndWinItemTheGardenStillGrowsToItsEndSayingEachOnce)
+{
+    bare = true;
+    logged();
+    startGarden();
+    for (int i = 0; i < 3; ++i)
+        step(0, 0);
+    room->Solve();
+    for (int i = 0; i < 2000 && garden().GetPhase() != CKnotGardenPuzzle::kComplete; ++i)
+        step(0, 0);
+    step(0, 0);
+    EXPECT_EQ(garden().GetPhase(), CKnotGardenPuzzle::kComplete);
+    EXPECT_TRUE(visible("#N_FINAL"));
+    Lines lines;
+    for (const std::string& line : logged())
+        if (line.rfind("KnotGardenPuzzle: ", 0) == 0)
+            lines.push_back(line);
+    EXPECT_EQ(lines, (Lines{
+                         "KnotGardenPuzzle: Room 'Garden' has no sound 'hiss'",
+                         "KnotGardenPuzzle: Room 'Garden' has no sound 'leaf_unfurl'",
+                         "KnotGardenPuzzle: Room 'Garden' has no sound 'rose_grow'",
+                         "KnotGardenPuzzle: Room 'Garden' has no sound 'rose_growed'",
+                         "KnotGardenPuzzle: Room 'Garden' has no item 'SPRAY'",
+                         "KnotGardenPuzzle: Room 'Garden' has no particles 'SprayRose1'",
+                         "KnotGardenPuzzle: Room 'Garden' has no particles 'SprayRose2'",
+                         "KnotGardenPuzzle: Room 'Garden' has no item 'GAME_COMPLETE'",
+                     }));
+}
+
 TEST_F(KnotGardenTest, AGardenSavedMidwayLoadsIntoAFreshRoomAndSavesTheSameBytes)
 {
     random_seed(5);

@@ -9,7 +9,8 @@
 //
 // Items, in drawing order: SPRAY at (350, 20), the spray (a cursor item); PEBBLE at (350, 60),
 // another cursor item; "#N_FINAL" and "GAME_COMPLETE", hidden, the latter the win item. The spray
-// hits 40 x 40 pixels centred on the mouse.
+// hits 40 x 40 pixels centred on the mouse. A bare garden lacks the sounds, the particles, the
+// spray and the win item.
 #pragma once
 
 #include "puzzle_driver.h"
@@ -93,14 +94,16 @@ StartGlobalZoom=1 1
         animation("BUD0", format(strip, 16, "bud_frames"));
         animation("LEAFL0", format(strip, 8, "leaf_frames"));
         animation("LEAFR0", format(strip, 8, "leaf_frames"));
+        item("PEBBLE", 350, 60, "spray", "IsQuestItem=Cursor\n");
+        if (withFinal)
+            item("#N_FINAL", 150, 20, "final", "IsQuestItem=None\nVisible=0\n");
+        if (bare)
+            return;
         particles("SprayRose1", "fps 50\nemitter_life 0\nemit_per_sec 20\nparticle_life 0.5 0.5\n");
         particles("SprayRose2", "fps 50\nemitter_life 0\nemit_per_sec 10\nparticle_life 0.5 0.5\n");
         for (const char* name : {"hiss", "leaf_unfurl", "rose_grow", "rose_growed"})
             sound(name);
         item("SPRAY", 350, 20, "spray", "IsQuestItem=Cursor\n");
-        item("PEBBLE", 350, 60, "spray", "IsQuestItem=Cursor\n");
-        if (withFinal)
-            item("#N_FINAL", 150, 20, "final", "IsQuestItem=None\nVisible=0\n");
         item("GAME_COMPLETE", 20, 20, "spray", "IsQuestItem=None\nVisible=0\nIsWinItem=Examine\n");
     }
 
@@ -109,6 +112,9 @@ StartGlobalZoom=1 1
         describe(withFinal);
         return static_cast<CKnotGardenPuzzle&>(start("KnotGardenPuzzle", sections));
     }
+    // A room without its sounds, spray bursts, spray item and win item.
+    bool bare = false;
+
     CKnotGardenPuzzle& garden() { return static_cast<CKnotGardenPuzzle&>(*room); }
 
     // A frame of play and its drawing (the bushes' spray targets are where they were last drawn).

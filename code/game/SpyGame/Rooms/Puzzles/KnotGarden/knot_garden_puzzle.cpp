@@ -62,6 +62,10 @@ void CKnotGardenPuzzle::Reset()
             m_sprayDeltaY = static_cast<i32>(delta.y);
         }
     }
+    if (m_sprayItem.empty())
+        LogOnce("Room '" + m_name + "' names no spray item");
+    else
+        FindItem(m_sprayItem);
     m_fader.Clear();
 
     std::shared_ptr<aParticleSystem>* bursts[] = {&m_spray1, &m_spray2};
