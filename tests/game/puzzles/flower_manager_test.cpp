@@ -578,6 +578,16 @@ TEST_F(RoseRecord, NamesNotFoundLeaveThePartsWithoutPicturesAndTheBushUndrawn)
     fresh.Draw();
     fresh.Draw();
     EXPECT_EQ(logged(), (Lines{"CFlowerManager: the bush \"Trunk9\" has no trunk picture and is not drawn"}));
+
+    // With its trunk found, the bush is drawn without the thorn that has no picture.
+    record[9] = '0';
+    aByteReader again(record.data(), record.size());
+    ASSERT_TRUE(fresh.Load(again, &images(), &animations(), kGroup));
+    EXPECT_EQ(fresh.Bushes().front().sections[0].thorns.front().image, nullptr);
+    fresh.Draw();
+    EXPECT_EQ(logged(), Lines{});
+    // The bud's box on the trunk top (180), centred on its row (104), offset by (-2, 3).
+    EXPECT_EQ(fresh.Bushes().front().hotSpotRect, (aRect16{100, 179, 4, 4}));
 }
 
 } // namespace

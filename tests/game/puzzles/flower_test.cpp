@@ -143,6 +143,26 @@ TEST_F(RoseBushStates, ASprayMovesEachStateOnOrIsIgnored)
     }
 }
 
+TEST_F(RoseBushStates, ABushWithoutSoundsGoesThroughItsStatesInSilence)
+{
+    CFlower made = bush();
+    made.leafDropSound = nullptr;
+    made.growSound = nullptr;
+    made.bloomSound = nullptr;
+    made.sectionsDone = 1;
+    made.dropTimer = kDt;
+    made.sections[0].leaves.front().attached = true;
+    made.Grow(kDt);
+    EXPECT_EQ(made.state, CFlower::kLeavesDropped);
+    made.state = CFlower::kWaiting;
+    made.fullHeight = true;
+    made.Spray(kHit);
+    EXPECT_EQ(made.state, CFlower::kBlooming);
+    made.state = CFlower::kFullHeight;
+    made.Spray(kHit);
+    EXPECT_EQ(made.state, CFlower::kBlooming);
+}
+
 TEST_F(RoseBushStates, LeftAloneAfterGrowingItDropsItsLeavesAndASprayBringsThemBackBeforeItGrowsOn)
 {
     CFlower made = bush();

@@ -151,7 +151,8 @@ public:
     void StartSolve();
     // Bloomed, and no leaf in the air.
     bool IsFinished() const;
-    // Trunk (with its shadow), bud, sections, falling leaves.
+    // Trunk (with its shadow), bud, sections, falling leaves. A bush without trunk picture or
+    // trunk centres is not drawn (said once in the log), so it cannot be sprayed either.
     void Draw();
     void SetOffset(aVector2 offset);
     void SetScale(aVector2 scale);
@@ -232,7 +233,11 @@ public:
     void LoadFlowerResources(aOptionsFile& options, const std::string& section, aImageManager* images,
         aAdvAnimManager* animations, const std::string& group);
     void SetSounds(aSound* leafDrop, aSound* grow, aSound* bloom);
-    // Replaces every bush by a new random garden from the section.
+    // Replaces every bush by a new random garden from the section. Data that cannot grow it (an
+    // empty placing range, no trunk or bud part, fewer than one section) leave the garden empty;
+    // leaves or thorns wanted without parts of their kind are left out; with one section the
+    // leaves and thorns meant for the sections above it go to that section. Each is said once in
+    // the log. Placing gives up after 100 passes of 1000 tries, keeping the last pass's bushes.
     void GenerateFlower(aOptionsFile& options, const std::string& section);
 
     void Update(float dt);
