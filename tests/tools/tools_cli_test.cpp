@@ -38,11 +38,12 @@ const Tool kTools[] = {
     {"ox3k_pathmap", OX3K_TOOL_PATHMAP, {"IN/maze.txt", "OUT/maze.map"}, {"maze.map"}},
     {"ox3k_paint", OX3K_TOOL_PAINT, {"--set", "cindrel", "OUT"},
         {"Images/Investigation_complete.png", "Images/LoadingScreen/loading_back.png", "Language/English/Help/help_page1.png",
-            "Images/cursor_arrow.png"},
+            "Images/cursor_arrow.png", "_Locations/Puzzles/RoseGarden/Images/TRUNK0.png"},
         "paint_cindrel"},
     {"ox3k_videogen", OX3K_TOOL_VIDEOGEN, {"--picture", "title", "OUT/t.ogv", "2", "64", "48", "5"}, {"t.ogv"}, "videogen_title"},
     {"ox3k_soundgen", OX3K_TOOL_SOUNDGEN, {"--set", "cindrel", "OUT"},
-        {"Sounds/click.wav", "Sounds/investigation_completed.ogg", "Sounds/Ambient/rain.ogg", "Music/menu_theme.ogg"},
+        {"Sounds/click.wav", "Sounds/investigation_completed.ogg", "Sounds/Ambient/rain.ogg", "Music/menu_theme.ogg",
+            "_Locations/Puzzles/RoseGarden/Sounds/hiss.ogg"},
         "soundgen_cindrel"},
 };
 

@@ -378,6 +378,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintClockShop(gameData) && ok;
     ok = paintCuckooClock(gameData) && ok;
     ok = paintWrenParlour(gameData) && ok;
+    ok = paintRoseGarden(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -45,6 +45,10 @@ bool paintCuckooClock(const std::string& gameData);
 // The pictures of the demo room "WrenParlour" of the second investigation, into its data folder
 // below the GameData folder (part of paintCindrel).
 bool paintWrenParlour(const std::string& gameData);
+// The pictures of the puzzle room "RoseGarden" behind the parlour (the garden, the parts of its
+// rose bushes, its items) into its data folder, and the parlour's garden door that opens it into
+// the parlour's (part of paintCindrel).
+bool paintRoseGarden(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

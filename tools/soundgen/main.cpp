@@ -1159,6 +1159,96 @@ Sound synthMidnightTheme()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The rose garden behind the parlour of Wren Lane (the puzzle room "RoseGarden"): the plant
+// spray, a leaf coming loose, a bush growing a section and a bush coming into bloom.
+
+// The plant spray: a puff of the pump, then a fine, bright hiss of mist that dies away, under
+// half a second.
+Sound synthHiss()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 45 / 100), 0.0f);
+    Noise noise(0x68697373u);
+    double previous = 0;
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double white = noise.next();
+        // The first difference of the noise leaves its highs: the hiss.
+        const double hiss = white - previous;
+        previous = white;
+        const double envelope = std::min(1.0, t / 0.015) * std::exp(-std::max(0.0, t - 0.16) / 0.07);
+        const double puff = std::exp(-t / 0.02) * std::sin(kTwoPi * 160.0 * t);
+        s.samples[i] = static_cast<float>(envelope * (0.8 * hiss + 0.2 * white) + 0.4 * puff);
+    }
+    fadeTail(s, 0.03);
+    normalise(s, 0.5);
+    return s;
+}
+
+// A leaf coming loose: a dry rustle of a dozen tiny crackles, each a burst of noise through a
+// ringing band that the generator tunes, two fifths of a second.
+Sound synthLeafUnfurl()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 4 / 10), 0.0f);
+    Noise noise(0x6C656166u);
+    for (int k = 0; k < 12; ++k) {
+        const double start = 0.01 + k * 0.028 + 0.01 * (noise.next() + 1);
+        const double length = 0.015 + 0.008 * (noise.next() + 1);
+        const double level = 0.5 + 0.25 * (noise.next() + 1) - k * 0.025;
+        const double hz = 2600.0 + 800.0 * noise.next();
+        // A two-pole resonator rings at hz, fed with the burst's noise.
+        const double r = 0.97, c = 2 * r * std::cos(kTwoPi * hz / kRate);
+        double y1 = 0, y2 = 0;
+        const std::size_t first = static_cast<std::size_t>(start * kRate);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length * kRate) && first + i < s.samples.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            const double y = noise.next() * std::sin(std::numbers::pi * t / length) + c * y1 - r * r * y2;
+            y2 = y1;
+            y1 = y;
+            s.samples[first + i] += static_cast<float>(level * 0.1 * y);
+        }
+    }
+    fadeTail(s, 0.03);
+    normalise(s, 0.45);
+    return s;
+}
+
+// A bush growing: six harp notes running up a pentatonic scale over a soft rising glide, a
+// little under a second.
+Sound synthRoseGrow()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 95 / 100), 0.0f);
+    const int notes[6] = {72, 74, 76, 79, 81, 84};
+    for (int n = 0; n < 6; ++n)
+        addBell(s, 0.07 * n, midiToHz(notes[n]), 0.35, 0.18 + 0.03 * n);
+    addSweep(s, 0.0, 0.7, midiToHz(60), midiToHz(72), 0.2, 0.35);
+    fadeTail(s, 0.08);
+    normalise(s, 0.55);
+    return s;
+}
+
+// A bush in bloom: the bells of a C major chord rolled upwards and left to ring, with a breath
+// of shimmer over them, a second and a half.
+Sound synthRoseGrowed()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 15 / 10), 0.0f);
+    const int notes[4] = {84, 88, 91, 96};
+    for (int n = 0; n < 4; ++n)
+        addBell(s, 0.05 * n, midiToHz(notes[n]), 0.4, 0.5 + 0.1 * n);
+    Noise noise(0x626C6F6Du);
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        s.samples[i] += static_cast<float>(0.03 * std::min(1.0, t / 0.1) * std::exp(-t / 0.5) * noise.next());
+    }
+    fadeTail(s, 0.15);
+    normalise(s, 0.6);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -1283,7 +1373,8 @@ int main(int argc, char** argv)
         "_Locations/CloseUps/PigeonLoft/Sounds/pigeon_coo.ogg; the dialogs' Sounds/dialog_show.ogg and\n"
         "the inventory strip's Sounds/inventory_item_take.ogg and inventory_item_put.ogg; the story's\n"
         "Sounds/phone_ring.ogg, bonus.ogg and time_warning.ogg, and the comic's Music/midnight_theme.ogg;\n"
-        "the penalty's Sounds/multiclick.ogg and the clock's end Sounds/time_out.ogg.\n"
+        "the penalty's Sounds/multiclick.ogg and the clock's end Sounds/time_out.ogg; the rose garden's\n"
+        "_Locations/Puzzles/RoseGarden/Sounds/ (hiss, leaf_unfurl, rose_grow and rose_growed, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -1353,6 +1444,12 @@ int main(int argc, char** argv)
             // The penalty for clicking about, and the clock run out.
             ok = writeSound(sounds / "multiclick.ogg", synthMultiClick(), kOgg, 0x63696E2Fu) && ok;
             ok = writeSound(sounds / "time_out.ogg", synthTimeOut(), kOgg, 0x63696E30u) && ok;
+            // The rose garden's spray, leaves and roses.
+            const std::filesystem::path garden = locations / "Puzzles" / "RoseGarden" / "Sounds";
+            ok = writeSound(garden / "hiss.ogg", synthHiss(), kOgg, 0x63696E31u) && ok;
+            ok = writeSound(garden / "leaf_unfurl.ogg", synthLeafUnfurl(), kOgg, 0x63696E32u) && ok;
+            ok = writeSound(garden / "rose_grow.ogg", synthRoseGrow(), kOgg, 0x63696E33u) && ok;
+            ok = writeSound(garden / "rose_growed.ogg", synthRoseGrowed(), kOgg, 0x63696E34u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -375,4 +375,33 @@ TEST_F(EventsDataTest, EveryTextPictureSoundComicTipAndDocketAnEventNamesExists)
     EXPECT_EQ(logged(), Lines{});
 }
 
+// The rose garden of "Ashes at Wren Lane" is an aside: its message waits for the garden's
+// completion item there, no event waits for it, and the case is won by the letter alone, as
+// before the garden was added. It comes last in the file, so the events before it keep their
+// places in a save.
+TEST_F(EventsDataTest, TheRoseGardenIsAnAsideTheCaseDoesNotWaitFor)
+{
+    const std::vector<Event> all = events("WrenLane");
+    ASSERT_FALSE(all.empty());
+    const Event& garden = all.back();
+    EXPECT_EQ(garden.className, "ShowMessage");
+    EXPECT_EQ(garden.value("EventName"), "GardenBloomed");
+    EXPECT_EQ(garden.value("Location"), "RoseGarden");
+    EXPECT_EQ(garden.list("WinItemsList"), Lines{"RoseGarden:GAME_COMPLETE"});
+    EXPECT_FALSE(garden.has("AfterEvents") || garden.has("BeforeEvents"));
+    for (const Event& event : all) {
+        SCOPED_TRACE(event.value("EventName"));
+        EXPECT_FALSE(contains(event.list("AfterEvents"), "GardenBloomed"));
+        if (event.className == "InvestigationWin") {
+            EXPECT_EQ(event.list("AfterEvents"), Lines{"LetterRead"});
+        }
+    }
+    CSpyItemManager* items = roomItems("WrenLane", "RoseGarden");
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(items->HasItem("GAME_COMPLETE"));
+    EXPECT_EQ(items->GetItem("GAME_COMPLETE")->GetWinCondition(), "Examine");
+    EXPECT_FALSE(items->GetItem("GAME_COMPLETE")->IsVisible());
+    EXPECT_EQ(logged(), Lines{});
+}
+
 } // namespace

@@ -175,7 +175,8 @@ TEST_F(RoomDataTest, RoomExtGroupsAndAutoPickedItemsExistInTheirRooms)
 }
 
 // Doors and close-up openers lead to rooms that are there: a close-up opener to a room of the
-// same investigation in the close-ups' folder, a door back out or to a room of the investigation.
+// same investigation in the close-ups' folder or the puzzles' (a puzzle room opens over the room
+// as a close-up does), a door back out or to a room of the investigation.
 TEST_F(RoomDataTest, DoorsAndCloseUpOpenersLeadToListedRooms)
 {
     const std::vector<Room> all = rooms();
@@ -195,7 +196,9 @@ TEST_F(RoomDataTest, DoorsAndCloseUpOpenersLeadToListedRooms)
             if (const auto* zoom = dynamic_cast<const CSpyItemZoomRoom*>(item)) {
                 const Room* target = find(zoom->GetUseRoom());
                 ASSERT_NE(target, nullptr) << item->GetName() << " -> " << zoom->GetUseRoom();
-                EXPECT_EQ(target->categories, std::vector<std::string>{"CloseUps/"}) << item->GetName();
+                EXPECT_TRUE(target->categories == std::vector<std::string>{"CloseUps/"}
+                    || target->categories == std::vector<std::string>{"Puzzles/"})
+                    << item->GetName();
                 ++zooms;
             }
             if (const auto* door = dynamic_cast<const CSpyItemDoor*>(item)) {

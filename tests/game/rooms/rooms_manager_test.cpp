@@ -14,6 +14,7 @@
 #include "scene_fixture.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/game_ini.h"
+#include "spygame/puzzles/puzzle_rooms.h"
 #include "spygame/rooms/global_map.h"
 #include "spygame/rooms/inv_cards.h"
 #include "spygame/rooms/inv_dockets.h"
@@ -508,10 +509,19 @@ TEST_F(DemoManagerTest, EveryDemoRoomIsMadeByItsClassAndTwoRunsSaveTheSameBytes)
 }
 
 // Every investigation of the demo's list in turn, as the game plays them one after the other:
-// its rooms added from its room list, loaded, initialised with the screen rooms and reset, its
-// start room among them, and all of them removed before the next one is read.
+// its rooms added from its room list (its puzzle rooms made by the puzzle classes, which the
+// factory learns as the game does at start), loaded, initialised with the screen rooms and reset,
+// its start room among them, and all of them removed before the next one is read.
 TEST_F(DemoManagerTest, EveryDemoInvestigationsRoomsLoadInTurnWithItsStartRoom)
 {
+    RegisterPuzzleRooms();
+    struct PuzzleSlots {
+        ~PuzzleSlots()
+        {
+            for (const char* key : GetBuiltPuzzleClasses())
+                CRoomsManager::RegisterRoomClass(key, nullptr);
+        }
+    } emptiedAfterwards;
     personages.byName["Orvek"];
     game_testing::loadGameResources(hub);
     const CRoomServices roomServices{services, settings};
