@@ -78,6 +78,14 @@ public:
         m_frames.push_back({x, y, up, 0});
         stay(x, y, 2);
     }
+    // The shortest click: the pointer arrives, the button goes down in the next frame and up in
+    // the one after.
+    void tap(int x, int y)
+    {
+        stay(x, y);
+        m_frames.push_back({x, y, {}, 1});
+        m_frames.push_back({x, y, {}, 0});
+    }
     // Two clicks where the pointer already is, as the input server counts a double click.
     void doubleClick(int x, int y)
     {

@@ -147,8 +147,34 @@ protected:
         clickAndWait(script, kStripCell3X, kStripY, 0.2);
         clickAndWait(script, 578, 554, 0.8);
     }
-    // From the workshop after the ledger to the credits and Exit.
-    static void playOnToTheCredits(InputScript& script)
+    // The rose garden behind the parlour's garden door: the spray taken from the table, then the
+    // five bushes, which stand at random along the bed, sprayed row by row across the garden at
+    // the height their buds stand at before each spray (a bush grows a section a spray, then
+    // blooms); a sweep sprays only the bushes ready at that height, and three rounds leave none
+    // behind. The bloom's light and the vase, then the story's message, closed; back to the
+    // parlour.
+    static void playTheGarden(InputScript& script)
+    {
+        clickAndWait(script, 838, 370, 1.6);
+        clickAndWait(script, 961, 625, 0.4);
+        for (int round = 0; round < 3; ++round) {
+            for (const int y : {660, 580, 480, 370}) {
+                for (int x = 300; x <= 860; x += 80)
+                    script.tap(x, y);
+                script.stay(900, 200, 40);
+                if (round == 0 && y == 480)
+                    script.screenshot(900, 200);                       // 13: the garden growing
+            }
+        }
+        script.stay(900, 200, 40);
+        script.screenshot(900, 200);                                   // 14: the garden in bloom
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        clickAndWait(script, 227, 740, 1.6);
+    }
+
+    // From the workshop after the ledger to the credits and Exit; withGarden: the rose garden is
+    // played before the letter.
+    static void playOnToTheCredits(InputScript& script, bool withGarden = false)
     {
         // 4. By the map (its tutorial tip at the place it suggests, closed) and the old town's inset
         // to the yard; the lantern taken.
@@ -234,11 +260,13 @@ protected:
         // up in and fits here: the Hints button, closed.
         closeTheTips(script, {"use_hints"});
         script.screenshot(300, 300);                                   // 12: the parlour
+        if (withGarden)
+            playTheGarden(script);
         // Wren Lane: the charred letter in the evidence dialog, what it says on the message panel,
         // closed; the case is won and closed: the credits, left for the main menu, and Exit.
         clickAndWait(script, 596, 526, 2.4);
         clickAndWait(script, kEvidenceX, kEvidenceY, 0.8);
-        script.screenshot(300, 300);                                   // 13: the parlour later
+        script.screenshot(300, 300);                                   // 13 (15): the parlour later
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 7.6);
         clickAndWait(script, 300, 300, 0.6);
         clickAndWait(script, kMenuX, kExitY, 0.6);
@@ -251,7 +279,7 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     skipTheSplashScreens(script);                                  // shots 0, 1
     script.type({kA, kN, kN, kEnter});
     playToTheLedger(script);
-    playOnToTheCredits(script);
+    playOnToTheCredits(script, true);
     const std::string log = runAt(kFrameTimeText, script);
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     // Both cases' events read without a complaint, and every room, item and personage they
@@ -271,12 +299,14 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "CuckooAtMidnight (JumpToRoom)", "CuckooCalls (ShowMessage)", "ClockmakerHome (EventForItem)",
         "ShopOpen (LocationFinish)", "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)"};
     const std::vector<std::string> wrenLane{"Opening (ShowMessage)", "LetterRead (ShowMessage)",
-        "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)"};
+        "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)", "GardenBloomed (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
     expected.push_back("Load WrenLane");
-    expected.insert(expected.end(), wrenLane.begin(), wrenLane.end());
+    // The garden, an aside of the case declared last, bloomed before the letter was read.
+    expected.insert(expected.end(), {"Opening (ShowMessage)", "GardenBloomed (ShowMessage)", "LetterRead (ShowMessage)",
+                                        "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)"});
     expected.push_back("credits");
     EXPECT_EQ(storySteps(log), expected) << log;
     // The tutorial tips, each once where it first fits: the workshop's, the map's, the bonus
@@ -303,7 +333,7 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     std::string saved;
     ASSERT_TRUE(mainRecord.readString(saved));
     EXPECT_EQ(saved, "EndGame");
-    EXPECT_EQ(events.bytes, withCount(4, std::string_view("\x01\x01\x01\x01\x03\x00\x00\x00", 8)));
+    EXPECT_EQ(events.bytes, withCount(5, std::string_view("\x01\x01\x01\x01\x01\x03\x00\x00\x00", 9)));
     float total = 0, warning = 0, remaining = 0;
     ASSERT_TRUE(readSavedClock(investigation.bytes, total, warning, remaining));
     EXPECT_EQ(total, 600.0f);
@@ -328,8 +358,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     EXPECT_LT(clueHelp.brightness(0, 240, 170, 500), 0.6 * shot(2).brightness(0, 240, 170, 500));
     EXPECT_GT(cardAlbum.differing(evidenceAlbum, 200, 200, 1000, 700), 100000);
     const Shot workshop = shot(2), call = shot(8), mira = shot(9), comic = shot(10), cuckoo = shot(11),
-               parlour = shot(12), later = shot(13);
-    for (const Shot* s : {&workshop, &call, &mira, &comic, &cuckoo, &parlour, &later})
+               parlour = shot(12), growing = shot(13), bloom = shot(14), later = shot(15);
+    for (const Shot* s : {&workshop, &call, &mira, &comic, &cuckoo, &parlour, &growing, &bloom, &later})
         ASSERT_TRUE(s->whole());
     // The phone call: Orvek's portrait on the left (his hat's band), Mira's on the right (her
     // collar), the panel behind the call darkened.
