@@ -361,6 +361,11 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
                parlour = shot(12), growing = shot(13), bloom = shot(14), later = shot(15);
     for (const Shot* s : {&workshop, &call, &mira, &comic, &cuckoo, &parlour, &growing, &bloom, &later})
         ASSERT_TRUE(s->whole());
+    // The rose garden: its bushes growing along the bed, a picture all of its own; then in
+    // bloom, the sunlight with its ribbon over the wall and the roses in a vase on the table.
+    EXPECT_GT(growing.differing(parlour, 180, 0, 1024, 768), 200000);
+    EXPECT_GT(bloom.differing(growing, 380, 70, 820, 150), 10000);
+    EXPECT_GT(bloom.differing(growing, 922, 535, 1000, 650), 1000);
     // The phone call: Orvek's portrait on the left (his hat's band), Mira's on the right (her
     // collar), the panel behind the call darkened.
     EXPECT_GT(pixelsOf(call, kHatBand, 200, 300, 360, 500), 150);

@@ -94,6 +94,7 @@ TEST_F(KnotGardenTest, SprayingEveryBushToBloomFadesInTheFinalPictureThenShowsTh
     step(0, 0);
     EXPECT_TRUE(visible("GAME_COMPLETE"));
     EXPECT_TRUE(itemOf("GAME_COMPLETE")->IsWon());
+    keepForFuzzing("garden_complete", saved());
     EXPECT_FALSE(room->GetProperties()->m_solveEnabled);
 }
 
@@ -185,6 +186,7 @@ TEST_F(KnotGardenTest, SolveTakesTheSprayAtOnceAndCompletesOnlyWhenEveryBushHasB
     step(0, 0);
     carry("SPRAY");
     room->Solve();
+    keepForFuzzing("garden_solving", saved());
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
     EXPECT_FALSE(visible("SPRAY"));
     EXPECT_FALSE(room->GetProperties()->m_solveEnabled);
@@ -243,6 +245,7 @@ TEST_F(KnotGardenTest, AGardenSavedMidwayLoadsIntoAFreshRoomAndSavesTheSameBytes
     for (int i = 0; i < 60; ++i)
         step(0, 0);
     const std::vector<u8> bytes = saved();
+    keepForFuzzing("garden_midway", bytes);
     std::unique_ptr<CRoomBase> fresh = reloaded(bytes);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(savedRecord(*fresh), bytes);

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -193,6 +195,19 @@ protected:
     }
 
     std::vector<u8> saved() { return savedRecord(*room); }
+    // With OX3K_PUZZLE_CORPUS naming a folder, the record goes there as a seed of the puzzle
+    // records' fuzz target (its class's place among the built puzzle classes, then the record).
+    void keepForFuzzing(const std::string& seedName, const std::vector<u8>& record) const
+    {
+        const char* folder = std::getenv("OX3K_PUZZLE_CORPUS");
+        const auto built = GetBuiltPuzzleClasses();
+        const auto found = std::find(built.begin(), built.end(), classKey);
+        if (!folder || found == built.end())
+            return;
+        std::string bytes(1, static_cast<char>(found - built.begin()));
+        bytes.append(record.begin(), record.end());
+        testing_support::writeFile(std::string(folder) + "/" + seedName, bytes);
+    }
     // A fresh room of the class, loaded and initialised, that took the record (null when it
     // refused it).
     std::unique_ptr<CRoomBase> reloaded(const std::vector<u8>& bytes)
