@@ -336,6 +336,15 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
         scanInts(options, countKey, {&count});
         return true;
     };
+    // A trunk's or a bud's keys, from its own section when there is one.
+    const auto readPartKeys = [](aOptionsFile& ini, RosePartResource& part) {
+        if (!selectPartSection(ini, part.name))
+            return;
+        scanVector(ini, "HotSpot", part.hotSpot);
+        scanVector(ini, "ZoomBegin", part.zoomBegin);
+        scanVector(ini, "ZoomEnd", part.zoomEnd);
+        scanFloats(ini, "GrowTime", {&part.growTime});
+    };
     std::string prefix;
     int count = 0;
 
@@ -346,12 +355,7 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
             part.image = find.image(part.name);
             if (!part.image)
                 continue;
-            if (selectPartSection(options, part.name)) {
-                scanVector(options, "HotSpot", part.hotSpot);
-                scanVector(options, "ZoomBegin", part.zoomBegin);
-                scanVector(options, "ZoomEnd", part.zoomEnd);
-                scanFloats(options, "GrowTime", {&part.growTime});
-            }
+            readPartKeys(options, part);
             // Scanned once here: every bush grown on this trunk copies them.
             part.centres = trunkCentres(*part.image);
             m_trunks.push_back(std::move(part));
@@ -364,12 +368,7 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
             part.animation = find.animation(part.name);
             if (!part.animation)
                 continue;
-            if (selectPartSection(options, part.name)) {
-                scanVector(options, "HotSpot", part.hotSpot);
-                scanVector(options, "ZoomBegin", part.zoomBegin);
-                scanVector(options, "ZoomEnd", part.zoomEnd);
-                scanFloats(options, "GrowTime", {&part.growTime});
-            }
+            readPartKeys(options, part);
             m_buds.push_back(std::move(part));
         }
     }
