@@ -400,7 +400,10 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
 // ledger (the game saved there, in the in-game menu's state, with the events fired so far) and
 // leaves; the program is started again, Play continues from the save without the events or tips
 // coming again, and the story goes on to the credits, saved as over.
-TEST_F(CindrelStory, QuitInTheWorkshopThenContinueToTheCredits)
+// A suite of its own, so that the two long sessions run side by side.
+class CindrelSittings : public CindrelStory {};
+
+TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
 {
     const fs::path save = user.parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save";
     const auto records = [&save](std::vector<RawRecord*> wanted) {
