@@ -56,7 +56,11 @@ void cPiatnashkiRoom::Init(CInvDockets* dockets, CInvCards* cards)
                 for (int c = 0; c < cols; ++c)
                     m_home[static_cast<std::size_t>(r)].push_back(FindItem(cellName(r, c)));
             m_hole = m_roomIni.isKeyExist("notExsistItem") ? FindItem(m_roomIni.getKey("notExsistItem")) : nullptr;
-            m_shadow = m_roomIni.isKeyExist("shadow_item") ? FindItem(m_roomIni.getKey("shadow_item")) : nullptr;
+            // The slides need a shadow; a missing one is logged here once and skipped there.
+            if (m_roomIni.isKeyExist("shadow_item"))
+                m_shadow = FindItem(m_roomIni.getKey("shadow_item"));
+            else
+                LogOnce("Room '" + m_name + "' names no shadow item");
             m_box = FindItem(m_roomIni.getKey("win_box"));
             m_card = FindItem(m_roomIni.getKey("win_card"));
             std::vector<std::string> order;
@@ -211,8 +215,6 @@ void cPiatnashkiRoom::OnMouse(float seconds)
             // The shadow must not be taken for the free cell.
             if (m_shadow)
                 m_shadow->SetVisible(false);
-            else
-                LogOnce("Room '" + m_name + "' has no shadow item");
             int freeRow = 0;
             int freeCol = 0;
             CSpyItem* free = FindFreeNeighbour(i, j, freeRow, freeCol);
