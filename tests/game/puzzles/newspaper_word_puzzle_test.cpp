@@ -252,6 +252,8 @@ struct SolveCase {
     std::vector<std::u16string> found;
 };
 
+void PrintTo(const SolveCase& c, std::ostream* os) { *os << c.minWords << " words, " << c.playedFirst.size() << " letters played first"; }
+
 class NewspaperWordsSolveTest : public NewspaperWordsTest, public testing::WithParamInterface<SolveCase> {};
 
 TEST_P(NewspaperWordsSolveTest, SolveFillsTheFewestWordsFromTheDictionaryAndCompletes)
@@ -416,7 +418,11 @@ struct MissingCase {
     const char* what;
     void (*take)(NewspaperWordsTest&);
     std::vector<std::string> lines;
+    // Letters the page has then.
+    std::size_t letters = 5;
 };
+
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.what; }
 
 class NewspaperWordsMissingTest : public NewspaperWordsTest, public testing::WithParamInterface<MissingCase> {
 public:
@@ -446,6 +452,7 @@ TEST_P(NewspaperWordsMissingTest, AMissingPieceIsLoggedOnceAndItsStepSkipped)
     const Lines lines = logged();
     for (const std::string& line : c.lines)
         EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+    EXPECT_EQ(page().GetLetters().size(), c.letters);
     const std::vector<u8> bytes = saved();
     std::unique_ptr<CRoomBase> fresh = reloaded(bytes);
     ASSERT_NE(fresh, nullptr);
@@ -465,9 +472,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, NewspaperWordsMissingTest,
         MissingCase{"text_places", NewspaperWordsMissingTest::noTextPlaces,
             {"Cann't find Section \"TextPlaces\" in room <Page>"}},
         MissingCase{"options", NewspaperWordsMissingTest::noOptions,
-            {"cNewspaperWordPuzzle. cann't find Section \"Options\"!!!"}},
+            {"cNewspaperWordPuzzle. cann't find Section \"Options\"!!!"}, 0},
         MissingCase{"letter_text", NewspaperWordsMissingTest::noText,
-            {"NewspaperWordPuzzle: Room 'Page' has no text 'LOC_3'"}},
+            {"NewspaperWordPuzzle: Room 'Page' has no text 'LOC_3'"}, 4},
         MissingCase{"letter_picture", NewspaperWordsMissingTest::noImage,
             {"NewspaperWordPuzzle: Room 'Page' has no image '04'"}}),
     [](const testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.what); });
