@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace game_testing {
 namespace {
@@ -357,9 +358,22 @@ TEST_F(NewspaperWordsTest, TheRecordHoldsTheCellsAndTheWordsInUtf16)
     ASSERT_GE(bytes.size(), expected.size());
     EXPECT_EQ(std::vector<u8>(bytes.end() - static_cast<std::ptrdiff_t>(expected.size()), bytes.end()), expected);
 
+    const std::size_t tail = bytes.size() - expected.size();
+    // Positions and a caret clock no number can be truncated to: the page loads, plays and draws
+    // (in this room: a fresh one made first would release the pictures they share).
+    std::vector<u8> odd = bytes;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float huge_value = 1e30f;
+    std::memcpy(&odd[tail + 2], &nan, 4);
+    std::memcpy(&odd[tail + cNewspaperWordPuzzle::kCellRecordSize + 2], &huge_value, 4);
+    std::memcpy(&odd[tail + 2 * cNewspaperWordPuzzle::kCellRecordSize + 4 + 10 + 1], &huge_value, 4);
+    ASSERT_TRUE(loadRecord(*room, odd));
+    step(25, 206, kPressed);
+    settle();
+
     // A count of found words that cannot fit in the bytes left is refused.
     std::vector<u8> huge = bytes;
-    const std::size_t count = bytes.size() - expected.size() + 2 * cNewspaperWordPuzzle::kCellRecordSize + 4;
+    const std::size_t count = tail + 2 * cNewspaperWordPuzzle::kCellRecordSize + 4;
     huge[count + 3] = 0x40;
     EXPECT_EQ(reloaded(huge), nullptr);
 }
