@@ -7,6 +7,7 @@
 #include "puzzle_driver.h"
 #include "saved_record.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
+#include "frame_fixture.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +33,8 @@ u32 fnv1a(const std::string& bytes)
 
 class NewspaperWordsTest : public PuzzleDriver {
 protected:
-    NewspaperWordsTest()
-        : PuzzleDriver("Page")
+    explicit NewspaperWordsTest(testing_support::TestVideo video = testing_support::TestVideo::Null)
+        : PuzzleDriver("Page", video)
     {
     }
 
@@ -102,9 +103,11 @@ protected:
     void step(int x, int y, int left = kUp)
     {
         frame(x, y, left);
-        test.graph().beginScene();
-        room->Draw();
-        test.graph().endScene();
+        if (drawEachStep) {
+            test.graph().beginScene();
+            room->Draw();
+            test.graph().endScene();
+        }
         ++steps;
     }
     // The mouse resting off every letter and button until the letters have stopped moving.
@@ -140,6 +143,7 @@ protected:
     void submit() { press(320, 30); }
 
     int steps = 0;
+    bool drawEachStep = true;
 };
 
 class NewspaperWordsKthTest : public NewspaperWordsTest, public testing::WithParamInterface<int> {};
@@ -426,6 +430,60 @@ TEST_F(NewspaperWordsTest, CountsFromTheIniAreBounded)
     const Lines lines = logged();
     for (const char* line : {"NewspaperWordPuzzle: LettersCount 300 taken as 256", "NewspaperWordPuzzle: WordsTotal 300 taken as 256"})
         EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+}
+
+// The page drawn offscreen and read back: letters 0x202020 on the grey background.
+class NewspaperWordsDrawing : public NewspaperWordsTest {
+protected:
+    NewspaperWordsDrawing()
+        : NewspaperWordsTest(testing_support::TestVideo::Offscreen)
+    {
+        drawEachStep = false;
+    }
+    void look()
+    {
+        openFrame.next();
+        room->Draw();
+    }
+    u32 screen(int x, int y) const { return openFrame.pixel(x, y) & 0xFFFFFF; }
+
+    testing_support::OpenFrame openFrame{test.graph()};
+};
+
+TEST_F(NewspaperWordsDrawing, LettersFoundWordsAndPlacesAreDrawnInTheirColours)
+{
+    startPage();
+    settle();
+    look();
+    EXPECT_EQ(screen(25, 206), 0x202020u);
+    EXPECT_EQ(screen(5, 5), 0x808080u);
+    // The places' outlines: the first within the fewest words, the second beyond.
+    EXPECT_EQ(screen(60, 20), 0xFFFF80u);
+    EXPECT_EQ(screen(60, 60), 0xFF8080u);
+
+    // Hovered, a letter is drawn green and see-through.
+    frame(25, 206);
+    look();
+    const u32 hovered = screen(25, 206);
+    EXPECT_GT((hovered >> 8) & 0xFF, (hovered >> 16) & 0xFF);
+    EXPECT_EQ(hovered & 0xFF, (hovered >> 16) & 0xFF);
+
+    spell(u"ОН");
+    submit();
+    settle();
+    look();
+    // The found word in its place in violet: the letter's grey times 0x4000E3.
+    const u32 found = screen(25, 29);
+    EXPECT_LT((found >> 16) & 0xFF, 0x10u);
+    EXPECT_EQ((found >> 8) & 0xFF, 0u);
+    EXPECT_GT(found & 0xFF, 0x18u);
+
+    // Spelt again in the next place: the found copy and the letters red, red added to the grey.
+    spell(u"ОН");
+    look();
+    EXPECT_EQ(screen(25, 29), 0xFF2020u);
+    EXPECT_EQ(screen(25, 69), 0xFF2020u);
+    EXPECT_EQ(test.graph().getBlendMode(), 0u);
 }
 
 struct MissingCase {
