@@ -2,6 +2,7 @@
 
 #include "spygame/puzzles/knot_garden_puzzle.h"
 #include "spygame/puzzles/piatnashki_room.h"
+#include "spygame/puzzles/newspaper_word_puzzle.h"
 #include "spygame/rooms/room_classes.h"
 #include "spygame/rooms/rooms_manager.h"
 
@@ -21,6 +22,7 @@ std::unique_ptr<CRoomBase> makeRoom(const CRoomServices& services)
 // In the factory's order.
 constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kPiatnashkiRoom, makeRoom<cPiatnashkiRoom>},
+    {room_class::kNewspaperWordPuzzle, makeRoom<cNewspaperWordPuzzle>},
     {room_class::kKnotGardenPuzzle, makeRoom<CKnotGardenPuzzle>},
 };
 
