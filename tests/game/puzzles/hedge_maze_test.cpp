@@ -331,6 +331,45 @@ TEST_F(HedgeMazeTest, SavedMidWalkLoadsIntoAFreshRoomAndSavesTheSameBytes)
     EXPECT_EQ(again.GetScroll().x, maze().GetScroll().x);
 }
 
+TEST_F(HedgeMazeTest, TheFootstepLoopsWhileWalkingIsKeptPausedThroughLeaveAndTheFigureStaysOnTop)
+{
+    startMaze();
+    press(9, 1);
+    frames(5);
+    aSound* step = footstep();
+    ASSERT_TRUE(step->isPlaying());
+    const int channel = step->getChannel();
+    // The walking figure is drawn last.
+    const CSpyItemManager& items = *room->GetItemManager();
+    EXPECT_EQ(items.GetAt(items.GetCount() - 1), itemOf("MANR"));
+    room->Leave();
+    EXPECT_TRUE(maze().IsFootstepOn());
+    EXPECT_TRUE(step->isPlaying()) << "paused, not stopped";
+    EXPECT_EQ(step->getChannel(), channel);
+    room->Enter("Case", nullptr);
+    EXPECT_TRUE(step->isPlaying());
+    walk();
+    EXPECT_FALSE(step->isPlaying());
+    EXPECT_FALSE(maze().IsFootstepOn());
+    EXPECT_EQ(items.GetAt(items.GetCount() - 1), itemOf("MANIDLER"));
+}
+
+TEST_F(HedgeMazeTest, ANodeCountLargerThanTheRecordIsRefusedBeforeAnythingIsMade)
+{
+    startMaze();
+    press(9, 1);
+    frames(5);
+    std::vector<u8> bytes = saved();
+    // Behind the nodes: position, last target, the figure's reference "MANR", "Maze", cell.
+    const std::size_t tail = 8 + 8 + 10 + 8;
+    const std::size_t nodes = static_cast<std::size_t>(unit().path.getNodesCount());
+    const std::size_t at = bytes.size() - tail - 8 * nodes - 4;
+    ASSERT_EQ(bytes[at], nodes);
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<u8>(0x7FFFFFFFu >> (8 * i));
+    EXPECT_EQ(continued(bytes), nullptr);
+}
+
 TEST_F(HedgeMazeTest, ARecordCutAtAnyLengthIsRefusedAndChangesNothing)
 {
     startMaze();

@@ -223,8 +223,7 @@ RoomState CHedgeMaze::Update(float seconds, bool paused)
     if (IsActive() && !paused && !m_units.empty()) {
         int mouseX = 0, mouseY = 0;
         GetMousePos(mouseX, mouseY);
-        // Without a map section there are no cells to point at.
-        if (m_cellW > 0 && m_cellH > 0 && IsInRoomRect(mouseX, mouseY)) {
+        if (IsInRoomRect(mouseX, mouseY)) {
             const aVector2 room = m_transform.ToRoom(static_cast<float>(mouseX), static_cast<float>(mouseY));
             m_targetX = (room.x + m_scrollX) / m_cellW;
             m_targetY = (room.y + m_scrollY) / m_cellH;
@@ -268,8 +267,7 @@ void CHedgeMaze::SendUnit(Unit& unit, i32 targetX, i32 targetY)
         i32 count = 1;
         i32 x = startX, y = startY;
         // Cells outside the map read as blocked: the run ends at the map's edge at the latest.
-        const i32 longest = m_pathMap.getWidth() + m_pathMap.getHeight();
-        while (!(x == targetX && y == targetY) && count <= longest) {
+        while (!(x == targetX && y == targetY)) {
             x += stepX;
             y += stepY;
             ++count;
