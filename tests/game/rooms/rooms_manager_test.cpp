@@ -59,7 +59,7 @@ struct SlotGuard {
     ~SlotGuard()
     {
         CRoomsManager::RegisterRoomClass(room_class::kBustsRoom, nullptr);
-        CRoomsManager::RegisterRoomClass(room_class::kHedgeMaze, nullptr);
+        CRoomsManager::RegisterRoomClass(room_class::kTheStoneCircleRoom, nullptr);
     }
 };
 
@@ -146,7 +146,7 @@ TEST_F(RoomsManagerTest, AddRoomSearchesTheCategoriesInOrderAndMakesTheClassItsI
     room("Rooms/", "Both", ofClass("RoomBase"));
     room("CloseUps/", "Both", ofClass("InvCards"));
     room("Global/", "Last", ofClass("InvCards"));
-    room("Puzzles/", "Maze", ofClass("HedgeMaze"));
+    room("Puzzles/", "Maze", ofClass("TheStoneCircleRoom"));
     logged();
 
     EXPECT_TRUE(manager.AddRoom("Both", "gamedata:_Investigations/Case/Both/"));
@@ -159,11 +159,11 @@ TEST_F(RoomsManagerTest, AddRoomSearchesTheCategoriesInOrderAndMakesTheClassItsI
     // A puzzle class whose code has not registered yet is refused, the rest goes on.
     EXPECT_FALSE(manager.AddRoom("Maze", "x/"));
     EXPECT_FALSE(manager.RoomExists("Maze"));
-    EXPECT_EQ(logged(), Lines{"CRoomsManager::AddRoom(). Not find class 'HedgeMaze' for room 'Maze'"});
-    ASSERT_TRUE(CRoomsManager::RegisterRoomClass("HedgeMaze", creator<CRoomBase>));
+    EXPECT_EQ(logged(), Lines{"CRoomsManager::AddRoom(). Not find class 'TheStoneCircleRoom' for room 'Maze'"});
+    ASSERT_TRUE(CRoomsManager::RegisterRoomClass("TheStoneCircleRoom", creator<CRoomBase>));
     EXPECT_TRUE(manager.AddRoom("Maze", "x/"));
     // Its class answers another name: said, and kept.
-    EXPECT_EQ(logged(), Lines{"Warning, class 'HedgeMaze' return difference names in methods "
+    EXPECT_EQ(logged(), Lines{"Warning, class 'TheStoneCircleRoom' return difference names in methods "
                               "GetClassStaticName() and GetClassName()."});
     EXPECT_TRUE(manager.RoomExists("Maze"));
 

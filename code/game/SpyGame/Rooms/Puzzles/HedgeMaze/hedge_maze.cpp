@@ -1,0 +1,573 @@
+#include "spygame/puzzles/hedge_maze.h"
+
+#include "ox3k/sound/a_sound.h"
+#include "spygame/scene/spy_item.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kWinItem = "GAME_COMPLETED";
+constexpr float kPi = 3.1415927f;
+constexpr float kPi8 = 0.3926991f;
+constexpr float kPi4 = 0.7853982f;
+
+constexpr auto kBounds = [] {
+    std::array<float, 10> bounds{};
+    bounds[1] = bounds[0] + kPi8;
+    for (int i = 2; i < 9; ++i)
+        bounds[i] = bounds[i - 1] + kPi4;
+    bounds[9] = bounds[8] + kPi8;
+    return bounds;
+}();
+
+// The value's fields as a formatted scan reads them: those not read keep what they held, so a
+// missing key (an empty value) leaves them all.
+void scanFloats(const std::string& text, float& a, float& b)
+{
+    std::sscanf(text.c_str(), "%f %f", &a, &b);
+}
+void scanInts(const std::string& text, i32& a, i32& b)
+{
+    std::sscanf(text.c_str(), "%d %d", &a, &b);
+}
+void scanInt(const std::string& text, i32& a) { std::sscanf(text.c_str(), "%d", &a); }
+
+} // namespace
+
+const float* CHedgeMaze::HeadingBounds() { return kBounds.data(); }
+
+CHedgeMaze::Heading CHedgeMaze::HeadingOf(float h, Heading previous)
+{
+    static constexpr Heading kSectors[] = {kLeft, kLeftUp, kUp, kRightUp, kRight, kRightDown, kDown, kLeftDown};
+    for (int i = 0; i < 8; ++i)
+        if (h >= kBounds[i] && h < kBounds[i + 1])
+            return kSectors[i];
+    if (h >= kBounds[8] && h <= kBounds[9])
+        return kLeft;
+    return previous;
+}
+
+CHedgeMaze::CHedgeMaze(const CRoomServices& services)
+    : CPuzzleRoom(services, true)
+    , m_finder(std::make_unique<aPathfinder>())
+{
+    m_properties.m_inventoryEnabled = false;
+    m_transform.Attach(&m_offset, &m_scale);
+}
+
+CHedgeMaze::~CHedgeMaze() = default;
+
+std::string CHedgeMaze::GetClassName() const { return GetClassStaticName(); }
+
+void CHedgeMaze::Init(CInvDockets* dockets, CInvCards* cards)
+{
+    if (!CanInit())
+        return;
+    CRoomBase::Init(dockets, cards);
+    m_footstep = FindSound("footstep");
+}
+
+void CHedgeMaze::ResetPuzzle()
+{
+    m_reserved[0] = m_reserved[1] = 0;
+    m_footstepOn = false;
+    if (m_footstep)
+        m_footstep->stop();
+    LoadMaze();
+}
+
+void CHedgeMaze::LoadMaze()
+{
+    if (!m_roomIni.selectSection("ParticlesSystem")) {
+        LogOnce("Don't find ParticlesSystem section");
+    } else {
+        scanInt(m_roomIni.getKey("Count"), m_particleCount);
+        m_particlePrefix = m_roomIni.getKey("Prefix");
+    }
+    if (!m_roomIni.selectSection("HedgeMazeSettings")) {
+        LogOnce("Don't find SETTINGS section, it's bad.");
+        return;
+    }
+    i32 mapIndex = 0;
+    i32 unitsCount = 0;
+    scanInt(m_roomIni.getKey("load_map_index"), mapIndex);
+    scanInt(m_roomIni.getKey("units_count"), unitsCount);
+
+    const std::string mapSection = "MAP_SETTINGS_" + int_to_string(mapIndex);
+    if (!m_roomIni.selectSection(mapSection))
+        LogOnce("Don't find map section - " + mapSection);
+    else
+        LoadMap();
+
+    m_units.clear();
+    for (i32 i = 0; i < unitsCount; ++i) {
+        const std::string unitSection = "Unit_" + int_to_string(i);
+        if (!m_roomIni.selectSection(unitSection)) {
+            LogOnce("Don't find unit section - " + unitSection);
+            continue;
+        }
+        LoadUnit();
+    }
+}
+
+void CHedgeMaze::LoadMap()
+{
+    std::sscanf(m_roomIni.getKey("map_bordersLRUD").c_str(), "%d %d %d %d", &m_borderL, &m_borderR, &m_borderU, &m_borderD);
+    scanFloats(m_roomIni.getKey("map_zoom"), m_zoomX, m_zoomY);
+    scanFloats(m_roomIni.getKey("map_cell_sizes_XY"), m_cellW, m_cellH);
+    m_cellW *= m_zoomX;
+    m_cellH *= m_zoomY;
+    scanInts(m_roomIni.getKey("map_size"), m_mapW, m_mapH);
+    m_pathMap.create(static_cast<u16>(m_mapW), static_cast<u16>(m_mapH), 1);
+    scanFloats(m_roomIni.getKey("map_offset"), m_scrollX, m_scrollY);
+    scanFloats(m_roomIni.getKey("world_pathmap_offset"), m_pathOffsetX, m_pathOffsetY);
+    const std::string tileStem = m_roomIni.getKey("map_item_name");
+    scanInts(m_roomIni.getKey("map_segments"), m_tileColumns, m_tileRows);
+
+    m_tiles.clear();
+    m_tilePositions.clear();
+    float y = 0;
+    for (i32 r = 0; r < m_tileRows; ++r) {
+        float x = 0;
+        float lastHeight = 0;
+        for (i32 c = 0; c < m_tileColumns; ++c) {
+            // Row and column run together in the name: a tile missing here is logged once.
+            CSpyItem* tile = FindItem(tileStem + int_to_string(r) + int_to_string(c));
+            if (!tile)
+                continue;
+            m_tiles.push_back(tile);
+            tile->SetPosition(x - m_scrollX, y - m_scrollY, false);
+            m_tilePositions.push_back({x, y});
+            MoveToTop(tile);
+            lastHeight = tile->GetHeight();
+            x += tile->GetWidth() * m_zoomX;
+            tile->SetScale({m_zoomX, m_zoomY}, false, false);
+            tile->SetVisible(true);
+        }
+        y += m_zoomY * lastHeight;
+    }
+
+    i32 directions = 4;
+    scanInt(m_roomIni.getKey("find_directions"), directions);
+    const std::string mapFile = m_roomIni.getKey("map_load_file");
+    m_pathReady = !mapFile.empty() && m_pathMap.load(m_dataDir + "PathMap/" + mapFile);
+    if (m_pathReady)
+        m_finder->init(&m_pathMap, static_cast<u8>(std::clamp(directions, 0, 255)), true, false, 1);
+    else
+        LogOnce("Room '" + m_name + "' has no path map '" + mapFile + "'");
+
+    for (i32 i = 1; i <= m_particleCount; ++i) {
+        CSpyItem* particle = FindItem(m_particlePrefix + int_to_string(i));
+        if (!particle)
+            continue;
+        MoveToTop(particle);
+        particle->SetScale({m_zoomX, m_zoomY}, false, false);
+        particle->SetVisible(true);
+    }
+}
+
+void CHedgeMaze::LoadUnit()
+{
+    Unit& unit = m_units.emplace_back();
+    i32 column = 0, row = 0;
+    scanInts(m_roomIni.getKey("unit_map_pos"), column, row);
+    unit.cellX = static_cast<i16>(column);
+    unit.cellY = static_cast<i16>(row);
+    unit.x = (static_cast<float>(unit.cellX) + 0.5f) * m_cellW;
+    unit.y = (static_cast<float>(unit.cellY) + 0.5f) * m_cellH;
+    parse_rect16(unit.goal, m_roomIni.getKey("unit_win_rect"));
+    scanFloats(m_roomIni.getKey("unit_zoom"), unit.zoomX, unit.zoomY);
+    float deltaX = 0, deltaY = 0;
+    scanFloats(m_roomIni.getKey("unit_render_delta_coord"), deltaX, deltaY);
+    unit.drawOffsetX = deltaX * unit.zoomX;
+    unit.drawOffsetY = deltaY * unit.zoomY;
+    std::sscanf(m_roomIni.getKey("unit_speed_move").c_str(), "%f", &unit.speed);
+    scanInt(m_roomIni.getKey("unit_size"), unit.size);
+    scanInt(m_roomIni.getKey("unit_max_move_path"), unit.maxPath);
+    unit.prefix = m_roomIni.getKey("unit_animation_prefix");
+
+    unit.lastTargetX = unit.lastTargetY = 0;
+    unit.heading = kRight;
+    unit.path.setType(aTrajectory::Spline);
+    unit.item = FindItem(unit.prefix + "R");
+    GoIdle(unit);
+}
+
+void CHedgeMaze::Enter(const std::string& investigationName, CSpyItem* itemToPass)
+{
+    if (!IsActive() && m_state != kRoomIdle)
+        return;
+    CPuzzleRoom::Enter(investigationName, itemToPass);
+    if (m_footstepOn && m_footstep)
+        m_footstep->pause(false);
+}
+
+void CHedgeMaze::StopSounds()
+{
+    CRoomBase::StopSounds();
+    m_footstepOn = m_footstep && m_footstep->isPlaying();
+    if (m_footstepOn)
+        m_footstep->pause(true);
+}
+
+RoomState CHedgeMaze::Update(float seconds, bool paused)
+{
+    if (!m_units.empty() && m_units.front().item)
+        m_units.front().item->SetPaused(paused, false);
+    if (m_footstep)
+        m_footstep->pause(paused);
+    if (IsActive() && !paused && !m_units.empty()) {
+        int mouseX = 0, mouseY = 0;
+        GetMousePos(mouseX, mouseY);
+        if (IsInRoomRect(mouseX, mouseY)) {
+            const aVector2 room = m_transform.ToRoom(static_cast<float>(mouseX), static_cast<float>(mouseY));
+            m_targetX = (room.x + m_scrollX) / m_cellW;
+            m_targetY = (room.y + m_scrollY) / m_cellH;
+            // The last column and row of the maze take no clicks.
+            m_targetValid = m_targetX >= 0 && m_targetX < static_cast<float>(m_mapW - 1) && m_targetY >= 0
+                            && m_targetY < static_cast<float>(m_mapH - 1);
+            if (ButtonState(0) == 2 && m_targetValid)
+                SendUnit(m_units.front(), static_cast<i32>(m_pathOffsetX + m_targetX),
+                    static_cast<i32>(m_pathOffsetY + m_targetY));
+        }
+        for (Unit& unit : m_units)
+            UpdateUnit(unit, seconds);
+    }
+    return CBaseRoomBase::Update(seconds, paused);
+}
+
+void CHedgeMaze::SendUnit(Unit& unit, i32 targetX, i32 targetY)
+{
+    if (targetX == unit.lastTargetX && targetY == unit.lastTargetY)
+        return;
+    if (!m_pathReady) {
+        LogOnce("Room '" + m_name + "' has no path map to walk");
+        return;
+    }
+    i32 limit = unit.maxPath;
+    const bool walking = unit.state == kWalking;
+    float px = unit.x, py = unit.y;
+    if (walking)
+        unit.path.getPosition(&px, &py, nullptr);
+    const i32 startX = static_cast<i32>(px / m_cellW + m_pathOffsetX);
+    const i32 startY = static_cast<i32>(py / m_cellH + m_pathOffsetY);
+
+    // A straight run of free cells towards the target raises the limit to its length, so a
+    // straight corridor longer than the unit's limit is still walked.
+    i32 stepX = 0, stepY = 0;
+    if (startX == targetX && startY != targetY)
+        stepY = targetY > startY ? 1 : -1;
+    else if (startY == targetY && startX != targetX)
+        stepX = targetX > startX ? 1 : -1;
+    if (stepX != 0 || stepY != 0) {
+        i32 count = 1;
+        i32 x = startX, y = startY;
+        // Cells outside the map read as blocked: the run ends at the map's edge at the latest.
+        while (!(x == targetX && y == targetY)) {
+            x += stepX;
+            y += stepY;
+            ++count;
+            if (m_pathMap.getCell(y, x) == aPathfindMap::blockedValue())
+                break;
+        }
+        if (count > limit)
+            limit = count;
+    }
+
+    aPath found;
+    if (!m_finder->findPath(&found, startX, startY, targetX, targetY, unit.size, limit))
+        return;
+
+    unit.path.clear();
+    unit.travelled = 0;
+    auto route = found.route.rbegin();
+    if (walking) {
+        unit.path.addNode(std::trunc(px), std::trunc(py));
+        ++route;
+    }
+    const float originX = std::trunc(m_pathOffsetX);
+    const float originY = std::trunc(m_pathOffsetY);
+    for (; route != found.route.rend(); ++route)
+        unit.path.addNode(std::trunc((static_cast<float>(route->x) - originX) * m_cellW + m_cellW * 0.5f),
+            std::trunc((static_cast<float>(route->y) - originY) * m_cellH + m_cellH * 0.5f));
+    unit.path.start();
+    unit.lastTargetX = targetX;
+    unit.lastTargetY = targetY;
+    unit.state = kWalking;
+    if (m_footstep) {
+        if (!m_footstep->isPlaying())
+            m_footstep->play(true, -1, -2);
+        m_footstepOn = true;
+    }
+}
+
+void CHedgeMaze::UpdateUnit(Unit& unit, float seconds)
+{
+    switch (unit.state) {
+    case kWalking: {
+        const float step = unit.speed * seconds;
+        unit.travelled += step;
+        if (unit.path.move(step) == aTrajectory::ReachedEnd) {
+            GoIdle(unit);
+            return;
+        }
+        unit.path.getPosition(&unit.x, &unit.y, &unit.angle);
+        unit.cellX = static_cast<i32>(unit.x / m_cellW);
+        unit.cellY = static_cast<i32>(unit.y / m_cellH);
+        const aRect16 cell{static_cast<i16>(unit.cellX), static_cast<i16>(unit.cellY), 1, 1};
+        if (cell.overlaps(unit.goal)) {
+            unit.state = kArrived;
+            return;
+        }
+        ChooseFigure(unit);
+        if (unit.item)
+            unit.item->SetPaused(false, false);
+        PlaceFigure(unit);
+        FollowUnit(unit);
+        return;
+    }
+    case kArrived:
+        if (m_items.HasItem(kWinItem)) {
+            m_items.GetItem(kWinItem)->SetVisible(true);
+            GoIdle(unit);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void CHedgeMaze::ChooseFigure(Unit& unit)
+{
+    unit.heading = HeadingOf(unit.angle + kPi, static_cast<Heading>(unit.heading));
+    static constexpr const char* kFigures[] = {"L", "R", "U", "D", "L", "L", "R", "R"};
+    CSpyItem* figure = FindItem(unit.prefix + kFigures[unit.heading]);
+    if (!figure)
+        return;
+    if (unit.item && unit.item != figure)
+        unit.item->SetVisible(false);
+    figure->SetVisible(true);
+    unit.item = figure;
+}
+
+void CHedgeMaze::GoIdle(Unit& unit)
+{
+    if (m_footstep)
+        m_footstep->stop();
+    m_footstepOn = false;
+    if (unit.item) {
+        unit.item->SetPaused(true, false);
+        unit.item->SetVisible(false);
+        const std::string walking = unit.item->GetName();
+        const auto is = [&](const char* suffix) { return walking == unit.prefix + suffix; };
+        std::string idle;
+        if (is("R"))
+            idle = "IDLER";
+        else if (is("L"))
+            idle = "IDLEL";
+        else if (is("U") || is("LU") || is("RU"))
+            idle = "IDLEU";
+        else if (is("D") || is("LD") || is("RD"))
+            idle = "IDLED";
+        if (!idle.empty())
+            if (CSpyItem* figure = FindItem(unit.prefix + idle))
+                unit.item = figure;
+        const aVector2 screen = m_transform.ToScreen(unit.x, unit.y);
+        unit.item->SetPosition(screen.x - unit.drawOffsetX - m_scrollX, screen.y - unit.drawOffsetY - m_scrollY, false);
+        unit.item->SetScale({unit.zoomX, unit.zoomY}, false, false);
+        MoveToTop(unit.item);
+        unit.item->SetVisible(true);
+    }
+    unit.state = kIdle;
+}
+
+void CHedgeMaze::PlaceFigure(Unit& unit)
+{
+    if (!unit.item)
+        return;
+    const aVector2 screen = m_transform.ToScreen(unit.x - m_scrollX, unit.y - m_scrollY);
+    unit.item->SetPosition(screen.x - unit.drawOffsetX, screen.y - unit.drawOffsetY, false);
+    unit.item->SetScale({unit.zoomX, unit.zoomY}, false, false);
+    MoveToTop(unit.item);
+}
+
+void CHedgeMaze::PlaceTiles()
+{
+    for (std::size_t i = 0; i < m_tiles.size(); ++i) {
+        const aVector2 screen = m_transform.ToScreen(m_tilePositions[i].x - m_scrollX, m_tilePositions[i].y - m_scrollY);
+        m_tiles[i]->SetPosition(screen.x, screen.y, false);
+    }
+    for (i32 i = 1; i <= m_particleCount; ++i) {
+        CSpyItem* particle = FindOptionalItem(m_particlePrefix + int_to_string(i));
+        if (!particle)
+            continue;
+        const aVector2 start = particle->GetInitialPosition();
+        const aVector2 screen = m_transform.ToScreen(m_zoomX * start.x, m_zoomY * start.y);
+        particle->SetPosition(screen.x - m_scrollX, screen.y - m_scrollY, false);
+    }
+}
+
+void CHedgeMaze::ComputeScrollLimit()
+{
+    m_limitX = std::max(0.0f, static_cast<float>(m_mapW - m_borderR - m_borderL) * m_cellW - m_rect.width);
+    m_limitY = std::max(0.0f, static_cast<float>(m_mapH - m_borderD - m_borderU) * m_cellH - m_rect.height);
+}
+
+void CHedgeMaze::FollowUnit(Unit& unit)
+{
+    const float halfW = static_cast<float>(m_rect.width / 2);
+    const float halfH = static_cast<float>(m_rect.height / 2);
+    const auto follow = [](float position, float half, float limit, float current) {
+        if (position <= 0)
+            return current;
+        return position < half ? 0.0f : std::min(position - half, limit);
+    };
+    const float x = follow(unit.x, halfW, m_limitX, m_scrollX);
+    const float y = follow(unit.y, halfH, m_limitY, m_scrollY);
+    if (x == m_scrollX && y == m_scrollY)
+        return;
+    m_scrollX = x;
+    m_scrollY = y;
+    PlaceFigure(unit);
+    PlaceTiles();
+}
+
+void CHedgeMaze::MoveToTop(CSpyItem* item)
+{
+    const std::size_t count = m_items.GetCount();
+    // The manager moves the first item of the name: that one must be this item to skip.
+    if (count > 0 && m_items.GetAt(count - 1) == item && FindOptionalItem(item->GetName()) == item)
+        return;
+    m_items.MoveToTop(item->GetName());
+}
+
+void CHedgeMaze::SetOffset(aVector2 offset, const aRect16* clip)
+{
+    CBaseRoomBase::SetOffset(offset, clip);
+    for (Unit& unit : m_units)
+        PlaceFigure(unit);
+    ComputeScrollLimit();
+    if (!m_units.empty())
+        FollowUnit(m_units.front());
+}
+
+void CHedgeMaze::Solve()
+{
+    if (m_units.empty())
+        return;
+    m_units.front().state = kArrived;
+    m_solved = true;
+}
+
+void CHedgeMaze::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
+{
+    CRoomBase::SaveSelf(system, out);
+    out.writeU8(m_reserved[0]);
+    for (float value : {m_scrollX, m_scrollY, m_limitX, m_limitY, m_pathOffsetX, m_pathOffsetY})
+        out.writeFloat(value);
+    out.writeU8(m_footstepOn ? 1 : 0);
+    for (const Unit& unit : m_units) {
+        out.writeI32(unit.state);
+        out.writeI32(unit.heading);
+        out.writeFloat(unit.travelled);
+        out.writeU32(static_cast<u32>(unit.path.getNodesCount()));
+        for (int i = 0; i < unit.path.getNodesCount(); ++i) {
+            int x = 0, y = 0;
+            unit.path.getNodeInt(i, &x, &y);
+            out.writeI32(x);
+            out.writeI32(y);
+        }
+        out.writeFloat(unit.x);
+        out.writeFloat(unit.y);
+        out.writeI32(unit.lastTargetX);
+        out.writeI32(unit.lastTargetY);
+        SaveItemRef(out, unit.item);
+        out.writeI32(unit.cellX);
+        out.writeI32(unit.cellY);
+    }
+}
+
+bool CHedgeMaze::ReadOwnFields(aByteReader& in)
+{
+    auto staged = std::make_unique<Staged>();
+    u8 reserved = 0;
+    u8 footstep = 0;
+    in.readU8(reserved);
+    for (float* value : {&staged->scrollX, &staged->scrollY, &staged->limitX, &staged->limitY, &staged->pathOffsetX,
+             &staged->pathOffsetY})
+        in.readFloat(*value);
+    if (!in.readU8(footstep))
+        return false;
+    staged->footstepOn = footstep != 0;
+    for (std::size_t i = 0; i < m_units.size(); ++i) {
+        Staged::UnitRecord& unit = staged->units.emplace_back();
+        u32 nodes = 0;
+        in.readI32(unit.state);
+        in.readI32(unit.heading);
+        in.readFloat(unit.travelled);
+        if (!in.readCount(nodes, 8))
+            return false;
+        unit.nodes.resize(nodes);
+        for (aTrajectory::Point& node : unit.nodes) {
+            i32 x = 0, y = 0;
+            in.readI32(x);
+            in.readI32(y);
+            node = {static_cast<float>(x), static_cast<float>(y)};
+        }
+        in.readFloat(unit.x);
+        in.readFloat(unit.y);
+        in.readI32(unit.lastTargetX);
+        in.readI32(unit.lastTargetY);
+        if (in.failed() || !LoadItemRef(in, unit.item) || !in.readI32(unit.cellX) || !in.readI32(unit.cellY))
+            return false;
+        if (unit.state < kIdle || unit.state > kArrived || unit.heading < kLeft || unit.heading > kRightDown) {
+            // No state or heading of a unit: refused as a record that ran out would be.
+            in.skip(in.remaining() + 1);
+            return false;
+        }
+    }
+    m_staged = std::move(staged);
+    return true;
+}
+
+void CHedgeMaze::ApplyOwnFields()
+{
+    if (!m_staged)
+        return;
+    m_scrollX = m_staged->scrollX;
+    m_scrollY = m_staged->scrollY;
+    m_limitX = m_staged->limitX;
+    m_limitY = m_staged->limitY;
+    m_pathOffsetX = m_staged->pathOffsetX;
+    m_pathOffsetY = m_staged->pathOffsetY;
+    m_footstepOn = m_staged->footstepOn;
+    for (std::size_t i = 0; i < m_units.size() && i < m_staged->units.size(); ++i) {
+        Unit& unit = m_units[i];
+        Staged::UnitRecord& record = m_staged->units[i];
+        unit.state = record.state;
+        unit.heading = record.heading;
+        unit.travelled = record.travelled;
+        unit.path.clear();
+        for (const aTrajectory::Point& node : record.nodes)
+            unit.path.addNode(node.x, node.y);
+        if (!record.nodes.empty())
+            unit.path.start();
+        unit.path.move(unit.travelled);
+        unit.x = record.x;
+        unit.y = record.y;
+        unit.lastTargetX = record.lastTargetX;
+        unit.lastTargetY = record.lastTargetY;
+        unit.item = record.item;
+        unit.cellX = record.cellX;
+        unit.cellY = record.cellY;
+    }
+    m_staged.reset();
+    if (m_footstepOn && m_footstep) {
+        m_footstep->pause(false);
+        m_footstep->play(true, -1, -2);
+    }
+}
