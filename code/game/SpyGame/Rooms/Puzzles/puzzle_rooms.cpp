@@ -1,5 +1,6 @@
 #include "spygame/puzzles/puzzle_rooms.h"
 
+#include "spygame/puzzles/assemble_invitation_room.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
 #include "spygame/rooms/room_classes.h"
 #include "spygame/rooms/rooms_manager.h"
@@ -19,6 +20,7 @@ std::unique_ptr<CRoomBase> makeRoom(const CRoomServices& services)
 
 // In the factory's order.
 constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
+    {room_class::kAssembleInviationRoom, makeRoom<cAssembleInviationRoom>},
     {room_class::kKnotGardenPuzzle, makeRoom<CKnotGardenPuzzle>},
 };
 
