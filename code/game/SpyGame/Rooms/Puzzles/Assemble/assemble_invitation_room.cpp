@@ -203,7 +203,7 @@ void cAssembleInviationRoom::OnMouse(float seconds)
     GetMousePos(x, y);
     for (std::size_t i = m_items.GetCount(); i-- > 0;) {
         CSpyItem* item = m_items.GetAt(i);
-        if (std::find(m_pieces.begin(), m_pieces.end(), item) == m_pieces.end() || item->IsLocked()
+        if (std::find(m_pieces.begin(), m_pieces.end(), item) == m_pieces.end() || item->IsDisabled()
             || !item->IsVisible() || !item->HitTest(x, y))
             continue;
         CSpyItem* twin = TwinOf(*item);
@@ -352,7 +352,7 @@ void cAssembleInviationRoom::RebuildStacking()
 
 bool cAssembleInviationRoom::EveryPieceLocked() const
 {
-    return std::all_of(m_pieces.begin(), m_pieces.end(), [](const CSpyItem* piece) { return piece->IsLocked(); });
+    return std::all_of(m_pieces.begin(), m_pieces.end(), [](const CSpyItem* piece) { return piece->IsDisabled(); });
 }
 
 bool cAssembleInviationRoom::DependencyHolds(const std::string& pieceName)
