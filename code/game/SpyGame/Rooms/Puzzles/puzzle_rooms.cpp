@@ -1,10 +1,10 @@
 #include "spygame/puzzles/puzzle_rooms.h"
 
-#include "spygame/puzzles/hedge_maze.h"
 #include "spygame/puzzles/assemble_invitation_room.h"
+#include "spygame/puzzles/hedge_maze.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
-#include "spygame/puzzles/piatnashki_room.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
+#include "spygame/puzzles/piatnashki_room.h"
 #include "spygame/rooms/room_classes.h"
 #include "spygame/rooms/rooms_manager.h"
 
@@ -23,10 +23,10 @@ std::unique_ptr<CRoomBase> makeRoom(const CRoomServices& services)
 
 // In the factory's order.
 constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
-    {room_class::kPiatnashkiRoom, makeRoom<cPiatnashkiRoom>},
-    {room_class::kNewspaperWordPuzzle, makeRoom<cNewspaperWordPuzzle>},
-    {room_class::kHedgeMaze, makeRoom<CHedgeMaze>},
     {room_class::kAssembleInviationRoom, makeRoom<cAssembleInviationRoom>},
+    {room_class::kNewspaperWordPuzzle, makeRoom<cNewspaperWordPuzzle>},
+    {room_class::kPiatnashkiRoom, makeRoom<cPiatnashkiRoom>},
+    {room_class::kHedgeMaze, makeRoom<CHedgeMaze>},
     {room_class::kKnotGardenPuzzle, makeRoom<CKnotGardenPuzzle>},
 };
 
