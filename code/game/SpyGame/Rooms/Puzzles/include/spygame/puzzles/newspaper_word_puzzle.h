@@ -22,7 +22,8 @@
 //
 // Saved after the game room's record: each letter cell (no count: the letters of Init), the
 // current word as UTF-16 units and a zero unit, i32 count of found words and each as UTF-16 units
-// and a zero unit, u8 complete, f32 caret timer, the menu's record.
+// and a zero unit, u8 complete, f32 caret timer, the menu's record. A record whose words are
+// longer than the row of letters, or whose count cannot fit in its bytes, is refused.
 #pragma once
 
 #include "spygame/puzzles/puzzle_room.h"
