@@ -209,15 +209,16 @@ namespace {
 
 // A float position to a 16-bit coordinate: truncated towards zero, the low 16 bits kept; NaN
 // and values beyond the int range (which a plain conversion leaves undefined) are clamped first.
-i16 truncate_to_i16(float value)
+i16 truncate_to_i16(float value) { return static_cast<i16>(truncate_to_int(value)); }
+
+} // namespace
+
+int truncate_to_int(double value)
 {
     if (std::isnan(value))
         return 0;
-    const double clamped = std::clamp(static_cast<double>(value), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
-    return static_cast<i16>(static_cast<int>(clamped));
+    return static_cast<int>(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
-
-} // namespace
 
 aRect16 item_rect(const CSpyItem& item)
 {

@@ -4,7 +4,7 @@
 
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/util/a_log.h"
-#include "rose_numbers.h"
+#include "spygame/scene/room_funcs.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -24,7 +24,7 @@ u32 level(float amount)
         return 255;
     if (amount <= 0)
         return 0;
-    return static_cast<u32>(rose::truncated(amount * 255.0f + 0.5f));
+    return static_cast<u32>(truncate_to_int(amount * 255.0f + 0.5f));
 }
 
 // The blend mode a tint draws with; the tint becomes its magnitude.
@@ -70,12 +70,12 @@ void CFlower::DrawTrunk()
             offset.y + position.y - static_cast<float>(shadow->height()) * p * 0.5f, kWhite, &scale);
     }
 
-    const i32 row = rose::truncated(rows * globalZoom.y);
+    const i32 row = truncate_to_int(rows * globalZoom.y);
     trunkLeft = Mid(row) + position.x - trunkHotSpot.x * globalZoom.x;
     trunkTop = position.y - globalZoom.y * p * trunkHeight;
     // The lowest part of the picture, p of its height, standing on the ground line.
-    const aRect16 source{0, static_cast<i16>(rose::truncated(trunkHeight - p * trunkHeight)),
-        static_cast<u16>(rose::truncated(trunkWidth)), static_cast<u16>(rose::truncated(p * trunkHeight))};
+    const aRect16 source{0, static_cast<i16>(truncate_to_int(trunkHeight - p * trunkHeight)),
+        static_cast<u16>(truncate_to_int(trunkWidth)), static_cast<u16>(truncate_to_int(p * trunkHeight))};
     const aVector2 at{offset.x + trunkLeft, offset.y + trunkTop};
     trunk->draw(&at, &source, kWhite, &globalZoom, 0, nullptr, true);
 }
@@ -85,7 +85,7 @@ void CFlower::DrawBud()
     if (!(progress > 0))
         return;
     const float rows = static_cast<float>(trunkCentres.size() - 1);
-    const float mid = Mid(rose::truncated(rows * globalZoom.y * progress));
+    const float mid = Mid(truncate_to_int(rows * globalZoom.y * progress));
     // The hot spot is scaled crosswise, as the bushes have always been drawn.
     const aVector2 at{offset.x + mid + position.x - bud.hotSpot.x * globalZoom.y,
         offset.y + trunkTop - bud.hotSpot.y * globalZoom.x};
@@ -95,8 +95,8 @@ void CFlower::DrawBud()
     aRect16 frame{};
     if (!bud.animation.GetFrameRect(frame))
         frame = {};
-    hotSpotRect.x = static_cast<i16>(rose::truncated(mid + position.x - static_cast<float>(frame.width / 2) + offset.x));
-    hotSpotRect.y = static_cast<i16>(rose::truncated(trunkTop - static_cast<float>(frame.height) + offset.y));
+    hotSpotRect.x = static_cast<i16>(truncate_to_int(mid + position.x - static_cast<float>(frame.width / 2) + offset.x));
+    hotSpotRect.y = static_cast<i16>(truncate_to_int(trunkTop - static_cast<float>(frame.height) + offset.y));
     hotSpotRect.width = frame.width;
     hotSpotRect.height = frame.height;
 }
@@ -111,7 +111,7 @@ void CFlower::DrawSections()
         for (const RoseThorn& thorn : section.thorns) {
             if (!thorn.visible || !thorn.image)
                 continue;
-            const i32 row = rose::truncated(thorn.place * globalZoom.y * rows);
+            const i32 row = truncate_to_int(thorn.place * globalZoom.y * rows);
             if (row < 0 || row >= n)
                 continue;
             // The row count serves as the height in pixels.
@@ -124,7 +124,7 @@ void CFlower::DrawSections()
         for (RoseLeaf& leaf : section.leaves) {
             if (!leaf.attached)
                 continue;
-            const i32 row = rose::truncated(leaf.place * globalZoom.y * rows);
+            const i32 row = truncate_to_int(leaf.place * globalZoom.y * rows);
             if (row < 0 || row >= n)
                 continue;
             const float x = position.x + Mid(row) - leaf.hotSpot.x * globalZoom.x;

@@ -88,14 +88,6 @@ bool skipMenuRecord(aByteReader& in, std::size_t buttons)
 
 int boundedCount(int value, int limit) { return std::clamp(value, 0, limit); }
 
-// Truncated towards zero; NaN and values beyond the int range (which a plain conversion leaves
-// undefined, and which a record or room.ini may hold) are clamped first.
-i32 truncated(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<i32>(std::clamp(static_cast<double>(value), -2147483648.0, 2147483647.0));
-}
 
 // Without a rooms manager to resolve in, every saved reference stands for no item.
 class NoRooms final : public CRoomItemLookup {
@@ -233,10 +225,10 @@ aRect16 cNewspaperWordPuzzle::GetWordPlaceRect(int index) const
     aRect16 rect;
     if (index < 0 || index >= static_cast<int>(m_wordPlaces.size()))
         return rect;
-    rect.x = static_cast<i16>(truncated(m_wordPlaces[static_cast<std::size_t>(index)].x));
-    rect.y = static_cast<i16>(truncated(m_wordPlaces[static_cast<std::size_t>(index)].y));
-    rect.width = static_cast<u16>(truncated(m_placeWidth));
-    rect.height = static_cast<u16>(truncated(m_placeHeight));
+    rect.x = static_cast<i16>(truncate_to_int(m_wordPlaces[static_cast<std::size_t>(index)].x));
+    rect.y = static_cast<i16>(truncate_to_int(m_wordPlaces[static_cast<std::size_t>(index)].y));
+    rect.width = static_cast<u16>(truncate_to_int(m_placeWidth));
+    rect.height = static_cast<u16>(truncate_to_int(m_placeHeight));
     return rect;
 }
 
@@ -327,8 +319,8 @@ RoomState cNewspaperWordPuzzle::Update(float seconds, bool paused)
             const bool inWord = cell.state >= kInWord;
             const float x = inWord ? static_cast<float>(place.x) + cell.wordX : cell.baseX;
             const float y = inWord ? static_cast<float>(place.y) + cell.wordY : cell.baseY;
-            const float left = static_cast<float>(truncated(x));
-            const float top = static_cast<float>(truncated(y));
+            const float left = static_cast<float>(truncate_to_int(x));
+            const float top = static_cast<float>(truncate_to_int(y));
             const bool inside = mouse.x >= left && mouse.x < left + static_cast<float>(m_wordWidth) && mouse.y >= top
                 && mouse.y < top + static_cast<float>(m_wordHeight);
             cell.state = inside ? (cell.state | 1) : (cell.state & ~1);
@@ -427,7 +419,7 @@ void cNewspaperWordPuzzle::Draw()
             caretDrawn = true;
             if (m_currentWord.size() < m_letters.size()) {
                 const aVector2 screen = m_transform.ToScreen(static_cast<float>(place.x), static_cast<float>(place.y));
-                gdi.color = color_with_alpha(0, static_cast<u8>(std::clamp(truncated(m_caretTimer * 255), 0, 255)));
+                gdi.color = color_with_alpha(0, static_cast<u8>(std::clamp(truncate_to_int(m_caretTimer * 255), 0, 255)));
                 gdi.drawRect(screen.x + static_cast<float>(m_wordWidth) * static_cast<float>(m_currentWord.size()) + 5,
                     screen.y + static_cast<float>(m_wordHeight) + 10, static_cast<float>(m_wordWidth) - 10, 3, true);
             }

@@ -59,6 +59,11 @@ aRect16& parse_rect16(aRect16& rect, const std::string& text);
 float read_float_key(const std::string& key, bool found, const aOptionsFile& ini, float fallback);
 std::string read_string_key(const std::string& key, bool found, const aOptionsFile& ini, const std::string& fallback);
 
+// Truncated towards zero; a value that is not a number counts as 0 and one beyond the int range
+// is held at its edge (a plain conversion of those, which a saved record or an ini may hold, is
+// undefined).
+int truncate_to_int(double value);
+
 // "%d", for numbered keys and names ("sound_" + int_to_string(1)).
 std::string int_to_string(int n);
 // "%f %f ": six decimals each and a blank after each number, the last too.
