@@ -49,6 +49,11 @@ bool paintWrenParlour(const std::string& gameData);
 // rose bushes, its items) into its data folder, and the parlour's garden door that opens it into
 // the parlour's (part of paintCindrel).
 bool paintRoseGarden(const std::string& gameData);
+// The pictures of the puzzle room "Newspaper", the morning paper from the parlour's side table
+// with its word game (the page, the letter tiles, the buttons, the stamp of the end, the way
+// back), into its data folder, and the folded paper on the side table that opens it into the
+// parlour's (part of paintCindrel).
+bool paintNewspaper(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -1249,6 +1249,50 @@ Sound synthRoseGrowed()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The newspaper's word game off the parlour of Wren Lane (the puzzle room "Newspaper"): a letter
+// tile picked up, a word written into its place, the word's letters swept back.
+
+// A letter tile picked up: a dry wooden tap, bright on top, under a tenth of a second.
+Sound synthLetterSelect()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 9 / 100), 0.0f);
+    Noise noise(0x74696C65u);
+    addKnock(s, noise, 0.0, 1900.0, 0.8);
+    addKnock(s, noise, 0.004, 720.0, 0.4);
+    fadeTail(s, 0.02);
+    normalise(s, 0.5);
+    return s;
+}
+
+// A word written into its place: the scratch of a pencil across the paper, then two soft bells
+// a fifth apart, three quarters of a second.
+Sound synthWordSubmit()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 75 / 100), 0.0f);
+    Noise noise(0x77726974u);
+    double previous = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kRate * 0.22); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double white = noise.next();
+        const double scratch = white - previous;
+        previous = white;
+        // Three strokes of the pencil, each a swell of the scratch.
+        const double strokes = std::pow(std::sin(std::numbers::pi * std::fmod(t, 0.0733) / 0.0733), 2);
+        s.samples[i] += static_cast<float>(0.35 * strokes * scratch);
+    }
+    addBell(s, 0.2, midiToHz(79), 0.35, 0.3);
+    addBell(s, 0.3, midiToHz(86), 0.3, 0.35);
+    fadeTail(s, 0.1);
+    normalise(s, 0.5);
+    return s;
+}
+
+// The letters swept back off the page: a soft swish of paper falling in pitch.
+Sound synthWordClear() { return synthWhoosh(0.3, 2400.0, 500.0, 0x636C6561u); }
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -1375,6 +1419,8 @@ int main(int argc, char** argv)
         "Sounds/phone_ring.ogg, bonus.ogg and time_warning.ogg, and the comic's Music/midnight_theme.ogg;\n"
         "the penalty's Sounds/multiclick.ogg and the clock's end Sounds/time_out.ogg; the rose garden's\n"
         "_Locations/Puzzles/RoseGarden/Sounds/ (hiss, leaf_unfurl, rose_grow and rose_growed, .ogg).\n"
+        "The newspaper's word game: _Locations/Puzzles/Newspaper/Sounds/ (letter_select, word_submit\n"
+        "and word_clear, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -1450,6 +1496,11 @@ int main(int argc, char** argv)
             ok = writeSound(garden / "leaf_unfurl.ogg", synthLeafUnfurl(), kOgg, 0x63696E32u) && ok;
             ok = writeSound(garden / "rose_grow.ogg", synthRoseGrow(), kOgg, 0x63696E33u) && ok;
             ok = writeSound(garden / "rose_growed.ogg", synthRoseGrowed(), kOgg, 0x63696E34u) && ok;
+            // The newspaper's word game: a letter picked, a word written, a word swept back.
+            const std::filesystem::path paper = locations / "Puzzles" / "Newspaper" / "Sounds";
+            ok = writeSound(paper / "letter_select.ogg", synthLetterSelect(), kOgg, 0x6E777301u) && ok;
+            ok = writeSound(paper / "word_submit.ogg", synthWordSubmit(), kOgg, 0x6E777302u) && ok;
+            ok = writeSound(paper / "word_clear.ogg", synthWordClear(), kOgg, 0x6E777303u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);
