@@ -377,13 +377,13 @@ TEST_F(EventsDataTest, EveryTextPictureSoundComicTipAndDocketAnEventNamesExists)
 
 // The rose garden of "Ashes at Wren Lane" is an aside: its message waits for the garden's
 // completion item there, no event waits for it, and the case is won by the letter alone, as
-// before the garden was added. It comes last in the file, so the events before it keep their
-// places in a save.
+// before the garden was added. It follows the case's own four events, so that they keep their
+// places in a save, and keeps its own place behind them (the asides added later follow it).
 TEST_F(EventsDataTest, TheRoseGardenIsAnAsideTheCaseDoesNotWaitFor)
 {
     const std::vector<Event> all = events("WrenLane");
-    ASSERT_FALSE(all.empty());
-    const Event& garden = all.back();
+    ASSERT_GT(all.size(), 4u);
+    const Event& garden = all[4];
     EXPECT_EQ(garden.className, "ShowMessage");
     EXPECT_EQ(garden.value("EventName"), "GardenBloomed");
     EXPECT_EQ(garden.value("Location"), "RoseGarden");
@@ -401,6 +401,31 @@ TEST_F(EventsDataTest, TheRoseGardenIsAnAsideTheCaseDoesNotWaitFor)
     ASSERT_TRUE(items->HasItem("GAME_COMPLETE"));
     EXPECT_EQ(items->GetItem("GAME_COMPLETE")->GetWinCondition(), "Examine");
     EXPECT_FALSE(items->GetItem("GAME_COMPLETE")->IsVisible());
+    EXPECT_EQ(logged(), Lines{});
+}
+
+// The newspaper's word game is an aside too: its message waits for the stamp of the solved game,
+// no event waits for it, and it comes behind the garden's, so that every event before it keeps
+// its place in a save.
+TEST_F(EventsDataTest, TheWordGameIsAnAsideTheCaseDoesNotWaitFor)
+{
+    const std::vector<Event> all = events("WrenLane");
+    const auto words = std::find_if(all.begin(), all.end(), [](const Event& e) { return e.value("EventName") == "WordsFound"; });
+    ASSERT_NE(words, all.end());
+    EXPECT_GT(words - all.begin(), 4);
+    EXPECT_EQ(words->className, "ShowMessage");
+    EXPECT_EQ(words->value("Location"), "Newspaper");
+    EXPECT_EQ(words->list("WinItemsList"), Lines{"Newspaper:COMPLETE"});
+    EXPECT_FALSE(words->has("AfterEvents") || words->has("BeforeEvents"));
+    for (const Event& event : all) {
+        SCOPED_TRACE(event.value("EventName"));
+        EXPECT_FALSE(contains(event.list("AfterEvents"), "WordsFound"));
+    }
+    CSpyItemManager* items = roomItems("WrenLane", "Newspaper");
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(items->HasItem("COMPLETE"));
+    EXPECT_EQ(items->GetItem("COMPLETE")->GetWinCondition(), "Examine");
+    EXPECT_FALSE(items->GetItem("COMPLETE")->IsVisible());
     EXPECT_EQ(logged(), Lines{});
 }
 
