@@ -1,8 +1,8 @@
 // The newspaper's word game off the parlour of 7 Wren Lane, played by a replayed session of the
 // game: the folded paper on the side table opened, letters pressed into words on the page (and a
 // letter of a word pressed, which sends it and the letters after it back to the row), three
-// words submitted, then DONE; the stamp shows and the story's message comes. The dictionary file
-// of the game's home is read and never written.
+// words submitted, then DONE; the stamp shows and the story's message comes; the page's arrow
+// leads back. The dictionary file of the game's home is read and never written.
 #include "saved_record.h"
 #include "spygame/base/save_container.h"
 #include "wren_lane_session.h"
@@ -33,6 +33,8 @@ protected:
     static constexpr int wordY(int n) { return 330 + 66 * n + 2 + 26; }
     // The coupons SUBMIT, CLEAR and DONE.
     static constexpr int kSubmitX = kRoomX + 349 + 62, kClearX = kRoomX + 483 + 62, kDoneX = kRoomX + 617 + 62, kButtonY = 696;
+    // The arrow back into the parlour, at the foot of the page's left-hand column.
+    static constexpr int kArrowX = kRoomX + 44 + 36, kArrowY = 700 + 18;
     // Where the cursor rests while a shot is taken: on the page's left column, off the game.
     static constexpr int kRestX = 300, kRestY = 300;
 
@@ -103,7 +105,8 @@ TEST_F(CindrelNewspaper, ThreeWordsSpeltOnThePageThenDoneSolveTheWordGame)
 
     InputScript script;
     startInTheParlour(script);                                        // shots 0..2
-    // The paper close up; what Dr. Orvek notes on picking it up, closed.
+    // The paper close up; what Dr. Orvek notes on picking it up, closed. (The message's close
+    // button lies over the rows of words, which are empty then, not over the row of letters.)
     clickAndWait(script, kPaperX, kPaperY, 1.6);
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
     script.screenshot(kRestX, kRestY);                                // 3: the page
@@ -124,7 +127,7 @@ TEST_F(CindrelNewspaper, ThreeWordsSpeltOnThePageThenDoneSolveTheWordGame)
     script.stay(kRestX, kRestY, framesOf(0.6));
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
     script.screenshot(kRestX, kRestY);                                // 7: solved
-    clickAndWait(script, kBackX, kBackY, 1.6);
+    clickAndWait(script, kArrowX, kArrowY, 1.6);
     script.screenshot(kRestX, kRestY);                                // 8: the parlour again
     quitTheGame(script);
 
@@ -132,6 +135,8 @@ TEST_F(CindrelNewspaper, ThreeWordsSpeltOnThePageThenDoneSolveTheWordGame)
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     EXPECT_EQ(log.find("not exist"), std::string::npos) << log;
     EXPECT_EQ(log.find("NewspaperWordPuzzle: Room"), std::string::npos) << log;
+    EXPECT_EQ(log.find("cNewspaperWordPuzzle."), std::string::npos) << log;
+    EXPECT_EQ(log.find("Cann't find Section"), std::string::npos) << log;
     const std::vector<std::string> events = storyEvents(log);
     EXPECT_EQ(std::count(events.begin(), events.end(), "WordsFound"), 1) << log;
     EXPECT_EQ(tipsShown(log), kParlourTips);
@@ -139,8 +144,8 @@ TEST_F(CindrelNewspaper, ThreeWordsSpeltOnThePageThenDoneSolveTheWordGame)
     const Shot parlour = shot(2), page = shot(3), dan = shot(4), danger = shot(5), three = shot(6), solved = shot(7), back = shot(8);
     for (const Shot* s : {&parlour, &page, &dan, &danger, &three, &solved, &back})
         ASSERT_TRUE(s->whole());
-    // The page fills the play area over the parlour, and is gone again after Back (where the
-    // message of coming back shows over the floor).
+    // The page fills the play area over the parlour, and is gone again after the arrow (where
+    // the message of coming back shows over the floor).
     EXPECT_GT(page.differing(parlour, 180, 0, 1024, 768), 200000);
     EXPECT_LT(back.differing(parlour, 180, 0, 1024, 590), 20000);
     // Before play: every tile in the row, none on the page, no button.
