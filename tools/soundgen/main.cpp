@@ -1251,7 +1251,7 @@ Sound synthRoseGrowed()
 
 // ---------------------------------------------------------------------------------------------
 // The puzzle box on the parlour's mantelpiece (the puzzle room "PuzzleBox"): a tile of the lid
-// sliding into the free cell, and the box's catch springing open.
+// sliding into the free cell, a knock on the box, and the box's catch springing open.
 
 // A tile slides: a short rub of wood on wood, then the soft knock as it meets the frame, a
 // quarter of a second.
@@ -1271,6 +1271,19 @@ Sound synthTileSlide()
     addKnock(s, noise, 0.13, 340.0, 0.9);
     fadeTail(s, 0.03);
     normalise(s, 0.6);
+    return s;
+}
+
+// A knock on the box: a tile that will not move, or the walnut itself, a dull tap, a tenth of a
+// second.
+Sound synthTileKnock()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 10), 0.0f);
+    Noise noise(0x6B6E6F63u);
+    addKnock(s, noise, 0.0, 260.0, 1.0);
+    fadeTail(s, 0.02);
+    normalise(s, 0.45);
     return s;
 }
 
@@ -1422,7 +1435,8 @@ int main(int argc, char** argv)
         "Sounds/phone_ring.ogg, bonus.ogg and time_warning.ogg, and the comic's Music/midnight_theme.ogg;\n"
         "the penalty's Sounds/multiclick.ogg and the clock's end Sounds/time_out.ogg; the rose garden's\n"
         "_Locations/Puzzles/RoseGarden/Sounds/ (hiss, leaf_unfurl, rose_grow and rose_growed, .ogg).\n"
-        "The puzzle box's _Locations/Puzzles/PuzzleBox/Sounds/ (tile_slide and catch_open, .ogg).\n"
+        "The puzzle box's _Locations/Puzzles/PuzzleBox/Sounds/ (tile_slide, catch_open and\n"
+        "tile_knock, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -1502,6 +1516,7 @@ int main(int argc, char** argv)
             const std::filesystem::path box = locations / "Puzzles" / "PuzzleBox" / "Sounds";
             ok = writeSound(box / "tile_slide.ogg", synthTileSlide(), kOgg, 0x74696C31u) && ok;
             ok = writeSound(box / "catch_open.ogg", synthCatchOpen(), kOgg, 0x74696C32u) && ok;
+            ok = writeSound(box / "tile_knock.ogg", synthTileKnock(), kOgg, 0x74696C33u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);
