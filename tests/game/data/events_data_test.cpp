@@ -404,4 +404,31 @@ TEST_F(EventsDataTest, TheRoseGardenIsAnAsideTheCaseDoesNotWaitFor)
     EXPECT_EQ(logged(), Lines{});
 }
 
+
+// The puzzle box on the parlour's mantelpiece is an aside too: its message waits for the calling
+// card the box opens on, no event waits for it, and it comes after the events the case had
+// before it, so that they keep their places in a save.
+TEST_F(EventsDataTest, ThePuzzleBoxIsAnAsideTheCaseDoesNotWaitFor)
+{
+    const std::vector<Event> all = events("WrenLane");
+    const auto box = std::find_if(all.begin(), all.end(), [](const Event& e) { return e.value("EventName") == "TilesOpened"; });
+    ASSERT_NE(box, all.end());
+    EXPECT_EQ(box->className, "ShowMessage");
+    EXPECT_EQ(box->value("Location"), "PuzzleBox");
+    EXPECT_EQ(box->list("WinItemsList"), Lines{"PuzzleBox:CALLING_CARD"});
+    EXPECT_FALSE(box->has("AfterEvents") || box->has("BeforeEvents"));
+    for (auto event = all.begin(); event != all.end(); ++event) {
+        SCOPED_TRACE(event->value("EventName"));
+        EXPECT_FALSE(contains(event->list("AfterEvents"), "TilesOpened"));
+        if (event->value("EventName") == "GardenBloomed")
+            EXPECT_LT(event, box);
+    }
+    CSpyItemManager* items = roomItems("WrenLane", "PuzzleBox");
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(items->HasItem("CALLING_CARD"));
+    EXPECT_EQ(items->GetItem("CALLING_CARD")->GetWinCondition(), "Examine");
+    EXPECT_FALSE(items->GetItem("CALLING_CARD")->IsVisible());
+    EXPECT_EQ(logged(), Lines{});
+}
+
 } // namespace
