@@ -130,9 +130,9 @@ protected:
     static void openTheBox(InputScript& script)
     {
         startInTheParlour(script);                                     // shots 0..2
-        clickAndWait(script, kBoxX, kBoxY, 1.6);
+        clickAndWait(script, kBoxX, kBoxY, 1.2);
         // What Dr. Orvek notes on first taking the box down, closed.
-        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
         park(script, 0.2);
         script.screenshot(kParkX, kParkY);                             // 3: the shuffled lid
     }
@@ -141,7 +141,7 @@ protected:
     static void press(InputScript& script, int cell)
     {
         script.tap(kLidX + cell % 3 * kCell + kCell / 2, kLidY + cell / 3 * kCell + kCell / 2);
-        script.stay(kLidX + cell % 3 * kCell + kCell / 2, kLidY + cell / 3 * kCell + kCell / 2, 2);
+        script.stay(kLidX + cell % 3 * kCell + kCell / 2, kLidY + cell / 3 * kCell + kCell / 2);
     }
 };
 
