@@ -420,8 +420,9 @@ TEST_F(EventsDataTest, ThePuzzleBoxIsAnAsideTheCaseDoesNotWaitFor)
     for (auto event = all.begin(); event != all.end(); ++event) {
         SCOPED_TRACE(event->value("EventName"));
         EXPECT_FALSE(contains(event->list("AfterEvents"), "TilesOpened"));
-        if (event->value("EventName") == "GardenBloomed")
+        if (event->value("EventName") == "GardenBloomed") {
             EXPECT_LT(event, box);
+        }
     }
     CSpyItemManager* items = roomItems("WrenLane", "PuzzleBox");
     ASSERT_NE(items, nullptr);
