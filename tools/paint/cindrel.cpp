@@ -380,6 +380,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintWrenParlour(gameData) && ok;
     ok = paintRoseGarden(gameData) && ok;
     ok = paintNewspaper(gameData) && ok;
+    ok = paintPuzzleBox(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

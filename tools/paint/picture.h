@@ -54,6 +54,11 @@ bool paintRoseGarden(const std::string& gameData);
 // back), into its data folder, and the folded paper on the side table that opens it into the
 // parlour's (part of paintCindrel).
 bool paintNewspaper(const std::string& gameData);
+// The pictures of the puzzle room "PuzzleBox", the puzzle box from the parlour's mantelpiece seen
+// close up (its room, the lid's nine sliding tiles, the box opened and the calling card inside),
+// into its data folder, and the small box on the mantelpiece that opens it into the parlour's
+// (part of paintCindrel).
+bool paintPuzzleBox(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -1292,6 +1292,64 @@ Sound synthWordSubmit()
 
 // The letters swept back off the page: a soft swish of paper falling in pitch.
 Sound synthWordClear() { return synthWhoosh(0.3, 2400.0, 500.0, 0x636C6561u); }
+// The puzzle box on the parlour's mantelpiece (the puzzle room "PuzzleBox"): a tile of the lid
+// sliding into the free cell, a knock on the box, and the box's catch springing open.
+
+// A tile slides: a short rub of wood on wood, then the soft knock as it meets the frame, a
+// quarter of a second.
+Sound synthTileSlide()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 25 / 100), 0.0f);
+    Noise noise(0x736C6964u);
+    std::vector<double> rub(static_cast<std::size_t>(kRate * 14 / 100));
+    for (double& v : rub)
+        v = noise.next();
+    circularLowPass(rub, 1400.0, 1.5);
+    for (std::size_t i = 0; i < rub.size(); ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(rub.size());
+        s.samples[i] = static_cast<float>(0.6 * rub[i] * std::sin(std::numbers::pi * t));
+    }
+    addKnock(s, noise, 0.13, 340.0, 0.9);
+    fadeTail(s, 0.03);
+    normalise(s, 0.6);
+    return s;
+}
+
+// A knock on the box: a tile that will not move, or the walnut itself, a dull tap, a tenth of a
+// second.
+Sound synthTileKnock()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 10), 0.0f);
+    Noise noise(0x6B6E6F63u);
+    addKnock(s, noise, 0.0, 260.0, 1.0);
+    fadeTail(s, 0.02);
+    normalise(s, 0.45);
+    return s;
+}
+
+// The catch springs open: the metal tick of the catch, the spring's brief ring, then the lid
+// lifting with a small chime of the box's little bell, a second and a quarter.
+Sound synthCatchOpen()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 125 / 100), 0.0f);
+    Noise noise(0x63617463u);
+    addTick(s, noise, 0.00, 2400.0, 1.0);
+    addTick(s, noise, 0.05, 1800.0, 0.6);
+    // The spring: a wobbling ring that dies quickly.
+    for (std::size_t i = static_cast<std::size_t>(0.05 * kRate); i < static_cast<std::size_t>(0.35 * kRate); ++i) {
+        const double t = static_cast<double>(i) / kRate - 0.05;
+        s.samples[i] += static_cast<float>(0.25 * std::exp(-t / 0.06) * std::sin(kTwoPi * (900.0 + 60.0 * std::sin(kTwoPi * 30 * t)) * t));
+    }
+    addKnock(s, noise, 0.12, 180.0, 0.5);
+    addBell(s, 0.25, midiToHz(88), 0.35, 0.45);
+    addBell(s, 0.33, midiToHz(95), 0.25, 0.5);
+    fadeTail(s, 0.1);
+    normalise(s, 0.6);
+    return s;
+}
 
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
@@ -1421,6 +1479,8 @@ int main(int argc, char** argv)
         "_Locations/Puzzles/RoseGarden/Sounds/ (hiss, leaf_unfurl, rose_grow and rose_growed, .ogg).\n"
         "The newspaper's word game: _Locations/Puzzles/Newspaper/Sounds/ (letter_select, word_submit\n"
         "and word_clear, .ogg).\n"
+        "The puzzle box's _Locations/Puzzles/PuzzleBox/Sounds/ (tile_slide, catch_open and\n"
+        "tile_knock, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -1501,6 +1561,11 @@ int main(int argc, char** argv)
             ok = writeSound(paper / "letter_select.ogg", synthLetterSelect(), kOgg, 0x6E777301u) && ok;
             ok = writeSound(paper / "word_submit.ogg", synthWordSubmit(), kOgg, 0x6E777302u) && ok;
             ok = writeSound(paper / "word_clear.ogg", synthWordClear(), kOgg, 0x6E777303u) && ok;
+            // The puzzle box's tiles and catch.
+            const std::filesystem::path box = locations / "Puzzles" / "PuzzleBox" / "Sounds";
+            ok = writeSound(box / "tile_slide.ogg", synthTileSlide(), kOgg, 0x74696C31u) && ok;
+            ok = writeSound(box / "catch_open.ogg", synthCatchOpen(), kOgg, 0x74696C32u) && ok;
+            ok = writeSound(box / "tile_knock.ogg", synthTileKnock(), kOgg, 0x74696C33u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -404,29 +404,43 @@ TEST_F(EventsDataTest, TheRoseGardenIsAnAsideTheCaseDoesNotWaitFor)
     EXPECT_EQ(logged(), Lines{});
 }
 
-// The newspaper's word game is an aside too: its message waits for the stamp of the solved game,
-// no event waits for it, and it comes behind the garden's, so that every event before it keeps
-// its place in a save.
-TEST_F(EventsDataTest, TheWordGameIsAnAsideTheCaseDoesNotWaitFor)
+// The puzzle rooms off the parlour are asides too: each message waits for its room's completion
+// item, no event waits for it, and each comes behind the garden's, so that every event before it
+// keeps its place in a save.
+struct PuzzleAside {
+    const char* event;
+    const char* room;
+    const char* item;
+};
+
+class PuzzleAsideTest : public EventsDataTest, public ::testing::WithParamInterface<PuzzleAside> {};
+
+TEST_P(PuzzleAsideTest, IsAnAsideAfterTheGardenTheCaseDoesNotWaitFor)
 {
+    const PuzzleAside aside = GetParam();
     const std::vector<Event> all = events("WrenLane");
-    const auto words = std::find_if(all.begin(), all.end(), [](const Event& e) { return e.value("EventName") == "WordsFound"; });
-    ASSERT_NE(words, all.end());
-    EXPECT_GT(words - all.begin(), 4);
-    EXPECT_EQ(words->className, "ShowMessage");
-    EXPECT_EQ(words->value("Location"), "Newspaper");
-    EXPECT_EQ(words->list("WinItemsList"), Lines{"Newspaper:COMPLETE"});
-    EXPECT_FALSE(words->has("AfterEvents") || words->has("BeforeEvents"));
+    const auto at = std::find_if(all.begin(), all.end(), [&](const Event& e) { return e.value("EventName") == aside.event; });
+    ASSERT_NE(at, all.end());
+    EXPECT_GT(at - all.begin(), 4);
+    EXPECT_EQ(at->className, "ShowMessage");
+    EXPECT_EQ(at->value("Location"), aside.room);
+    EXPECT_EQ(at->list("WinItemsList"), Lines{std::string(aside.room) + ":" + aside.item});
+    EXPECT_FALSE(at->has("AfterEvents") || at->has("BeforeEvents"));
     for (const Event& event : all) {
         SCOPED_TRACE(event.value("EventName"));
-        EXPECT_FALSE(contains(event.list("AfterEvents"), "WordsFound"));
+        EXPECT_FALSE(contains(event.list("AfterEvents"), aside.event));
     }
-    CSpyItemManager* items = roomItems("WrenLane", "Newspaper");
+    CSpyItemManager* items = roomItems("WrenLane", aside.room);
     ASSERT_NE(items, nullptr);
-    ASSERT_TRUE(items->HasItem("COMPLETE"));
-    EXPECT_EQ(items->GetItem("COMPLETE")->GetWinCondition(), "Examine");
-    EXPECT_FALSE(items->GetItem("COMPLETE")->IsVisible());
+    ASSERT_TRUE(items->HasItem(aside.item));
+    EXPECT_EQ(items->GetItem(aside.item)->GetWinCondition(), "Examine");
+    EXPECT_FALSE(items->GetItem(aside.item)->IsVisible());
     EXPECT_EQ(logged(), Lines{});
 }
+
+INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
+    ::testing::Values(PuzzleAside{"WordsFound", "Newspaper", "COMPLETE"},
+        PuzzleAside{"TilesOpened", "PuzzleBox", "CALLING_CARD"}),
+    [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace

@@ -277,6 +277,40 @@ TEST_F(PiatnashkiRoomTest, SolvePutsEveryTileHomeAndOpensTheBox)
     EXPECT_TRUE(visible("CARD"));
 }
 
+// A Reset after play, with the room drawn at an offset as in the game: the items are put back at
+// their own places first, so the new shuffle starts from the home grid and every tile ends up
+// drawn on the cell the play grid holds it at, one tile to a cell, one of them hidden.
+TEST_F(PiatnashkiRoomTest, AResetAfterPlayShufflesFromHomeAndDrawsEveryTileOnItsCell)
+{
+    random_seed(4);
+    startTiles(3, 3, "12, 13, 21, 22, 23, 31, 32");
+    const aVector2 offset{179, 0};
+    room->SetOffset(offset, nullptr);
+    frames(1);
+    for (int i = 0; i < 6; ++i) {
+        const Cell free = hole();
+        press(free.second > 0 ? Cell{free.first, free.second - 1} : Cell{free.first, free.second + 1});
+    }
+    room->Reset();
+    room->Enter("Case", nullptr);
+    room->SetOffset(offset, nullptr);
+    frames(1);
+    const auto& grid = tiles().GetPlayGrid();
+    int hidden = 0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const CSpyItem* tile = grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            ASSERT_NE(tile, nullptr);
+            EXPECT_EQ(tile->GetPosition().x, tileX(c) + offset.x) << tile->GetName();
+            EXPECT_EQ(tile->GetPosition().y, tileY(r) + offset.y) << tile->GetName();
+            if (!tile->IsVisible()) {
+                ++hidden;
+                EXPECT_TRUE(tile->GetName() == "CELL11" || tile->GetName() == "CELL33") << tile->GetName();
+            }
+        }
+    EXPECT_EQ(hidden, 1);
+}
+
 // Data that leaves nothing to hide or nothing to shuffle: the step is skipped with one line, and
 // the room plays on.
 struct BadGrid {
