@@ -61,7 +61,7 @@ u32 tickCountMs()
 {
     ClockSource& c = clock();
     const i64 f = c.counterFrequency();
-    const i64 t = c.counter();
+    const i64 t = c.tickCounter();
     // Split to avoid overflowing t * 1000 for large counters.
     const i64 ms = (t / f) * 1000 + (t % f) * 1000 / f;
     return static_cast<u32>(static_cast<u64>(ms));
@@ -75,6 +75,7 @@ FakeClock::FakeClock()
 
 SteppedClock::SteppedClock()
     : m_now(g_steady.counter())
+    , m_start(m_now.load())
     , m_frequency(g_steady.counterFrequency())
 {
 }

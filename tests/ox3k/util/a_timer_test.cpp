@@ -84,3 +84,32 @@ TEST(aTimer, WaitTakesItsTimeOnTheEngineClock)
 }
 
 } // namespace
+
+namespace {
+
+// Under a fixed frame time the tick count is what the frames make it, whenever the run began:
+// two stepped clocks made at different real times read the same tick counts after the same
+// steps (a puzzle that reseeds from the tick count then draws the same on every replay), while
+// a timer started on the real clock reads on across the change without a jump.
+TEST(aTimer, ASteppedClocksTickCountIsTheSameOnEveryRun)
+{
+    const aTimer before(false);
+    u32 ticks[2] = {};
+    for (u32& t : ticks) {
+        {
+            platform::SteppedClock stepped;
+            platform::ScopedClock use(stepped);
+            for (int frame = 0; frame < 3; ++frame)
+                stepped.step(0.02);
+            t = aTimer::tickCount();
+            EXPECT_GE(before.getElapsedMilliseconds(), 60u);
+            EXPECT_LT(before.getElapsedMilliseconds(), 60000u);
+        }
+        // Real time passes before the next run begins.
+        platform::sleepMs(3);
+    }
+    EXPECT_EQ(ticks[0], 60u);
+    EXPECT_EQ(ticks[1], 60u);
+}
+
+} // namespace

@@ -28,6 +28,9 @@ public:
     // requested on stop, whichever comes first; a stop request ends the wait at once. False when
     // a stop has been requested, true when the deadline is reached. Any thread may wait while another reads or moves the clock.
     virtual bool waitUntil(i64 deadline, std::stop_token stop) = 0;
+    // The ticks the tick count (tickCountMs) is made from: the counter itself, unless the source
+    // counts them from a start of its own.
+    virtual i64 tickCounter() { return counter(); }
 };
 
 // The current source: the real steady clock unless a test installed another.
@@ -38,7 +41,7 @@ void setClock(ClockSource* source);
 inline i64 counter() { return clock().counter(); }
 inline i64 counterFrequency() { return clock().counterFrequency(); }
 inline void sleepMs(u32 ms) { clock().sleepMs(ms); }
-// Milliseconds of the counter, as a 32-bit value that wraps like the Windows tick count.
+// Milliseconds of the source's tick counter, as a 32-bit value that wraps like the Windows tick count.
 u32 tickCountMs();
 // The processor time the calling thread has used, in microseconds: what its own work cost,
 // whatever the machine and the process's other threads do meanwhile. 0 where it cannot be read.
@@ -93,11 +96,15 @@ private:
 // A clock that moves by whole steps, for exact replays: the application steps it once per frame
 // by a fixed frame time, so every timer sees the same times on every run. Sleeping does not
 // move it (and does not wait); threads waiting on it wake when a step passes their deadline.
+// Its tick count starts at 0 and moves only with the steps, so that what reads the tick count
+// itself (a puzzle that reseeds the random generator from it) reads the same on every run.
 class SteppedClock final : public ClockSource {
 public:
-    // Starts at the real clock's current value, with its frequency, like FakeClock.
+    // Starts at the real clock's current value, with its frequency, like FakeClock (so that
+    // timers started on the real clock before it went on read on without a jump).
     SteppedClock();
     i64 counter() override { return m_now.load(); }
+    i64 tickCounter() override { return m_now.load() - m_start; }
     i64 counterFrequency() override { return m_frequency; }
     void sleepMs(u32) override {}
     bool waitUntil(i64 deadline, std::stop_token stop) override { return m_now.waitUntil(deadline, stop); }
@@ -105,6 +112,7 @@ public:
 
 private:
     ManualCounter m_now;
+    i64 m_start;
     i64 m_frequency;
 };
 
