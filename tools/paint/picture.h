@@ -49,6 +49,10 @@ bool paintWrenParlour(const std::string& gameData);
 // rose bushes, its items) into its data folder, and the parlour's garden door that opens it into
 // the parlour's (part of paintCindrel).
 bool paintRoseGarden(const std::string& gameData);
+// The pictures of the puzzle room "Invitation" (the writing table, the torn card's pieces, their
+// outlines and inventory pictures, the mended card, the way back) into its data folder, and the
+// card's scraps on the parlour's floor that open it into the parlour's (part of paintCindrel).
+bool paintInvitation(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).
