@@ -375,32 +375,43 @@ TEST_F(EventsDataTest, EveryTextPictureSoundComicTipAndDocketAnEventNamesExists)
     EXPECT_EQ(logged(), Lines{});
 }
 
-// The rose garden of "Ashes at Wren Lane" is an aside: its message waits for the garden's
+// The puzzle rooms of "Ashes at Wren Lane" are asides: each one's message waits for the room's
 // completion item there, no event waits for it, and the case is won by the letter alone, as
-// before the garden was added. It comes last in the file, so the events before it keep their
-// places in a save.
-TEST_F(EventsDataTest, TheRoseGardenIsAnAsideTheCaseDoesNotWaitFor)
+// before the rooms were added. They come after the case's own events in the file, so those
+// keep their places in a save.
+TEST_F(EventsDataTest, ThePuzzleRoomsAreAsidesTheCaseDoesNotWaitFor)
 {
     const std::vector<Event> all = events("WrenLane");
     ASSERT_FALSE(all.empty());
-    const Event& garden = all.back();
-    EXPECT_EQ(garden.className, "ShowMessage");
-    EXPECT_EQ(garden.value("EventName"), "GardenBloomed");
-    EXPECT_EQ(garden.value("Location"), "RoseGarden");
-    EXPECT_EQ(garden.list("WinItemsList"), Lines{"RoseGarden:GAME_COMPLETE"});
-    EXPECT_FALSE(garden.has("AfterEvents") || garden.has("BeforeEvents"));
-    for (const Event& event : all) {
-        SCOPED_TRACE(event.value("EventName"));
-        EXPECT_FALSE(contains(event.list("AfterEvents"), "GardenBloomed"));
-        if (event.className == "InvestigationWin") {
-            EXPECT_EQ(event.list("AfterEvents"), Lines{"LetterRead"});
+    const struct {
+        const char* event;
+        const char* room;
+        const char* item;
+    } asides[] = {{"GardenBloomed", "RoseGarden", "GAME_COMPLETE"}, {"InvitationRead", "Invitation", "ASSEMBLE_COMPLETE"}};
+    const auto closed = std::find_if(all.begin(), all.end(), [](const Event& e) { return e.value("EventName") == "CaseClosed"; });
+    ASSERT_NE(closed, all.end());
+    for (const auto& aside : asides) {
+        SCOPED_TRACE(aside.event);
+        const auto found = std::find_if(all.begin(), all.end(), [&](const Event& e) { return e.value("EventName") == aside.event; });
+        ASSERT_NE(found, all.end());
+        EXPECT_GT(found, closed);
+        EXPECT_EQ(found->className, "ShowMessage");
+        EXPECT_EQ(found->value("Location"), aside.room);
+        EXPECT_EQ(found->list("WinItemsList"), Lines{std::string(aside.room) + ":" + aside.item});
+        EXPECT_FALSE(found->has("AfterEvents") || found->has("BeforeEvents"));
+        for (const Event& event : all) {
+            SCOPED_TRACE(event.value("EventName"));
+            EXPECT_FALSE(contains(event.list("AfterEvents"), aside.event));
+            if (event.className == "InvestigationWin") {
+                EXPECT_EQ(event.list("AfterEvents"), Lines{"LetterRead"});
+            }
         }
+        CSpyItemManager* items = roomItems("WrenLane", aside.room);
+        ASSERT_NE(items, nullptr);
+        ASSERT_TRUE(items->HasItem(aside.item));
+        EXPECT_EQ(items->GetItem(aside.item)->GetWinCondition(), "Examine");
+        EXPECT_FALSE(items->GetItem(aside.item)->IsVisible());
     }
-    CSpyItemManager* items = roomItems("WrenLane", "RoseGarden");
-    ASSERT_NE(items, nullptr);
-    ASSERT_TRUE(items->HasItem("GAME_COMPLETE"));
-    EXPECT_EQ(items->GetItem("GAME_COMPLETE")->GetWinCondition(), "Examine");
-    EXPECT_FALSE(items->GetItem("GAME_COMPLETE")->IsVisible());
     EXPECT_EQ(logged(), Lines{});
 }
 

@@ -70,11 +70,11 @@ TEST_F(CindrelInvitation, OnePieceLaidByHandThenSolvedTheCardWholeAndBackToThePa
     script.screenshot(600, 60);                                        // 4: the piece locked
     // Solve, confirmed: every piece in place and the card mended; the case's note on it shows.
     clickAndWait(script, kSolveX, kSolveY, 0.6);
-    clickAndWait(script, kSolveYesX, kSolveYesY, 2.0);
+    clickAndWait(script, kSolveYesX, kSolveYesY, 1.2);
     script.screenshot(600, 60);                                        // 5: solved
     // The room takes no more clicks once the card is whole: the panel's Back leads out.
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-    clickAndWait(script, kBackX, kBackY, 1.6);
+    clickAndWait(script, kBackX, kBackY, 1.0);
     script.screenshot(600, 60);                                        // 6: the parlour again
     quitTheGame(script);
     const std::string log = play(script);
