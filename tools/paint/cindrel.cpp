@@ -381,6 +381,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintRoseGarden(gameData) && ok;
     ok = paintNewspaper(gameData) && ok;
     ok = paintPuzzleBox(gameData) && ok;
+    ok = paintInvitation(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -59,6 +59,10 @@ bool paintNewspaper(const std::string& gameData);
 // into its data folder, and the small box on the mantelpiece that opens it into the parlour's
 // (part of paintCindrel).
 bool paintPuzzleBox(const std::string& gameData);
+// The pictures of the puzzle room "Invitation" (the writing table, the torn card's pieces, their
+// outlines and inventory pictures, the mended card, the way back) into its data folder, and the
+// card's scraps on the parlour's floor that open it into the parlour's (part of paintCindrel).
+bool paintInvitation(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -1324,6 +1324,40 @@ Sound synthTileKnock()
     s.samples.assign(static_cast<std::size_t>(kRate / 10), 0.0f);
     Noise noise(0x6B6E6F63u);
     addKnock(s, noise, 0.0, 260.0, 1.0);
+// The torn invitation from the parlour's floor (the puzzle room "Invitation"): a piece of card
+// picked up, laid down loose, turned, clicking into its place, and the card whole again.
+
+// Paper handled: a short dry rustle, noise through a band that the generator tunes, swelling
+// and falling over length seconds.
+Sound synthPaperRustle(double length, double hz, std::uint32_t seed)
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * length), 0.0f);
+    Noise noise(seed);
+    const double r = 0.9, c = 2 * r * std::cos(kTwoPi * hz / kRate);
+    double y1 = 0, y2 = 0;
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        // Crackles: the noise comes through in uneven bursts.
+        const double grain = std::max(0.0, std::sin(kTwoPi * 31.0 * t + 3 * noise.next() * 0.1));
+        const double y = noise.next() * (0.3 + 0.7 * grain) + c * y1 - r * r * y2;
+        y2 = y1;
+        y1 = y;
+        s.samples[i] = static_cast<float>(std::sin(std::numbers::pi * t / length) * y);
+    }
+    fadeTail(s, 0.02);
+    normalise(s, 0.4);
+    return s;
+}
+
+// A piece laid loose on the table: a soft low tap under a brief rustle, a fifth of a second.
+Sound synthCardTap()
+{
+    Sound s = synthPaperRustle(0.2, 1800.0, 0x74617030u);
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        s.samples[i] = static_cast<float>(0.5 * s.samples[i] + 0.5 * std::exp(-t / 0.02) * std::sin(kTwoPi * 180.0 * t));
+    }
     fadeTail(s, 0.02);
     normalise(s, 0.45);
     return s;
@@ -1347,6 +1381,32 @@ Sound synthCatchOpen()
     addBell(s, 0.25, midiToHz(88), 0.35, 0.45);
     addBell(s, 0.33, midiToHz(95), 0.25, 0.5);
     fadeTail(s, 0.1);
+// A piece clicking into its place: a dry tick and one clear bell over it, under half a second.
+Sound synthCardLock()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 45 / 100), 0.0f);
+    Noise noise(0x6C6F636Bu);
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        s.samples[i] = static_cast<float>(0.6 * std::exp(-t / 0.004) * noise.next());
+    }
+    addBell(s, 0.01, midiToHz(86), 0.3, 0.35);
+    fadeTail(s, 0.05);
+    normalise(s, 0.55);
+    return s;
+}
+
+// The card whole: a rolled chord of bells in F major, rising, left to ring, under two seconds.
+Sound synthCardMended()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 18 / 10), 0.0f);
+    const int notes[5] = {77, 81, 84, 89, 93};
+    for (int n = 0; n < 5; ++n)
+        addBell(s, 0.07 * n, midiToHz(notes[n]), 0.35, 0.6 + 0.1 * n);
+    addSweep(s, 0.0, 0.5, midiToHz(65), midiToHz(77), 0.12, 0.3);
+    fadeTail(s, 0.2);
     normalise(s, 0.6);
     return s;
 }
@@ -1481,6 +1541,8 @@ int main(int argc, char** argv)
         "and word_clear, .ogg).\n"
         "The puzzle box's _Locations/Puzzles/PuzzleBox/Sounds/ (tile_slide, catch_open and\n"
         "tile_knock, .ogg).\n"
+        "The torn invitation's _Locations/Puzzles/Invitation/Sounds/ (card_grab, card_tap, card_turn,\n"
+        "card_lock and card_mended, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -1566,6 +1628,13 @@ int main(int argc, char** argv)
             ok = writeSound(box / "tile_slide.ogg", synthTileSlide(), kOgg, 0x74696C31u) && ok;
             ok = writeSound(box / "catch_open.ogg", synthCatchOpen(), kOgg, 0x74696C32u) && ok;
             ok = writeSound(box / "tile_knock.ogg", synthTileKnock(), kOgg, 0x74696C33u) && ok;
+            // The torn invitation's pieces picked up, laid down, turned and locked, and the card whole.
+            const std::filesystem::path invitation = locations / "Puzzles" / "Invitation" / "Sounds";
+            ok = writeSound(invitation / "card_grab.ogg", synthPaperRustle(0.25, 3200.0, 0x67726162u), kOgg, 0x63696E41u) && ok;
+            ok = writeSound(invitation / "card_tap.ogg", synthCardTap(), kOgg, 0x63696E42u) && ok;
+            ok = writeSound(invitation / "card_turn.ogg", synthPaperRustle(0.12, 4400.0, 0x7475726Eu), kOgg, 0x63696E43u) && ok;
+            ok = writeSound(invitation / "card_lock.ogg", synthCardLock(), kOgg, 0x63696E44u) && ok;
+            ok = writeSound(invitation / "card_mended.ogg", synthCardMended(), kOgg, 0x63696E45u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -440,7 +440,8 @@ TEST_P(PuzzleAsideTest, IsAnAsideAfterTheGardenTheCaseDoesNotWaitFor)
 
 INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
     ::testing::Values(PuzzleAside{"WordsFound", "Newspaper", "COMPLETE"},
-        PuzzleAside{"TilesOpened", "PuzzleBox", "CALLING_CARD"}),
+        PuzzleAside{"TilesOpened", "PuzzleBox", "CALLING_CARD"},
+        PuzzleAside{"InvitationRead", "Invitation", "ASSEMBLE_COMPLETE"}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace

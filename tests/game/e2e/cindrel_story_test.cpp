@@ -299,7 +299,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "CuckooAtMidnight (JumpToRoom)", "CuckooCalls (ShowMessage)", "ClockmakerHome (EventForItem)",
         "ShopOpen (LocationFinish)", "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)"};
     const std::vector<std::string> wrenLane{"Opening (ShowMessage)", "LetterRead (ShowMessage)",
-        "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)", "GardenBloomed (ShowMessage)"};
+        "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)", "GardenBloomed (ShowMessage)",
+        "WordsFound (ShowMessage)", "TilesOpened (ShowMessage)", "InvitationRead (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
@@ -318,10 +319,10 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "card_room_click_card", "evidence_room_click_room", "evidence_room_click_clue", "use_hints"});
     EXPECT_EQ(tipsShown(log), tips);
 
-    // The save written as the last case closed: no case left; that case's events, all four
-    // fired, the last of them the current one; and its record, whose clock (after the
-    // investigation's own fields: total, warning, remaining) ran down from its ten minutes while
-    // the parlour was played.
+    // The save written as the last case closed: no case left; that case's events, its own four
+    // and the garden fired, the puzzle rooms' asides not, the last of the four the current one;
+    // and its record, whose clock (after the investigation's own fields: total, warning,
+    // remaining) ran down from its ten minutes while the parlour was played.
     const fs::path save = user.parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save";
     SaveLoadSystem system;
     ASSERT_TRUE(system.BeginLoad(save.string(), 4735)) << log;
@@ -333,7 +334,7 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     std::string saved;
     ASSERT_TRUE(mainRecord.readString(saved));
     EXPECT_EQ(saved, "EndGame");
-    EXPECT_EQ(events.bytes, withCount(5, std::string_view("\x01\x01\x01\x01\x01\x03\x00\x00\x00", 9)));
+    EXPECT_EQ(events.bytes, withCount(8, std::string_view("\x01\x01\x01\x01\x01\x00\x00\x00\x03\x00\x00\x00", 12)));
     float total = 0, warning = 0, remaining = 0;
     ASSERT_TRUE(readSavedClock(investigation.bytes, total, warning, remaining));
     EXPECT_EQ(total, 600.0f);
