@@ -1292,6 +1292,8 @@ Sound synthWordSubmit()
 
 // The letters swept back off the page: a soft swish of paper falling in pitch.
 Sound synthWordClear() { return synthWhoosh(0.3, 2400.0, 500.0, 0x636C6561u); }
+
+// ---------------------------------------------------------------------------------------------
 // The puzzle box on the parlour's mantelpiece (the puzzle room "PuzzleBox"): a tile of the lid
 // sliding into the free cell, a knock on the box, and the box's catch springing open.
 
@@ -1324,6 +1326,34 @@ Sound synthTileKnock()
     s.samples.assign(static_cast<std::size_t>(kRate / 10), 0.0f);
     Noise noise(0x6B6E6F63u);
     addKnock(s, noise, 0.0, 260.0, 1.0);
+    fadeTail(s, 0.02);
+    normalise(s, 0.45);
+    return s;
+}
+
+// The catch springs open: the metal tick of the catch, the spring's brief ring, then the lid
+// lifting with a small chime of the box's little bell, a second and a quarter.
+Sound synthCatchOpen()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 125 / 100), 0.0f);
+    Noise noise(0x63617463u);
+    addTick(s, noise, 0.00, 2400.0, 1.0);
+    addTick(s, noise, 0.05, 1800.0, 0.6);
+    // The spring: a wobbling ring that dies quickly.
+    for (std::size_t i = static_cast<std::size_t>(0.05 * kRate); i < static_cast<std::size_t>(0.35 * kRate); ++i) {
+        const double t = static_cast<double>(i) / kRate - 0.05;
+        s.samples[i] += static_cast<float>(0.25 * std::exp(-t / 0.06) * std::sin(kTwoPi * (900.0 + 60.0 * std::sin(kTwoPi * 30 * t)) * t));
+    }
+    addKnock(s, noise, 0.12, 180.0, 0.5);
+    addBell(s, 0.25, midiToHz(88), 0.35, 0.45);
+    addBell(s, 0.33, midiToHz(95), 0.25, 0.5);
+    fadeTail(s, 0.1);
+    normalise(s, 0.6);
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
 // The torn invitation from the parlour's floor (the puzzle room "Invitation"): a piece of card
 // picked up, laid down loose, turned, clicking into its place, and the card whole again.
 
@@ -1363,24 +1393,6 @@ Sound synthCardTap()
     return s;
 }
 
-// The catch springs open: the metal tick of the catch, the spring's brief ring, then the lid
-// lifting with a small chime of the box's little bell, a second and a quarter.
-Sound synthCatchOpen()
-{
-    Sound s;
-    s.samples.assign(static_cast<std::size_t>(kRate * 125 / 100), 0.0f);
-    Noise noise(0x63617463u);
-    addTick(s, noise, 0.00, 2400.0, 1.0);
-    addTick(s, noise, 0.05, 1800.0, 0.6);
-    // The spring: a wobbling ring that dies quickly.
-    for (std::size_t i = static_cast<std::size_t>(0.05 * kRate); i < static_cast<std::size_t>(0.35 * kRate); ++i) {
-        const double t = static_cast<double>(i) / kRate - 0.05;
-        s.samples[i] += static_cast<float>(0.25 * std::exp(-t / 0.06) * std::sin(kTwoPi * (900.0 + 60.0 * std::sin(kTwoPi * 30 * t)) * t));
-    }
-    addKnock(s, noise, 0.12, 180.0, 0.5);
-    addBell(s, 0.25, midiToHz(88), 0.35, 0.45);
-    addBell(s, 0.33, midiToHz(95), 0.25, 0.5);
-    fadeTail(s, 0.1);
 // A piece clicking into its place: a dry tick and one clear bell over it, under half a second.
 Sound synthCardLock()
 {
