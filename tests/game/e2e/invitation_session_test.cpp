@@ -26,6 +26,10 @@ protected:
     // on each piece (the top row, then the bottom row, left to right); where the wax seal of the
     // mended card sits.
     static constexpr int kPiece5X = 429, kPiece5Y = 382, kSealX = 601, kSealY = 432;
+    // The piece the start locks (its index in kPlainPaper) and the right clicks SCRAP5's piece
+    // takes to stand upright, with seed 7 (see the test).
+    static constexpr std::size_t kPreLocked = 5;
+    static constexpr int kQuarterTurns = 3;
     static constexpr std::array<std::array<int, 2>, 8> kPlainPaper{
         {{421, 222}, {541, 222}, {661, 222}, {781, 222}, {421, 430}, {521, 430}, {681, 430}, {781, 382}}};
 
@@ -49,10 +53,12 @@ protected:
     static bool blotter(std::array<int, 3> c) { return c[1] > c[0] + 15 && c[0] < 140; }
 };
 
-// With seed 7 the start locks PIECE7 in place (tinted grey) and hands over the other seven
-// twins; the strip shows its last three, SCRAP5, SCRAP6 and SCRAP8. SCRAP5 is carried; its piece
-// hangs turned a quarter on the mouse, one right click stands it upright, and a left click on
-// its place locks it.
+// With seed 7 and the random draws of the rooms reset before this one (the case's rooms reset in
+// the order of its list), the start locks PIECE6 in place (tinted grey) and hands over the other
+// seven twins; the strip shows its last three, SCRAP5, SCRAP7 and SCRAP8. SCRAP5 is carried; its
+// piece hangs turned three quarters on the mouse, three right clicks (a quarter back each) stand
+// it upright, and a left click on its place locks it. A room added before this one in the case's
+// list draws other numbers: then these two change.
 TEST_F(CindrelInvitation, OnePieceLaidByHandThenSolvedTheCardWholeAndBackToTheParlour)
 {
     InputScript script;
@@ -64,8 +70,10 @@ TEST_F(CindrelInvitation, OnePieceLaidByHandThenSolvedTheCardWholeAndBackToThePa
     script.screenshot(600, 60);                                        // 3: entered
     clickAndWait(script, kFirstCellX, kFirstCellY, 0.3);
     script.stay(kPiece5X, kPiece5Y, 10);
-    script.rightClick(kPiece5X, kPiece5Y);
-    script.stay(kPiece5X, kPiece5Y, 10);
+    for (int turn = 0; turn < kQuarterTurns; ++turn) {
+        script.rightClick(kPiece5X, kPiece5Y);
+        script.stay(kPiece5X, kPiece5Y, 10);
+    }
     clickAndWait(script, kPiece5X, kPiece5Y, 0.6);
     script.screenshot(600, 60);                                        // 4: the piece locked
     // Solve, confirmed: every piece in place and the card mended; the case's note on it shows.
@@ -94,18 +102,18 @@ TEST_F(CindrelInvitation, OnePieceLaidByHandThenSolvedTheCardWholeAndBackToThePa
     const Shot entered = shot(3), locked = shot(4), solved = shot(5), parlour = shot(6);
     for (const Shot* s : {&entered, &locked, &solved, &parlour})
         ASSERT_TRUE(s->whole());
-    // Entered: every place but PIECE7's an empty outline on the blotter; PIECE7 in place,
-    // tinted grey.
+    // Entered: every place but the locked piece's an empty outline on the blotter; that piece in
+    // place, tinted grey.
     for (std::size_t i = 0; i < kPlainPaper.size(); ++i) {
         const auto c = meanAt(entered, kPlainPaper[i][0], kPlainPaper[i][1]);
-        EXPECT_EQ(blotter(c), i != 6) << "piece " << i + 1;
-        EXPECT_EQ(paper(c), i == 6) << "piece " << i + 1;
+        EXPECT_EQ(blotter(c), i != kPreLocked) << "piece " << i + 1;
+        EXPECT_EQ(paper(c), i == kPreLocked) << "piece " << i + 1;
     }
-    EXPECT_LT(meanAt(entered, kPlainPaper[6][0], kPlainPaper[6][1])[0], 200);
+    EXPECT_LT(meanAt(entered, kPlainPaper[kPreLocked][0], kPlainPaper[kPreLocked][1])[0], 200);
     // The seven twins handed over: the strip's three cells show the last three, pieces of card.
     for (const int x : kCellsX)
         EXPECT_TRUE(paper(meanAt(entered, x, kCellsY))) << x;
-    // Locked: PIECE5 lies on its place, tinted grey like PIECE7; nothing else on the card moved.
+    // Locked: PIECE5 lies on its place, tinted grey like the piece locked at the start; nothing else on the card moved.
     const auto laid = meanAt(locked, kPlainPaper[4][0], kPlainPaper[4][1]);
     EXPECT_TRUE(paper(laid));
     EXPECT_LT(laid[0], 200);
