@@ -379,6 +379,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintCuckooClock(gameData) && ok;
     ok = paintWrenParlour(gameData) && ok;
     ok = paintRoseGarden(gameData) && ok;
+    ok = paintHedgeMaze(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;
