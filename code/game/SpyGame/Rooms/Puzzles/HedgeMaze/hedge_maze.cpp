@@ -376,8 +376,10 @@ void CHedgeMaze::GoIdle(Unit& unit)
         if (!idle.empty())
             if (CSpyItem* figure = FindItem(unit.prefix + idle))
                 unit.item = figure;
-        const aVector2 screen = m_transform.ToScreen(unit.x, unit.y);
-        unit.item->SetPosition(screen.x - unit.drawOffsetX - m_scrollX, screen.y - unit.drawOffsetY - m_scrollY, false);
+        // Placed as a walking figure is (the scroll taken off before the room's scale), so that
+        // in a scaled room it stands where its last step took it, on the tiles drawn the same way.
+        const aVector2 screen = m_transform.ToScreen(unit.x - m_scrollX, unit.y - m_scrollY);
+        unit.item->SetPosition(screen.x - unit.drawOffsetX, screen.y - unit.drawOffsetY, false);
         unit.item->SetScale({unit.zoomX, unit.zoomY}, false, false);
         MoveToTop(unit.item);
         unit.item->SetVisible(true);
