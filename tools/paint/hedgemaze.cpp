@@ -9,14 +9,15 @@
 //                      read at the path the build gives as CINDREL_HEDGE_MAZE), the one
 //                      description from which the room's path map is made too
 //   background.png     845 x 768: the hedge's green under the tiles and, below the maze, the
-//                      room's bar: a lacquered green board with a gilt line and a brass plate
+//                      room's bar: a lacquered green board with a gilt line, a brass plate and
+//                      a compass rose
 //   orvek_walk_l, _r, _u, _d (.png)  Dr. Orvek from above walking left, right, up and down: a
 //                      strip of four 40 x 40 frames each (his hat, coat, arms and shoes)
 //   orvek_idle_l, _r, _u, _d (.png)  the same standing still, one 40 x 40 frame each
 //   maze_solved.png    the completion: a gilt medal with the sundial's sun between laurel
 //                      branches on a red ribbon, for the brass plate of the bar
 //   maze_back.png      the way back: the garden's gate, small, with a curved arrow
-//   (RoseGarden) maze_gate.png  the garden's back gate as a door: its shape, all but clear
+//   (RoseGarden) maze_gate.png  the garden's back gate as a door: its lower part, all but clear
 //
 // Computed from formulas and the grid, so the same build always writes the same bytes.
 #include "picture.h"
@@ -236,7 +237,7 @@ Picture cut(const Picture& from, int x0, int y0, int width, int height)
 
 // The hedge's dark green where the tiles lie over it, and below the maze the bar: a board of
 // green lacquer with a fine grain, a gilt line along its top and a brass plate in its middle
-// (x 312 to 532) for the completion's medal.
+// (x 312 to 532) for the completion's medal, and a compass rose inlaid at its right.
 Picture background()
 {
     Picture p(kRoomWidth, kRoomHeight);
@@ -265,6 +266,15 @@ Picture background()
                         if (std::hypot(x - rx, by - ry) < 3)
                             c = rgba(96, 72, 34);
             }
+            // A compass rose inlaid at the right: a brass ring, four long points and four short.
+            const double dx = x + 0.5 - 720, dy = by + 0.5 - 64, r = std::hypot(dx, dy);
+            if (std::abs(r - 30) < 1.5)
+                c = rgba(196, 160, 84);
+            const double angle = std::atan2(dy, dx), quarter = std::fmod(angle + 2 * kPi, kPi / 2);
+            const double off = std::min(quarter, kPi / 2 - quarter);  // from the nearest long point
+            const double eighth = std::abs(quarter - kPi / 4);        // from the nearest short point
+            if (r < 40 * (1 - off / 0.2) || r < 22 * (1 - eighth / 0.22))
+                c = std::fmod(angle + 2 * kPi + kPi / 4, kPi / 2) < kPi / 4 ? rgba(232, 196, 110) : rgba(160, 120, 56);
             p.at(x, y) = c;
         }
     }
@@ -294,7 +304,7 @@ void orvek(Picture& p, int x0, double fx, double fy, double s)
 {
     const double sx = -fy, sy = fx;  // his left-to-right, across his facing
     const double c = kFrame / 2.0, k = kFrame / 32.0;  // drawn at 32 pixels, scaled to the frame
-    const std::uint32_t shoe = rgba(40, 30, 24), coat = rgba(112, 96, 80), sleeve = rgba(90, 78, 66), hand = rgba(226, 190, 160);
+    const std::uint32_t shoe = rgba(40, 30, 24), coat = rgba(150, 112, 72), sleeve = rgba(128, 94, 60), hand = rgba(226, 190, 160);
     const auto part = [&](double along, double across, double ux, double uy, double a, double b, std::uint32_t colour) {
         ellipse(p, x0, c + k * (along * fx + across * sx), c + k * (along * fy + across * sy), ux, uy, k * a, k * b, colour);
     };
@@ -303,15 +313,15 @@ void orvek(Picture& p, int x0, double fx, double fy, double s)
         part(4 + 5 * s * side, side * 4, fx, fy, 3.6, 2.4, shoe);
     for (const double side : {-1.0, 1.0}) {
         const double swing = -3.5 * s * side;
-        part(swing, side * 9.5, fx, fy, 5, 2.8, sleeve);
-        part(swing + 4.5, side * 9.5, fx, fy, 1.8, 1.8, hand);
+        part(swing, side * 11, fx, fy, 5.5, 3, sleeve);
+        part(swing + 5, side * 11, fx, fy, 2, 2, hand);
     }
-    part(0, 0, sx, sy, 10.5, 6.5, coat);  // the shoulders
-    part(-1.5, 0, sx, sy, 8, 4, scaled(coat, 0.8));
-    part(0.5, 0, 1, 0, 8.5, 8.5, rgba(36, 32, 34));    // the brim
-    part(0.5, 0, 1, 0, 5.8, 5.8, rgba(150, 36, 34));   // the band
-    part(0.5, 0, 1, 0, 4.6, 4.6, rgba(52, 46, 50));    // the crown
-    ellipse(p, x0, c + k * (0.5 * fx - 1), c + k * (0.5 * fy - 1.5), 1, 0, 1.8 * k, 1.4 * k, rgba(120, 114, 120));  // the sheen
+    part(0, 0, sx, sy, 12.5, 7, coat);  // the shoulders
+    part(-2, 0, sx, sy, 10, 4.5, scaled(coat, 0.75));  // the coat's back, in its shade
+    part(0.5, 0, 1, 0, 7, 7, rgba(36, 32, 34));        // the brim
+    part(0.5, 0, 1, 0, 4.8, 4.8, rgba(150, 36, 34));   // the band
+    part(0.5, 0, 1, 0, 3.8, 3.8, rgba(52, 46, 50));    // the crown
+    ellipse(p, x0, c + k * (0.5 * fx - 1), c + k * (0.5 * fy - 1.5), 1, 0, 1.4 * k, 1.1 * k, rgba(120, 114, 120));  // the sheen
 }
 
 Picture walking(double fx, double fy)
@@ -403,21 +413,17 @@ Picture mazeBack()
     return p;
 }
 
-// The rose garden's back gate as a door, 80 x 170 over the gate in the garden's wall (its left at
-// x 560, its top at y 300): the gate's shape, all but clear, so that the garden's own picture of
-// the gate shows and the roses that grow in front of it stay seen, while a click on any of it
-// finds the door (its alpha of 8 lies above the game's click threshold of 6, and keeps in the
-// picture's 32-bit format).
+// The rose garden's back gate as a door, 80 x 94 over the gate in the garden's wall from its upper
+// iron strap down (x 560 to 640, y 376 to 470; the arch above is left to the garden, whose sprays
+// land there): all but clear, so that the garden's own picture of the gate shows and the roses
+// that grow in front of it stay seen, while a click on any of it finds the door (its alpha of 8
+// lies above the game's click threshold of 6, and keeps in the picture's 32-bit format).
 Picture mazeGate()
 {
-    Picture p(80, 170);
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            const int gx = x + 560, gy = y + 300;
-            if ((gy >= 340 && std::abs(gx - 600) < 40) || std::hypot(gx - 600.0, gy - 340.0) < 40)
-                p.at(x, y) = rgba(118, 82, 52, 8);
-        }
-    }
+    Picture p(80, 94);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            p.at(x, y) = rgba(118, 82, 52, 8);
     return p;
 }
 
