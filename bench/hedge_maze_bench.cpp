@@ -18,6 +18,8 @@
 //   cells 1, 3 and 7, 5 in turn (24 and 36 cells of route), on the demo's path map.
 // - BM_BarePathfind: its baseline: aPathfinder::findPath alone on the same map with the same
 //   settings, from the same cell to the same two cells in turn.
+// - BM_MazePathSampling: the request's other part alone: the figure's path (a spline through the
+//   same nodes) sampled and started.
 //
 // The frames on the offscreen driver (OpenGL through Mesa's software renderer, whose rasterising
 // is most of either) report the CPU time of the whole process, as the other drawing benchmarks
@@ -252,9 +254,9 @@ void mazeFrames(benchmark::State& state, Scene& s)
     long allocations = 0;
     float scrolled = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        // At each end of the walk (one frame in some 45) the frame takes the click that sends
+        // him back, as the player's would be.
         s.paceOn();
-        state.ResumeTiming();
         const float before = s.room->GetScroll().x;
         const long allocated = bench_support::allocationCount();
         s.graph.beginScene();
@@ -302,39 +304,65 @@ BENCHMARK(BM_MazeFrameHeadless)->Unit(benchmark::kMicrosecond);
 void BM_BareMazeQuadsHeadless(benchmark::State& state) { bareQuads(state, scene(Video::Null)); }
 BENCHMARK(BM_BareMazeQuadsHeadless)->Unit(benchmark::kMicrosecond);
 
-// The room's path request: the unit, standing at the way in, sent to the two cells in turn. The
-// unit is put back at the way in, standing, before each request (not timed), as a click finds it.
+// Orvek put back at the way in, standing, sent nowhere yet.
+CHedgeMaze::Unit& standAtTheWayIn(Scene& s)
+{
+    CHedgeMaze::Unit& unit = s.unit();
+    unit.x = (kFromX + 0.5f) * 32;
+    unit.y = (kFromY + 0.5f) * 32;
+    unit.state = CHedgeMaze::kIdle;
+    unit.lastTargetX = unit.lastTargetY = 0;
+    return unit;
+}
+
+// The room's path request: the unit sent from the way in to the two cells in turn. After the
+// first request it is walking, but never moves (no frame runs): each request starts from the way
+// in, its path's first point, and replaces the path as a click while walking does.
 void BM_MazePathRequest(benchmark::State& state)
 {
     Scene& s = scene(Video::Null);
-    CHedgeMaze::Unit& unit = s.unit();
-    const CHedgeMaze::Unit start = [&] {
-        CHedgeMaze::Unit u = unit;
-        u.x = (kFromX + 0.5f) * 32;
-        u.y = (kFromY + 0.5f) * 32;
-        u.cellX = kFromX;
-        u.cellY = kFromY;
-        u.state = CHedgeMaze::kIdle;
-        return u;
-    }();
+    CHedgeMaze::Unit& unit = standAtTheWayIn(s);
     int which = 0;
     long found = 0;
+    long allocations = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        unit.state = start.state;
-        unit.x = start.x;
-        unit.y = start.y;
-        unit.lastTargetX = unit.lastTargetY = 0;
-        state.ResumeTiming();
+        const long allocated = bench_support::allocationCount();
         s.room->SendUnit(unit, kTargets[which][0], kTargets[which][1]);
-        found += unit.state == CHedgeMaze::kWalking ? 1 : 0;
+        allocations += bench_support::allocationCount() - allocated;
+        found += unit.lastTargetX == kTargets[which][0] && unit.lastTargetY == kTargets[which][1] ? 1 : 0;
         which ^= 1;
     }
     if (found != static_cast<long>(state.iterations()))
         state.SkipWithError("a path request found no path");
     state.counters["nodes"] = unit.path.getNodesCount();
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MazePathRequest)->Unit(benchmark::kMicrosecond);
+
+// Where the request's time beyond the finder's goes: the figure's path, a spline, sampled from
+// the same nodes the two requests make (the way in, then one node a route cell), and started.
+void BM_MazePathSampling(benchmark::State& state)
+{
+    Scene& s = scene(Video::Null);
+    std::vector<aTrajectory::Point> nodes[2];
+    for (int i = 0; i < 2; ++i) {
+        standAtTheWayIn(s);
+        s.room->SendUnit(s.unit(), kTargets[i][0], kTargets[i][1]);
+        for (const aTrajectory::Node& node : s.unit().path.getNodes())
+            nodes[i].push_back({node.x, node.y});
+    }
+    aTrajectory path;
+    int which = 0;
+    for (auto _ : state) {
+        path.clear();
+        path.addNodes(nodes[which]);
+        path.start();
+        benchmark::DoNotOptimize(path.getPoints().size());
+        which ^= 1;
+    }
+    state.counters["points"] = static_cast<double>(path.getPoints().size());
+}
+BENCHMARK(BM_MazePathSampling)->Unit(benchmark::kMicrosecond);
 
 // Baseline: the engine's path finder alone on the same map and settings, the same cells.
 void BM_BarePathfind(benchmark::State& state)
