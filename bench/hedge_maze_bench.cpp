@@ -7,12 +7,14 @@
 //   the base room's update of its items) and the submission of what it shows (DrawItems: the
 //   tiles, the figure, the way back) to the batcher, flushed to the device.
 // - BM_BareMazeQuads: its baseline: the 100 tile quads alone, with the same textures, at the
-//   positions of a scroll that moves by the same 4 pixels a frame, handed straight to the device
-//   with no room. Before anything is timed, the room's tiles (its figure and way back hidden) and
+//   positions of a scroll that moves by the figure's same step a frame (between pixels, as the
+//   room's: tiles drawn between pixels cost Mesa's rasteriser more than tiles on them), handed
+//   straight to the device with no room. Before anything is timed, the room's tiles (its figure and way back hidden) and
 //   the bare quads at the same scroll are drawn and read back: the two must give the same pixels,
 //   or the program ends.
 // - The same pair on the null video system ("Headless"), whose device only batches: the CPU side
-//   alone, where the room's own work shows.
+//   alone, where the room's own work shows; and that frame's two halves, the room's Update and
+//   its drawing.
 // - BM_MazePathRequest: the room sending its unit to a path-map cell (the straight-run test, the
 //   path finder, the path turned into the unit's trajectory), from the way in (cell 1, 18) to
 //   cells 1, 3 and 7, 5 in turn (24 and 36 cells of route), on the demo's path map.
@@ -273,12 +275,13 @@ void mazeFrames(benchmark::State& state, Scene& s)
     state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
-// Baseline: the 100 tile quads at a scroll moving to and fro by the figure's 4 pixels a frame.
+// Baseline: the 100 tile quads at a scroll moving to and fro by the figure's step a frame (5.33
+// pixels at its 320 a second), so that the tiles stand between pixels as the room's do.
 void bareQuads(benchmark::State& state, Scene& s)
 {
     platform::RenderDevice& device = s.graph.device();
     long allocations = 0;
-    float scroll = 0, step = 240.0f * kFrame;
+    float scroll = 0, step = s.unit().speed * kFrame;
     for (auto _ : state) {
         const long allocated = bench_support::allocationCount();
         s.graph.beginScene();
@@ -303,6 +306,31 @@ void BM_MazeFrameHeadless(benchmark::State& state) { mazeFrames(state, scene(Vid
 BENCHMARK(BM_MazeFrameHeadless)->Unit(benchmark::kMicrosecond);
 void BM_BareMazeQuadsHeadless(benchmark::State& state) { bareQuads(state, scene(Video::Null)); }
 BENCHMARK(BM_BareMazeQuadsHeadless)->Unit(benchmark::kMicrosecond);
+
+// The headless frame's two halves: the room's Update alone (the walk, the scroll, the tiles
+// placed again, the base room's update of its items), and its drawing alone.
+void BM_MazeUpdateHeadless(benchmark::State& state)
+{
+    Scene& s = scene(Video::Null);
+    for (auto _ : state) {
+        s.paceOn();
+        benchmark::DoNotOptimize(s.room->Update(kFrame, false));
+    }
+}
+BENCHMARK(BM_MazeUpdateHeadless)->Unit(benchmark::kMicrosecond);
+
+void BM_MazeDrawHeadless(benchmark::State& state)
+{
+    Scene& s = scene(Video::Null);
+    platform::RenderDevice& device = s.graph.device();
+    for (auto _ : state) {
+        s.graph.beginScene();
+        s.room->DrawItems();
+        device.flush();
+        s.graph.endScene();
+    }
+}
+BENCHMARK(BM_MazeDrawHeadless)->Unit(benchmark::kMicrosecond);
 
 // Orvek put back at the way in, standing, sent nowhere yet.
 CHedgeMaze::Unit& standAtTheWayIn(Scene& s)
