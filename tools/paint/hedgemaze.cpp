@@ -17,6 +17,7 @@
 //   maze_solved.png    the completion: a gilt medal with the sundial's sun between laurel
 //                      branches on a red ribbon, for the brass plate of the bar
 //   maze_back.png      the way back: the garden's gate, small, with a curved arrow
+//   maze_leaf.png      a leaf off the hedges, for the leaves drifting over the maze
 //   (RoseGarden) maze_gate.png  the garden's back gate as a door: its lower part, all but clear
 //
 // Computed from formulas and the grid, so the same build always writes the same bytes.
@@ -383,6 +384,26 @@ Picture mazeSolved()
     return p;
 }
 
+// A leaf off the hedges, 16 x 12: a pointed oval in yellowing green with a darker midrib, for the
+// maze's drifting leaves.
+Picture mazeLeaf()
+{
+    Picture p(16, 12);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double u = (x + 0.5 - 8) / 7.5, v = (y + 0.5 - 6) / 4.5;
+            const double edge = 1 - (u * u + v * v * (1 + 0.6 * u * u));
+            if (edge <= 0)
+                continue;
+            std::uint32_t c = mix(rgba(98, 140, 46), rgba(178, 170, 70), (u + 1) / 2);
+            if (std::abs(v) < 0.18)
+                c = scaled(c, 0.75);
+            p.at(x, y) = over(0, c, std::min(1.0, edge * 6));
+        }
+    }
+    return p;
+}
+
 // The way back, 96 x 96: a little garden gate under its arch on the bar's green, and a gilt arrow
 // curving down and round to the left.
 Picture mazeBack()
@@ -456,6 +477,7 @@ bool paintHedgeMaze(const std::string& gameData)
     }
     ok = writePng(images + "maze_solved.png", mazeSolved()) && ok;
     ok = writePng(images + "maze_back.png", mazeBack()) && ok;
+    ok = writePng(images + "maze_leaf.png", mazeLeaf()) && ok;
     ok = writePng(garden + "maze_gate.png", mazeGate()) && ok;
     return ok;
 }
