@@ -5,13 +5,14 @@
 //
 // - BM_MazeFrame: the room's frame: its Update (the walk, the scroll, the 100 tiles placed again,
 //   the base room's update of its items) and the submission of what it shows (DrawItems: the
-//   tiles, the figure, the way back) to the batcher, flushed to the device.
+//   tiles, the figure, the way back, the two systems of leaves) to the batcher, flushed to the
+//   device.
 // - BM_BareMazeQuads: its baseline: the 100 tile quads alone, with the same textures, at the
 //   positions of a scroll that moves by the figure's same step a frame (between pixels, as the
 //   room's: tiles drawn between pixels cost Mesa's rasteriser more than tiles on them), handed
-//   straight to the device with no room. Before anything is timed, the room's tiles (its figure and way back hidden) and
-//   the bare quads at the same scroll are drawn and read back: the two must give the same pixels,
-//   or the program ends.
+//   straight to the device with no room. Before anything is timed, the room's tiles (all else
+//   hidden) and the bare quads at the same scroll are drawn and read back: the two must give the
+//   same pixels, or the program ends.
 // - The same pair on the null video system ("Headless"), whose device only batches: the CPU side
 //   alone, where the room's own work shows; and that frame's two halves, the room's Update and
 //   its drawing.
@@ -181,22 +182,25 @@ struct Scene {
         }
     }
 
-    // The room's tiles (its figure and way back hidden) and the bare quads at the room's scroll:
-    // the same pixels, or the baseline would not be the room's picture.
+    // The room's tiles (its figure, way back and leaves hidden) and the bare quads at the room's
+    // scroll: the same pixels, or the baseline would not be the room's picture.
     void checkSamePicture()
     {
         platform::RenderDevice& device = graph.device();
         const int width = device.backBufferWidth(), height = device.backBufferHeight();
-        CSpyItem* figure = unit().item;
-        CSpyItem* back = room->GetItemManager()->GetItem("BACK_TO_GARDEN");
-        figure->SetVisible(false);
-        back->SetVisible(false);
+        std::vector<CSpyItem*> hidden;
+        CSpyItemManager& items = *room->GetItemManager();
+        for (std::size_t i = 0; i < items.GetCount(); ++i)
+            if (CSpyItem* item = items.GetAt(i); item->IsVisible() && item->GetName().rfind("#S_HEDGE", 0) != 0) {
+                item->SetVisible(false);
+                hidden.push_back(item);
+            }
         graph.beginScene();
         room->DrawItems();
         const std::vector<u32> roomPixels = device.readBackBuffer(0, 0, width, height);
         graph.endScene();
-        figure->SetVisible(true);
-        back->SetVisible(true);
+        for (CSpyItem* item : hidden)
+            item->SetVisible(true);
         graph.beginScene();
         drawBare(room->GetScroll().x);
         const std::vector<u32> barePixels = device.readBackBuffer(0, 0, width, height);
