@@ -17,7 +17,8 @@
 //   maze_solved.png    the completion: a gilt medal with the sundial's sun between laurel
 //                      branches on a red ribbon, for the brass plate of the bar
 //   maze_back.png      the way back: the garden's gate, small, with a curved arrow
-//   maze_leaf.png      a leaf off the hedges, for the leaves drifting over the maze
+//   (Images/Particles) maze_leaf.png  a leaf off the hedges, the texture of the leaves drifting over
+//                      the maze
 //   (RoseGarden) maze_gate.png  the garden's back gate as a door: its lower part, all but clear
 //
 // Computed from formulas and the grid, so the same build always writes the same bytes.
@@ -477,7 +478,8 @@ bool paintHedgeMaze(const std::string& gameData)
     }
     ok = writePng(images + "maze_solved.png", mazeSolved()) && ok;
     ok = writePng(images + "maze_back.png", mazeBack()) && ok;
-    ok = writePng(images + "maze_leaf.png", mazeLeaf()) && ok;
+    // Among the particle pictures, where the particle systems find their textures.
+    ok = writePng(gameData + "/Images/Particles/maze_leaf.png", mazeLeaf()) && ok;
     ok = writePng(garden + "maze_gate.png", mazeGate()) && ok;
     return ok;
 }
