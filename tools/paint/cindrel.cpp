@@ -382,6 +382,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintNewspaper(gameData) && ok;
     ok = paintPuzzleBox(gameData) && ok;
     ok = paintInvitation(gameData) && ok;
+    ok = paintHedgeMaze(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -63,6 +63,11 @@ bool paintPuzzleBox(const std::string& gameData);
 // outlines and inventory pictures, the mended card, the way back) into its data folder, and the
 // card's scraps on the parlour's floor that open it into the parlour's (part of paintCindrel).
 bool paintInvitation(const std::string& gameData);
+// The pictures of the puzzle room "HedgeMaze" behind the rose garden (its maze in 100 tiles,
+// painted from the maze's grid, its bar, Dr. Orvek walking and standing, its completion and way
+// back) into its data folder, and the garden's back gate standing open into the garden's (part of
+// paintCindrel).
+bool paintHedgeMaze(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

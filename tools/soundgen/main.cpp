@@ -1423,6 +1423,39 @@ Sound synthCardMended()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The hedge maze behind the rose garden (the puzzle room "HedgeMaze"): footsteps on its gravel
+// walks.
+
+// Two steps on gravel, left and right, looped while the figure walks: each a heel's dull knock
+// and the crunch of stones under the sole (short bursts of noise through a low band), the second
+// a little softer, 0.8 seconds, so that the loop steps at the figure's pace.
+Sound synthFootstep()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 8 / 10), 0.0f);
+    Noise noise(0x6D617A01u);
+    for (int step = 0; step < 2; ++step) {
+        const double start = 0.04 + 0.4 * step, level = step == 0 ? 1.0 : 0.8;
+        addKnock(s, noise, start, 95.0, 0.35 * level);
+        // The crunch: a dozen grains, each a few milliseconds of noise, smoothed to a low rasp.
+        double low = 0;
+        for (int grain = 0; grain < 14; ++grain) {
+            const double at = start + 0.01 + grain * 0.012 + 0.006 * (noise.next() + 1);
+            const double length = 0.006 + 0.004 * (noise.next() + 1);
+            const std::size_t first = static_cast<std::size_t>(at * kRate);
+            for (std::size_t i = 0; i < static_cast<std::size_t>(length * kRate) && first + i < s.samples.size(); ++i) {
+                const double t = static_cast<double>(i) / kRate;
+                low += 0.35 * (noise.next() - low);
+                s.samples[first + i] += static_cast<float>(level * (0.5 - grain * 0.025) * std::sin(std::numbers::pi * t / length) * low);
+            }
+        }
+    }
+    fadeTail(s, 0.02);
+    normalise(s, 0.45);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -1555,6 +1588,7 @@ int main(int argc, char** argv)
         "tile_knock, .ogg).\n"
         "The torn invitation's _Locations/Puzzles/Invitation/Sounds/ (card_grab, card_tap, card_turn,\n"
         "card_lock and card_mended, .ogg).\n"
+        "The hedge maze's footsteps: _Locations/Puzzles/HedgeMaze/Sounds/footstep.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -1647,6 +1681,8 @@ int main(int argc, char** argv)
             ok = writeSound(invitation / "card_turn.ogg", synthPaperRustle(0.12, 4400.0, 0x7475726Eu), kOgg, 0x63696E43u) && ok;
             ok = writeSound(invitation / "card_lock.ogg", synthCardLock(), kOgg, 0x63696E44u) && ok;
             ok = writeSound(invitation / "card_mended.ogg", synthCardMended(), kOgg, 0x63696E45u) && ok;
+            // The hedge maze's footsteps on its gravel walks.
+            ok = writeSound(locations / "Puzzles" / "HedgeMaze" / "Sounds" / "footstep.ogg", synthFootstep(), kOgg, 0x6D617A02u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

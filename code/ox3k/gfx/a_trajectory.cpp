@@ -176,12 +176,24 @@ bool aTrajectory::readData(const u8* data, u32 size)
 
 void aTrajectory::addNode(float x, float y)
 {
+    appendAnchor(x, y);
+    build();
+}
+
+void aTrajectory::addNodes(const std::vector<Point>& points)
+{
+    for (const Point& point : points)
+        appendAnchor(point.x, point.y);
+    build();
+}
+
+void aTrajectory::appendAnchor(float x, float y)
+{
     if (m_type == Bezier && !m_nodes.empty()) {
         m_nodes.push_back(Node{x, y, Handle, 0});
         m_nodes.push_back(Node{x, y, Handle, 0});
     }
     m_nodes.push_back(Node{x, y, Anchor, 0});
-    build();
 }
 
 void aTrajectory::clear()

@@ -404,9 +404,9 @@ TEST_F(EventsDataTest, TheRoseGardenIsAnAsideTheCaseDoesNotWaitFor)
     EXPECT_EQ(logged(), Lines{});
 }
 
-// The puzzle rooms off the parlour are asides too: each message waits for its room's completion
-// item, no event waits for it, and each comes behind the garden's, so that every event before it
-// keeps its place in a save.
+// The puzzle rooms off the parlour and the maze behind the garden are asides too: each message
+// waits for its room's completion item, no event waits for it, and each comes behind the
+// garden's, so that every event before it keeps its place in a save.
 struct PuzzleAside {
     const char* event;
     const char* room;
@@ -441,7 +441,8 @@ TEST_P(PuzzleAsideTest, IsAnAsideAfterTheGardenTheCaseDoesNotWaitFor)
 INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
     ::testing::Values(PuzzleAside{"WordsFound", "Newspaper", "COMPLETE"},
         PuzzleAside{"TilesOpened", "PuzzleBox", "CALLING_CARD"},
-        PuzzleAside{"InvitationRead", "Invitation", "ASSEMBLE_COMPLETE"}),
+        PuzzleAside{"InvitationRead", "Invitation", "ASSEMBLE_COMPLETE"},
+        PuzzleAside{"MazeSolved", "HedgeMaze", "GAME_COMPLETED"}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace

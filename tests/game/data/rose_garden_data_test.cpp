@@ -119,8 +119,8 @@ TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
         const char* name;
         const char* kind;
         bool visible;
-    } expected[] = {{"SPRAY", "Item", true}, {"BACK_TO_PARLOUR", "Door", true}, {"#N_FINAL", "Item", false},
-        {"GAME_COMPLETE", "Item", false}};
+    } expected[] = {{"SPRAY", "Item", true}, {"BACK_TO_PARLOUR", "Door", true}, {"MAZE_GATE", "Door", true},
+        {"#N_FINAL", "Item", false}, {"GAME_COMPLETE", "Item", false}};
     ASSERT_EQ(items.GetCount(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const CSpyItem& item = *items.GetAt(i);

@@ -291,6 +291,36 @@ TEST_F(HedgeMazeTest, PlayedThroughTheMazeToTheGoalWhileTheMazeScrollsWithTheUni
     EXPECT_EQ(unit().state, CHedgeMaze::kIdle);
 }
 
+TEST_F(HedgeMazeTest, AFigureThatStopsInAScaledScrolledRoomStandsWhereItWalked)
+{
+    // The room shown at half size: the maze, scrolled along the top corridor, is drawn at
+    // scale x (map - scroll); the figure standing still must be too, where it walked.
+    startMaze({.goal = "0 0 0 0"});
+    constexpr float kScale = 0.5f;
+    room->SetScale({kScale, kScale}, false);
+    const auto screenOf = [&](float mapX, float mapY) {
+        const aVector2 scroll = maze().GetScroll();
+        return aVector2{kScale * (mapX - scroll.x) - 4, kScale * (mapY - scroll.y) - 4};
+    };
+    frame(static_cast<int>(kScale * (12 * kCell + kCell / 2)), static_cast<int>(kScale * (kCell + kCell / 2)), kPressed);
+    frame(0, 0, kReleased);
+    ASSERT_EQ(unit().state, CHedgeMaze::kWalking);
+    aVector2 walked{};
+    while (unit().state == CHedgeMaze::kWalking) {
+        walked = itemOf("MANR")->GetPosition();
+        frame(0, 0);
+    }
+    ASSERT_GT(maze().GetScroll().x, 0.0f);
+    ASSERT_TRUE(visible("MANIDLER"));
+    const aVector2 standing = itemOf("MANIDLER")->GetPosition();
+    const aVector2 expected = screenOf(unit().x, unit().y);
+    EXPECT_EQ(standing.x, expected.x);
+    EXPECT_EQ(standing.y, expected.y);
+    // No jump: where it stands is where its last step took it.
+    EXPECT_NEAR(standing.x, walked.x, 2.0f);
+    EXPECT_EQ(standing.y, walked.y);
+}
+
 TEST_F(HedgeMazeTest, SolveStopsAWalkingUnitWhereItIsAndShowsTheWinItem)
 {
     startMaze();

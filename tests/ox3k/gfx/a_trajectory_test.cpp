@@ -251,6 +251,33 @@ TEST(TrajectoryNodes, AddNodeOnABezierCurveAddsStraightHandles)
     EXPECT_EQ(t.getType(), aTrajectory::Polyline);
 }
 
+TEST(TrajectoryNodes, AddNodesGivesTheCurveOfOneAddNodeAPoint)
+{
+    const std::vector<aTrajectory::Point> points = {{16, 48}, {48, 48}, {48, 80}, {112, 80}, {112, 16}};
+    for (const i32 type : {aTrajectory::Spline, aTrajectory::Bezier, aTrajectory::Polyline}) {
+        aTrajectory one, all;
+        one.setType(type);
+        all.setType(type);
+        // Onto a node already there, as a walking figure's path starts where it stands.
+        one.addNode(0, 48);
+        all.addNode(0, 48);
+        for (const aTrajectory::Point& p : points)
+            one.addNode(p.x, p.y);
+        all.addNodes(points);
+        ASSERT_EQ(all.getNodesCount(), one.getNodesCount()) << type;
+        for (std::size_t i = 0; i < one.getNodes().size(); ++i) {
+            EXPECT_EQ(all.getNodes()[i].x, one.getNodes()[i].x) << type << " " << i;
+            EXPECT_EQ(all.getNodes()[i].y, one.getNodes()[i].y) << type << " " << i;
+            EXPECT_EQ(all.getNodes()[i].kind, one.getNodes()[i].kind) << type << " " << i;
+        }
+        ASSERT_EQ(all.getPoints().size(), one.getPoints().size()) << type;
+        for (std::size_t i = 0; i < one.getPoints().size(); ++i) {
+            EXPECT_EQ(all.getPoints()[i].x, one.getPoints()[i].x) << type << " " << i;
+            EXPECT_EQ(all.getPoints()[i].y, one.getPoints()[i].y) << type << " " << i;
+        }
+    }
+}
+
 TEST(TrajectoryNodes, GetNodeChecksTheIndexAndTruncates)
 {
     aTrajectory t = curve(aTrajectory::Polyline, false, anchors({{1.9f, -2.9f}, {3, 4}}));

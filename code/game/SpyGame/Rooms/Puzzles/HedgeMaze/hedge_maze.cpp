@@ -278,22 +278,24 @@ void CHedgeMaze::SendUnit(Unit& unit, i32 targetX, i32 targetY)
             limit = count;
     }
 
-    aPath found;
-    if (!m_finder->findPath(&found, startX, startY, targetX, targetY, unit.size, limit))
+    if (!m_finder->findPath(&m_route, startX, startY, targetX, targetY, unit.size, limit))
         return;
 
-    unit.path.clear();
-    unit.travelled = 0;
-    auto route = found.route.rbegin();
+    // The nodes gathered first and handed over at once: the path is sampled once, not once a node.
+    m_nodes.clear();
+    auto route = m_route.route.rbegin();
     if (walking) {
-        unit.path.addNode(std::trunc(px), std::trunc(py));
+        m_nodes.push_back({std::trunc(px), std::trunc(py)});
         ++route;
     }
     const float originX = std::trunc(m_pathOffsetX);
     const float originY = std::trunc(m_pathOffsetY);
-    for (; route != found.route.rend(); ++route)
-        unit.path.addNode(std::trunc((static_cast<float>(route->x) - originX) * m_cellW + m_cellW * 0.5f),
-            std::trunc((static_cast<float>(route->y) - originY) * m_cellH + m_cellH * 0.5f));
+    for (; route != m_route.route.rend(); ++route)
+        m_nodes.push_back({std::trunc((static_cast<float>(route->x) - originX) * m_cellW + m_cellW * 0.5f),
+            std::trunc((static_cast<float>(route->y) - originY) * m_cellH + m_cellH * 0.5f)});
+    unit.path.clear();
+    unit.travelled = 0;
+    unit.path.addNodes(m_nodes);
     unit.path.start();
     unit.lastTargetX = targetX;
     unit.lastTargetY = targetY;
@@ -376,8 +378,10 @@ void CHedgeMaze::GoIdle(Unit& unit)
         if (!idle.empty())
             if (CSpyItem* figure = FindItem(unit.prefix + idle))
                 unit.item = figure;
-        const aVector2 screen = m_transform.ToScreen(unit.x, unit.y);
-        unit.item->SetPosition(screen.x - unit.drawOffsetX - m_scrollX, screen.y - unit.drawOffsetY - m_scrollY, false);
+        // Placed as a walking figure is (the scroll taken off before the room's scale), so that
+        // in a scaled room it stands where its last step took it, on the tiles drawn the same way.
+        const aVector2 screen = m_transform.ToScreen(unit.x - m_scrollX, unit.y - m_scrollY);
+        unit.item->SetPosition(screen.x - unit.drawOffsetX, screen.y - unit.drawOffsetY, false);
         unit.item->SetScale({unit.zoomX, unit.zoomY}, false, false);
         MoveToTop(unit.item);
         unit.item->SetVisible(true);
@@ -552,8 +556,7 @@ void CHedgeMaze::ApplyOwnFields()
         unit.heading = record.heading;
         unit.travelled = record.travelled;
         unit.path.clear();
-        for (const aTrajectory::Point& node : record.nodes)
-            unit.path.addNode(node.x, node.y);
+        unit.path.addNodes(record.nodes);
         if (!record.nodes.empty())
             unit.path.start();
         unit.path.move(unit.travelled);

@@ -62,6 +62,9 @@ public:
     // Appends an anchor at (x, y); on a Bezier curve that has nodes, two handles at the same
     // place come first, so the new segment starts out straight. Rebuilds.
     void addNode(float x, float y);
+    // Appends an anchor at each point in turn as addNode does, but rebuilds once, at the end: a
+    // path of n nodes is sampled once instead of n times.
+    void addNodes(const std::vector<Point>& points);
     // Removes every node and rebuilds (no points remain).
     void clear();
     // Changes the type only while the curve has no nodes; rebuilds in any case.
@@ -102,6 +105,9 @@ private:
     // The follower at rest on the first point, heading along the first segment; with fewer
     // than two points on its only point (or the origin) with heading 0.
     void placeOnFirstPoint();
+    // The anchor (after two handles at the same place on a Bezier curve that has nodes), not
+    // rebuilt.
+    void appendAnchor(float x, float y);
     void buildSpline();
     void buildBezier();
     void buildPolyline();

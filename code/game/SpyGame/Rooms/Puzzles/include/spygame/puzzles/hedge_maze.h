@@ -89,6 +89,12 @@ public:
     void Solve() override;
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
 
+    // Sends the unit along the path the finder finds to the path-map cell, as a click there does
+    // for the current unit: nothing for the cell it was last sent to, or when no path is found.
+    void SendUnit(Unit& unit, i32 targetX, i32 targetY);
+    // The current unit (the first), or null in a room without units.
+    Unit* GetCurrentUnit() { return m_units.empty() ? nullptr : &m_units.front(); }
+
     const std::vector<Unit>& GetUnits() const { return m_units; }
     aVector2 GetScroll() const { return {m_scrollX, m_scrollY}; }
     aVector2 GetScrollLimit() const { return {m_limitX, m_limitY}; }
@@ -106,7 +112,6 @@ private:
     // The keys of the selected map (unit) section.
     void LoadMap();
     void LoadUnit();
-    void SendUnit(Unit& unit, i32 targetX, i32 targetY);
     void UpdateUnit(Unit& unit, float seconds);
     void ChooseFigure(Unit& unit);
     void GoIdle(Unit& unit);
@@ -137,6 +142,10 @@ private:
     std::unique_ptr<aPathfinder> m_finder;
     // The finder has a loaded map to search.
     bool m_pathReady = false;
+    // The last route found and the nodes made of it, kept so that sending a unit allocates
+    // nothing once they have grown.
+    aPath m_route;
+    std::vector<aTrajectory::Point> m_nodes;
     cRoomTransform m_transform;
     u8 m_reserved[2] = {0, 0};
     aSound* m_footstep = nullptr;
