@@ -26,10 +26,8 @@ protected:
     // on each piece (the top row, then the bottom row, left to right); where the wax seal of the
     // mended card sits.
     static constexpr int kPiece5X = 429, kPiece5Y = 382, kSealX = 601, kSealY = 432;
-    // The piece the start locks (its index in kPlainPaper) and the right clicks SCRAP5's piece
-    // takes to stand upright, with seed 7 (see the test).
+    // The piece the start locks (its index in kPlainPaper), with seed 7 (see the test).
     static constexpr std::size_t kPreLocked = 5;
-    static constexpr int kQuarterTurns = 3;
     static constexpr std::array<std::array<int, 2>, 8> kPlainPaper{
         {{421, 222}, {541, 222}, {661, 222}, {781, 222}, {421, 430}, {521, 430}, {681, 430}, {781, 382}}};
 
@@ -55,10 +53,9 @@ protected:
 
 // With seed 7 and the random draws of the rooms reset before this one (the case's rooms reset in
 // the order of its list), the start locks PIECE6 in place (tinted grey) and hands over the other
-// seven twins; the strip shows its last three, SCRAP5, SCRAP7 and SCRAP8. SCRAP5 is carried; its
-// piece hangs turned three quarters on the mouse, three right clicks (a quarter back each) stand
-// it upright, and a left click on its place locks it. A room added before this one in the case's
-// list draws other numbers: then these two change.
+// seven twins; the strip shows its last three, SCRAP5, SCRAP7 and SCRAP8 (a room added before
+// this one in the case's list draws other numbers: then the piece locked at the start changes).
+// SCRAP5 is carried, and its piece laid on its place by hand until it locks.
 TEST_F(CindrelInvitation, OnePieceLaidByHandThenSolvedTheCardWholeAndBackToTheParlour)
 {
     InputScript script;
@@ -70,11 +67,17 @@ TEST_F(CindrelInvitation, OnePieceLaidByHandThenSolvedTheCardWholeAndBackToThePa
     script.screenshot(600, 60);                                        // 3: entered
     clickAndWait(script, kFirstCellX, kFirstCellY, 0.3);
     script.stay(kPiece5X, kPiece5Y, 10);
-    for (int turn = 0; turn < kQuarterTurns; ++turn) {
+    // The piece comes turned by a random number of quarters: dropped on its place it locks once
+    // upright, else it lies there loose and is taken up again, and a right click turns it a
+    // quarter back. Four tries stand it upright whatever its turn; once locked, the clicks on the
+    // locked piece and the right clicks with nothing carried do nothing.
+    for (int turn = 0; turn < 4; ++turn) {
+        clickAndWait(script, kPiece5X, kPiece5Y, 0.3);
+        clickAndWait(script, kPiece5X, kPiece5Y, 0.3);
         script.rightClick(kPiece5X, kPiece5Y);
         script.stay(kPiece5X, kPiece5Y, 10);
     }
-    clickAndWait(script, kPiece5X, kPiece5Y, 0.6);
+    script.stay(kPiece5X, kPiece5Y, framesOf(0.3));
     script.screenshot(600, 60);                                        // 4: the piece locked
     // Solve, confirmed: every piece in place and the card mended; the case's note on it shows.
     clickAndWait(script, kSolveX, kSolveY, 0.6);
