@@ -211,6 +211,27 @@ TEST_F(HedgeMazeTest, TheLastColumnAndRowTakeNoClicks)
     EXPECT_EQ(unit().state, CHedgeMaze::kIdle);
 }
 
+// A press on the play GUI over the maze is the GUI's (a click on the message's close button):
+// nobody is sent.
+TEST_F(HedgeMazeTest, APressOnThePlayGuiOverTheMazeSendsNobody)
+{
+    // The message over the cell (3, 1), the heads-up panel over (5, 1).
+    playGuiAt({5 * kCell, kCell, kCell, kCell}, {3 * kCell, kCell, kCell, kCell});
+    startMaze();
+    showMessage();
+    press(3, 1);
+    EXPECT_EQ(unit().state, CHedgeMaze::kIdle);
+    press(5, 1);
+    EXPECT_EQ(unit().state, CHedgeMaze::kIdle);
+    EXPECT_EQ(walk(), 0);
+    // The message gone, the same press sends the unit there.
+    playGui->message.Hide();
+    press(3, 1);
+    EXPECT_EQ(unit().state, CHedgeMaze::kWalking);
+    EXPECT_EQ(unit().lastTargetX, 3);
+    EXPECT_EQ(unit().lastTargetY, 1);
+}
+
 TEST_F(HedgeMazeTest, AStraightCorridorBeyondThePathLimitIsWalkedWhereABentRouteIsRefused)
 {
     startMaze({.maxPath = 3, .goal = "0 0 0 0"});

@@ -185,6 +185,30 @@ TEST_F(NewspaperWordsTest, ALetterStillMovingIgnoresTheMouse)
     EXPECT_EQ(puzzle.GetLetters()[0].state, cNewspaperWordPuzzle::kMovingIn);
 }
 
+// A press on the play GUI over the row is the GUI's (a click on the message's close button): no
+// letter is taken, though the letter under the mouse is still hovered.
+TEST_F(NewspaperWordsTest, APressOnThePlayGuiOverTheRowTakesNoLetter)
+{
+    // The message over В (20, 200), the heads-up panel over А (60, 200).
+    playGuiAt({60, 195, 10, 20}, {15, 195, 15, 20});
+    cNewspaperWordPuzzle& puzzle = startPage();
+    showMessage();
+    step(25, 206, kPressed);
+    settle();
+    EXPECT_EQ(puzzle.GetCurrentWord(), u"");
+    step(25, 206);
+    EXPECT_EQ(puzzle.GetLetters()[0].state, cNewspaperWordPuzzle::kFreeHovered);
+    pressRowLetter(4);
+    EXPECT_EQ(puzzle.GetCurrentWord(), u"");
+    // Beside the GUI the row takes presses.
+    pressRowLetter(1);
+    EXPECT_EQ(puzzle.GetCurrentWord(), u"О");
+    // The message gone, the same press takes В.
+    playGui->message.Hide();
+    pressRowLetter(0);
+    EXPECT_EQ(puzzle.GetCurrentWord(), u"ОВ");
+}
+
 TEST_F(NewspaperWordsTest, WordsSpeltAndSubmittedFillThePlacesAndCompleteThePuzzle)
 {
     cNewspaperWordPuzzle& puzzle = startPage();

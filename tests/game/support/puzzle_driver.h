@@ -12,10 +12,12 @@
 // reloaded() a fresh room of the same class, loaded and initialised but not reset, that took
 // the record.
 //
-// The room sits at the top-left of the 640 x 480 null display, at scale 1.
+// The room sits at the top-left of the 640 x 480 null display, at scale 1. It has no play GUI
+// unless a test makes one with playGuiAt before start().
 #pragma once
 
 #include "ox3k/app/a_input_server.h"
+#include "ox3k/gui/gui_server.h"
 #include "ox3k/platform/input.h"
 #include "image_writer.h"
 #include "model_fakes.h"
@@ -24,6 +26,8 @@
 #include "scene_fixture.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/game_ini.h"
+#include "spygame/base/profiles.h"
+#include "spygame/interface/play_gui.h"
 #include "spygame/puzzles/puzzle_rooms.h"
 #include "spygame/rooms/base_room.h"
 #include "spygame/rooms/room_base.h"
@@ -141,11 +145,39 @@ protected:
         return *room;
     }
 
+    // A play GUI of its own small script over the room: the heads-up panel "GamePanel" and the
+    // message panel's window "Message" on the screen rectangles given, both created, the
+    // message hidden. Rooms started or reloaded after this are attached to it.
+    CPlayGameGui& playGuiAt(const aRect16& panel, const aRect16& message)
+    {
+        const auto rect = [](const aRect16& r) {
+            return "    AreaRect  " + std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.width)
+                + " " + std::to_string(r.height) + "\n";
+        };
+        write("GameData/Language/English/GUI/play.agui",
+            "Window SpyGameInterface\n{\n" + rect(panel) + "    StaticImage GamePanel\n    {\n    "
+                + rect({0, 0, panel.width, panel.height}) + "    }\n}\n\nWindow Message\n{\n" + rect(message) + "}\n");
+        services.gui->load("gui:play.agui");
+        services.gui->InitializeWidgets();
+        profiles = std::make_unique<ProfilesManager>("Cindrel", dir / "user/", dir / "saves/");
+        playGui = std::make_unique<CPlayGameGui>(dialogServices, *profiles);
+        playGui->panel.Create();
+        playGui->message.Create();
+        return *playGui;
+    }
+    // The message panel shown and slid into its place.
+    void showMessage()
+    {
+        playGui->message.Show();
+        while (playGui->message.GetMode() != CDialogMessage::Still)
+            playGui->message.Update(kDt);
+    }
+
     // A new room of the class, attached and configured (its resources queued, not loaded).
     std::unique_ptr<CRoomBase> make() { return CRoomsManager::CreateRoom(classKey, roomServices); }
     void configure(CRoomBase& target)
     {
-        target.Attach(&rooms, &personages, nullptr);
+        target.Attach(&rooms, &personages, playGui.get());
         aOptionsFile ini;
         ini.loadText(roomIni.c_str(), static_cast<u32>(roomIni.size()), "room.ini");
         target.Configure(name, "gamedata:_Locations/Puzzles/" + name + "/", "gamedata:_Investigations/Case/" + name + "/",
@@ -229,6 +261,10 @@ protected:
     CRoomServices roomServices{services, settings, &input};
     FakeRoomsManager rooms{roomServices};
     FakePersonages personages;
+    // Made by playGuiAt only; before the room, which keeps a pointer to it.
+    CDialogServices dialogServices{*services.gui, hub, &input};
+    std::unique_ptr<ProfilesManager> profiles;
+    std::unique_ptr<CPlayGameGui> playGui;
     std::unique_ptr<CRoomBase> room;
 
 private:

@@ -230,7 +230,8 @@ RoomState CHedgeMaze::Update(float seconds, bool paused)
             // The last column and row of the maze take no clicks.
             m_targetValid = m_targetX >= 0 && m_targetX < static_cast<float>(m_mapW - 1) && m_targetY >= 0
                             && m_targetY < static_cast<float>(m_mapH - 1);
-            if (ButtonState(0) == 2 && m_targetValid)
+            // A press on the message panel or the play panel over the maze is theirs.
+            if (ButtonState(0) == 2 && m_targetValid && !IsMouseOverPlayGui(mouseX, mouseY))
                 SendUnit(m_units.front(), static_cast<i32>(m_pathOffsetX + m_targetX),
                     static_cast<i32>(m_pathOffsetY + m_targetY));
         }

@@ -328,7 +328,8 @@ RoomState cNewspaperWordPuzzle::Update(float seconds, bool paused)
                 hovered = &cell;
         }
 
-        if (hovered && ButtonState(0) == aInputServer::Pressed) {
+        // A press on the message panel or the play panel over the letters is theirs.
+        if (hovered && ButtonState(0) == aInputServer::Pressed && !IsMouseOverPlayGui(mouseX, mouseY)) {
             PlayOnce(m_letterSelect);
             if (hovered->state == kFreeHovered) {
                 hovered->wordIndex = static_cast<i32>(m_currentWord.size());

@@ -411,12 +411,13 @@ protected:
     bool TakeOrUseClickedItem(CSpyItem* item, CPersonage* personage);
     // The item's bad-click sound (or the room's), unless the message's sound is playing.
     void PlayBadClick(const CSpyItem* item);
+    // The mouse lies on the heads-up panel or on the message panel while it shows. Rooms that
+    // read the button themselves in Update leave a press there to the play GUI.
+    bool IsMouseOverPlayGui(int x, int y) const;
 
 private:
     // The investigation's current personage, asked anew each time; null before it has one.
     CPersonage* CurrentPersonage() const;
-    // The mouse lies on the heads-up panel or on the message panel while it shows.
-    bool IsMouseOverPlayGui(int x, int y) const;
     // The panel's blocking layer shown or hidden; nothing without a play GUI.
     void SetPanelBlocked(bool blocked);
     // One frame of the flying picks: their time, trails and fading, and the ending of those
