@@ -37,33 +37,16 @@
 
 namespace {
 
+using tone::hash01;
+using tone::channel;
+using tone::mix;
+using tone::scaled;
+
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kCell = 32, kColumns = 40, kRows = 20;
 constexpr int kTileWidth = 128, kTileHeight = 64, kTiles = 10;
 constexpr int kRoomWidth = 845, kRoomHeight = 768, kMazeHeight = kRows * kCell;
 constexpr int kFrame = 40, kWalkFrames = 4;
-
-double hash01(int a, int b)
-{
-    std::uint32_t h = static_cast<std::uint32_t>(a) * 374761393u + static_cast<std::uint32_t>(b) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<double>((h ^ (h >> 16)) & 0xFFFFFF) / 16777216.0;
-}
-
-int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
-
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t)
-{
-    t = std::clamp(t, 0.0, 1.0);
-    const auto part = [&](int shift) { return static_cast<int>(std::lround(channel(a, shift) + (channel(b, shift) - channel(a, shift)) * t)); };
-    return rgba(part(16), part(8), part(0), part(24));
-}
-
-std::uint32_t scaled(std::uint32_t c, double k)
-{
-    return rgba(static_cast<int>(channel(c, 16) * k), static_cast<int>(channel(c, 8) * k), static_cast<int>(channel(c, 0) * k),
-        channel(c, 24));
-}
 
 // src laid over dst by src's alpha times cover (dst opaque or clear).
 std::uint32_t over(std::uint32_t dst, std::uint32_t src, double cover = 1.0)

@@ -31,6 +31,11 @@
 
 namespace {
 
+using tone::hash01;
+using tone::channel;
+using tone::mix;
+using tone::smooth;
+
 using ox3k_tools::Stroke;
 
 constexpr double kPi = 3.14159265358979323846;
@@ -45,34 +50,10 @@ constexpr int kColumnWidth = kCardWidth / kColumns, kRowHeight = kCardHeight / k
 // The most an inventory picture may measure either way.
 constexpr int kIconSize = 38;
 
-// A fixed value in [0, 1) for a pair of integers.
-double hash01(int a, int b)
-{
-    std::uint32_t h = static_cast<std::uint32_t>(a) * 374761393u + static_cast<std::uint32_t>(b) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<double>((h ^ (h >> 16)) & 0xFFFFFF) / 16777216.0;
-}
-
-int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
-
-// Colour a towards colour b by t (0 to 1), alpha included.
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t)
-{
-    t = std::clamp(t, 0.0, 1.0);
-    const auto part = [&](int shift) { return static_cast<int>(std::lround(channel(a, shift) + (channel(b, shift) - channel(a, shift)) * t)); };
-    return rgba(part(16), part(8), part(0), part(24));
-}
-
 // The colour with the alpha given.
 std::uint32_t withAlpha(std::uint32_t c, double alpha)
 {
     return (c & 0x00FFFFFFu) | (static_cast<std::uint32_t>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5) << 24);
-}
-
-double smooth(double edge0, double edge1, double x)
-{
-    const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
-    return t * t * (3 - 2 * t);
 }
 
 // Share of a pixel covered by a stroke of that half width at distance d from its centre line.

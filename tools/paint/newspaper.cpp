@@ -30,6 +30,10 @@
 
 namespace {
 
+using tone::hash01;
+using tone::channel;
+using tone::scaled;
+
 using ox3k_tools::Stroke;
 
 constexpr double kPi = 3.14159265358979323846;
@@ -41,16 +45,6 @@ constexpr const char* kLetters = "GARDENS";
 constexpr int kPlaceX = 347, kPlaceY = 330, kPlacePitch = 66, kPlaces = 5;
 constexpr int kCellDx = 2, kCellDy = 2, kLetterPitch = 56, kTile = 52, kRowY = 258;
 
-// A fixed value in [0, 1) for a pair of integers.
-double hash01(int a, int b)
-{
-    std::uint32_t h = static_cast<std::uint32_t>(a) * 374761393u + static_cast<std::uint32_t>(b) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<double>((h ^ (h >> 16)) & 0xFFFFFF) / 16777216.0;
-}
-
-int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
-
 // src laid over dst by src's alpha times cover.
 std::uint32_t over(std::uint32_t dst, std::uint32_t src, double cover = 1.0)
 {
@@ -60,12 +54,6 @@ std::uint32_t over(std::uint32_t dst, std::uint32_t src, double cover = 1.0)
         return 0;
     const auto part = [&](int shift) { return static_cast<int>((channel(src, shift) * sa + channel(dst, shift) * da * (1 - sa)) / a + 0.5); };
     return rgba(part(16), part(8), part(0), static_cast<int>(a * 255 + 0.5));
-}
-
-std::uint32_t scaled(std::uint32_t c, double k)
-{
-    return rgba(static_cast<int>(channel(c, 16) * k), static_cast<int>(channel(c, 8) * k), static_cast<int>(channel(c, 0) * k),
-        channel(c, 24));
 }
 
 // ---------------------------------------------------------------------------------------------

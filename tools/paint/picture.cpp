@@ -12,6 +12,38 @@ std::uint32_t rgba(int r, int g, int b, int a)
     return (c(a) << 24) | (c(r) << 16) | (c(g) << 8) | c(b);
 }
 
+namespace tone {
+
+double hash01(int a, int b)
+{
+    std::uint32_t h = static_cast<std::uint32_t>(a) * 374761393u + static_cast<std::uint32_t>(b) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<double>((h ^ (h >> 16)) & 0xFFFFFF) / 16777216.0;
+}
+
+int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    const auto part = [&](int shift) { return static_cast<int>(std::lround(channel(a, shift) + (channel(b, shift) - channel(a, shift)) * t)); };
+    return rgba(part(16), part(8), part(0), part(24));
+}
+
+std::uint32_t scaled(std::uint32_t c, double k)
+{
+    return rgba(static_cast<int>(channel(c, 16) * k), static_cast<int>(channel(c, 8) * k), static_cast<int>(channel(c, 0) * k),
+        channel(c, 24));
+}
+
+double smooth(double edge0, double edge1, double x)
+{
+    const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
+} // namespace tone
+
 bool writeFile(const std::string& path, const std::string& bytes)
 {
     if (bytes.empty()) {

@@ -21,6 +21,21 @@ struct Picture {
 // Each component clamped to 0..255.
 std::uint32_t rgba(int r, int g, int b, int a = 255);
 
+// Colour and noise helpers of the computed pictures, one copy for every file that paints with
+// them (the older picture files keep private ones of their own, hence the namespace).
+namespace tone {
+// A fixed value in [0, 1) for a pair of integers.
+double hash01(int a, int b);
+// One 8-bit channel of an ARGB colour: shift 24 alpha, 16 red, 8 green, 0 blue.
+int channel(std::uint32_t c, int shift);
+// Colour a towards colour b by t (0 to 1), alpha included.
+std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t);
+// The colour with every channel scaled by k (alpha kept).
+std::uint32_t scaled(std::uint32_t c, double k);
+// 0 below edge0, 1 above edge1, a smooth step between.
+double smooth(double edge0, double edge1, double x);
+} // namespace tone
+
 // Writes the bytes to path through the tool's safe write; empty bytes are an encoder failure.
 bool writeFile(const std::string& path, const std::string& bytes);
 bool writePng(const std::string& path, const Picture& p);

@@ -33,6 +33,12 @@
 
 namespace {
 
+using tone::hash01;
+using tone::channel;
+using tone::mix;
+using tone::scaled;
+using tone::smooth;
+
 using ox3k_tools::Stroke;
 
 constexpr double kPi = 3.14159265358979323846;
@@ -50,36 +56,6 @@ constexpr std::array<std::array<int, 3>, 9> kPlates{{{200, 40, 40}, {236, 140, 3
     {40, 80, 196}, {120, 60, 170}, {226, 110, 170}, {240, 240, 232}}};
 // The well's lacquered floor, seen in the free cell.
 constexpr int kFloor[3] = {34, 22, 30};
-
-int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
-
-// Colour a towards colour b by t (0 to 1), alpha included.
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t)
-{
-    t = std::clamp(t, 0.0, 1.0);
-    const auto part = [&](int shift) { return static_cast<int>(std::lround(channel(a, shift) + (channel(b, shift) - channel(a, shift)) * t)); };
-    return rgba(part(16), part(8), part(0), part(24));
-}
-
-// The colour with every channel scaled by k (alpha kept).
-std::uint32_t scaled(std::uint32_t c, double k)
-{
-    return rgba(static_cast<int>(channel(c, 16) * k), static_cast<int>(channel(c, 8) * k), static_cast<int>(channel(c, 0) * k), channel(c, 24));
-}
-
-double smooth(double edge0, double edge1, double x)
-{
-    const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
-    return t * t * (3 - 2 * t);
-}
-
-// A fixed value in [0, 1) for a pair of integers.
-double hash01(int a, int b)
-{
-    std::uint32_t h = static_cast<std::uint32_t>(a) * 374761393u + static_cast<std::uint32_t>(b) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<double>((h ^ (h >> 16)) & 0xFFFFFF) / 16777216.0;
-}
 
 // Walnut: dark brown with wavy grain running across, k its brightness.
 std::uint32_t walnut(double x, double y, double k = 1.0)

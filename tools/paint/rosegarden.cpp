@@ -33,6 +33,12 @@
 
 namespace {
 
+using tone::hash01;
+using tone::channel;
+using tone::mix;
+using tone::scaled;
+using tone::smooth;
+
 using ox3k_tools::Stroke;
 
 constexpr double kPi = 3.14159265358979323846;
@@ -40,31 +46,6 @@ constexpr double kPi = 3.14159265358979323846;
 // The frames of the strips: their sizes and counts, as the room's animations cut them.
 constexpr int kBudSize = 56, kBudFrames = 8;
 constexpr int kLeafWidth = 34, kLeafHeight = 26, kLeafFrames = 6;
-
-// A fixed value in [0, 1) for a pair of integers.
-double hash01(int a, int b)
-{
-    std::uint32_t h = static_cast<std::uint32_t>(a) * 374761393u + static_cast<std::uint32_t>(b) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<double>((h ^ (h >> 16)) & 0xFFFFFF) / 16777216.0;
-}
-
-int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
-
-// Colour a towards colour b by t (0 to 1), alpha included.
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t)
-{
-    t = std::clamp(t, 0.0, 1.0);
-    const auto part = [&](int shift) { return static_cast<int>(std::lround(channel(a, shift) + (channel(b, shift) - channel(a, shift)) * t)); };
-    return rgba(part(16), part(8), part(0), part(24));
-}
-
-// The colour with every channel scaled by k (alpha kept).
-std::uint32_t scaled(std::uint32_t c, double k)
-{
-    return rgba(static_cast<int>(channel(c, 16) * k), static_cast<int>(channel(c, 8) * k), static_cast<int>(channel(c, 0) * k),
-        channel(c, 24));
-}
 
 // The colour with the alpha given.
 std::uint32_t withAlpha(std::uint32_t c, double alpha)
@@ -81,12 +62,6 @@ std::uint32_t over(std::uint32_t dst, std::uint32_t src)
         return 0;
     const auto part = [&](int shift) { return static_cast<int>((channel(src, shift) * sa + channel(dst, shift) * da * (1 - sa)) / a + 0.5); };
     return rgba(part(16), part(8), part(0), static_cast<int>(a * 255 + 0.5));
-}
-
-double smooth(double edge0, double edge1, double x)
-{
-    const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
-    return t * t * (3 - 2 * t);
 }
 
 // The share of the pixel (x, y) inside the triangle, from a 4 x 4 grid of samples.
