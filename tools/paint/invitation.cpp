@@ -366,19 +366,7 @@ Picture table()
 }
 
 // The way back, a brass arrow pointing left on a dark plate.
-Picture arrow()
-{
-    Picture p = plate(72, 36, 8, 2, rgba(40, 26, 18, 210), rgba(190, 150, 80));
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            const bool head = x >= 12 && x < 32 && std::abs(y - 17.5) < (x - 12) * 0.6;
-            const bool shaft = x >= 30 && x < 60 && std::abs(y - 17.5) < 3;
-            if (head || shaft)
-                p.at(x, y) = rgba(236, 226, 186);
-        }
-    }
-    return p;
-}
+Picture arrow() { return leftArrowPlate(rgba(40, 26, 18, 210), rgba(190, 150, 80), rgba(236, 226, 186)); }
 
 // The parlour's entrance, 80 x 30: three scraps of the card on the floorboards, cream with a
 // line or two of ink, one with the singe showing, each a little turned.

@@ -88,3 +88,16 @@ Picture plate(int width, int height, double radius, double rimWidth, std::uint32
     return p;
 }
 
+Picture leftArrowPlate(std::uint32_t fill, std::uint32_t rim, std::uint32_t arrow)
+{
+    Picture p = plate(72, 36, 8, 2, fill, rim);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const bool head = x >= 12 && x < 32 && std::abs(y - 17.5) < (x - 12) * 0.6;
+            const bool shaft = x >= 30 && x < 60 && std::abs(y - 17.5) < 3;
+            if (head || shaft)
+                p.at(x, y) = arrow;
+        }
+    }
+    return p;
+}

@@ -46,6 +46,9 @@ Picture softDot(int size);
 // A rounded plate of any size with a rim.
 Picture plate(int width, int height, double radius, double rimWidth, std::uint32_t fill, std::uint32_t rim);
 
+// A room's way back, 72 x 36: a rounded plate with a rim and an arrow pointing left.
+Picture leftArrowPlate(std::uint32_t fill, std::uint32_t rim, std::uint32_t arrow);
+
 // The pictures of the game's demo data, written into the tree of its GameData folder.
 bool paintCindrel(const std::string& gameData);
 // The pictures of the demo room "ClockShop", into its data folder below the GameData folder

@@ -390,19 +390,7 @@ Picture callingCard()
 
 // The way back into the parlour, 72 x 36: a walnut plate with a brass rim and a cream arrow
 // pointing left.
-Picture boxArrow()
-{
-    Picture p = plate(72, 36, 8, 2, rgba(60, 38, 24, 220), rgba(206, 168, 80));
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            const bool head = x >= 12 && x < 32 && std::abs(y - 17.5) < (x - 12) * 0.6;
-            const bool shaft = x >= 30 && x < 60 && std::abs(y - 17.5) < 3;
-            if (head || shaft)
-                p.at(x, y) = rgba(240, 228, 196);
-        }
-    }
-    return p;
-}
+Picture boxArrow() { return leftArrowPlate(rgba(60, 38, 24, 220), rgba(206, 168, 80), rgba(240, 228, 196)); }
 
 // The box on the parlour's mantelpiece, 64 x 32: the lid's tiles in small seen from the front
 // and above, the walnut front with its brass catch.

@@ -414,19 +414,7 @@ Picture sprayCan()
 }
 
 // The way back into the parlour, 72 x 36: a dark green plate with a pale arrow pointing left.
-Picture gardenArrow()
-{
-    Picture p = plate(72, 36, 8, 2, rgba(24, 40, 26, 210), rgba(190, 150, 80));
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            const bool head = x >= 12 && x < 32 && std::abs(y - 17.5) < (x - 12) * 0.6;
-            const bool shaft = x >= 30 && x < 60 && std::abs(y - 17.5) < 3;
-            if (head || shaft)
-                p.at(x, y) = rgba(236, 226, 186);
-        }
-    }
-    return p;
-}
+Picture gardenArrow() { return leftArrowPlate(rgba(24, 40, 26, 210), rgba(190, 150, 80), rgba(236, 226, 186)); }
 
 // "IN BLOOM" in strokes, 50 pixels high from y 87, centred on x 422.
 std::vector<Stroke> title()
