@@ -205,16 +205,7 @@ struct Scene {
         drawBare(room->GetScroll().x);
         const std::vector<u32> barePixels = device.readBackBuffer(0, 0, width, height);
         graph.endScene();
-        std::size_t differing = 0, lit = 0;
-        for (std::size_t i = 0; i < roomPixels.size(); ++i) {
-            differing += roomPixels[i] != barePixels[i];
-            lit += roomPixels[i] != graph.clearColor;
-        }
-        if (differing != 0 || lit == 0) {
-            std::fprintf(stderr, "the bare quads are not the room's tiles: %zu of %zu pixels differ (%zu drawn)\n",
-                differing, roomPixels.size(), lit);
-            std::exit(1);
-        }
+        bench_support::requireSamePixels(roomPixels, barePixels, graph.clearColor, "tiles");
     }
 
     std::string folder = (std::filesystem::temp_directory_path()

@@ -6,8 +6,10 @@
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/platform/video_system.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace bench_support {
 
@@ -33,6 +35,23 @@ inline aGraphServer& startedGraphics(aEngine& engine)
         std::exit(1);
     }
     return *engine.graph();
+}
+
+// A baseline that draws something else than the engine path measures nothing: ends the program
+// unless the bare draw's pixels are the room's, and the room drew something over the clear colour.
+inline void requireSamePixels(const std::vector<u32>& roomPixels, const std::vector<u32>& barePixels, u32 clearColor,
+    const char* what)
+{
+    std::size_t differing = 0, lit = 0;
+    for (std::size_t i = 0; i < roomPixels.size(); ++i) {
+        differing += i >= barePixels.size() || roomPixels[i] != barePixels[i];
+        lit += roomPixels[i] != clearColor;
+    }
+    if (differing != 0 || lit == 0 || roomPixels.size() != barePixels.size()) {
+        std::fprintf(stderr, "the bare quads are not the room's %s: %zu of %zu pixels differ (%zu drawn)\n", what, differing,
+            roomPixels.size(), lit);
+        std::exit(1);
+    }
 }
 
 } // namespace bench_support
