@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -691,20 +692,26 @@ protected:
         pickUp(2, 2);
         frame(candleX(3), candleY(3));
     }
-    std::vector<u8> roundTrip(const char* seed)
+    // The record loaded into a fresh room that is played on from then; false when it refused.
+    // The old room is kept, as it shares the room's resources.
+    bool continueWith(const std::vector<u8>& bytes)
     {
-        const std::vector<u8> bytes = saved();
-        keepForFuzzing(seed, bytes);
         std::unique_ptr<CRoomBase> fresh = continued(bytes);
-        EXPECT_NE(fresh, nullptr);
         if (!fresh)
-            return {};
-        EXPECT_EQ(savedRecord(*fresh), bytes);
-        // The fresh room is played on; the old one is kept, as it shares the room's resources.
+            return false;
         for (CSpyItem*& held : inventory().items)
             held = fresh->GetItemManager()->GetItem(held->GetName());
         previous = std::move(room);
         room = std::move(fresh);
+        return true;
+    }
+    // Saved, kept as a seed, continued in a fresh room that saves the same bytes.
+    std::vector<u8> roundTrip(const char* seed)
+    {
+        const std::vector<u8> bytes = saved();
+        keepForFuzzing(seed, bytes);
+        EXPECT_TRUE(continueWith(bytes));
+        EXPECT_EQ(saved(), bytes);
         return bytes;
     }
     std::unique_ptr<CRoomBase> previous;
@@ -752,6 +759,45 @@ TEST_F(ShrineRecordTest, ALitCandleInHandLoadsIntoAFreshRoomSavesTheSameBytesAnd
     place(3, 3);
     EXPECT_EQ(state(3, 3), Shrine::kLit);
     EXPECT_EQ(holder(3, 3).placedItem, itemOf("ICANDLE0"));
+}
+
+TEST_F(ShrineRecordTest, ACandleBurningInARoomLeftSoundsAgainOnlyWhenThePlayerComesBack)
+{
+    startShrine();
+    set(0, 1, 1);
+    take("MATCHBOX");
+    strike(1, 1);
+    room->SetItemOnCursor(nullptr, nullptr, nullptr);
+    room->Leave();
+    roundTrip("shrine_left_burning");
+    EXPECT_TRUE(shrine().IsCandleFireLooping());
+    EXPECT_FALSE(voice("candle_fire").playing) << "not in another room";
+    room->Enter("Case", nullptr);
+    EXPECT_TRUE(voice("candle_fire").playing);
+    EXPECT_TRUE(voice("candle_fire").loop);
+}
+
+TEST_F(ShrineRecordTest, ACandleWhoseInventoryItemIsGoneStaysWhereItStands)
+{
+    startShrine();
+    set(0, 0, 0);
+    std::vector<u8> bytes = saved();
+    const std::string placed("ICANDLE0\0Shrine", 15);
+    const auto at = std::search(bytes.begin(), bytes.end(), placed.begin(), placed.end());
+    ASSERT_NE(at, bytes.end());
+    *(at + 7) = 'X';
+    ASSERT_TRUE(continueWith(bytes));
+    EXPECT_EQ(holder(0, 0).placedItem, nullptr);
+    logged();
+    pickUp(0, 0);
+    pickUp(0, 0);
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_EQ(shrine().GetCursorMode(), Shrine::kHoldingNothing);
+    EXPECT_EQ(state(0, 0), Shrine::kStanding);
+    EXPECT_EQ(shrineLines(), (Lines{"UnlockTheShrine: Room 'Shrine' has no candle set in holder 0"}));
+    // Another candle is still taken and set.
+    set(1, 1, 1);
+    EXPECT_EQ(state(1, 1), Shrine::kStanding);
 }
 
 TEST_F(ShrineRecordTest, ARecordCutAtAnyLengthIsRefusedAndChangesNothing)

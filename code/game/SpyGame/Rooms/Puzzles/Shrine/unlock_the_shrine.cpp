@@ -382,8 +382,7 @@ void CUnlockTheShrine::ReturnMatch()
         m_cursorView->SetPositionInt(kItemParked, kItemParked, false);
         m_cursorView->SetVisible(false);
     }
-    // A game continued with the match in hand knows the box only as what is carried.
-    CSpyItem* box = m_matchbox ? m_matchbox : m_cursorItem;
+    CSpyItem* box = m_matchbox;
     SetItemOnCursor(nullptr, nullptr, nullptr);
     if (CInventory* inventory = CurrentInventory(); inventory && box)
         inventory->AddItem(box);
