@@ -800,6 +800,23 @@ TEST_F(ShrineRecordTest, ACandleWhoseInventoryItemIsGoneStaysWhereItStands)
     EXPECT_EQ(state(1, 1), Shrine::kStanding);
 }
 
+TEST_F(ShrineRecordTest, AnUnloadedRoomForgetsItsHoldersAndSavesEmptyOnes)
+{
+    startShrine();
+    set(0, 2, 2);
+    room->Leave();
+    room->Unload();
+    EXPECT_TRUE(shrine().Holders().empty());
+    // Its items are gone: the record names none of them.
+    const std::vector<u8> bytes = saved();
+    const std::string clone = "CLONECANDLE";
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), clone.begin(), clone.end()), bytes.end());
+    std::unique_ptr<CRoomBase> fresh = make();
+    fresh->Attach(&rooms, &personages, nullptr);
+    ASSERT_TRUE(loadRecord(*fresh, bytes));
+    EXPECT_EQ(savedRecord(*fresh), bytes);
+}
+
 TEST_F(ShrineRecordTest, ARecordCutAtAnyLengthIsRefusedAndChangesNothing)
 {
     startShrine();

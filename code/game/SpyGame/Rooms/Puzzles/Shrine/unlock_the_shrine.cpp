@@ -94,6 +94,17 @@ void CUnlockTheShrine::Init(CInvDockets* dockets, CInvCards* cards)
     CreateFlames();
 }
 
+void CUnlockTheShrine::Unload()
+{
+    CPuzzleRoom::Unload();
+    m_holders.clear();
+    m_previewIndex = -1;
+    m_hoverIndex = -1;
+    m_matchbox = nullptr;
+    for (aSound** sound : {&m_matchFiring, &m_candleFiring, &m_candleFire, &m_doorsOpen})
+        *sound = nullptr;
+}
+
 void CUnlockTheShrine::CreateHolders()
 {
     m_holders.clear();

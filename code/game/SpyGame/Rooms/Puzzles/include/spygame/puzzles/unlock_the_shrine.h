@@ -82,6 +82,8 @@ public:
     std::string GetClassName() const override;
     // The holders cloned from their templates, the sounds, the cursor flames.
     void Init(CInvDockets* dockets, CInvCards* cards) override;
+    // The items and sounds go with the room's resources: the holders, sounds and box with them.
+    void Unload() override;
     // The candle loop goes on where Leave paused it.
     void Enter(const std::string& investigationName, CSpyItem* itemToPass) override;
     // The candle loop is paused, not stopped: the candles still burn when the player comes back.
