@@ -6,6 +6,7 @@
 // the pointer's warp to the can, the curve files read once, the reseeding clock, rooms missing
 // their parts, and the record: saved, loaded into a continued room and saved again, a startled
 // beetle flying off along its escape path after loading, counts and cut records refused.
+#include "allocation_counter.h"
 #include "ox3k/gfx/a_trajectory.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
@@ -635,15 +636,20 @@ TEST_F(BeetleSprayTest, ANodeCountLargerThanTheRecordIsRefusedBeforeAnythingIsMa
     const std::size_t tail = 8 + 1 + 16 + 2 + 2;
     const std::size_t at = bytes.size() - tail - 2 * 8 - 4;
     ASSERT_EQ(bytes[at], 2);
+    // 16 million nodes: 128 MB of them had the count been believed.
     for (int i = 0; i < 4; ++i)
-        bytes[at + static_cast<std::size_t>(i)] = static_cast<u8>(0x7FFFFFFFu >> (8 * i));
+        bytes[at + static_cast<std::size_t>(i)] = static_cast<u8>(0x01000000u >> (8 * i));
     std::unique_ptr<CRoomBase> fresh = make();
     configure(*fresh);
     loadAll(hub);
     fresh->Init(nullptr, nullptr);
     fresh->Reset();
     const std::vector<u8> before = savedRecord(*fresh);
+    testing_support::AllocationCounter counter;
     EXPECT_FALSE(loadRecord(*fresh, bytes));
+    counter.stop();
+    if (counter.available())
+        EXPECT_LT(counter.largest(), 1u << 16);
     EXPECT_EQ(savedRecord(*fresh), before);
 }
 
