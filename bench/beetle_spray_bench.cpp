@@ -102,13 +102,17 @@ std::string ovalPicture(int width, int height, u32 rgb, float across)
             const float dy = (static_cast<float>(y) + 0.5f) / static_cast<float>(height) - 0.5f;
             const float edge = std::max(0.0f, 1.0f - 2.0f * std::sqrt(dx * dx + dy * dy));
             const u32 shade = y < height / 3 ? rgb + 0x303030u : rgb;
-            pixels[static_cast<std::size_t>(y * width + x)] = static_cast<u32>(std::min(1.0f, edge * 2.0f) * 255.0f) << 24 | shade;
+            const auto alpha = static_cast<u32>(std::min(1.0f, edge * 2.0f) * 255.0f);
+            pixels[static_cast<std::size_t>(y * width + x)] = alpha << 24 | shade;
         }
     return png(width, height, pixels);
 }
 
 // Curve k: a closed spline of 8 nodes round an oval, five across and two down the room.
-aVector2 curveCentre(int k) { return {120.0f + 190.0f * static_cast<float>(k % 5), 220.0f + 330.0f * static_cast<float>(k / 5)}; }
+aVector2 curveCentre(int k)
+{
+    return {120.0f + 190.0f * static_cast<float>(k % 5), 220.0f + 330.0f * static_cast<float>(k / 5)};
+}
 constexpr float kRadiusX = 80, kRadiusY = 110;
 
 std::vector<u8> curveFile(int k)
@@ -117,7 +121,8 @@ std::vector<u8> curveFile(int k)
     std::vector<aTrajectory::Node> nodes;
     for (int i = 0; i < 8; ++i) {
         const float a = 6.2831853f * static_cast<float>(i) / 8.0f;
-        nodes.push_back({std::round(c.x + kRadiusX * std::cos(a)), std::round(c.y + kRadiusY * std::sin(a)), aTrajectory::Anchor, 0});
+        const float x = std::round(c.x + kRadiusX * std::cos(a)), y = std::round(c.y + kRadiusY * std::sin(a));
+        nodes.push_back({x, y, aTrajectory::Anchor, 0});
     }
     return a_trajectory_file_bytes(aTrajectory::Spline, true, nodes);
 }
@@ -208,7 +213,8 @@ struct Scene {
             hiding += beetle->state == CBeetleSpray::kHiding;
         }
         if (crawling + hiding != kBeetles || !room->IsSprayHeld()) {
-            std::fprintf(stderr, "the beetles are not all on their curves (%d crawling, %d hiding)\n", crawling, hiding);
+            std::fprintf(
+                stderr, "the beetles are not all on their curves (%d crawling, %d hiding)\n", crawling, hiding);
             std::exit(1);
         }
         collectBareSprites();
@@ -281,9 +287,10 @@ struct Scene {
         bench_support::requireSamePixels(roomPixels, barePixels, graph.clearColor, "beetles and roses");
     }
 
-    std::string folder = (std::filesystem::temp_directory_path()
-                             / ("beetle_spray_bench_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())))
-                             .string();
+    std::string folder =
+        (std::filesystem::temp_directory_path()
+            / ("beetle_spray_bench_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())))
+            .string();
     aEngine engine;
     aGraphServer& graph = startedGraphics(engine);
     // The resource managers and an input server without devices: the benchmark sets the
@@ -330,12 +337,14 @@ private:
             writeFile(data + "Trajectory/" + std::to_string(k) + ".cvs", std::string(bytes.begin(), bytes.end()));
         }
 
-        writeFile(data + "Particles/#h_spray_pshick1.psys", "fps 50\nemitter_life 0\nemit_per_sec 20\nparticle_life 0.5 0.5\n");
-        writeFile(data + "Particles/#h_spray_pshick2.psys", "fps 50\nemitter_life 0\nemit_per_sec 10\nparticle_life 0.5 0.5\n");
+        const std::string burst = "fps 50\nemitter_life 0\nemit_per_sec 20\nparticle_life 0.5 0.5\n";
+        writeFile(data + "Particles/#h_spray_pshick1.psys", burst);
+        writeFile(data + "Particles/#h_spray_pshick2.psys", burst);
         writeFile(data + "Particles/_particles.list", "#h_spray_pshick1\n#h_spray_pshick2\n");
 
         std::string objects, items;
-        const auto item = [&](const std::string& name, int x, int y, const std::string& image, const std::string& keys) {
+        const auto item = [&](const std::string& name, int x, int y, const std::string& image,
+                              const std::string& keys) {
             objects += "[o_" + name + "]\nClass=image\nImage=" + image + "\nX=" + std::to_string(x) + "\nY="
                 + std::to_string(y) + "\n";
             items += "[" + name + "]\nObject=o_" + name + "\n" + keys;
@@ -344,7 +353,8 @@ private:
             item(std::string("#H_BEETLE0") + kind, 0, 0, "beetle", "IsQuestItem=None\nVisible=0\n");
         for (int n = 0; n < kRoses; ++n) {
             const aVector2 at = rosePlace(n);
-            item("ROSE" + std::to_string(n + 1), static_cast<int>(at.x), static_cast<int>(at.y), "rose", "IsQuestItem=None\n");
+            item("ROSE" + std::to_string(n + 1), static_cast<int>(at.x), static_cast<int>(at.y), "rose",
+                "IsQuestItem=None\n");
         }
         item("SPRAY_BIG", 960, 680, "can", "IsQuestItem=Cursor\n");
         writeFile(data + "items.ini", items);
