@@ -484,6 +484,27 @@ TEST_F(BeetleSprayTest, APressReseedsTheGeneratorFromTheTickClockSoTheEscapeDepe
     EXPECT_EQ(escapes[0], escapes[1]);
 }
 
+TEST_F(BeetleSprayTest, AnUnloadedRoomForgetsItsBeetlesAndRosesWithTheirItemsUntilInitMakesThemAgain)
+{
+    startRoom();
+    carry("SPRAY_BIG");
+    frames(3);
+    sprayAt(beetle(0));
+    room->Unload();
+    EXPECT_TRUE(beetles().GetBeetles().empty());
+    EXPECT_TRUE(beetles().GetRoses().empty());
+    // Saved with no beetle item left to name.
+    EXPECT_FALSE(saved().empty());
+    configure(*room);
+    loadAll(hub);
+    room->Init(nullptr, nullptr);
+    room->Reset();
+    room->SetOffset({0, 0}, nullptr);
+    EXPECT_EQ(beetles().GetBeetles().size(), 3u);
+    EXPECT_EQ(beetle(0).crawling, itemOf("_BEETLE_MOVE_0"));
+    EXPECT_EQ(beetle(0).state, CBeetleSpray::kCrawling);
+}
+
 struct MissingCase {
     const char* name;
     BeetleOptions options;
