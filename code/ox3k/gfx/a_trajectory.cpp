@@ -114,6 +114,14 @@ bool aTrajectory::load(const std::string& fileName)
     return true;
 }
 
+bool aTrajectory::load(const u8* data, u32 size)
+{
+    if (!readData(data, size))
+        return false;
+    build();
+    return true;
+}
+
 bool aTrajectory::readFile(const std::string& fileName)
 {
     const aFileBuffer buffer(fileName);

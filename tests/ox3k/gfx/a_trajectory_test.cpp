@@ -578,6 +578,37 @@ TEST(TrajectoryFile, LoadReadsThroughTheFileLayerAndKeepsTheCurveOnFailure)
     EXPECT_EQ(t.getPoints()[1].x, 3);
 }
 
+TEST(TrajectoryFile, LoadFromBytesInMemoryRebuildsAsLoadFromTheFileAndKeepsTheCurveOnRefusal)
+{
+    TempDir dir;
+    const std::vector<u8> bytes =
+        a_trajectory_file_bytes(aTrajectory::Spline, false, anchors({{0, 0}, {30, 40}, {60, 0}}));
+    testing_support::writeFile(dir / "path.trj", std::string(bytes.begin(), bytes.end()));
+    aTrajectory fromFile;
+    ASSERT_TRUE(fromFile.load(dir / "path.trj"));
+
+    aTrajectory t = curve(aTrajectory::Polyline, false, anchors({{9, 9}, {19, 9}}));
+    for (const u32 cut : {0u, 11u, static_cast<u32>(bytes.size() - 1)}) {
+        SCOPED_TRACE(cut);
+        EXPECT_FALSE(t.load(bytes.data(), cut));
+        EXPECT_EQ(t.getType(), aTrajectory::Polyline);
+        ASSERT_EQ(t.getPoints().size(), 2u);
+        EXPECT_EQ(t.getPoints()[1].x, 19);
+    }
+
+    // Loaded twice from the same bytes: the curve of the file each time, rebuilt.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(t.load(bytes.data(), static_cast<u32>(bytes.size())));
+        EXPECT_EQ(t.getType(), aTrajectory::Spline);
+        EXPECT_EQ(t.getNodesCount(), 3);
+        ASSERT_EQ(t.getPoints().size(), fromFile.getPoints().size());
+        for (std::size_t p = 0; p < t.getPoints().size(); ++p) {
+            EXPECT_EQ(t.getPoints()[p].x, fromFile.getPoints()[p].x) << p;
+            EXPECT_EQ(t.getPoints()[p].y, fromFile.getPoints()[p].y) << p;
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Drawing
 

@@ -1,6 +1,7 @@
 #include "spygame/puzzles/puzzle_rooms.h"
 
 #include "spygame/puzzles/assemble_invitation_room.h"
+#include "spygame/puzzles/beetle_spray.h"
 #include "spygame/puzzles/hedge_maze.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
@@ -26,6 +27,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kAssembleInviationRoom, makeRoom<cAssembleInviationRoom>},
     {room_class::kNewspaperWordPuzzle, makeRoom<cNewspaperWordPuzzle>},
     {room_class::kPiatnashkiRoom, makeRoom<cPiatnashkiRoom>},
+    {room_class::kBeetleSpray, makeRoom<CBeetleSpray>},
     {room_class::kHedgeMaze, makeRoom<CHedgeMaze>},
     {room_class::kKnotGardenPuzzle, makeRoom<CKnotGardenPuzzle>},
 };

@@ -52,6 +52,9 @@ public:
     // Reads the file (alias names, folders and archives) and rebuilds. False, with nothing
     // changed, when the file cannot be read or is refused.
     bool load(const std::string& fileName);
+    // The same from the bytes of a trajectory file already in memory (a path read once and
+    // loaded again and again): false, with nothing changed, when readData refuses them.
+    bool load(const u8* data, u32 size);
     // Reads the file into the curve without rebuilding; false as load().
     bool readFile(const std::string& fileName);
     // Takes type, closed flag and nodes from the bytes of a trajectory file, without rebuilding.
