@@ -86,6 +86,11 @@ bool paintInvitation(const std::string& gameData);
 // back) into its data folder, and the garden's back gate standing open into the garden's (part of
 // paintCindrel).
 bool paintHedgeMaze(const std::string& gameData);
+// The pictures of the puzzle room "RoseBed", the old rose bed seen from above (the bed, its three
+// rose bushes, the beetles crawling, startled and flying, the big insect spray, the way back)
+// into its data folder, and the rose arch on the garden's lawn that leads there into the rose
+// garden's (part of paintCindrel).
+bool paintRoseBed(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -1456,6 +1456,59 @@ Sound synthFootstep()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The old rose bed behind the rose garden (the puzzle room "RoseBed"): a chafer taking off and
+// the big insect spray.
+
+// A chafer taking off: the click of its wing cases parting, then the drone of its wings, a buzz
+// whose pitch climbs as it lifts and whose loudness falls as it flies off, 0.7 seconds.
+Sound synthBugAway()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 7 / 10), 0.0f);
+    Noise noise(0x62756731u);
+    addTick(s, noise, 0.0, 3200.0, 0.35);
+    double phase = 0;
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double hz = 150.0 + 90.0 * std::min(1.0, t / 0.25) + 6.0 * std::sin(kTwoPi * 23.0 * t);
+        phase += hz / kRate;
+        // A buzz: a rough sawtooth, its edge softened by a little noise.
+        const double saw = 2.0 * (phase - std::floor(phase)) - 1.0;
+        const double envelope = std::min(1.0, (t - 0.03) / 0.05) * std::exp(-std::max(0.0, t - 0.2) / 0.2);
+        if (t >= 0.03)
+            s.samples[i] += static_cast<float>(envelope * (0.7 * saw + 0.15 * noise.next()) * 0.5);
+    }
+    fadeTail(s, 0.05);
+    normalise(s, 0.5);
+    return s;
+}
+
+// The big spray: the pump's stroke, a dull knock, then a long hiss of powder and air that
+// darkens as the pressure falls, two thirds of a second.
+Sound synthPumpHiss()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 2 / 3), 0.0f);
+    Noise noise(0x70736873u);
+    addKnock(s, noise, 0.0, 120.0, 0.3);
+    double previous = 0, low = 0;
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double white = noise.next();
+        const double hiss = white - previous;
+        previous = white;
+        low += 0.2 * (white - low);
+        // Bright at first, then more of the low rush as the stroke ends.
+        const double bright = std::exp(-t / 0.3);
+        const double envelope = std::min(1.0, std::max(0.0, t - 0.02) / 0.02) * std::exp(-std::max(0.0, t - 0.3) / 0.12);
+        s.samples[i] += static_cast<float>(envelope * (bright * 0.8 * hiss + (1 - bright) * 0.9 * low + 0.15 * white));
+    }
+    fadeTail(s, 0.04);
+    normalise(s, 0.5);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -1589,6 +1642,7 @@ int main(int argc, char** argv)
         "The torn invitation's _Locations/Puzzles/Invitation/Sounds/ (card_grab, card_tap, card_turn,\n"
         "card_lock and card_mended, .ogg).\n"
         "The hedge maze's footsteps: _Locations/Puzzles/HedgeMaze/Sounds/footstep.ogg.\n"
+        "The old rose bed's _Locations/Puzzles/RoseBed/Sounds/ (bug_away and hiss, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -1683,6 +1737,10 @@ int main(int argc, char** argv)
             ok = writeSound(invitation / "card_mended.ogg", synthCardMended(), kOgg, 0x63696E45u) && ok;
             // The hedge maze's footsteps on its gravel walks.
             ok = writeSound(locations / "Puzzles" / "HedgeMaze" / "Sounds" / "footstep.ogg", synthFootstep(), kOgg, 0x6D617A02u) && ok;
+            // The old rose bed's chafer taking off and its big spray.
+            const std::filesystem::path roseBed = locations / "Puzzles" / "RoseBed" / "Sounds";
+            ok = writeSound(roseBed / "bug_away.ogg", synthBugAway(), kOgg, 0x62656501u) && ok;
+            ok = writeSound(roseBed / "hiss.ogg", synthPumpHiss(), kOgg, 0x62656502u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

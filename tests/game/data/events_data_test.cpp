@@ -438,6 +438,32 @@ TEST_P(PuzzleAsideTest, IsAnAsideAfterTheGardenTheCaseDoesNotWaitFor)
     EXPECT_EQ(logged(), Lines{});
 }
 
+// The old rose bed behind the garden is an aside as well, the last so far, but its room shows no
+// completion item: its message waits for Dr. Orvek's task there, which is the last beetle to fly
+// away, the name "BTLCOUNT1" the room hands him; his script for that name is what ends it. No
+// other event waits for it.
+TEST_F(EventsDataTest, TheRoseBedIsAnAsideThatWaitsForOrveksTaskThereTheLastBeetleGone)
+{
+    const std::vector<Event> all = events("WrenLane");
+    ASSERT_FALSE(all.empty());
+    const Event& bed = all.back();
+    EXPECT_EQ(bed.className, "ShowMessage");
+    EXPECT_EQ(bed.value("EventName"), "BeetlesGone");
+    EXPECT_EQ(bed.value("Location"), "RoseBed");
+    EXPECT_EQ(bed.list("WinItemsList"), Lines{"@Orvek:RoseBed:TASK"});
+    EXPECT_FALSE(bed.has("AfterEvents") || bed.has("BeforeEvents"));
+    for (const Event& event : all)
+        EXPECT_FALSE(contains(event.list("AfterEvents"), "BeetlesGone")) << event.value("EventName");
+    const aOptionsFile orvek(kInvestigations + "WrenLane/RoseBed/Orvek.ai");
+    EXPECT_EQ(orvek.getValue("ROOM", "QuestItemsToFind"), "BTLCOUNT1");
+    ASSERT_TRUE(orvek.isExist("BTLCOUNT1", "ChangeItemInfoAtPick"));
+    // The name is the room's to hand over, no item of it: nothing in the room is found instead.
+    CSpyItemManager* items = roomItems("WrenLane", "RoseBed");
+    ASSERT_NE(items, nullptr);
+    EXPECT_FALSE(items->HasItem("BTLCOUNT1"));
+    EXPECT_EQ(logged(), Lines{});
+}
+
 INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
     ::testing::Values(PuzzleAside{"WordsFound", "Newspaper", "COMPLETE"},
         PuzzleAside{"TilesOpened", "PuzzleBox", "CALLING_CARD"},

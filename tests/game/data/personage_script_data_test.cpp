@@ -4,7 +4,8 @@
 // room) and of the investigation folder (for the case). Every section and key is one the
 // personage reads; every text id is in the text table it is looked up in (the room's, the map's,
 // the evidence album's for a docket's value, the case's); every item named is an item of its
-// room; a use target accepts the item used on it and a self-use item is one a click works;
+// room (or a name its puzzle hands the personage, picked through the script); a use target
+// accepts the item used on it and a self-use item is one a click works;
 // every line a task list can show has its text; and every change entry names a personage, room,
 // item and type that exist. Together the scripts use every key and every special value a
 // personage reads, and every form of change entry.
@@ -135,6 +136,24 @@ std::vector<FindLine> findLines(const CSpyItemManager& room)
         lines.push_back({name, members.size(), true, static_cast<int>(std::floor(sum / static_cast<double>(members.size()) + 0.5))});
     }
     return lines;
+}
+
+// The names a puzzle room hands to the current personage as picks of its own, for the
+// personage's scripts to count on: the beetle room's "BTLCOUNT" and the number of beetles still
+// to fly away, from its number of beetles down to 1. They are no items of the room.
+std::set<std::string> handedNames(const std::string& room)
+{
+    std::set<std::string> names;
+    for (const char* category : kCategories) {
+        const std::string path = "gamedata:_Locations/" + std::string(category) + room + "/room.ini";
+        if (!file_isExist(path))
+            continue;
+        const aOptionsFile ini(path);
+        if (ini.isExist("Room", "Class") && ini.getValue("Room", "Class") == "BeetleSpray" && ini.isExist("SettingsBeetles", "Beetles"))
+            for (int n = std::atoi(ini.getValue("SettingsBeetles", "Beetles").c_str()); n >= 1; --n)
+                names.insert("BTLCOUNT" + std::to_string(n));
+    }
+    return names;
 }
 
 // One personage script file: its path, the room it is read for and, for a room, the room.
@@ -283,6 +302,7 @@ TEST_F(PersonageScriptDataTest, EveryScriptNamesWhatExistsAndEveryTextItShows)
                 SCOPED_TRACE(file.path);
                 CSpyItemManager* roomItems = file.investigation ? nullptr : items(file.room);
                 ASSERT_TRUE(file.investigation || roomItems) << file.room;
+                const std::set<std::string> handed = file.investigation ? std::set<std::string>() : handedNames(file.room);
                 const std::string& group = file.room;
                 for (const aOptionsFile::Section& section : file.ini.sections()) {
                     const std::string& name = section.name;
@@ -323,15 +343,21 @@ TEST_F(PersonageScriptDataTest, EveryScriptNamesWhatExistsAndEveryTextItShows)
                                 expectText(value(key), group, key);
                         // Every line the room's task lists can show: each listed item by its
                         // name, each group by its name and the number of its items left.
+                        // A name the room hands over is found when the room picks it, which
+                        // it does only for a name the personage has a script for.
                         for (const char* key : {"QuestItemsToFind", "MustClickItems", "MustUseItems"}) {
                             for (const std::string& item : listOf(value(key))) {
-                                ASSERT_TRUE(roomItems->HasItem(item)) << key << " " << item;
+                                if (handed.count(item) && key == std::string("QuestItemsToFind"))
+                                    EXPECT_TRUE(scripted[file.room].count(item)) << "a handed name is picked by its script: " << item;
+                                else
+                                    ASSERT_TRUE(roomItems->HasItem(item)) << key << " " << item;
                                 expectText(item, group, key);
                             }
                         }
                         for (const std::string& item : listOf(value("QuestItemsToFind")))
-                            EXPECT_NE(roomItems->GetItem(item)->GetQuestMode(), CSpyItem::QuestNone)
-                                << "a quest item is picked: " << item;
+                            if (!handed.count(item))
+                                EXPECT_NE(roomItems->GetItem(item)->GetQuestMode(), CSpyItem::QuestNone)
+                                    << "a quest item is picked: " << item;
                         for (const std::string& item : listOf(value("MustUseItems")))
                             EXPECT_TRUE(usedOn[file.room].count(item)) << "nothing is used on " << item;
                         for (const std::string& groupName : listOf(value("QuestItemsGroupsToFind"))) {
@@ -361,9 +387,16 @@ TEST_F(PersonageScriptDataTest, EveryScriptNamesWhatExistsAndEveryTextItShows)
                         continue;
                     }
 
-                    // An item's script.
-                    ASSERT_TRUE(roomItems->HasItem(name)) << "no item " << name << " in " << file.room;
-                    const CSpyItem& item = *roomItems->GetItem(name);
+                    // An item's script, or the script of a name the room hands over, which is
+                    // only ever picked: all it does is change things at the pick.
+                    const bool isHanded = handed.count(name) != 0;
+                    if (isHanded) {
+                        for (const auto& [key, v] : section.keys)
+                            EXPECT_EQ(key, "ChangeItemInfoAtPick") << "a handed name is only picked";
+                    } else {
+                        ASSERT_TRUE(roomItems->HasItem(name)) << "no item " << name << " in " << file.room;
+                    }
+                    const CSpyItem* picked = isHanded ? nullptr : roomItems->GetItem(name);
                     const std::string clickUse = value("ClickUse"), useTo = value("UseTo");
                     const bool docket = clickUse == "INVDOCKET" || clickUse == "INVDOCKET_NOSHOW";
                     if (!value("About").empty())
@@ -378,17 +411,18 @@ TEST_F(PersonageScriptDataTest, EveryScriptNamesWhatExistsAndEveryTextItShows)
                             EXPECT_EQ(target->GetUsedItem(), name) << useTo;
                         // A click uses it in place: a door, a close-up or a container, which the
                         // room would otherwise take as a thing found.
-                        if (useTo == kSelf) {
-                            EXPECT_TRUE(dynamic_cast<const CSpyItemPassage*>(&item)
-                                || dynamic_cast<const CSpyItemContainer*>(&item))
+                        if (useTo == kSelf && picked) {
+                            EXPECT_TRUE(dynamic_cast<const CSpyItemPassage*>(picked)
+                                || dynamic_cast<const CSpyItemContainer*>(picked))
                                 << name;
-                            EXPECT_FALSE(item.IsISpyItem()) << name;
+                            EXPECT_FALSE(picked->IsISpyItem()) << name;
                         }
                     }
                     if (kRoutes.count(clickUse)) {
                         // Only an inventory item is routed by its ClickUse when picked, and it
                         // needs a use target to be taken at all.
-                        EXPECT_EQ(item.GetQuestMode(), CSpyItem::QuestInventory) << clickUse;
+                        ASSERT_NE(picked, nullptr) << clickUse;
+                        EXPECT_EQ(picked->GetQuestMode(), CSpyItem::QuestInventory) << clickUse;
                         EXPECT_FALSE(useTo.empty()) << clickUse;
                         if (docket) {
                             ASSERT_FALSE(c.dockets.empty()) << "a docket in a case without an evidence album";

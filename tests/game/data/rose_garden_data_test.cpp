@@ -105,8 +105,9 @@ protected:
 
 // The room's own pictures, items and sounds. The garden's picture fills the play area and is no
 // item (the room draws its bushes under its items); the spray rides on the cursor by its nozzle
-// and hisses when it touches nothing; the way back leads to the parlour; the end's light and the
-// completion item wait hidden, the completion won when it shows.
+// and hisses when it touches nothing; the way back leads to the parlour, the rose arch into the
+// old rose bed; the end's light and the completion item wait hidden, the completion won when it
+// shows.
 TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
 {
     EXPECT_EQ(logged(), Lines{});
@@ -120,7 +121,7 @@ TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
         const char* kind;
         bool visible;
     } expected[] = {{"SPRAY", "Item", true}, {"BACK_TO_PARLOUR", "Door", true}, {"MAZE_GATE", "Door", true},
-        {"#N_FINAL", "Item", false}, {"GAME_COMPLETE", "Item", false}};
+        {"#N_FINAL", "Item", false}, {"GAME_COMPLETE", "Item", false}, {"ROSE_ARCH", "Door", true}};
     ASSERT_EQ(items.GetCount(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const CSpyItem& item = *items.GetAt(i);
@@ -138,6 +139,7 @@ TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
     EXPECT_EQ(spray.GetCursorHotSpot().y, 11.0f);
     EXPECT_EQ(spray.GetSoundOnBadApplyItem(), hub.GetSoundManager()->GetSound("hiss", kRoom));
     EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("BACK_TO_PARLOUR")).GetUseRoom(), "_BACK");
+    EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("ROSE_ARCH")).GetUseRoom(), "RoseBed");
     EXPECT_EQ(items.GetItem("GAME_COMPLETE")->GetWinCondition(), "Examine");
 
     // The four sounds the room plays, each its own (not a global one).
