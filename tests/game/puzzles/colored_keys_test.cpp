@@ -475,6 +475,61 @@ TEST_F(ColoredKeysTest, TheHintIsOffWhileTheDoorOpensAndAfter)
     EXPECT_FALSE(room->CanShowHint());
 }
 
+TEST_F(ColoredKeysTest, AResetHidesTheKeysAndTakesEachPlaceFromTheDataNotFromTheLastGame)
+{
+    random_seed(15);
+    startDoor();
+    // Key 3 left at 3 o'clock in lock 1: its picture KEY3_2, lock 3's place for 3 o'clock, stands
+    // in lock 1.
+    insert(3, 1);
+    turn(1);
+    ASSERT_TRUE(visible("KEY3_2"));
+    room->Reset();
+    room->Enter("Case", nullptr);
+    EXPECT_FALSE(visible("KEY3_2"));
+    EXPECT_FALSE(lock(1).inserted);
+    EXPECT_FLOAT_EQ(lock(3).parts[2].x, static_cast<float>(left(3) + kKeyPlaces[1][0]));
+    insert(3, 3);
+    turn(3);
+    EXPECT_FLOAT_EQ(itemOf("KEY3_2")->GetPosition().x, static_cast<float>(left(3) + kKeyPlaces[1][0]));
+}
+
+TEST_F(ColoredKeysTest, TheDoorOpenedInASavedGameStillFillsThePuddleSlowly)
+{
+    random_seed(16);
+    startDoor();
+    room->Solve();
+    frames(40, 200, 20);
+    ASSERT_TRUE(door().IsOpened());
+    const std::vector<u8> bytes = saved();
+    // Continued as the game does it: the room made, reset, then given its record.
+    std::unique_ptr<CRoomBase> fresh = make();
+    configure(*fresh);
+    loadAll(hub);
+    fresh->Init(nullptr, nullptr);
+    fresh->Reset();
+    ASSERT_TRUE(loadRecord(*fresh, bytes));
+    room = std::move(fresh);
+    EXPECT_FALSE(visible("GAMECOMPLETE"));
+    click(370, 260);
+    frames(50, 200, 20);
+    EXPECT_EQ(door().GetPhase(), CColoredKeys::kPuddleGrowing);
+    EXPECT_FALSE(visible("GAMECOMPLETE"));
+    frames(160, 200, 20);
+    EXPECT_TRUE(visible("GAMECOMPLETE"));
+}
+
+TEST_F(ColoredKeysTest, AnUnloadedRoomHoldsNoItemsItLost)
+{
+    random_seed(17);
+    startDoor();
+    insert(1, 1);
+    room->Unload();
+    EXPECT_TRUE(door().Locks().empty());
+    // Its record no longer names any lock's items.
+    EXPECT_FALSE(saved().empty());
+}
+
 struct DoorTimeCase {
     bool sounds;
     u32 samples;
