@@ -475,7 +475,7 @@ TEST_F(ColoredKeysTest, TheHintIsOffWhileTheDoorOpensAndAfter)
     EXPECT_FALSE(room->CanShowHint());
 }
 
-TEST_F(ColoredKeysTest, AResetHidesTheKeysAndTakesEachPlaceFromTheDataNotFromTheLastGame)
+TEST_F(ColoredKeysTest, AResetHidesTheKeysAndEachLockTakesItsOwnPlacesAgain)
 {
     random_seed(15);
     startDoor();

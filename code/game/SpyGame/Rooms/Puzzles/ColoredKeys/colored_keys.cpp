@@ -79,15 +79,7 @@ void CColoredKeys::ResetPuzzle()
     m_justInserted = false;
     m_dragDisarmed = true;
     m_doorTimer = 0;
-    // The pictures of the last game go back: no key shown, the locks' bodies there again.
-    for (int key = 1; key <= kLockCount; ++key)
-        for (int face = 1; face <= kFaceCount; ++face)
-            if (CSpyItem* picture = FindOptionalItem("KEY" + int_to_string(key) + "_" + int_to_string(face)))
-                picture->SetVisible(false);
     BuildLocks(true);
-    for (const CHardLock& lock : m_locks)
-        if (lock.parts[0].item)
-            lock.parts[0].item->SetVisible(true);
 }
 
 void CColoredKeys::Unload()
@@ -106,7 +98,6 @@ void CColoredKeys::BuildLocks(bool drawFaces)
     if (drawFaces)
         generate_random_values(kLockCount, kFaceCount, faces);
     m_locks.assign(kLockCount, CHardLock{});
-    const cRoomTransform transform(&m_offset, &m_scale);
     for (int i = 0; i < kLockCount; ++i) {
         CHardLock& lock = m_locks[static_cast<std::size_t>(i)];
         lock.startFace = static_cast<std::size_t>(i) < faces.size() ? faces[static_cast<std::size_t>(i)] : 0;
@@ -115,10 +106,7 @@ void CColoredKeys::BuildLocks(bool drawFaces)
             CHardLock::Part& entry = lock.parts[static_cast<std::size_t>(part)];
             entry.item = FindItem(partName(i + 1, part));
             if (entry.item) {
-                // Where the data puts it: a key picture may still stand in another lock from
-                // the game before.
-                const aVector2 initial = entry.item->GetInitialPosition();
-                const aVector2 at = transform.ToScreen(initial.x, initial.y);
+                const aVector2 at = entry.item->GetPosition();
                 entry.x = at.x;
                 entry.y = at.y;
             }

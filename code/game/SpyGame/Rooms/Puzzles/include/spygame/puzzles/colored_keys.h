@@ -110,7 +110,7 @@ public:
     const std::string& GetMainRoomName() const { return m_mainRoomName; }
 
 protected:
-    // Six locks with their start faces drawn, no key shown, their bodies shown.
+    // Six locks with their start faces drawn (the room's Reset has put the items back).
     void ResetPuzzle() override;
     void SolvePuzzle() override;
     bool ReadOwnFields(aByteReader& in) override;
