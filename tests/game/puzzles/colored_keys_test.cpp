@@ -343,6 +343,67 @@ TEST_F(ColoredKeysTest, ThePointerSentToTheLockIsNoDrag)
     EXPECT_FALSE(lock(2).inserted);
 }
 
+// The session recorded by the input server from the mouse itself (the device reports the
+// pointer where the warp left it), then played back from its log alone: the pointer lands on
+// the lock's centre again and the same key comes out at the same frame.
+TEST_F(ColoredKeysTest, ARecordedSessionReplaysThePointerSentToTheLock)
+{
+    random_seed(18);
+    startDoor();
+    // A frame of the mouse: the hand moves it to (x, y), or leaves it where it is (x < 0).
+    const auto mouse = [&](int x, int y, bool down) {
+        if (x >= 0) {
+            test.input->cursorX = x;
+            test.input->cursorY = y;
+        }
+        test.input->mouse.buttons[0] = down ? 0x80 : 0;
+        input.update();
+        room->Update(kDt, false);
+        return std::make_pair(input.cursorX, input.cursorY);
+    };
+    // Key 1 put into lock 1, held still, then dragged 11 pixels from the landing point.
+    const auto session = [&] {
+        std::vector<std::pair<int, int>> pointer;
+        std::vector<bool> inserted;
+        carry(1);
+        const std::pair<int, int> steps[] = {{left(1) + 2, kLockTop + 38}, {-1, 0}, {-1, 0}, {centreX(1) + 11, kCentreY}};
+        for (const auto& [x, y] : steps) {
+            pointer.push_back(mouse(x, y, true));
+            inserted.push_back(lock(1).inserted);
+        }
+        pointer.push_back(mouse(-1, 0, false));
+        inserted.push_back(lock(1).inserted);
+        return std::make_pair(pointer, inserted);
+    };
+
+    input.startRecording();
+    const auto recorded = session();
+    const std::vector<u8> log = input.logData();
+    ASSERT_EQ(recorded.first[1], std::make_pair(centreX(1), kCentreY));
+    EXPECT_EQ(recorded.second, (std::vector<bool>{true, true, true, false, false}));
+
+    room->Reset();
+    room->Enter("Case", nullptr);
+    room->SetItemOnCursor(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(input.startPlayback(log));
+    // The device is not read while the log plays.
+    test.input->cursorX = 300;
+    test.input->cursorY = 5;
+    const auto replayed = [&] {
+        std::vector<std::pair<int, int>> pointer;
+        std::vector<bool> inserted;
+        carry(1);
+        for (int i = 0; i < 5; ++i) {
+            input.update();
+            room->Update(kDt, false);
+            pointer.emplace_back(input.cursorX, input.cursorY);
+            inserted.push_back(lock(1).inserted);
+        }
+        return std::make_pair(pointer, inserted);
+    }();
+    EXPECT_EQ(replayed, recorded);
+}
+
 TEST_F(ColoredKeysTest, AKeyPulledAtThreeOrNineUncoversTheCentreAndAtTwelveOrSixCoversIt)
 {
     random_seed(7);
