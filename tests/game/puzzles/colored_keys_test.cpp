@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -831,8 +832,7 @@ TEST_P(ColoredKeysBadRecordTest, WhatNoLockCouldHoldIsRefusedWhole)
     c.spoil(spoilt);
     const std::vector<u8> record = withRoom(encode(spoilt));
     std::string seed = std::string("colored_keys_bad_") + c.what;
-    std::replace(seed.begin(), seed.end(), ' ', '_');
-    std::replace(seed.begin(), seed.end(), ',', '_');
+    std::replace_if(seed.begin(), seed.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)) && ch != '-'; }, '_');
     keepForFuzzing(seed, record);
     EXPECT_EQ(loadRecord(*room, record), c.taken);
     if (c.taken) {
