@@ -521,6 +521,20 @@ TEST_F(ColoredKeysTest, SolveOpensTheDoorAndTheHoseStillFillsThePuddle)
     EXPECT_EQ(door().GetPhase(), CColoredKeys::kIdle);
 }
 
+TEST_F(ColoredKeysTest, TheDoorOpenedByPlayWithdrawsSolveAndClosesTheMessageButKeepsTheTextHints)
+{
+    playGuiAt({0, 260, 40, 30}, {100, 250, 60, 40});
+    random_seed(19);
+    startDoor();
+    showMessage();
+    placeAllBut();
+    ASSERT_EQ(door().GetPhase(), CColoredKeys::kDoorOpening);
+    EXPECT_FALSE(room->GetProperties()->m_solveEnabled);
+    EXPECT_EQ(playGui->message.GetMode(), CDialogMessage::SlidingOut);
+    EXPECT_TRUE(door().m_solveAllowed);
+    EXPECT_FALSE(door().m_solved);
+}
+
 TEST_F(ColoredKeysTest, TheHintIsOffWhileTheDoorOpensAndAfter)
 {
     random_seed(10);
@@ -587,9 +601,17 @@ TEST_F(ColoredKeysTest, AnUnloadedRoomHoldsNoItemsItLost)
     startDoor();
     insert(1, 1);
     room->Unload();
-    EXPECT_TRUE(door().Locks().empty());
-    // Its record no longer names any lock's items.
-    EXPECT_FALSE(saved().empty());
+    ASSERT_EQ(door().Locks().size(), 6u);
+    for (const Lock& l : door().Locks()) {
+        EXPECT_FALSE(l.inserted);
+        EXPECT_EQ(l.keyItem, nullptr);
+        for (const Lock::Part& part : l.parts)
+            EXPECT_EQ(part.item, nullptr);
+    }
+    // Its record names no item of the lost ones, and reads back whole.
+    const std::vector<u8> bytes = saved();
+    EXPECT_TRUE(loadRecord(*room, bytes));
+    EXPECT_EQ(saved(), bytes);
 }
 
 struct DoorTimeCase {

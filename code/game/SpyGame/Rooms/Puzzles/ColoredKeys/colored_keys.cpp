@@ -41,6 +41,15 @@ std::string partName(int lock, int part)
 CColoredKeys::CColoredKeys(const CRoomServices& services)
     : CPuzzleRoom(services, true)
 {
+    ClearLocks();
+}
+
+void CColoredKeys::ClearLocks()
+{
+    // Always six: a room without its items still reads and writes whole records.
+    m_locks.assign(kLockCount, CHardLock{});
+    for (int i = 0; i < kLockCount; ++i)
+        m_locks[static_cast<std::size_t>(i)].ownNumber = int_to_string(i + 1);
 }
 
 CColoredKeys::~CColoredKeys() = default;
@@ -86,7 +95,7 @@ void CColoredKeys::Unload()
 {
     CPuzzleRoom::Unload();
     // The items are gone until Init finds the new ones.
-    m_locks.clear();
+    ClearLocks();
     m_puddle = nullptr;
     m_puddlePart = nullptr;
     m_doorOpen = m_keyInsert = m_keyOut = m_keyRotate = nullptr;
@@ -97,11 +106,10 @@ void CColoredKeys::BuildLocks(bool drawFaces)
     std::vector<u16> faces;
     if (drawFaces)
         generate_random_values(kLockCount, kFaceCount, faces);
-    m_locks.assign(kLockCount, CHardLock{});
+    ClearLocks();
     for (int i = 0; i < kLockCount; ++i) {
         CHardLock& lock = m_locks[static_cast<std::size_t>(i)];
         lock.startFace = static_cast<std::size_t>(i) < faces.size() ? faces[static_cast<std::size_t>(i)] : 0;
-        lock.ownNumber = int_to_string(i + 1);
         for (int part = 0; part < kPartCount; ++part) {
             CHardLock::Part& entry = lock.parts[static_cast<std::size_t>(part)];
             entry.item = FindItem(partName(i + 1, part));
@@ -340,8 +348,6 @@ void CColoredKeys::CheckWin()
     for (const CHardLock& lock : m_locks)
         if (!lock.inserted || lock.keyNumber != lock.ownNumber || lock.face != lock.startFace)
             return;
-    if (m_locks.size() != kLockCount)
-        return;
     // Solve withdrawn, the text hints left as they were.
     if (m_playGui) {
         m_playGui->panel.SetSolveButtonVisible(false);

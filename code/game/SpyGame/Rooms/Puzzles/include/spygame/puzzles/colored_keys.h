@@ -83,7 +83,7 @@ public:
     std::string GetClassName() const override;
     // [Settings], the sounds, the puddle's items; the locks are found (faces drawn at Reset).
     void Init(CInvDockets* dockets, CInvCards* cards) override;
-    // The items are gone: the locks and the pointers to items and sounds are dropped.
+    // The items are gone: the locks are emptied and the pointers to items and sounds dropped.
     void Unload() override;
     // The room's Update, then the door and the puddle move on while the room is entered.
     RoomState Update(float seconds, bool paused) override;
@@ -117,6 +117,8 @@ protected:
     void ApplyOwnFields() override;
 
 private:
+    // Six empty locks knowing only their numbers.
+    void ClearLocks();
     // The six locks with their items and stored positions; start faces drawn when asked, else
     // all 12 o'clock.
     void BuildLocks(bool drawFaces);
