@@ -73,8 +73,8 @@ protected:
             for (int face = 0; face < 4; ++face)
                 picture(kNumbers[face], 10, 6, kNumberColours[face]);
         if (o.sounds) {
-            for (const char* name : {"door_open", "key_insert", "key_out", "key_rotate"})
-                sound(name);
+            for (const char* soundName : {"door_open", "key_insert", "key_out", "key_rotate"})
+                sound(soundName);
             wav(data() + "Sounds/door_open.wav", o.doorSamples);
         }
         const auto add = [&](const std::string& itemName, int x, int y, const std::string& image,
@@ -101,8 +101,8 @@ protected:
         }
         add("GAMEWIN", 300, 20, "small", "IsQuestItem=None\nVisible=0\nIsWinItem=Examine\n");
         add("GAMECOMPLETE", 330, 20, "small", "IsQuestItem=None\nVisible=0\nIsWinItem=Examine\n");
-        const std::string settings = o.settings ? "[Settings]\nmain_room_name=" + o.mainRoom + "\n" : "";
-        return static_cast<CColoredKeys&>(start("ColoredKeys", "TextHints=HINT1\n" + settings));
+        const std::string section = o.settings ? "[Settings]\nmain_room_name=" + o.mainRoom + "\n" : "";
+        return static_cast<CColoredKeys&>(start("ColoredKeys", "TextHints=HINT1\n" + section));
     }
 
     CColoredKeys& door() { return static_cast<CColoredKeys&>(*room); }
@@ -151,15 +151,15 @@ protected:
         }
     }
 
-    bool played(const char* name)
+    bool played(const char* soundName)
     {
-        aSound* s = hub.GetSoundManager()->GetSound(name, "Door");
+        aSound* s = hub.GetSoundManager()->GetSound(soundName, "Door");
         return s && s->getChannel() != -1;
     }
     void stopSounds()
     {
-        for (const char* name : {"door_open", "key_insert", "key_out", "key_rotate"})
-            if (aSound* s = hub.GetSoundManager()->GetSound(name, "Door"))
+        for (const char* soundName : {"door_open", "key_insert", "key_out", "key_rotate"})
+            if (aSound* s = hub.GetSoundManager()->GetSound(soundName, "Door"))
                 s->stop();
     }
     Lines ownLines()
@@ -192,8 +192,9 @@ TEST_F(ColoredKeysTest, EveryNumberShowsOnceOrTwiceAndNeighboursNeverShareOneOve
             EXPECT_FALSE(l.inserted);
             EXPECT_EQ(l.ownNumber, std::to_string(i));
             EXPECT_EQ(l.numberImage, images.GetImage(kNumbers[l.startFace], "Door"));
-            if (i > 1)
+            if (i > 1) {
                 EXPECT_NE(l.startFace, lock(i - 1).startFace);
+            }
         }
         for (const int count : counts) {
             EXPECT_GE(count, 1);
@@ -291,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(Drags, ColoredKeysDragTest,
         DragCase{"jump of 21", {{21, 0}}, false}, DragCase{"jump then 10 more", {{21, 0}, {21, 10}}, false},
         DragCase{"jump then 11 more", {{21, 0}, {21, 0}, {21, 11}}, true},
         DragCase{"in steps", {{6, 0}, {11, 0}}, true}),
-    [](const testing::TestParamInfo<DragCase>& info) { return std::to_string(info.index); });
+    [](const testing::TestParamInfo<DragCase>& param) { return std::to_string(param.index); });
 
 TEST_P(ColoredKeysDragTest, AKeyComesOutOnlyWhenDraggedMoreThanTenPixelsInsideTheBox)
 {
@@ -308,8 +309,9 @@ TEST_P(ColoredKeysDragTest, AKeyComesOutOnlyWhenDraggedMoreThanTenPixelsInsideTh
     EXPECT_EQ(played("key_out"), c.pulled);
     EXPECT_EQ(room->GetItemOnCursor(), c.pulled ? itemOf("COLOREDKEY2") : nullptr);
     EXPECT_EQ(visible("KEY2_1"), !c.pulled);
-    if (c.pulled)
+    if (c.pulled) {
         EXPECT_TRUE(door().IsDragDisarmed());
+    }
 }
 
 // A drag left armed on lock 1's key (its release fell where the room did not see it), then key
@@ -436,7 +438,7 @@ class ColoredKeysWinTest : public ColoredKeysTest, public testing::WithParamInte
 INSTANTIATE_TEST_SUITE_P(Doors, ColoredKeysWinTest,
     testing::Values(WinCase{"all right", 1, 2, 0, true}, WinCase{"right key, wrong number", 1, 2, 1, false},
         WinCase{"right key, opposite number", 1, 2, 2, false}, WinCase{"keys swapped", 2, 1, 0, false}),
-    [](const testing::TestParamInfo<WinCase>& info) { return std::to_string(info.index); });
+    [](const testing::TestParamInfo<WinCase>& param) { return std::to_string(param.index); });
 
 TEST_P(ColoredKeysWinTest, TheDoorOpensOnlyWithEveryOwnKeyAtItsOwnNumber)
 {
@@ -843,7 +845,7 @@ INSTANTIATE_TEST_SUITE_P(Records, ColoredKeysBadRecordTest,
             r.locks[0].places[0].second = std::numeric_limits<float>::infinity();
         }},
         BadRecord{"a part left out", [](RecordFields& r) { r.locks[0].parts[5] = ""; }, true}),
-    [](const testing::TestParamInfo<BadRecord>& info) { return std::to_string(info.index); });
+    [](const testing::TestParamInfo<BadRecord>& param) { return std::to_string(param.index); });
 
 TEST_P(ColoredKeysBadRecordTest, WhatNoLockCouldHoldIsRefusedWhole)
 {
@@ -924,7 +926,7 @@ INSTANTIATE_TEST_SUITE_P(Data, ColoredKeysMissingTest,
         MissingCase{"cursor picture", without("CURSOR_KEY2"), {"ColoredKeys: Room 'Door' has no item 'CURSOR_KEY2'"}},
         MissingCase{"main room's keys", elsewhere(), {"ColoredKeys: Room 'Hall' has no item 'COLOREDKEY2'"}},
         MissingCase{"hint texts", without("#N_HINT_TEXT"), {}}),
-    [](const testing::TestParamInfo<MissingCase>& info) { return std::to_string(info.index); });
+    [](const testing::TestParamInfo<MissingCase>& param) { return std::to_string(param.index); });
 
 // Each piece missing is named once and its step skipped: keys go in, turn and come out, the door
 // opens by play, the hose fills the puddle; then Solve over two more resets.
