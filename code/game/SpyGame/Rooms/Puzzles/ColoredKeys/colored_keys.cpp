@@ -239,8 +239,8 @@ void CColoredKeys::WarpPointerTo(const CHardLock& lock)
     aInputServer* input = GetServices().input;
     if (!body.item || !input)
         return;
-    // Through the input server, which moves the system cursor and records the landing point,
-    // so that a replayed session lands where the recorded one did.
+    // Through the input server, which moves the system cursor too: the mouse then reports the
+    // landing point, an input log records it and a replayed session lands there again.
     input->setMousePos(truncate_to_int(body.x + body.item->GetWidth() / 2),
         truncate_to_int(body.y + body.item->GetHeight() / 2));
 }
