@@ -2,6 +2,7 @@
 
 #include "spygame/puzzles/assemble_invitation_room.h"
 #include "spygame/puzzles/beetle_spray.h"
+#include "spygame/puzzles/colored_keys.h"
 #include "spygame/puzzles/hedge_maze.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
@@ -31,6 +32,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kBeetleSpray, makeRoom<CBeetleSpray>},
     {room_class::kUnlockTheShrine, makeRoom<CUnlockTheShrine>},
     {room_class::kHedgeMaze, makeRoom<CHedgeMaze>},
+    {room_class::kColoredKeys, makeRoom<CColoredKeys>},
     {room_class::kKnotGardenPuzzle, makeRoom<CKnotGardenPuzzle>},
 };
 
