@@ -20,7 +20,7 @@
 //   shrine_open.png     the completion: the doors swung open on red velvet, a painted saint in
 //                       a gilt oval and a pawn ticket tucked into its frame, 355 x 200
 //   zoom_glow.png       the warm light inside the open shrine once the view has drawn near
-//   icandle.png         a candle as the inventory carries it, 12 x 36
+//   icandle.png         a candle as the inventory carries it, lying aslant, 36 x 36
 //   matchbox.png        the box of matches as the inventory carries it, 36 x 24
 //   (WrenParlour) wall_shrine.png  the shrine on the parlour's wall, its doors shut, 64 x 64
 //
@@ -393,6 +393,25 @@ Picture wallShrine()
     return p;
 }
 
+// A candle as the inventory carries it, 36 x 36: the candle of 10 x 32 lying aslant, its foot at
+// the bottom left and its wick at the top right, so that it fills its cell of the strip.
+Picture inventoryCandle()
+{
+    const Picture one = candle(10, 32);
+    Picture p(36, 36);
+    const double k = std::sqrt(0.5);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            // Along the axis from the foot (4, 32) up to the wick, and across it.
+            const double dx = x + 0.5 - 4, dy = y + 0.5 - 32;
+            const double along = (dx - dy) * k, across = (dx + dy) * k;
+            const int u = static_cast<int>(std::floor(across + 5)), v = static_cast<int>(std::floor(32 - along));
+            if (u >= 0 && u < one.width && v >= 0 && v < one.height)
+                p.at(x, y) = one.argb[static_cast<std::size_t>(v * one.width + u)];
+        }
+    return p;
+}
+
 // The box of matches as the inventory carries it, 36 x 24: a red label with a small flame on a
 // buff box, a strip of striking paper along its foot.
 Picture matchbox()
@@ -432,7 +451,7 @@ bool paintShrine(const std::string& gameData)
     ok = writePng(images + "match.png", match()) && ok;
     ok = writePng(images + "shrine_open.png", shrineOpen()) && ok;
     ok = writePng(images + "zoom_glow.png", glowDisc(230, 190, rgba(255, 220, 150), 0.5)) && ok;
-    ok = writePng(images + "icandle.png", candle(12, 36)) && ok;
+    ok = writePng(images + "icandle.png", inventoryCandle()) && ok;
     ok = writePng(images + "matchbox.png", matchbox()) && ok;
     ok = writePng(parlour + "wall_shrine.png", wallShrine()) && ok;
     return ok;
