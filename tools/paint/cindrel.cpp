@@ -384,6 +384,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintInvitation(gameData) && ok;
     ok = paintHedgeMaze(gameData) && ok;
     ok = paintRoseBed(gameData) && ok;
+    ok = paintShrine(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -91,6 +91,12 @@ bool paintHedgeMaze(const std::string& gameData);
 // into its data folder, and the rose arch on the garden's lawn that leads there into the rose
 // garden's (part of paintCindrel).
 bool paintRoseBed(const std::string& gameData);
+// The pictures of the puzzle room "Shrine", the little wall shrine of the parlour close up with
+// its candle stand (the room, the candles of each step, a flame and its glow, smoke and gleam,
+// the dusk over the corner, a candle and a match carried, the shrine open, its light once near,
+// the candle and the matches in the inventory) into its data folder, and the shrine on the
+// parlour's wall that opens it into the parlour's (part of paintCindrel).
+bool paintShrine(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -1509,6 +1509,97 @@ Sound synthPumpHiss()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The little wall shrine of the parlour (the puzzle room "Shrine"): a match struck, a candle
+// catching, candles burning, and the shrine's doors swinging open.
+
+// A match struck: the head dragged over the striking paper (a rasp of bright noise in quick
+// grains), then the flare catching with a soft rushing breath, half a second.
+Sound synthMatchFiring()
+{
+    Sound s = synthWhoosh(0.5, 500.0, 1400.0, 0x6D617463u);
+    Noise noise(0x73637261u);
+    double low = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kRate * 0.09); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double n = noise.next();
+        low += 0.5 * (n - low);
+        const double grains = 0.6 + 0.4 * std::sin(kTwoPi * 140.0 * t);
+        s.samples[i] += static_cast<float>(0.8 * grains * (n - low) * std::min(1.0, t / 0.005) * std::min(1.0, (0.09 - t) / 0.02));
+    }
+    fadeTail(s, 0.03);
+    normalise(s, 0.5);
+    return s;
+}
+
+// A candle catching from the match: a low soft breath of flame, a third of a second.
+Sound synthCandleFiring()
+{
+    Sound s = synthWhoosh(0.32, 180.0, 700.0, 0x63616E64u);
+    normalise(s, 0.4);
+    return s;
+}
+
+// Candles burning, looped while one burns: a low hush with now and then the tick of the wax,
+// two seconds; the tenth of a second after its end is blended into its start, so that it loops
+// without a seam.
+Sound synthCandleFire()
+{
+    Sound s;
+    const std::size_t frames = kRate * 2, blend = kRate / 10;
+    std::vector<double> raw(frames + blend);
+    Noise noise(0x66697265u);
+    double low = 0, lower = 0;
+    for (double& v : raw) {
+        low += 0.04 * (noise.next() - low);
+        lower += 0.1 * (low - lower);
+        v = 3.0 * lower;
+    }
+    // The wax ticks: a few short bright clicks, all inside the two seconds.
+    for (int k = 0; k < 7; ++k) {
+        const auto at = static_cast<std::size_t>((0.1 + 0.26 * k + 0.05 * noise.next()) * kRate);
+        for (std::size_t i = 0; i < kRate / 100 && at + i < frames; ++i)
+            raw[at + i] += 0.25 * std::exp(-static_cast<double>(i) / (kRate * 0.0015)) * noise.next();
+    }
+    s.samples.resize(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double w = i < blend ? static_cast<double>(i) / blend : 1.0;
+        s.samples[i] = static_cast<float>(w * raw[i] + (1 - w) * (i < blend ? raw[frames + i] : 0.0));
+    }
+    normalise(s, 0.25);
+    return s;
+}
+
+// The shrine's little doors opening: a small dry hinge creaking upward, the other one after it,
+// and a soft chord of bells as the saint comes into the light, two seconds.
+Sound synthDoorsOpen()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 2), 0.0f);
+    Noise noise(0x646F6F72u);
+    for (int door = 0; door < 2; ++door) {
+        const double start = 0.05 + 0.35 * door, length = 0.45;
+        double phase = 0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length * kRate); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            // Stick and slip: the pitch wavers and the sound comes in little bursts.
+            const double hz = 620.0 + 260.0 * t / length + 50.0 * std::sin(kTwoPi * 9.0 * t) + 60.0 * door;
+            phase += kTwoPi * hz / kRate;
+            const double saw = 2.0 * (phase / kTwoPi - std::floor(phase / kTwoPi + 0.5));
+            const double bursts = 0.5 + 0.5 * std::sin(kTwoPi * 29.0 * t);
+            const double envelope = std::min(1.0, t / 0.04) * std::min(1.0, (length - t) / 0.06);
+            s.samples[static_cast<std::size_t>(start * kRate) + i]
+                += static_cast<float>(0.4 * envelope * bursts * bursts * (0.6 * saw + 0.1 * noise.next()));
+        }
+    }
+    const int notes[4] = {72, 76, 79, 84};
+    for (int n = 0; n < 4; ++n)
+        addBell(s, 0.9 + 0.08 * n, midiToHz(notes[n]), 0.25, 0.7);
+    fadeTail(s, 0.2);
+    normalise(s, 0.55);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -1643,6 +1734,8 @@ int main(int argc, char** argv)
         "card_lock and card_mended, .ogg).\n"
         "The hedge maze's footsteps: _Locations/Puzzles/HedgeMaze/Sounds/footstep.ogg.\n"
         "The old rose bed's _Locations/Puzzles/RoseBed/Sounds/ (bug_away and hiss, .ogg).\n"
+        "The wall shrine's _Locations/Puzzles/Shrine/Sounds/ (match_firing, candle_firing, candle_fire\n"
+        "and doors_open, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -1741,6 +1834,12 @@ int main(int argc, char** argv)
             const std::filesystem::path roseBed = locations / "Puzzles" / "RoseBed" / "Sounds";
             ok = writeSound(roseBed / "bug_away.ogg", synthBugAway(), kOgg, 0x62656501u) && ok;
             ok = writeSound(roseBed / "hiss.ogg", synthPumpHiss(), kOgg, 0x62656502u) && ok;
+            // The wall shrine's match struck, candles catching and burning, and its doors opening.
+            const std::filesystem::path shrine = locations / "Puzzles" / "Shrine" / "Sounds";
+            ok = writeSound(shrine / "match_firing.ogg", synthMatchFiring(), kOgg, 0x73687201u) && ok;
+            ok = writeSound(shrine / "candle_firing.ogg", synthCandleFiring(), kOgg, 0x73687202u) && ok;
+            ok = writeSound(shrine / "candle_fire.ogg", synthCandleFire(), kOgg, 0x73687203u) && ok;
+            ok = writeSound(shrine / "doors_open.ogg", synthDoorsOpen(), kOgg, 0x73687204u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);
