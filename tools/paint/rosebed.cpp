@@ -9,15 +9,17 @@
 //   beetle_move0/1.png  a beetle crawling, four frames of 48 x 48 in a row (its legs in a
 //                       tripod gait): a green rose chafer (set 0) and a blue one (set 1)
 //   beetle_ready0/1.png the same beetle startled, its wing cases parting, two frames
-//   beetle_fly0/1.png   the same beetle flying, wing cases up and wings beating, three frames
+//   beetle_fly0/1.png   the same beetle flying, wing cases up and wings beating, three frames,
+//                       its head up
 //   spray_big.png       the big insect spray, a pump sprayer with its tin under the barrel, the
 //                       nozzle's tip at (2, 22) (the cursor's hot spot)
 //   rosebed_arrow.png   the way back into the garden
 //   (RoseGarden) rose_arch.png  a rose arch at the left end of the garden's lawn, 76 x 340
 //
-// Every beetle picture has its head down (+y): the room turns the pictures by -pi/2 minus the
-// heading, which on our clockwise screen turn keeps a beetle crawling across the bed facing the
-// way it goes. Its shell is the only colour in the bed whose green or blue stands well above its
+// A crawling or startled beetle has its head down (+y): the room turns the pictures by -pi/2
+// minus the heading, which on our clockwise screen turn keeps a beetle crawling across the bed
+// facing the way it goes. That turn mirrors up and down, so a beetle flying off (always up the
+// screen) would go tail first with its head down too: the flying one has its head up. Its shell is the only colour in the bed whose green or blue stands well above its
 // red, so that it stands out on the earth. Computed from formulas, so the same build always
 // writes the same bytes.
 #include "picture.h"
@@ -342,6 +344,17 @@ Picture beetle(const Shell& shell, double gait, double lift, double wing)
     return p;
 }
 
+// The picture upside down, top row last: a beetle turned head up. Its left and right stay, so
+// its shine stays on the left.
+Picture headUp(const Picture& down)
+{
+    Picture p(down.width, down.height);
+    for (int y = 0; y < down.height; ++y)
+        for (int x = 0; x < down.width; ++x)
+            p.at(x, y) = down.argb[static_cast<std::size_t>((down.height - 1 - y) * down.width + x)];
+    return p;
+}
+
 // Frames side by side in one strip.
 template <typename Frame>
 Picture strip(int frames, Frame frame)
@@ -491,7 +504,7 @@ bool paintRoseBed(const std::string& gameData)
                  strip(kReadyFrames, [&](int f) { return beetle(shell, 0, 0.4 + 0.5 * f, 0.15 + 0.15 * f); }))
             && ok;
         ok = writePng(images + "beetle_fly" + n + ".png",
-                 strip(kFlyFrames, [&](int f) { return beetle(shell, 0, 1, 1.0 - 0.3 * f); }))
+                 strip(kFlyFrames, [&](int f) { return headUp(beetle(shell, 0, 1, 1.0 - 0.3 * f)); }))
             && ok;
     }
     ok = writePng(images + "spray_big.png", sprayBig()) && ok;

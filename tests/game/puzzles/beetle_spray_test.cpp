@@ -5,7 +5,8 @@
 // each hit, one hide per rose, Solve with beetles gone already, the can put back and taken away,
 // the pointer's warp to the can, the curve files read once, the reseeding clock, rooms missing
 // their parts, and the record: saved, loaded into a continued room and saved again, a startled
-// beetle flying off along its escape path after loading, counts and cut records refused.
+// beetle flying off along its escape path after loading, a beetle hit on a closed curve flying
+// straight off (in its room and after loading), counts and cut records refused.
 #include "allocation_counter.h"
 #include "ox3k/gfx/a_trajectory.h"
 #include "ox3k/sound/a_sound.h"
@@ -29,14 +30,17 @@ namespace {
 using Beetle = CBeetleSpray::BEETLE_DATA;
 
 // The curves by file number: 1 along y 50, 2 along y 130 through the rose's heart, 3 out through
-// the heart and back through it, 4 along y 250, 5 along y 200 from the right.
+// the heart and back through it, 4 along y 250, 5 along y 200 from the right, 6 round and round
+// a loop along y 250 and back along y 280 (the one closed curve).
 const std::map<int, std::vector<std::pair<float, float>>> kPaths = {
     {1, {{20, 50}, {380, 50}}},
     {2, {{20, 130}, {380, 130}}},
     {3, {{20, 130}, {200, 130}, {60, 130}}},
     {4, {{20, 250}, {380, 250}}},
     {5, {{380, 200}, {20, 200}}},
+    {6, {{20, 250}, {380, 250}, {380, 280}, {20, 280}}},
 };
+constexpr int kClosedPath = 6;
 
 struct BeetleOptions {
     // The curve of each beetle, in section order; 0: the beetle has no section.
@@ -89,7 +93,7 @@ protected:
             std::vector<aTrajectory::Node> nodes;
             for (const auto& [x, y] : points)
                 nodes.push_back({x, y, aTrajectory::Anchor, 0});
-            const std::vector<u8> bytes = a_trajectory_file_bytes(aTrajectory::Polyline, false, nodes);
+            const std::vector<u8> bytes = a_trajectory_file_bytes(aTrajectory::Polyline, number == kClosedPath, nodes);
             write(data() + "Trajectory/" + std::to_string(number) + ".cvs", std::string(bytes.begin(), bytes.end()));
         }
         std::string ini;
@@ -642,6 +646,56 @@ TEST_F(BeetleSprayTest, ABeetleSavedStartledFliesUpOffThePictureAlongItsEscapeAf
     EXPECT_LT(lastY, -90);
     EXPECT_EQ(counted(), (Lines{"SetFocusedItem BTLCOUNT2", "OnPickFocusedItem BTLCOUNT2"}));
 }
+
+class BeetleClosedCurveTest : public BeetleSprayTest, public testing::WithParamInterface<bool> {};
+
+// A beetle hit on a closed crawling curve, flying on in its own room or, saved in flight, in a
+// continued one: its escape is open, so it only ever rises, to the escape's end above the
+// picture, and never comes back down across the bed.
+TEST_P(BeetleClosedCurveTest, ABeetleHitOnAClosedCurveFliesStraightUpOffThePictureAndNeverBack)
+{
+    const bool reloaded = GetParam();
+    startRoom({.paths = {kClosedPath, 1}});
+    ASSERT_TRUE(beetle(0).path.isClosed());
+    carry("SPRAY_BIG");
+    frames(3);
+    sprayAt(beetle(0));
+    ASSERT_EQ(beetle(0).state, CBeetleSpray::kStartled);
+    float toX = 0, toY = 0;
+    beetle(0).path.getNode(1, &toX, &toY);
+    while (beetle(0).state == CBeetleSpray::kStartled)
+        frame(0, 0);
+    ASSERT_EQ(beetle(0).state, CBeetleSpray::kFlying);
+    frames(2);
+    if (reloaded) {
+        std::unique_ptr<CRoomBase> fresh = continued(saved());
+        ASSERT_NE(fresh, nullptr);
+        fresh->Enter("Case", nullptr);
+        room = std::move(fresh);
+        ASSERT_EQ(beetle(0).state, CBeetleSpray::kFlying);
+    }
+    Beetle& b = beetle(0);
+    EXPECT_FALSE(b.path.isClosed());
+    float lastY = b.y;
+    bool rising = true;
+    for (int i = 0; i < 2000 && b.state == CBeetleSpray::kFlying; ++i) {
+        frame(0, 0);
+        if (b.state == CBeetleSpray::kFlying) {
+            rising = rising && b.y <= lastY;
+            lastY = b.y;
+        }
+    }
+    ASSERT_EQ(b.state, CBeetleSpray::kFlownAway);
+    EXPECT_TRUE(rising);
+    EXPECT_LT(lastY, -90);
+    float endX = 0, endY = 0;
+    b.path.getPosition(&endX, &endY, nullptr);
+    EXPECT_EQ(endX, toX);
+    EXPECT_EQ(endY, toY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flights, BeetleClosedCurveTest, testing::Bool(),
+    [](const testing::TestParamInfo<bool>& info) { return info.param ? "SavedAndLoaded" : "InItsRoom"; });
 
 TEST_F(BeetleSprayTest, ANodeCountLargerThanTheRecordIsRefusedBeforeAnythingIsMade)
 {

@@ -31,6 +31,16 @@ void scanInt(const std::string& text, i32& a) { std::sscanf(text.c_str(), "%d", 
 
 i16 truncated(float value) { return static_cast<i16>(static_cast<i32>(value)); }
 
+// An escape is a new open spline through its anchors alone, whatever the crawling curve was:
+// clear() keeps the old curve's closed flag, and a closed escape would bring the beetle from
+// above the picture straight back across the bed. The nodes saved are the nodes loaded.
+void setEscapePath(aTrajectory& path, const std::vector<aTrajectory::Point>& anchors)
+{
+    path = aTrajectory();
+    path.setType(aTrajectory::Spline);
+    path.addNodes(anchors);
+}
+
 } // namespace
 
 CBeetleSpray::CBeetleSpray(const CRoomServices& services)
@@ -456,11 +466,7 @@ void CBeetleSpray::Spray(BEETLE_DATA& beetle)
     m_escape.clear();
     m_escape.push_back({std::trunc(x), std::trunc(y)});
     m_escape.push_back({static_cast<float>(awayX), static_cast<float>(m_rect.y - 100)});
-    beetle.path.clear();
-    // Two anchors and nothing else, whatever kind the crawling curve was: the nodes saved are
-    // the nodes loaded.
-    beetle.path.setType(aTrajectory::Spline);
-    beetle.path.addNodes(m_escape);
+    setEscapePath(beetle.path, m_escape);
     beetle.path.start();
     beetle.travelled = 0;
     beetle.speed = m_flyAwaySpeed;
@@ -646,9 +652,7 @@ void CBeetleSpray::ApplyOwnFields()
         beetle.flying = record.flying;
         beetle.travelled = record.travelled;
         if (beetle.state == kStartled || beetle.state == kFlying) {
-            beetle.path.clear();
-            beetle.path.setType(aTrajectory::Spline);
-            beetle.path.addNodes(record.nodes);
+            setEscapePath(beetle.path, record.nodes);
         }
         beetle.path.start();
         beetle.path.move(beetle.travelled);
