@@ -438,17 +438,17 @@ TEST_P(PuzzleAsideTest, IsAnAsideAfterTheGardenTheCaseDoesNotWaitFor)
     EXPECT_EQ(logged(), Lines{});
 }
 
-// The old rose bed behind the garden is an aside as well, the last so far, but its room shows no
-// completion item: its message waits for Dr. Orvek's task there, which is the last beetle to fly
-// away, the name "BTLCOUNT1" the room hands him; his script for that name is what ends it. No
-// other event waits for it.
+// The old rose bed behind the garden is an aside as well, but its room shows no completion item:
+// its message waits for Dr. Orvek's task there, which is the last beetle to fly away, the name
+// "BTLCOUNT1" the room hands him; his script for that name is what ends it. No other event waits
+// for it.
 TEST_F(EventsDataTest, TheRoseBedIsAnAsideThatWaitsForOrveksTaskThereTheLastBeetleGone)
 {
     const std::vector<Event> all = events("WrenLane");
-    ASSERT_FALSE(all.empty());
-    const Event& bed = all.back();
+    const auto found = std::find_if(all.begin(), all.end(), [](const Event& e) { return e.value("EventName") == "BeetlesGone"; });
+    ASSERT_NE(found, all.end());
+    const Event& bed = *found;
     EXPECT_EQ(bed.className, "ShowMessage");
-    EXPECT_EQ(bed.value("EventName"), "BeetlesGone");
     EXPECT_EQ(bed.value("Location"), "RoseBed");
     EXPECT_EQ(bed.list("WinItemsList"), Lines{"@Orvek:RoseBed:TASK"});
     EXPECT_FALSE(bed.has("AfterEvents") || bed.has("BeforeEvents"));
