@@ -383,6 +383,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintPuzzleBox(gameData) && ok;
     ok = paintInvitation(gameData) && ok;
     ok = paintHedgeMaze(gameData) && ok;
+    ok = paintShedDoor(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

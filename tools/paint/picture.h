@@ -86,6 +86,12 @@ bool paintInvitation(const std::string& gameData);
 // back) into its data folder, and the garden's back gate standing open into the garden's (part of
 // paintCindrel).
 bool paintHedgeMaze(const std::string& gameData);
+// The pictures of the puzzle room "ShedDoor", the garden shed's door with its six coloured locks
+// (the door, the locks and their numbers, the six keys in every turn, on the cursor and on their
+// board, the shed opened, the hose, the water and the ash of its completion, the way back) into
+// its data folder, and the shed by the garden wall that opens it into the garden's (part of
+// paintCindrel).
+bool paintShedDoor(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).
