@@ -11,7 +11,7 @@
 //                       tab on top where the lock's number is drawn
 //   lock_center.png     a plug with its keyhole turned across, 26 x 26, over a lock's own plug
 //   key<k>_<j>.png      key k (1 to 6) standing in a lock, its bow pointing to 12, 3, 6 or 9
-//                       o'clock (j = 1 to 4); 28 x 58 upright, 58 x 28 across
+//                       o'clock (j = 1 to 4); 28 x 60 upright, 60 x 28 across
 //   cursor_key<k>.png   key k carried, 48 x 48, its tip at the top-left corner
 //   ring_key<k>.png     key k hanging on the key board, 22 x 38, also its inventory picture
 //   NUMBER_12, NUMBER_3, NUMBER_6, NUMBER_9 (.png)  a lock's number in cream, 44 x 26
@@ -268,30 +268,33 @@ Picture lockCenter()
     return p;
 }
 
-// A key standing in a lock, seen end on: a brass collar over the keyhole at (bx, by), a shank of
-// 20 pixels towards (ux, uy) and the bow at its end, a ring enamelled in the key's colour.
+// A key standing in a lock, seen end on: a brass collar over the keyhole at (bx, by), a shank
+// towards (ux, uy) and at its end, 34 pixels out (past the lock's rim), the bow: a ring
+// enamelled in the key's colour. Each part has a dark edge, so that the key stands out from the
+// lock's brass and its ring.
 Picture keyInLock(int k, int width, int height, double bx, double by, double ux, double uy)
 {
     Picture p(width, height);
-    const std::uint32_t enamel = keyColour(k);
-    const double bowX = bx + ux * 32, bowY = by + uy * 32;
-    const std::vector<Stroke> shank = {{bx, by, bx + ux * 24, by + uy * 24}};
+    const std::uint32_t enamel = keyColour(k), edge = rgba(36, 26, 18);
+    const double bowX = bx + ux * 34, bowY = by + uy * 34;
+    const std::vector<Stroke> shank = {{bx, by, bx + ux * 26, by + uy * 26}};
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
             std::uint32_t c = 0;
             const double collar = std::hypot(px - bx, py - by);
             if (disc(collar, 13) > 0)
-                c = withAlpha(collar > 11.5 ? rgba(40, 30, 20) : brass(px - bx, py - by, 13), disc(collar, 13));
-            const double s = cover(ox3k_tools::distance(px, py, shank), 3.2);
+                c = withAlpha(collar > 11.5 ? edge : brass(px - bx, py - by, 13), disc(collar, 13));
+            const double d = ox3k_tools::distance(px, py, shank);
+            const double s = cover(d, 4.2);
             if (s > 0)
-                c = over(c, withAlpha(brass(px - bx, py - by, 30), s));
+                c = over(c, withAlpha(d > 2.8 ? edge : mix(rgba(226, 190, 110), rgba(160, 120, 52), d / 2.8), s));
             // The bow: a dark edge, the enamel lit from the upper left, a brass eye.
             const double bow = std::hypot(px - bowX, py - bowY);
             const double b = disc(bow, 12) * (1 - disc(bow, 3.5));
             if (b > 0) {
                 const double lit = std::clamp((bowX - px + bowY - py) / 14, 0.0, 1.0);
-                std::uint32_t e = bow > 10.5 ? rgba(30, 24, 20) : mix(enamel, rgba(255, 255, 255), 0.3 * lit);
+                std::uint32_t e = bow > 10.5 ? edge : mix(enamel, rgba(255, 255, 255), 0.3 * lit);
                 if (bow < 5.5)
                     e = brass(px - bowX, py - bowY, 5);
                 c = over(c, withAlpha(e, b));
@@ -628,10 +631,10 @@ bool paintShedDoor(const std::string& gameData)
     for (int k = 1; k <= 6; ++k) {
         const std::string n = std::to_string(k);
         ok = writePng(images + "lock" + n + ".png", lock(k)) && ok;
-        ok = writePng(images + "key" + n + "_1.png", keyInLock(k, 28, 58, 14, 44, 0, -1)) && ok;
-        ok = writePng(images + "key" + n + "_2.png", keyInLock(k, 58, 28, 13, 14, 1, 0)) && ok;
-        ok = writePng(images + "key" + n + "_3.png", keyInLock(k, 28, 58, 14, 13, 0, 1)) && ok;
-        ok = writePng(images + "key" + n + "_4.png", keyInLock(k, 58, 28, 44, 14, -1, 0)) && ok;
+        ok = writePng(images + "key" + n + "_1.png", keyInLock(k, 28, 60, 14, 46, 0, -1)) && ok;
+        ok = writePng(images + "key" + n + "_2.png", keyInLock(k, 60, 28, 14, 14, 1, 0)) && ok;
+        ok = writePng(images + "key" + n + "_3.png", keyInLock(k, 28, 60, 14, 14, 0, 1)) && ok;
+        ok = writePng(images + "key" + n + "_4.png", keyInLock(k, 60, 28, 46, 14, -1, 0)) && ok;
         ok = writePng(images + "cursor_key" + n + ".png", cursorKey(k)) && ok;
         ok = writePng(images + "ring_key" + n + ".png", ringKey(k)) && ok;
     }
