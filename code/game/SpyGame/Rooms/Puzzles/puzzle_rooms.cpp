@@ -1,6 +1,7 @@
 #include "spygame/puzzles/puzzle_rooms.h"
 
 #include "spygame/puzzles/assemble_invitation_room.h"
+#include "spygame/puzzles/colored_keys.h"
 #include "spygame/puzzles/hedge_maze.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
@@ -27,6 +28,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kNewspaperWordPuzzle, makeRoom<cNewspaperWordPuzzle>},
     {room_class::kPiatnashkiRoom, makeRoom<cPiatnashkiRoom>},
     {room_class::kHedgeMaze, makeRoom<CHedgeMaze>},
+    {room_class::kColoredKeys, makeRoom<CColoredKeys>},
     {room_class::kKnotGardenPuzzle, makeRoom<CKnotGardenPuzzle>},
 };
 
