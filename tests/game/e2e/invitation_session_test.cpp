@@ -22,12 +22,12 @@ protected:
     static constexpr std::array<int, 3> kCellsX{44, 85, 126};
     static constexpr int kCellsY = 722;
     // The card lies at screen (361, 150), 480 x 320. The centre of the place of the bottom row's
-    // first piece (PIECE5, 136 x 176 at (361, 294)), where it is dropped; a point of plain paper
+    // second piece (PIECE6, 152 x 176 at (465, 294)), where it is dropped; a point of plain paper
     // on each piece (the top row, then the bottom row, left to right); where the wax seal of the
     // mended card sits.
-    static constexpr int kPiece5X = 429, kPiece5Y = 382, kSealX = 601, kSealY = 432;
+    static constexpr int kPiece6X = 541, kPiece6Y = 382, kSealX = 601, kSealY = 432;
     // The piece the start locks (its index in kPlainPaper), with seed 7 (see the test).
-    static constexpr std::size_t kPreLocked = 5;
+    static constexpr std::size_t kPreLocked = 4;
     static constexpr std::array<std::array<int, 2>, 8> kPlainPaper{
         {{421, 222}, {541, 222}, {661, 222}, {781, 222}, {421, 430}, {521, 430}, {681, 430}, {781, 382}}};
 
@@ -51,11 +51,11 @@ protected:
     static bool blotter(std::array<int, 3> c) { return c[1] > c[0] + 15 && c[0] < 140; }
 };
 
-// With seed 7 and the random draws of the rooms reset before this one (the case's rooms reset in
-// the order of its list), the start locks PIECE6 in place (tinted grey) and hands over the other
-// seven twins; the strip shows its last three, SCRAP5, SCRAP7 and SCRAP8 (a room added before
-// this one in the case's list draws other numbers: then the piece locked at the start changes).
-// SCRAP5 is carried, and its piece laid on its place by hand until it locks.
+// With seed 7 and the random draws of the case's rooms reset when it starts (all of them: the room
+// draws its start on the first entry, after every reset), the start locks PIECE5 in place (tinted
+// grey) and hands over the other seven twins; the strip shows its last three, SCRAP6, SCRAP7 and
+// SCRAP8 (a room added to the case that draws at its reset changes the piece locked at the
+// start). SCRAP6 is carried, and its piece laid on its place by hand until it locks.
 TEST_F(CindrelInvitation, OnePieceLaidByHandThenSolvedTheCardWholeAndBackToTheParlour)
 {
     InputScript script;
@@ -66,18 +66,18 @@ TEST_F(CindrelInvitation, OnePieceLaidByHandThenSolvedTheCardWholeAndBackToThePa
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
     script.screenshot(600, 60);                                        // 3: entered
     clickAndWait(script, kFirstCellX, kFirstCellY, 0.3);
-    script.stay(kPiece5X, kPiece5Y, 10);
+    script.stay(kPiece6X, kPiece6Y, 10);
     // The piece comes turned by a random number of quarters: dropped on its place it locks once
     // upright, else it lies there loose and is taken up again, and a right click turns it a
     // quarter back. Four tries stand it upright whatever its turn; once locked, the clicks on the
     // locked piece and the right clicks with nothing carried do nothing.
     for (int turn = 0; turn < 4; ++turn) {
-        clickAndWait(script, kPiece5X, kPiece5Y, 0.3);
-        clickAndWait(script, kPiece5X, kPiece5Y, 0.3);
-        script.rightClick(kPiece5X, kPiece5Y);
-        script.stay(kPiece5X, kPiece5Y, 10);
+        clickAndWait(script, kPiece6X, kPiece6Y, 0.3);
+        clickAndWait(script, kPiece6X, kPiece6Y, 0.3);
+        script.rightClick(kPiece6X, kPiece6Y);
+        script.stay(kPiece6X, kPiece6Y, 10);
     }
-    script.stay(kPiece5X, kPiece5Y, framesOf(0.3));
+    script.stay(kPiece6X, kPiece6Y, framesOf(0.3));
     script.screenshot(600, 60);                                        // 4: the piece locked
     // Solve, confirmed: every piece in place and the card mended; the case's note on it shows.
     clickAndWait(script, kSolveX, kSolveY, 0.6);
@@ -116,11 +116,11 @@ TEST_F(CindrelInvitation, OnePieceLaidByHandThenSolvedTheCardWholeAndBackToThePa
     // The seven twins handed over: the strip's three cells show the last three, pieces of card.
     for (const int x : kCellsX)
         EXPECT_TRUE(paper(meanAt(entered, x, kCellsY))) << x;
-    // Locked: PIECE5 lies on its place, tinted grey like the piece locked at the start; nothing else on the card moved.
-    const auto laid = meanAt(locked, kPlainPaper[4][0], kPlainPaper[4][1]);
+    // Locked: PIECE6 lies on its place, tinted grey like the piece locked at the start; nothing else on the card moved.
+    const auto laid = meanAt(locked, kPlainPaper[5][0], kPlainPaper[5][1]);
     EXPECT_TRUE(paper(laid));
     EXPECT_LT(laid[0], 200);
-    EXPECT_GT(locked.differing(entered, 361, 294, 497, 470), 15000);
+    EXPECT_GT(locked.differing(entered, 465, 294, 617, 470), 15000);
     EXPECT_EQ(locked.differing(entered, 497, 150, 841, 290), 0);
     // Solved: every piece in place untinted, and the red seal on the card's foot.
     for (std::size_t i = 0; i < kPlainPaper.size(); ++i) {
@@ -134,7 +134,7 @@ TEST_F(CindrelInvitation, OnePieceLaidByHandThenSolvedTheCardWholeAndBackToThePa
     for (const int x : kCellsX)
         EXPECT_LT(meanAt(solved, x, kCellsY)[0], 80) << x;
     // Back in the parlour: the fireplace and the floorboards where the table was.
-    EXPECT_FALSE(blotter(meanAt(parlour, kPiece5X, kPiece5Y)));
+    EXPECT_FALSE(blotter(meanAt(parlour, kPiece6X, kPiece6Y)));
     EXPECT_GT(parlour.differing(solved, 361, 150, 841, 470), 100000);
 }
 

@@ -3,8 +3,9 @@
 // one from the key board into the inventory, each carried to the lock of its colour, put in and
 // turned to the lock's number, until the door swings open; then a click on the hose inside lets
 // the water out over the floor and down the flagstones, where it runs grey with ash, and the
-// case's aside ShedAshes fires. A second session shows that the panel's Solve opens the door, the
-// keys gone from the inventory, and that the hose still waits for its click.
+// case's aside ShedAshes fires. A key carried out of the inventory strip into a lock stays out of
+// it. A second session shows that the panel's Solve opens the door, every key gone from the
+// inventory and the board, and that the hose still waits for its click.
 //
 // The locks' numbers are drawn when the case starts, so the session cannot know them beforehand.
 // The game is run twice with the same seed and the same input up to the door: the first run ends
@@ -17,7 +18,6 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <map>
 #include <numeric>
 #include <optional>
 #include <sstream>
@@ -45,8 +45,8 @@ protected:
     static constexpr std::array<std::array<int, 2>, 6> kKeyHooks{{{170, 254}, {120, 322}, {70, 254}, {170, 322}, {70, 322}, {120, 254}}};
     static int keyX(int n) { return kRoomX + kKeyHooks[static_cast<std::size_t>(n - 1)][0]; }
     static int keyY(int n) { return kKeyHooks[static_cast<std::size_t>(n - 1)][1] + 16; }
-    // The inventory strip's first cell.
-    static constexpr int kFirstCellX = 45, kFirstCellY = 720;
+    // The inventory strip's first and second cells.
+    static constexpr int kFirstCellX = 45, kSecondCellX = 87, kFirstCellY = 720;
     // The hose's coil on the shed's floor (its outer ring, right of the middle) once the door is
     // open; the way back, bottom left.
     static constexpr int kHoseX = kRoomX + 568, kHoseY = 590;
@@ -314,7 +314,7 @@ TEST_F(CindrelShedDoor, SolveOpensTheDoorWithEveryKeyAndTheHoseStillWaitsForItsC
     clickAndWait(script, keyX(1), keyY(1), 2.6);
     closeTheTips(script, {"inventory"});
     clickAndWait(script, keyX(2), keyY(2), 2.6);
-    clickAndWait(script, 87, kFirstCellY, 0.3);
+    clickAndWait(script, kSecondCellX, kFirstCellY, 0.3);
     script.stay(ringX(1), ringY(1), 5);
     clickAndWait(script, ringX(1), ringY(1), 0.3);
     rest(script, 0.2);
