@@ -385,6 +385,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintHedgeMaze(gameData) && ok;
     ok = paintRoseBed(gameData) && ok;
     ok = paintShrine(gameData) && ok;
+    ok = paintShedDoor(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -97,6 +97,12 @@ bool paintRoseBed(const std::string& gameData);
 // the candle and the matches in the inventory) into its data folder, and the shrine on the
 // parlour's wall that opens it into the parlour's (part of paintCindrel).
 bool paintShrine(const std::string& gameData);
+// The pictures of the puzzle room "ShedDoor", the garden shed's door with its six coloured locks
+// (the door, the locks and their numbers, the six keys in every turn, on the cursor and on their
+// board, the shed opened, the hose, the water and the ash of its completion, the way back) into
+// its data folder, and the shed by the garden wall that opens it into the garden's (part of
+// paintCindrel).
+bool paintShedDoor(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

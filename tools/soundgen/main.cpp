@@ -1600,6 +1600,126 @@ Sound synthDoorsOpen()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The garden shed's door (the puzzle room "ShedDoor"): a key put into a lock, turned a quarter,
+// pulled out, a key tapping the door, a knock on it, the door swinging open and the hose running.
+
+// A key slid into a lock: the scrape of its blade over the pins (a quick run of metal ticks)
+// ending in a firm seated click, under a third of a second.
+Sound synthKeyInsert()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 3 / 10), 0.0f);
+    Noise noise(0x6B657901u);
+    for (int pin = 0; pin < 5; ++pin)
+        addTick(s, noise, 0.01 + pin * 0.028, 3200.0 + 180 * pin, 0.18);
+    addTick(s, noise, 0.17, 1900.0, 0.6);
+    addKnock(s, noise, 0.17, 260.0, 0.3);
+    fadeTail(s, 0.02);
+    normalise(s, 0.5);
+    return s;
+}
+
+// A key turned a quarter: a short ratchet of three ticks and the bolt's low click, a fifth of a
+// second.
+Sound synthKeyRotate()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 5), 0.0f);
+    Noise noise(0x6B657902u);
+    for (int tooth = 0; tooth < 3; ++tooth)
+        addTick(s, noise, 0.01 + tooth * 0.03, 2600.0 - 200 * tooth, 0.25);
+    addKnock(s, noise, 0.11, 180.0, 0.45);
+    fadeTail(s, 0.02);
+    normalise(s, 0.5);
+    return s;
+}
+
+// A key pulled out: the pins' ticks falling in pitch as the blade slides back, quicker than the
+// way in, a quarter of a second.
+Sound synthKeyOut()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 4), 0.0f);
+    Noise noise(0x6B657903u);
+    for (int pin = 0; pin < 5; ++pin)
+        addTick(s, noise, 0.01 + pin * 0.022, 3900.0 - 220 * pin, 0.2);
+    fadeTail(s, 0.02);
+    normalise(s, 0.45);
+    return s;
+}
+
+// A key tapped against the door where no lock is: one dull knock with a small ring, a tenth of a
+// second and a half.
+Sound synthKeyClink()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 15 / 100), 0.0f);
+    Noise noise(0x6B657904u);
+    addKnock(s, noise, 0.0, 220.0, 0.5);
+    addTick(s, noise, 0.004, 4100.0, 0.2);
+    fadeTail(s, 0.02);
+    normalise(s, 0.4);
+    return s;
+}
+
+// A knock on the shed door's planks: two dull knuckle raps, a third of a second.
+Sound synthWoodKnock()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 3 / 10), 0.0f);
+    Noise noise(0x6B6E6F63u);
+    addKnock(s, noise, 0.0, 150.0, 0.6);
+    addKnock(s, noise, 0.14, 140.0, 0.5);
+    fadeTail(s, 0.02);
+    normalise(s, 0.5);
+    return s;
+}
+
+// The shed's door swinging open: a creak of the hinges (a slow rough sweep, its pitch wandering
+// up) and the door's knock against the wall at the end, a second and a half.
+Sound synthDoorOpen()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 15 / 10), 0.0f);
+    Noise noise(0x646F6F72u);
+    double phase = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kRate * 12 / 10); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double hz = 300.0 + 260.0 * t + 40.0 * std::sin(kTwoPi * 3.1 * t);
+        phase += kTwoPi * hz / kRate;
+        // The creak's roughness: the tone comes in stick-slip pulses about 40 times a second.
+        const double slip = std::pow(0.5 + 0.5 * std::sin(kTwoPi * 41.0 * t), 3);
+        const double envelope = std::min(1.0, t / 0.1) * std::min(1.0, (1.2 - t) / 0.2);
+        s.samples[i] += static_cast<float>(0.4 * envelope * slip * (std::sin(phase) + 0.4 * std::sin(2.03 * phase) + 0.1 * noise.next()));
+    }
+    addKnock(s, noise, 1.25, 110.0, 0.7);
+    fadeTail(s, 0.05);
+    normalise(s, 0.6);
+    return s;
+}
+
+// The hose running: the tap's squeak, then water gushing (noise through a low band, rising and
+// settling to a steady rush), two seconds.
+Sound synthHoseGush()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 2), 0.0f);
+    Noise noise(0x686F7365u);
+    addSweep(s, 0.0, 0.15, 1400.0, 1700.0, 0.15, 0.1);
+    double low = 0, band = 0;
+    for (std::size_t i = static_cast<std::size_t>(kRate * 0.12); i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate - 0.12;
+        low += 0.2 * (noise.next() - low);
+        band += 0.5 * (low - band);
+        const double envelope = std::min(1.0, t / 0.25) * (0.8 + 0.2 * std::sin(kTwoPi * 5.3 * t)) * std::min(1.0, (1.88 - t) / 0.4);
+        s.samples[i] += static_cast<float>(envelope * (low - 0.6 * band));
+    }
+    fadeTail(s, 0.05);
+    normalise(s, 0.45);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -1736,6 +1856,8 @@ int main(int argc, char** argv)
         "The old rose bed's _Locations/Puzzles/RoseBed/Sounds/ (bug_away and hiss, .ogg).\n"
         "The wall shrine's _Locations/Puzzles/Shrine/Sounds/ (match_firing, candle_firing, candle_fire\n"
         "and doors_open, .ogg).\n"
+        "The garden shed's door: _Locations/Puzzles/ShedDoor/Sounds/ (key_insert, key_rotate, key_out,\n"
+        "key_clink, door_open, hose_gush and wood_knock, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -1840,6 +1962,16 @@ int main(int argc, char** argv)
             ok = writeSound(shrine / "candle_firing.ogg", synthCandleFiring(), kOgg, 0x73687202u) && ok;
             ok = writeSound(shrine / "candle_fire.ogg", synthCandleFire(), kOgg, 0x73687203u) && ok;
             ok = writeSound(shrine / "doors_open.ogg", synthDoorsOpen(), kOgg, 0x73687204u) && ok;
+            // The garden shed's keys put in, turned, pulled out and tapped on the door, a knock on
+            // the door, the door opening and the hose running.
+            const std::filesystem::path shed = locations / "Puzzles" / "ShedDoor" / "Sounds";
+            ok = writeSound(shed / "key_insert.ogg", synthKeyInsert(), kOgg, 0x73686401u) && ok;
+            ok = writeSound(shed / "key_rotate.ogg", synthKeyRotate(), kOgg, 0x73686402u) && ok;
+            ok = writeSound(shed / "key_out.ogg", synthKeyOut(), kOgg, 0x73686403u) && ok;
+            ok = writeSound(shed / "key_clink.ogg", synthKeyClink(), kOgg, 0x73686404u) && ok;
+            ok = writeSound(shed / "door_open.ogg", synthDoorOpen(), kOgg, 0x73686405u) && ok;
+            ok = writeSound(shed / "hose_gush.ogg", synthHoseGush(), kOgg, 0x73686406u) && ok;
+            ok = writeSound(shed / "wood_knock.ogg", synthWoodKnock(), kOgg, 0x73686407u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -468,7 +468,8 @@ INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
     ::testing::Values(PuzzleAside{"WordsFound", "Newspaper", "COMPLETE"},
         PuzzleAside{"TilesOpened", "PuzzleBox", "CALLING_CARD"},
         PuzzleAside{"InvitationRead", "Invitation", "ASSEMBLE_COMPLETE"},
-        PuzzleAside{"MazeSolved", "HedgeMaze", "GAME_COMPLETED"}, PuzzleAside{"ShrineOpened", "Shrine", "GAME_COMPLETED"}),
+        PuzzleAside{"MazeSolved", "HedgeMaze", "GAME_COMPLETED"}, PuzzleAside{"ShrineOpened", "Shrine", "GAME_COMPLETED"},
+        PuzzleAside{"ShedAshes", "ShedDoor", "GAMECOMPLETE"}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace

@@ -121,7 +121,8 @@ TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
         const char* kind;
         bool visible;
     } expected[] = {{"SPRAY", "Item", true}, {"BACK_TO_PARLOUR", "Door", true}, {"MAZE_GATE", "Door", true},
-        {"#N_FINAL", "Item", false}, {"GAME_COMPLETE", "Item", false}, {"ROSE_ARCH", "Door", true}};
+        {"#N_FINAL", "Item", false}, {"GAME_COMPLETE", "Item", false}, {"ROSE_ARCH", "Door", true},
+        {"SHED_DOOR", "Door", true}};
     ASSERT_EQ(items.GetCount(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const CSpyItem& item = *items.GetAt(i);
@@ -140,6 +141,7 @@ TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
     EXPECT_EQ(spray.GetSoundOnBadApplyItem(), hub.GetSoundManager()->GetSound("hiss", kRoom));
     EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("BACK_TO_PARLOUR")).GetUseRoom(), "_BACK");
     EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("ROSE_ARCH")).GetUseRoom(), "RoseBed");
+    EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("SHED_DOOR")).GetUseRoom(), "ShedDoor");
     EXPECT_EQ(items.GetItem("GAME_COMPLETE")->GetWinCondition(), "Examine");
 
     // The four sounds the room plays, each its own (not a global one).
