@@ -20,7 +20,6 @@
 // The frames on the offscreen driver (OpenGL through Mesa's software renderer) report the CPU
 // time of the whole process, as the other drawing benchmarks do. Frames report their draw calls
 // and the allocations of a warm frame (on the offscreen driver the driver's included).
-#include "allocation_count.h"
 #include "image_writer.h"
 #include "model_fakes.h"
 #include "offscreen_engine.h"
@@ -33,6 +32,7 @@
 #include "ox3k/platform/video_system.h"
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_random.h"
+#include "room_frames.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/base/res_manager.h"
@@ -364,56 +364,32 @@ private:
 
 // The scenes, each made when first asked for and kept until the benchmarks have run; they end in
 // main, before the program's static objects (the file layer's among them) go.
-std::unique_ptr<Scene> g_scenes[2];
+bench_support::SceneCache<Scene> g_scenes;
 
-Scene& scene(Video video)
-{
-    std::unique_ptr<Scene>& s = g_scenes[video == Video::Offscreen ? 0 : 1];
-    if (!s)
-        s = std::make_unique<Scene>(video);
-    return *s;
-}
+Scene& scene(Video video) { return g_scenes.get(video); }
 
 // The room's frame: Update, and the submission of the beetles, roses and bursts.
 void beetleFrames(benchmark::State& state, Scene& s)
 {
-    platform::RenderDevice& device = s.graph.device();
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = bench_support::allocationCount();
-        s.graph.beginScene();
+    bench_support::drawFrames(state, s.graph, [&] {
         s.room->Update(kFrame, false);
         s.room->DrawItems();
-        device.flush();
-        s.graph.endScene();
-        allocations += bench_support::allocationCount() - before;
-    }
+    });
     state.counters["quads"] = static_cast<double>(s.sprites.size());
-    state.counters["draw_calls"] = device.drawCalls();
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
 // Baseline: the same quads straight to the device, shifted between pixels from frame to frame
 // (a beetle's step at 60 pixels a second), as the room's beetles move.
 void bareQuads(benchmark::State& state, Scene& s)
 {
-    platform::RenderDevice& device = s.graph.device();
-    long allocations = 0;
     float shift = 0;
-    for (auto _ : state) {
-        const long before = bench_support::allocationCount();
-        s.graph.beginScene();
+    bench_support::drawFrames(state, s.graph, [&] {
         s.drawBare(shift);
-        device.flush();
-        s.graph.endScene();
-        allocations += bench_support::allocationCount() - before;
         shift += 60.0f * kFrame;
         if (shift > 20)
             shift = 0;
-    }
+    });
     state.counters["quads"] = static_cast<double>(s.sprites.size());
-    state.counters["draw_calls"] = device.drawCalls();
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
 void BM_BeetleFrame(benchmark::State& state) { beetleFrames(state, scene(Video::Offscreen)); }
@@ -456,7 +432,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (std::unique_ptr<Scene>& s : g_scenes)
-        s.reset();
+    g_scenes.release();
     return 0;
 }

@@ -27,7 +27,6 @@
 // The frames on the offscreen driver (OpenGL through Mesa's software renderer, whose rasterising
 // is most of either) report the CPU time of the whole process, as the other drawing benchmarks
 // do. Frames report their draw calls and the allocations of a warm frame.
-#include "allocation_count.h"
 #include "model_fakes.h"
 #include "offscreen_engine.h"
 #include "ox3k/app/a_engine.h"
@@ -40,6 +39,7 @@
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_pathfind_map.h"
 #include "ox3k/util/a_pathfinder.h"
+#include "room_frames.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/base/res_manager.h"
@@ -234,15 +234,9 @@ private:
     }
 };
 
-std::unique_ptr<Scene> g_scenes[2];
+bench_support::SceneCache<Scene> g_scenes;
 
-Scene& scene(Video video)
-{
-    std::unique_ptr<Scene>& s = g_scenes[video == Video::Offscreen ? 0 : 1];
-    if (!s)
-        s = std::make_unique<Scene>(video);
-    return *s;
-}
+Scene& scene(Video video) { return g_scenes.get(video); }
 
 // The room's frame: Update (the walk and the scroll) and the submission of its items.
 void mazeFrames(benchmark::State& state, Scene& s)
@@ -274,23 +268,14 @@ void mazeFrames(benchmark::State& state, Scene& s)
 // pixels at its 320 a second), so that the tiles stand between pixels as the room's do.
 void bareQuads(benchmark::State& state, Scene& s)
 {
-    platform::RenderDevice& device = s.graph.device();
-    long allocations = 0;
     float scroll = 0, step = s.unit().speed * kFrame;
-    for (auto _ : state) {
-        const long allocated = bench_support::allocationCount();
-        s.graph.beginScene();
+    bench_support::drawFrames(state, s.graph, [&] {
         s.drawBare(scroll);
-        device.flush();
-        s.graph.endScene();
-        allocations += bench_support::allocationCount() - allocated;
         scroll += step;
         if (scroll < 0 || scroll > 330)
             step = -step;
-    }
+    });
     state.counters["tiles"] = kTiles;
-    state.counters["draw_calls"] = device.drawCalls();
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
 void BM_MazeFrame(benchmark::State& state) { mazeFrames(state, scene(Video::Offscreen)); }
@@ -419,7 +404,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (std::unique_ptr<Scene>& s : g_scenes)
-        s.reset();
+    g_scenes.release();
     return 0;
 }

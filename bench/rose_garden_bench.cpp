@@ -23,7 +23,6 @@
 // is most of either) report the CPU time of the whole process, as the other drawing benchmarks
 // do. Frames report their draw calls and the allocations of a warm frame (on the offscreen driver
 // the driver's included).
-#include "allocation_count.h"
 #include "image_writer.h"
 #include "model_fakes.h"
 #include "offscreen_engine.h"
@@ -38,6 +37,7 @@
 #include "ox3k/platform/video_system.h"
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_random.h"
+#include "room_frames.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/base/res_manager.h"
@@ -473,51 +473,25 @@ private:
 
 // The scenes, each made when first asked for and kept until the benchmarks have run; they end in
 // main, before the program's static objects (the file layer's among them) go.
-std::unique_ptr<Scene> g_scenes[2];
+bench_support::SceneCache<Scene> g_scenes;
 
-Scene& scene(Video video)
-{
-    std::unique_ptr<Scene>& s = g_scenes[video == Video::Offscreen ? 0 : 1];
-    if (!s)
-        s = std::make_unique<Scene>(video);
-    return *s;
-}
+Scene& scene(Video video) { return g_scenes.get(video); }
 
 // The room's frame: Update, and the submission of the garden, the bursts and the items.
 void gardenFrames(benchmark::State& state, Scene& s)
 {
-    platform::RenderDevice& device = s.graph.device();
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = bench_support::allocationCount();
-        s.graph.beginScene();
+    bench_support::drawFrames(state, s.graph, [&] {
         s.room->Update(kFrame, false);
         s.room->DrawItems();
-        device.flush();
-        s.graph.endScene();
-        allocations += bench_support::allocationCount() - before;
-    }
+    });
     state.counters["quads"] = static_cast<double>(s.sprites.size());
-    state.counters["draw_calls"] = device.drawCalls();
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
 // Baseline: the same quads, textures, colours and colour operations straight to the device.
 void bareQuads(benchmark::State& state, Scene& s)
 {
-    platform::RenderDevice& device = s.graph.device();
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = bench_support::allocationCount();
-        s.graph.beginScene();
-        s.drawBare();
-        device.flush();
-        s.graph.endScene();
-        allocations += bench_support::allocationCount() - before;
-    }
+    bench_support::drawFrames(state, s.graph, [&] { s.drawBare(); });
     state.counters["quads"] = static_cast<double>(s.sprites.size());
-    state.counters["draw_calls"] = device.drawCalls();
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 
 void BM_GardenFrame(benchmark::State& state) { gardenFrames(state, scene(Video::Offscreen)); }
@@ -634,7 +608,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (std::unique_ptr<Scene>& s : g_scenes)
-        s.reset();
+    g_scenes.release();
     return 0;
 }
