@@ -201,7 +201,7 @@ TEST_F(BeetleSprayTest, StartsWithEveryBeetleCrawlingOnItsCurveAndTheRoseAndCanO
     EXPECT_NEAR(beetle(0).x, 20 + 60 * 9 * kDt - 6, 0.01);
     EXPECT_NEAR(beetle(0).y, 50 - 6, 0.01);
     EXPECT_EQ(itemOf("_BEETLE_MOVE_0")->GetPosition().x, beetle(0).x);
-    // Heading along +x: the picture, drawn looking up, turned a quarter back.
+    // Heading along +x: the picture turned a quarter back.
     EXPECT_FLOAT_EQ(itemOf("_BEETLE_MOVE_0")->GetAngle(), -1.5707963705062866f);
     const CSpyItemManager& items = *room->GetItemManager();
     EXPECT_EQ(items.GetAt(items.GetCount() - 1), itemOf("SPRAY_BIG"));

@@ -18,7 +18,9 @@ namespace {
 constexpr const char* kSpray = "SPRAY_BIG";
 constexpr const char* kSettings = "SettingsBeetles";
 constexpr const char* kSprayBursts[] = {"#h_spray_pshick1", "#h_spray_pshick2"};
-// The beetle pictures look up the screen: a heading of 0 (along +x) turns them a quarter back.
+// A beetle is turned by minus a quarter turn minus its heading. With our angles turning clockwise,
+// a picture drawn looking down the screen faces its way along x, one drawn looking up faces its
+// way straight up (the demo draws its crawling beetles the one way, its flying ones the other).
 constexpr float kQuarterTurn = 1.5707963705062866f;
 // Curve files are small (16 bytes a node); anything larger is no curve of ours.
 constexpr u64 kMaxTrajectoryBytes = 1u << 20;
