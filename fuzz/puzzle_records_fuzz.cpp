@@ -37,12 +37,14 @@ void check(bool condition)
 }
 
 // What a room of a class is made from: its name, its room.ini after [Room], the anchors (items
-// without pictures) its code looks for or its records name, and its room texts.
+// without pictures) its code looks for or its records name, its room texts and other files of its
+// data folder.
 struct PuzzleData {
     std::string name;
     std::string sections;
     std::vector<std::string> items;
     std::string texts;
+    std::map<std::string, std::string> files;
 };
 
 void addNumbered(std::vector<std::string>& items, const std::string& stem, int first, int last)
@@ -92,6 +94,12 @@ std::map<std::string, PuzzleData> puzzleData()
         beetles.sections += "[BEETLE_" + std::to_string(i) + "]\nTrajectory=" + std::to_string(i + 1)
             + "\nClone=0\nMinMaxSpeed=60 60\nBeetleZoom=1 1\n";
     beetles.items = {"#H_BEETLE0MOVE", "#H_BEETLE0FLY", "#H_BEETLE0READY", "ROSE1", "SPRAY_BIG"};
+    for (int n = 1; n <= 3; ++n) {
+        const float y = 40.0f * static_cast<float>(n);
+        const std::vector<u8> curve = a_trajectory_file_bytes(
+            aTrajectory::Polyline, false, {{20, y, aTrajectory::Anchor, 0}, {380, y, aTrajectory::Anchor, 0}});
+        beetles.files["Trajectory/" + std::to_string(n) + ".cvs"] = std::string(curve.begin(), curve.end());
+    }
 
     PuzzleData& shrine = all[room_class::kUnlockTheShrine];
     shrine.name = "Shrine";
@@ -111,6 +119,9 @@ std::map<std::string, PuzzleData> puzzleData()
     maze.items = {"T00", "GAME_COMPLETED"};
     for (const char* figure : {"L", "R", "U", "D", "IDLEL", "IDLER", "IDLEU", "IDLED"})
         maze.items.push_back(std::string("MAN") + figure);
+    // A corridor of two cells inside the blocked border.
+    const std::vector<u8> map = aPathfindMap::encodeFile(4, 3, 1, 1, {1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1});
+    maze.files["PathMap/maze.map"] = std::string(map.begin(), map.end());
 
     PuzzleData& door = all[room_class::kColoredKeys];
     door.name = "Door";
@@ -136,10 +147,10 @@ struct Setup : SceneFuzzRoom {
         : SceneFuzzRoom("puzzle_records_fuzz_")
     {
         RegisterPuzzleRooms();
-        for (auto& [key, room] : puzzleData()) {
+        for (const auto& [key, room] : puzzleData()) {
             const std::string data = room.name + "/data/";
             const std::string language = room.name + "/language/";
-            for (const std::string& sub : {data + "Images", data + "Trajectory", data + "PathMap", language})
+            for (const std::string& sub : {data + "Images", language})
                 std::filesystem::create_directories(folder + sub);
             write(data + "Images/_images.list", "");
             std::string objects, items;
@@ -151,14 +162,10 @@ struct Setup : SceneFuzzRoom {
             write(language + "objects.ini", objects);
             if (!room.texts.empty())
                 write(language + "room.txt", room.texts);
-            for (int n = 1; n <= 3; ++n) {
-                const float y = 40.0f * static_cast<float>(n);
-                const std::vector<u8> curve = a_trajectory_file_bytes(aTrajectory::Polyline, false,
-                    {{20, y, aTrajectory::Anchor, 0}, {380, y, aTrajectory::Anchor, 0}});
-                write(data + "Trajectory/" + std::to_string(n) + ".cvs", std::string(curve.begin(), curve.end()));
+            for (const auto& [file, bytes] : room.files) {
+                std::filesystem::create_directories(std::filesystem::path(folder + data + file).parent_path());
+                write(data + file, bytes);
             }
-            const std::vector<u8> map = aPathfindMap::encodeFile(4, 3, 1, 1, {1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1});
-            write(data + "PathMap/maze.map", std::string(map.begin(), map.end()));
             rooms[key] = {room.name, "[Room]\nClass=" + key + "\n" + room.sections};
         }
     }
