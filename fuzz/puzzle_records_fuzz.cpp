@@ -1,18 +1,29 @@
 // Fuzzes the saved records of the puzzle rooms: the first byte picks one of the puzzle classes
 // built so far (its value modulo their number, in the factory's order), the rest is the payload
 // of that room's "<class> : <room>" record (the game room's record, then the puzzle's own
-// fields), loaded into a room of the class that knows no other room and has no resources.
+// fields). Several puzzles read one record per part their data made (a beetle, a maze walker, a
+// letter, a lock, a candle holder) with no count in the record, so each input loads into a fresh
+// room of the class built from a small data folder as the game builds one: configured, loaded,
+// initialised and reset, with the same number of parts as the puzzle tests' rooms whose saves are
+// the seeds. A room knows no other room: a reference to another room's item reads as no item.
 // Checks: nothing reads outside its bytes (the sanitizers); only a failed reader fails the load;
 // a refused record leaves the room's record as it was; one that loads writes back to a record
-// that loads into a fresh room of the class and saves the same bytes again.
+// that loads into a fresh room of the same data and saves the same bytes again.
+#include "ox3k/gfx/a_trajectory.h"
+#include "ox3k/util/a_options_file.h"
+#include "ox3k/util/a_pathfind_map.h"
+#include "model_fakes.h"
+#include "room_files.h"
 #include "scene_fuzz_room.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/puzzles/puzzle_rooms.h"
 #include "spygame/rooms/room_base.h"
+#include "spygame/rooms/room_classes.h"
 #include "spygame/rooms/rooms_manager.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,23 +36,165 @@ void check(bool condition)
         std::abort();
 }
 
+// What a room of a class is made from: its name, its room.ini after [Room], the anchors (items
+// without pictures) its code looks for or its records name, its room texts and other files of its
+// data folder.
+struct PuzzleData {
+    std::string name;
+    std::string sections;
+    std::vector<std::string> items;
+    std::string texts;
+    std::map<std::string, std::string> files;
+};
+
+void addNumbered(std::vector<std::string>& items, const std::string& stem, int first, int last)
+{
+    for (int n = first; n <= last; ++n)
+        items.push_back(stem + std::to_string(n));
+}
+
+// The rooms of the puzzle tests whose saves are the seeds, under the same names, with the same
+// parts and items: three beetles, one maze walker, the five letters of "ВОЛНА" with their three
+// buttons, three pieces, a 3 x 3 grid of tiles, the shrine's candles and the six locks' items.
+std::map<std::string, PuzzleData> puzzleData()
+{
+    std::map<std::string, PuzzleData> all;
+
+    PuzzleData& letter = all[room_class::kAssembleInviationRoom];
+    letter.name = "Letter";
+    letter.sections = "[ScreenInventaryPair]\nP1=T1\nP2=T2\nP3=T3\n"
+                      "[OPTIONS]\ncount=3\nmPiecesToLock=0\nmainRoom=Letter\nprefix=P\nSnadowPrefix=SHADOW_\n"
+                      "ItemsToResetColor=FRAME\n";
+    letter.items = {"FRAME", "ASSEMBLE_COMPLETE"};
+    for (const char* stem : {"SHADOW_P", "P", "T"})
+        addNumbered(letter.items, stem, 1, 3);
+
+    PuzzleData& page = all[room_class::kNewspaperWordPuzzle];
+    page.name = "Page";
+    page.sections = "[TextPlaces]\nwidth=100\nheight=20\ncell_dx=2\ncell_dy=3\nwordWidth=10\nwordHeight=12\n"
+                    "wordBaseVariants=20 200\n"
+                    "[Options]\nMinChars=2\nWordsTotal=2\nWordsMin=1\nOptimizeDict=0\nRenderRects=1\nrect1=20 20\n"
+                    "rect2=20 60\nLettersCount=5\n";
+    page.items = {"SUBMIT", "CLEAR", "SKIP_BONUS", "COMPLETE"};
+    page.texts = "LOC_1 = \"\xD0\x92\"\nLOC_2 = \"\xD0\x9E\"\nLOC_3 = \"\xD0\x9B\"\nLOC_4 = \"\xD0\x9D\"\n"
+                 "LOC_5 = \"\xD0\x90\"\n";
+
+    PuzzleData& tiles = all[room_class::kPiatnashkiRoom];
+    tiles.name = "Tiles";
+    tiles.sections = "[Options]\nrows=3\ncols=3\nshadow_item=SHADOW\nwin_box=BOX\nwin_card=CARD\nwin_order=11, 22, 33\n";
+    tiles.items = {"SHADOW", "BOX", "CARD"};
+    for (int row = 1; row <= 3; ++row)
+        addNumbered(tiles.items, "CELL" + std::to_string(row), 1, 3);
+
+    PuzzleData& beetles = all[room_class::kBeetleSpray];
+    beetles.name = "Beetles";
+    beetles.sections = "[SettingsBeetles]\nBeetles=3\nWaitWhenHide=0.5 0.5\nrndUpdateCurves=0 0\nstartKxSpeed=1\n"
+                       "KxSpeedDelta=1\nspeedFlyAway=200\nDRadiusSpray=30\nSpraySpeedUpKoef=2\nRoses=1\n";
+    for (int i = 0; i < 3; ++i)
+        beetles.sections += "[BEETLE_" + std::to_string(i) + "]\nTrajectory=" + std::to_string(i + 1)
+            + "\nClone=0\nMinMaxSpeed=60 60\nBeetleZoom=1 1\n";
+    beetles.items = {"#H_BEETLE0MOVE", "#H_BEETLE0FLY", "#H_BEETLE0READY", "ROSE1", "SPRAY_BIG"};
+    for (int n = 1; n <= 3; ++n) {
+        const float y = 40.0f * static_cast<float>(n);
+        const std::vector<u8> curve = a_trajectory_file_bytes(
+            aTrajectory::Polyline, false, {{20, y, aTrajectory::Anchor, 0}, {380, y, aTrajectory::Anchor, 0}});
+        beetles.files["Trajectory/" + std::to_string(n) + ".cvs"] = std::string(curve.begin(), curve.end());
+    }
+
+    PuzzleData& shrine = all[room_class::kUnlockTheShrine];
+    shrine.name = "Shrine";
+    shrine.items = {"#H_CANDLE_FIRE", "#H_CANDLE_LIGHT", "#H_CANDLE_SMOKE", "#H_CANDLE_REFLECT", "LIGHT",
+        "CANDLE_CURSOR", "MATCH", "MATCHBOX", "GAME_COMPLETED", "ZOOM_IN"};
+    addNumbered(shrine.items, "CANDLE", 0, 4);
+    addNumbered(shrine.items, "ICANDLE", 0, 8);
+
+    PuzzleData& maze = all[room_class::kHedgeMaze];
+    maze.name = "Maze";
+    maze.sections = "[HedgeMazeSettings]\nload_map_index=0\nunits_count=1\n"
+                    "[MAP_SETTINGS_0]\nmap_bordersLRUD=0 0 0 0\nmap_zoom=1 1\nmap_cell_sizes_XY=32 32\nmap_size=4 3\n"
+                    "map_offset=0 0\nworld_pathmap_offset=0 0\nmap_item_name=T\nmap_segments=1 1\n"
+                    "find_directions=4\nmap_load_file=maze.map\n"
+                    "[Unit_0]\nunit_map_pos=1 1\nunit_win_rect=2 1 1 1\nunit_zoom=1 1\nunit_render_delta_coord=4 4\n"
+                    "unit_speed_move=64\nunit_size=1\nunit_max_move_path=100\nunit_animation_prefix=MAN\n";
+    maze.items = {"T00", "GAME_COMPLETED"};
+    for (const char* figure : {"L", "R", "U", "D", "IDLEL", "IDLER", "IDLEU", "IDLED"})
+        maze.items.push_back(std::string("MAN") + figure);
+    // A corridor of two cells inside the blocked border.
+    const std::vector<u8> map = aPathfindMap::encodeFile(4, 3, 1, 1, {1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1});
+    maze.files["PathMap/maze.map"] = std::string(map.begin(), map.end());
+
+    PuzzleData& door = all[room_class::kColoredKeys];
+    door.name = "Door";
+    door.sections = "TextHints=HINT1\n[Settings]\nmain_room_name=Hall\n";
+    door.items = {"#N_HINT_TEXT", "#N_HINT_TEXT1", "SHLANG", "PUDDLE", "PUDDLE_PART", "GAMEWIN", "GAMECOMPLETE"};
+    for (const char* stem : {"LOCK", "LOCK_CENTER", "CURSOR_KEY", "COLOREDKEY"})
+        addNumbered(door.items, stem, 1, 6);
+    for (int key = 1; key <= 6; ++key)
+        addNumbered(door.items, "KEY" + std::to_string(key) + "_", 1, 4);
+
+    all[room_class::kKnotGardenPuzzle].name = "Garden";
+    all[room_class::kKnotGardenPuzzle].items = {"PEBBLE", "#N_FINAL", "SPRAY", "GAME_COMPLETE"};
+
+    // A class built later than this list still gets a room of its own.
+    for (const char* key : GetBuiltPuzzleClasses())
+        if (all[key].name.empty())
+            all[key].name = std::string("Fuzz") + key;
+    return all;
+}
+
 struct Setup : SceneFuzzRoom {
     Setup()
         : SceneFuzzRoom("puzzle_records_fuzz_")
     {
         RegisterPuzzleRooms();
+        for (const auto& [key, room] : puzzleData()) {
+            const std::string data = room.name + "/data/";
+            const std::string language = room.name + "/language/";
+            for (const std::string& sub : {data + "Images", language})
+                std::filesystem::create_directories(folder + sub);
+            write(data + "Images/_images.list", "");
+            std::string objects, items;
+            for (const std::string& item : room.items) {
+                objects += "[o_" + item + "]\nClass=object\nX=10\nY=10\n";
+                items += "[" + item + "]\nObject=o_" + item + "\nIsQuestItem=None\n";
+            }
+            write(data + "items.ini", items);
+            write(language + "objects.ini", objects);
+            if (!room.texts.empty())
+                write(language + "room.txt", room.texts);
+            for (const auto& [file, bytes] : room.files) {
+                std::filesystem::create_directories(std::filesystem::path(folder + data + file).parent_path());
+                write(data + file, bytes);
+            }
+            rooms[key] = {room.name, "[Room]\nClass=" + key + "\n" + room.sections};
+        }
     }
 
-    std::unique_ptr<CRoomBase> make(const std::string& key) const
+    // A fresh room of the class: attached to a rooms manager that knows it alone (so the record's
+    // references to its own items find them), configured with its data, loaded, initialised and
+    // reset.
+    std::unique_ptr<CRoomBase> make(const std::string& key)
     {
         std::unique_ptr<CRoomBase> room = CRoomsManager::CreateRoom(key, roomServices);
-        if (room)
-            room->Attach(nullptr, nullptr, nullptr);
+        if (!room)
+            return room;
+        const auto& [name, roomIni] = rooms.at(key);
+        room->Attach(&roomsManager, nullptr, nullptr);
+        aOptionsFile ini;
+        ini.loadText(roomIni.c_str(), static_cast<u32>(roomIni.size()), "room.ini");
+        room->Configure(name, folder + name + "/data/", folder + name + "/saved/", folder + name + "/language/", ini);
+        game_testing::loadAll(hub);
+        room->Init(nullptr, nullptr);
+        room->Reset();
+        roomsManager.rooms = {{name, room->GetItemManager()}};
         return room;
     }
 
     CGameIni settings;
     CRoomServices roomServices{services, settings, nullptr};
+    game_testing::FakeRoomsManager roomsManager{roomServices};
+    // By class: the room's name and room.ini.
+    std::map<std::string, std::pair<std::string, std::string>> rooms;
 };
 
 Setup& setup()

@@ -714,6 +714,7 @@ TEST_F(BeetleSprayTest, ANodeCountLargerThanTheRecordIsRefusedBeforeAnythingIsMa
     // 16 million nodes: 128 MB of them had the count been believed.
     for (int i = 0; i < 4; ++i)
         bytes[at + static_cast<std::size_t>(i)] = static_cast<u8>(0x01000000u >> (8 * i));
+    keepForFuzzing("beetles_bad_node_count", bytes);
     std::unique_ptr<CRoomBase> fresh = make();
     configure(*fresh);
     loadAll(hub);
@@ -754,6 +755,7 @@ TEST_F(BeetleSprayTest, ARecordCutAtAnyLengthOrWithNoBeetleStateIsRefusedAndChan
     const std::size_t state = static_cast<std::size_t>(found - bytes.begin()) - 4;
     ASSERT_EQ(badState[state], CBeetleSpray::kStartled);
     badState[state] = 6;
+    keepForFuzzing("beetles_bad_state", badState);
     EXPECT_FALSE(loadRecord(*fresh, badState));
     EXPECT_EQ(savedRecord(*fresh), before);
     EXPECT_TRUE(loadRecord(*fresh, bytes));

@@ -418,6 +418,7 @@ TEST_F(HedgeMazeTest, ANodeCountLargerThanTheRecordIsRefusedBeforeAnythingIsMade
     ASSERT_EQ(bytes[at], nodes);
     for (int i = 0; i < 4; ++i)
         bytes[at + static_cast<std::size_t>(i)] = static_cast<u8>(0x7FFFFFFFu >> (8 * i));
+    keepForFuzzing("hedge_maze_bad_node_count", bytes);
     EXPECT_EQ(continued(bytes), nullptr);
 }
 
