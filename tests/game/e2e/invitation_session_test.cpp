@@ -90,7 +90,7 @@ protected:
 };
 
 // The start locks one piece in place (tinted grey) and hands over the other seven twins, in the
-// pieces' order; the strip shows the last three. The twin in its first cell is carried (never
+// pieces' order; the strip shows the last of them. The twin in its first cell is carried (never
 // the locked piece's), and its piece laid on its place by hand until it locks.
 TEST_F(CindrelInvitation, OnePieceLaidByHandThenSolvedTheCardWholeAndBackToTheParlour)
 {
@@ -115,8 +115,15 @@ TEST_F(CindrelInvitation, OnePieceLaidByHandThenSolvedTheCardWholeAndBackToThePa
     }
     ASSERT_EQ(preLocked.size(), 1u) << "pieces locked at the start: " << preLocked.size();
     const std::size_t locked0 = preLocked[0];
-    // The strip's first cell holds the first of the last three twins handed over.
-    const std::size_t carried = handed[handed.size() - 3];
+    // The strip scrolls on to each twin handed over, and stays where it is when the locked
+    // piece's is taken back: it shows the last twins handed over, in as many cells from the left
+    // as show a piece of card (the last cell stays empty when the locked piece's twin came
+    // last). Its first cell holds the first of them.
+    std::size_t shown = 0;
+    while (shown < kCellsX.size() && paper(meanAt(firstEntered, kCellsX[shown], kCellsY)))
+        ++shown;
+    ASSERT_GE(shown, 2u) << "the strip shows " << shown << " pieces of card";
+    const std::size_t carried = handed[handed.size() - shown];
     const auto [carriedX, carriedY] = middleOf(carried);
 
     InputScript script;
@@ -171,9 +178,11 @@ TEST_F(CindrelInvitation, OnePieceLaidByHandThenSolvedTheCardWholeAndBackToThePa
         EXPECT_EQ(paper(c), i == locked0) << "piece " << i + 1;
     }
     EXPECT_LT(paperOf(entered, locked0)[0], 200);
-    // The seven twins handed over: the strip's three cells show the last three, pieces of card.
-    for (const int x : kCellsX)
-        EXPECT_TRUE(paper(meanAt(entered, x, kCellsY))) << x;
+    // The seven twins handed over: the strip's cells show the last of them, pieces of card, in
+    // every cell but the last when the locked piece's twin came last.
+    for (std::size_t cell = 0; cell < kCellsX.size(); ++cell)
+        EXPECT_EQ(paper(meanAt(entered, kCellsX[cell], kCellsY)), cell < kCellsX.size() - 1 || locked0 != kPlainPaper.size() - 1)
+            << "cell " << cell + 1 << ", piece " << locked0 + 1 << " locked";
     // Locked: the carried piece lies on its place, tinted grey like the piece locked at the start.
     const auto laid = paperOf(locked, carried);
     EXPECT_TRUE(paper(laid)) << "piece " << carried + 1;
