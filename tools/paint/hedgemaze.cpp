@@ -41,23 +41,13 @@ using tone::hash01;
 using tone::channel;
 using tone::mix;
 using tone::scaled;
+using tone::over;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kCell = 32, kColumns = 40, kRows = 20;
 constexpr int kTileWidth = 128, kTileHeight = 64, kTiles = 10;
 constexpr int kRoomWidth = 845, kRoomHeight = 768, kMazeHeight = kRows * kCell;
 constexpr int kFrame = 40, kWalkFrames = 4;
-
-// src laid over dst by src's alpha times cover (dst opaque or clear).
-std::uint32_t over(std::uint32_t dst, std::uint32_t src, double cover = 1.0)
-{
-    const double sa = channel(src, 24) / 255.0 * std::clamp(cover, 0.0, 1.0), da = channel(dst, 24) / 255.0;
-    const double a = sa + da * (1 - sa);
-    if (a <= 0)
-        return 0;
-    const auto part = [&](int shift) { return static_cast<int>((channel(src, shift) * sa + channel(dst, shift) * da * (1 - sa)) / a + 0.5); };
-    return rgba(part(16), part(8), part(0), static_cast<int>(a * 255 + 0.5));
-}
 
 // Smooth value noise of the lattice size given, in [0, 1).
 double valueNoise(double x, double y, double size, int seed)

@@ -35,6 +35,7 @@ using tone::hash01;
 using tone::channel;
 using tone::mix;
 using tone::smooth;
+using tone::withAlpha;
 
 using ox3k_tools::Stroke;
 
@@ -49,12 +50,6 @@ constexpr int kCardWidth = 480, kCardHeight = 320, kColumns = 4, kRows = 2;
 constexpr int kColumnWidth = kCardWidth / kColumns, kRowHeight = kCardHeight / kRows, kWander = 16;
 // The most an inventory picture may measure either way.
 constexpr int kIconSize = 38;
-
-// The colour with the alpha given.
-std::uint32_t withAlpha(std::uint32_t c, double alpha)
-{
-    return (c & 0x00FFFFFFu) | (static_cast<std::uint32_t>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5) << 24);
-}
 
 // Share of a pixel covered by a stroke of that half width at distance d from its centre line.
 double cover(double d, double halfWidth) { return std::clamp(halfWidth + 0.5 - d, 0.0, 1.0); }

@@ -33,6 +33,7 @@ namespace {
 using tone::hash01;
 using tone::channel;
 using tone::scaled;
+using tone::over;
 
 using ox3k_tools::Stroke;
 
@@ -44,17 +45,6 @@ constexpr const char* kLetters = "GARDENS";
 // Where the game lies on the page; room.ini repeats these numbers.
 constexpr int kPlaceX = 347, kPlaceY = 330, kPlacePitch = 66, kPlaces = 5;
 constexpr int kCellDx = 2, kCellDy = 2, kLetterPitch = 56, kTile = 52, kRowY = 258;
-
-// src laid over dst by src's alpha times cover.
-std::uint32_t over(std::uint32_t dst, std::uint32_t src, double cover = 1.0)
-{
-    const double sa = channel(src, 24) / 255.0 * std::clamp(cover, 0.0, 1.0), da = channel(dst, 24) / 255.0;
-    const double a = sa + da * (1 - sa);
-    if (a <= 0)
-        return 0;
-    const auto part = [&](int shift) { return static_cast<int>((channel(src, shift) * sa + channel(dst, shift) * da * (1 - sa)) / a + 0.5); };
-    return rgba(part(16), part(8), part(0), static_cast<int>(a * 255 + 0.5));
-}
 
 // ---------------------------------------------------------------------------------------------
 // Lettering: plain capitals and the digits 1 to 5 in strokes, in a cell one unit high.

@@ -42,6 +42,23 @@ double smooth(double edge0, double edge1, double x)
     return t * t * (3 - 2 * t);
 }
 
+std::uint32_t withAlpha(std::uint32_t c, double alpha)
+{
+    return (c & 0x00FFFFFFu) | (static_cast<std::uint32_t>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5) << 24);
+}
+
+std::uint32_t over(std::uint32_t dst, std::uint32_t src, double cover)
+{
+    const double sa = channel(src, 24) / 255.0 * std::clamp(cover, 0.0, 1.0), da = channel(dst, 24) / 255.0;
+    const double a = sa + da * (1 - sa);
+    if (a <= 0)
+        return 0;
+    const auto part = [&](int shift) {
+        return static_cast<int>((channel(src, shift) * sa + channel(dst, shift) * da * (1 - sa)) / a + 0.5);
+    };
+    return rgba(part(16), part(8), part(0), static_cast<int>(a * 255 + 0.5));
+}
+
 } // namespace tone
 
 bool writeFile(const std::string& path, const std::string& bytes)

@@ -34,6 +34,10 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t);
 std::uint32_t scaled(std::uint32_t c, double k);
 // 0 below edge0, 1 above edge1, a smooth step between.
 double smooth(double edge0, double edge1, double x);
+// The colour with the alpha given (0 to 1).
+std::uint32_t withAlpha(std::uint32_t c, double alpha);
+// src laid over dst by src's alpha times cover (either may be partly clear).
+std::uint32_t over(std::uint32_t dst, std::uint32_t src, double cover = 1.0);
 } // namespace tone
 
 // Writes the bytes to path through the tool's safe write; empty bytes are an encoder failure.

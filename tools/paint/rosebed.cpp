@@ -39,29 +39,14 @@ using tone::hash01;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
+using tone::over;
+using tone::withAlpha;
 
 constexpr double kPi = 3.14159265358979323846;
 
 // The beetle frames, their counts, and the rose pictures' size.
 constexpr int kBeetle = 48, kCrawlFrames = 4, kReadyFrames = 2, kFlyFrames = 3;
 constexpr int kRose = 150;
-
-// The colour with the alpha given.
-std::uint32_t withAlpha(std::uint32_t c, double alpha)
-{
-    return (c & 0x00FFFFFFu) | (static_cast<std::uint32_t>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5) << 24);
-}
-
-// src laid over dst by src's alpha (both may be partly clear).
-std::uint32_t over(std::uint32_t dst, std::uint32_t src)
-{
-    const double sa = channel(src, 24) / 255.0, da = channel(dst, 24) / 255.0;
-    const double a = sa + da * (1 - sa);
-    if (a <= 0)
-        return 0;
-    const auto part = [&](int shift) { return static_cast<int>((channel(src, shift) * sa + channel(dst, shift) * da * (1 - sa)) / a + 0.5); };
-    return rgba(part(16), part(8), part(0), static_cast<int>(a * 255 + 0.5));
-}
 
 // Lays the colour over the pixel with that share of it; shares outside the picture are dropped.
 void paint(Picture& p, int x, int y, std::uint32_t c, double share)

@@ -38,6 +38,8 @@ using tone::channel;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
+using tone::over;
+using tone::withAlpha;
 
 using ox3k_tools::Stroke;
 
@@ -46,23 +48,6 @@ constexpr double kPi = 3.14159265358979323846;
 // The frames of the strips: their sizes and counts, as the room's animations cut them.
 constexpr int kBudSize = 56, kBudFrames = 8;
 constexpr int kLeafWidth = 34, kLeafHeight = 26, kLeafFrames = 6;
-
-// The colour with the alpha given.
-std::uint32_t withAlpha(std::uint32_t c, double alpha)
-{
-    return (c & 0x00FFFFFFu) | (static_cast<std::uint32_t>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5) << 24);
-}
-
-// src laid over dst by src's alpha (both may be partly clear).
-std::uint32_t over(std::uint32_t dst, std::uint32_t src)
-{
-    const double sa = channel(src, 24) / 255.0, da = channel(dst, 24) / 255.0;
-    const double a = sa + da * (1 - sa);
-    if (a <= 0)
-        return 0;
-    const auto part = [&](int shift) { return static_cast<int>((channel(src, shift) * sa + channel(dst, shift) * da * (1 - sa)) / a + 0.5); };
-    return rgba(part(16), part(8), part(0), static_cast<int>(a * 255 + 0.5));
-}
 
 // The share of the pixel (x, y) inside the triangle, from a 4 x 4 grid of samples.
 double triangleCover(double x, double y, const double (&t)[6])

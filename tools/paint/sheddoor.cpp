@@ -47,6 +47,8 @@ using tone::channel;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
+using tone::over;
+using tone::withAlpha;
 
 using ox3k_tools::Stroke;
 
@@ -64,23 +66,6 @@ std::uint32_t keyColour(int k)
 constexpr int kLockWidth = 84, kLockHeight = 110;
 // The keyhole's centre in a lock's picture; the enamel ring and the plug about it.
 constexpr double kHoleX = 42, kHoleY = 66, kPlateRadius = 40, kRingOuter = 36, kRingInner = 27, kPlugRadius = 12;
-
-// The colour with the alpha given.
-std::uint32_t withAlpha(std::uint32_t c, double alpha)
-{
-    return (c & 0x00FFFFFFu) | (static_cast<std::uint32_t>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5) << 24);
-}
-
-// src laid over dst by src's alpha (both may be partly clear).
-std::uint32_t over(std::uint32_t dst, std::uint32_t src)
-{
-    const double sa = channel(src, 24) / 255.0, da = channel(dst, 24) / 255.0;
-    const double a = sa + da * (1 - sa);
-    if (a <= 0)
-        return 0;
-    const auto part = [&](int shift) { return static_cast<int>((channel(src, shift) * sa + channel(dst, shift) * da * (1 - sa)) / a + 0.5); };
-    return rgba(part(16), part(8), part(0), static_cast<int>(a * 255 + 0.5));
-}
 
 // Share of a pixel inside a disc of radius r at distance d from its centre.
 double disc(double d, double r) { return std::clamp(r + 0.5 - d, 0.0, 1.0); }

@@ -43,6 +43,7 @@ using tone::hash01;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
+using tone::withAlpha;
 
 constexpr int kRows = 5, kColumns = 5;
 // The middle of the stand and of the shrine.
@@ -61,12 +62,6 @@ constexpr int kShrineX0 = 297, kShrineX1 = 547, kShrineY0 = 70, kShrineY1 = 270;
 constexpr int kDoorsX0 = 307, kDoorsX1 = 537, kDoorsY0 = 78, kDoorsY1 = 262;
 // Where the completion lies in the room (its objects.ini).
 constexpr int kOpenX = 245, kOpenY = 70;
-
-// The colour with the alpha given (0 to 1).
-std::uint32_t withAlpha(std::uint32_t c, double alpha)
-{
-    return (c & 0x00FFFFFFu) | (static_cast<std::uint32_t>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5) << 24);
-}
 
 // Share of a pixel inside an edge at signed distance d (inside negative).
 double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
