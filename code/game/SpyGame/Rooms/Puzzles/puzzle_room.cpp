@@ -1,6 +1,7 @@
 #include "spygame/puzzles/puzzle_room.h"
 
 #include "ox3k/app/a_input_server.h"
+#include "ox3k/gfx/a_particles.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_options_file.h"
@@ -103,6 +104,18 @@ aSound* CPuzzleRoom::FindSound(const std::string& name)
         return GetSound(name);
     LogOnce("Room '" + m_name + "' has no sound '" + name + "'");
     return nullptr;
+}
+
+std::shared_ptr<aParticleSystem> CPuzzleRoom::FreshParticles(const std::string& name)
+{
+    aParticleSystem* prototype = GetServices().scene.resources.GetParticle(name, m_name);
+    if (!prototype) {
+        LogOnce("Room '" + m_name + "' has no particles '" + name + "'");
+        return nullptr;
+    }
+    auto fresh = std::make_shared<aParticleSystem>(*prototype);
+    fresh->killAll();
+    return fresh;
 }
 
 bool CPuzzleRoom::ShowWinItem(const std::string& name)

@@ -139,18 +139,8 @@ void CBeetleSpray::ResetPuzzle()
     m_sprayHeld = false;
     m_completed = false;
 
-    CResManager& hub = GetServices().scene.resources;
-    std::shared_ptr<aParticleSystem>* bursts[] = {&m_spray1, &m_spray2};
-    for (int i = 0; i < 2; ++i) {
-        aParticleSystem* prototype = hub.GetParticle(kSprayBursts[i], m_name);
-        if (!prototype) {
-            LogOnce(std::string("Room '") + m_name + "' has no particles '" + kSprayBursts[i] + "'");
-            bursts[i]->reset();
-            continue;
-        }
-        *bursts[i] = std::make_shared<aParticleSystem>(*prototype);
-        (*bursts[i])->killAll();
-    }
+    m_spray1 = FreshParticles(kSprayBursts[0]);
+    m_spray2 = FreshParticles(kSprayBursts[1]);
 }
 
 float CBeetleSpray::RandomSpeed(const BEETLE_DATA& beetle) const

@@ -68,18 +68,8 @@ void CKnotGardenPuzzle::Reset()
         FindItem(m_sprayItem);
     m_fader.Clear();
 
-    std::shared_ptr<aParticleSystem>* bursts[] = {&m_spray1, &m_spray2};
-    for (int i = 0; i < 2; ++i) {
-        aParticleSystem* prototype = hub.GetParticle(kSprayBursts[i], m_name);
-        if (!prototype) {
-            LogOnce(std::string("Room '") + m_name + "' has no particles '" + kSprayBursts[i] + "'");
-            bursts[i]->reset();
-            continue;
-        }
-        *bursts[i] = std::make_shared<aParticleSystem>(*prototype);
-        (*bursts[i])->stop();
-        (*bursts[i])->killAll();
-    }
+    m_spray1 = FreshParticles(kSprayBursts[0]);
+    m_spray2 = FreshParticles(kSprayBursts[1]);
 }
 
 RoomState CKnotGardenPuzzle::Update(float seconds, bool paused)

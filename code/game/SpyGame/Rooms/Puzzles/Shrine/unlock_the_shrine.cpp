@@ -126,18 +126,9 @@ void CUnlockTheShrine::CreateHolders()
 
 void CUnlockTheShrine::CreateFlames()
 {
-    CResManager& hub = GetServices().scene.resources;
     std::shared_ptr<aParticleSystem>* flames[] = {&m_matchFlame, &m_candleFlame, &m_candleLight};
-    for (int i = 0; i < 3; ++i) {
-        aParticleSystem* prototype = hub.GetParticle(kFlames[i], m_name);
-        if (!prototype) {
-            LogOnce(std::string("Room '") + m_name + "' has no particles '" + kFlames[i] + "'");
-            flames[i]->reset();
-            continue;
-        }
-        *flames[i] = std::make_shared<aParticleSystem>(*prototype);
-        (*flames[i])->killAll();
-    }
+    for (int i = 0; i < 3; ++i)
+        *flames[i] = FreshParticles(kFlames[i]);
 }
 
 void CUnlockTheShrine::ResetPuzzle()

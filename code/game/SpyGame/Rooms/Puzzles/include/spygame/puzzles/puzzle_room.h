@@ -26,11 +26,13 @@
 #include "spygame/rooms/room_base.h"
 #include "spygame/scene/room_funcs.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 class aOptionsFile;
+class aParticleSystem;
 class aSound;
 class CSpyItem;
 
@@ -76,6 +78,9 @@ protected:
     // The room's sound of the name (its group, then the global one); null, logged once, when there
     // is none.
     aSound* FindSound(const std::string& name);
+    // A particle system of its own made from the room's definition of the name (its group, then the
+    // global one) and emptied; null, logged once, when there is none.
+    std::shared_ptr<aParticleSystem> FreshParticles(const std::string& name);
     // The completion item made visible (its won state follows); false, logged once, when the room
     // has no such item.
     bool ShowWinItem(const std::string& name);
