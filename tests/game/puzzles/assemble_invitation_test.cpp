@@ -391,11 +391,7 @@ TEST_F(AssembleTest, ARecordLoadsIntoAFreshRoomAndSavesTheSameBytesAndACutOneCha
     EXPECT_EQ(items.GetAt(items.GetCount() - 1)->GetName(), "P3");
     EXPECT_EQ(items.GetAt(items.GetCount() - 2)->GetName(), "P2");
 
-    for (std::size_t length = 0; length < bytes.size(); ++length) {
-        SCOPED_TRACE(length);
-        EXPECT_FALSE(loadRecord(*room, std::vector<u8>(bytes.begin(), bytes.begin() + static_cast<long>(length))));
-        EXPECT_EQ(saved(), bytes);
-    }
+    expectEveryCutRefused(*room, bytes);
 }
 
 TEST_F(AssembleTest, ARecordSavedBeforeTheFirstEntryHoldsOnlyThePendingFlagAndTheStartIsDrawnLater)

@@ -164,11 +164,7 @@ protected:
     // placed) that took the record; null when it refused it. before: its record before.
     std::unique_ptr<CRoomBase> continued(const std::vector<u8>& bytes, std::vector<u8>* before = nullptr)
     {
-        std::unique_ptr<CRoomBase> fresh = make();
-        configure(*fresh);
-        loadAll(hub);
-        fresh->Init(nullptr, nullptr);
-        fresh->Reset();
+        std::unique_ptr<CRoomBase> fresh = freshReset();
         fresh->SetOffset({0, 0}, nullptr);
         if (before)
             *before = savedRecord(*fresh);
@@ -715,11 +711,7 @@ TEST_F(BeetleSprayTest, ANodeCountLargerThanTheRecordIsRefusedBeforeAnythingIsMa
     for (int i = 0; i < 4; ++i)
         bytes[at + static_cast<std::size_t>(i)] = static_cast<u8>(0x01000000u >> (8 * i));
     keepForFuzzing("beetles_bad_node_count", bytes);
-    std::unique_ptr<CRoomBase> fresh = make();
-    configure(*fresh);
-    loadAll(hub);
-    fresh->Init(nullptr, nullptr);
-    fresh->Reset();
+    std::unique_ptr<CRoomBase> fresh = freshReset();
     const std::vector<u8> before = savedRecord(*fresh);
     testing_support::AllocationCounter counter;
     EXPECT_FALSE(loadRecord(*fresh, bytes));
@@ -736,17 +728,9 @@ TEST_F(BeetleSprayTest, ARecordCutAtAnyLengthOrWithNoBeetleStateIsRefusedAndChan
     frames(3);
     sprayAt(beetle(0));
     const std::vector<u8> bytes = saved();
-    std::unique_ptr<CRoomBase> fresh = make();
-    configure(*fresh);
-    loadAll(hub);
-    fresh->Init(nullptr, nullptr);
-    fresh->Reset();
+    std::unique_ptr<CRoomBase> fresh = freshReset();
     const std::vector<u8> before = savedRecord(*fresh);
-    for (std::size_t length = 0; length < bytes.size(); ++length) {
-        EXPECT_FALSE(loadRecord(*fresh, std::vector<u8>(bytes.begin(), bytes.begin() + static_cast<long>(length))))
-            << length;
-        ASSERT_EQ(savedRecord(*fresh), before) << length;
-    }
+    expectEveryCutRefused(*fresh, bytes);
     // A state no beetle has, in front of the first beetle's crawling item: refused too.
     const std::string ref = std::string("_BEETLE_MOVE_0") + '\0' + "Beetles" + '\0';
     const auto found = std::search(bytes.begin(), bytes.end(), ref.begin(), ref.end());

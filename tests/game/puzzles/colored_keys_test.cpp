@@ -581,11 +581,7 @@ TEST_F(ColoredKeysTest, TheDoorOpenedInASavedGameStillFillsThePuddleSlowly)
     ASSERT_TRUE(door().IsOpened());
     const std::vector<u8> bytes = saved();
     // Continued as the game does it: the room made, reset, then given its record.
-    std::unique_ptr<CRoomBase> fresh = make();
-    configure(*fresh);
-    loadAll(hub);
-    fresh->Init(nullptr, nullptr);
-    fresh->Reset();
+    std::unique_ptr<CRoomBase> fresh = freshReset();
     ASSERT_TRUE(loadRecord(*fresh, bytes));
     room = std::move(fresh);
     EXPECT_FALSE(visible("GAMECOMPLETE"));
@@ -799,12 +795,7 @@ TEST_F(ColoredKeysRecordTest, ARecordCutAnywhereIsRefusedAndChangesNothing)
 {
     play();
     frame(centreX(1), kCentreY, kReleased);
-    const std::vector<u8> now = saved();
-    for (std::size_t length = 0; length < bytes.size(); ++length) {
-        SCOPED_TRACE(length);
-        EXPECT_FALSE(loadRecord(*room, std::vector<u8>(bytes.begin(), bytes.begin() + static_cast<long>(length))));
-        ASSERT_EQ(saved(), now);
-    }
+    expectEveryCutRefused(*room, bytes);
 }
 
 struct BadRecord {

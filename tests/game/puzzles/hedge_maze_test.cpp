@@ -129,11 +129,7 @@ protected:
     // units exist), that took the record; null when it refused it.
     std::unique_ptr<CRoomBase> continued(const std::vector<u8>& bytes, std::vector<u8>* before = nullptr)
     {
-        std::unique_ptr<CRoomBase> fresh = make();
-        configure(*fresh);
-        loadAll(hub);
-        fresh->Init(nullptr, nullptr);
-        fresh->Reset();
+        std::unique_ptr<CRoomBase> fresh = freshReset();
         if (before)
             *before = savedRecord(*fresh);
         if (!loadRecord(*fresh, bytes))
@@ -431,11 +427,7 @@ TEST_F(HedgeMazeTest, ARecordCutAtAnyLengthIsRefusedAndChangesNothing)
     const std::vector<u8> bytes = saved();
     for (std::size_t length = 0; length < bytes.size(); ++length) {
         std::vector<u8> before;
-        std::unique_ptr<CRoomBase> fresh = make();
-        configure(*fresh);
-        loadAll(hub);
-        fresh->Init(nullptr, nullptr);
-        fresh->Reset();
+        std::unique_ptr<CRoomBase> fresh = freshReset();
         before = savedRecord(*fresh);
         EXPECT_FALSE(loadRecord(*fresh, std::vector<u8>(bytes.begin(), bytes.begin() + static_cast<long>(length))))
             << length;

@@ -423,10 +423,7 @@ TEST_F(NewspaperWordsTest, AGameSavedMidwayLoadsIntoAFreshRoomAndSavesTheSameByt
     EXPECT_EQ(loaded.GetFoundWords(), puzzle.GetFoundWords());
 
     // Cut anywhere, the record is refused and the room keeps what it had.
-    for (std::size_t length = 0; length < bytes.size(); ++length) {
-        ASSERT_FALSE(loadRecord(*room, std::vector<u8>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length))))
-            << length;
-    }
+    expectEveryCutRefused(*room, bytes);
     EXPECT_EQ(saved(), bytes);
 }
 

@@ -409,10 +409,7 @@ TEST_F(PiatnashkiRoomTest, ARecordLoadsIntoAFreshRoomSavesTheSameBytesAndIsRefus
             EXPECT_EQ(loaded.GetPlayGrid()[r][c]->GetName(), tiles().GetPlayGrid()[r][c]->GetName());
 
     // Cut at any length, the record is refused and the room keeps what it had.
-    for (std::size_t length = 0; length < bytes.size(); ++length) {
-        EXPECT_FALSE(loadRecord(*room, std::vector<u8>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length))))
-            << length;
-    }
+    expectEveryCutRefused(*room, bytes);
     EXPECT_EQ(saved(), bytes);
     // An opened byte that is no flag is refused too.
     std::vector<u8> badFlag = bytes;

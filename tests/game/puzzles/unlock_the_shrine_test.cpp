@@ -662,11 +662,7 @@ protected:
     // item records of a continued game leave them), that took the record; null when it refused.
     std::unique_ptr<CRoomBase> continued(const std::vector<u8>& bytes)
     {
-        std::unique_ptr<CRoomBase> fresh = make();
-        configure(*fresh);
-        loadAll(hub);
-        fresh->Init(nullptr, nullptr);
-        fresh->Reset();
+        std::unique_ptr<CRoomBase> fresh = freshReset();
         if (!loadRecord(*fresh, bytes))
             return nullptr;
         return fresh;
@@ -822,17 +818,8 @@ TEST_F(ShrineRecordTest, ARecordCutAtAnyLengthIsRefusedAndChangesNothing)
     startShrine();
     matchInHand();
     const std::vector<u8> bytes = saved();
-    std::unique_ptr<CRoomBase> fresh = make();
-    configure(*fresh);
-    loadAll(hub);
-    fresh->Init(nullptr, nullptr);
-    fresh->Reset();
-    const std::vector<u8> before = savedRecord(*fresh);
-    for (std::size_t length = 0; length < bytes.size(); ++length) {
-        EXPECT_FALSE(loadRecord(*fresh, std::vector<u8>(bytes.begin(), bytes.begin() + static_cast<long>(length))))
-            << length;
-        ASSERT_EQ(savedRecord(*fresh), before) << length;
-    }
+    std::unique_ptr<CRoomBase> fresh = freshReset();
+    expectEveryCutRefused(*fresh, bytes);
 }
 
 struct BentField {
@@ -874,11 +861,7 @@ TEST_F(ShrineRecordTest, ARecordWithACursorModeStateOrIndexOutOfRangeIsRefusedWh
     for (const BentField& b : kBent) {
         std::vector<u8> bent = bytes;
         std::memcpy(&bent[own + b.at], &b.value, 4);
-        std::unique_ptr<CRoomBase> fresh = make();
-        configure(*fresh);
-        loadAll(hub);
-        fresh->Init(nullptr, nullptr);
-        fresh->Reset();
+        std::unique_ptr<CRoomBase> fresh = freshReset();
         const std::vector<u8> before = savedRecord(*fresh);
         EXPECT_FALSE(loadRecord(*fresh, bent)) << b.name;
         EXPECT_EQ(savedRecord(*fresh), before) << b.name;

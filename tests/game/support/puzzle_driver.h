@@ -227,6 +227,28 @@ protected:
     }
 
     std::vector<u8> saved() { return savedRecord(*room); }
+    // A fresh room of the class, loaded, initialised and reset: the room as the game has it when it
+    // gives a room its saved record.
+    std::unique_ptr<CRoomBase> freshReset()
+    {
+        std::unique_ptr<CRoomBase> fresh = make();
+        configure(*fresh);
+        loadAll(hub);
+        fresh->Init(nullptr, nullptr);
+        fresh->Reset();
+        return fresh;
+    }
+    // Every cut of the record (each length short of the whole) is refused by the room, whose own
+    // record stays as it was.
+    static void expectEveryCutRefused(CRoomBase& target, const std::vector<u8>& bytes)
+    {
+        const std::vector<u8> before = savedRecord(target);
+        for (std::size_t length = 0; length < bytes.size(); ++length) {
+            SCOPED_TRACE(length);
+            EXPECT_FALSE(loadRecord(target, std::vector<u8>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length))));
+            ASSERT_EQ(savedRecord(target), before);
+        }
+    }
     // With OX3K_PUZZLE_CORPUS naming a folder, the record goes there as a seed of the puzzle
     // records' fuzz target (its class's place among the built puzzle classes, then the record).
     void keepForFuzzing(const std::string& seedName, const std::vector<u8>& record) const
