@@ -68,20 +68,6 @@ protected:
         script.screenshot(kRestX, kRestY);                             // 3: entered
     }
 
-    // The mean colour of the 9 x 9 square about a point.
-    static std::array<int, 3> meanAt(const Shot& shot, int x, int y)
-    {
-        std::array<int, 3> sum{};
-        for (int dy = -4; dy <= 4; ++dy)
-            for (int dx = -4; dx <= 4; ++dx) {
-                const auto c = shot.at(x + dx, y + dy);
-                for (int i = 0; i < 3; ++i)
-                    sum[i] += c[i];
-            }
-        for (int& v : sum)
-            v /= 81;
-        return sum;
-    }
     static std::array<int, 3> paperOf(const Shot& shot, std::size_t i) { return meanAt(shot, kPlainPaper[i][0], kPlainPaper[i][1]); }
     // The card's paper: light and without the blotter's green cast.
     static bool paper(std::array<int, 3> c) { return c[0] > 150 && c[0] + 12 >= c[1] && c[1] >= c[2]; }

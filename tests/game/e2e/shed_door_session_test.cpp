@@ -108,21 +108,6 @@ protected:
     static bool water(const std::array<int, 3>& c) { return c[2] > c[0] + 25; }
     static bool ashen(const std::array<int, 3>& c) { return std::abs(c[0] - c[2]) < 20 && c[0] < 140; }
 
-    // The mean colour of the 9 x 9 square about a point.
-    static std::array<int, 3> meanAt(const Shot& shot, int x, int y)
-    {
-        std::array<int, 3> sum{};
-        for (int dy = -4; dy <= 4; ++dy)
-            for (int dx = -4; dx <= 4; ++dx) {
-                const auto c = shot.at(x + dx, y + dy);
-                for (int i = 0; i < 3; ++i)
-                    sum[i] += c[i];
-            }
-        for (int& v : sum)
-            v /= 81;
-        return sum;
-    }
-
     // A lock's number as the screenshot shows it on the lock's dark tab (x 26 to 58, y 4 to 20 of
     // the lock): its pixels, and the cream figures' ink (each pixel's light above the tab's) with
     // the ink's middle.

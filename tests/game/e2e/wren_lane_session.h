@@ -6,6 +6,7 @@
 
 #include "cindrel_session.h"
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -28,6 +29,21 @@ protected:
     {
         home = copyHome(dir / "game");
         testing_support::writeFile(home / "GameData/_Investigations/_investigations.list", "WrenLane\n");
+    }
+
+    // The mean colour of the 9 x 9 square about a point.
+    static std::array<int, 3> meanAt(const Shot& shot, int x, int y)
+    {
+        std::array<int, 3> sum{};
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                const auto c = shot.at(x + dx, y + dy);
+                for (int i = 0; i < 3; ++i)
+                    sum[i] += c[i];
+            }
+        for (int& v : sum)
+            v /= 81;
+        return sum;
     }
 
     // A click, then the seconds of play that what it started takes.
