@@ -239,6 +239,30 @@ TEST_F(CollectingTest, AResetPutsDeliveredObjectsBackAndStopsThePulse)
     EXPECT_FALSE(visible("APPLE_IN"));
 }
 
+TEST_F(CollectingTest, AGameSavedDuringThePulseKeepsTheShownItemAtItsOwnPlaceAndSize)
+{
+    startMeadow();
+    dropAt("APPLE", 310, 210);
+    frames(5, 500, 400);
+    ASSERT_TRUE(meadow().GetPulse().IsActive());
+    ASSERT_GT(itemOf("APPLE_IN")->GetScale().x, 1.1f);
+    const std::string path = dir / "meadow.sav";
+    SaveLoadSystem save;
+    save.BeginSave(path, 7);
+    save.SaveEntity(*room);
+    ASSERT_TRUE(save.Finish());
+
+    room = freshReset();
+    SaveLoadSystem load;
+    ASSERT_TRUE(load.BeginLoad(path, 7));
+    ASSERT_TRUE(load.LoadEntity(*room));
+    ASSERT_TRUE(load.Finish());
+    EXPECT_TRUE(visible("APPLE_IN"));
+    EXPECT_FALSE(visible("APPLE"));
+    EXPECT_EQ(xy(itemOf("APPLE_IN")->GetScale()), (XY{1, 1}));
+    EXPECT_EQ(at("APPLE_IN"), (XY{300, 200}));
+}
+
 // The firefly room: FLY1 and FLY2 caught into (250, 150) at zoom 0.5, the particle items after
 // at most Time seconds.
 class FireFlyTest : public CollectingTest {

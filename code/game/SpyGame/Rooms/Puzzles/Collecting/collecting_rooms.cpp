@@ -168,6 +168,13 @@ void cBonusObjectsCollectorRoom::Return(CSpyItem& carried)
     PlayOnce(m_returnSound ? m_returnSound : GlobalSound("object_click_bad"));
 }
 
+void cBonusObjectsCollectorRoom::SaveChildren(SaveLoadSystem& system)
+{
+    if (m_pulse.IsActive())
+        m_pulse.Finish();
+    CPuzzleRoom::SaveChildren(system);
+}
+
 void cBonusObjectsCollectorRoom::BuildItemsToFind() { CRoomBase::BuildItemsToFind(); }
 
 aSound* cBonusObjectsCollectorRoom::GlobalSound(const std::string& name)

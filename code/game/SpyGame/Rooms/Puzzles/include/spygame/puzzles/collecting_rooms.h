@@ -22,7 +22,7 @@
 // the room lacks are left out.
 //
 // Saved: the game room's record only. What the player achieved lives in the items' visibility
-// and places, which the room's item manager saves.
+// and places, which the room's item manager saves (a pulse still running is ended first).
 #pragma once
 
 #include "ox3k/gfx/a_trajectory.h"
@@ -66,6 +66,10 @@ public:
     // The game room's Init and the [Options] parts only through the gate; the pulse and the two
     // sounds on every call.
     void Init(CInvDockets* dockets, CInvCards* cards) override;
+    // The pulse is not saved, and the items' records (written before the room's) hold their
+    // scale and place: a pulse still running ends first, so that a continued game does not keep
+    // the shown item enlarged.
+    void SaveChildren(SaveLoadSystem& system) override;
 
     const Placements& GetPlacements() const { return m_placements; }
     const CSpyItem* GetTargetItem() const { return m_target; }
