@@ -23,8 +23,9 @@ XY xy(aVector2 v) { return {v.x, v.y}; }
 
 // The room "Meadow" (no background): APPLE at (20, 20) and PEAR at (60, 20), 20 x 20, carried
 // on the cursor; the basket BASKET at (300, 200), 60 x 60; the hidden pairs APPLE_IN at (300,
-// 200) and PEAR_IN at (330, 230), 20 x 20; the hidden win item WIN. With fireflies: FLY1 and
-// FLY2 (hidden pairs too) and the particle items "#H_PS_SQUARE1".."3", hidden.
+// 200) and PEAR_IN at (330, 230), 20 x 20; PLUM, carried but placed nowhere; the hidden win item
+// WIN; for the firefly room FLY1 and FLY2 and the particle items "#H_PS_SQUARE1".."3", hidden.
+// The room's own sounds "back" and "use" count only where [Sounds] names them.
 class CollectingTest : public PuzzleDriver {
 protected:
     CollectingTest()
