@@ -214,6 +214,18 @@ TEST_F(CollectingTest, OnlyAnAnimateValueOfExactlyOnePulsesAndWinItemsInRoomIniA
     }
 }
 
+TEST_F(CollectingTest, ALaterPlacementOfAKeyReplacesTheEarlierAndKeyNamesKeepTheirCase)
+{
+    startMeadow("APPLE=PEAR_IN\ntargetitem=BASKET\nTargetItem=BASKET\nAPPLE=APPLE_IN\n");
+    ASSERT_EQ(meadow().GetPlacements().size(), 2u);
+    EXPECT_EQ(meadow().GetPlacements().at("APPLE"), itemOf("APPLE_IN"));
+    EXPECT_EQ(meadow().GetPlacements().at("targetitem"), itemOf("BASKET"));
+    EXPECT_EQ(meadow().GetTargetItem(), itemOf("BASKET"));
+    dropAt("APPLE", 310, 210);
+    EXPECT_TRUE(visible("APPLE_IN"));
+    EXPECT_FALSE(visible("PEAR_IN"));
+}
+
 TEST_F(CollectingTest, SolveShowsTheWinItemsOfTheInvestigationsRoomAndAnEmptyListShowsNothing)
 {
     for (const bool listed : {true, false}) {
