@@ -7,6 +7,7 @@
 #include "spygame/puzzles/knot_garden_puzzle.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
 #include "spygame/puzzles/piatnashki_room.h"
+#include "spygame/puzzles/placing_rooms.h"
 #include "spygame/puzzles/unlock_the_shrine.h"
 #include "spygame/rooms/room_classes.h"
 #include "spygame/rooms/rooms_manager.h"
@@ -26,6 +27,7 @@ std::unique_ptr<CRoomBase> makeRoom(const CRoomServices& services)
 
 // In the factory's order.
 constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
+    {room_class::kAtticRoomPuzzle, makeRoom<CAtticRoomPuzzle>},
     {room_class::kAssembleInviationRoom, makeRoom<cAssembleInviationRoom>},
     {room_class::kNewspaperWordPuzzle, makeRoom<cNewspaperWordPuzzle>},
     {room_class::kPiatnashkiRoom, makeRoom<cPiatnashkiRoom>},
