@@ -227,5 +227,264 @@ TEST_P(AtticBadDataTest, IsNamedOnceAndTheRestPlays) {
   }
 }
 
+// ----- the post office -----------------------------------------------------------------------
+
+// A letter name of 60 characters whose first 47 name the room's letter.
+const std::string kLongLetter = std::string(47, 'L');
+const std::string kLongWord = kLongLetter + "_THIRTEEN_ON";
+
+// Two bins at (100, 100) and (250, 100) with their results; letters below.
+class PostOfficeTest : public PlacingTest {
+protected:
+    PostOfficeTest()
+        : PlacingTest("Post")
+    {
+    }
+    void stock(bool withSounds = true)
+    {
+        if (withSounds)
+            sounds({"bin_letter_put"});
+        object("LETTER1", 20, 250);
+        object("LETTER2", 60, 250);
+        object(kLongLetter, 100, 250);
+        place("BIN1", 100, 100, true);
+        place("BIN2", 250, 100, true);
+        place("RESULT1", 100, 150, false);
+        place("RESULT2", 250, 150, false);
+    }
+    CPostOfficePuzzle& startPost(const std::string& sections = "[FindLetters]\nBIN1 = LETTER1 RESULT1\nBIN2 =\tLETTER2   RESULT2\n")
+    {
+        stock();
+        return static_cast<CPostOfficePuzzle&>(start("PostOfficePuzzle", sections));
+    }
+    CPostOfficePuzzle& post() { return static_cast<CPostOfficePuzzle&>(*room); }
+};
+
+TEST_F(PostOfficeTest, ALetterDroppedOnItsBinHidesTheBinAndShowsTheResultAndOnAnotherGoesBack)
+{
+    startPost();
+    ASSERT_EQ(post().Entries().size(), 2u);
+    carry("LETTER1");
+    drop(260, 110);
+    EXPECT_EQ(cursor(), nullptr);
+    EXPECT_TRUE(visible("LETTER1"));
+    EXPECT_TRUE(visible("BIN2"));
+    carry("LETTER1");
+    frame(110, 110);
+    drop(110, 110);
+    EXPECT_EQ(cursor(), nullptr);
+    EXPECT_FALSE(visible("BIN1"));
+    EXPECT_TRUE(visible("RESULT1"));
+    EXPECT_FALSE(visible("LETTER1"));
+    EXPECT_FALSE(visible("RESULT2"));
+}
+
+TEST_F(PostOfficeTest, ALaterLineOfTheSameBinIsIgnoredAndItsLetterLeftToTheRoom)
+{
+    startPost("[FindLetters]\nBIN1 = LETTER1 RESULT1\nBIN1 = LETTER2 RESULT2\n");
+    ASSERT_EQ(post().Entries().size(), 1u);
+    EXPECT_EQ(post().Entries().at("BIN1").carried, itemOf("LETTER1"));
+    carry("LETTER2");
+    drop(110, 110);
+    EXPECT_EQ(cursor(), itemOf("LETTER2"));
+    EXPECT_TRUE(visible("BIN1"));
+    EXPECT_FALSE(visible("RESULT2"));
+}
+
+// A word longer than 47 characters is cut there; its tail does not become the next word.
+TEST_F(PostOfficeTest, AWordIsCutAtFortySevenCharacters)
+{
+    EXPECT_EQ(CPlacingRoom::ReadWords(kLongWord + " RESULT1", 2), (std::vector<std::string>{kLongLetter, "RESULT1"}));
+    EXPECT_EQ(CPlacingRoom::ReadWords("  A\t B C", 2), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(CPlacingRoom::ReadWords(" A ", 2), std::vector<std::string>{"A"});
+    startPost("[FindLetters]\nBIN1 = " + kLongWord + " RESULT1\n");
+    ASSERT_EQ(post().Entries().size(), 1u);
+    carry(kLongLetter);
+    drop(110, 110);
+    EXPECT_TRUE(visible("RESULT1"));
+}
+
+TEST_F(PostOfficeTest, TheCarriedLetterHangsBelowRightOfTheMouse)
+{
+    startPost();
+    carry("LETTER2");
+    frame(50, 60);
+    room->DrawCursorItem();
+    EXPECT_EQ(itemOf("LETTER2")->GetPosition().x, 70);
+    EXPECT_EQ(itemOf("LETTER2")->GetPosition().y, 70);
+}
+
+TEST_F(PostOfficeTest, APlayedRoomSavesLoadsAndSavesTheSameBytes)
+{
+    startPost();
+    carry("LETTER1");
+    drop(110, 110);
+    expectRoundTrip("post_office_letter");
+}
+
+struct TableCase {
+    const char* what;
+    std::string sections;
+    std::size_t entries;
+    Lines lines;
+};
+
+class PostOfficeBadDataTest : public PostOfficeTest, public testing::WithParamInterface<TableCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Data, PostOfficeBadDataTest,
+    testing::Values(TableCase{"no section", "", 0, {"PostOfficePuzzle: Items settings not find!"}},
+        TableCase{"one word", "[FindLetters]\nBIN1 = LETTER1\nBIN2 = LETTER2 RESULT2\n", 1,
+            {"PostOfficePuzzle: Room 'Post' has no letter and result item for 'BIN1'"}},
+        TableCase{"empty value", "[FindLetters]\nBIN1 =\nBIN2 = LETTER2 RESULT2\n", 1,
+            {"PostOfficePuzzle: Room 'Post' has no letter and result item for 'BIN1'"}},
+        TableCase{"no bin", "[FindLetters]\nBIN9 = LETTER1 RESULT1\nBIN2 = LETTER2 RESULT2\n", 1,
+            {"PostOfficePuzzle: Room 'Post' has no item 'BIN9'"}},
+        TableCase{"no letter", "[FindLetters]\nBIN1 = LETTER9 RESULT1\nBIN2 = LETTER2 RESULT2\n", 1,
+            {"PostOfficePuzzle: Room 'Post' has no item 'LETTER9'"}},
+        TableCase{"no result", "[FindLetters]\nBIN1 = LETTER1 RESULT9\nBIN2 = LETTER2 RESULT2\n", 1,
+            {"PostOfficePuzzle: Room 'Post' has no item 'RESULT9'"}}),
+    [](const testing::TestParamInfo<TableCase>& param) { return std::to_string(param.index); });
+
+// Named once over two resets; a letter of a line left out is the room's alone, the rest plays.
+TEST_P(PostOfficeBadDataTest, IsNamedOnceAndTheRestPlays)
+{
+    const TableCase& c = GetParam();
+    logged();
+    startPost(c.sections);
+    room->Reset();
+    room->Enter("Case", nullptr);
+    EXPECT_EQ(post().Entries().size(), c.entries);
+    EXPECT_EQ(ownLines("PostOfficePuzzle"), c.lines);
+    carry("LETTER1");
+    drop(110, 110);
+    EXPECT_EQ(cursor(), itemOf("LETTER1"));
+    EXPECT_TRUE(visible("BIN1"));
+    room->SetItemOnCursor(nullptr, nullptr, nullptr);
+    if (c.entries != 0) {
+        carry("LETTER2");
+        drop(260, 110);
+        EXPECT_TRUE(visible("RESULT2"));
+    }
+}
+
+TEST_F(PostOfficeTest, WithoutItsSoundTheLetterStillGoesIn)
+{
+    logged();
+    stock(false);
+    start("PostOfficePuzzle", "[FindLetters]\nBIN1 = LETTER1 RESULT1\n");
+    EXPECT_EQ(ownLines("PostOfficePuzzle"), Lines{"PostOfficePuzzle: Room 'Post' has no sound 'bin_letter_put'"});
+    carry("LETTER1");
+    drop(110, 110);
+    EXPECT_TRUE(visible("RESULT1"));
+}
+
+// ----- the tea room --------------------------------------------------------------------------
+
+// A spoon for SPOT1 (which gives way to SPOT11), a kettle for CUP (there is no CUPP).
+class TeaRoomTest : public PlacingTest {
+protected:
+    TeaRoomTest()
+        : PlacingTest("Tea")
+    {
+    }
+    CTeaRoomPuzzle& startTea(const std::string& sections = "[TeaOptions]\nSPOON = SPOT1\nKETTLE = CUP\n")
+    {
+        sounds({"letter_set", "object_click_bad"});
+        object("SPOON", 20, 250);
+        object("KETTLE", 60, 250);
+        object("SUGAR", 100, 250);
+        place("SPOT1", 100, 100, true);
+        place("SPOT11", 100, 100, false);
+        place("CUP", 250, 100, true);
+        return static_cast<CTeaRoomPuzzle&>(start("TeaRoomPuzzle", sections));
+    }
+    CTeaRoomPuzzle& tea() { return static_cast<CTeaRoomPuzzle&>(*room); }
+    std::vector<std::string>& calls() { return personages.byName["Orvek"].calls; }
+};
+
+TEST_F(TeaRoomTest, AnObjectOnItsTargetRevealsTheTargetWithItsLastLetterDoubled)
+{
+    startTea();
+    EXPECT_EQ(CTeaRoomPuzzle::RevealedName("SPOT1"), "SPOT11");
+    EXPECT_EQ(CTeaRoomPuzzle::RevealedName("CUP"), "CUPP");
+    carry("SPOON");
+    drop(110, 110);
+    EXPECT_EQ(cursor(), nullptr);
+    EXPECT_FALSE(visible("SPOT1"));
+    EXPECT_TRUE(visible("SPOT11"));
+    // CUP has no CUPP: only the cup goes.
+    carry("KETTLE");
+    drop(260, 110);
+    EXPECT_EQ(cursor(), nullptr);
+    EXPECT_FALSE(visible("CUP"));
+    EXPECT_FALSE(visible("KETTLE"));
+}
+
+TEST_F(TeaRoomTest, AWrongDropAndAnUnlistedObjectGoBack)
+{
+    startTea();
+    carry("SPOON");
+    drop(260, 110);
+    EXPECT_EQ(cursor(), nullptr);
+    EXPECT_TRUE(visible("SPOON"));
+    EXPECT_TRUE(visible("CUP"));
+    // Dropped on nothing: nothing is no target.
+    carry("SUGAR");
+    drop(300, 280);
+    EXPECT_EQ(cursor(), nullptr);
+    EXPECT_TRUE(visible("SUGAR"));
+}
+
+// With no button down the room does nothing at all, not even ask the personage about the item
+// under the mouse; with a button held the contract's handling runs.
+TEST_F(TeaRoomTest, WithNoButtonDownNothingRuns)
+{
+    startTea();
+    carry("SPOON");
+    calls().clear();
+    frame(110, 110);
+    EXPECT_TRUE(calls().empty());
+    frame(110, 110, kHeld);
+    EXPECT_EQ(calls(), std::vector<std::string>{"SetFocusedItem SPOT1"});
+    EXPECT_EQ(cursor(), itemOf("SPOON"));
+}
+
+TEST_F(TeaRoomTest, APlayedRoomSavesLoadsAndSavesTheSameBytes)
+{
+    startTea();
+    carry("SPOON");
+    drop(110, 110);
+    expectRoundTrip("tea_room_spot");
+}
+
+class TeaRoomBadDataTest : public TeaRoomTest, public testing::WithParamInterface<TableCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Data, TeaRoomBadDataTest,
+    testing::Values(TableCase{"no section", "", 0, {"TeaRoomPuzzle: Section TeaOptions not find !"}},
+        TableCase{"no target", "[TeaOptions]\nSPOON = SPOT9\nKETTLE = CUP\n", 1, {"TeaRoomPuzzle: Room 'Tea' has no item 'SPOT9'"}},
+        TableCase{"no object", "[TeaOptions]\nFORK = SPOT1\nKETTLE = CUP\n", 1, {"TeaRoomPuzzle: Room 'Tea' has no item 'FORK'"}},
+        TableCase{"empty target", "[TeaOptions]\nSPOON =\nKETTLE = CUP\n", 1, {"TeaRoomPuzzle: Room 'Tea' has no item ''"}}),
+    [](const testing::TestParamInfo<TableCase>& param) { return std::to_string(param.index); });
+
+TEST_P(TeaRoomBadDataTest, IsNamedOnceAndTheRestPlays)
+{
+    const TableCase& c = GetParam();
+    logged();
+    startTea(c.sections);
+    room->Reset();
+    room->Enter("Case", nullptr);
+    EXPECT_EQ(tea().Entries().size(), c.entries);
+    EXPECT_EQ(ownLines("TeaRoomPuzzle"), c.lines);
+    carry("SPOON");
+    drop(110, 110);
+    EXPECT_TRUE(visible("SPOT1"));
+    EXPECT_TRUE(visible("SPOON"));
+    if (c.entries != 0) {
+        carry("KETTLE");
+        drop(260, 110);
+        EXPECT_FALSE(visible("CUP"));
+    }
+}
+
 } // namespace
 } // namespace game_testing
