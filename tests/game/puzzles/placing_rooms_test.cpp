@@ -1,7 +1,7 @@
-// The placing rooms played through the puzzle-room driver: each room's objects
-// carried on the cursor and dropped on their places or beside them, each room's
-// own quirk, tables with missing lines, names and items, and each record saved,
-// loaded into a fresh room and saved again, and refused when cut short.
+// The placing rooms played through the puzzle-room driver: each room's objects carried on the
+// cursor and dropped on their places or beside them, each room's own quirk, tables with missing
+// lines, names and items, and each record saved, loaded into a fresh room and saved again, and
+// refused when cut short.
 #include "puzzle_driver.h"
 #include "saved_record.h"
 #include "spygame/puzzles/placing_rooms.h"
@@ -14,217 +14,204 @@
 namespace game_testing {
 namespace {
 
-// Every placing room's data folder: a 400 x 300 background, pictures of 40 x 40
-// ("box") and 20 x 20 ("small"), and the sounds given.
+// Every placing room's data folder: a 400 x 300 background, pictures of 40 x 40 ("box") and 20 x 20
+// ("small"), and the sounds given.
 class PlacingTest : public PuzzleDriver {
 protected:
-  explicit PlacingTest(const std::string &roomName) : PuzzleDriver(roomName) {
-    picture("background", 400, 300);
-    picture("box", 40, 40, 0xFF806040);
-    picture("small", 20, 20, 0xFF20C020);
-  }
+    explicit PlacingTest(const std::string& roomName)
+        : PuzzleDriver(roomName)
+    {
+        picture("background", 400, 300);
+        picture("box", 40, 40, 0xFF806040);
+        picture("small", 20, 20, 0xFF20C020);
+    }
 
-  void sounds(const std::vector<std::string> &names) {
-    for (const std::string &soundName : names)
-      sound(soundName);
-  }
-  // An object the player can take onto the cursor.
-  void object(const std::string &itemName, int x, int y) {
-    item(itemName, x, y, "small", "IsQuestItem=Cursor\n");
-  }
-  // A scene item, shown or hidden.
-  void place(const std::string &itemName, int x, int y, bool shown) {
-    item(itemName, x, y, "box",
-         std::string("IsQuestItem=None\n") + (shown ? "" : "Visible=0\n"));
-  }
-  // A left press at (x, y) with nothing else in the frame.
-  void drop(int x, int y) { frame(x, y, kPressed); }
-  CSpyItem *cursor() { return room->GetItemOnCursor(); }
-  // The lines logged with the class's prefix.
-  Lines ownLines(const std::string &prefix) {
-    Lines lines;
-    for (const std::string &line : logged())
-      if (line.rfind(prefix + ": ", 0) == 0)
-        lines.push_back(line);
-    return lines;
-  }
-  // The record saved, loaded into a fresh reset room and saved again gives the
-  // same bytes; any cut of it is refused by that room.
-  void expectRoundTrip(const std::string &seed) {
-    const std::vector<u8> bytes = saved();
-    keepForFuzzing(seed, bytes);
-    std::unique_ptr<CRoomBase> fresh = freshReset();
-    ASSERT_TRUE(loadRecord(*fresh, bytes));
-    EXPECT_EQ(savedRecord(*fresh), bytes);
-    expectEveryCutRefused(*freshReset(), bytes);
-  }
+    void sounds(const std::vector<std::string>& names)
+    {
+        for (const std::string& soundName : names)
+            sound(soundName);
+    }
+    // An object the player can take onto the cursor.
+    void object(const std::string& itemName, int x, int y) { item(itemName, x, y, "small", "IsQuestItem=Cursor\n"); }
+    // A scene item, shown or hidden.
+    void place(const std::string& itemName, int x, int y, bool shown)
+    {
+        item(itemName, x, y, "box", std::string("IsQuestItem=None\n") + (shown ? "" : "Visible=0\n"));
+    }
+    // A left press at (x, y) with nothing else in the frame.
+    void drop(int x, int y) { frame(x, y, kPressed); }
+    CSpyItem* cursor() { return room->GetItemOnCursor(); }
+    // The lines logged with the class's prefix.
+    Lines ownLines(const std::string& prefix)
+    {
+        Lines lines;
+        for (const std::string& line : logged())
+            if (line.rfind(prefix + ": ", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }
+    // The record saved, loaded into a fresh reset room and saved again gives the same bytes; any
+    // cut of it is refused by that room.
+    void expectRoundTrip(const std::string& seed)
+    {
+        const std::vector<u8> bytes = saved();
+        keepForFuzzing(seed, bytes);
+        std::unique_ptr<CRoomBase> fresh = freshReset();
+        ASSERT_TRUE(loadRecord(*fresh, bytes));
+        EXPECT_EQ(savedRecord(*fresh), bytes);
+        expectEveryCutRefused(*freshReset(), bytes);
+    }
 };
 
-// ----- the attic
-// -----------------------------------------------------------------------------
+// ----- the attic -----------------------------------------------------------------------------
 
-// Two blocks under two places at (100, 100) and (250, 100), 40 x 40, each with
-// its preview.
+// Two blocks under two places at (100, 100) and (250, 100), 40 x 40, each with its preview.
 class AtticTest : public PlacingTest {
 protected:
-  AtticTest() : PlacingTest("Attic") {}
-  CAtticRoomPuzzle &
-  startAttic(const std::string &table =
-                 "BLOCK1 = PLACE1, PREVIEW1\nBLOCK2 = PLACE2 PREVIEW2\n",
-             bool withSounds = true) {
-    if (withSounds)
-      sounds({"block_set"});
+    AtticTest()
+        : PlacingTest("Attic")
+    {
+    }
+    CAtticRoomPuzzle& startAttic(
+        const std::string& table = "BLOCK1 = PLACE1, PREVIEW1\nBLOCK2 = PLACE2 PREVIEW2\n", bool withSounds = true)
+    {
+        if (withSounds)
+            sounds({"block_set"});
+        object("BLOCK1", 20, 250);
+        object("BLOCK2", 60, 250);
+        object("BOOK", 100, 250);
+        place("PLACE1", 100, 100, false);
+        place("PREVIEW1", 100, 100, false);
+        place("PLACE2", 250, 100, false);
+        place("PREVIEW2", 250, 100, false);
+        return static_cast<CAtticRoomPuzzle&>(start("AtticRoomPuzzle", "[CubicAssociations]\n" + table));
+    }
+    CAtticRoomPuzzle& attic() { return static_cast<CAtticRoomPuzzle&>(*room); }
+};
+
+TEST_F(AtticTest, ABlockOverItsZoneShowsThePreviewAndDroppedThereIsPlaced)
+{
+    startAttic();
+    ASSERT_EQ(attic().Entries().size(), 2u);
+    carry("BLOCK1");
+    // The zone reaches 50 pixels above the place: y 50 is in, 49 out.
+    frame(100, 49);
+    EXPECT_FALSE(visible("PREVIEW1"));
+    frame(139, 50);
+    EXPECT_TRUE(visible("PREVIEW1"));
+    EXPECT_EQ(itemOf("PREVIEW1")->GetColor(), CAtticRoomPuzzle::kPreviewColour);
+    EXPECT_EQ(attic().CurrentEntry(), 0);
+    // Out of the zone (x 140 is past its right edge): the preview goes.
+    frame(140, 100);
+    EXPECT_FALSE(visible("PREVIEW1"));
+    EXPECT_EQ(attic().Preview(), nullptr);
+    frame(120, 189);
+    drop(120, 189);
+    EXPECT_TRUE(visible("PLACE1"));
+    EXPECT_FALSE(visible("PREVIEW1"));
+    EXPECT_FALSE(visible("BLOCK1"));
+    EXPECT_EQ(cursor(), nullptr);
+}
+
+TEST_F(AtticTest, AWrongBlockOnAnotherZoneAndABlockOutsideEveryZoneGoBack)
+{
+    startAttic();
+    room->SetOffset({5, 7}, nullptr);
+    carry("BLOCK2");
+    frame(120, 120);
+    EXPECT_TRUE(visible("PREVIEW1"));
+    drop(120, 120);
+    EXPECT_FALSE(visible("PREVIEW1"));
+    EXPECT_FALSE(visible("PLACE1"));
+    EXPECT_EQ(cursor(), nullptr);
+    EXPECT_TRUE(visible("BLOCK2"));
+    EXPECT_EQ(itemOf("BLOCK2")->GetPosition().x, 65);
+    EXPECT_EQ(itemOf("BLOCK2")->GetPosition().y, 257);
+
+    carry("BLOCK1");
+    drop(300, 280);
+    EXPECT_EQ(cursor(), nullptr);
+    EXPECT_TRUE(visible("BLOCK1"));
+    EXPECT_FALSE(visible("PLACE1"));
+}
+
+// A table of one block works, and an object that is no block is the contract's alone.
+TEST_F(AtticTest, ATableOfOneBlockPlacesItAndOtherObjectsAreLeftToTheRoom)
+{
+    startAttic("BLOCK1 = PLACE1, PREVIEW1\n");
+    carry("BOOK");
+    drop(120, 120);
+    EXPECT_EQ(cursor(), itemOf("BOOK"));
+    EXPECT_FALSE(visible("PREVIEW1"));
+    room->SetItemOnCursor(nullptr, nullptr, nullptr);
+    carry("BLOCK1");
+    frame(120, 120);
+    drop(120, 120);
+    EXPECT_TRUE(visible("PLACE1"));
+}
+
+TEST_F(AtticTest, ThePreviewShownIsSavedAndTheFreshRoomTakesItsEntry)
+{
+    startAttic();
+    carry("BLOCK2");
+    frame(260, 120);
+    ASSERT_EQ(attic().Preview(), itemOf("PREVIEW2"));
+    const std::vector<u8> bytes = saved();
+    std::unique_ptr<CRoomBase> fresh = freshReset();
+    ASSERT_TRUE(loadRecord(*fresh, bytes));
+    EXPECT_EQ(static_cast<CAtticRoomPuzzle&>(*fresh).CurrentEntry(), 1);
+    expectRoundTrip("attic_preview");
+}
+
+struct AtticBadCase {
+    const char* what;
+    std::string table;
+    bool sounds;
+    std::size_t entries;
+    Lines lines;
+};
+
+class AtticBadDataTest : public AtticTest, public testing::WithParamInterface<AtticBadCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Data, AtticBadDataTest,
+    testing::Values(AtticBadCase{"no section", "", true, 0, {"AtticRoomPuzzle: Section CubicAssociations not find !"}},
+        AtticBadCase{"one value", "[CubicAssociations]\nBLOCK1 = PLACE1\nBLOCK2 = PLACE2, PREVIEW2\n", true, 1,
+            {"AtticRoomPuzzle: Room 'Attic' has no placed and preview item for "
+             "'BLOCK1'"}},
+        AtticBadCase{"no such item",
+            "[CubicAssociations]\nBLOCK1 = PLACE9, PREVIEW1\nBLOCK2 = "
+            "PLACE2, PREVIEW2\n",
+            true, 1, {"AtticRoomPuzzle: Room 'Attic' has no item 'PLACE9'"}},
+        AtticBadCase{"no sound", "[CubicAssociations]\nBLOCK1 = PLACE1, PREVIEW1\n", false, 1,
+            {"AtticRoomPuzzle: Room 'Attic' has no sound 'block_set'"}}),
+    [](const testing::TestParamInfo<AtticBadCase>& param) { return std::to_string(param.index); });
+
+// Named once over two resets; what is left of the table still plays.
+TEST_P(AtticBadDataTest, IsNamedOnceAndTheRestPlays)
+{
+    const AtticBadCase& c = GetParam();
+    logged();
+    if (c.sounds)
+        sounds({"block_set"});
     object("BLOCK1", 20, 250);
     object("BLOCK2", 60, 250);
-    object("BOOK", 100, 250);
     place("PLACE1", 100, 100, false);
     place("PREVIEW1", 100, 100, false);
     place("PLACE2", 250, 100, false);
     place("PREVIEW2", 250, 100, false);
-    return static_cast<CAtticRoomPuzzle &>(
-        start("AtticRoomPuzzle", "[CubicAssociations]\n" + table));
-  }
-  CAtticRoomPuzzle &attic() { return static_cast<CAtticRoomPuzzle &>(*room); }
-};
-
-TEST_F(AtticTest, ABlockOverItsZoneShowsThePreviewAndDroppedThereIsPlaced) {
-  startAttic();
-  ASSERT_EQ(attic().Entries().size(), 2u);
-  carry("BLOCK1");
-  // The zone reaches 50 pixels above the place: y 50 is in, 49 out.
-  frame(100, 49);
-  EXPECT_FALSE(visible("PREVIEW1"));
-  frame(139, 50);
-  EXPECT_TRUE(visible("PREVIEW1"));
-  EXPECT_EQ(itemOf("PREVIEW1")->GetColor(), CAtticRoomPuzzle::kPreviewColour);
-  EXPECT_EQ(attic().CurrentEntry(), 0);
-  // Out of the zone (x 140 is past its right edge): the preview goes.
-  frame(140, 100);
-  EXPECT_FALSE(visible("PREVIEW1"));
-  EXPECT_EQ(attic().Preview(), nullptr);
-  frame(120, 189);
-  drop(120, 189);
-  EXPECT_TRUE(visible("PLACE1"));
-  EXPECT_FALSE(visible("PREVIEW1"));
-  EXPECT_FALSE(visible("BLOCK1"));
-  EXPECT_EQ(cursor(), nullptr);
-}
-
-TEST_F(AtticTest, AWrongBlockOnAnotherZoneAndABlockOutsideEveryZoneGoBack) {
-  startAttic();
-  room->SetOffset({5, 7}, nullptr);
-  carry("BLOCK2");
-  frame(120, 120);
-  EXPECT_TRUE(visible("PREVIEW1"));
-  drop(120, 120);
-  EXPECT_FALSE(visible("PREVIEW1"));
-  EXPECT_FALSE(visible("PLACE1"));
-  EXPECT_EQ(cursor(), nullptr);
-  EXPECT_TRUE(visible("BLOCK2"));
-  EXPECT_EQ(itemOf("BLOCK2")->GetPosition().x, 65);
-  EXPECT_EQ(itemOf("BLOCK2")->GetPosition().y, 257);
-
-  carry("BLOCK1");
-  drop(300, 280);
-  EXPECT_EQ(cursor(), nullptr);
-  EXPECT_TRUE(visible("BLOCK1"));
-  EXPECT_FALSE(visible("PLACE1"));
-}
-
-// A table of one block works, and an object that is no block is the contract's
-// alone.
-TEST_F(AtticTest, ATableOfOneBlockPlacesItAndOtherObjectsAreLeftToTheRoom) {
-  startAttic("BLOCK1 = PLACE1, PREVIEW1\n");
-  carry("BOOK");
-  drop(120, 120);
-  EXPECT_EQ(cursor(), itemOf("BOOK"));
-  EXPECT_FALSE(visible("PREVIEW1"));
-  room->SetItemOnCursor(nullptr, nullptr, nullptr);
-  carry("BLOCK1");
-  frame(120, 120);
-  drop(120, 120);
-  EXPECT_TRUE(visible("PLACE1"));
-}
-
-TEST_F(AtticTest, ThePreviewShownIsSavedAndTheFreshRoomTakesItsEntry) {
-  startAttic();
-  carry("BLOCK2");
-  frame(260, 120);
-  ASSERT_EQ(attic().Preview(), itemOf("PREVIEW2"));
-  const std::vector<u8> bytes = saved();
-  std::unique_ptr<CRoomBase> fresh = freshReset();
-  ASSERT_TRUE(loadRecord(*fresh, bytes));
-  EXPECT_EQ(static_cast<CAtticRoomPuzzle &>(*fresh).CurrentEntry(), 1);
-  expectRoundTrip("attic_preview");
-}
-
-struct AtticBadCase {
-  const char *what;
-  std::string table;
-  bool sounds;
-  std::size_t entries;
-  Lines lines;
-};
-
-class AtticBadDataTest : public AtticTest,
-                         public testing::WithParamInterface<AtticBadCase> {};
-
-INSTANTIATE_TEST_SUITE_P(
-    Data, AtticBadDataTest,
-    testing::Values(
-        AtticBadCase{"no section",
-                     "",
-                     true,
-                     0,
-                     {"AtticRoomPuzzle: Section CubicAssociations not find !"}},
-        AtticBadCase{
-            "one value",
-            "[CubicAssociations]\nBLOCK1 = PLACE1\nBLOCK2 = PLACE2, PREVIEW2\n",
-            true,
-            1,
-            {"AtticRoomPuzzle: Room 'Attic' has no placed and preview item for "
-             "'BLOCK1'"}},
-        AtticBadCase{"no such item",
-                     "[CubicAssociations]\nBLOCK1 = PLACE9, PREVIEW1\nBLOCK2 = "
-                     "PLACE2, PREVIEW2\n",
-                     true,
-                     1,
-                     {"AtticRoomPuzzle: Room 'Attic' has no item 'PLACE9'"}},
-        AtticBadCase{
-            "no sound",
-            "[CubicAssociations]\nBLOCK1 = PLACE1, PREVIEW1\n",
-            false,
-            1,
-            {"AtticRoomPuzzle: Room 'Attic' has no sound 'block_set'"}}),
-    [](const testing::TestParamInfo<AtticBadCase> &param) {
-      return std::to_string(param.index);
-    });
-
-// Named once over two resets; what is left of the table still plays.
-TEST_P(AtticBadDataTest, IsNamedOnceAndTheRestPlays) {
-  const AtticBadCase &c = GetParam();
-  logged();
-  if (c.sounds)
-    sounds({"block_set"});
-  object("BLOCK1", 20, 250);
-  object("BLOCK2", 60, 250);
-  place("PLACE1", 100, 100, false);
-  place("PREVIEW1", 100, 100, false);
-  place("PLACE2", 250, 100, false);
-  place("PREVIEW2", 250, 100, false);
-  start("AtticRoomPuzzle", c.table);
-  room->Reset();
-  room->Enter("Case", nullptr);
-  EXPECT_EQ(attic().Entries().size(), c.entries);
-  Lines lines = ownLines("AtticRoomPuzzle");
-  EXPECT_EQ(lines, c.lines);
-  for (const auto &entry : attic().Entries()) {
-    carry(entry.block->GetName());
-    const aVector2 at = entry.placed->GetPosition();
-    frame(static_cast<int>(at.x) + 5, static_cast<int>(at.y) + 5);
-    drop(static_cast<int>(at.x) + 5, static_cast<int>(at.y) + 5);
-    EXPECT_TRUE(entry.placed->IsVisible());
-  }
+    start("AtticRoomPuzzle", c.table);
+    room->Reset();
+    room->Enter("Case", nullptr);
+    EXPECT_EQ(attic().Entries().size(), c.entries);
+    Lines lines = ownLines("AtticRoomPuzzle");
+    EXPECT_EQ(lines, c.lines);
+    for (const auto& entry : attic().Entries()) {
+        carry(entry.block->GetName());
+        const aVector2 at = entry.placed->GetPosition();
+        frame(static_cast<int>(at.x) + 5, static_cast<int>(at.y) + 5);
+        drop(static_cast<int>(at.x) + 5, static_cast<int>(at.y) + 5);
+        EXPECT_TRUE(entry.placed->IsVisible());
+    }
 }
 
 // ----- the post office -----------------------------------------------------------------------
@@ -252,7 +239,8 @@ protected:
         place("RESULT1", 100, 150, false);
         place("RESULT2", 250, 150, false);
     }
-    CPostOfficePuzzle& startPost(const std::string& sections = "[FindLetters]\nBIN1 = LETTER1 RESULT1\nBIN2 =\tLETTER2   RESULT2\n")
+    CPostOfficePuzzle& startPost(
+        const std::string& sections = "[FindLetters]\nBIN1 = LETTER1 RESULT1\nBIN2 =\tLETTER2   RESULT2\n")
     {
         stock();
         return static_cast<CPostOfficePuzzle&>(start("PostOfficePuzzle", sections));
@@ -435,8 +423,8 @@ TEST_F(TeaRoomTest, AWrongDropAndAnUnlistedObjectGoBack)
     EXPECT_TRUE(visible("SUGAR"));
 }
 
-// With no button down the room does nothing at all, not even ask the personage about the item
-// under the mouse; with a button held the contract's handling runs.
+// With no button down the room does nothing at all, not even ask the personage about the item under
+// the mouse; with a button held the contract's handling runs.
 TEST_F(TeaRoomTest, WithNoButtonDownNothingRuns)
 {
     startTea();
@@ -461,7 +449,8 @@ class TeaRoomBadDataTest : public TeaRoomTest, public testing::WithParamInterfac
 
 INSTANTIATE_TEST_SUITE_P(Data, TeaRoomBadDataTest,
     testing::Values(TableCase{"no section", "", 0, {"TeaRoomPuzzle: Section TeaOptions not find !"}},
-        TableCase{"no target", "[TeaOptions]\nSPOON = SPOT9\nKETTLE = CUP\n", 1, {"TeaRoomPuzzle: Room 'Tea' has no item 'SPOT9'"}},
+        TableCase{
+            "no target", "[TeaOptions]\nSPOON = SPOT9\nKETTLE = CUP\n", 1, {"TeaRoomPuzzle: Room 'Tea' has no item 'SPOT9'"}},
         TableCase{"no object", "[TeaOptions]\nFORK = SPOT1\nKETTLE = CUP\n", 1, {"TeaRoomPuzzle: Room 'Tea' has no item 'FORK'"}},
         TableCase{"empty target", "[TeaOptions]\nSPOON =\nKETTLE = CUP\n", 1, {"TeaRoomPuzzle: Room 'Tea' has no item ''"}}),
     [](const testing::TestParamInfo<TableCase>& param) { return std::to_string(param.index); });
@@ -484,6 +473,286 @@ TEST_P(TeaRoomBadDataTest, IsNamedOnceAndTheRestPlays)
         drop(260, 110);
         EXPECT_FALSE(visible("CUP"));
     }
+}
+
+// ----- the police station --------------------------------------------------------------------
+
+// Two sticks for two targets at (100, 100) and (250, 100), whose shown sticks fade in over them; a
+// badge nobody lists.
+class PoliceTest : public PlacingTest {
+protected:
+    PoliceTest()
+        : PlacingTest("Police")
+    {
+    }
+    CPoliceStationPuzzle& startPolice(
+        const std::string& sections = "[StickOptions]\nSTICK1 = SHOWN1, TARGET1\nSTICK2 = SHOWN2 TARGET2\n")
+    {
+        sounds({"stick_set"});
+        object("STICK1", 20, 250);
+        object("STICK2", 60, 250);
+        object("BADGE", 100, 250);
+        place("TARGET1", 100, 100, true);
+        place("TARGET2", 250, 100, true);
+        place("SHOWN1", 100, 30, false);
+        place("SHOWN2", 250, 30, false);
+        return static_cast<CPoliceStationPuzzle&>(start("PoliceStationPuzzle", sections));
+    }
+    CPoliceStationPuzzle& police() { return static_cast<CPoliceStationPuzzle&>(*room); }
+    std::vector<std::string>& calls() { return personages.byName["Orvek"].calls; }
+};
+
+TEST_F(PoliceTest, AStickOnItsTargetFadesItsShownItemInAndOnAnotherGoesBack)
+{
+    startPolice();
+    ASSERT_EQ(police().Entries().size(), 2u);
+    carry("STICK1");
+    drop(260, 110);
+    EXPECT_EQ(cursor(), nullptr);
+    EXPECT_TRUE(visible("STICK1"));
+    EXPECT_TRUE(police().Fader().Entries().empty());
+    carry("STICK1");
+    drop(110, 110);
+    EXPECT_EQ(cursor(), nullptr);
+    ASSERT_EQ(police().Fader().Entries().size(), 1u);
+    EXPECT_EQ(police().Fader().Entries()[0].item, itemOf("SHOWN1"));
+    frames(20);
+    EXPECT_TRUE(visible("SHOWN1"));
+    EXPECT_EQ(itemOf("SHOWN1")->GetColor(), 0xFFFFFFFFu);
+    EXPECT_TRUE(police().Fader().Entries().empty());
+}
+
+// Without a drop the contract handles the badge; a drop with it does nothing at all.
+TEST_F(PoliceTest, ADropWithAnUnlistedObjectDoesNothingAtAll)
+{
+    startPolice();
+    carry("BADGE");
+    calls().clear();
+    frame(110, 110);
+    EXPECT_EQ(calls(), std::vector<std::string>{"SetFocusedItem TARGET1"});
+    calls().clear();
+    logged();
+    drop(110, 110);
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(cursor(), itemOf("BADGE"));
+    EXPECT_FALSE(visible("BADGE"));
+}
+
+TEST_F(PoliceTest, SolveHidesEveryStickAndShowsEveryShownItemAtOnce)
+{
+    startPolice();
+    room->Solve();
+    for (const char* name : {"STICK1", "STICK2"})
+        EXPECT_FALSE(visible(name)) << name;
+    for (const char* name : {"SHOWN1", "SHOWN2"})
+        EXPECT_TRUE(visible(name)) << name;
+}
+
+TEST_F(PoliceTest, SavedMidFadeTheTableAndFaderLoadAndSaveTheSameBytes)
+{
+    startPolice();
+    carry("STICK2");
+    drop(260, 110);
+    frame(0, 0);
+    const std::vector<u8> bytes = saved();
+    std::unique_ptr<CRoomBase> fresh = freshReset();
+    ASSERT_TRUE(loadRecord(*fresh, bytes));
+    const auto& loaded = static_cast<CPoliceStationPuzzle&>(*fresh);
+    EXPECT_EQ(loaded.Entries().size(), 2u);
+    ASSERT_EQ(loaded.Fader().Entries().size(), 1u);
+    EXPECT_EQ(loaded.Fader().Entries()[0].item, fresh->GetItem("SHOWN2"));
+    expectRoundTrip("police_station_fade");
+}
+
+class PoliceBadDataTest : public PoliceTest, public testing::WithParamInterface<TableCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Data, PoliceBadDataTest,
+    testing::Values(TableCase{"no section", "", 0, {"PoliceStationPuzzle: Section StickOptions not find !"}},
+        TableCase{"one value", "[StickOptions]\nSTICK1 = SHOWN1\nSTICK2 = SHOWN2, TARGET2\n", 1,
+            {"PoliceStationPuzzle: Room 'Police' has no shown and target item for 'STICK1'"}},
+        TableCase{"three values", "[StickOptions]\nSTICK1 = SHOWN1, TARGET1, X\nSTICK2 = SHOWN2, TARGET2\n", 1,
+            {"PoliceStationPuzzle: Room 'Police' has no shown and target item for 'STICK1'"}},
+        TableCase{"no target", "[StickOptions]\nSTICK1 = SHOWN1, TARGET9\nSTICK2 = SHOWN2, TARGET2\n", 1,
+            {"PoliceStationPuzzle: Room 'Police' has no item 'TARGET9'"}}),
+    [](const testing::TestParamInfo<TableCase>& param) { return std::to_string(param.index); });
+
+TEST_P(PoliceBadDataTest, IsNamedOnceAndTheRestPlays)
+{
+    const TableCase& c = GetParam();
+    logged();
+    startPolice(c.sections);
+    room->Reset();
+    room->Enter("Case", nullptr);
+    EXPECT_EQ(police().Entries().size(), c.entries);
+    EXPECT_EQ(ownLines("PoliceStationPuzzle"), c.lines);
+    carry("STICK1");
+    drop(110, 110);
+    EXPECT_EQ(cursor(), itemOf("STICK1"));
+    room->SetItemOnCursor(nullptr, nullptr, nullptr);
+    if (c.entries != 0) {
+        carry("STICK2");
+        drop(260, 110);
+        EXPECT_EQ(police().Fader().Entries().size(), 1u);
+    }
+    room->Solve();
+}
+
+// ----- the vicar's garage --------------------------------------------------------------------
+
+// Two linens for two hooks at (100, 100) and (250, 100), both hidden until hung; the line
+// LINEN_SET; the linen's count scripts 2 and 1.
+class GarageTest : public PlacingTest {
+protected:
+    GarageTest()
+        : PlacingTest("Garage")
+    {
+    }
+    static constexpr const char* kTable = "[HotSpotConfig]\nLINEN1 = 5 6\n[LINEN_ASSOCIATION]\nLINEN1 = HOOK1\nLINEN2 = HOOK2\n";
+    CVicarsGaragePuzzle& startGarage(const std::string& sections = kTable, bool line = true)
+    {
+        sounds({"linen_put"});
+        object("LINEN1", 20, 250);
+        object("LINEN2", 60, 250);
+        object("RAG", 100, 250);
+        place("HOOK1", 100, 100, false);
+        place("HOOK2", 250, 100, false);
+        if (line)
+            place("LINEN_SET", 300, 250, true);
+        for (const char* script : {"#N_LINENCOUNT1", "#N_LINENCOUNT2"})
+            personage().scripts[script];
+        return static_cast<CVicarsGaragePuzzle&>(start("VicarsGaragePuzzle", sections));
+    }
+    CVicarsGaragePuzzle& garage() { return static_cast<CVicarsGaragePuzzle&>(*room); }
+    FakePersonage& personage() { return personages.byName["Orvek"]; }
+    // The count scripts run, in order.
+    std::vector<std::string> counted()
+    {
+        std::vector<std::string> runs;
+        for (const std::string& call : personage().calls)
+            if (call.rfind("OnPickFocusedItem #N_LINENCOUNT", 0) == 0)
+                runs.push_back(call.substr(std::string("OnPickFocusedItem ").size()));
+        return runs;
+    }
+};
+
+TEST_F(GarageTest, ALinenOnAnyHookFadesInItsOwnHookAndCountsDown)
+{
+    startGarage();
+    EXPECT_EQ(garage().Counter(), 2);
+    // The zone reaches 10 pixels beyond the hook: (90, 90) is in.
+    carry("LINEN2");
+    drop(90, 90);
+    EXPECT_EQ(cursor(), nullptr);
+    ASSERT_EQ(garage().Fader().Entries().size(), 1u);
+    EXPECT_EQ(garage().Fader().Entries()[0].item, itemOf("HOOK2"));
+    EXPECT_EQ(counted(), std::vector<std::string>{"#N_LINENCOUNT2"});
+    EXPECT_EQ(garage().Counter(), 1);
+    frames(40);
+    EXPECT_TRUE(visible("HOOK2"));
+    EXPECT_FALSE(visible("HOOK1"));
+
+    // (89, 100) is outside every zone: back it goes.
+    carry("LINEN1");
+    drop(89, 100);
+    EXPECT_EQ(cursor(), nullptr);
+    EXPECT_TRUE(visible("LINEN1"));
+    EXPECT_EQ(garage().Counter(), 1);
+    carry("LINEN1");
+    drop(299, 149);
+    EXPECT_EQ(counted(), (std::vector<std::string>{"#N_LINENCOUNT2", "#N_LINENCOUNT1"}));
+    EXPECT_EQ(garage().Counter(), 0);
+}
+
+TEST_F(GarageTest, WithoutTheLineTheRoomIgnoresDrops)
+{
+    startGarage(kTable, false);
+    carry("LINEN1");
+    drop(110, 110);
+    EXPECT_EQ(cursor(), itemOf("LINEN1"));
+    EXPECT_TRUE(garage().Fader().Entries().empty());
+    EXPECT_EQ(garage().Counter(), 2);
+}
+
+TEST_F(GarageTest, SolveRunsTheCountScriptsFromTheCounterDownToOne)
+{
+    startGarage();
+    room->Solve();
+    EXPECT_EQ(counted(), (std::vector<std::string>{"#N_LINENCOUNT2", "#N_LINENCOUNT1"}));
+    EXPECT_EQ(garage().Counter(), 0);
+}
+
+TEST_F(GarageTest, ALinenWithAHotSpotHangsByItAndOthersAsTheRoomDrawsThem)
+{
+    startGarage();
+    carry("LINEN1");
+    frame(150, 160);
+    room->DrawCursorItem();
+    EXPECT_EQ(itemOf("LINEN1")->GetPosition().x, 145);
+    EXPECT_EQ(itemOf("LINEN1")->GetPosition().y, 154);
+}
+
+TEST_F(GarageTest, SavedMidFadeLoadsAndSavesTheSameBytes)
+{
+    startGarage();
+    carry("LINEN1");
+    drop(110, 110);
+    frame(0, 0);
+    const std::vector<u8> bytes = saved();
+    std::unique_ptr<CRoomBase> fresh = freshReset();
+    ASSERT_TRUE(loadRecord(*fresh, bytes));
+    EXPECT_EQ(static_cast<CVicarsGaragePuzzle&>(*fresh).Counter(), 1);
+    EXPECT_EQ(static_cast<CVicarsGaragePuzzle&>(*fresh).Fader().Entries().size(), 1u);
+    expectRoundTrip("vicars_garage_fade");
+}
+
+// A record whose count is far beyond the linens would keep Solve running scripts for ever.
+TEST_F(GarageTest, ARecordCountBeyondTheLinensIsHeldToThem)
+{
+    startGarage();
+    std::vector<u8> bytes = saved();
+    for (const i32 forged : {1000000000, -5}) {
+        SCOPED_TRACE(forged);
+        const u32 raw = static_cast<u32>(forged);
+        for (std::size_t i = 0; i < 4; ++i)
+            bytes[bytes.size() - 4 + i] = static_cast<u8>(raw >> (8 * i));
+        std::unique_ptr<CRoomBase> fresh = freshReset();
+        ASSERT_TRUE(loadRecord(*fresh, bytes));
+        EXPECT_EQ(static_cast<CVicarsGaragePuzzle&>(*fresh).Counter(), forged > 0 ? 2 : 0);
+        personage().calls.clear();
+        fresh->Solve();
+        EXPECT_EQ(counted().size(), forged > 0 ? 2u : 0u);
+    }
+}
+
+class GarageBadDataTest : public GarageTest, public testing::WithParamInterface<TableCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Data, GarageBadDataTest,
+    testing::Values(TableCase{"no table", "[HotSpotConfig]\n", 0, {"VicarsGaragePuzzle: Items settings not find!"}},
+        TableCase{"no hot spots", "[LINEN_ASSOCIATION]\nLINEN1 = HOOK1\nLINEN2 = HOOK2\n", 2,
+            {"VicarsGaragePuzzle: Section HotSpotConfig not find !"}},
+        TableCase{"no hook", "[HotSpotConfig]\n[LINEN_ASSOCIATION]\nLINEN1 = HOOK9\nLINEN2 = HOOK2\n", 1,
+            {"VicarsGaragePuzzle: Room 'Garage' has no item 'HOOK9'"}},
+        TableCase{"no linen", "[HotSpotConfig]\n[LINEN_ASSOCIATION]\nSHEET = HOOK1\nLINEN2 = HOOK2\n", 1,
+            {"VicarsGaragePuzzle: Room 'Garage' has no item 'SHEET'"}},
+        TableCase{"no hook named", "[HotSpotConfig]\n[LINEN_ASSOCIATION]\nLINEN1 =\nLINEN2 = HOOK2\n", 1,
+            {"VicarsGaragePuzzle: Room 'Garage' has no item ''"}}),
+    [](const testing::TestParamInfo<TableCase>& param) { return std::to_string(param.index); });
+
+// Named once over two resets; the count is the linens kept, and they hang.
+TEST_P(GarageBadDataTest, IsNamedOnceAndTheRestPlays)
+{
+    const TableCase& c = GetParam();
+    logged();
+    startGarage(c.sections);
+    room->Reset();
+    room->Enter("Case", nullptr);
+    EXPECT_EQ(garage().Entries().size(), c.entries);
+    EXPECT_EQ(garage().Counter(), static_cast<i32>(c.entries));
+    EXPECT_EQ(ownLines("VicarsGaragePuzzle"), c.lines);
+    carry("LINEN2");
+    room->DrawCursorItem();
+    drop(260, 110);
+    EXPECT_EQ(cursor(), c.entries != 0 ? nullptr : itemOf("LINEN2"));
 }
 
 } // namespace

@@ -28,8 +28,10 @@ std::unique_ptr<CRoomBase> makeRoom(const CRoomServices& services)
 // In the factory's order.
 constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kPostOfficePuzzle, makeRoom<CPostOfficePuzzle>},
+    {room_class::kVicarsGaragePuzzle, makeRoom<CVicarsGaragePuzzle>},
     {room_class::kAtticRoomPuzzle, makeRoom<CAtticRoomPuzzle>},
     {room_class::kTeaRoomPuzzle, makeRoom<CTeaRoomPuzzle>},
+    {room_class::kPoliceStationPuzzle, makeRoom<CPoliceStationPuzzle>},
     {room_class::kAssembleInviationRoom, makeRoom<cAssembleInviationRoom>},
     {room_class::kNewspaperWordPuzzle, makeRoom<cNewspaperWordPuzzle>},
     {room_class::kPiatnashkiRoom, makeRoom<cPiatnashkiRoom>},
