@@ -755,5 +755,130 @@ TEST_P(GarageBadDataTest, IsNamedOnceAndTheRestPlays)
     EXPECT_EQ(cursor(), c.entries != 0 ? nullptr : itemOf("LINEN2"));
 }
 
+// ----- the community board -------------------------------------------------------------------
+
+// A poster of the room and a note of the inventory, pinned as PIN_POSTER at (100, 100) and
+// PIN_NOTE at (250, 100); a flyer listed without a pair line. The note hangs by (4, 3).
+class BoardTest : public PlacingTest {
+protected:
+    BoardTest()
+        : PlacingTest("Board")
+    {
+    }
+    static constexpr const char* kSections = "[Options]\nRoomItems = POSTER, FLYER\nInvItems = NOTE\n"
+                                             "[ScreenInventaryPair]\nPOSTER = PIN_POSTER\nNOTE = PIN_NOTE\n"
+                                             "[HotSpotConfig]\nNOTE = 4 3\n";
+    CCommunityBoardPuzzle& startBoard(const std::string& sections = kSections)
+    {
+        sounds({"letter_put"});
+        object("POSTER", 20, 250);
+        object("FLYER", 60, 250);
+        object("NOTE", 100, 250);
+        place("PIN_POSTER", 100, 100, false);
+        place("PIN_NOTE", 250, 100, false);
+        return static_cast<CCommunityBoardPuzzle&>(start("CommunityBoardPuzzle", sections));
+    }
+    FakeInventory& inventory() { return personages.byName["Orvek"].inventory; }
+    // The note onto the cursor, as the inventory puts it there.
+    void carryNote() { room->SetItemOnCursor(itemOf("NOTE"), nullptr, nullptr); }
+};
+
+TEST_F(BoardTest, AnObjectDroppedOnItsBoardItemTenPixelsLowerIsPinned)
+{
+    startBoard();
+    carry("POSTER");
+    // The zone starts 10 pixels below the board item: y 109 is outside.
+    drop(110, 109);
+    EXPECT_EQ(cursor(), nullptr);
+    EXPECT_TRUE(visible("POSTER"));
+    EXPECT_FALSE(visible("PIN_POSTER"));
+    carry("POSTER");
+    drop(139, 149);
+    EXPECT_EQ(cursor(), nullptr);
+    EXPECT_TRUE(visible("PIN_POSTER"));
+    carryNote();
+    drop(260, 115);
+    EXPECT_TRUE(visible("PIN_NOTE"));
+    EXPECT_TRUE(inventory().items.empty());
+}
+
+TEST_F(BoardTest, BesideTheBoardAnInventoryItemReturnsToTheInventoryAndARoomItemToItsPlace)
+{
+    startBoard();
+    carryNote();
+    drop(300, 280);
+    EXPECT_EQ(cursor(), nullptr);
+    EXPECT_EQ(inventory().names(), std::vector<std::string>{"NOTE"});
+    EXPECT_FALSE(visible("PIN_NOTE"));
+    room->SetOffset({3, 4}, nullptr);
+    carry("POSTER");
+    drop(300, 280);
+    EXPECT_EQ(itemOf("POSTER")->GetPosition().x, 23);
+    EXPECT_EQ(itemOf("POSTER")->GetPosition().y, 254);
+    EXPECT_TRUE(visible("POSTER"));
+}
+
+// Listed without a pair line, the flyer is the contract's alone: it stays on the cursor.
+TEST_F(BoardTest, AListedObjectWithoutAPairLineIsLeftToTheRoom)
+{
+    startBoard();
+    carry("FLYER");
+    drop(300, 280);
+    EXPECT_EQ(cursor(), itemOf("FLYER"));
+    drop(110, 120);
+    EXPECT_EQ(cursor(), itemOf("FLYER"));
+}
+
+TEST_F(BoardTest, AnObjectWithAHotSpotHangsByIt)
+{
+    startBoard();
+    carryNote();
+    frame(150, 160);
+    room->DrawCursorItem();
+    EXPECT_EQ(itemOf("NOTE")->GetPosition().x, 146);
+    EXPECT_EQ(itemOf("NOTE")->GetPosition().y, 157);
+}
+
+TEST_F(BoardTest, APlayedRoomSavesLoadsAndSavesTheSameBytes)
+{
+    startBoard();
+    carry("POSTER");
+    drop(110, 120);
+    expectRoundTrip("community_board_pinned");
+}
+
+class BoardBadDataTest : public BoardTest, public testing::WithParamInterface<TableCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Data, BoardBadDataTest,
+    testing::Values(TableCase{"no options", "[ScreenInventaryPair]\nPOSTER = PIN_POSTER\n[HotSpotConfig]\n", 0,
+                        {"CommunityBoardPuzzle: Section Options not find !"}},
+        TableCase{"no pairs", "[Options]\nRoomItems = POSTER\n[HotSpotConfig]\n", 0,
+            {"CommunityBoardPuzzle: Section ScreenInventaryPair not find !"}},
+        TableCase{"no hot spots", "[Options]\nRoomItems = POSTER\n[ScreenInventaryPair]\nPOSTER = PIN_POSTER\n", 1,
+            {"CommunityBoardPuzzle: Section HotSpotConfig not find !"}},
+        TableCase{"no board item", "[Options]\nRoomItems = POSTER\n[ScreenInventaryPair]\nPOSTER = PIN_NINE\n[HotSpotConfig]\n",
+            0, {"CommunityBoardPuzzle: Room 'Board' has no item 'PIN_NINE'"}}),
+    [](const testing::TestParamInfo<TableCase>& param) { return std::to_string(param.index); });
+
+// Named once over two resets and two drops; entries 1: the poster is pinned, 0: it is not.
+TEST_P(BoardBadDataTest, IsNamedOnceAndTheRestPlays)
+{
+    const TableCase& c = GetParam();
+    logged();
+    startBoard(c.sections);
+    room->Reset();
+    room->Enter("Case", nullptr);
+    for (int i = 0; i < 2; ++i) {
+        carry("POSTER");
+        drop(110, 120);
+        room->SetItemOnCursor(nullptr, nullptr, nullptr);
+    }
+    EXPECT_EQ(visible("PIN_POSTER"), c.entries == 1);
+    Lines lines;
+    for (const std::string& line : ownLines("CommunityBoardPuzzle"))
+        lines.push_back(line);
+    EXPECT_EQ(lines, c.lines);
+}
+
 } // namespace
 } // namespace game_testing

@@ -39,6 +39,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kUnlockTheShrine, makeRoom<CUnlockTheShrine>},
     {room_class::kHedgeMaze, makeRoom<CHedgeMaze>},
     {room_class::kColoredKeys, makeRoom<CColoredKeys>},
+    {room_class::kCommunityBoardPuzzle, makeRoom<CCommunityBoardPuzzle>},
     {room_class::kKnotGardenPuzzle, makeRoom<CKnotGardenPuzzle>},
 };
 
