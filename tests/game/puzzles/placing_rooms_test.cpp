@@ -63,6 +63,24 @@ protected:
     }
 };
 
+// The six keys each make their room, none offering the Solve button.
+class PlacingFactoryTest : public SceneTest {};
+
+TEST_F(PlacingFactoryTest, EachKeyMakesItsRoomWithoutTheSolveButton)
+{
+    RegisterPuzzleRooms();
+    CGameIni settings;
+    const CRoomServices roomServices{services, settings};
+    for (const char* key : {"AtticRoomPuzzle", "CommunityBoardPuzzle", "PoliceStationPuzzle", "PostOfficePuzzle",
+             "TeaRoomPuzzle", "VicarsGaragePuzzle"}) {
+        SCOPED_TRACE(key);
+        std::unique_ptr<CRoomBase> made = CRoomsManager::CreateRoom(key, roomServices);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetClassName(), key);
+        EXPECT_FALSE(made->GetProperties()->m_solveEnabled);
+    }
+}
+
 // ----- the attic -----------------------------------------------------------------------------
 
 // Two blocks under two places at (100, 100) and (250, 100), 40 x 40, each with its preview.

@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <cctype>
 
+// None offers the Solve button; the police station's and the garage's Solve serve whoever calls it.
 CPlacingRoom::CPlacingRoom(const CRoomServices& services)
-    : CPuzzleRoom(services, true)
+    : CPuzzleRoom(services, false)
 {
 }
 
