@@ -2,6 +2,8 @@
 // cursor and dropped on their places or beside them, each room's own quirk, tables with missing
 // lines, names and items, and each record saved, loaded into a fresh room and saved again, and
 // refused when cut short.
+#include "ox3k/sound/a_sound.h"
+#include "ox3k/sound/a_sound_manager.h"
 #include "puzzle_driver.h"
 #include "saved_record.h"
 #include "spygame/puzzles/placing_rooms.h"
@@ -30,6 +32,20 @@ protected:
     {
         for (const std::string& soundName : names)
             sound(soundName);
+        m_soundNames.insert(m_soundNames.end(), names.begin(), names.end());
+    }
+    // The room's own sound of the name is playing.
+    bool playing(const std::string& soundName)
+    {
+        aSound* s = hub.GetSoundManager()->GetSound(soundName, name);
+        return s && s->isPlaying();
+    }
+    // Every sound of the room stopped.
+    void hush()
+    {
+        for (const std::string& soundName : m_soundNames)
+            if (aSound* s = hub.GetSoundManager()->GetSound(soundName, name))
+                s->stop();
     }
     // An object the player can take onto the cursor.
     void object(const std::string& itemName, int x, int y) { item(itemName, x, y, "small", "IsQuestItem=Cursor\n"); }
@@ -61,6 +77,9 @@ protected:
         EXPECT_EQ(savedRecord(*fresh), bytes);
         expectEveryCutRefused(*freshReset(), bytes);
     }
+
+private:
+    std::vector<std::string> m_soundNames;
 };
 
 // The six keys each make their room, none offering the Solve button.
@@ -124,7 +143,9 @@ TEST_F(AtticTest, ABlockOverItsZoneShowsThePreviewAndDroppedThereIsPlaced)
     EXPECT_FALSE(visible("PREVIEW1"));
     EXPECT_EQ(attic().Preview(), nullptr);
     frame(120, 189);
+    EXPECT_FALSE(playing("block_set"));
     drop(120, 189);
+    EXPECT_TRUE(playing("block_set"));
     EXPECT_TRUE(visible("PLACE1"));
     EXPECT_FALSE(visible("PREVIEW1"));
     EXPECT_FALSE(visible("BLOCK1"));
@@ -138,7 +159,9 @@ TEST_F(AtticTest, AWrongBlockOnAnotherZoneAndABlockOutsideEveryZoneGoBack)
     carry("BLOCK2");
     frame(120, 120);
     EXPECT_TRUE(visible("PREVIEW1"));
+    hush();
     drop(120, 120);
+    EXPECT_FALSE(playing("block_set"));
     EXPECT_FALSE(visible("PREVIEW1"));
     EXPECT_FALSE(visible("PLACE1"));
     EXPECT_EQ(cursor(), nullptr);
@@ -271,13 +294,16 @@ TEST_F(PostOfficeTest, ALetterDroppedOnItsBinHidesTheBinAndShowsTheResultAndOnAn
     startPost();
     ASSERT_EQ(post().Entries().size(), 2u);
     carry("LETTER1");
+    hush();
     drop(260, 110);
+    EXPECT_FALSE(playing("bin_letter_put"));
     EXPECT_EQ(cursor(), nullptr);
     EXPECT_TRUE(visible("LETTER1"));
     EXPECT_TRUE(visible("BIN2"));
     carry("LETTER1");
     frame(110, 110);
     drop(110, 110);
+    EXPECT_TRUE(playing("bin_letter_put"));
     EXPECT_EQ(cursor(), nullptr);
     EXPECT_FALSE(visible("BIN1"));
     EXPECT_TRUE(visible("RESULT1"));
@@ -414,7 +440,10 @@ TEST_F(TeaRoomTest, AnObjectOnItsTargetRevealsTheTargetWithItsLastLetterDoubled)
     EXPECT_EQ(CTeaRoomPuzzle::RevealedName("SPOT1"), "SPOT11");
     EXPECT_EQ(CTeaRoomPuzzle::RevealedName("CUP"), "CUPP");
     carry("SPOON");
+    hush();
     drop(110, 110);
+    EXPECT_TRUE(playing("letter_set"));
+    EXPECT_FALSE(playing("object_click_bad"));
     EXPECT_EQ(cursor(), nullptr);
     EXPECT_FALSE(visible("SPOT1"));
     EXPECT_TRUE(visible("SPOT11"));
@@ -430,7 +459,10 @@ TEST_F(TeaRoomTest, AWrongDropAndAnUnlistedObjectGoBack)
 {
     startTea();
     carry("SPOON");
+    hush();
     drop(260, 110);
+    EXPECT_TRUE(playing("object_click_bad"));
+    EXPECT_FALSE(playing("letter_set"));
     EXPECT_EQ(cursor(), nullptr);
     EXPECT_TRUE(visible("SPOON"));
     EXPECT_TRUE(visible("CUP"));
@@ -530,7 +562,9 @@ TEST_F(PoliceTest, AStickOnItsTargetFadesItsShownItemInAndOnAnotherGoesBack)
     EXPECT_TRUE(visible("STICK1"));
     EXPECT_TRUE(police().Fader().Entries().empty());
     carry("STICK1");
+    hush();
     drop(110, 110);
+    EXPECT_TRUE(playing("stick_set"));
     EXPECT_EQ(cursor(), nullptr);
     ASSERT_EQ(police().Fader().Entries().size(), 1u);
     EXPECT_EQ(police().Fader().Entries()[0].item, itemOf("SHOWN1"));
@@ -659,7 +693,9 @@ TEST_F(GarageTest, ALinenOnAnyHookFadesInItsOwnHookAndCountsDown)
     EXPECT_EQ(garage().Counter(), 2);
     // The zone reaches 10 pixels beyond the hook: (90, 90) is in.
     carry("LINEN2");
+    hush();
     drop(90, 90);
+    EXPECT_TRUE(playing("linen_put"));
     EXPECT_EQ(cursor(), nullptr);
     ASSERT_EQ(garage().Fader().Entries().size(), 1u);
     EXPECT_EQ(garage().Fader().Entries()[0].item, itemOf("HOOK2"));
@@ -811,7 +847,9 @@ TEST_F(BoardTest, AnObjectDroppedOnItsBoardItemTenPixelsLowerIsPinned)
     EXPECT_TRUE(visible("POSTER"));
     EXPECT_FALSE(visible("PIN_POSTER"));
     carry("POSTER");
+    hush();
     drop(139, 149);
+    EXPECT_TRUE(playing("letter_put"));
     EXPECT_EQ(cursor(), nullptr);
     EXPECT_TRUE(visible("PIN_POSTER"));
     carryNote();
