@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -614,6 +615,22 @@ TEST_F(PoliceTest, SavedMidFadeTheTableAndFaderLoadAndSaveTheSameBytes)
     ASSERT_EQ(loaded.Fader().Entries().size(), 1u);
     EXPECT_EQ(loaded.Fader().Entries()[0].item, fresh->GetItem("SHOWN2"));
     expectRoundTrip("police_station_fade");
+}
+
+// A saved triple naming an item the room does not have is left out; the rest loads.
+TEST_F(PoliceTest, ASavedTripleThatNoLongerResolvesIsLeftOut)
+{
+    startPolice();
+    std::vector<u8> bytes = saved();
+    const std::string stick("STICK2\0Police", 13);
+    const auto at = std::find_end(bytes.begin(), bytes.end(), stick.begin(), stick.end());
+    ASSERT_NE(at, bytes.end());
+    *(at + 5) = '9';
+    std::unique_ptr<CRoomBase> fresh = freshReset();
+    ASSERT_TRUE(loadRecord(*fresh, bytes));
+    const auto& loaded = static_cast<CPoliceStationPuzzle&>(*fresh);
+    ASSERT_EQ(loaded.Entries().size(), 1u);
+    EXPECT_EQ(loaded.Entries()[0].stick, fresh->GetItem("STICK1"));
 }
 
 class PoliceBadDataTest : public PoliceTest, public testing::WithParamInterface<TableCase> {};
