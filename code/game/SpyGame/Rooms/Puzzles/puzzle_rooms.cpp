@@ -8,6 +8,7 @@
 #include "spygame/puzzles/knot_garden_puzzle.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
 #include "spygame/puzzles/piatnashki_room.h"
+#include "spygame/puzzles/placing_rooms.h"
 #include "spygame/puzzles/unlock_the_shrine.h"
 #include "spygame/rooms/room_classes.h"
 #include "spygame/rooms/rooms_manager.h"
@@ -29,6 +30,11 @@ std::unique_ptr<CRoomBase> makeRoom(const CRoomServices& services)
 constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kBonusObjectsCollectorRoom, makeRoom<cBonusObjectsCollectorRoom>},
     {room_class::kFireFlieRoom, makeRoom<cFireFlieRoom>},
+    {room_class::kPostOfficePuzzle, makeRoom<CPostOfficePuzzle>},
+    {room_class::kVicarsGaragePuzzle, makeRoom<CVicarsGaragePuzzle>},
+    {room_class::kAtticRoomPuzzle, makeRoom<CAtticRoomPuzzle>},
+    {room_class::kTeaRoomPuzzle, makeRoom<CTeaRoomPuzzle>},
+    {room_class::kPoliceStationPuzzle, makeRoom<CPoliceStationPuzzle>},
     {room_class::kAssembleInviationRoom, makeRoom<cAssembleInviationRoom>},
     {room_class::kNewspaperWordPuzzle, makeRoom<cNewspaperWordPuzzle>},
     {room_class::kPiatnashkiRoom, makeRoom<cPiatnashkiRoom>},
@@ -36,6 +42,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kUnlockTheShrine, makeRoom<CUnlockTheShrine>},
     {room_class::kHedgeMaze, makeRoom<CHedgeMaze>},
     {room_class::kColoredKeys, makeRoom<CColoredKeys>},
+    {room_class::kCommunityBoardPuzzle, makeRoom<CCommunityBoardPuzzle>},
     {room_class::kKnotGardenPuzzle, makeRoom<CKnotGardenPuzzle>},
 };
 
