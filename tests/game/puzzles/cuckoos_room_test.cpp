@@ -1,4 +1,4 @@
-// Cuckoo clocks played through the puzzle-room driver: two clocks whose stands are advanced
+// Cuckoo clocks played through the puzzle-room driver: two clocks whose stands are sprite
 // animations played once, their openings drawn from the engine's generator, catches handing out
 // the detectors one at a time in list order, the call and door sounds, the stopped flag kept
 // through Reset and in the record (its one byte before the game room's), Solve, rooms lacking
@@ -180,8 +180,9 @@ TEST_F(CuckoosRoomTest, AClockOpensInTheFrameItsWaitTurnsNegativeWithTheDoorAndA
         frame(0, 0);
         ++frames;
     }
-    EXPECT_GT(frames, 1);
-    EXPECT_LT(frames, 20);
+    // Frame 2 of 0 to 5 is a third: 0.2 s after the opening.
+    EXPECT_GE(frames, 9);
+    EXPECT_LE(frames, 11);
     EXPECT_EQ(clock[first].called, 1);
     EXPECT_FALSE(played("cuckoo_door_close"));
     while (visible("STAND" + n) && frames < 200) {
@@ -211,6 +212,22 @@ TEST_F(CuckoosRoomTest, CatchesHandOutTheDetectorsOneAtATimeAndTheLastStopsTheCl
     for (int i = 0; i < 60 && visible("STAND" + std::to_string(n)); ++i)
         frame(0, 0);
     EXPECT_TRUE(played("cuckoo_door_close"));
+    // The pulse outlasts the stand: drawn in front while the cuckoo stays hidden, and the clock
+    // waits for it before counting down again.
+    const cCuckoosRoom::Cuckoo& caught = clocks().GetCuckoos()[static_cast<std::size_t>(n - 1)];
+    ASSERT_TRUE(caught.pulse.IsActive());
+    room->DrawItems();
+    EXPECT_FALSE(visible("CUCKOO" + std::to_string(n)));
+    const float held = caught.timer;
+    int pulsing = 0;
+    while (caught.pulse.IsActive() && pulsing < 100) {
+        EXPECT_EQ(caught.timer, held);
+        frame(0, 0);
+        ++pulsing;
+    }
+    EXPECT_GT(pulsing, 0);
+    frame(0, 0);
+    EXPECT_LT(caught.timer, held);
 
     // DET1 not taken: the next catch finds it again.
     const int again = untilOut(1) > 0 ? 1 : 2;
@@ -253,6 +270,32 @@ TEST_F(CuckoosRoomTest, ACatchWithEveryDetectorTakenStopsTheClocksAndResetKeepsT
         frame(0, 0);
     EXPECT_FALSE(visible("STAND1"));
     EXPECT_FALSE(visible("STAND2"));
+}
+
+TEST_F(CuckoosRoomTest, AResetWhileACaughtCuckooPulsesPutsEveryClockBackInPlaceAndClosed)
+{
+    describe();
+    random_seed(11);
+    startClocks();
+    const int n = untilOut(1) > 0 ? 1 : 2;
+    pressBird(n);
+    ASSERT_TRUE(clocks().GetCuckoos()[static_cast<std::size_t>(n - 1)].pulse.IsActive());
+    frames(3);
+    room->Reset();
+    room->Enter("Case", nullptr);
+    for (int k = 1; k <= 2; ++k) {
+        const std::string s = std::to_string(k);
+        const cCuckoosRoom::Cuckoo& clock = clocks().GetCuckoos()[static_cast<std::size_t>(k - 1)];
+        EXPECT_FALSE(clock.pulse.IsActive());
+        EXPECT_EQ(clock.called, 0);
+        EXPECT_FALSE(visible("STAND" + s));
+        EXPECT_FALSE(visible("CUCKOO" + s));
+        EXPECT_EQ(itemOf("CUCKOO" + s)->GetPosition().x, birdX(k));
+        EXPECT_EQ(itemOf("CUCKOO" + s)->GetPosition().y, kBirdY);
+        EXPECT_EQ(itemOf("CUCKOO" + s)->GetScale().x, 1.0f);
+    }
+    EXPECT_FALSE(clocks().IsDone());
+    EXPECT_GT(untilOut(1) + untilOut(2), -2);
 }
 
 TEST_F(CuckoosRoomTest, SolveShowsTheWinItemsAndStopsTheClocks)
@@ -327,27 +370,79 @@ INSTANTIATE_TEST_SUITE_P(Clocks, CuckoosBadDataTest,
                 "CuckoosRoom: Room 'Clocks' has no ItemsDelta of 'DOOR1'", "CuckoosRoom: Room 'Clocks' has no item 'GHOST'",
                 "CuckoosRoom: Room 'Clocks' has no ItemsDelta of 'DOOR2'", "CuckoosRoom: Room 'Clocks' has no item 'NODET'"},
             true},
+        BadClocks{"LongTexts", true, true,
+            "[Options]\nlistOfCuckoos=" + std::string(600, 'C') + "\nlistOfPodstavok=STAND1\nlistOfDoors=DOOR1\n"
+                "listOfDetectors=DET1\nMinMaxCuckoosTime=" + std::string(3000, '9') + " " + std::string(3000, '9') + "\n"
+                "[DOOR1]\nItemsDelta=" + std::string(4000, '-') + "\n",
+            {"CuckoosRoom: Room 'Clocks' has no item '" + std::string(600, 'C') + "'"}, false},
         BadClocks{"NoSounds", true, false, kOptions,
             {"CuckoosRoom: Room 'Clocks' has no sound 'cuckoo_door_open'", "CuckoosRoom: Room 'Clocks' has no sound 'cuckoo_door_close'",
                 "CuckoosRoom: Room 'Clocks' has no sound 'cuckoo_1'", "CuckoosRoom: Room 'Clocks' has no sound 'cuckoo_2'"},
             true}),
     [](const testing::TestParamInfo<BadClocks>& info) { return std::string(info.param.what); });
 
-// The room's record: the stopped flag, then the game room's record (its tool-tip count, solved
-// byte, hint index and Solve byte first), written out by hand.
-TEST_F(CuckoosRoomTest, TheRecordHoldsTheStoppedFlagBeforeTheGameRoomsRecord)
+// Bytes of a record, written out by hand.
+class Bytes {
+public:
+    Bytes& u8v(u8 v)
+    {
+        out.push_back(v);
+        return *this;
+    }
+    Bytes& i16v(i16 v) { return raw(&v, 2); }
+    Bytes& u16v(u16 v) { return raw(&v, 2); }
+    Bytes& i32v(i32 v) { return raw(&v, 4); }
+    Bytes& u32v(u32 v) { return raw(&v, 4); }
+    Bytes& f32(float v) { return raw(&v, 4); }
+    Bytes& text(const std::string& t)
+    {
+        out.insert(out.end(), t.begin(), t.end());
+        return u8v(0);
+    }
+    Bytes& noItem() { return text("").text(""); }
+    std::vector<u8> out;
+
+private:
+    Bytes& raw(const void* v, std::size_t n)
+    {
+        const u8* p = static_cast<const u8*>(v);
+        out.insert(out.end(), p, p + n);
+        return *this;
+    }
+};
+
+// The record of the room in play at the top-left at scale 1 on the 640 x 480 display, entered
+// from the investigation "Case", nothing on the cursor, hinted or flying: the stopped flag first,
+// then the game room's record.
+std::vector<u8> recordOf(u8 done, u8 solved)
+{
+    Bytes b;
+    b.u8v(done);
+    // The game room: no tool-tips, the solved byte, hint index 0, Solve still allowed unless solved.
+    b.u32v(0).u8v(solved).i32v(0).u8v(solved ? 0 : 1);
+    // Its properties (reserved, inventory, Solve offered: never in this room), state Entered,
+    // offset, scale, the play rectangle, the mouse shared inside and out.
+    b.u8v(1).u8v(1).u8v(0).i32v(kRoomEntered).f32(0).f32(0).f32(1).f32(1);
+    b.i16v(0).i16v(0).u16v(640).u16v(480).u8v(1).u8v(1);
+    // Cursor item and view, no cursor offset, the item handed over, the hint item and its time,
+    // no hinted items, no flying picks, the investigation.
+    b.noItem().noItem().u8v(0).noItem().noItem().f32(0).u32v(0).u32v(0).text("Case");
+    return b.out;
+}
+
+TEST_F(CuckoosRoomTest, TheRecordHoldsTheStoppedFlagBeforeTheGameRoomsRecordByteForByte)
 {
     describe();
     startClocks();
-    const std::vector<u8> running = saved();
+    frames(1);
+    EXPECT_EQ(saved(), recordOf(0, 0));
     room->Solve();
-    const std::vector<u8> solved = saved();
-    const std::vector<u8> head = {0x01, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00};
-    ASSERT_GT(solved.size(), head.size());
-    EXPECT_EQ(std::vector<u8>(solved.begin(), solved.begin() + static_cast<long>(head.size())), head);
-    const std::vector<u8> runningHead = {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01};
-    ASSERT_GT(running.size(), runningHead.size());
-    EXPECT_EQ(std::vector<u8>(running.begin(), running.begin() + static_cast<long>(runningHead.size())), runningHead);
+    EXPECT_EQ(saved(), recordOf(1, 1));
+    // Stopped by a catch rather than Solve: the flag alone.
+    std::unique_ptr<CRoomBase> fresh = reloaded(recordOf(1, 0));
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(static_cast<cCuckoosRoom&>(*fresh).IsDone());
+    EXPECT_FALSE(fresh->m_solved);
 }
 
 TEST_F(CuckoosRoomTest, ARecordLoadsIntoAFreshRoomSavesTheSameBytesAndIsRefusedWhenCutOrSpoilt)
