@@ -125,7 +125,6 @@ void cCuckoosRoom::Reset()
 RoomState cCuckoosRoom::Update(float seconds, bool paused)
 {
     for (Cuckoo& clock : m_cuckoos) {
-        // The stand's animation times an appearance: a clock without one never opens.
         if (clock.stand && clock.stand->IsVisible()) {
             if (!clock.stand->IsPlaying()) {
                 if (clock.cuckoo)
@@ -143,6 +142,8 @@ RoomState cCuckoosRoom::Update(float seconds, bool paused)
                 }
             }
         } else if (clock.stand && clock.cuckoo && !clock.pulse.IsActive() && !m_done) {
+            // The stand's animation times an appearance and the cuckoo is what is caught: a
+            // clock lacking either (logged at Init) never opens.
             clock.timer -= seconds;
             if (clock.timer < 0) {
                 clock.timer = RandomTime();
@@ -225,7 +226,7 @@ bool cCuckoosRoom::LoadSelf(SaveLoadSystem& system, aByteReader& in)
     u8 done = 0;
     if (!in.readU8(done))
         return false;
-    // Not a flag: refused as a record that ran out would be.
+    // Not a flag: a spoilt record, refused like one that ran out.
     if (done > 1)
         return false;
     // The game room's part applies only once its record and what follows it read whole.
