@@ -87,6 +87,15 @@ protected:
             + std::to_string(y) + "\n";
         m_items += "[" + itemName + "]\nObject=" + object + "\n" + keys;
     }
+    // An item whose main object plays the room's animation of the name (the object is named like
+    // its animation), at (x, y), with its items.ini keys; kind is the object's class, "animation"
+    // (the room's "animations.ini") or "adv_animation".
+    void animatedItem(const std::string& itemName, int x, int y, const std::string& animName, const std::string& keys = {},
+        const std::string& kind = "adv_animation")
+    {
+        m_objects += "[" + animName + "]\nClass=" + kind + "\nX=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n";
+        m_items += "[" + itemName + "]\nObject=" + animName + "\n" + keys;
+    }
     // A picture of the room (listed in its images list as a 32-bit picture with alpha).
     void picture(const std::string& file, int width, int height, const std::vector<u32>& argb)
     {

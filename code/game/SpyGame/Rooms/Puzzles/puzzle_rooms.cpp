@@ -4,6 +4,7 @@
 #include "spygame/puzzles/beetle_spray.h"
 #include "spygame/puzzles/collecting_rooms.h"
 #include "spygame/puzzles/colored_keys.h"
+#include "spygame/puzzles/cuckoos_room.h"
 #include "spygame/puzzles/hedge_maze.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
@@ -30,6 +31,7 @@ std::unique_ptr<CRoomBase> makeRoom(const CRoomServices& services)
 constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kBonusObjectsCollectorRoom, makeRoom<cBonusObjectsCollectorRoom>},
     {room_class::kFireFlieRoom, makeRoom<cFireFlieRoom>},
+    {room_class::kCuckoosRoom, makeRoom<cCuckoosRoom>},
     {room_class::kPostOfficePuzzle, makeRoom<CPostOfficePuzzle>},
     {room_class::kVicarsGaragePuzzle, makeRoom<CVicarsGaragePuzzle>},
     {room_class::kAtticRoomPuzzle, makeRoom<CAtticRoomPuzzle>},
