@@ -2,6 +2,7 @@
 
 #include "spygame/puzzles/assemble_invitation_room.h"
 #include "spygame/puzzles/beetle_spray.h"
+#include "spygame/puzzles/busts_room.h"
 #include "spygame/puzzles/colored_keys.h"
 #include "spygame/puzzles/hedge_maze.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
@@ -26,6 +27,8 @@ std::unique_ptr<CRoomBase> makeRoom(const CRoomServices& services)
 
 // In the factory's order.
 constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
+    {room_class::kBustsRoom, makeRoom<cBustsRoom>},
+    {room_class::kRoomParlor, makeRoom<cRoomParlor>},
     {room_class::kAssembleInviationRoom, makeRoom<cAssembleInviationRoom>},
     {room_class::kNewspaperWordPuzzle, makeRoom<cNewspaperWordPuzzle>},
     {room_class::kPiatnashkiRoom, makeRoom<cPiatnashkiRoom>},
