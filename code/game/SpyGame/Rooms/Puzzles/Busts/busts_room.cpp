@@ -163,8 +163,8 @@ void cBustsRoom::DrawItems()
 void cBustsRoom::OnUseCursorItem(float seconds)
 {
     CSpyItem* carried = m_cursorItem;
-    const bool listed = carried && std::find(m_returnNames.begin(), m_returnNames.end(), carried->GetName())
-        != m_returnNames.end();
+    const bool listed
+        = carried && std::find(m_returnNames.begin(), m_returnNames.end(), carried->GetName()) != m_returnNames.end();
     CPuzzleRoom::OnUseCursorItem(seconds);
     if (!listed || ButtonState(0) != 2)
         return;
