@@ -6,6 +6,7 @@
 #include "ox3k/gfx/a_particles.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
+#include "frame_fixture.h"
 #include "puzzle_driver.h"
 #include "saved_record.h"
 #include "spygame/puzzles/busts_room.h"
@@ -37,8 +38,8 @@ class BustsTest : public PuzzleDriver {
 protected:
     static constexpr float kFlameLife = 5.0f;
 
-    BustsTest()
-        : PuzzleDriver("Busts")
+    explicit BustsTest(testing_support::TestVideo video = testing_support::TestVideo::Null)
+        : PuzzleDriver("Busts", video)
     {
         FakePersonage& orvek = personages.byName["Orvek"];
         orvek.scripts["HEAD1"].useTo = ItemRef::Parse("Busts:BUST1");
@@ -422,6 +423,81 @@ TEST_F(BustsTest, AParlorItemNameOfAnyLengthIsReadWhole)
     const std::string longName(700, 'Q');
     startRoom("RoomParlor", {.parlorSection = "[userItem]\nitem=" + longName + "\n"});
     EXPECT_EQ(static_cast<cRoomParlor&>(*room).GetHiddenItem(), longName);
+}
+
+// Drawn offscreen and read back: the background is 0xFF808080, the busts 0xFF606060, the heads
+// 0xFFE0C0A0, LAMP 0xFFFFFF00.
+class BustsDrawing : public BustsTest {
+protected:
+    BustsDrawing()
+        : BustsTest(testing_support::TestVideo::Offscreen)
+    {
+    }
+    // The room and then the carried object, as the investigation draws them.
+    u32 look(int x, int y)
+    {
+        openFrame.next();
+        room->Draw();
+        room->DrawCursorItem();
+        return openFrame.pixel(x, y) | 0xFF000000;
+    }
+
+    testing_support::OpenFrame openFrame {test.graph()};
+};
+
+constexpr u32 kBackground = 0xFF808080;
+constexpr u32 kBust = 0xFF606060;
+constexpr u32 kHead = 0xFFE0C0A0;
+constexpr u32 kLamp = 0xFFFFFF00;
+
+class BustsDrawingByClass : public BustsDrawing, public testing::WithParamInterface<const char*> {
+protected:
+    bool parlor() const { return std::string(GetParam()) == "RoomParlor"; }
+};
+
+TEST_P(BustsDrawingByClass, OnlyTheParlorLeavesOutItsHiddenItem)
+{
+    startRoom(GetParam(), {.parlorSection = "[userItem]\nitem=LAMP\n"});
+    EXPECT_EQ(look(355, 55), parlor() ? kBackground : kLamp);
+    EXPECT_EQ(look(305, 55), kLamp);
+    EXPECT_EQ(look(80, 80), kBust);
+}
+
+TEST_F(BustsDrawing, ACarriedHeadHangsByItsHotSpotAndOneWithoutByItsCorner)
+{
+    startRoom();
+    carry("HEAD1");
+    frame(200, 250);
+    // Hot spot (5, 6): the head's corner 5 left of and 6 above the mouse.
+    EXPECT_EQ(look(196, 245), kHead);
+    EXPECT_EQ(look(216, 266), kBackground);
+    room->SetItemOnCursor(nullptr, nullptr, nullptr);
+    carry("HEAD2");
+    frame(200, 250);
+    EXPECT_EQ(look(196, 245), kBackground);
+    EXPECT_EQ(look(201, 251), kHead);
+}
+
+TEST_P(BustsDrawingByClass, AHeadWithAHotSpotOverABustThatTakesObjectsShowsAFaintCopyThereButNotInTheParlor)
+{
+    startRoom(GetParam());
+    carry("HEAD1");
+    frame(100, 100);
+    // The head at alpha 0xA0 over the bust.
+    EXPECT_EQ(look(52, 52), parlor() ? kBust : 0xFFB19C88u);
+    // Off the busts no copy.
+    frame(380, 280);
+    EXPECT_EQ(look(52, 52), kBust);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, BustsDrawingByClass, testing::Values("BustsRoom", "RoomParlor"));
+
+TEST_F(BustsDrawing, AHeadWithoutAHotSpotShowsNoCopy)
+{
+    startRoom();
+    carry("HEAD2");
+    frame(250, 100);
+    EXPECT_EQ(look(202, 52), kBust);
 }
 
 } // namespace
