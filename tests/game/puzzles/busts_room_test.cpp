@@ -237,6 +237,16 @@ TEST_F(BustsTest, ResetInEveryStateClearsTheEndAndPutsTheKeptLifeBack)
         // Kept to the end: a room let go unloads the group of resources it shares with the others.
         kept.push_back(std::move(early));
     }
+    // Unloaded after play: its items are gone, and nothing of them is touched.
+    room->Enter("Case", nullptr);
+    endPuzzle();
+    frame(0, 0);
+    room->Unload();
+    ASSERT_EQ(room->GetState(), kRoomAttached);
+    room->Reset();
+    room->StopSounds();
+    EXPECT_FALSE(busts().IsDone());
+    EXPECT_TRUE(busts().GetLoopedSounds().GetEntries().empty());
     // Loaded, never reset.
     std::unique_ptr<CRoomBase> loaded = make();
     configure(*loaded);

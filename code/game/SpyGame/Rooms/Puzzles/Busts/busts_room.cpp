@@ -74,6 +74,19 @@ void cBustsRoom::Init(CInvDockets* dockets, CInvCards* cards)
     m_looped.Load(m_roomIni, *this);
 }
 
+void cBustsRoom::Unload()
+{
+    m_looped.Reset();
+    CPuzzleRoom::Unload();
+    m_returnNames.clear();
+    m_restart.clear();
+    m_emitters.clear();
+    m_winItems.clear();
+    m_hotSpots.clear();
+    m_returnSound = nullptr;
+    m_looped = cLoopedSounds();
+}
+
 void cBustsRoom::Reset()
 {
     CRoomBase::Reset();

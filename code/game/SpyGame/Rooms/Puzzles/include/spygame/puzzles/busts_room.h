@@ -54,6 +54,10 @@ public:
     void DrawItems() override;
     void StopSounds() override;
     void Init(CInvDockets* dockets, CInvCards* cards) override;
+    // The room's Unload; the items and sounds it named are gone with it, so its lists are emptied
+    // (the kept emitter lives stay) until Init reads them again: a Reset in the unloaded state
+    // then touches nothing.
+    void Unload() override;
 
     bool IsDone() const { return m_completed; }
     const std::vector<float>& GetSavedEmitterLives() const { return m_savedLives; }
