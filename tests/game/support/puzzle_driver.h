@@ -96,6 +96,13 @@ protected:
         m_objects += "[" + animName + "]\nClass=" + kind + "\nX=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n";
         m_items += "[" + itemName + "]\nObject=" + animName + "\n" + keys;
     }
+    // An item of the room whose object runs the room's particle system of the name (defined with
+    // particles()) at (x, y).
+    void particleItem(const std::string& itemName, int x, int y, const std::string& system, const std::string& keys = {})
+    {
+        m_objects += "[" + system + "]\nClass=particles\nX=" + std::to_string(x) + "\nY=" + std::to_string(y) + "\n";
+        m_items += "[" + itemName + "]\nObject=" + system + "\n" + keys;
+    }
     // A picture of the room (listed in its images list as a 32-bit picture with alpha).
     void picture(const std::string& file, int width, int height, const std::vector<u32>& argb)
     {

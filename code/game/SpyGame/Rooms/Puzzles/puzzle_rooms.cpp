@@ -2,6 +2,7 @@
 
 #include "spygame/puzzles/assemble_invitation_room.h"
 #include "spygame/puzzles/beetle_spray.h"
+#include "spygame/puzzles/busts_room.h"
 #include "spygame/puzzles/collecting_rooms.h"
 #include "spygame/puzzles/colored_keys.h"
 #include "spygame/puzzles/cuckoos_room.h"
@@ -31,7 +32,9 @@ std::unique_ptr<CRoomBase> makeRoom(const CRoomServices& services)
 constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kBonusObjectsCollectorRoom, makeRoom<cBonusObjectsCollectorRoom>},
     {room_class::kFireFlieRoom, makeRoom<cFireFlieRoom>},
+    {room_class::kBustsRoom, makeRoom<cBustsRoom>},
     {room_class::kCuckoosRoom, makeRoom<cCuckoosRoom>},
+    {room_class::kRoomParlor, makeRoom<cRoomParlor>},
     {room_class::kPostOfficePuzzle, makeRoom<CPostOfficePuzzle>},
     {room_class::kVicarsGaragePuzzle, makeRoom<CVicarsGaragePuzzle>},
     {room_class::kAtticRoomPuzzle, makeRoom<CAtticRoomPuzzle>},
