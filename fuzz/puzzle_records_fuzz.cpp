@@ -55,7 +55,8 @@ void addNumbered(std::vector<std::string>& items, const std::string& stem, int f
 
 // The rooms of the puzzle tests whose saves are the seeds, under the same names, with the same
 // parts and items: three beetles, one maze walker, the five letters of "ВОЛНА" with their three
-// buttons, three pieces, a 3 x 3 grid of tiles, the shrine's candles and the six locks' items.
+// buttons, three pieces, a 3 x 3 grid of tiles, the shrine's candles, the six locks' items, and
+// the items the collecting, busts, cuckoo and placing rooms' records name.
 std::map<std::string, PuzzleData> puzzleData()
 {
     std::map<std::string, PuzzleData> all;
@@ -134,6 +135,70 @@ std::map<std::string, PuzzleData> puzzleData()
 
     all[room_class::kKnotGardenPuzzle].name = "Garden";
     all[room_class::kKnotGardenPuzzle].items = {"PEBBLE", "#N_FINAL", "SPRAY", "GAME_COMPLETE"};
+
+    // The collecting rooms: the "Meadow" with its basket, its two placed objects and their pairs,
+    // and the firefly room's one firefly.
+    for (const char* key : {room_class::kBonusObjectsCollectorRoom, room_class::kFireFlieRoom}) {
+        PuzzleData& meadow = all[key];
+        meadow.name = "Meadow";
+        meadow.sections = "[Options]\nTargetItem=BASKET\nAPPLE=APPLE_IN\nPEAR=PEAR_IN\n[BankFireFlies]\nnames=FLY1\n";
+        meadow.items = {"BASKET", "APPLE", "APPLE_IN", "PEAR", "PEAR_IN", "FLY1"};
+    }
+
+    // Two busts taking their heads; the parlor hides its lamp.
+    for (const char* key : {room_class::kBustsRoom, room_class::kRoomParlor}) {
+        PuzzleData& busts = all[key];
+        busts.name = "Busts";
+        busts.sections = "[Options]\ncursorItemsToHideIfBadUse=HEAD1\n[Anim]\nrestartAnim=GLOW\nkillEmiter=FLAME\n"
+                         "[LoopedSounds]\nhum=LAMP\n[userItem]\nitem=LAMP\n";
+        busts.items = {"BUST1", "BUST2", "HEAD1", "HEAD2", "GLOW", "LAMP", "FLAME", "WIN"};
+    }
+
+    PuzzleData& clocks = all[room_class::kCuckoosRoom];
+    clocks.name = "Clocks";
+    clocks.sections = "[Options]\nlistOfCuckoos=CUCKOO1, CUCKOO2\nlistOfPodstavok=STAND1, STAND2\n"
+                      "listOfDoors=DOOR1, DOOR2\nlistOfDetectors=DET1, DET2\n";
+    clocks.items = {"DET1", "DET2", "WIN"};
+    for (const char* stem : {"DOOR", "STAND", "CUCKOO"})
+        addNumbered(clocks.items, stem, 1, 2);
+
+    // The placing rooms: two objects to place (the records name the carried one, the places, the
+    // shown items and the fading ones).
+    PuzzleData& attic = all[room_class::kAtticRoomPuzzle];
+    attic.name = "Attic";
+    attic.sections = "[CubicAssociations]\nBLOCK1 = PLACE1, PREVIEW1\nBLOCK2 = PLACE2 PREVIEW2\n";
+    for (const char* stem : {"BLOCK", "PLACE", "PREVIEW"})
+        addNumbered(attic.items, stem, 1, 2);
+
+    PuzzleData& post = all[room_class::kPostOfficePuzzle];
+    post.name = "Post";
+    post.sections = "[FindLetters]\nBIN1 = LETTER1 RESULT1\nBIN2 = LETTER2 RESULT2\n";
+    for (const char* stem : {"LETTER", "BIN", "RESULT"})
+        addNumbered(post.items, stem, 1, 2);
+
+    PuzzleData& tea = all[room_class::kTeaRoomPuzzle];
+    tea.name = "Tea";
+    tea.sections = "[TeaOptions]\nSPOON = SPOT1\nKETTLE = CUP\n";
+    tea.items = {"SPOON", "KETTLE", "SPOT1", "SPOT11", "CUP"};
+
+    PuzzleData& police = all[room_class::kPoliceStationPuzzle];
+    police.name = "Police";
+    police.sections = "[StickOptions]\nSTICK1 = SHOWN1, TARGET1\nSTICK2 = SHOWN2 TARGET2\n";
+    for (const char* stem : {"STICK", "SHOWN", "TARGET"})
+        addNumbered(police.items, stem, 1, 2);
+
+    PuzzleData& garage = all[room_class::kVicarsGaragePuzzle];
+    garage.name = "Garage";
+    garage.sections = "[LINEN_ASSOCIATION]\nLINEN1 = HOOK1\nLINEN2 = HOOK2\n";
+    garage.items = {"LINEN_SET"};
+    for (const char* stem : {"LINEN", "HOOK"})
+        addNumbered(garage.items, stem, 1, 2);
+
+    PuzzleData& board = all[room_class::kCommunityBoardPuzzle];
+    board.name = "Board";
+    board.sections = "[Options]\nRoomItems = POSTER, FLYER\nInvItems = NOTE\n"
+                     "[ScreenInventaryPair]\nPOSTER = PIN_POSTER\nNOTE = PIN_NOTE\n";
+    board.items = {"POSTER", "FLYER", "NOTE", "PIN_POSTER", "PIN_NOTE"};
 
     // A class built later than this list still gets a room of its own.
     for (const char* key : GetBuiltPuzzleClasses())
