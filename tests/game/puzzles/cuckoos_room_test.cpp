@@ -467,7 +467,13 @@ TEST_F(CuckoosRoomTest, ARecordLoadsIntoAFreshRoomSavesTheSameBytesAndIsRefusedW
     expectEveryCutRefused(*target, bytes);
     std::vector<u8> spoilt = bytes;
     spoilt[0] = 2;
+    keepForFuzzing("cuckoos_bad_flag", spoilt);
     EXPECT_FALSE(loadRecord(*target, spoilt));
+    // Refused as a cut record is: its reader failed.
+    SaveLoadSystem system;
+    aByteReader in(spoilt.data(), spoilt.size());
+    EXPECT_FALSE(target->LoadSelf(system, in));
+    EXPECT_TRUE(in.failed());
     EXPECT_FALSE(static_cast<cCuckoosRoom&>(*target).IsDone());
 }
 

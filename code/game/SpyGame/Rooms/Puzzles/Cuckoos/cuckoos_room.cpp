@@ -226,9 +226,12 @@ bool cCuckoosRoom::LoadSelf(SaveLoadSystem& system, aByteReader& in)
     u8 done = 0;
     if (!in.readU8(done))
         return false;
-    // Not a flag: a spoilt record, refused like one that ran out.
-    if (done > 1)
+    // Not a flag: a spoilt record, refused like one that ran out (its reader failed, as the loader
+    // tells a refused record by).
+    if (done > 1) {
+        in.skip(in.remaining() + 1);
         return false;
+    }
     // The game room's part applies only once its record and what follows it read whole.
     if (!CRoomBase::LoadSelf(system, in))
         return false;
