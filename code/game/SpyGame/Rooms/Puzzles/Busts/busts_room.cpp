@@ -132,25 +132,18 @@ void cBustsRoom::SetItemOnCursor(CSpyItem* item, CSpyItem* view, const aVector2*
 
 void cBustsRoom::DrawCursorItem()
 {
-    if (!IsActive() || !m_cursorItem)
-        return;
     int mouseX = 0, mouseY = 0;
     GetMousePos(mouseX, mouseY);
-    if (m_cursorView && IsInRoomRect(mouseX, mouseY)) {
-        m_cursorView->SetVisible(true);
-        m_cursorView->SetShadowFollows(false);
-        m_cursorView->Draw();
-        m_cursorView->SetShadowFollows(true);
-        m_cursorView->SetVisible(false);
-        m_cursorView->SetShadowFollows(true);
-    } else if (m_cursorOffset) {
-        const aVector2 at = m_cursorItem->GetPosition();
-        m_cursorItem->SetPosition(at.x - m_cursorOffset->x, at.y - m_cursorOffset->y, false);
-        m_cursorItem->DrawIcon();
-        m_cursorItem->SetPosition(at.x, at.y, false);
-    } else {
-        m_cursorItem->DrawIcon();
+    const bool viewShown = m_cursorView && IsInRoomRect(mouseX, mouseY);
+    if (!IsActive() || !m_cursorItem || viewShown || !m_cursorOffset) {
+        CPuzzleRoom::DrawCursorItem();
+        return;
     }
+    // The carried icon hangs from the mouse by its hot spot.
+    const aVector2 at = m_cursorItem->GetPosition();
+    m_cursorItem->SetPosition(at.x - m_cursorOffset->x, at.y - m_cursorOffset->y, false);
+    m_cursorItem->DrawIcon();
+    m_cursorItem->SetPosition(at.x, at.y, false);
 }
 
 void cBustsRoom::DrawItems()
