@@ -370,13 +370,7 @@ TEST_P(BustsBadDataTest, IsSaidOnceWithTheClassNameAndItsStepSkipped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Misses, BustsBadDataTest, testing::Range(0, static_cast<int>(std::size(kBad))),
-    [](const testing::TestParamInfo<int>& info) {
-        std::string name = kBad[info.param].name;
-        for (char& ch : name)
-            if (ch == ' ')
-                ch = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<int>& info) { return caseName(kBad[info.param].name); });
 
 TEST_F(BustsTest, ALoopedSoundTheRoomLacksIsDroppedAndTheOthersPlay)
 {

@@ -488,13 +488,7 @@ TEST_P(HedgeMazeMissingTest, IsSaidOnceWithTheClassNameAndItsStepSkipped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, HedgeMazeMissingTest, testing::Range(0, static_cast<int>(std::size(kMissing))),
-    [](const testing::TestParamInfo<int>& info) {
-        std::string name = kMissing[info.param].name;
-        for (char& ch : name)
-            if (ch == ' ')
-                ch = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<int>& info) { return caseName(kMissing[info.param].name); });
 
 } // namespace
 } // namespace game_testing

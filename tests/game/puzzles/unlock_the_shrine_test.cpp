@@ -402,13 +402,7 @@ TEST_P(ShrinePatternTest, WinsExactlyWhenTheLitCandlesAreOneCross)
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, ShrinePatternTest, testing::Range(0, static_cast<int>(std::size(kPatterns))),
-    [](const testing::TestParamInfo<int>& info) {
-        std::string name = kPatterns[info.param].name;
-        for (char& ch : name)
-            if (ch == ' ')
-                ch = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<int>& info) { return caseName(kPatterns[info.param].name); });
 
 TEST(ShrineWindows, EachWindowIsItsCrossOfNineAndNothingElse)
 {
@@ -942,13 +936,7 @@ TEST_P(ShrineMissingTest, IsSaidOnceWithTheClassNameAndItsStepSkipped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, ShrineMissingTest, testing::Range(0, static_cast<int>(std::size(kMissing))),
-    [](const testing::TestParamInfo<int>& info) {
-        std::string name = kMissing[info.param].name;
-        for (char& ch : name)
-            if (ch == ' ')
-                ch = '_';
-        return name;
-    });
+    [](const testing::TestParamInfo<int>& info) { return caseName(kMissing[info.param].name); });
 
 } // namespace
 } // namespace game_testing

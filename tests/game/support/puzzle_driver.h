@@ -45,6 +45,13 @@
 
 namespace game_testing {
 
+// A table case's name as a test's name: its blanks made underscores.
+inline std::string caseName(std::string name)
+{
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
 class PuzzleDriver : public SceneTest {
 protected:
     static constexpr float kDt = 0.02f;
