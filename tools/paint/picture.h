@@ -107,6 +107,10 @@ bool paintShrine(const std::string& gameData);
 // its data folder, and the shed by the garden wall that opens it into the garden's (part of
 // paintCindrel).
 bool paintShedDoor(const std::string& gameData);
+// The pictures of the puzzle room "PostOffice", the sorting room of the village post office off
+// Wren Street (the room with its rack and counter, the three letters left unsorted, the three
+// mail bins empty and with their letters in) into its data folder (part of paintCindrel).
+bool paintPostOffice(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -1720,6 +1720,79 @@ Sound synthHoseGush()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The village post office's sorting room (the puzzle room "PostOffice"): the bell on its door,
+// its letters taken up and put down, and a letter going into its bin.
+
+// Paper: bright noise through a quick band, shaped by the envelope given over its length.
+void addPaper(Sound& s, Noise& noise, double start, double length, double bright, double level)
+{
+    const std::size_t first = static_cast<std::size_t>(start * kRate);
+    const auto frames = static_cast<std::size_t>(length * kRate);
+    double low = 0;
+    for (std::size_t i = 0; i < frames && first + i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(frames);
+        const double n = noise.next();
+        low += bright * (n - low);
+        // The rustle comes in little grains, as paper does.
+        const double grains = 0.55 + 0.45 * std::sin(kTwoPi * 37.0 * t * length);
+        s.samples[first + i] += static_cast<float>(level * std::sin(std::numbers::pi * t) * grains * (n - low));
+    }
+}
+
+// The bell on the post office's door, on stepping in: a small bell on its spring, struck three
+// times as it swings and fading, a second and a half.
+Sound synthShopBell()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 3 / 2), 0.0f);
+    addBell(s, 0.0, 1568.0, 0.5, 0.5);
+    addBell(s, 0.16, 1568.0, 0.35, 0.45);
+    addBell(s, 0.34, 1568.0, 0.2, 0.4);
+    fadeTail(s, 0.3);
+    normalise(s, 0.4);
+    return s;
+}
+
+// A letter taken up from the counter: a short dry slide of paper on wood, a fifth of a second.
+Sound synthLetterTake()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 5), 0.0f);
+    Noise noise(0x706F7401u);
+    addPaper(s, noise, 0.0, 0.18, 0.35, 0.8);
+    fadeTail(s, 0.02);
+    normalise(s, 0.4);
+    return s;
+}
+
+// A letter put down: the paper's soft flap, duller and shorter.
+Sound synthLetterDrop()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 12 / 100), 0.0f);
+    Noise noise(0x706F7402u);
+    addPaper(s, noise, 0.0, 0.1, 0.15, 0.8);
+    fadeTail(s, 0.02);
+    normalise(s, 0.35);
+    return s;
+}
+
+// A letter into its bin: it slides over the bin's rim and drops onto the letters in the canvas
+// sack with a soft dull thump, half a second.
+Sound synthBinLetterPut()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 2), 0.0f);
+    Noise noise(0x706F7403u);
+    addPaper(s, noise, 0.0, 0.22, 0.3, 0.7);
+    addKnock(s, noise, 0.24, 85.0, 0.9);
+    addPaper(s, noise, 0.25, 0.12, 0.12, 0.4);
+    fadeTail(s, 0.06);
+    normalise(s, 0.55);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -1858,6 +1931,8 @@ int main(int argc, char** argv)
         "and doors_open, .ogg).\n"
         "The garden shed's door: _Locations/Puzzles/ShedDoor/Sounds/ (key_insert, key_rotate, key_out,\n"
         "key_clink, door_open, hose_gush and wood_knock, .ogg).\n"
+        "The post office's _Locations/Puzzles/PostOffice/Sounds/ (shop_bell, letter_take, letter_drop\n"
+        "and bin_letter_put, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -1972,6 +2047,13 @@ int main(int argc, char** argv)
             ok = writeSound(shed / "door_open.ogg", synthDoorOpen(), kOgg, 0x73686405u) && ok;
             ok = writeSound(shed / "hose_gush.ogg", synthHoseGush(), kOgg, 0x73686406u) && ok;
             ok = writeSound(shed / "wood_knock.ogg", synthWoodKnock(), kOgg, 0x73686407u) && ok;
+            // The post office's door bell, its letters taken up and put down, and a letter into
+            // its bin.
+            const std::filesystem::path post = locations / "Puzzles" / "PostOffice" / "Sounds";
+            ok = writeSound(post / "shop_bell.ogg", synthShopBell(), kOgg, 0x706F7300u) && ok;
+            ok = writeSound(post / "letter_take.ogg", synthLetterTake(), kOgg, 0x706F7301u) && ok;
+            ok = writeSound(post / "letter_drop.ogg", synthLetterDrop(), kOgg, 0x706F7302u) && ok;
+            ok = writeSound(post / "bin_letter_put.ogg", synthBinLetterPut(), kOgg, 0x706F7303u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);
