@@ -107,6 +107,10 @@ bool paintShrine(const std::string& gameData);
 // its data folder, and the shed by the garden wall that opens it into the garden's (part of
 // paintCindrel).
 bool paintShedDoor(const std::string& gameData);
+// The pictures of the puzzle room "TeaRoom", the village tea room on Wren Street (the room with
+// its table, dresser and counter, the cup, jug, teapot and sponge to carry, their places on the
+// table, and each thing standing in its place) into its data folder (part of paintCindrel).
+bool paintTeaRoom(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).
