@@ -388,6 +388,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintShedDoor(gameData) && ok;
     ok = paintWrenStreet(gameData) && ok;
     ok = paintPostOffice(gameData) && ok;
+    ok = paintTeaRoom(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -115,6 +115,10 @@ bool paintShedDoor(const std::string& gameData);
 // Wren Street (the room with its rack and counter, the three letters left unsorted, the three
 // mail bins empty and with their letters in) into its data folder (part of paintCindrel).
 bool paintPostOffice(const std::string& gameData);
+// The pictures of the puzzle room "TeaRoom", the village tea room on Wren Street (the room with
+// its table, dresser and counter, the cup, jug, teapot and sponge to carry, their places on the
+// table, and each thing standing in its place) into its data folder (part of paintCindrel).
+bool paintTeaRoom(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -1894,6 +1894,38 @@ bool writeSound(const std::filesystem::path& path, const Sound& sound, int forma
         path, std::string_view(reinterpret_cast<const char*>(memory.bytes.data()), memory.bytes.size()));
 }
 
+// ---------------------------------------------------------------------------------------------
+// The village tea room (the puzzle room "TeaRoom").
+
+// China set down in its place: the soft knock of its foot on the cloth, then a short bright clink
+// of glaze, a third of a second.
+Sound synthChinaSet()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 35 / 100), 0.0f);
+    Noise noise(0x63686E61u);
+    addKnock(s, noise, 0.0, 220.0, 0.5);
+    addBell(s, 0.012, 2300.0, 0.22, 0.08);
+    addBell(s, 0.02, 3150.0, 0.12, 0.06);
+    fadeTail(s, 0.04);
+    normalise(s, 0.5);
+    return s;
+}
+
+// The bell on its spring over the tea room's door: a small brass bell struck three times as the
+// door swings, each stroke softer, a second and a half.
+Sound synthTeaRoomBell()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 15 / 10), 0.0f);
+    addBell(s, 0.0, midiToHz(93), 0.5, 0.45);
+    addBell(s, 0.11, midiToHz(93), 0.35, 0.4);
+    addBell(s, 0.25, midiToHz(93), 0.2, 0.35);
+    fadeTail(s, 0.2);
+    normalise(s, 0.45);
+    return s;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1933,6 +1965,7 @@ int main(int argc, char** argv)
         "key_clink, door_open, hose_gush and wood_knock, .ogg).\n"
         "The post office's _Locations/Puzzles/PostOffice/Sounds/ (shop_bell, letter_take, letter_drop\n"
         "and bin_letter_put, .ogg).\n"
+        "The tea room's _Locations/Puzzles/TeaRoom/Sounds/ (letter_set and shop_bell, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2054,6 +2087,10 @@ int main(int argc, char** argv)
             ok = writeSound(post / "letter_take.ogg", synthLetterTake(), kOgg, 0x706F7301u) && ok;
             ok = writeSound(post / "letter_drop.ogg", synthLetterDrop(), kOgg, 0x706F7302u) && ok;
             ok = writeSound(post / "bin_letter_put.ogg", synthBinLetterPut(), kOgg, 0x706F7303u) && ok;
+            // The tea room's china set down in its place and the bell over its door.
+            const std::filesystem::path teaRoom = locations / "Puzzles" / "TeaRoom" / "Sounds";
+            ok = writeSound(teaRoom / "letter_set.ogg", synthChinaSet(), kOgg, 0x74656101u) && ok;
+            ok = writeSound(teaRoom / "shop_bell.ogg", synthTeaRoomBell(), kOgg, 0x74656102u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

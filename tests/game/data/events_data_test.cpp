@@ -479,7 +479,8 @@ INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
         PuzzleAside{"InvitationRead", "Invitation", "ASSEMBLE_COMPLETE"},
         PuzzleAside{"MazeSolved", "HedgeMaze", "GAME_COMPLETED"}, PuzzleAside{"ShrineOpened", "Shrine", "GAME_COMPLETED"},
         PuzzleAside{"ShedAshes", "ShedDoor", "GAMECOMPLETE"},
-        PuzzleAside{"LettersSorted", "PostOffice", "WREN_SORTED MILL_SORTED CHURCH_SORTED"}),
+        PuzzleAside{"LettersSorted", "PostOffice", "WREN_SORTED MILL_SORTED CHURCH_SORTED"},
+        PuzzleAside{"TableLaid", "TeaRoom", "SAUCERR TRIVETT PLATEE DOILYY"}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -302,7 +303,7 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)", "GardenBloomed (ShowMessage)",
         "WordsFound (ShowMessage)", "TilesOpened (ShowMessage)", "InvitationRead (ShowMessage)",
         "MazeSolved (ShowMessage)", "BeetlesGone (ShowMessage)", "ShrineOpened (ShowMessage)",
-        "ShedAshes (ShowMessage)", "LettersSorted (ShowMessage)"};
+        "ShedAshes (ShowMessage)", "LettersSorted (ShowMessage)", "TableLaid (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
@@ -336,7 +337,11 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     std::string saved;
     ASSERT_TRUE(mainRecord.readString(saved));
     EXPECT_EQ(saved, "EndGame");
-    EXPECT_EQ(events.bytes, withCount(13, std::string_view("\x01\x01\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00", 17)));
+    // A flag per event of the case, the five that fired set, then the current event's index.
+    std::string flags(wrenLane.size(), '\x00');
+    std::fill_n(flags.begin(), 5, '\x01');
+    flags.append("\x03\x00\x00\x00", 4);
+    EXPECT_EQ(events.bytes, withCount(static_cast<i32>(wrenLane.size()), flags));
     float total = 0, warning = 0, remaining = 0;
     ASSERT_TRUE(readSavedClock(investigation.bytes, total, warning, remaining));
     EXPECT_EQ(total, 600.0f);
