@@ -107,6 +107,10 @@ bool paintShrine(const std::string& gameData);
 // its data folder, and the shed by the garden wall that opens it into the garden's (part of
 // paintCindrel).
 bool paintShedDoor(const std::string& gameData);
+// The pictures of the puzzle room "Attic", the attic of 7 Wren Lane (the attic under its roof,
+// with the patches on its wall where the boxes stood, and its four boxes: a trunk, a tea chest, a
+// hatbox and a crate) into its data folder (part of paintCindrel).
+bool paintAttic(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).
