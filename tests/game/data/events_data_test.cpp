@@ -405,12 +405,15 @@ TEST_F(EventsDataTest, TheRoseGardenIsAnAsideTheCaseDoesNotWaitFor)
 }
 
 // The puzzle rooms off the parlour and the maze behind the garden are asides too: each message
-// waits for its room's completion item, no event waits for it, and each comes behind the
-// garden's, so that every event before it keeps its place in a save.
+// waits for its room's completion item (or, in a room that shows none of its own, for each thing
+// set in its place), no event waits for it, and each comes behind the garden's, so that every
+// event before it keeps its place in a save.
 struct PuzzleAside {
     const char* event;
     const char* room;
     const char* item;
+    // The further items the message waits for, after the first.
+    std::vector<std::string> more = {};
 };
 
 class PuzzleAsideTest : public EventsDataTest, public ::testing::WithParamInterface<PuzzleAside> {};
@@ -424,7 +427,12 @@ TEST_P(PuzzleAsideTest, IsAnAsideAfterTheGardenTheCaseDoesNotWaitFor)
     EXPECT_GT(at - all.begin(), 4);
     EXPECT_EQ(at->className, "ShowMessage");
     EXPECT_EQ(at->value("Location"), aside.room);
-    EXPECT_EQ(at->list("WinItemsList"), Lines{std::string(aside.room) + ":" + aside.item});
+    Lines names{aside.item};
+    names.insert(names.end(), aside.more.begin(), aside.more.end());
+    Lines refs;
+    for (const std::string& name : names)
+        refs.push_back(std::string(aside.room) + ":" + name);
+    EXPECT_EQ(at->list("WinItemsList"), refs);
     EXPECT_FALSE(at->has("AfterEvents") || at->has("BeforeEvents"));
     for (const Event& event : all) {
         SCOPED_TRACE(event.value("EventName"));
@@ -432,9 +440,12 @@ TEST_P(PuzzleAsideTest, IsAnAsideAfterTheGardenTheCaseDoesNotWaitFor)
     }
     CSpyItemManager* items = roomItems("WrenLane", aside.room);
     ASSERT_NE(items, nullptr);
-    ASSERT_TRUE(items->HasItem(aside.item));
-    EXPECT_EQ(items->GetItem(aside.item)->GetWinCondition(), "Examine");
-    EXPECT_FALSE(items->GetItem(aside.item)->IsVisible());
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(items->HasItem(name));
+        EXPECT_EQ(items->GetItem(name)->GetWinCondition(), "Examine");
+        EXPECT_FALSE(items->GetItem(name)->IsVisible());
+    }
     EXPECT_EQ(logged(), Lines{});
 }
 
@@ -469,7 +480,8 @@ INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
         PuzzleAside{"TilesOpened", "PuzzleBox", "CALLING_CARD"},
         PuzzleAside{"InvitationRead", "Invitation", "ASSEMBLE_COMPLETE"},
         PuzzleAside{"MazeSolved", "HedgeMaze", "GAME_COMPLETED"}, PuzzleAside{"ShrineOpened", "Shrine", "GAME_COMPLETED"},
-        PuzzleAside{"ShedAshes", "ShedDoor", "GAMECOMPLETE"}),
+        PuzzleAside{"ShedAshes", "ShedDoor", "GAMECOMPLETE"},
+        PuzzleAside{"AtticTidied", "Attic", "TRUNK_SET", {"TEA_CHEST_SET", "HATBOX_SET", "CRATE_SET"}}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace
