@@ -18,8 +18,9 @@ namespace {
 
 class CindrelAttic : public WrenLaneSession {
 protected:
-    // The hatch in the parlour's ceiling.
-    static constexpr int kHatchX = 260, kHatchY = 36;
+    // The hatch in the parlour's ceiling, on its boards (its pull cord below them is too thin to
+    // take a click).
+    static constexpr int kHatchX = 260, kHatchY = 22;
     // The room is drawn 179 to the right of its picture. Each box as its objects.ini lays it out:
     // its size, where it lies on the floor and where it stands on the rack (its foot on the
     // plank's top at y 400). A box is held by its middle.
@@ -80,11 +81,13 @@ protected:
     // The floorboards: warm brown, no green, not pale.
     static bool floorboards(std::array<int, 3> c) { return c[0] > c[2] + 25 && c[1] < c[0] && c[0] < 170; }
 
-    // From the new game's parlour up through the hatch: Dr. Orvek's first note there, closed.
+    // From the new game's parlour up through the hatch: Dr. Orvek's first note there (screenshot
+    // 3), closed.
     static void enterTheAttic(InputScript& script)
     {
         startInTheParlour(script);                                     // shots 0..2
         clickAndWait(script, kHatchX, kHatchY, 1.6);
+        script.screenshot(kRestX, kRestY);                             // 3: the first note
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
     }
     // The box taken up from the floor and carried to a point over a few frames.
@@ -108,19 +111,19 @@ TEST_F(CindrelAttic, EachBoxCarriedBackToItsPlaceOnTheRackThenBackToTheParlour)
 {
     InputScript script;
     enterTheAttic(script);
-    script.screenshot(kRestX, kRestY);                                 // 3: entered
+    script.screenshot(kRestX, kRestY);                                 // 4: entered
     // The hatbox held over the trunk's place: the trunk's faint copy shows there.
     carry(script, kHatbox, kTrunk.placeMiddleX(), kTrunk.placeMiddleY() + 80);
-    script.screenshot(kTrunk.placeMiddleX(), kTrunk.placeMiddleY() + 80); // 4: the wrong place
+    script.screenshot(kTrunk.placeMiddleX(), kTrunk.placeMiddleY() + 80); // 5: the wrong place
     // Dropped there, it goes back to the floor.
     clickAndWait(script, kTrunk.placeMiddleX(), kTrunk.placeMiddleY() + 80, 0.2);
-    script.screenshot(kRestX, kRestY);                                 // 5: back on the floor
+    script.screenshot(kRestX, kRestY);                                 // 6: back on the floor
     // The tea chest held just below its place, its faint copy above it, and dropped there.
     const int belowX = kTeaChest.placeMiddleX(), belowY = kRackTop + 40;
     carry(script, kTeaChest, belowX, belowY);
-    script.screenshot(belowX, belowY);                                 // 6: its own place
+    script.screenshot(belowX, belowY);                                 // 7: its own place
     clickAndWait(script, belowX, belowY, 0.3);
-    script.screenshot(kRestX, kRestY);                                 // 7: the chest on the rack
+    script.screenshot(kRestX, kRestY);                                 // 8: the chest on the rack
     // The other three, each onto the middle of its place.
     for (const Box& box : {kTrunk, kHatbox, kCrate}) {
         carry(script, box, box.placeMiddleX(), box.placeMiddleY());
@@ -128,11 +131,11 @@ TEST_F(CindrelAttic, EachBoxCarriedBackToItsPlaceOnTheRackThenBackToTheParlour)
     }
     // The last one set: the case's note shows.
     script.stay(kRestX, kRestY, framesOf(0.8));
-    script.screenshot(kRestX, kRestY);                                 // 8: the note
+    script.screenshot(kRestX, kRestY);                                 // 9: the note
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-    script.screenshot(kRestX, kRestY);                                 // 9: all four on the rack
+    script.screenshot(kRestX, kRestY);                                 // 10: all four on the rack
     clickAndWait(script, kBackX, kBackY, 1.0);
-    script.screenshot(kRestX, kRestY);                                 // 10: the parlour again
+    script.screenshot(kRestX, kRestY);                                 // 11: the parlour again
     quitTheGame(script);
     const std::string log = play(script);
 
@@ -141,10 +144,12 @@ TEST_F(CindrelAttic, EachBoxCarriedBackToItsPlaceOnTheRackThenBackToTheParlour)
     ASSERT_NE(in, std::string::npos) << log;
     EXPECT_NE(log.find("CInvestigation. Room 'WrenParlour'", in), std::string::npos) << log;
 
-    const Shot entered = shot(3), wrong = shot(4), back = shot(5), held = shot(6), chest = shot(7), note = shot(8),
-               done = shot(9), parlour = shot(10);
-    for (const Shot* s : {&entered, &wrong, &back, &held, &chest, &note, &done, &parlour})
+    const Shot firstNote = shot(3), entered = shot(4), wrong = shot(5), back = shot(6), held = shot(7), chest = shot(8),
+               note = shot(9), done = shot(10), parlour = shot(11);
+    for (const Shot* s : {&firstNote, &entered, &wrong, &back, &held, &chest, &note, &done, &parlour})
         ASSERT_TRUE(s->whole());
+    // Dr. Orvek's first note over the floor as he climbs in.
+    EXPECT_GT(firstNote.differing(entered, 200, 560, 1000, 700), 5000);
     // Entered: every box on the floor, every place an empty patch on the wall.
     for (const Box& box : kBoxes) {
         SCOPED_TRACE(box.name);
