@@ -389,6 +389,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintWrenStreet(gameData) && ok;
     ok = paintPostOffice(gameData) && ok;
     ok = paintTeaRoom(gameData) && ok;
+    ok = paintAttic(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -119,6 +119,10 @@ bool paintPostOffice(const std::string& gameData);
 // its table, dresser and counter, the cup, jug, teapot and sponge to carry, their places on the
 // table, and each thing standing in its place) into its data folder (part of paintCindrel).
 bool paintTeaRoom(const std::string& gameData);
+// The pictures of the puzzle room "Attic", the attic of 7 Wren Lane (the attic under its roof,
+// with the patches on its wall where the boxes stood, and its four boxes: a trunk, a tea chest, a
+// hatbox and a crate) into its data folder (part of paintCindrel).
+bool paintAttic(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

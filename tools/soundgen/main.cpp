@@ -1789,7 +1789,71 @@ Sound synthBinLetterPut()
     addKnock(s, noise, 0.24, 85.0, 0.9);
     addPaper(s, noise, 0.25, 0.12, 0.12, 0.4);
     fadeTail(s, 0.06);
+// The attic of Wren Lane (the puzzle room "Attic"): a box lifted off the floorboards, a box set
+// down on the rack and the hatch pushed up on coming in.
+
+// A box lifted: its corner dragged a hand's breadth over the boards (a low rough scrape that
+// swells and breaks off), a quarter of a second.
+Sound synthBoxLift()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 4), 0.0f);
+    Noise noise(0x6C696674u);
+    double low = 0, lower = 0;
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        low += 0.12 * (noise.next() - low);
+        lower += 0.3 * (low - lower);
+        // The grain of the boards under the corner: the scrape catches about 60 times a second.
+        const double catches = 0.55 + 0.45 * std::sin(kTwoPi * 60.0 * t + 2 * std::sin(kTwoPi * 7.0 * t));
+        const double envelope = std::min(1.0, t / 0.05) * std::min(1.0, (0.25 - t) / 0.06);
+        s.samples[i] += static_cast<float>(envelope * catches * (low - 0.5 * lower));
+    }
+    fadeTail(s, 0.02);
+    normalise(s, 0.45);
+    return s;
+}
+
+// A box set down on the rack: the dull thump of its weight on the plank, the plank's short
+// rattle against its brackets after it, under half a second.
+Sound synthBlockSet()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 45 / 100), 0.0f);
+    Noise noise(0x626C6B73u);
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        s.samples[i] += static_cast<float>(0.9 * std::exp(-t / 0.05) * std::sin(kTwoPi * (70.0 + 30.0 * std::exp(-t / 0.02)) * t));
+    }
+    addKnock(s, noise, 0.0, 180.0, 0.6);
+    addKnock(s, noise, 0.07, 240.0, 0.25);
+    addKnock(s, noise, 0.12, 230.0, 0.12);
+    fadeTail(s, 0.05);
     normalise(s, 0.55);
+    return s;
+}
+
+// The hatch pushed up into the attic: a short dry creak of its hinges, its pitch rising, and the
+// hatch's lid laid back on the boards with a soft knock, under a second.
+Sound synthHatchOpen()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 9 / 10), 0.0f);
+    Noise noise(0x68617463u);
+    double phase = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kRate * 6 / 10); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double hz = 380.0 + 300.0 * t + 30.0 * std::sin(kTwoPi * 4.3 * t);
+        phase += kTwoPi * hz / kRate;
+        const double saw = 2.0 * (phase / kTwoPi - std::floor(phase / kTwoPi + 0.5));
+        // Stick and slip: the creak comes in pulses about 35 times a second.
+        const double slip = std::pow(0.5 + 0.5 * std::sin(kTwoPi * 35.0 * t), 3);
+        const double envelope = std::min(1.0, t / 0.05) * std::min(1.0, (0.6 - t) / 0.1);
+        s.samples[i] += static_cast<float>(0.35 * envelope * slip * (0.7 * saw + 0.1 * noise.next()));
+    }
+    addKnock(s, noise, 0.66, 120.0, 0.6);
+    fadeTail(s, 0.05);
+    normalise(s, 0.45);
     return s;
 }
 
@@ -1966,6 +2030,8 @@ int main(int argc, char** argv)
         "The post office's _Locations/Puzzles/PostOffice/Sounds/ (shop_bell, letter_take, letter_drop\n"
         "and bin_letter_put, .ogg).\n"
         "The tea room's _Locations/Puzzles/TeaRoom/Sounds/ (letter_set and shop_bell, .ogg).\n"
+        "The attic's _Locations/Puzzles/Attic/Sounds/ (box_lift, block_set and\n"
+        "hatch_open, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2091,6 +2157,11 @@ int main(int argc, char** argv)
             const std::filesystem::path teaRoom = locations / "Puzzles" / "TeaRoom" / "Sounds";
             ok = writeSound(teaRoom / "letter_set.ogg", synthChinaSet(), kOgg, 0x74656101u) && ok;
             ok = writeSound(teaRoom / "shop_bell.ogg", synthTeaRoomBell(), kOgg, 0x74656102u) && ok;
+            // The attic's boxes lifted off the floor and set down on the rack, and its hatch.
+            const std::filesystem::path attic = locations / "Puzzles" / "Attic" / "Sounds";
+            ok = writeSound(attic / "box_lift.ogg", synthBoxLift(), kOgg, 0x61747401u) && ok;
+            ok = writeSound(attic / "block_set.ogg", synthBlockSet(), kOgg, 0x61747402u) && ok;
+            ok = writeSound(attic / "hatch_open.ogg", synthHatchOpen(), kOgg, 0x61747403u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -480,7 +480,8 @@ INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
         PuzzleAside{"MazeSolved", "HedgeMaze", "GAME_COMPLETED"}, PuzzleAside{"ShrineOpened", "Shrine", "GAME_COMPLETED"},
         PuzzleAside{"ShedAshes", "ShedDoor", "GAMECOMPLETE"},
         PuzzleAside{"LettersSorted", "PostOffice", "WREN_SORTED MILL_SORTED CHURCH_SORTED"},
-        PuzzleAside{"TableLaid", "TeaRoom", "SAUCERR TRIVETT PLATEE DOILYY"}),
+        PuzzleAside{"TableLaid", "TeaRoom", "SAUCERR TRIVETT PLATEE DOILYY"},
+        PuzzleAside{"AtticTidied", "Attic", "TRUNK_SET TEA_CHEST_SET HATBOX_SET CRATE_SET"}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace

@@ -303,7 +303,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)", "GardenBloomed (ShowMessage)",
         "WordsFound (ShowMessage)", "TilesOpened (ShowMessage)", "InvitationRead (ShowMessage)",
         "MazeSolved (ShowMessage)", "BeetlesGone (ShowMessage)", "ShrineOpened (ShowMessage)",
-        "ShedAshes (ShowMessage)", "LettersSorted (ShowMessage)", "TableLaid (ShowMessage)"};
+        "ShedAshes (ShowMessage)", "LettersSorted (ShowMessage)", "TableLaid (ShowMessage)",
+        "AtticTidied (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
