@@ -1789,6 +1789,11 @@ Sound synthBinLetterPut()
     addKnock(s, noise, 0.24, 85.0, 0.9);
     addPaper(s, noise, 0.25, 0.12, 0.12, 0.4);
     fadeTail(s, 0.06);
+    normalise(s, 0.55);
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
 // The attic of Wren Lane (the puzzle room "Attic"): a box lifted off the floorboards, a box set
 // down on the rack and the hatch pushed up on coming in.
 
