@@ -1720,6 +1720,36 @@ Sound synthHoseGush()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The village's notice board (the puzzle room "NoticeBoard"): a notice pinned to the cork, and a
+// knuckle's dull tap on the cork for a click that pins nothing.
+
+// A drawing pin pushed home: a brief rustle of the paper, then the pin's dull push into the cork
+// and a faint tick of its head, under a third of a second.
+Sound synthPinPush()
+{
+    Sound s = synthPaperRustle(0.14, 2600.0, 0x70696E31u);
+    s.samples.resize(static_cast<std::size_t>(kRate * 3 / 10), 0.0f);
+    Noise noise(0x70696E32u);
+    addKnock(s, noise, 0.1, 210.0, 0.55);
+    addTick(s, noise, 0.105, 3600.0, 0.15);
+    fadeTail(s, 0.03);
+    normalise(s, 0.5);
+    return s;
+}
+
+// A tap on the cork: one soft, low knock, a tenth of a second.
+Sound synthCorkTap()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 10), 0.0f);
+    Noise noise(0x636F726Bu);
+    addKnock(s, noise, 0.0, 170.0, 0.4);
+    fadeTail(s, 0.02);
+    normalise(s, 0.3);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -1858,6 +1888,8 @@ int main(int argc, char** argv)
         "and doors_open, .ogg).\n"
         "The garden shed's door: _Locations/Puzzles/ShedDoor/Sounds/ (key_insert, key_rotate, key_out,\n"
         "key_clink, door_open, hose_gush and wood_knock, .ogg).\n"
+        "The village notice board's _Locations/Puzzles/NoticeBoard/Sounds/ (letter_put and cork_tap,\n"
+        ".ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -1972,6 +2004,10 @@ int main(int argc, char** argv)
             ok = writeSound(shed / "door_open.ogg", synthDoorOpen(), kOgg, 0x73686405u) && ok;
             ok = writeSound(shed / "hose_gush.ogg", synthHoseGush(), kOgg, 0x73686406u) && ok;
             ok = writeSound(shed / "wood_knock.ogg", synthWoodKnock(), kOgg, 0x73686407u) && ok;
+            // The notice board's pin pushed home and a tap on its cork.
+            const std::filesystem::path board = locations / "Puzzles" / "NoticeBoard" / "Sounds";
+            ok = writeSound(board / "letter_put.ogg", synthPinPush(), kOgg, 0x6E627201u) && ok;
+            ok = writeSound(board / "cork_tap.ogg", synthCorkTap(), kOgg, 0x6E627202u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);
