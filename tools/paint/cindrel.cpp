@@ -390,6 +390,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintPostOffice(gameData) && ok;
     ok = paintTeaRoom(gameData) && ok;
     ok = paintAttic(gameData) && ok;
+    ok = paintNoticeBoard(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

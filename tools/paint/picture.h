@@ -123,6 +123,11 @@ bool paintTeaRoom(const std::string& gameData);
 // with the patches on its wall where the boxes stood, and its four boxes: a trunk, a tea chest, a
 // hatbox and a crate) into its data folder (part of paintCindrel).
 bool paintAttic(const std::string& gameData);
+// The pictures of the puzzle room "NoticeBoard", the village's notice board on Wren Street close
+// up (the board full of notices with the paler cork where four are missing, those four pinned,
+// the poster and the card fallen on the flagstones, the flyer and the card folded small) into
+// its data folder (part of paintCindrel).
+bool paintNoticeBoard(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

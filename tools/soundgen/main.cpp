@@ -1862,6 +1862,36 @@ Sound synthHatchOpen()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The village's notice board (the puzzle room "NoticeBoard"): a notice pinned to the cork, and a
+// knuckle's dull tap on the cork for a click that pins nothing.
+
+// A drawing pin pushed home: a brief rustle of the paper, then the pin's dull push into the cork
+// and a faint tick of its head, under a third of a second.
+Sound synthPinPush()
+{
+    Sound s = synthPaperRustle(0.14, 2600.0, 0x70696E31u);
+    s.samples.resize(static_cast<std::size_t>(kRate * 3 / 10), 0.0f);
+    Noise noise(0x70696E32u);
+    addKnock(s, noise, 0.1, 210.0, 0.55);
+    addTick(s, noise, 0.105, 3600.0, 0.15);
+    fadeTail(s, 0.03);
+    normalise(s, 0.5);
+    return s;
+}
+
+// A tap on the cork: one soft, low knock, a tenth of a second.
+Sound synthCorkTap()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 10), 0.0f);
+    Noise noise(0x636F726Bu);
+    addKnock(s, noise, 0.0, 170.0, 0.4);
+    fadeTail(s, 0.02);
+    normalise(s, 0.3);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -2037,6 +2067,8 @@ int main(int argc, char** argv)
         "The tea room's _Locations/Puzzles/TeaRoom/Sounds/ (letter_set and shop_bell, .ogg).\n"
         "The attic's _Locations/Puzzles/Attic/Sounds/ (box_lift, block_set and\n"
         "hatch_open, .ogg).\n"
+        "The village notice board's _Locations/Puzzles/NoticeBoard/Sounds/ (letter_put and cork_tap,\n"
+        ".ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2167,6 +2199,10 @@ int main(int argc, char** argv)
             ok = writeSound(attic / "box_lift.ogg", synthBoxLift(), kOgg, 0x61747401u) && ok;
             ok = writeSound(attic / "block_set.ogg", synthBlockSet(), kOgg, 0x61747402u) && ok;
             ok = writeSound(attic / "hatch_open.ogg", synthHatchOpen(), kOgg, 0x61747403u) && ok;
+            // The notice board's pin pushed home and a tap on its cork.
+            const std::filesystem::path board = locations / "Puzzles" / "NoticeBoard" / "Sounds";
+            ok = writeSound(board / "letter_put.ogg", synthPinPush(), kOgg, 0x6E627201u) && ok;
+            ok = writeSound(board / "cork_tap.ogg", synthCorkTap(), kOgg, 0x6E627202u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

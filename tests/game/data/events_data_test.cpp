@@ -473,6 +473,44 @@ TEST_F(EventsDataTest, TheRoseBedIsAnAsideThatWaitsForOrveksTaskThereTheLastBeet
     EXPECT_EQ(logged(), Lines{});
 }
 
+// The notice board on the street is an aside with no completion item: its message waits for
+// every notice the board pins, which are exactly the board items its room pairs the carried
+// notices with. Each of them is hidden at the start and won once shown. No event waits for it,
+// and it keeps the places of the events before it.
+TEST_F(EventsDataTest, TheNoticeBoardIsAnAsideThatWaitsForEveryNoticeItPins)
+{
+    const std::vector<Event> all = events("WrenLane");
+    const auto found = std::find_if(all.begin(), all.end(), [](const Event& e) { return e.value("EventName") == "NoticesPinned"; });
+    ASSERT_NE(found, all.end());
+    EXPECT_GT(found - all.begin(), 4);
+    EXPECT_EQ(found->className, "ShowMessage");
+    EXPECT_EQ(found->value("Location"), "NoticeBoard");
+    EXPECT_FALSE(found->has("AfterEvents") || found->has("BeforeEvents"));
+    for (const Event& event : all)
+        EXPECT_FALSE(contains(event.list("AfterEvents"), "NoticesPinned")) << event.value("EventName");
+
+    const aOptionsFile room("gamedata:_Locations/Puzzles/NoticeBoard/room.ini");
+    std::set<std::string> pinned;
+    for (const aOptionsFile::Section& section : room.sections())
+        if (section.name == "ScreenInventaryPair")
+            for (const auto& [carried, board] : section.keys)
+                pinned.insert("NoticeBoard:" + board);
+    const Lines tested = found->list("WinItemsList");
+    EXPECT_EQ(std::set<std::string>(tested.begin(), tested.end()), pinned);
+    EXPECT_EQ(tested.size(), 4u);
+
+    CSpyItemManager* items = roomItems("WrenLane", "NoticeBoard");
+    ASSERT_NE(items, nullptr);
+    for (const std::string& ref : tested) {
+        SCOPED_TRACE(ref);
+        const std::string item = splitRef(ref).second;
+        ASSERT_TRUE(items->HasItem(item));
+        EXPECT_EQ(items->GetItem(item)->GetWinCondition(), "Examine");
+        EXPECT_FALSE(items->GetItem(item)->IsVisible());
+    }
+    EXPECT_EQ(logged(), Lines{});
+}
+
 INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
     ::testing::Values(PuzzleAside{"WordsFound", "Newspaper", "COMPLETE"},
         PuzzleAside{"TilesOpened", "PuzzleBox", "CALLING_CARD"},
