@@ -386,6 +386,8 @@ bool paintCindrel(const std::string& gameData)
     ok = paintRoseBed(gameData) && ok;
     ok = paintShrine(gameData) && ok;
     ok = paintShedDoor(gameData) && ok;
+    ok = paintPoliceStation(gameData) && ok;
+    ok = paintVicarsGarage(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;
