@@ -4,7 +4,8 @@
 // goes back to the basket; the sheet dropped on the tea towel's place on the line hangs in its
 // own place, and the other three each in theirs; every piece hung is counted down through Dr.
 // Orvek's scripts, the last ends his task there (struck through on the notepad) and the case's
-// event fires; the panel's Back leads out into the street. The room offers no Solve.
+// event fires; the panel's Back leads out into the street. A second run leaves the game with
+// two pieces hung and continues it, and the count goes on. The room offers no Solve.
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,42 @@ TEST_F(CindrelVicarsGarage, FourLinensHungOnTheLineEndTheTaskAndFireTheEvent)
     EXPECT_EQ(entered.differing(sheet, 10, 420, 172, 456), 0);
     // Out in the street.
     EXPECT_GT(street.differing(closed, kRoomX, 60, 1024, 600), 200000);
+}
+
+// Two pieces hung, the game left with saving and continued from the main menu: the garage as it
+// was left, the two on the line and two folded, and the count goes on where it stopped, so that
+// the last of the other two ends the task and fires the case's event.
+TEST_F(CindrelVicarsGarage, ASavedGarageGoesOnCountingWhereItStopped)
+{
+    InputScript script;
+    startInTheParlour(script);                                         // shots 0..2
+    enterTheGarage(script);
+    script.screenshot(kParkX, kParkY);                                 // 3: entered
+    for (const Linen& linen : {kSheet, kCloth})
+        hang(script, linen, linen.hung.x(), linen.hung.y());
+    script.screenshot(kParkX, kParkY);                                 // 4: two hung
+    quitWithSaving(script);
+    clickAndWait(script, kMenuX, kPlayY, 2.0);
+    script.screenshot(kParkX, kParkY);                                 // 5: continued
+    for (const Linen& linen : {kSurplice, kTowel})
+        hang(script, linen, linen.hung.x(), linen.hung.y());
+    script.stay(kParkX, kParkY, framesOf(1.0));
+    script.screenshot(kParkX, kParkY);                                 // 6: all four, the note
+    quitTheGame(script);
+    const std::string log = play(script);
+
+    EXPECT_EQ(storyEvents(log), (std::vector<std::string>{"Opening", "LinenHung"})) << log;
+    for (const char* fault : {"Error", "not exist", "has no", "Not find", "Not specification"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+    const Shot entered = shot(3), two = shot(4), continued = shot(5), four = shot(6);
+    for (const Shot* s : {&entered, &two, &continued, &four})
+        ASSERT_TRUE(s->whole());
+    // Continued: the garage as it was left, below the beams where the pointer waits.
+    EXPECT_EQ(two.differing(continued, kRoomX, 60, 1024, 768), 0);
+    // The count shows in the task Dr. Orvek notes on coming back in: two pieces still to hang.
+    EXPECT_GT(entered.differing(continued, 10, 370, 172, 420), 100);
+    for (const Linen& linen : {kSheet, kSurplice, kCloth, kTowel})
+        EXPECT_GT(changed(entered, four, linen.hung), area(linen.hung) / 2) << linen.name;
 }
 
 } // namespace
