@@ -37,6 +37,8 @@ protected:
     static int pennantX(const Flag& f) { return kRoomX + f.ringX - 6 + 16; }
     static int pennantY(const Flag& f) { return f.ringY - 63 + 14; }
     static int ringX(const Flag& f) { return kRoomX + f.ringX; }
+    // Where a flag is carried to: the middle of the map, on open fields.
+    static constexpr int kCarryX = kRoomX + 420, kCarryY = 250;
     // Where the pointer waits: on the wall above the board.
     static constexpr int kParkX = kRoomX + 420, kParkY = 20;
 
@@ -76,18 +78,23 @@ TEST_F(CindrelPoliceStation, EachFlagDroppedIntoItsRingStandsThereAndTheFourFire
     startInTheParlour(script);                                         // shots 0..2
     enterTheStation(script);                                           // 3: the first note
     script.screenshot(kParkX, kParkY);                                 // 4: entered
-    // The red flag dropped on the windmill's ring goes back into the tray.
-    pin(script, kFlags[0], ringX(kFlags[2]), kFlags[2].ringY);
+    // The red flag carried over the map by its needle's point, then dropped on the windmill's
+    // ring: it goes back into the tray.
+    clickAndWait(script, trayX(kFlags[0]), kTrayY, 0.2);
+    script.stay(kCarryX, kCarryY, 3);
+    script.screenshot(kCarryX, kCarryY);                               // 5: carried
+    script.stay(ringX(kFlags[2]), kFlags[2].ringY, 3);
+    clickAndWait(script, ringX(kFlags[2]), kFlags[2].ringY, 0.6);
     script.stay(kParkX, kParkY, 2);
-    script.screenshot(kParkX, kParkY);                                 // 5: still in the tray
+    script.screenshot(kParkX, kParkY);                                 // 6: still in the tray
     for (const Flag& f : kFlags)
         pin(script, f, ringX(f), f.ringY);
     script.stay(kParkX, kParkY, framesOf(1.0));
-    script.screenshot(kParkX, kParkY);                                 // 6: four flags, the note
+    script.screenshot(kParkX, kParkY);                                 // 7: four flags, the note
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-    script.screenshot(kParkX, kParkY);                                 // 7: the note closed
+    script.screenshot(kParkX, kParkY);                                 // 8: the note closed
     clickAndWait(script, kBackX, kBackY, 1.6);
-    script.screenshot(kParkX, kParkY);                                 // 8: the street again
+    script.screenshot(kParkX, kParkY);                                 // 9: the street again
     quitTheGame(script);
     const std::string log = play(script);
 
@@ -98,9 +105,13 @@ TEST_F(CindrelPoliceStation, EachFlagDroppedIntoItsRingStandsThereAndTheFourFire
     ASSERT_NE(in, std::string::npos) << log;
     EXPECT_NE(log.find("CInvestigation. Room 'WrenStreet'", in), std::string::npos) << log;
 
-    const Shot entered = shot(4), back = shot(5), pinned = shot(6), closed = shot(7), street = shot(8);
-    for (const Shot* s : {&entered, &back, &pinned, &closed, &street})
+    const Shot entered = shot(4), carried = shot(5), back = shot(6), pinned = shot(7), closed = shot(8), street = shot(9);
+    for (const Shot* s : {&entered, &carried, &back, &pinned, &closed, &street})
         ASSERT_TRUE(s->whole());
+    // Carried: the red flag gone from the tray, its pennant up and right of the pointer, where
+    // the needle's point is.
+    EXPECT_FALSE(pennant(meanAt(carried, trayX(kFlags[0]), kTrayY), "red"));
+    EXPECT_TRUE(pennant(meanAt(carried, kCarryX - 6 + 16, kCarryY - 63 + 14), "red"));
     // Entered: the four flags in the tray, none standing in the map.
     for (const Flag& f : kFlags) {
         SCOPED_TRACE(f.colour);

@@ -45,6 +45,8 @@ protected:
         return a.differing(b, kRoomX + r.left, r.top + 30, kRoomX + r.left + r.width, r.top + r.height);
     }
     static int area(const Rect& r) { return r.width * (r.height - 30); }
+    // Where a piece is carried to and dropped off the line: the wall above the bench.
+    static constexpr int kCarryX = kRoomX + 420, kCarryY = 500;
     // Where the pointer waits: on the roof's beams.
     static constexpr int kParkX = kRoomX + 420, kParkY = 20;
 
@@ -71,22 +73,26 @@ TEST_F(CindrelVicarsGarage, FourLinensHungOnTheLineEndTheTaskAndFireTheEvent)
     startInTheParlour(script);                                         // shots 0..2
     enterTheGarage(script);
     script.screenshot(kParkX, kParkY);                                 // 3: entered
-    // The tea towel dropped on the wall below the line goes back to the basket.
-    hang(script, kTowel, kRoomX + 420, 500);
+    // The tea towel carried by its top edge, then dropped on the wall below the line: it goes
+    // back to the basket.
+    clickAndWait(script, kTowel.folded.x(), kTowel.folded.y(), 0.2);
+    script.stay(kCarryX, kCarryY, 3);
+    script.screenshot(kCarryX, kCarryY);                               // 4: carried
+    clickAndWait(script, kCarryX, kCarryY, 1.0);
     script.stay(kParkX, kParkY, 2);
-    script.screenshot(kParkX, kParkY);                                 // 4: back on the basket
+    script.screenshot(kParkX, kParkY);                                 // 5: back on the basket
     // The sheet dropped on the tea towel's place hangs in its own.
     hang(script, kSheet, kTowel.hung.x(), kTowel.hung.y());
     script.stay(kParkX, kParkY, 2);
-    script.screenshot(kParkX, kParkY);                                 // 5: the sheet hung
+    script.screenshot(kParkX, kParkY);                                 // 6: the sheet hung
     for (const Linen& linen : {kSurplice, kCloth, kTowel})
         hang(script, linen, linen.hung.x(), linen.hung.y());
     script.stay(kParkX, kParkY, framesOf(1.0));
-    script.screenshot(kParkX, kParkY);                                 // 6: all four, the note
+    script.screenshot(kParkX, kParkY);                                 // 7: all four, the note
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-    script.screenshot(kParkX, kParkY);                                 // 7: the note closed
+    script.screenshot(kParkX, kParkY);                                 // 8: the note closed
     clickAndWait(script, kBackX, kBackY, 1.6);
-    script.screenshot(kParkX, kParkY);                                 // 8: the street again
+    script.screenshot(kParkX, kParkY);                                 // 9: the street again
     quitTheGame(script);
     const std::string log = play(script);
 
@@ -97,13 +103,19 @@ TEST_F(CindrelVicarsGarage, FourLinensHungOnTheLineEndTheTaskAndFireTheEvent)
     ASSERT_NE(in, std::string::npos) << log;
     EXPECT_NE(log.find("CInvestigation. Room 'WrenStreet'", in), std::string::npos) << log;
 
-    const Shot entered = shot(3), back = shot(4), sheet = shot(5), hung = shot(6), closed = shot(7), street = shot(8);
-    for (const Shot* s : {&entered, &back, &sheet, &hung, &closed, &street})
+    const Shot entered = shot(3), carried = shot(4), back = shot(5), sheet = shot(6), hung = shot(7), closed = shot(8),
+               street = shot(9);
+    for (const Shot* s : {&entered, &carried, &back, &sheet, &hung, &closed, &street})
         ASSERT_TRUE(s->whole());
     const auto folded = [](const Shot& a, const Shot& b, const Linen& linen) {
         const Rect& r = linen.folded;
         return a.differing(b, kRoomX + r.left, r.top, kRoomX + r.left + r.width, r.top + r.height);
     };
+    // Carried: gone from the basket and held under the pointer by the middle of its top edge,
+    // its red check hanging below the pointer.
+    EXPECT_GT(folded(entered, carried, kTowel), kTowel.folded.width * kTowel.folded.height / 2);
+    const auto held = meanAt(carried, kCarryX, kCarryY + 14);
+    EXPECT_GT(held[0], held[1] + 40) << held[0] << " " << held[1] << " " << held[2];
     // The tea towel lies on the basket again as it lay, and nothing hangs.
     EXPECT_EQ(folded(entered, back, kTowel), 0);
     for (const Linen& linen : {kSheet, kSurplice, kCloth, kTowel})
