@@ -391,6 +391,8 @@ bool paintCindrel(const std::string& gameData)
     ok = paintTeaRoom(gameData) && ok;
     ok = paintAttic(gameData) && ok;
     ok = paintNoticeBoard(gameData) && ok;
+    ok = paintPoliceStation(gameData) && ok;
+    ok = paintVicarsGarage(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -128,6 +128,14 @@ bool paintAttic(const std::string& gameData);
 // the poster and the card fallen on the flagstones, the flyer and the card folded small) into
 // its data folder (part of paintCindrel).
 bool paintNoticeBoard(const std::string& gameData);
+// The pictures of the puzzle room "PoliceStation", the constable's wall map of the village in
+// the police station (the room with the map on its board and the tray on the desk, the crayon
+// rings round four places, the four map flags) into its data folder (part of paintCindrel).
+bool paintPoliceStation(const std::string& gameData);
+// The pictures of the puzzle room "VicarsGarage", the inside of the vicar's garage (the room with
+// the car, the bench and the basket, the washing line, four linens hanging and folded) into its
+// data folder (part of paintCindrel).
+bool paintVicarsGarage(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -1601,6 +1601,40 @@ Sound synthDoorsOpen()
 }
 
 // ---------------------------------------------------------------------------------------------
+// The village police station (the puzzle room "PoliceStation"): a flag pin pushed into the cork
+// of the constable's map.
+
+// A pin pushed home: the needle's short bright tick through the paper, then the soft low thud of
+// the cork taking it, a sixth of a second.
+Sound synthStickSet()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 6), 0.0f);
+    Noise noise(0x70696E01u);
+    addTick(s, noise, 0.005, 3600.0, 0.35);
+    addKnock(s, noise, 0.02, 150.0, 0.6);
+    fadeTail(s, 0.03);
+    normalise(s, 0.45);
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The vicar's garage (the puzzle room "VicarsGarage"): linen shaken out and pegged on the line.
+
+// A piece of linen flapped out over the line, a soft low rush of cloth, and the wooden peg
+// snapping shut on it, under half a second.
+Sound synthLinenPut()
+{
+    Sound s = synthWhoosh(0.4, 220.0, 900.0, 0x6C696E01u);
+    Noise noise(0x6C696E02u);
+    addTick(s, noise, 0.3, 1500.0, 0.5);
+    addKnock(s, noise, 0.3, 420.0, 0.25);
+    fadeTail(s, 0.03);
+    normalise(s, 0.45);
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
 // The garden shed's door (the puzzle room "ShedDoor"): a key put into a lock, turned a quarter,
 // pulled out, a key tapping the door, a knock on it, the door swinging open and the hose running.
 
@@ -2069,6 +2103,8 @@ int main(int argc, char** argv)
         "hatch_open, .ogg).\n"
         "The village notice board's _Locations/Puzzles/NoticeBoard/Sounds/ (letter_put and cork_tap,\n"
         ".ogg).\n"
+        "The police station's _Locations/Puzzles/PoliceStation/Sounds/stick_set.ogg.\n"
+        "The vicar's garage's _Locations/Puzzles/VicarsGarage/Sounds/linen_put.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2203,6 +2239,12 @@ int main(int argc, char** argv)
             const std::filesystem::path board = locations / "Puzzles" / "NoticeBoard" / "Sounds";
             ok = writeSound(board / "letter_put.ogg", synthPinPush(), kOgg, 0x6E627201u) && ok;
             ok = writeSound(board / "cork_tap.ogg", synthCorkTap(), kOgg, 0x6E627202u) && ok;
+            // The police station's flag pins pushed into the constable's map.
+            const std::filesystem::path police = locations / "Puzzles" / "PoliceStation" / "Sounds";
+            ok = writeSound(police / "stick_set.ogg", synthStickSet(), kOgg, 0x706F6C01u) && ok;
+            // The vicar's garage's linen pegged on the line.
+            const std::filesystem::path garage = locations / "Puzzles" / "VicarsGarage" / "Sounds";
+            ok = writeSound(garage / "linen_put.ogg", synthLinenPut(), kOgg, 0x67617201u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -507,7 +507,67 @@ TEST_F(EventsDataTest, TheNoticeBoardIsAnAsideThatWaitsForEveryNoticeItPins)
         ASSERT_TRUE(items->HasItem(item));
         EXPECT_EQ(items->GetItem(item)->GetWinCondition(), "Examine");
         EXPECT_FALSE(items->GetItem(item)->IsVisible());
+// The police station off the street is an aside with no completion item either: its message
+// waits for every flag of the constable's map to stand in its ring, that is for each item the
+// room's flag table shows once its flag is pinned, in the table's order; each is won once seen
+// and hidden until then. No other event waits for it.
+TEST_F(EventsDataTest, ThePoliceStationIsAnAsideThatWaitsForEveryFlagItsTableShows)
+{
+    const std::vector<Event> all = events("WrenLane");
+    const auto found = std::find_if(all.begin(), all.end(), [](const Event& e) { return e.value("EventName") == "ReportsPinned"; });
+    ASSERT_NE(found, all.end());
+    EXPECT_GT(found - all.begin(), 4);
+    EXPECT_EQ(found->className, "ShowMessage");
+    EXPECT_EQ(found->value("Location"), "PoliceStation");
+    EXPECT_FALSE(found->has("AfterEvents") || found->has("BeforeEvents"));
+    for (const Event& event : all)
+        EXPECT_FALSE(contains(event.list("AfterEvents"), "ReportsPinned")) << event.value("EventName");
+    const aOptionsFile room("gamedata:_Locations/Puzzles/PoliceStation/room.ini");
+    Lines shown;
+    for (const aOptionsFile::Section& section : room.sections())
+        if (section.name == "StickOptions")
+            for (const auto& [stick, value] : section.keys) {
+                Lines pair;
+                aOptionsFile::splitList(pair, value);
+                ASSERT_EQ(pair.size(), 2u) << stick;
+                shown.push_back("PoliceStation:" + pair[0]);
+            }
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(found->list("WinItemsList"), shown);
+    CSpyItemManager* items = roomItems("WrenLane", "PoliceStation");
+    ASSERT_NE(items, nullptr);
+    for (const std::string& ref : shown) {
+        const std::string item = splitRef(ref).second;
+        ASSERT_TRUE(items->HasItem(item)) << item;
+        EXPECT_EQ(items->GetItem(item)->GetWinCondition(), "Examine") << item;
+        EXPECT_FALSE(items->GetItem(item)->IsVisible()) << item;
     }
+    EXPECT_EQ(logged(), Lines{});
+}
+
+// The vicar's garage off the street hangs its linen only once it has its line, and hands each
+// piece hung to Dr. Orvek as "#N_LINENCOUNT" and the number still to hang: its message waits for
+// his task there, which is the last piece, "#N_LINENCOUNT1", and his script for that name. The
+// names are no items of the room; no other event waits for it.
+TEST_F(EventsDataTest, TheVicarsGarageIsAnAsideThatWaitsForOrveksTaskThereTheLastLinenHung)
+{
+    const std::vector<Event> all = events("WrenLane");
+    const auto found = std::find_if(all.begin(), all.end(), [](const Event& e) { return e.value("EventName") == "LinenHung"; });
+    ASSERT_NE(found, all.end());
+    EXPECT_GT(found - all.begin(), 4);
+    EXPECT_EQ(found->className, "ShowMessage");
+    EXPECT_EQ(found->value("Location"), "VicarsGarage");
+    EXPECT_EQ(found->list("WinItemsList"), Lines{"@Orvek:VicarsGarage:TASK"});
+    EXPECT_FALSE(found->has("AfterEvents") || found->has("BeforeEvents"));
+    for (const Event& event : all)
+        EXPECT_FALSE(contains(event.list("AfterEvents"), "LinenHung")) << event.value("EventName");
+    const aOptionsFile orvek(kInvestigations + "WrenLane/VicarsGarage/Orvek.ai");
+    EXPECT_EQ(orvek.getValue("ROOM", "QuestItemsToFind"), "#N_LINENCOUNT1");
+    ASSERT_TRUE(orvek.isExist("#N_LINENCOUNT1", "ChangeItemInfoAtPick"));
+    CSpyItemManager* items = roomItems("WrenLane", "VicarsGarage");
+    ASSERT_NE(items, nullptr);
+    EXPECT_TRUE(items->HasItem("LINEN_SET"));
+    EXPECT_FALSE(items->HasItem("#N_LINENCOUNT1"));
     EXPECT_EQ(logged(), Lines{});
 }
 

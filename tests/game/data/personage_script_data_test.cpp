@@ -140,7 +140,9 @@ std::vector<FindLine> findLines(const CSpyItemManager& room)
 
 // The names a puzzle room hands to the current personage as picks of its own, for the
 // personage's scripts to count on: the beetle room's "BTLCOUNT" and the number of beetles still
-// to fly away, from its number of beetles down to 1. They are no items of the room.
+// to fly away, from its number of beetles down to 1; the linen room's "#N_LINENCOUNT" and the
+// number of linens still to hang, from its number of linen lines down to 1. They are no items of
+// the room.
 std::set<std::string> handedNames(const std::string& room)
 {
     std::set<std::string> names;
@@ -152,6 +154,11 @@ std::set<std::string> handedNames(const std::string& room)
         if (ini.isExist("Room", "Class") && ini.getValue("Room", "Class") == "BeetleSpray" && ini.isExist("SettingsBeetles", "Beetles"))
             for (int n = std::atoi(ini.getValue("SettingsBeetles", "Beetles").c_str()); n >= 1; --n)
                 names.insert("BTLCOUNT" + std::to_string(n));
+        if (ini.isExist("Room", "Class") && ini.getValue("Room", "Class") == "VicarsGaragePuzzle")
+            for (const aOptionsFile::Section& section : ini.sections())
+                if (section.name == "LINEN_ASSOCIATION")
+                    for (std::size_t n = section.keys.size(); n >= 1; --n)
+                        names.insert("#N_LINENCOUNT" + std::to_string(n));
     }
     return names;
 }
