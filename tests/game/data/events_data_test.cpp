@@ -507,6 +507,10 @@ TEST_F(EventsDataTest, TheNoticeBoardIsAnAsideThatWaitsForEveryNoticeItPins)
         ASSERT_TRUE(items->HasItem(item));
         EXPECT_EQ(items->GetItem(item)->GetWinCondition(), "Examine");
         EXPECT_FALSE(items->GetItem(item)->IsVisible());
+    }
+    EXPECT_EQ(logged(), Lines{});
+}
+
 // The police station off the street is an aside with no completion item either: its message
 // waits for every flag of the constable's map to stand in its ring, that is for each item the
 // room's flag table shows once its flag is pinned, in the table's order; each is won once seen
