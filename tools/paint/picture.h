@@ -107,6 +107,10 @@ bool paintShrine(const std::string& gameData);
 // its data folder, and the shed by the garden wall that opens it into the garden's (part of
 // paintCindrel).
 bool paintShedDoor(const std::string& gameData);
+// The pictures of the puzzle room "Cuckoos", the wall of cuckoo clocks in the parlour seen close
+// up (the wall with its three clocks, a clock's door, the stand that comes out with the bird, the
+// bird, and the three things the clocks hold) into its data folder (part of paintCindrel).
+bool paintCuckoos(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).
