@@ -393,6 +393,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintNoticeBoard(gameData) && ok;
     ok = paintPoliceStation(gameData) && ok;
     ok = paintVicarsGarage(gameData) && ok;
+    ok = paintCuckoos(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -136,6 +136,10 @@ bool paintPoliceStation(const std::string& gameData);
 // the car, the bench and the basket, the washing line, four linens hanging and folded) into its
 // data folder (part of paintCindrel).
 bool paintVicarsGarage(const std::string& gameData);
+// The pictures of the puzzle room "Cuckoos", the wall of cuckoo clocks in the parlour seen close
+// up (the wall with its three clocks, a clock's door, the stand that comes out with the bird, the
+// bird, and the three things the clocks hold) into its data folder (part of paintCindrel).
+bool paintCuckoos(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -1926,6 +1926,84 @@ Sound synthCorkTap()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The wall of cuckoo clocks in the parlour (the puzzle room "Cuckoos"): a clock's little door
+// springing open and clapping shut, each clock's call, and a bird fluttering in the hand.
+
+// A clock's little door springing open: the catch's metal tick, the spring's short twang and the
+// door's light knock against the case, a fifth of a second.
+Sound synthCuckooDoorOpen()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 5), 0.0f);
+    Noise noise(0x63646F70u);
+    addTick(s, noise, 0.0, 2600.0, 0.4);
+    addSweep(s, 0.01, 0.1, 900.0, 700.0, 0.2, 0.03);
+    addKnock(s, noise, 0.07, 420.0, 0.5);
+    fadeTail(s, 0.02);
+    normalise(s, 0.5);
+    return s;
+}
+
+// The door clapping shut behind the bird: two quick knocks of small wood, a sixth of a second.
+Sound synthCuckooDoorClose()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 6), 0.0f);
+    Noise noise(0x6364636Cu);
+    addKnock(s, noise, 0.0, 380.0, 0.6);
+    addKnock(s, noise, 0.035, 340.0, 0.3);
+    fadeTail(s, 0.02);
+    normalise(s, 0.5);
+    return s;
+}
+
+// A clock's call: the cuckoo's two falling notes, high then a third below, on a little pipe (a
+// sine with a breath of its octave and of noise), seven tenths of a second.
+Sound synthCuckooCallOf(int high, int low, std::uint32_t seed)
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 7 / 10), 0.0f);
+    Noise noise(seed);
+    const struct {
+        double start, length;
+        int note;
+    } calls[2] = {{0.0, 0.22, high}, {0.28, 0.36, low}};
+    for (const auto& call : calls) {
+        const double hz = midiToHz(call.note);
+        const std::size_t first = static_cast<std::size_t>(call.start * kRate);
+        const std::size_t frames = static_cast<std::size_t>(call.length * kRate);
+        for (std::size_t i = 0; i < frames; ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            const double envelope = std::min(1.0, t / 0.025) * std::min(1.0, (call.length - t) / 0.09);
+            const double v = std::sin(kTwoPi * hz * t) + 0.15 * std::sin(2 * kTwoPi * hz * t) + 0.05 * noise.next();
+            s.samples[first + i] += static_cast<float>(envelope * v);
+        }
+    }
+    fadeTail(s, 0.02);
+    normalise(s, 0.55);
+    return s;
+}
+
+// A bird fluttering in the hand: soft bursts of low noise, a wing beat every 45 thousandths of a
+// second, dying away over four tenths of a second.
+Sound synthCuckooFlutter()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 4 / 10), 0.0f);
+    Noise noise(0x666C7574u);
+    double low = 0;
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        low += 0.15 * (noise.next() - low);
+        const double beat = std::pow(0.5 + 0.5 * std::sin(kTwoPi * t / 0.045), 4);
+        s.samples[i] = static_cast<float>(beat * std::exp(-t / 0.18) * low);
+    }
+    fadeTail(s, 0.03);
+    normalise(s, 0.45);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -2105,6 +2183,8 @@ int main(int argc, char** argv)
         ".ogg).\n"
         "The police station's _Locations/Puzzles/PoliceStation/Sounds/stick_set.ogg.\n"
         "The vicar's garage's _Locations/Puzzles/VicarsGarage/Sounds/linen_put.ogg.\n"
+        "The cuckoo clocks' _Locations/Puzzles/Cuckoos/Sounds/ (cuckoo_door_open, cuckoo_door_close,\n"
+        "cuckoo_1 to cuckoo_3 and cuckoo_flutter, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2245,6 +2325,14 @@ int main(int argc, char** argv)
             // The vicar's garage's linen pegged on the line.
             const std::filesystem::path garage = locations / "Puzzles" / "VicarsGarage" / "Sounds";
             ok = writeSound(garage / "linen_put.ogg", synthLinenPut(), kOgg, 0x67617201u) && ok;
+            // The cuckoo clocks' doors opening and shutting, their three calls and a bird caught.
+            const std::filesystem::path cuckoos = locations / "Puzzles" / "Cuckoos" / "Sounds";
+            ok = writeSound(cuckoos / "cuckoo_door_open.ogg", synthCuckooDoorOpen(), kOgg, 0x63756301u) && ok;
+            ok = writeSound(cuckoos / "cuckoo_door_close.ogg", synthCuckooDoorClose(), kOgg, 0x63756302u) && ok;
+            ok = writeSound(cuckoos / "cuckoo_1.ogg", synthCuckooCallOf(79, 75, 0x63630001u), kOgg, 0x63756303u) && ok;
+            ok = writeSound(cuckoos / "cuckoo_2.ogg", synthCuckooCallOf(76, 72, 0x63630002u), kOgg, 0x63756304u) && ok;
+            ok = writeSound(cuckoos / "cuckoo_3.ogg", synthCuckooCallOf(72, 69, 0x63630003u), kOgg, 0x63756305u) && ok;
+            ok = writeSound(cuckoos / "cuckoo_flutter.ogg", synthCuckooFlutter(), kOgg, 0x63756306u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -575,6 +575,56 @@ TEST_F(EventsDataTest, TheVicarsGarageIsAnAsideThatWaitsForOrveksTaskThereTheLas
     EXPECT_EQ(logged(), Lines{});
 }
 
+// The wall of cuckoo clocks in the parlour is an aside too, but the room has no completion item:
+// its message waits for the three things the clocks' cuckoos guard to have been taken, each won
+// when it is. They are the room's detectors, handed out by the catches in the event's order, and
+// its win list, without which no cuckoo would come out; each is hidden until a catch drops it,
+// and taken as evidence (its reading shown, then kept in the notes, so that it has a use target
+// and a click takes it). No other event waits for it.
+TEST_F(EventsDataTest, TheCuckooClocksAreAnAsideThatWaitsForWhatTheirCuckoosGuardToBeTaken)
+{
+    const Lines things{"BRASS_KEY", "ROLLED_NOTE", "TRAIN_TICKET"};
+    const std::vector<Event> all = events("WrenLane");
+    const auto found = std::find_if(all.begin(), all.end(), [](const Event& e) { return e.value("EventName") == "CuckoosEmptied"; });
+    ASSERT_NE(found, all.end());
+    EXPECT_GT(found - all.begin(), 4);
+    EXPECT_EQ(found->className, "ShowMessage");
+    EXPECT_EQ(found->value("Location"), "Cuckoos");
+    Lines waitedFor;
+    for (const std::string& thing : things)
+        waitedFor.push_back("Cuckoos:" + thing);
+    EXPECT_EQ(found->list("WinItemsList"), waitedFor);
+    EXPECT_FALSE(found->has("AfterEvents") || found->has("BeforeEvents"));
+    for (const Event& event : all)
+        EXPECT_FALSE(contains(event.list("AfterEvents"), "CuckoosEmptied")) << event.value("EventName");
+
+    aOptionsFile room("gamedata:_Locations/Puzzles/Cuckoos/room.ini");
+    ASSERT_TRUE(room.selectSection("Options"));
+    Lines detectors;
+    room.getKeyList(detectors, "listOfDetectors");
+    EXPECT_EQ(detectors, things);
+    aOptionsFile extension(kInvestigations + "WrenLane/Cuckoos/room_ext.ini");
+    ASSERT_TRUE(extension.selectSection("Options"));
+    Lines winList;
+    extension.getKeyList(winList, "winItems");
+    EXPECT_EQ(winList, things);
+
+    const aOptionsFile orvek(kInvestigations + "WrenLane/Cuckoos/Orvek.ai");
+    CSpyItemManager* items = roomItems("WrenLane", "Cuckoos");
+    ASSERT_NE(items, nullptr);
+    for (const std::string& thing : things) {
+        SCOPED_TRACE(thing);
+        ASSERT_TRUE(items->HasItem(thing));
+        CSpyItem* item = items->GetItem(thing);
+        EXPECT_TRUE(item->IsInventoryItem());
+        EXPECT_EQ(item->GetWinCondition(), "InInventory");
+        EXPECT_FALSE(item->IsVisible());
+        EXPECT_EQ(orvek.getValue(thing, "ClickUse"), "EVIDENCE");
+        EXPECT_EQ(orvek.getValue(thing, "UseTo"), "NONE");
+    }
+    EXPECT_EQ(logged(), Lines{});
+}
+
 INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
     ::testing::Values(PuzzleAside{"WordsFound", "Newspaper", "COMPLETE"},
         PuzzleAside{"TilesOpened", "PuzzleBox", "CALLING_CARD"},
