@@ -107,6 +107,10 @@ bool paintShrine(const std::string& gameData);
 // its data folder, and the shed by the garden wall that opens it into the garden's (part of
 // paintCindrel).
 bool paintShedDoor(const std::string& gameData);
+// The pictures of the puzzle room "Fireflies", the garden at night through the parlour's window
+// (the garden and its pedestal, the jar, a firefly, the six fireflies caught in the jar) into its
+// data folder (part of paintCindrel).
+bool paintFireflies(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).
