@@ -406,11 +406,14 @@ TEST_F(EventsDataTest, TheRoseGardenIsAnAsideTheCaseDoesNotWaitFor)
 
 // The puzzle rooms off the parlour and the maze behind the garden are asides too: each message
 // waits for its room's completion item, no event waits for it, and each comes behind the
-// garden's, so that every event before it keeps its place in a save.
+// garden's, so that every event before it keeps its place in a save. A collecting room has no
+// completion item of its own: its message waits for every item its deliveries show, the first
+// named as the item and the rest after it.
 struct PuzzleAside {
     const char* event;
     const char* room;
     const char* item;
+    std::vector<const char*> more = {};
 };
 
 class PuzzleAsideTest : public EventsDataTest, public ::testing::WithParamInterface<PuzzleAside> {};
@@ -424,7 +427,10 @@ TEST_P(PuzzleAsideTest, IsAnAsideAfterTheGardenTheCaseDoesNotWaitFor)
     EXPECT_GT(at - all.begin(), 4);
     EXPECT_EQ(at->className, "ShowMessage");
     EXPECT_EQ(at->value("Location"), aside.room);
-    EXPECT_EQ(at->list("WinItemsList"), Lines{std::string(aside.room) + ":" + aside.item});
+    Lines winItems{std::string(aside.room) + ":" + aside.item};
+    for (const char* item : aside.more)
+        winItems.push_back(std::string(aside.room) + ":" + item);
+    EXPECT_EQ(at->list("WinItemsList"), winItems);
     EXPECT_FALSE(at->has("AfterEvents") || at->has("BeforeEvents"));
     for (const Event& event : all) {
         SCOPED_TRACE(event.value("EventName"));
@@ -432,9 +438,14 @@ TEST_P(PuzzleAsideTest, IsAnAsideAfterTheGardenTheCaseDoesNotWaitFor)
     }
     CSpyItemManager* items = roomItems("WrenLane", aside.room);
     ASSERT_NE(items, nullptr);
-    ASSERT_TRUE(items->HasItem(aside.item));
-    EXPECT_EQ(items->GetItem(aside.item)->GetWinCondition(), "Examine");
-    EXPECT_FALSE(items->GetItem(aside.item)->IsVisible());
+    std::vector<const char*> shown{aside.item};
+    shown.insert(shown.end(), aside.more.begin(), aside.more.end());
+    for (const char* item : shown) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(items->HasItem(item));
+        EXPECT_EQ(items->GetItem(item)->GetWinCondition(), "Examine");
+        EXPECT_FALSE(items->GetItem(item)->IsVisible());
+    }
     EXPECT_EQ(logged(), Lines{});
 }
 
@@ -469,7 +480,8 @@ INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
         PuzzleAside{"TilesOpened", "PuzzleBox", "CALLING_CARD"},
         PuzzleAside{"InvitationRead", "Invitation", "ASSEMBLE_COMPLETE"},
         PuzzleAside{"MazeSolved", "HedgeMaze", "GAME_COMPLETED"}, PuzzleAside{"ShrineOpened", "Shrine", "GAME_COMPLETED"},
-        PuzzleAside{"ShedAshes", "ShedDoor", "GAMECOMPLETE"}),
+        PuzzleAside{"ShedAshes", "ShedDoor", "GAMECOMPLETE"},
+        PuzzleAside{"FirefliesCaught", "Fireflies", "CAUGHT1", {"CAUGHT2", "CAUGHT3", "CAUGHT4", "CAUGHT5", "CAUGHT6"}}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace
