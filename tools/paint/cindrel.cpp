@@ -387,6 +387,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintShrine(gameData) && ok;
     ok = paintShedDoor(gameData) && ok;
     ok = paintFireflies(gameData) && ok;
+    ok = paintSewingBasket(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;
