@@ -481,7 +481,8 @@ INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
         PuzzleAside{"InvitationRead", "Invitation", "ASSEMBLE_COMPLETE"},
         PuzzleAside{"MazeSolved", "HedgeMaze", "GAME_COMPLETED"}, PuzzleAside{"ShrineOpened", "Shrine", "GAME_COMPLETED"},
         PuzzleAside{"ShedAshes", "ShedDoor", "GAMECOMPLETE"},
-        PuzzleAside{"FirefliesCaught", "Fireflies", "CAUGHT1", {"CAUGHT2", "CAUGHT3", "CAUGHT4", "CAUGHT5", "CAUGHT6"}}),
+        PuzzleAside{"FirefliesCaught", "Fireflies", "CAUGHT1", {"CAUGHT2", "CAUGHT3", "CAUGHT4", "CAUGHT5", "CAUGHT6"}},
+        PuzzleAside{"PinsPutBack", "SewingBasket", "IN_NEEDLE", {"IN_RED", "IN_BLUE", "IN_PEARL", "IN_HATPIN"}}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace
