@@ -1,9 +1,11 @@
 // The garden at night behind the parlour of Wren Lane, played in the game program: a new game's
 // parlour, the garden looked out on through the night window. A firefly taken onto the pointer
-// and let go on the lawn flits back to its place; then each of the six is carried to the jar on
-// the pedestal, where it shines on at its own place in the glass after a short pulse; the far
-// swarms have risen over the hedges by then. With the sixth in the jar the case's event fires and
-// its message shows; the panel's Back leads out. The room offers no Solve.
+// and let go on the lawn flits back to its place; one let go over the inventory strip stays on
+// the pointer (a firefly is the pointer's only) and flits back from the lawn too. Then each of
+// the six is carried to the jar on the pedestal, where it shines on at its own place in the
+// glass after a short pulse; the far swarms have risen over the hedges by then. With the sixth
+// in the jar the case's event fires and its message shows; the panel's Back leads out. The room
+// offers no Solve.
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +32,8 @@ protected:
     static constexpr int kDropX = kJarX + 65, kDropY = kJarY + 100;
     // A place on the lawn with nothing on it, and where the pointer rests for the screenshots.
     static constexpr int kLawnX = 560, kLawnY = 620, kRestX = 600, kRestY = 60;
+    // The middle of the inventory strip's second cell.
+    static constexpr int kStripX = 85, kStripY = 722;
     // The far swarms' emitters, in the picture.
     static constexpr std::array<std::array<int, 2>, 3> kSwarms{{{110, 340}, {400, 350}, {720, 370}}};
 
@@ -81,6 +85,14 @@ TEST_F(CindrelFireflies, SixFirefliesCarriedIntoTheJarThenBackToTheParlour)
     clickAndWait(script, kLawnX, kLawnY, 0.3);
     script.stay(kRestX, kRestY, 2);
     script.screenshot(kRestX, kRestY);                                 // 5: back in its place
+    // The second let go over the inventory strip: a firefly is the pointer's only, so the strip
+    // does not take it (nor does its tip come up) and it stays on the pointer; let go on the
+    // lawn, it flits back too.
+    clickAndWait(script, flyX(1), flyY(1), 0.2);
+    script.stay(kStripX, kStripY, 5);
+    clickAndWait(script, kStripX, kStripY, 0.3);
+    script.stay(kLawnX, kLawnY, 5);
+    clickAndWait(script, kLawnX, kLawnY, 0.3);
     // Three let go into the jar, each shining on after its pulse.
     for (std::size_t i = 0; i < 3; ++i) {
         carryToTheJar(script, i);
@@ -133,7 +145,9 @@ TEST_F(CindrelFireflies, SixFirefliesCarriedIntoTheJarThenBackToTheParlour)
     EXPECT_FALSE(glowing(back.at(kLawnX - 3, kLawnY + 2)));
     EXPECT_FALSE(glowing(back.at(caughtX(0), caughtY(0))));
     // Three caught: each gone from the garden and shining in its place in the jar, the other
-    // three still out.
+    // three still out; none in the strip.
+    for (const int x : {44, 85, 126})
+        EXPECT_FALSE(glowing(three.at(x, kStripY))) << x;
     for (std::size_t i = 0; i < kFlies.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(glowing(three.at(flyX(i), flyY(i))), i >= 3);
