@@ -131,6 +131,9 @@ TEST_F(CindrelFireflies, SixFirefliesCarriedIntoTheJarThenBackToTheParlour)
                caught = shot(9), parlour = shot(10);
     for (const Shot* s : {&entered, &carried, &back, &three, &pulse, &message, &caught, &parlour})
         ASSERT_TRUE(s->whole());
+    // No Solve button in the room: the panel's place for it looks as in the parlour, which has
+    // none.
+    EXPECT_EQ(entered.differing(shot(2), kSolveX - 26, kSolveY - 26, kSolveX + 28, kSolveY + 26), 0);
     // Entered: the six fireflies over the garden, none in the jar.
     for (std::size_t i = 0; i < kFlies.size(); ++i) {
         SCOPED_TRACE(i);

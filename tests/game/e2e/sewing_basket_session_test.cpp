@@ -102,6 +102,9 @@ TEST_F(CindrelSewingBasket, ANeedleAndFourPinsPushedBackIntoTheCushionThenBackTo
                parlour = shot(9);
     for (const Shot* s : {&entered, &carried, &back, &two, &message, &all, &parlour})
         ASSERT_TRUE(s->whole());
+    // No Solve button in the room: the panel's place for it looks as in the parlour, which has
+    // none.
+    EXPECT_EQ(entered.differing(shot(2), kSolveX - 26, kSolveY - 26, kSolveX + 28, kSolveY + 26), 0);
     // Entered: all five in the basket, none in the cushion.
     for (std::size_t i = 0; i < kPins.size(); ++i) {
         SCOPED_TRACE(i);
