@@ -394,6 +394,8 @@ bool paintCindrel(const std::string& gameData)
     ok = paintPoliceStation(gameData) && ok;
     ok = paintVicarsGarage(gameData) && ok;
     ok = paintCuckoos(gameData) && ok;
+    ok = paintFireflies(gameData) && ok;
+    ok = paintSewingBasket(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -140,6 +140,14 @@ bool paintVicarsGarage(const std::string& gameData);
 // up (the wall with its three clocks, a clock's door, the stand that comes out with the bird, the
 // bird, and the three things the clocks hold) into its data folder (part of paintCindrel).
 bool paintCuckoos(const std::string& gameData);
+// The pictures of the puzzle room "Fireflies", the garden at night through the parlour's window
+// (the garden and its pedestal, the jar, a firefly, the six fireflies caught in the jar) into its
+// data folder (part of paintCindrel).
+bool paintFireflies(const std::string& gameData);
+// The pictures of the puzzle room "SewingBasket", the parlour's sewing basket from above (the
+// table and the open basket, the pin cushion, the needle and pins lying in the basket and each of
+// them pushed into the cushion) into its data folder (part of paintCindrel).
+bool paintSewingBasket(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -2004,6 +2004,84 @@ Sound synthCuckooFlutter()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The garden at night (the puzzle room "Fireflies") and the sewing basket (the puzzle room
+// "SewingBasket"), both off the parlour: crickets, a firefly's wings, a pin pushed home into
+// the cushion and a pin dropped back into the basket.
+
+// Crickets in the grass, looped while the garden is open: trills of a high chirp, two insects
+// answering each other, two seconds; each chirp ends inside the loop, so that it has no seam.
+Sound synthCrickets()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 2), 0.0f);
+    Noise noise(0x63726B74u);
+    const double voices[2][2] = {{4300.0, 0.0}, {4700.0, 0.55}};
+    for (const auto& [hz, offset] : voices) {
+        for (int trill = 0; trill < 2; ++trill) {
+            const double start = offset + trill * 1.0;
+            // A trill: four pulses 30 ms apart.
+            for (int pulse = 0; pulse < 4; ++pulse) {
+                const double at = start + 0.03 * pulse;
+                for (std::size_t i = 0; i < static_cast<std::size_t>(kRate * 0.02); ++i) {
+                    const double t = static_cast<double>(i) / kRate;
+                    const std::size_t k = static_cast<std::size_t>(at * kRate) + i;
+                    if (k >= s.samples.size())
+                        break;
+                    const double envelope = std::sin(std::numbers::pi * t / 0.02);
+                    s.samples[k] += static_cast<float>(0.3 * envelope * (std::sin(kTwoPi * hz * t) + 0.05 * noise.next()));
+                }
+            }
+        }
+    }
+    normalise(s, 0.2);
+    return s;
+}
+
+// A firefly's wings: a soft quick flutter, a quarter of a second.
+Sound synthFlit()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 0.25), 0.0f);
+    Noise noise(0x666C6974u);
+    double low = 0;
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        low += 0.15 * (noise.next() - low);
+        const double beats = 0.5 + 0.5 * std::sin(kTwoPi * 60.0 * t);
+        const double envelope = std::min(1.0, t / 0.02) * std::min(1.0, (0.25 - t) / 0.12);
+        s.samples[i] = static_cast<float>(envelope * beats * low);
+    }
+    normalise(s, 0.35);
+    return s;
+}
+
+// A pin pushed home into the cushion: a soft thump of the stuffing and a small bright tick of
+// its head, a fifth of a second.
+Sound synthPinIn()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 0.2), 0.0f);
+    Noise noise(0x70696E69u);
+    addKnock(s, noise, 0.0, 180.0, 0.6);
+    addTick(s, noise, 0.01, 3200.0, 0.3);
+    fadeTail(s, 0.05);
+    normalise(s, 0.45);
+    return s;
+}
+
+// A pin dropped back into the basket: a thin metal tinkle, bouncing twice, a third of a second.
+Sound synthPinDrop()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 0.35), 0.0f);
+    for (int bounce = 0; bounce < 3; ++bounce)
+        addBell(s, 0.09 * bounce * (1.2 - 0.2 * bounce), 5200.0 + 300.0 * bounce, 0.5 / (1 + bounce), 0.03);
+    fadeTail(s, 0.05);
+    normalise(s, 0.3);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -2185,6 +2263,8 @@ int main(int argc, char** argv)
         "The vicar's garage's _Locations/Puzzles/VicarsGarage/Sounds/linen_put.ogg.\n"
         "The cuckoo clocks' _Locations/Puzzles/Cuckoos/Sounds/ (cuckoo_door_open, cuckoo_door_close,\n"
         "cuckoo_1 to cuckoo_3 and cuckoo_flutter, .ogg).\n"
+        "The garden at night's _Locations/Puzzles/Fireflies/Sounds/ (crickets and flit, .ogg).\n"
+        "The sewing basket's _Locations/Puzzles/SewingBasket/Sounds/ (pin_in and pin_drop, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2333,6 +2413,14 @@ int main(int argc, char** argv)
             ok = writeSound(cuckoos / "cuckoo_2.ogg", synthCuckooCallOf(76, 72, 0x63630002u), kOgg, 0x63756304u) && ok;
             ok = writeSound(cuckoos / "cuckoo_3.ogg", synthCuckooCallOf(72, 69, 0x63630003u), kOgg, 0x63756305u) && ok;
             ok = writeSound(cuckoos / "cuckoo_flutter.ogg", synthCuckooFlutter(), kOgg, 0x63756306u) && ok;
+            // The garden at night's crickets and a firefly's wings.
+            const std::filesystem::path fireflies = locations / "Puzzles" / "Fireflies" / "Sounds";
+            ok = writeSound(fireflies / "crickets.ogg", synthCrickets(), kOgg, 0x66697201u) && ok;
+            ok = writeSound(fireflies / "flit.ogg", synthFlit(), kOgg, 0x66697202u) && ok;
+            // The sewing basket's pins pushed into the cushion and dropped back into the basket.
+            const std::filesystem::path basket = locations / "Puzzles" / "SewingBasket" / "Sounds";
+            ok = writeSound(basket / "pin_in.ogg", synthPinIn(), kOgg, 0x73657701u) && ok;
+            ok = writeSound(basket / "pin_drop.ogg", synthPinDrop(), kOgg, 0x73657702u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -633,7 +633,9 @@ INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
         PuzzleAside{"ShedAshes", "ShedDoor", "GAMECOMPLETE"},
         PuzzleAside{"LettersSorted", "PostOffice", "WREN_SORTED MILL_SORTED CHURCH_SORTED"},
         PuzzleAside{"TableLaid", "TeaRoom", "SAUCERR TRIVETT PLATEE DOILYY"},
-        PuzzleAside{"AtticTidied", "Attic", "TRUNK_SET TEA_CHEST_SET HATBOX_SET CRATE_SET"}),
+        PuzzleAside{"AtticTidied", "Attic", "TRUNK_SET TEA_CHEST_SET HATBOX_SET CRATE_SET"},
+        PuzzleAside{"FirefliesCaught", "Fireflies", "CAUGHT1 CAUGHT2 CAUGHT3 CAUGHT4 CAUGHT5 CAUGHT6"},
+        PuzzleAside{"PinsPutBack", "SewingBasket", "IN_NEEDLE IN_RED IN_BLUE IN_PEARL IN_HATPIN"}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace

@@ -135,10 +135,12 @@ TEST_F(RoomDataTest, EverySoundARoomIniNamesIsTheRoomsOwnOrAGlobalOne)
 
 // The investigation's changes to its rooms: each shuffled group is a group of the room's items
 // with at least two items to trade places, and each item handed out at reset names a personage
-// and an inventory item of the room; a room may have either without the other.
+// and an inventory item of the room; a room may have either without the other. The win items a
+// collecting room shows when it is solved are items of that room; such a room's file may hold
+// nothing else.
 TEST_F(RoomDataTest, RoomExtGroupsAndAutoPickedItemsExistInTheirRooms)
 {
-    int shuffled = 0, autoPicked = 0;
+    int shuffled = 0, autoPicked = 0, winItems = 0;
     for (const Room& room : rooms()) {
         SCOPED_TRACE(room.name);
         if (!file_isExist(room.invRoomDir + "room_ext.ini"))
@@ -146,6 +148,17 @@ TEST_F(RoomDataTest, RoomExtGroupsAndAutoPickedItemsExistInTheirRooms)
         CSpyItemManager items(services);
         load(room, items);
         aOptionsFile ext(room.invRoomDir + "room_ext.ini");
+        if (ext.selectSection("Options") && ext.isKeyExist("winItems")) {
+            std::vector<std::string> names;
+            ext.getKeyList(names, "winItems");
+            EXPECT_FALSE(names.empty());
+            for (const std::string& name : names) {
+                EXPECT_TRUE(items.HasItem(name)) << name;
+                ++winItems;
+            }
+            if (!ext.selectSection("Room"))
+                continue;
+        }
         ASSERT_TRUE(ext.selectSection("Room"));
         // Either key may be left out, as the room reads them.
         std::vector<std::string> groups, entries;
@@ -171,6 +184,7 @@ TEST_F(RoomDataTest, RoomExtGroupsAndAutoPickedItemsExistInTheirRooms)
     }
     EXPECT_GT(shuffled, 0);
     EXPECT_GT(autoPicked, 0);
+    EXPECT_GT(winItems, 0);
     EXPECT_EQ(logged(), Lines{});
 }
 
