@@ -107,6 +107,11 @@ bool paintShrine(const std::string& gameData);
 // its data folder, and the shed by the garden wall that opens it into the garden's (part of
 // paintCindrel).
 bool paintShedDoor(const std::string& gameData);
+// The pictures of the puzzle room "VillageHall", the row of busts in the village hall of Wren
+// Lane (the hall and its plinths, the three busts, the spectacles, the wreath and the head that
+// belong on them, the smoulder in the broken bust, the gleam on the mended head, the minute book
+// in its drawer) into its data folder (part of paintCindrel).
+bool paintVillageHall(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).
