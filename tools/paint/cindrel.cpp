@@ -386,6 +386,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintRoseBed(gameData) && ok;
     ok = paintShrine(gameData) && ok;
     ok = paintShedDoor(gameData) && ok;
+    ok = paintWrenStreet(gameData) && ok;
     ok = paintVillageHall(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;

@@ -101,6 +101,10 @@ bool paintRoseBed(const std::string& gameData);
 // the candle and the matches in the inventory) into its data folder, and the shrine on the
 // parlour's wall that opens it into the parlour's (part of paintCindrel).
 bool paintShrine(const std::string& gameData);
+// The pictures of the room "WrenStreet", Wren Lane outside the parlour (the street, its doors,
+// the notice board, the way back in), into its data folder, and the parlour's ways out into its
+// puzzle rooms into the parlour's (part of paintCindrel).
+bool paintWrenStreet(const std::string& gameData);
 // The pictures of the puzzle room "ShedDoor", the garden shed's door with its six coloured locks
 // (the door, the locks and their numbers, the six keys in every turn, on the cursor and on their
 // board, the shed opened, the hose, the water and the ash of its completion, the way back) into

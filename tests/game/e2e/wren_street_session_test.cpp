@@ -1,0 +1,70 @@
+// Wren Lane outside the parlour, replayed headless: a new game of "Ashes at Wren Lane", the
+// parlour with its ways out into the case's puzzle rooms (the front door, the attic hatch, the
+// cuckoo clock, the sewing basket, the window onto the fireflies), out through the front door
+// into the street with its six house fronts and the notice board, and back in by the street's
+// arrow. The puzzle rooms behind those doors are played by sessions of their own.
+#include "wren_lane_session.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+namespace game_testing {
+namespace {
+
+class CindrelWrenStreet : public WrenLaneSession {
+protected:
+    // The parlour is drawn 90 to the right of its picture, the street (845 wide) 179.
+    static constexpr int kParlourX = 90, kStreetX = 179;
+    // The front door, and where the pointer waits, on the bare wall right of the garden door.
+    static constexpr int kFrontDoorX = 386, kFrontDoorY = 420, kParkX = 980, kParkY = 200;
+    // The street's way back, on its arrow.
+    static constexpr int kArrowX = kStreetX + 48, kArrowY = 718;
+
+    static bool near(const std::array<int, 3>& c, const std::array<int, 3>& want, int within = 30)
+    {
+        return std::abs(c[0] - want[0]) + std::abs(c[1] - want[1]) + std::abs(c[2] - want[2]) < within;
+    }
+};
+
+TEST_F(CindrelWrenStreet, TheFrontDoorLeadsOutIntoTheLaneAndItsArrowBackIn)
+{
+    InputScript script;
+    startInTheParlour(script);                                         // shots 0..2
+    script.stay(kParkX, kParkY, framesOf(0.4));
+    script.screenshot(kParkX, kParkY);                                 // 3: the parlour, parked
+    clickAndWait(script, kFrontDoorX, kFrontDoorY, 1.6);
+    script.stay(kParkX, 300, framesOf(0.4));
+    script.screenshot(kParkX, 300);                                    // 4: the street
+    clickAndWait(script, kArrowX, kArrowY, 1.6);
+    script.stay(kParkX, kParkY, framesOf(0.4));
+    script.screenshot(kParkX, kParkY);                                 // 5: the parlour again
+    quitTheGame(script);
+    const std::string log = play(script);
+
+    // The parlour's ways out, each in its own colours where its picture lies.
+    const Shot parlour = shot(3);
+    EXPECT_TRUE(near(meanAt(parlour, kParlourX + 296, 400), {38, 74, 56}, 40)) << "the front door's green";
+    EXPECT_TRUE(near(meanAt(parlour, kParlourX + 140, 18), {150, 116, 80}, 50)) << "the attic hatch's boards";
+    EXPECT_TRUE(near(meanAt(parlour, kParlourX + 836, 88), {236, 226, 200}, 60)) << "the cuckoo clock's dial";
+    EXPECT_TRUE(near(meanAt(parlour, kParlourX + 180, 665), {163, 120, 69}, 50)) << "the sewing basket's wicker";
+
+    // The street: the post office's bricks, the tea room's green door, the police station's blue
+    // one, the notice board's cork.
+    const Shot street = shot(4);
+    EXPECT_TRUE(near(meanAt(street, kStreetX + 20, 300), {164, 80, 60}, 60)) << "the post office's front";
+    EXPECT_TRUE(near(meanAt(street, kStreetX + 212, 440), {78, 122, 90}, 40)) << "the tea room's door";
+    EXPECT_TRUE(near(meanAt(street, kStreetX + 352, 440), {30, 46, 92}, 40)) << "the police station's door";
+    EXPECT_TRUE(near(meanAt(street, kStreetX + 272, 616), {176, 130, 84}, 60)) << "the notice board";
+
+    // Back in the parlour: its front door again where the street's arrow led.
+    EXPECT_TRUE(near(meanAt(shot(5), kParlourX + 296, 400), {38, 74, 56}, 40));
+    EXPECT_NE(log.find("WrenStreet"), std::string::npos) << log;
+    for (const char* fault : {"Error", "not exist", "has no", "Not find"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+}
+
+} // namespace
+} // namespace game_testing
