@@ -388,6 +388,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintShedDoor(gameData) && ok;
     ok = paintWrenStreet(gameData) && ok;
     ok = paintVillageHall(gameData) && ok;
+    ok = paintNumberNine(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;
