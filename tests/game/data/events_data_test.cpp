@@ -469,7 +469,8 @@ INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
         PuzzleAside{"TilesOpened", "PuzzleBox", "CALLING_CARD"},
         PuzzleAside{"InvitationRead", "Invitation", "ASSEMBLE_COMPLETE"},
         PuzzleAside{"MazeSolved", "HedgeMaze", "GAME_COMPLETED"}, PuzzleAside{"ShrineOpened", "Shrine", "GAME_COMPLETED"},
-        PuzzleAside{"ShedAshes", "ShedDoor", "GAMECOMPLETE"}, PuzzleAside{"BustsMended", "VillageHall", "MINUTE_BOOK"}),
+        PuzzleAside{"ShedAshes", "ShedDoor", "GAMECOMPLETE"}, PuzzleAside{"BustsMended", "VillageHall", "MINUTE_BOOK"},
+        PuzzleAside{"ChimneyStopped", "NumberNine", "BRICK_SET"}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace

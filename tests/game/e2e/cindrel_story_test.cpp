@@ -302,7 +302,7 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)", "GardenBloomed (ShowMessage)",
         "WordsFound (ShowMessage)", "TilesOpened (ShowMessage)", "InvitationRead (ShowMessage)",
         "MazeSolved (ShowMessage)", "BeetlesGone (ShowMessage)", "ShrineOpened (ShowMessage)",
-        "ShedAshes (ShowMessage)", "BustsMended (ShowMessage)"};
+        "ShedAshes (ShowMessage)", "BustsMended (ShowMessage)", "ChimneyStopped (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
@@ -336,7 +336,7 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     std::string saved;
     ASSERT_TRUE(mainRecord.readString(saved));
     EXPECT_EQ(saved, "EndGame");
-    EXPECT_EQ(events.bytes, withCount(13, std::string_view("\x01\x01\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00", 17)));
+    EXPECT_EQ(events.bytes, withCount(14, std::string_view("\x01\x01\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00", 18)));
     float total = 0, warning = 0, remaining = 0;
     ASSERT_TRUE(readSavedClock(investigation.bytes, total, warning, remaining));
     EXPECT_EQ(total, 600.0f);
