@@ -169,7 +169,7 @@ Picture holeSpot()
     return p;
 }
 
-// The loose brick, 44 x 22, its mortar still on its edges.
+// The loose brick, 44 x 22, mortar still on two of its edges.
 Picture brick()
 {
     Picture p(kBrickW, kBrickH);
@@ -177,7 +177,8 @@ Picture brick()
         for (int x = 0; x < p.width; ++x) {
             const double u = x + 0.5, v = y + 0.5;
             std::uint32_t c = brickFace(u, v, 7);
-            if (u < 2 || v < 2 || u > kBrickW - 2 || v > kBrickH - 2)
+            // Its mortar on the right and bottom edges, where the breast's own joints lie.
+            if (u > kBrickW - 2 || v > kBrickH - 2)
                 c = rgba(176, 164, 146);
             p.at(x, y) = c;
         }
