@@ -115,6 +115,8 @@ TEST_F(CindrelNumberNine, TheBrickGoesBackOnTheHearthFromTheCageThenIntoItsHoleA
     EXPECT_EQ(ashBetween(set, still), 0);
     EXPECT_GT(ashBetween(entered, set), 300);
     EXPECT_FALSE(brick(meanAt(set, kBrickX, kBrickY)));
+    // No Solve button in the room: its place on the panel is as bare as in the street.
+    EXPECT_EQ(entered.differing(street, kSolveX - 24, kSolveY - 24, kSolveX + 24, kSolveY + 24), 0);
     // The street again.
     EXPECT_GT(street.differing(still, kRoomX, 120, kRoomX + 845, 360), 100000);
 }

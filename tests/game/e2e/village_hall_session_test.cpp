@@ -163,6 +163,8 @@ TEST_F(CindrelVillageHall, EachBustGetsBackWhatItLostTheHeadAfterAWrongTryThenBa
         EXPECT_TRUE(cloth(meanAt(*s, kBookX, kBookY)));
     }
     EXPECT_FALSE(plaster(meanAt(closed, kLooseFaceX, kLooseFaceY)));
+    // No Solve button in the room: its place on the panel is as bare as in the street.
+    EXPECT_EQ(entered.differing(street, kSolveX - 24, kSolveY - 24, kSolveX + 24, kSolveY + 24), 0);
     // The street again: none of the hall's busts where they stood.
     EXPECT_GT(street.differing(closed, kRoomX, 120, kRoomX + 845, 360), 100000);
 }
