@@ -14,8 +14,8 @@
 //   wreath.png          the poet's gilt laurel wreath, 140 x 80
 //   head.png            the foundress's plaster head, hair in a bun, 140 x 115
 //   embers.png          the red glow in the hollow neck, 30 x 12
-//   glint_strip.png     a gleam sweeping over the head once it sits again: six frames of
-//                       80 x 100 in a row, the first one empty
+//   glint_strip.png     a golden gleam sweeping over the head once it sits again: six frames
+//                       of 80 x 100 in a row, the first one empty
 //   minute_book.png     the plinth's drawer pulled out on the Society's minute book, its edges
 //                       burnt, 96 x 46
 //
@@ -282,7 +282,7 @@ Picture embers()
 }
 
 // A gleam running down over the mended head, 6 frames of 80 x 100 side by side: frame 0 is
-// empty, then a soft white band slants across the head from top left to bottom right.
+// empty, then a soft golden band slants across the head from top left to bottom right.
 Picture glintStrip()
 {
     constexpr int kW = 80, kH = 100;
@@ -297,8 +297,9 @@ Picture glintStrip()
                 if (d >= 1)
                     continue;
                 const double band = (px + py) - (-20 + 36.0 * f);
-                const double a = std::max(0.0, 1 - std::abs(band) / 12.0) * 0.75 * (1 - d * d);
-                p.at(f * kW + x, y) = withAlpha(rgba(255, 250, 236), std::floor(a * 32) / 32);
+                const double a = std::max(0.0, 1 - std::abs(band) / 12.0) * 0.7 * (1 - d * d);
+                // Warm, so that it shows on the white plaster.
+                p.at(f * kW + x, y) = withAlpha(rgba(255, 206, 110), std::floor(a * 32) / 32);
             }
     return p;
 }
