@@ -45,6 +45,8 @@ protected:
     static constexpr int kSmokeX = kRoomX + 664, kSmokeTop = 80, kSmokeBottom = 136;
     static constexpr int kBookX = kRoomX + 664, kBookY = 440 + 24;
     static constexpr int kParkX = 700, kParkY = 50;
+    // The gleam's 80 x 100 frames over the foundress's head.
+    static constexpr int kGleamX = kRoomX + 624, kGleamY = 138;
 
     // Plaster: light and nearly grey; the wall behind the busts: sage, green above red and blue.
     static bool plaster(std::array<int, 3> c) { return c[0] > 150 && c[0] - c[2] < 40 && c[1] <= c[0] + 6; }
@@ -63,6 +65,18 @@ protected:
             for (int x = kSmokeX - 30; x <= kSmokeX + 50; ++x) {
                 const auto p = shot.at(x, y);
                 n += p[0] - p[1] >= -6 && p[0] > 120 ? 1 : 0;
+            }
+        return n;
+    }
+
+    // Pixels of the gleam's place over the foundress's head tinted gold, as the gleam is.
+    static int golden(const Shot& shot)
+    {
+        int n = 0;
+        for (int y = kGleamY; y < kGleamY + 100; ++y)
+            for (int x = kGleamX; x < kGleamX + 80; ++x) {
+                const auto p = shot.at(x, y);
+                n += p[0] > 150 && p[0] - p[2] > 30 ? 1 : 0;
             }
         return n;
     }
@@ -107,14 +121,19 @@ TEST_F(CindrelVillageHall, EachBustGetsBackWhatItLostTheHeadAfterAWrongTryThenBa
     clickAndWait(script, kLooseFaceX, kLooseFaceY, 0.3);
     script.stay(kChestX[2], kChestY, 5);
     script.screenshot(kChestX[2], kChestY);                            // 7: over the foundress
-    clickAndWait(script, kChestX[2], kChestY, 0.3);
+    script.click(kChestX[2], kChestY);
+    // A gleam runs down over her mended head at once, and back up (a second in all): a third
+    // of a second after the click (the screenshot waits a few frames itself) it lies over her
+    // face.
+    script.stay(kParkX, kParkY, framesOf(0.2));
+    script.screenshot(kParkX, kParkY);                                 // 8: the gleam
     // The smoke's last puffs rise and fade; the case's note shows.
     script.stay(kParkX, kParkY, framesOf(3.5));
-    script.screenshot(kParkX, kParkY);                                 // 8: all whole
+    script.screenshot(kParkX, kParkY);                                 // 9: all whole
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-    script.screenshot(kParkX, kParkY);                                 // 9: the note closed
+    script.screenshot(kParkX, kParkY);                                 // 10: the note closed
     clickAndWait(script, kBackX, kBackY, 1.6);
-    script.screenshot(kParkX, kParkY);                                 // 10: the street again
+    script.screenshot(kParkX, kParkY);                                 // 11: the street again
     quitTheGame(script);
     const std::string log = play(script);
 
@@ -127,8 +146,8 @@ TEST_F(CindrelVillageHall, EachBustGetsBackWhatItLostTheHeadAfterAWrongTryThenBa
     EXPECT_NE(log.find("CInvestigation. Room 'WrenStreet'", in), std::string::npos) << log;
 
     const Shot entered = shot(3), overVicar = shot(4), back = shot(5), two = shot(6), overFounder = shot(7),
-               whole = shot(8), closed = shot(9), street = shot(10);
-    for (const Shot* s : {&entered, &overVicar, &back, &two, &overFounder, &whole, &closed, &street})
+               gleam = shot(8), whole = shot(9), closed = shot(10), street = shot(11);
+    for (const Shot* s : {&entered, &overVicar, &back, &two, &overFounder, &gleam, &whole, &closed, &street})
         ASSERT_TRUE(s->whole());
     // Entered: the Reverend's eyes bare, the poet's brow bare, nothing on the foundress's neck
     // but smoke, her plinth's drawer shut; the three pieces on the table and the floor.
@@ -155,7 +174,10 @@ TEST_F(CindrelVillageHall, EachBustGetsBackWhatItLostTheHeadAfterAWrongTryThenBa
     EXPECT_GT(smoke(two), 20);
     // Over the foundress the head's faint copy sits on her neck: plaster where the wall was.
     EXPECT_TRUE(plaster(meanAt(overFounder, kFaceX, kFaceY)));
-    // Set: her head on her neck, the smoke gone, the drawer open on the minute book; the floor
+    // Set: a golden gleam over her head, gone again once it has run down.
+    EXPECT_GT(golden(gleam), 100);
+    EXPECT_EQ(golden(whole), 0);
+    // Her head on her neck, the smoke gone, the drawer open on the minute book; the floor
     // bare where the head lay.
     for (const Shot* s : {&whole, &closed}) {
         EXPECT_TRUE(plaster(meanAt(*s, kFaceX, kFaceY)));
