@@ -396,6 +396,8 @@ bool paintCindrel(const std::string& gameData)
     ok = paintCuckoos(gameData) && ok;
     ok = paintFireflies(gameData) && ok;
     ok = paintSewingBasket(gameData) && ok;
+    ok = paintVillageHall(gameData) && ok;
+    ok = paintNumberNine(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

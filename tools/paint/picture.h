@@ -148,6 +148,16 @@ bool paintFireflies(const std::string& gameData);
 // table and the open basket, the pin cushion, the needle and pins lying in the basket and each of
 // them pushed into the cushion) into its data folder (part of paintCindrel).
 bool paintSewingBasket(const std::string& gameData);
+// The pictures of the puzzle room "VillageHall", the row of busts in the village hall of Wren
+// Lane (the hall and its plinths, the three busts, the spectacles, the wreath and the head that
+// belong on them, the smoulder in the broken bust, the gleam on the mended head, the minute book
+// in its drawer) into its data folder (part of paintCindrel).
+bool paintVillageHall(const std::string& gameData);
+// The pictures of the puzzle room "NumberNine", the neighbours' parlour at 9 Wren Lane (the
+// parlour with the chimney breast it shares with number 7, the hole of a loose brick there, the
+// brick's place as a mask, the brick, the canary singing) into its data folder (part of
+// paintCindrel).
+bool paintNumberNine(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

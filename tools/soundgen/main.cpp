@@ -2082,6 +2082,170 @@ Sound synthPinDrop()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The village hall's row of busts (the puzzle room "VillageHall"): a plaster piece set on its
+// bust, the heavy plaster head put down on the boards, a knock on a plinth, and the smoulder
+// inside the hollow bust.
+
+// A plaster piece seated on its bust: a dull short knock with a dry grate of plaster on plaster,
+// a quarter of a second.
+Sound synthBustSet()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 4), 0.0f);
+    Noise noise(0x62757374u);
+    addKnock(s, noise, 0.0, 320.0, 0.5);
+    double low = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kRate * 0.08); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        low += 0.3 * (noise.next() - low);
+        s.samples[i] += static_cast<float>(0.35 * std::exp(-t / 0.03) * (noise.next() - low));
+    }
+    fadeTail(s, 0.03);
+    normalise(s, 0.5);
+    return s;
+}
+
+// The plaster head put back down on the floorboards: a heavy low thud and a smaller bump as it
+// settles, under half a second.
+Sound synthHeadThud()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 45 / 100), 0.0f);
+    Noise noise(0x74687564u);
+    addKnock(s, noise, 0.0, 90.0, 0.8);
+    addKnock(s, noise, 0.004, 180.0, 0.3);
+    addKnock(s, noise, 0.16, 110.0, 0.25);
+    fadeTail(s, 0.05);
+    normalise(s, 0.6);
+    return s;
+}
+
+// A knuckle on a plinth's oak, for a click that finds nothing: one dry knock and a fainter one
+// after it, a fifth of a second.
+Sound synthPlinthKnock()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 5), 0.0f);
+    Noise noise(0x706C696Eu);
+    addKnock(s, noise, 0.0, 210.0, 0.6);
+    addKnock(s, noise, 0.09, 190.0, 0.3);
+    fadeTail(s, 0.02);
+    normalise(s, 0.45);
+    return s;
+}
+
+// Paper smouldering inside the hollow bust, looped while its embers glow: a low breathy hush
+// with small crackles, two seconds; the tenth of a second after its end is blended into its
+// start, so that it loops without a seam.
+Sound synthSmoulder()
+{
+    Sound s;
+    const std::size_t frames = kRate * 2, blend = kRate / 10;
+    std::vector<double> raw(frames + blend);
+    Noise noise(0x736D6F6Cu);
+    double low = 0, lower = 0;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        low += 0.08 * (noise.next() - low);
+        lower += 0.05 * (low - lower);
+        raw[i] = 2.0 * (low - lower) * (0.8 + 0.2 * std::sin(kTwoPi * 0.5 * t));
+    }
+    // The crackles: short bright snaps of paper catching, all inside the two seconds.
+    for (int k = 0; k < 11; ++k) {
+        const auto at = static_cast<std::size_t>((0.06 + 0.17 * k + 0.05 * noise.next()) * kRate);
+        for (std::size_t i = 0; i < kRate / 80 && at + i < frames; ++i)
+            raw[at + i] += 0.3 * std::exp(-static_cast<double>(i) / (kRate * 0.001)) * noise.next();
+    }
+    s.samples.resize(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double w = i < blend ? static_cast<double>(i) / blend : 1.0;
+        s.samples[i] = static_cast<float>(w * raw[i] + (1 - w) * (i < blend ? raw[frames + i] : 0.0));
+    }
+    normalise(s, 0.25);
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The neighbours' parlour at number 9 (the puzzle room "NumberNine"): a brick pushed back into the
+// chimney breast, the brick put back down on the hearth, the draught through the hole and the
+// canary.
+
+// The loose brick pushed home: a gritty scrape of brick on mortar, then its seat, a third of a
+// second.
+Sound synthBrickSet()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 3), 0.0f);
+    Noise noise(0x62726B01u);
+    double low = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kRate * 0.2); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        low += 0.25 * (noise.next() - low);
+        const double grit = 0.6 + 0.4 * std::sin(kTwoPi * 37.0 * t);
+        s.samples[i] += static_cast<float>(0.5 * grit * (noise.next() - low) * std::min(1.0, t / 0.01) * std::min(1.0, (0.2 - t) / 0.04));
+    }
+    addKnock(s, noise, 0.2, 240.0, 0.6);
+    fadeTail(s, 0.03);
+    normalise(s, 0.5);
+    return s;
+}
+
+// The brick put back down on the stone hearth: a hard knock with a little clatter, a quarter of a
+// second.
+Sound synthBrickDrop()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 4), 0.0f);
+    Noise noise(0x62726B02u);
+    addKnock(s, noise, 0.0, 300.0, 0.7);
+    addTick(s, noise, 0.005, 1800.0, 0.2);
+    addKnock(s, noise, 0.07, 340.0, 0.2);
+    fadeTail(s, 0.03);
+    normalise(s, 0.55);
+    return s;
+}
+
+// The draught through the hole in the chimney breast, looped while the hole is open: a low hollow
+// moan of air with a faint whistle wavering over it, two seconds; the tenth of a second after its
+// end is blended into its start, so that it loops without a seam.
+Sound synthDraught()
+{
+    Sound s;
+    const std::size_t frames = kRate * 2, blend = kRate / 10;
+    std::vector<double> raw(frames + blend);
+    Noise noise(0x64726175u);
+    double low = 0, band = 0, phase = 0;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        low += 0.03 * (noise.next() - low);
+        band += 0.2 * (low - band);
+        phase += kTwoPi * (620.0 + 40.0 * std::sin(kTwoPi * 0.5 * t)) / kRate;
+        raw[i] = 3.0 * (low - 0.5 * band) + 0.04 * std::sin(phase) * (0.6 + 0.4 * std::sin(kTwoPi * 1.5 * t));
+    }
+    s.samples.resize(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double w = i < blend ? static_cast<double>(i) / blend : 1.0;
+        s.samples[i] = static_cast<float>(w * raw[i] + (1 - w) * (i < blend ? raw[frames + i] : 0.0));
+    }
+    normalise(s, 0.25);
+    return s;
+}
+
+// The canary's chirp: three quick rising whistles and a trill, under a second.
+Sound synthCanary()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 8 / 10), 0.0f);
+    for (int k = 0; k < 3; ++k)
+        addSweep(s, 0.02 + 0.11 * k, 0.07, 2600.0 + 200 * k, 3800.0 + 200 * k, 0.5, 0.05);
+    for (int k = 0; k < 8; ++k)
+        addSweep(s, 0.4 + 0.045 * k, 0.035, 3400.0, 4200.0, 0.35, 0.02);
+    fadeTail(s, 0.05);
+    normalise(s, 0.4);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -2265,6 +2429,10 @@ int main(int argc, char** argv)
         "cuckoo_1 to cuckoo_3 and cuckoo_flutter, .ogg).\n"
         "The garden at night's _Locations/Puzzles/Fireflies/Sounds/ (crickets and flit, .ogg).\n"
         "The sewing basket's _Locations/Puzzles/SewingBasket/Sounds/ (pin_in and pin_drop, .ogg).\n"
+        "The village hall's busts: _Locations/Puzzles/VillageHall/Sounds/ (bust_set, head_thud,\n"
+        "plinth_knock and smoulder, .ogg).\n"
+        "The neighbours' parlour: _Locations/Puzzles/NumberNine/Sounds/ (brick_set, brick_drop,\n"
+        "draught and canary, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2421,6 +2589,19 @@ int main(int argc, char** argv)
             const std::filesystem::path basket = locations / "Puzzles" / "SewingBasket" / "Sounds";
             ok = writeSound(basket / "pin_in.ogg", synthPinIn(), kOgg, 0x73657701u) && ok;
             ok = writeSound(basket / "pin_drop.ogg", synthPinDrop(), kOgg, 0x73657702u) && ok;
+            // The village hall's busts: a piece set on its bust, the head put down, the smoulder and a
+            // knock on a plinth.
+            const std::filesystem::path hall = locations / "Puzzles" / "VillageHall" / "Sounds";
+            ok = writeSound(hall / "bust_set.ogg", synthBustSet(), kOgg, 0x68616C01u) && ok;
+            ok = writeSound(hall / "head_thud.ogg", synthHeadThud(), kOgg, 0x68616C02u) && ok;
+            ok = writeSound(hall / "smoulder.ogg", synthSmoulder(), kOgg, 0x68616C03u) && ok;
+            ok = writeSound(hall / "plinth_knock.ogg", synthPlinthKnock(), kOgg, 0x68616C04u) && ok;
+            // The neighbours' parlour: the brick pushed home and put down, the draught and the canary.
+            const std::filesystem::path nine = locations / "Puzzles" / "NumberNine" / "Sounds";
+            ok = writeSound(nine / "brick_set.ogg", synthBrickSet(), kOgg, 0x6E696E01u) && ok;
+            ok = writeSound(nine / "brick_drop.ogg", synthBrickDrop(), kOgg, 0x6E696E02u) && ok;
+            ok = writeSound(nine / "draught.ogg", synthDraught(), kOgg, 0x6E696E03u) && ok;
+            ok = writeSound(nine / "canary.ogg", synthCanary(), kOgg, 0x6E696E04u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -304,11 +304,9 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "WordsFound (ShowMessage)", "TilesOpened (ShowMessage)", "InvitationRead (ShowMessage)",
         "MazeSolved (ShowMessage)", "BeetlesGone (ShowMessage)", "ShrineOpened (ShowMessage)",
         "ShedAshes (ShowMessage)", "LettersSorted (ShowMessage)", "TableLaid (ShowMessage)",
-        "AtticTidied (ShowMessage)",
-        "NoticesPinned (ShowMessage)",
-        "ReportsPinned (ShowMessage)", "LinenHung (ShowMessage)",
-        "CuckoosEmptied (ShowMessage)",
-        "FirefliesCaught (ShowMessage)", "PinsPutBack (ShowMessage)"};
+        "AtticTidied (ShowMessage)", "NoticesPinned (ShowMessage)", "ReportsPinned (ShowMessage)",
+        "LinenHung (ShowMessage)", "CuckoosEmptied (ShowMessage)", "FirefliesCaught (ShowMessage)",
+        "PinsPutBack (ShowMessage)", "BustsMended (ShowMessage)", "ChimneyStopped (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
