@@ -62,6 +62,33 @@ void normalise(Sound& s, double peak)
         v *= k;
 }
 
+// A looped sound made from raw samples that run a blend's length past the loop's frames: that
+// tail is blended into the start, so that the loop has no seam; normalised to the peak.
+Sound seamlessLoop(const std::vector<double>& raw, std::size_t frames, std::size_t blend, double peak)
+{
+    Sound s;
+    s.samples.resize(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double w = i < blend ? static_cast<double>(i) / blend : 1.0;
+        s.samples[i] = static_cast<float>(w * raw[i] + (1 - w) * (i < blend ? raw[frames + i] : 0.0));
+    }
+    normalise(s, peak);
+    return s;
+}
+
+// Short bright clicks of noise (wax ticking, paper catching) into the first frames of raw: count
+// of them, the k-th at first + step k seconds (plus up to jitter at random), each length seconds
+// long, falling off with the decay time given.
+void addCrackles(std::vector<double>& raw, std::size_t frames, Noise& noise, int count, double first, double step,
+    double jitter, double length, double level, double decay)
+{
+    for (int k = 0; k < count; ++k) {
+        const auto at = static_cast<std::size_t>((first + step * k + jitter * noise.next()) * kRate);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length * kRate) && at + i < frames; ++i)
+            raw[at + i] += level * std::exp(-static_cast<double>(i) / (kRate * decay)) * noise.next();
+    }
+}
+
 // A click: a bright, fast-decaying tick over a short low thump, with a little noise for bite.
 Sound synthClick()
 {
@@ -1545,7 +1572,6 @@ Sound synthCandleFiring()
 // without a seam.
 Sound synthCandleFire()
 {
-    Sound s;
     const std::size_t frames = kRate * 2, blend = kRate / 10;
     std::vector<double> raw(frames + blend);
     Noise noise(0x66697265u);
@@ -1556,18 +1582,8 @@ Sound synthCandleFire()
         v = 3.0 * lower;
     }
     // The wax ticks: a few short bright clicks, all inside the two seconds.
-    for (int k = 0; k < 7; ++k) {
-        const auto at = static_cast<std::size_t>((0.1 + 0.26 * k + 0.05 * noise.next()) * kRate);
-        for (std::size_t i = 0; i < kRate / 100 && at + i < frames; ++i)
-            raw[at + i] += 0.25 * std::exp(-static_cast<double>(i) / (kRate * 0.0015)) * noise.next();
-    }
-    s.samples.resize(frames);
-    for (std::size_t i = 0; i < frames; ++i) {
-        const double w = i < blend ? static_cast<double>(i) / blend : 1.0;
-        s.samples[i] = static_cast<float>(w * raw[i] + (1 - w) * (i < blend ? raw[frames + i] : 0.0));
-    }
-    normalise(s, 0.25);
-    return s;
+    addCrackles(raw, frames, noise, 7, 0.1, 0.26, 0.05, 0.01, 0.25, 0.0015);
+    return seamlessLoop(raw, frames, blend, 0.25);
 }
 
 // The shrine's little doors opening: a small dry hinge creaking upward, the other one after it,
@@ -2140,7 +2156,6 @@ Sound synthPlinthKnock()
 // start, so that it loops without a seam.
 Sound synthSmoulder()
 {
-    Sound s;
     const std::size_t frames = kRate * 2, blend = kRate / 10;
     std::vector<double> raw(frames + blend);
     Noise noise(0x736D6F6Cu);
@@ -2152,18 +2167,8 @@ Sound synthSmoulder()
         raw[i] = 2.0 * (low - lower) * (0.8 + 0.2 * std::sin(kTwoPi * 0.5 * t));
     }
     // The crackles: short bright snaps of paper catching, all inside the two seconds.
-    for (int k = 0; k < 11; ++k) {
-        const auto at = static_cast<std::size_t>((0.06 + 0.17 * k + 0.05 * noise.next()) * kRate);
-        for (std::size_t i = 0; i < kRate / 80 && at + i < frames; ++i)
-            raw[at + i] += 0.3 * std::exp(-static_cast<double>(i) / (kRate * 0.001)) * noise.next();
-    }
-    s.samples.resize(frames);
-    for (std::size_t i = 0; i < frames; ++i) {
-        const double w = i < blend ? static_cast<double>(i) / blend : 1.0;
-        s.samples[i] = static_cast<float>(w * raw[i] + (1 - w) * (i < blend ? raw[frames + i] : 0.0));
-    }
-    normalise(s, 0.25);
-    return s;
+    addCrackles(raw, frames, noise, 11, 0.06, 0.17, 0.05, 1.0 / 80, 0.3, 0.001);
+    return seamlessLoop(raw, frames, blend, 0.25);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -2211,7 +2216,6 @@ Sound synthBrickDrop()
 // end is blended into its start, so that it loops without a seam.
 Sound synthDraught()
 {
-    Sound s;
     const std::size_t frames = kRate * 2, blend = kRate / 10;
     std::vector<double> raw(frames + blend);
     Noise noise(0x64726175u);
@@ -2223,13 +2227,7 @@ Sound synthDraught()
         phase += kTwoPi * (620.0 + 40.0 * std::sin(kTwoPi * 0.5 * t)) / kRate;
         raw[i] = 3.0 * (low - 0.5 * band) + 0.04 * std::sin(phase) * (0.6 + 0.4 * std::sin(kTwoPi * 1.5 * t));
     }
-    s.samples.resize(frames);
-    for (std::size_t i = 0; i < frames; ++i) {
-        const double w = i < blend ? static_cast<double>(i) / blend : 1.0;
-        s.samples[i] = static_cast<float>(w * raw[i] + (1 - w) * (i < blend ? raw[frames + i] : 0.0));
-    }
-    normalise(s, 0.25);
-    return s;
+    return seamlessLoop(raw, frames, blend, 0.25);
 }
 
 // The canary's chirp: three quick rising whistles and a trill, under a second.
