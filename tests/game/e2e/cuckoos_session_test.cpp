@@ -1,16 +1,26 @@
 // The three cuckoo clocks on the parlour's wall of Wren Lane, played in the game program: a new
 // game's parlour, the clocks opened close up; Dr. Orvek's first note closed, the clocks' birds
-// come and go at their own random times (exact under the session's seed and frame time, read off
-// a first run's screenshots). The left clock's bird is caught while it is out and the brass key
-// drops onto the sideboard; taken, it shows its reading in the evidence dialog. The right clock's
-// bird drops the rolled note and the middle one's the railway ticket, the last: the case's event
-// shows its message, and the clocks stand still from then on. The room offers no Solve; the
-// panel's Back leads out.
+// come and go at their own random times. A bird is caught while it is out and the brass key drops
+// onto the sideboard; taken, it shows its reading in the evidence dialog. Another clock's bird
+// drops the rolled note and the last one's the railway ticket, the last: the case's event shows
+// its message, and the clocks stand still from then on. The room offers no Solve; the panel's
+// Back leads out.
+//
+// When each bird comes out follows from the seed and the frame time, and from the random draws
+// of every room the case resets before the clocks and of all that happens before (a thing taken
+// draws its flight), but only the room knows it. So the game is run once per catch with the same
+// seed and the same input up to it: each of these runs watches the clocks, a look every few
+// frames, for longer than a clock stays shut, from which the test reads the first look at which
+// a bird not caught yet is out and still out at the next look; the next run replays the same
+// input up to that look, must show the very same picture, and clicks the bird at once. The last
+// run catches all three and goes on to the end.
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +50,16 @@ protected:
     // The picture box of the evidence dialog, and the panel's place of the Solve button.
     static constexpr int kBoxX0 = 330, kBoxY0 = 255, kBoxX1 = 700, kBoxY1 = 300;
     static constexpr int kSolveX0 = 120, kSolveY0 = 628, kSolveX1 = 170, kSolveY1 = 672;
+    // The clocks are watched with a look every 15 frames (0.3 s: a screenshot's 8 frames and 7
+    // more, the first look 10 frames in). A bird is out for two seconds and its clock then stays
+    // shut for 1.5 to 4 seconds, and the clocks count only while the room is in front, from the
+    // entry on; so a bird seen out at two looks in a row is out all the time between, and the
+    // room's first look, under 1.4 s after the entry's click, shows every door shut. The first
+    // bird out shows at two looks in a row within 11 looks from the note closed (2 s after the
+    // entry's click), and a bird not caught yet (even one that goes in just after the first
+    // look) within 18 looks from any start.
+    static constexpr int kLookFrames = 15, kFirstLooks = 11, kLooks = 18;
+    static constexpr int kScreenshotFrames = 8;
 
     // The clock's opening shows dark: its door has sprung open.
     static bool open(const Shot& shot, int n)
@@ -58,18 +78,64 @@ protected:
             }
         return count;
     }
+    // The clock's bird out on its perch: the door open and the beak showing.
+    static bool out(const Shot& shot, int n) { return open(shot, n) && beak(shot, n) > 10; }
+    // Pixels of clock n, from its roof to below its perch, that differ between two shots.
+    static int clockDiffering(const Shot& shot, const Shot& other, int n)
+    {
+        return shot.differing(other, clockX(n) - 100, clockTop(n) - 10, clockX(n) + 100, clockTop(n) + 140);
+    }
     // Pixels of thing k's place on the sideboard that differ from the bare sideboard.
     static int onSideboard(const Shot& shot, const Shot& bare, int k)
     {
         return shot.differing(bare, thingX(k), kThingY, thingX(k) + kThingSize, kThingY + kThingSize);
     }
 
-    // A bird caught where it stands after the frames given, and the room's look at it.
-    static void catchTheBird(InputScript& script, int n, int frames)
+    // A catch: the clock whose bird is caught, and the look after which (in the looks that
+    // follow the last thing taken, or the note closed, from 0) it is clicked.
+    struct Catch {
+        int clock = 0;
+        int look = 0;
+    };
+
+    // The clocks watched so many looks, the pointer resting on the wall.
+    static void watch(InputScript& script, int looks)
     {
-        script.stay(birdX(n), birdY(n), frames);
-        script.click(birdX(n), birdY(n));
-        script.screenshot(kParkX, kParkY);
+        for (int i = 0; i < looks; ++i) {
+            script.stay(kParkX, kParkY, kLookFrames - kScreenshotFrames);
+            script.screenshot(kParkX, kParkY);
+        }
+    }
+    // The shot of the first look before catch k (or, past the last catch, the first shot after
+    // it): each catch takes its looks, the room's look at the catch and the thing's reading.
+    static int firstLook(const std::vector<Catch>& catches, std::size_t k)
+    {
+        int shot = 4;
+        for (std::size_t i = 0; i < k; ++i)
+            shot += catches[i].look + 3;
+        return shot;
+    }
+    static int catchShot(const std::vector<Catch>& catches, std::size_t k)
+    {
+        return firstLook(catches, k) + catches[k].look + 1;
+    }
+
+    // From the new game's parlour up to the clocks, the note closed; then each catch: the clocks
+    // watched up to its look, the bird clicked at once (the button goes down 7 frames after the
+    // look, before the next would be), the room's look at it (as the next look would have been
+    // taken), and the thing it drops taken.
+    static void toTheClocks(InputScript& script, const std::vector<Catch>& catches)
+    {
+        startInTheParlour(script);                                     // shots 0..2
+        clickAndWait(script, kClocksX, kClocksY, 1.2);
+        script.screenshot(kParkX, kParkY);                             // 3: entered, the note up
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
+        for (std::size_t k = 0; k < catches.size(); ++k) {
+            watch(script, catches[k].look + 1);
+            script.click(birdX(catches[k].clock), birdY(catches[k].clock));
+            script.screenshot(kParkX, kParkY);                         // the catch
+            takeTheThing(script, static_cast<int>(k));                 // the thing's reading
+        }
     }
     // Thing k taken from the sideboard: it pops and its reading shows; the look at it, then the
     // dialog's Continue.
@@ -83,31 +149,60 @@ protected:
 
 TEST_F(CindrelCuckoos, ThreeBirdsCaughtDropAKeyANoteAndATicketThenTheClocksStandStill)
 {
+    // The watching runs: each replays the catches found so far, then watches the clocks, and
+    // finds the next catch, a bird of a clock not caught yet; the looks the catch comes between
+    // are kept, to be seen again in the last run.
+    std::vector<Catch> catches;
+    std::vector<std::array<Shot, 2>> between;
+    for (std::size_t k = 0; k < 3; ++k) {
+        InputScript watching;
+        toTheClocks(watching, catches);
+        const int looking = k == 0 ? kFirstLooks : kLooks;
+        watch(watching, looking);
+        const std::string watchLog = play(watching);
+        const int first = firstLook(catches, k);
+        std::vector<Shot> looks;
+        std::ostringstream seen;
+        for (int i = 0; i < looking; ++i) {
+            looks.push_back(shot(first + i));
+            ASSERT_TRUE(looks.back().whole()) << "catch " << k << ", look " << i << "\n" << watchLog;
+            seen << "\n" << i << ":";
+            for (int n = 0; n < 3; ++n)
+                seen << " " << (out(looks.back(), n) ? "out" : open(looks.back(), n) ? "open" : "shut");
+        }
+        const auto caught = [&](int n) {
+            for (const Catch& c : catches)
+                if (c.clock == n)
+                    return true;
+            return false;
+        };
+        Catch next{-1, -1};
+        for (int i = 0; i + 1 < looking && next.clock < 0; ++i)
+            for (int n = 0; n < 3 && next.clock < 0; ++n)
+                if (!caught(n) && out(looks[static_cast<std::size_t>(i)], n) && out(looks[static_cast<std::size_t>(i + 1)], n))
+                    next = {n, i};
+        ASSERT_GE(next.clock, 0) << "catch " << k << ": no bird not caught yet out at two looks in a row" << seen.str();
+        catches.push_back(next);
+        between.push_back({looks[static_cast<std::size_t>(next.look)], looks[static_cast<std::size_t>(next.look + 1)]});
+        // The next run starts where this one did: without its player, save and screenshots.
+        std::filesystem::remove_all(dir / "data");
+    }
+
+    // The last run: the three catches, then the case's message and the clocks standing still.
     InputScript script;
-    startInTheParlour(script);                                         // shots 0..2
-    clickAndWait(script, kClocksX, kClocksY, 1.6);
-    script.screenshot(kParkX, kParkY);                                 // 3: entered, the note up
-    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-    // Half a second on, all three birds are out: the left one caught drops the key.
-    catchTheBird(script, 0, 24);                                       // 4
-    takeTheThing(script, 0);                                           // 5: the key's reading
-    // The right clock's bird half a second after the key is put away: the note.
-    catchTheBird(script, 2, 24);                                       // 6
-    takeTheThing(script, 1);                                           // 7: the note's reading
-    // The middle one's a third of a second after: the ticket, the last.
-    catchTheBird(script, 1, 16);                                       // 8
-    takeTheThing(script, 2);                                           // 9: the ticket's reading
+    toTheClocks(script, catches);
+    const int end = firstLook(catches, 3);
     script.stay(kParkX, kParkY, framesOf(0.6));
-    script.screenshot(kParkX, kParkY);                                 // 10: the case's message
+    script.screenshot(kParkX, kParkY);                                 // end: the case's message
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-    // Four and a half seconds more, in which every clock opened two or three times before:
-    // none does now.
+    // Four and a half seconds more, in which every clock would have opened once or more: none
+    // does now.
     for (int i = 0; i < 3; ++i) {
         script.stay(kParkX, kParkY, framesOf(1.5));
-        script.screenshot(kParkX, kParkY);                             // 11..13: still
+        script.screenshot(kParkX, kParkY);                             // end + 1..3: still
     }
     clickAndWait(script, kBackX, kBackY, 1.0);
-    script.screenshot(kParkX, kParkY);                                 // 14: the parlour again
+    script.screenshot(kParkX, kParkY);                                 // end + 4: the parlour again
     quitTheGame(script);
     const std::string log = play(script);
 
@@ -123,50 +218,61 @@ TEST_F(CindrelCuckoos, ThreeBirdsCaughtDropAKeyANoteAndATicketThenTheClocksStand
     EXPECT_NE(log.find("CInvestigation. Room 'WrenParlour'", in), std::string::npos) << log;
 
     std::vector<Shot> shots;
-    for (int n = 2; n <= 14; ++n) {
+    for (int n = 2; n <= end + 4; ++n) {
         shots.push_back(shot(n));
         ASSERT_TRUE(shots.back().whole()) << n;
     }
     const auto at = [&](int n) -> const Shot& { return shots[static_cast<std::size_t>(n - 2)]; };
     const Shot& parlour = at(2);
-    const Shot& bare = at(13);
+    const Shot& bare = at(end + 3);
+    // The same seed and input up to each catch: the very same picture as the watching run's at
+    // the look after which the bird is clicked.
+    for (std::size_t k = 0; k < 3; ++k)
+        ASSERT_EQ(at(catchShot(catches, k) - 1).differing(between[k][0], 0, 0, 1024, 768), 0)
+            << "catch " << k << " at look " << catches[k].look << "\n" << log;
     // Entered: the doors shut, nothing on the sideboard; no Solve on the panel, as in the parlour.
     for (int n = 0; n < 3; ++n)
         EXPECT_FALSE(open(at(3), n)) << n;
-    EXPECT_EQ(at(4).differing(parlour, kSolveX0, kSolveY0, kSolveX1, kSolveY1), 0);
-    // The left bird caught: the key lies on the sideboard, alone; the other two birds are out.
-    EXPECT_GT(onSideboard(at(4), bare, 0), 100);
-    EXPECT_LT(onSideboard(at(4), bare, 1), 10);
-    EXPECT_LT(onSideboard(at(4), bare, 2), 10);
-    for (int n = 1; n < 3; ++n) {
-        EXPECT_TRUE(open(at(4), n)) << n;
-        EXPECT_GT(beak(at(4), n), 10) << n;
+    EXPECT_EQ(at(catchShot(catches, 0)).differing(parlour, kSolveX0, kSolveY0, kSolveX1, kSolveY1), 0);
+    // Each catch: the thing it drops lies on the sideboard, alone, under the caught bird's clock,
+    // still open; the other clocks just as the watching run saw them at the same moment, the
+    // catch leaving them be.
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Shot& look = at(catchShot(catches, k));
+        const int caught = catches[k].clock;
+        EXPECT_TRUE(open(look, caught)) << k;
+        for (int t = 0; t < 3; ++t) {
+            if (t == static_cast<int>(k))
+                EXPECT_GT(onSideboard(look, bare, t), 100) << k;
+            else
+                EXPECT_LT(onSideboard(look, bare, t), 10) << k << ", " << t;
+        }
+        for (int n = 0; n < 3; ++n)
+            if (n != caught)
+                EXPECT_EQ(clockDiffering(look, between[k][1], n), 0) << k << ", " << n;
     }
     // Each thing taken leaves the sideboard and shows in the evidence dialog, each a picture of
-    // its own; the right bird then drops the note, the middle one the ticket.
-    for (const int reading : {5, 7, 9}) {
+    // its own.
+    std::vector<int> readings;
+    for (std::size_t k = 0; k < 3; ++k)
+        readings.push_back(catchShot(catches, k) + 1);
+    for (const int reading : readings) {
         EXPECT_GT(at(reading).differing(bare, kBoxX0, kBoxY0, kBoxX1, kBoxY1), 2000) << reading;
         for (int k = 0; k < 3; ++k)
             EXPECT_LT(onSideboard(at(reading), bare, k), 10) << reading << ", " << k;
     }
-    EXPECT_GT(at(5).differing(at(7), kBoxX0, kBoxY0, kBoxX1, kBoxY1), 100);
-    EXPECT_GT(at(7).differing(at(9), kBoxX0, kBoxY0, kBoxX1, kBoxY1), 100);
-    EXPECT_TRUE(open(at(6), 2));
-    EXPECT_GT(onSideboard(at(6), bare, 1), 100);
-    EXPECT_LT(onSideboard(at(6), bare, 0) + onSideboard(at(6), bare, 2), 10);
-    EXPECT_TRUE(open(at(8), 1));
-    EXPECT_GT(onSideboard(at(8), bare, 2), 100);
-    EXPECT_LT(onSideboard(at(8), bare, 0) + onSideboard(at(8), bare, 1), 10);
+    EXPECT_GT(at(readings[0]).differing(at(readings[1]), kBoxX0, kBoxY0, kBoxX1, kBoxY1), 100);
+    EXPECT_GT(at(readings[1]).differing(at(readings[2]), kBoxX0, kBoxY0, kBoxX1, kBoxY1), 100);
     // The case's message on its cream panel over the sideboard.
-    EXPECT_GT(at(10).differing(bare, 400, 630, 780, 720), 20000);
+    EXPECT_GT(at(end).differing(bare, 400, 630, 780, 720), 20000);
     // Still: every door shut and no bird out in each look, the sideboard bare.
-    for (int still = 11; still <= 13; ++still)
+    for (int still = end + 1; still <= end + 3; ++still)
         for (int n = 0; n < 3; ++n) {
             EXPECT_FALSE(open(at(still), n)) << still << ", " << n;
             EXPECT_LT(beak(at(still), n), 3) << still << ", " << n;
         }
     // Back in the parlour: its hearth where the clocks were.
-    EXPECT_GT(at(14).differing(bare, 300, 100, 900, 500), 100000);
+    EXPECT_GT(at(end + 4).differing(bare, 300, 100, 900, 500), 100000);
 }
 
 } // namespace
