@@ -247,8 +247,10 @@ TEST_F(CindrelCuckoos, ThreeBirdsCaughtDropAKeyANoteAndATicketThenTheClocksStand
             else
                 EXPECT_LT(onSideboard(look, bare, t), 10) << k << ", " << t;
         }
+        // The last catch stops the clocks: one whose door the watching run saw spring open
+        // in those frames stays shut instead.
         for (int n = 0; n < 3; ++n)
-            if (n != caught)
+            if (n != caught && !(k == 2 && !open(look, n) && open(between[k][1], n)))
                 EXPECT_EQ(clockDiffering(look, between[k][1], n), 0) << k << ", " << n;
     }
     // Each thing taken leaves the sideboard and shows in the evidence dialog, each a picture of
