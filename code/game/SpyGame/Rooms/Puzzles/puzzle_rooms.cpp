@@ -3,6 +3,7 @@
 #include "spygame/puzzles/assemble_invitation_room.h"
 #include "spygame/puzzles/beetle_spray.h"
 #include "spygame/puzzles/busts_room.h"
+#include "spygame/puzzles/ceramic_cat_puzzle.h"
 #include "spygame/puzzles/collecting_rooms.h"
 #include "spygame/puzzles/colored_keys.h"
 #include "spygame/puzzles/cuckoos_room.h"
@@ -42,6 +43,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kPoliceStationPuzzle, makeRoom<CPoliceStationPuzzle>},
     {room_class::kAssembleInviationRoom, makeRoom<cAssembleInviationRoom>},
     {room_class::kNewspaperWordPuzzle, makeRoom<cNewspaperWordPuzzle>},
+    {room_class::kCeramicCatPuzzle, makeRoom<cCeramicCatPuzzle>},
     {room_class::kPiatnashkiRoom, makeRoom<cPiatnashkiRoom>},
     {room_class::kBeetleSpray, makeRoom<CBeetleSpray>},
     {room_class::kUnlockTheShrine, makeRoom<CUnlockTheShrine>},
