@@ -55,8 +55,9 @@ void addNumbered(std::vector<std::string>& items, const std::string& stem, int f
 
 // The rooms of the puzzle tests whose saves are the seeds, under the same names, with the same
 // parts and items: three beetles, one maze walker, the five letters of "ВОЛНА" with their three
-// buttons, three pieces, a 3 x 3 grid of tiles, the shrine's candles, the six locks' items, and
-// the items the collecting, busts, cuckoo and placing rooms' records name.
+// buttons, the letter's three pieces and the cat's, a 3 x 3 grid of tiles, the shrine's candles,
+// the six locks' items, and the items the collecting, busts, cuckoo and placing rooms' records
+// name.
 std::map<std::string, PuzzleData> puzzleData()
 {
     std::map<std::string, PuzzleData> all;
@@ -69,6 +70,15 @@ std::map<std::string, PuzzleData> puzzleData()
     letter.items = {"FRAME", "ASSEMBLE_COMPLETE"};
     for (const char* stem : {"SHADOW_P", "P", "T"})
         addNumbered(letter.items, stem, 1, 3);
+
+    PuzzleData& cat = all[room_class::kCeramicCatPuzzle];
+    cat.name = "Cat";
+    cat.sections = "[ScreenInventaryPair]\nP1=T1\nP2=T2\nP3=T3\n"
+                   "[OPTIONS]\ncount=3\nRotatedItemsCount=4\nmPiecesToLock=0\nmainRoom=Cat\nprefix=P\n"
+                   "SnadowPrefix=SHADOW_\nItemsToResetColor=FRAME\n";
+    cat.items = {"FRAME", "ASSEMBLE_COMPLETE"};
+    for (const char* stem : {"SHADOW_P", "P", "T"})
+        addNumbered(cat.items, stem, 1, 3);
 
     PuzzleData& page = all[room_class::kNewspaperWordPuzzle];
     page.name = "Page";
