@@ -12,351 +12,351 @@
 
 namespace {
 
-constexpr const char *kCompleteItem = "ASSEMBLE_COMPLETE";
-constexpr const char *kPutSound = "ceramic_piece_put";
+constexpr const char* kCompleteItem = "ASSEMBLE_COMPLETE";
+constexpr const char* kPutSound = "ceramic_piece_put";
 constexpr u32 kWhite = 0xFFFFFFFF;
 
-aVector2 centredOn(const CSpyItem &view) {
-  return {-static_cast<float>(view.GetWidth()) / 2,
-          -static_cast<float>(view.GetHeight()) / 2};
+aVector2 centredOn(const CSpyItem& view)
+{
+    return {-static_cast<float>(view.GetWidth()) / 2, -static_cast<float>(view.GetHeight()) / 2};
 }
 
 } // namespace
 
-cCeramicCatPuzzle::cCeramicCatPuzzle(const CRoomServices &services)
-    : CPuzzleRoom(services, true), m_transform(&m_offset, &m_scale) {}
+cCeramicCatPuzzle::cCeramicCatPuzzle(const CRoomServices& services)
+    : CPuzzleRoom(services, true)
+    , m_transform(&m_offset, &m_scale)
+{
+}
 
 cCeramicCatPuzzle::~cCeramicCatPuzzle() = default;
 
-std::string cCeramicCatPuzzle::GetClassName() const {
-  return GetClassStaticName();
+std::string cCeramicCatPuzzle::GetClassName() const { return GetClassStaticName(); }
+
+void cCeramicCatPuzzle::Init(CInvDockets* dockets, CInvCards* cards)
+{
+    if (!CanInit())
+        return;
+    CRoomBase::Init(dockets, cards);
+    m_put = FindSound(kPutSound);
+    m_pairs.Init(m_roomIni);
+    ReadOptions();
+    FindPieces();
 }
 
-void cCeramicCatPuzzle::Init(CInvDockets *dockets, CInvCards *cards) {
-  if (!CanInit())
-    return;
-  CRoomBase::Init(dockets, cards);
-  m_put = FindSound(kPutSound);
-  m_pairs.Init(m_roomIni);
-  ReadOptions();
-  FindPieces();
+void cCeramicCatPuzzle::ReadOptions()
+{
+    m_count = 0;
+    m_rotatedCount = 0;
+    m_piecesToLock = 0;
+    m_mainRoom.clear();
+    m_prefix.clear();
+    m_shadowPrefix.clear();
+    m_itemsToResetColor.clear();
+    m_moveToFront = false;
+    if (!check_room_section(m_roomIni, "OPTIONS", m_name))
+        return;
+    // These four are read whether set or not: the reader names a missing one.
+    m_count = parse_int(m_roomIni.getKey("count"));
+    m_rotatedCount = parse_int(m_roomIni.getKey("RotatedItemsCount"));
+    m_piecesToLock = static_cast<i16>(parse_int(m_roomIni.getKey("mPiecesToLock")));
+    m_mainRoom = m_roomIni.getKey("mainRoom");
+    if (m_roomIni.isKeyExist("prefix"))
+        m_prefix = m_roomIni.getKey("prefix");
+    if (m_roomIni.isKeyExist("SnadowPrefix"))
+        m_shadowPrefix = m_roomIni.getKey("SnadowPrefix");
+    if (m_roomIni.isKeyExist("ItemsToResetColor"))
+        split_string_to_list(m_itemsToResetColor, m_roomIni.getKey("ItemsToResetColor"));
+    if (m_roomIni.isKeyExist("bMoveToFrontItems"))
+        m_moveToFront = parse_int(m_roomIni.getKey("bMoveToFrontItems")) == 1;
 }
 
-void cCeramicCatPuzzle::ReadOptions() {
-  m_count = 0;
-  m_rotatedCount = 0;
-  m_piecesToLock = 0;
-  m_mainRoom.clear();
-  m_prefix.clear();
-  m_shadowPrefix.clear();
-  m_itemsToResetColor.clear();
-  m_moveToFront = false;
-  if (!check_room_section(m_roomIni, "OPTIONS", m_name))
-    return;
-  // These four are read whether set or not: the reader names a missing one.
-  m_count = parse_int(m_roomIni.getKey("count"));
-  m_rotatedCount = parse_int(m_roomIni.getKey("RotatedItemsCount"));
-  m_piecesToLock =
-      static_cast<i16>(parse_int(m_roomIni.getKey("mPiecesToLock")));
-  m_mainRoom = m_roomIni.getKey("mainRoom");
-  if (m_roomIni.isKeyExist("prefix"))
-    m_prefix = m_roomIni.getKey("prefix");
-  if (m_roomIni.isKeyExist("SnadowPrefix"))
-    m_shadowPrefix = m_roomIni.getKey("SnadowPrefix");
-  if (m_roomIni.isKeyExist("ItemsToResetColor"))
-    split_string_to_list(m_itemsToResetColor,
-                         m_roomIni.getKey("ItemsToResetColor"));
-  if (m_roomIni.isKeyExist("bMoveToFrontItems"))
-    m_moveToFront = parse_int(m_roomIni.getKey("bMoveToFrontItems")) == 1;
+void cCeramicCatPuzzle::FindPieces()
+{
+    m_pieces.clear();
+    m_dependencies.clear();
+    m_flags.clear();
+    for (i32 n = 1; n <= m_count; ++n) {
+        CSpyItem* piece = FindOptionalItem(m_prefix + int_to_string(n));
+        if (!piece)
+            piece = FindItem(m_prefix + "0" + int_to_string(n));
+        if (!piece || std::find(m_pieces.begin(), m_pieces.end(), piece) != m_pieces.end())
+            continue;
+        m_pieces.push_back(piece);
+        if (!m_roomIni.selectSection("Dependenses") || !m_roomIni.isKeyExist(piece->GetName()))
+            continue;
+        auto expression = std::make_unique<aLogicalParser>(&m_flags);
+        if (expression->parse(m_roomIni.getKey(piece->GetName())))
+            m_dependencies[piece->GetName()] = std::move(expression);
+        else
+            LogOnce("Room '" + m_name + "' cannot read the dependency of '" + piece->GetName() + "'");
+    }
 }
 
-void cCeramicCatPuzzle::FindPieces() {
-  m_pieces.clear();
-  m_dependencies.clear();
-  m_flags.clear();
-  for (i32 n = 1; n <= m_count; ++n) {
-    CSpyItem *piece = FindOptionalItem(m_prefix + int_to_string(n));
-    if (!piece)
-      piece = FindItem(m_prefix + "0" + int_to_string(n));
-    if (!piece ||
-        std::find(m_pieces.begin(), m_pieces.end(), piece) != m_pieces.end())
-      continue;
-    m_pieces.push_back(piece);
-    if (!m_roomIni.selectSection("Dependenses") ||
-        !m_roomIni.isKeyExist(piece->GetName()))
-      continue;
-    auto expression = std::make_unique<aLogicalParser>(&m_flags);
-    if (expression->parse(m_roomIni.getKey(piece->GetName())))
-      m_dependencies[piece->GetName()] = std::move(expression);
-    else
-      LogOnce("Room '" + m_name + "' cannot read the dependency of '" +
-              piece->GetName() + "'");
-  }
+void cCeramicCatPuzzle::Enter(const std::string& investigationName, CSpyItem* itemToPass)
+{
+    CPuzzleRoom::Enter(investigationName, itemToPass);
+    RefreshDependencyFlags();
 }
 
-void cCeramicCatPuzzle::Enter(const std::string &investigationName,
-                              CSpyItem *itemToPass) {
-  CPuzzleRoom::Enter(investigationName, itemToPass);
-  RefreshDependencyFlags();
+void cCeramicCatPuzzle::BuildStartState()
+{
+    std::vector<u16> drawn;
+    if (m_piecesToLock != 0)
+        generate_random_values(m_piecesToLock, static_cast<int>(m_pieces.size()), drawn);
+    CInventory* inventory = CurrentInventory();
+    for (std::size_t i = 0; i < m_pieces.size(); ++i) {
+        CSpyItem& piece = *m_pieces[i];
+        m_pairs.screenItems[piece.GetName()] = &piece;
+        const std::string twinName = m_pairs.GetInventaryName(piece.GetName());
+        if (!twinName.empty()) {
+            CSpyItem* twin = nullptr;
+            if (inventory && inventory->HasItem(twinName))
+                twin = TwinOf(piece);
+            else if (m_roomsManager) {
+                twin = m_roomsManager->GetItemByRef(m_mainRoom + ":" + twinName);
+                if (twin && inventory)
+                    inventory->AddItem(twin);
+            }
+            m_pairs.inventoryItems[twinName] = twin;
+        }
+        if (std::find(drawn.begin(), drawn.end(), static_cast<u16>(i)) != drawn.end()) {
+            FixPiece(piece);
+            TakeTwin(piece);
+        } else {
+            piece.SetVisible(false);
+        }
+    }
 }
 
-void cCeramicCatPuzzle::BuildStartState() {
-  std::vector<u16> drawn;
-  if (m_piecesToLock != 0)
-    generate_random_values(m_piecesToLock, static_cast<int>(m_pieces.size()),
-                           drawn);
-  CInventory *inventory = CurrentInventory();
-  for (std::size_t i = 0; i < m_pieces.size(); ++i) {
-    CSpyItem &piece = *m_pieces[i];
-    m_pairs.screenItems[piece.GetName()] = &piece;
+void cCeramicCatPuzzle::FixPiece(CSpyItem& piece)
+{
+    m_flags[piece.GetName()] = true;
+    piece.SetDisabled(true);
+    piece.SetVisible(true);
+    const aVector2 target = TargetOf(piece);
+    piece.SetPosition(target.x, target.y, false);
+    piece.SetInInventory(false);
+}
+
+void cCeramicCatPuzzle::TakeTwin(const CSpyItem& piece)
+{
+    CInventory* inventory = CurrentInventory();
     const std::string twinName = m_pairs.GetInventaryName(piece.GetName());
-    if (!twinName.empty()) {
-      CSpyItem *twin = nullptr;
-      if (inventory && inventory->HasItem(twinName))
-        twin = TwinOf(piece);
-      else if (m_roomsManager) {
-        twin = m_roomsManager->GetItemByRef(m_mainRoom + ":" + twinName);
-        if (twin && inventory)
-          inventory->AddItem(twin);
-      }
-      m_pairs.inventoryItems[twinName] = twin;
+    if (inventory && !twinName.empty())
+        inventory->RemoveItem(twinName);
+}
+
+void cCeramicCatPuzzle::SetItemOnCursor(CSpyItem* item, CSpyItem* view, const aVector2* offset)
+{
+    for (CSpyItem* piece : m_pieces)
+        piece->SetHighlightOnHover(item == nullptr);
+    CSpyItem* piece = PieceOfTwin(item);
+    if (!piece) {
+        CPuzzleRoom::SetItemOnCursor(item, view, offset);
+        return;
     }
-    if (std::find(drawn.begin(), drawn.end(), static_cast<u16>(i)) !=
-        drawn.end()) {
-      FixPiece(piece);
-      TakeTwin(piece);
-    } else {
-      piece.SetVisible(false);
+    m_pairs.inventoryItems[item->GetName()] = item;
+    const aVector2 centred = centredOn(*piece);
+    CPuzzleRoom::SetItemOnCursor(item, piece, &centred);
+    ShowOrientation(*item, *piece, (random_int() & 3) + 1);
+}
+
+CSpyItem* cCeramicCatPuzzle::ViewOf(const CSpyItem& twin, CSpyItem& piece, int k)
+{
+    // An item past the room's orientations would show a turned piece that counts as upright.
+    if (k < 2 || k > m_rotatedCount)
+        return &piece;
+    CSpyItem* view = FindOptionalItem(twin.GetName() + "_" + int_to_string(k));
+    return view ? view : &piece;
+}
+
+void cCeramicCatPuzzle::ShowOrientation(CSpyItem& twin, CSpyItem& piece, int k)
+{
+    CSpyItem* view = ViewOf(twin, piece, k);
+    if (m_cursorView && m_cursorView != view) {
+        const aVector2 at = m_cursorView->GetPosition();
+        view->SetPosition(at.x, at.y, false);
     }
-  }
+    const aVector2 centred = centredOn(*view);
+    CPuzzleRoom::SetItemOnCursor(&twin, view, &centred);
 }
 
-void cCeramicCatPuzzle::FixPiece(CSpyItem &piece) {
-  m_flags[piece.GetName()] = true;
-  piece.SetDisabled(true);
-  piece.SetVisible(true);
-  const aVector2 target = TargetOf(piece);
-  piece.SetPosition(target.x, target.y, false);
-  piece.SetInInventory(false);
+int cCeramicCatPuzzle::CurrentOrientation()
+{
+    CSpyItem* piece = PieceOfTwin(m_cursorItem);
+    if (!piece)
+        return 0;
+    for (int k = 2; k <= m_rotatedCount; ++k)
+        if (m_cursorView && m_cursorView != piece && ViewOf(*m_cursorItem, *piece, k) == m_cursorView)
+            return k;
+    return 1;
 }
 
-void cCeramicCatPuzzle::TakeTwin(const CSpyItem &piece) {
-  CInventory *inventory = CurrentInventory();
-  const std::string twinName = m_pairs.GetInventaryName(piece.GetName());
-  if (inventory && !twinName.empty())
-    inventory->RemoveItem(twinName);
-}
-
-void cCeramicCatPuzzle::SetItemOnCursor(CSpyItem *item, CSpyItem *view,
-                                        const aVector2 *offset) {
-  for (CSpyItem *piece : m_pieces)
-    piece->SetHighlightOnHover(item == nullptr);
-  CSpyItem *piece = PieceOfTwin(item);
-  if (!piece) {
-    CPuzzleRoom::SetItemOnCursor(item, view, offset);
-    return;
-  }
-  m_pairs.inventoryItems[item->GetName()] = item;
-  const aVector2 centred = centredOn(*piece);
-  CPuzzleRoom::SetItemOnCursor(item, piece, &centred);
-  ShowOrientation(*item, *piece, (random_int() & 3) + 1);
-}
-
-CSpyItem *cCeramicCatPuzzle::ViewOf(const CSpyItem &twin, CSpyItem &piece,
-                                    int k) {
-  // An item past the room's orientations would show a turned piece that counts
-  // as upright.
-  if (k < 2 || k > m_rotatedCount)
-    return &piece;
-  CSpyItem *view = FindOptionalItem(twin.GetName() + "_" + int_to_string(k));
-  return view ? view : &piece;
-}
-
-void cCeramicCatPuzzle::ShowOrientation(CSpyItem &twin, CSpyItem &piece,
-                                        int k) {
-  CSpyItem *view = ViewOf(twin, piece, k);
-  if (m_cursorView && m_cursorView != view) {
-    const aVector2 at = m_cursorView->GetPosition();
-    view->SetPosition(at.x, at.y, false);
-  }
-  const aVector2 centred = centredOn(*view);
-  CPuzzleRoom::SetItemOnCursor(&twin, view, &centred);
-}
-
-int cCeramicCatPuzzle::CurrentOrientation() {
-  CSpyItem *piece = PieceOfTwin(m_cursorItem);
-  if (!piece)
-    return 0;
-  for (int k = 2; k <= m_rotatedCount; ++k)
-    if (m_cursorView && m_cursorView != piece &&
-        ViewOf(*m_cursorItem, *piece, k) == m_cursorView)
-      return k;
-  return 1;
-}
-
-void cCeramicCatPuzzle::OnUseCursorItem(float seconds) {
-  CPuzzleRoom::OnUseCursorItem(seconds);
-  const bool left = ButtonState(0) == 2;
-  const bool right = ButtonState(1) == 2;
-  CSpyItem *piece =
-      m_cursorItem && (left || right) ? PieceOfTwin(m_cursorItem) : nullptr;
-  if (!piece)
-    return;
-  if (right) {
-    ShowOrientation(*m_cursorItem, *piece, CurrentOrientation() + 1);
-    return;
-  }
-  const aVector2 at = piece->GetPosition();
-  const aVector2 target = TargetOf(*piece);
-  if (std::fabs(at.x - target.x) >= kFixDistance ||
-      std::fabs(at.y - target.y) >= kFixDistance || CurrentOrientation() != 1 ||
-      !DependencyHolds(piece->GetName()))
-    return;
-  FixPiece(*piece);
-  // Carried again, the twin would take the fixed piece off its place as its
-  // view.
-  TakeTwin(*piece);
-  HideOutline(*piece);
-  PlayOnce(m_put);
-  SetItemOnCursor(nullptr, nullptr, nullptr);
-  if (EveryPieceFixed()) {
-    FinalArrangement();
-    Complete(kCompleteItem, nullptr);
-  }
-}
-
-CSpyItem *cCeramicCatPuzzle::PieceOfTwin(const CSpyItem *twin) {
-  if (!twin)
-    return nullptr;
-  const std::string name = m_pairs.GetScreenName(twin->GetName());
-  if (name.empty())
-    return nullptr;
-  for (CSpyItem *piece : m_pieces)
-    if (piece->GetName() == name)
-      return piece;
-  return nullptr;
-}
-
-CSpyItem *cCeramicCatPuzzle::TwinOf(const CSpyItem &piece) {
-  const std::string name = m_pairs.GetInventaryName(piece.GetName());
-  if (name.empty())
-    return nullptr;
-  if (CSpyItem *twin = m_pairs.FindInventaryItem(name))
-    return twin;
-  if (CSpyItem *own = FindOptionalItem(name))
-    return own;
-  if (!m_mainRoom.empty() && m_roomsManager &&
-      m_roomsManager->RoomHasItem(m_mainRoom, name))
-    return m_roomsManager->GetRoomItem(m_mainRoom, name);
-  return nullptr;
-}
-
-CInventory *cCeramicCatPuzzle::CurrentInventory() const {
-  CPersonage *personage = m_personagesManager
-                              ? m_personagesManager->GetCurrentPersonage()
-                              : m_personage;
-  return personage ? &personage->GetInventory() : nullptr;
-}
-
-aVector2 cCeramicCatPuzzle::TargetOf(const CSpyItem &piece) const {
-  const aVector2 initial = piece.GetInitialPosition();
-  return m_transform.ToScreen(initial.x, initial.y);
-}
-
-void cCeramicCatPuzzle::HideOutline(const CSpyItem &piece) {
-  if (m_shadowPrefix.empty())
-    return;
-  if (CSpyItem *outline = FindItem(m_shadowPrefix + piece.GetName()))
-    outline->SetVisible(false);
-}
-
-bool cCeramicCatPuzzle::EveryPieceFixed() const {
-  return std::all_of(m_pieces.begin(), m_pieces.end(),
-                     [](const CSpyItem *piece) { return piece->IsDisabled(); });
-}
-
-bool cCeramicCatPuzzle::DependencyHolds(const std::string &pieceName) {
-  const auto found = m_dependencies.find(pieceName);
-  return found == m_dependencies.end() || found->second->evaluate();
-}
-
-void cCeramicCatPuzzle::RefreshDependencyFlags() {
-  for (auto &[name, flag] : m_flags) {
-    const CSpyItem *item = FindOptionalItem(name);
-    flag = item && item->IsVisible();
-  }
-}
-
-void cCeramicCatPuzzle::FinalArrangement() {
-  DisableSolve();
-  for (CSpyItem *piece : m_pieces)
+void cCeramicCatPuzzle::OnUseCursorItem(float seconds)
+{
+    CPuzzleRoom::OnUseCursorItem(seconds);
+    const bool left = ButtonState(0) == 2;
+    const bool right = ButtonState(1) == 2;
+    CSpyItem* piece = m_cursorItem && (left || right) ? PieceOfTwin(m_cursorItem) : nullptr;
+    if (!piece)
+        return;
+    if (right) {
+        ShowOrientation(*m_cursorItem, *piece, CurrentOrientation() + 1);
+        return;
+    }
+    const aVector2 at = piece->GetPosition();
+    const aVector2 target = TargetOf(*piece);
+    if (std::fabs(at.x - target.x) >= kFixDistance || std::fabs(at.y - target.y) >= kFixDistance
+        || CurrentOrientation() != 1 || !DependencyHolds(piece->GetName()))
+        return;
     FixPiece(*piece);
-  for (const std::string &name : m_itemsToResetColor)
-    if (CSpyItem *item = FindItem(name))
-      item->SetColor(kWhite, false);
-}
-
-void cCeramicCatPuzzle::SolvePuzzle() {
-  for (CSpyItem *piece : m_pieces) {
+    // Carried again, the twin would take the fixed piece off its place as its view.
     TakeTwin(*piece);
     HideOutline(*piece);
-  }
-  FinalArrangement();
-  Complete(kCompleteItem, nullptr);
+    PlayOnce(m_put);
+    SetItemOnCursor(nullptr, nullptr, nullptr);
+    if (EveryPieceFixed()) {
+        FinalArrangement();
+        Complete(kCompleteItem, nullptr);
+    }
 }
 
-void cCeramicCatPuzzle::SaveSelf(SaveLoadSystem &system, aByteWriter &out) {
-  CRoomBase::SaveSelf(system, out);
-  out.writeU8(m_startStateToBuild ? 1 : 0);
-  if (!m_startStateToBuild) {
-    m_pairs.Save(out);
-    out.writeU8(m_completed ? 1 : 0);
-  }
+CSpyItem* cCeramicCatPuzzle::PieceOfTwin(const CSpyItem* twin)
+{
+    if (!twin)
+        return nullptr;
+    const std::string name = m_pairs.GetScreenName(twin->GetName());
+    if (name.empty())
+        return nullptr;
+    for (CSpyItem* piece : m_pieces)
+        if (piece->GetName() == name)
+            return piece;
+    return nullptr;
+}
+
+CSpyItem* cCeramicCatPuzzle::TwinOf(const CSpyItem& piece)
+{
+    const std::string name = m_pairs.GetInventaryName(piece.GetName());
+    if (name.empty())
+        return nullptr;
+    if (CSpyItem* twin = m_pairs.FindInventaryItem(name))
+        return twin;
+    if (CSpyItem* own = FindOptionalItem(name))
+        return own;
+    if (!m_mainRoom.empty() && m_roomsManager && m_roomsManager->RoomHasItem(m_mainRoom, name))
+        return m_roomsManager->GetRoomItem(m_mainRoom, name);
+    return nullptr;
+}
+
+CInventory* cCeramicCatPuzzle::CurrentInventory() const
+{
+    CPersonage* personage = m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage;
+    return personage ? &personage->GetInventory() : nullptr;
+}
+
+aVector2 cCeramicCatPuzzle::TargetOf(const CSpyItem& piece) const
+{
+    const aVector2 initial = piece.GetInitialPosition();
+    return m_transform.ToScreen(initial.x, initial.y);
+}
+
+void cCeramicCatPuzzle::HideOutline(const CSpyItem& piece)
+{
+    if (m_shadowPrefix.empty())
+        return;
+    if (CSpyItem* outline = FindItem(m_shadowPrefix + piece.GetName()))
+        outline->SetVisible(false);
+}
+
+bool cCeramicCatPuzzle::EveryPieceFixed() const
+{
+    return std::all_of(m_pieces.begin(), m_pieces.end(), [](const CSpyItem* piece) { return piece->IsDisabled(); });
+}
+
+bool cCeramicCatPuzzle::DependencyHolds(const std::string& pieceName)
+{
+    const auto found = m_dependencies.find(pieceName);
+    return found == m_dependencies.end() || found->second->evaluate();
+}
+
+void cCeramicCatPuzzle::RefreshDependencyFlags()
+{
+    for (auto& [name, flag] : m_flags) {
+        const CSpyItem* item = FindOptionalItem(name);
+        flag = item && item->IsVisible();
+    }
+}
+
+void cCeramicCatPuzzle::FinalArrangement()
+{
+    DisableSolve();
+    for (CSpyItem* piece : m_pieces)
+        FixPiece(*piece);
+    for (const std::string& name : m_itemsToResetColor)
+        if (CSpyItem* item = FindItem(name))
+            item->SetColor(kWhite, false);
+}
+
+void cCeramicCatPuzzle::SolvePuzzle()
+{
+    for (CSpyItem* piece : m_pieces) {
+        TakeTwin(*piece);
+        HideOutline(*piece);
+    }
+    FinalArrangement();
+    Complete(kCompleteItem, nullptr);
+}
+
+void cCeramicCatPuzzle::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
+{
+    CRoomBase::SaveSelf(system, out);
+    out.writeU8(m_startStateToBuild ? 1 : 0);
+    if (!m_startStateToBuild) {
+        m_pairs.Save(out);
+        out.writeU8(m_completed ? 1 : 0);
+    }
 }
 
 namespace {
 
-// Resolves nothing: a room without a rooms manager reads its references as no
-// item.
+// Resolves nothing: a room without a rooms manager reads its references as no item.
 class NoRooms final : public CRoomItemLookup {
 public:
-  bool RoomHasItem(const std::string &, const std::string &) const override {
-    return false;
-  }
-  CSpyItem *GetRoomItem(const std::string &, const std::string &) override {
-    return nullptr;
-  }
+    bool RoomHasItem(const std::string&, const std::string&) const override { return false; }
+    CSpyItem* GetRoomItem(const std::string&, const std::string&) override { return nullptr; }
 };
 
 } // namespace
 
-bool cCeramicCatPuzzle::ReadOwnFields(aByteReader &in) {
-  NoRooms none;
-  CRoomItemLookup &rooms =
-      m_roomsManager ? static_cast<CRoomItemLookup &>(*m_roomsManager) : none;
-  auto staged = std::make_unique<Staged>(Staged{false, false, m_pairs});
-  u8 pending = 0;
-  if (!in.readU8(pending))
-    return false;
-  staged->startStateToBuild = pending != 0;
-  if (!staged->startStateToBuild) {
-    u8 completed = 0;
-    if (!staged->pairs.Load(in, rooms) || !in.readU8(completed))
-      return false;
-    staged->completed = completed != 0;
-  }
-  m_staged = std::move(staged);
-  return true;
+bool cCeramicCatPuzzle::ReadOwnFields(aByteReader& in)
+{
+    NoRooms none;
+    CRoomItemLookup& rooms = m_roomsManager ? static_cast<CRoomItemLookup&>(*m_roomsManager) : none;
+    auto staged = std::make_unique<Staged>(Staged{false, false, m_pairs});
+    u8 pending = 0;
+    if (!in.readU8(pending))
+        return false;
+    staged->startStateToBuild = pending != 0;
+    if (!staged->startStateToBuild) {
+        u8 completed = 0;
+        if (!staged->pairs.Load(in, rooms) || !in.readU8(completed))
+            return false;
+        staged->completed = completed != 0;
+    }
+    m_staged = std::move(staged);
+    return true;
 }
 
-void cCeramicCatPuzzle::ApplyOwnFields() {
-  if (!m_staged)
-    return;
-  m_startStateToBuild = m_staged->startStateToBuild;
-  // A room whose start state is still to be built has not been played.
-  m_completed = !m_startStateToBuild && m_staged->completed;
-  if (!m_startStateToBuild)
-    m_pairs = m_staged->pairs;
-  m_staged.reset();
-  RefreshDependencyFlags();
+void cCeramicCatPuzzle::ApplyOwnFields()
+{
+    if (!m_staged)
+        return;
+    m_startStateToBuild = m_staged->startStateToBuild;
+    // A room whose start state is still to be built has not been played.
+    m_completed = !m_startStateToBuild && m_staged->completed;
+    if (!m_startStateToBuild)
+        m_pairs = m_staged->pairs;
+    m_staged.reset();
+    RefreshDependencyFlags();
 }
