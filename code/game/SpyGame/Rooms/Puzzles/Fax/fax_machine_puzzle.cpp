@@ -297,10 +297,10 @@ RoomState CFaxMachinePuzzle::Update(float seconds, bool paused)
     if (IsActive() && m_receive)
         m_receive->pause(paused);
     if (m_receiving && !paused) {
-        // Without its item the sheet has no height: it is out at once.
+        // Without its item there is no sheet to wait for, whatever the speed: the machine is
+        // done at once.
         const CSpyItem* message = MessageItem();
-        const float height = message ? static_cast<float>(message->GetHeight()) : 0.0f;
-        if (height < m_progress)
+        if (!message || static_cast<float>(message->GetHeight()) < m_progress)
             EndReceiving();
         else
             m_progress += m_speed * seconds;
