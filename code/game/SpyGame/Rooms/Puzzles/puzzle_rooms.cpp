@@ -7,6 +7,7 @@
 #include "spygame/puzzles/collecting_rooms.h"
 #include "spygame/puzzles/colored_keys.h"
 #include "spygame/puzzles/cuckoos_room.h"
+#include "spygame/puzzles/fax_machine_puzzle.h"
 #include "spygame/puzzles/hedge_maze.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
@@ -49,6 +50,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kUnlockTheShrine, makeRoom<CUnlockTheShrine>},
     {room_class::kHedgeMaze, makeRoom<CHedgeMaze>},
     {room_class::kColoredKeys, makeRoom<CColoredKeys>},
+    {room_class::kFaxMachinePuzzle, makeRoom<CFaxMachinePuzzle>},
     {room_class::kCommunityBoardPuzzle, makeRoom<CCommunityBoardPuzzle>},
     {room_class::kKnotGardenPuzzle, makeRoom<CKnotGardenPuzzle>},
 };
