@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace game_testing {
@@ -369,6 +370,27 @@ TEST_F(DrCrowsNotesTest, ARecordCutOrNotOfTheRoomsNotesIsRefusedAndChangesNothin
 
     ASSERT_TRUE(loadRecord(*room, bytes));
     EXPECT_EQ(saved(), bytes);
+}
+
+TEST_F(DrCrowsNotesTest, ARecordWhoseSelectedPersonIsNoneOfTheRoomsPairsNothingAndPlaysTheError)
+{
+    startNotes();
+    clickOn("#N_PERSON1");
+    std::vector<u8> bytes = saved();
+    // The selected person's text stands right after the two flags; another name of its length.
+    const std::string chosen = std::string("#N_PERSON1") + '\0' + '\0';
+    const auto at = std::search(bytes.begin(), bytes.end(), chosen.begin(), chosen.end());
+    ASSERT_NE(at, bytes.end());
+    *(at + 9) = '9';
+    ASSERT_TRUE(loadRecord(*room, bytes));
+    EXPECT_EQ(notes().GetSelectedPerson(), "#N_PERSON9");
+    EXPECT_EQ(notes().GetCurrentPerson(), nullptr);
+
+    clickOn("T11");
+    EXPECT_TRUE(played("pair_error"));
+    EXPECT_FALSE(played("pen_strike"));
+    EXPECT_EQ(notes().GetSelectedPerson(), "");
+    EXPECT_EQ(persons(), "#N_PERSON1: T11/L11 T12/L12; #N_PERSON2: T21/L21");
 }
 
 } // namespace
