@@ -240,9 +240,9 @@ TEST_F(DrCrowsNotesTest, SolveStrikesEveryNoteLeftInOneFrameAndTheNextUpdateComp
     clickOn("T11");
     frames(60);
     played("pen_strike");
-    // A choice left standing loses its mark.
-    clickOn("#N_PERSON2");
-    EXPECT_TRUE(visible("#N_PERSON2_H"));
+    // A choice left standing loses its mark, though no strike names it.
+    clickOn("T11");
+    EXPECT_TRUE(visible("T11_H"));
 
     room->Solve();
     EXPECT_TRUE(played("pen_strike"));
@@ -250,7 +250,8 @@ TEST_F(DrCrowsNotesTest, SolveStrikesEveryNoteLeftInOneFrameAndTheNextUpdateComp
     EXPECT_FALSE(fading("L11"));
     EXPECT_TRUE(fading("L12"));
     EXPECT_TRUE(fading("L21"));
-    EXPECT_FALSE(visible("#N_PERSON2_H"));
+    EXPECT_FALSE(visible("T11_H"));
+    EXPECT_EQ(notes().GetSelectedText(), "");
     EXPECT_EQ(persons(), "#N_PERSON1: T11/L11+ T12/L12+; #N_PERSON2: T21/L21+");
     EXPECT_FALSE(notes().IsCompleted());
     EXPECT_FALSE(room->GetProperties()->m_solveEnabled);
