@@ -55,9 +55,9 @@ void addNumbered(std::vector<std::string>& items, const std::string& stem, int f
 
 // The rooms of the puzzle tests whose saves are the seeds, under the same names, with the same
 // parts and items: three beetles, one maze walker, the five letters of "ВОЛНА" with their three
-// buttons, the letter's three pieces and the cat's, a 3 x 3 grid of tiles, the shrine's candles,
-// the six locks' items, and the items the collecting, busts, cuckoo and placing rooms' records
-// name.
+// buttons, the letter's three pieces and the cat's, a 3 x 3 grid of tiles, two persons with
+// three notes, the shrine's candles, the six locks' items, and the items the collecting, busts,
+// cuckoo and placing rooms' records name.
 std::map<std::string, PuzzleData> puzzleData()
 {
     std::map<std::string, PuzzleData> all;
@@ -96,6 +96,12 @@ std::map<std::string, PuzzleData> puzzleData()
     tiles.items = {"SHADOW", "BOX", "CARD"};
     for (int row = 1; row <= 3; ++row)
         addNumbered(tiles.items, "CELL" + std::to_string(row), 1, 3);
+
+    PuzzleData& notes = all[room_class::kDrCrowsNotes];
+    notes.name = "Notes";
+    notes.sections = "[Settings]\nPersons=2\n[#N_PERSON1]\nTEXT=T11\nLINE=L11\nTEXT=T12\nLINE=L12\n"
+                     "[#N_PERSON2]\nTEXT=T21\nLINE=L21\n";
+    notes.items = {"#N_PERSON1", "#N_PERSON2", "T11", "T12", "T21", "L11", "L12", "L21", "COMPLETE"};
 
     PuzzleData& beetles = all[room_class::kBeetleSpray];
     beetles.name = "Beetles";

@@ -7,6 +7,7 @@
 #include "spygame/puzzles/collecting_rooms.h"
 #include "spygame/puzzles/colored_keys.h"
 #include "spygame/puzzles/cuckoos_room.h"
+#include "spygame/puzzles/dr_crows_notes.h"
 #include "spygame/puzzles/fax_machine_puzzle.h"
 #include "spygame/puzzles/hedge_maze.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
@@ -46,6 +47,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kNewspaperWordPuzzle, makeRoom<cNewspaperWordPuzzle>},
     {room_class::kCeramicCatPuzzle, makeRoom<cCeramicCatPuzzle>},
     {room_class::kPiatnashkiRoom, makeRoom<cPiatnashkiRoom>},
+    {room_class::kDrCrowsNotes, makeRoom<CDrCrowsNotes>},
     {room_class::kBeetleSpray, makeRoom<CBeetleSpray>},
     {room_class::kUnlockTheShrine, makeRoom<CUnlockTheShrine>},
     {room_class::kHedgeMaze, makeRoom<CHedgeMaze>},
