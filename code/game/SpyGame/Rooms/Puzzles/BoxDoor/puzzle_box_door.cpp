@@ -182,9 +182,11 @@ void cPuzzleBoxDoor::RepaintFrames()
         cAutoFramesChanging::cEffect* effect = m_frames.GetEffect(i);
         // Not begun: as the start left it (shown, transparent). Begun: at its point, without
         // the sound that starts with it.
-        if (effect->GetElapsed() > 0.0f)
+        if (effect->GetElapsed() > 0.0f) {
+            if (CSpyItem* item = effect->GetItem())
+                item->SetVisible(true);
             effect->Update(0.0f);
-        else
+        } else
             effect->Restart();
         if (running < 0 && !effect->IsFinished())
             running = static_cast<int>(i);
