@@ -209,6 +209,26 @@ TEST_F(BoxDoorTest, TheKeyFadesOutWithTheFirstPictureAndCompleteWaitsForTheLastP
     EXPECT_TRUE(visible("COMPLETE"));
 }
 
+TEST_F(BoxDoorTest, FrameTimesThatAreNotNumbersNeitherStallNorRushTheKey)
+{
+    describe();
+    startDoor();
+    insertKey();
+    // Its own turn over, the wait begun.
+    frames(25);
+    const float waited = door().GetKeyTimer();
+    ASSERT_GT(waited, 0.0f);
+    ASSERT_LT(waited, 0.5f);
+    // A stalled or rewound clock: the wait between turns neither becomes NaN nor jumps to its end.
+    for (const float bad : {NAN, -1.0f, INFINITY}) {
+        room->Update(bad, false);
+        EXPECT_EQ(door().GetKeyTimer(), waited) << bad;
+    }
+    const Seen seen = run(300);
+    EXPECT_EQ(seen.turns.size(), 2u);
+    EXPECT_TRUE(visible("COMPLETE"));
+}
+
 TEST_F(BoxDoorTest, CarryingTheKeyShowsItsCursorPictureAndHidesThePointerAnythingElseShowsIt)
 {
     describe();
@@ -432,7 +452,8 @@ const std::string kPrefix = "PuzzleBoxDoor: Room 'BoxDoor' ";
 INSTANTIATE_TEST_SUITE_P(Door, BoxDoorBadDataTest,
     testing::Values(BadDoor{"NoOptions", "", true, true, {kPrefix + "has no [Options]: no key and no door"}, 0, false},
         // Without pictures the door stays shut and the opening sound does not play every frame.
-        BadDoor{"NoFrames", optionsWith("Frames", ""), true, true, {kPrefix + "names no Frames: the door stays shut"}, 0, false},
+        BadDoor{"NoFrames", optionsWith("Frames", ""), true, true, {kPrefix + "names no Frames: the door stays shut"}, 0,
+            false},
         // One picture: the key hidden once it has faded in, so the pictures do not start over.
         BadDoor{"OnePicture", optionsWith("Frames", "FRAME3"), true, true,
             {kPrefix + "names one picture in Frames: the key is hidden when it has faded in"}, 1, true},
@@ -449,8 +470,8 @@ INSTANTIATE_TEST_SUITE_P(Door, BoxDoorBadDataTest,
             {kPrefix + "has no sound 'last_frame'", kPrefix + "has no sound 'key_rotate_in_door'",
                 kPrefix + "has no sound 'key_door_open'"},
             1, true},
-        BadDoor{"NoCursorKey", optionsWith("CursorKey", "NOCURSOR"), true, true, {kPrefix + "has no item 'NOCURSOR'"}, 1,
-            true}),
+        BadDoor{"NoCursorKey", optionsWith("CursorKey", "NOCURSOR"), true, true, {kPrefix + "has no item 'NOCURSOR'"},
+            1, true}),
     [](const testing::TestParamInfo<BadDoor>& info) { return std::string(info.param.what); });
 
 TEST_F(BoxDoorTest, TheKeyWithoutItsCursorPictureIsCarriedAsGivenWithThePointer)

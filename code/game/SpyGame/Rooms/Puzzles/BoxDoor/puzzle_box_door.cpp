@@ -137,8 +137,8 @@ void cPuzzleBoxDoor::ShowKeyAt(int index)
         return;
     if (index == 0 && m_frames.time != -1.0f) {
         const float progress = m_frames.GetEffectProgress(0);
-        const int alpha = static_cast<int>((1.0f - progress) * 255.0f);
-        m_keyInDoor->SetColor(color_with_alpha(m_keyInDoor->GetColor(), static_cast<u8>(std::clamp(alpha, 0, 255))), false);
+        const int alpha = std::clamp(static_cast<int>((1.0f - progress) * 255.0f), 0, 255);
+        m_keyInDoor->SetColor(color_with_alpha(m_keyInDoor->GetColor(), static_cast<u8>(alpha)), false);
         return;
     }
     // Also once a single picture has faded in: a key left in the door would start the pictures
