@@ -170,6 +170,14 @@ TEST_F(BoxDoorTest, TheKeyTurnsThreeTimesHalfASecondApartThenTheDoorOpensAndComp
     EXPECT_EQ(door().GetFrames().time, -1.0f);
     EXPECT_EQ(door().GetTurnsLeft(), 2);
     EXPECT_EQ(door().GetKeyTimer(), 0.0f);
+    // The key goes in as it was, not faded out nor stopped.
+    insertKey();
+    frame(0, 0);
+    EXPECT_EQ(alphaOf(itemOf("KEYINDOOR")), alphaOf(itemOf("DOOR")));
+    EXPECT_EQ(itemOf("KEYINDOOR")->GetColor(), itemOf("KEYINDOOR")->GetInitialColor());
+    const Seen again = run(300);
+    EXPECT_EQ(again.turns.size(), 2u);
+    EXPECT_EQ(again.opens, 1);
 }
 
 TEST_F(BoxDoorTest, TheKeyFadesOutWithTheFirstPictureAndCompleteWaitsForTheLastPicture)
