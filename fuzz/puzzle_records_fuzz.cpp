@@ -170,6 +170,15 @@ std::map<std::string, PuzzleData> puzzleData()
         busts.items = {"BUST1", "BUST2", "HEAD1", "HEAD2", "GLOW", "LAMP", "FLAME", "WIN"};
     }
 
+    // Three door pictures, so three fades behind the sequence's time.
+    PuzzleData& boxDoor = all[room_class::kPuzzleBoxDoor];
+    boxDoor.name = "BoxDoor";
+    boxDoor.sections = "[Options]\nKeyInDoor=KEYINDOOR\nKey=KEY\nCursorKey=CURSORKEY\nCursorKeyDelta=-4 6\n"
+                       "timeOfWaitKeyInDoor=0.5\nnKeyRotating=3\nFadingTime=0.4\nLastFrameSound=last_frame\n"
+                       "Frames=FRAME1, FRAME2 FRAME3\n[FadeInterpolyator]\na=0 0\nb=0.3 0.2\nc=0.6 1\n";
+    boxDoor.items = {"KEYINDOOR", "KEY", "CURSORKEY", "COMPLETE"};
+    addNumbered(boxDoor.items, "FRAME", 1, 3);
+
     PuzzleData& clocks = all[room_class::kCuckoosRoom];
     clocks.name = "Clocks";
     clocks.sections = "[Options]\nlistOfCuckoos=CUCKOO1, CUCKOO2\nlistOfPodstavok=STAND1, STAND2\n"

@@ -14,6 +14,7 @@
 #include "spygame/puzzles/newspaper_word_puzzle.h"
 #include "spygame/puzzles/piatnashki_room.h"
 #include "spygame/puzzles/placing_rooms.h"
+#include "spygame/puzzles/puzzle_box_door.h"
 #include "spygame/puzzles/unlock_the_shrine.h"
 #include "spygame/rooms/room_classes.h"
 #include "spygame/rooms/rooms_manager.h"
@@ -33,6 +34,7 @@ std::unique_ptr<CRoomBase> makeRoom(const CRoomServices& services)
 
 // In the factory's order.
 constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
+    {room_class::kPuzzleBoxDoor, makeRoom<cPuzzleBoxDoor>},
     {room_class::kBonusObjectsCollectorRoom, makeRoom<cBonusObjectsCollectorRoom>},
     {room_class::kFireFlieRoom, makeRoom<cFireFlieRoom>},
     {room_class::kBustsRoom, makeRoom<cBustsRoom>},
