@@ -7,6 +7,7 @@
 #include "spygame/puzzles/colored_keys.h"
 #include "spygame/puzzles/cuckoos_room.h"
 #include "spygame/puzzles/hedge_maze.h"
+#include "spygame/puzzles/hedge_maze_zoom.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
 #include "spygame/puzzles/piatnashki_room.h"
@@ -30,6 +31,7 @@ std::unique_ptr<CRoomBase> makeRoom(const CRoomServices& services)
 
 // In the factory's order.
 constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
+    {room_class::kHedgeMazeZoom, makeRoom<CHedgeMazeZoom>},
     {room_class::kBonusObjectsCollectorRoom, makeRoom<cBonusObjectsCollectorRoom>},
     {room_class::kFireFlieRoom, makeRoom<cFireFlieRoom>},
     {room_class::kBustsRoom, makeRoom<cBustsRoom>},
