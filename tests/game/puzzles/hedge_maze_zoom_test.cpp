@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,7 @@ struct TurnsCase {
     std::string rotates;
     int turns;
 };
+void PrintTo(const TurnsCase& c, std::ostream* os) { *os << c.name; }
 
 class HedgeMazeZoomTurns : public HedgeMazeZoomTest, public testing::WithParamInterface<TurnsCase> { };
 
@@ -404,6 +406,7 @@ struct BadData {
     // The room still gets to its win item (and opens its door once only).
     bool wins;
 };
+void PrintTo(const BadData& c, std::ostream* os) { *os << c.name; }
 
 class HedgeMazeZoomBadData : public HedgeMazeZoomTest, public testing::WithParamInterface<BadData> { };
 
@@ -545,6 +548,34 @@ TEST_F(HedgeMazeZoomTest, ARecordCutAnywhereOrHoldingWhatNoRoomSavesChangesNothi
     }
     EXPECT_TRUE(loadRecord(*fresh, bytes));
     EXPECT_EQ(savedRecord(*fresh), bytes);
+}
+
+TEST_F(HedgeMazeZoomTest, TheInventoryKeyIsCarriedAsTheKeyholesKeyHeldByTheMiddleOfItsBow)
+{
+    describe();
+    startGate();
+    frame(kEmptyX, kEmptyY);
+    carry("#N_KEY_INV");
+    frame(300, 300);
+    // The key in the keyhole is 16 wide: the pointer holds it 8 in from its left edge.
+    EXPECT_EQ(itemOf("#H_KEY_ANIM")->GetPosition().x, 292.0f);
+    EXPECT_EQ(itemOf("#H_KEY_ANIM")->GetPosition().y, 300.0f);
+    room->SetItemOnCursor(nullptr, nullptr, nullptr);
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+}
+
+TEST_F(HedgeMazeZoomTest, TheKeyInTheKeyholeClosesTheMessageOnTheScreen)
+{
+    playGuiAt({0, 440, 40, 30}, {200, 440, 200, 40});
+    describe();
+    startGate();
+    clearBranches();
+    showMessage();
+    frame(kEmptyX, 300);
+    EXPECT_EQ(playGui->message.GetMode(), CDialogMessage::Still);
+    keyIn();
+    frame(kEmptyX, 300);
+    EXPECT_EQ(playGui->message.GetMode(), CDialogMessage::SlidingOut);
 }
 
 } // namespace
