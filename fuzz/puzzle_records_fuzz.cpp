@@ -149,6 +149,15 @@ std::map<std::string, PuzzleData> puzzleData()
     for (int key = 1; key <= 6; ++key)
         addNumbered(door.items, "KEY" + std::to_string(key) + "_", 1, 4);
 
+    // The door close-up: three branches, the door's four pictures, the key in the keyhole.
+    PuzzleData& gate = all[room_class::kHedgeMazeZoom];
+    gate.name = "Gate";
+    gate.sections = "[Animations]\nnKeysRotates=3\ntimeOfWaitKeyInDoor=0.04\ntimeOpenDoor=0.1\n"
+                    "[KustOptions]\nPrefix=KUST\nCount=3\n";
+    gate.items = {"#H_KEY_ANIM", "#N_KEY_INV", "GAME_COMPLETE"};
+    addNumbered(gate.items, "DOOR_", 1, 4);
+    addNumbered(gate.items, "KUST", 1, 3);
+
     all[room_class::kKnotGardenPuzzle].name = "Garden";
     all[room_class::kKnotGardenPuzzle].items = {"PEBBLE", "#N_FINAL", "SPRAY", "GAME_COMPLETE"};
 

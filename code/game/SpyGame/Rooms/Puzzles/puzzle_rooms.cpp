@@ -10,6 +10,7 @@
 #include "spygame/puzzles/dr_crows_notes.h"
 #include "spygame/puzzles/fax_machine_puzzle.h"
 #include "spygame/puzzles/hedge_maze.h"
+#include "spygame/puzzles/hedge_maze_zoom.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
 #include "spygame/puzzles/piatnashki_room.h"
@@ -35,6 +36,7 @@ std::unique_ptr<CRoomBase> makeRoom(const CRoomServices& services)
 // In the factory's order.
 constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kPuzzleBoxDoor, makeRoom<cPuzzleBoxDoor>},
+    {room_class::kHedgeMazeZoom, makeRoom<CHedgeMazeZoom>},
     {room_class::kBonusObjectsCollectorRoom, makeRoom<cBonusObjectsCollectorRoom>},
     {room_class::kFireFlieRoom, makeRoom<cFireFlieRoom>},
     {room_class::kBustsRoom, makeRoom<cBustsRoom>},
