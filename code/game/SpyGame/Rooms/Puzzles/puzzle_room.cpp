@@ -78,6 +78,18 @@ int CPuzzleRoom::ButtonState(int button) const
     return input && button >= 0 && button < 3 ? input->buttonStates[button] : 0;
 }
 
+CRoomItemLookup& CPuzzleRoom::SavedItemLookup()
+{
+    // Stateless, so one serves every room.
+    class NoRooms final : public CRoomItemLookup {
+    public:
+        bool RoomHasItem(const std::string&, const std::string&) const override { return false; }
+        CSpyItem* GetRoomItem(const std::string&, const std::string&) override { return nullptr; }
+    };
+    static NoRooms none;
+    return m_roomsManager ? static_cast<CRoomItemLookup&>(*m_roomsManager) : none;
+}
+
 void CPuzzleRoom::LogOnce(const std::string& text)
 {
     if (m_loggedOnce.insert(text).second)

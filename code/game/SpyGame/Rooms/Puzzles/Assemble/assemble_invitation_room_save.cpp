@@ -4,17 +4,6 @@
 #include "spygame/rooms/rooms_manager.h"
 #include "spygame/scene/spy_item.h"
 
-namespace {
-
-// Resolves nothing: a room without a rooms manager reads its references as no item.
-class NoRooms final : public CRoomItemLookup {
-public:
-    bool RoomHasItem(const std::string&, const std::string&) const override { return false; }
-    CSpyItem* GetRoomItem(const std::string&, const std::string&) override { return nullptr; }
-};
-
-} // namespace
-
 void cAssembleInviationRoom::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
 {
     CRoomBase::SaveSelf(system, out);
@@ -29,8 +18,7 @@ void cAssembleInviationRoom::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
 
 bool cAssembleInviationRoom::ReadOwnFields(aByteReader& in)
 {
-    NoRooms none;
-    CRoomItemLookup& rooms = m_roomsManager ? static_cast<CRoomItemLookup&>(*m_roomsManager) : none;
+    CRoomItemLookup& rooms = SavedItemLookup();
     auto staged = std::make_unique<Staged>(Staged{false, false, cAnimateItems(m_transform), m_pairs, {}});
     u8 pending = 0;
     if (!in.readU8(pending))

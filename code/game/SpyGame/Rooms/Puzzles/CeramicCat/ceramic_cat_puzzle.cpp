@@ -318,21 +318,9 @@ void cCeramicCatPuzzle::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
     }
 }
 
-namespace {
-
-// Resolves nothing: a room without a rooms manager reads its references as no item.
-class NoRooms final : public CRoomItemLookup {
-public:
-    bool RoomHasItem(const std::string&, const std::string&) const override { return false; }
-    CSpyItem* GetRoomItem(const std::string&, const std::string&) override { return nullptr; }
-};
-
-} // namespace
-
 bool cCeramicCatPuzzle::ReadOwnFields(aByteReader& in)
 {
-    NoRooms none;
-    CRoomItemLookup& rooms = m_roomsManager ? static_cast<CRoomItemLookup&>(*m_roomsManager) : none;
+    CRoomItemLookup& rooms = SavedItemLookup();
     auto staged = std::make_unique<Staged>(Staged{false, false, m_pairs});
     u8 pending = 0;
     if (!in.readU8(pending))

@@ -88,14 +88,6 @@ bool skipMenuRecord(aByteReader& in, std::size_t buttons)
 
 int boundedCount(int value, int limit) { return std::clamp(value, 0, limit); }
 
-
-// Without a rooms manager to resolve in, every saved reference stands for no item.
-class NoRooms final : public CRoomItemLookup {
-public:
-    bool RoomHasItem(const std::string&, const std::string&) const override { return false; }
-    CSpyItem* GetRoomItem(const std::string&, const std::string&) override { return nullptr; }
-};
-
 } // namespace
 
 cNewspaperWordPuzzle::cNewspaperWordPuzzle(const CRoomServices& services)
@@ -538,7 +530,6 @@ void cNewspaperWordPuzzle::ApplyOwnFields()
     m_completed = m_staged->complete;
     m_caretTimer = m_staged->caretTimer;
     // Read whole once already.
-    NoRooms none;
-    m_menu.Load(m_staged->menu, m_roomsManager ? static_cast<CRoomItemLookup&>(*m_roomsManager) : none);
+    m_menu.Load(m_staged->menu, SavedItemLookup());
     m_staged.reset();
 }

@@ -22,13 +22,6 @@ constexpr int kMaxSide = 64;
 
 std::string cellName(int row, int col) { return "CELL" + int_to_string(row + 1) + int_to_string(col + 1); }
 
-// For a room without a rooms manager: every reference is read as no item.
-class NoRooms final : public CRoomItemLookup {
-public:
-    bool RoomHasItem(const std::string&, const std::string&) const override { return false; }
-    CSpyItem* GetRoomItem(const std::string&, const std::string&) override { return nullptr; }
-};
-
 } // namespace
 
 cPiatnashkiRoom::cPiatnashkiRoom(const CRoomServices& services)
@@ -308,8 +301,7 @@ void cPiatnashkiRoom::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
 bool cPiatnashkiRoom::ReadOwnFields(aByteReader& in)
 {
     auto staged = std::make_unique<Staged>(m_transform);
-    NoRooms noRooms;
-    CRoomItemLookup& rooms = m_roomsManager ? static_cast<CRoomItemLookup&>(*m_roomsManager) : noRooms;
+    CRoomItemLookup& rooms = SavedItemLookup();
     u32 rows = 0;
     // Each row holds at least its count.
     if (!in.readCount(rows, 4))

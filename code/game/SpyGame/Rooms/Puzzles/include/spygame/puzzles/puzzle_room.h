@@ -69,6 +69,9 @@ protected:
     // The input server's state of the mouse button (0 left, 1 right, 2 middle): 0 up, 1 released
     // in this frame, 2 pressed in this frame, 3 held; 0 without input.
     int ButtonState(int button) const;
+    // Where a record's references to items of other rooms resolve: the rooms manager, or, for a
+    // room without one, a lookup that reads every reference as no item.
+    CRoomItemLookup& SavedItemLookup();
     // "<class>: <text>", once per room for one text.
     void LogOnce(const std::string& text);
     // The room's item of the name; null, logged once, when the room has none.
