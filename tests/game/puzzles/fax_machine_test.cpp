@@ -402,8 +402,15 @@ TEST_F(FaxTest, ARecordSavedBeforeTheFirstEntryDrawsTheStartLaterAndAnImpossible
         std::vector<u8> bad = bytes;
         bad[bad.size() - 6] = 1;
         std::memcpy(&bad[bad.size() - 5], &impossible, sizeof impossible);
+        if (impossible < 0)
+            keepForFuzzing("fax_bad_progress", bad);
         EXPECT_EQ(reloaded(bad), nullptr);
-        EXPECT_FALSE(loadRecord(*room, bad));
+        // Refused as a record that ran out is: its reader failed, as the loader tells a refused
+        // record by.
+        SaveLoadSystem system;
+        aByteReader in(bad.data(), bad.size());
+        EXPECT_FALSE(room->LoadSelf(system, in));
+        EXPECT_TRUE(in.failed());
         EXPECT_EQ(saved(), bytes);
     }
 }

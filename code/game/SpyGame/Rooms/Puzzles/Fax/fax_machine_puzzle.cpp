@@ -374,9 +374,15 @@ bool CFaxMachinePuzzle::ReadOwnFields(aByteReader& in)
     CRoomItemLookup& rooms = SavedItemLookup();
     auto staged = std::make_unique<Staged>(Staged{false, 0, false, false, m_pairs});
     u8 receiving = 0, pending = 0;
-    // A sheet cannot be out by a negative or endless length.
-    if (!in.readU8(receiving) || !in.readFloat(staged->progress) || !std::isfinite(staged->progress)
-        || staged->progress < 0 || !in.readU8(pending))
+    if (!in.readU8(receiving) || !in.readFloat(staged->progress))
+        return false;
+    // A sheet cannot be out by a negative or endless length: a spoilt record, refused like one
+    // that ran out (its reader failed, as the loader tells a refused record by).
+    if (!std::isfinite(staged->progress) || staged->progress < 0) {
+        in.skip(in.remaining() + 1);
+        return false;
+    }
+    if (!in.readU8(pending))
         return false;
     staged->receiving = receiving != 0;
     staged->startStateToBuild = pending != 0;
