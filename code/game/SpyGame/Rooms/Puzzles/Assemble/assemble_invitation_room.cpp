@@ -24,8 +24,7 @@ constexpr float kUpright = 0.99f;
 } // namespace
 
 cAssembleInviationRoom::cAssembleInviationRoom(const CRoomServices& services)
-    : CPuzzleRoom(services, true)
-    , m_transform(&m_offset, &m_scale)
+    : cPiecesRoom(services)
     , m_pulse(m_transform)
 {
 }
@@ -280,7 +279,7 @@ void cAssembleInviationRoom::OnUseCursorItem(float seconds)
     RebuildStacking();
     piece->SetVisible(true);
     SetItemOnCursor(nullptr, nullptr, nullptr);
-    if (EveryPieceLocked()) {
+    if (EveryPieceInPlace()) {
         FinalArrangement();
         Complete(kCompleteItem, m_assembled);
     }
@@ -294,53 +293,6 @@ bool cAssembleInviationRoom::AcceptsDrop(CSpyItem& piece)
         && std::cos(piece.GetAngle()) > kUpright;
 }
 
-CSpyItem* cAssembleInviationRoom::PieceOfTwin(const CSpyItem* twin)
-{
-    if (!twin)
-        return nullptr;
-    const std::string name = m_pairs.GetScreenName(twin->GetName());
-    if (name.empty())
-        return nullptr;
-    for (CSpyItem* piece : m_pieces)
-        if (piece->GetName() == name)
-            return piece;
-    return nullptr;
-}
-
-CSpyItem* cAssembleInviationRoom::TwinOf(const CSpyItem& piece)
-{
-    const std::string name = m_pairs.GetInventaryName(piece.GetName());
-    if (name.empty())
-        return nullptr;
-    if (CSpyItem* twin = m_pairs.FindInventaryItem(name))
-        return twin;
-    if (CSpyItem* own = FindOptionalItem(name))
-        return own;
-    if (!m_mainRoom.empty() && m_roomsManager && m_roomsManager->RoomHasItem(m_mainRoom, name))
-        return m_roomsManager->GetRoomItem(m_mainRoom, name);
-    return nullptr;
-}
-
-CInventory* cAssembleInviationRoom::CurrentInventory() const
-{
-    CPersonage* personage = m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage;
-    return personage ? &personage->GetInventory() : nullptr;
-}
-
-aVector2 cAssembleInviationRoom::TargetOf(const CSpyItem& piece) const
-{
-    const aVector2 initial = piece.GetInitialPosition();
-    return m_transform.ToScreen(initial.x, initial.y);
-}
-
-void cAssembleInviationRoom::HideOutline(const CSpyItem& piece)
-{
-    if (m_shadowPrefix.empty())
-        return;
-    if (CSpyItem* outline = FindItem(m_shadowPrefix + piece.GetName()))
-        outline->SetVisible(false);
-}
-
 void cAssembleInviationRoom::RebuildStacking()
 {
     for (const std::string& name : m_initStacking)
@@ -348,11 +300,6 @@ void cAssembleInviationRoom::RebuildStacking()
     for (const CSpyItem* piece : m_loose)
         if (piece)
             m_items.MoveToTop(piece->GetName());
-}
-
-bool cAssembleInviationRoom::EveryPieceLocked() const
-{
-    return std::all_of(m_pieces.begin(), m_pieces.end(), [](const CSpyItem* piece) { return piece->IsDisabled(); });
 }
 
 bool cAssembleInviationRoom::DependencyHolds(const std::string& pieceName)

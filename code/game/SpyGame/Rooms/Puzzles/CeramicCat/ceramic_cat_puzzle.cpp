@@ -24,8 +24,7 @@ aVector2 centredOn(const CSpyItem& view)
 } // namespace
 
 cCeramicCatPuzzle::cCeramicCatPuzzle(const CRoomServices& services)
-    : CPuzzleRoom(services, true)
-    , m_transform(&m_offset, &m_scale)
+    : cPiecesRoom(services)
 {
 }
 
@@ -216,62 +215,10 @@ void cCeramicCatPuzzle::OnUseCursorItem(float seconds)
     HideOutline(*piece);
     PlayOnce(m_put);
     SetItemOnCursor(nullptr, nullptr, nullptr);
-    if (EveryPieceFixed()) {
+    if (EveryPieceInPlace()) {
         FinalArrangement();
         Complete(kCompleteItem, nullptr);
     }
-}
-
-CSpyItem* cCeramicCatPuzzle::PieceOfTwin(const CSpyItem* twin)
-{
-    if (!twin)
-        return nullptr;
-    const std::string name = m_pairs.GetScreenName(twin->GetName());
-    if (name.empty())
-        return nullptr;
-    for (CSpyItem* piece : m_pieces)
-        if (piece->GetName() == name)
-            return piece;
-    return nullptr;
-}
-
-CSpyItem* cCeramicCatPuzzle::TwinOf(const CSpyItem& piece)
-{
-    const std::string name = m_pairs.GetInventaryName(piece.GetName());
-    if (name.empty())
-        return nullptr;
-    if (CSpyItem* twin = m_pairs.FindInventaryItem(name))
-        return twin;
-    if (CSpyItem* own = FindOptionalItem(name))
-        return own;
-    if (!m_mainRoom.empty() && m_roomsManager && m_roomsManager->RoomHasItem(m_mainRoom, name))
-        return m_roomsManager->GetRoomItem(m_mainRoom, name);
-    return nullptr;
-}
-
-CInventory* cCeramicCatPuzzle::CurrentInventory() const
-{
-    CPersonage* personage = m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage;
-    return personage ? &personage->GetInventory() : nullptr;
-}
-
-aVector2 cCeramicCatPuzzle::TargetOf(const CSpyItem& piece) const
-{
-    const aVector2 initial = piece.GetInitialPosition();
-    return m_transform.ToScreen(initial.x, initial.y);
-}
-
-void cCeramicCatPuzzle::HideOutline(const CSpyItem& piece)
-{
-    if (m_shadowPrefix.empty())
-        return;
-    if (CSpyItem* outline = FindItem(m_shadowPrefix + piece.GetName()))
-        outline->SetVisible(false);
-}
-
-bool cCeramicCatPuzzle::EveryPieceFixed() const
-{
-    return std::all_of(m_pieces.begin(), m_pieces.end(), [](const CSpyItem* piece) { return piece->IsDisabled(); });
 }
 
 bool cCeramicCatPuzzle::DependencyHolds(const std::string& pieceName)

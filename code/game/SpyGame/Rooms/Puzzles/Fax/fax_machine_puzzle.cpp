@@ -244,7 +244,7 @@ void CFaxMachinePuzzle::OnUseCursorItem(float seconds)
     HideOutline(*part);
     PlayOnce(m_install);
     SetItemOnCursor(nullptr, nullptr, nullptr);
-    if (EveryPieceLocked()) {
+    if (EveryPieceInPlace()) {
         FitEveryPart();
         StartReceiving();
     }

@@ -1,0 +1,45 @@
+// The common ground of the rooms where the player puts pieces onto their places: each piece is a
+// scene item with an inventory twin the player carries, paired in [ScreenInventaryPair]; the twins
+// come from a main room. A piece on its place for good is disabled. What the rooms read, how a
+// piece is carried, turned and accepted, and what they save stay with each room.
+#pragma once
+
+#include "spygame/puzzles/puzzle_room.h"
+#include "spygame/toolkit/hot_spots.h"
+
+#include <string>
+#include <vector>
+
+class CInventory;
+
+class cPiecesRoom : public CPuzzleRoom {
+public:
+    explicit cPiecesRoom(const CRoomServices& services);
+    ~cPiecesRoom() override;
+
+    // The pieces in their fixed order (a piece's index is its place here).
+    const std::vector<CSpyItem*>& Pieces() const { return m_pieces; }
+
+protected:
+    // The piece whose twin the item is (null when it is none, or the room lacks the piece).
+    CSpyItem* PieceOfTwin(const CSpyItem* twin);
+    // The twin of the piece: the item the pairs hold, else the room's own item of the twin's
+    // name, else the main room's; null when none has it.
+    CSpyItem* TwinOf(const CSpyItem& piece);
+    // The piece's place: its initial position on the screen.
+    aVector2 TargetOf(const CSpyItem& piece) const;
+    // The outline item of the piece, hidden (nothing without an outline prefix).
+    void HideOutline(const CSpyItem& piece);
+    // Whether every piece is on its place for good (disabled).
+    bool EveryPieceInPlace() const;
+    // The current personage's inventory; null without a personage.
+    CInventory* CurrentInventory() const;
+
+    cRoomTransform m_transform;
+    cScreenInventaryPair m_pairs;
+    std::vector<CSpyItem*> m_pieces;
+    // The room of the twins.
+    std::string m_mainRoom;
+    // The outline of a piece is the item of this prefix + the piece's name.
+    std::string m_shadowPrefix;
+};
