@@ -93,7 +93,7 @@ void cAssembleInviationRoom::FindPieces()
 {
     m_pieces.clear();
     m_dependencies.clear();
-    m_lockFlags.clear();
+    m_flags.clear();
     for (i32 n = 1; n <= m_count; ++n) {
         CSpyItem* piece = FindOptionalItem(m_prefix + int_to_string(n));
         if (!piece)
@@ -101,10 +101,10 @@ void cAssembleInviationRoom::FindPieces()
         if (!piece || std::find(m_pieces.begin(), m_pieces.end(), piece) != m_pieces.end())
             continue;
         m_pieces.push_back(piece);
-        m_lockFlags[piece->GetName()] = false;
+        m_flags[piece->GetName()] = false;
         if (!m_roomIni.selectSection("Dependenses") || !m_roomIni.isKeyExist(piece->GetName()))
             continue;
-        auto expression = std::make_unique<aLogicalParser>(&m_lockFlags);
+        auto expression = std::make_unique<aLogicalParser>(&m_flags);
         if (expression->parse(m_roomIni.getKey(piece->GetName())))
             m_dependencies[piece->GetName()] = std::move(expression);
         else
@@ -116,7 +116,7 @@ void cAssembleInviationRoom::ResetPuzzle()
 {
     m_pulse.Stop();
     m_loose.clear();
-    for (auto& [name, locked] : m_lockFlags)
+    for (auto& [name, locked] : m_flags)
         locked = false;
     RebuildStacking();
 }
@@ -173,7 +173,7 @@ void cAssembleInviationRoom::ScatterPiece(CSpyItem& piece)
 
 void cAssembleInviationRoom::LockPiece(CSpyItem& piece)
 {
-    m_lockFlags[piece.GetName()] = true;
+    m_flags[piece.GetName()] = true;
     piece.SetDisabled(true);
     piece.SetVisible(true);
     piece.SetShadowFollows(true);
@@ -300,12 +300,6 @@ void cAssembleInviationRoom::RebuildStacking()
     for (const CSpyItem* piece : m_loose)
         if (piece)
             m_items.MoveToTop(piece->GetName());
-}
-
-bool cAssembleInviationRoom::DependencyHolds(const std::string& pieceName)
-{
-    const auto found = m_dependencies.find(pieceName);
-    return found == m_dependencies.end() || found->second->evaluate();
 }
 
 void cAssembleInviationRoom::FinalArrangement()

@@ -66,3 +66,17 @@ bool cPiecesRoom::EveryPieceInPlace() const
 {
     return std::all_of(m_pieces.begin(), m_pieces.end(), [](const CSpyItem* piece) { return piece->IsDisabled(); });
 }
+
+bool cPiecesRoom::DependencyHolds(const std::string& pieceName)
+{
+    const auto found = m_dependencies.find(pieceName);
+    return found == m_dependencies.end() || found->second->evaluate();
+}
+
+void cPiecesRoom::RefreshDependencyFlags()
+{
+    for (auto& [name, flag] : m_flags) {
+        const CSpyItem* item = FindOptionalItem(name);
+        flag = item && item->IsVisible();
+    }
+}

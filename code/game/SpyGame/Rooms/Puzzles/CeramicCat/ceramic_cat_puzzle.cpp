@@ -221,20 +221,6 @@ void cCeramicCatPuzzle::OnUseCursorItem(float seconds)
     }
 }
 
-bool cCeramicCatPuzzle::DependencyHolds(const std::string& pieceName)
-{
-    const auto found = m_dependencies.find(pieceName);
-    return found == m_dependencies.end() || found->second->evaluate();
-}
-
-void cCeramicCatPuzzle::RefreshDependencyFlags()
-{
-    for (auto& [name, flag] : m_flags) {
-        const CSpyItem* item = FindOptionalItem(name);
-        flag = item && item->IsVisible();
-    }
-}
-
 void cCeramicCatPuzzle::FinalArrangement()
 {
     DisableSolve();

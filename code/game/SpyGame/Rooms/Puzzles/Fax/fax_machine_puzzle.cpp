@@ -102,7 +102,7 @@ void CFaxMachinePuzzle::FindParts()
 {
     m_pieces.clear();
     m_dependencies.clear();
-    m_lockFlags.clear();
+    m_flags.clear();
     for (i32 n = 1; n <= m_count; ++n) {
         CSpyItem* part = FindOptionalItem(m_prefix + int_to_string(n));
         if (!part)
@@ -110,10 +110,10 @@ void CFaxMachinePuzzle::FindParts()
         if (!part || std::find(m_pieces.begin(), m_pieces.end(), part) != m_pieces.end())
             continue;
         m_pieces.push_back(part);
-        m_lockFlags[part->GetName()] = false;
+        m_flags[part->GetName()] = false;
         if (!m_roomIni.selectSection("Dependenses") || !m_roomIni.isKeyExist(part->GetName()))
             continue;
-        auto expression = std::make_unique<aLogicalParser>(&m_lockFlags);
+        auto expression = std::make_unique<aLogicalParser>(&m_flags);
         if (expression->parse(m_roomIni.getKey(part->GetName())))
             m_dependencies[part->GetName()] = std::move(expression);
         else
@@ -142,7 +142,7 @@ void CFaxMachinePuzzle::ResetPuzzle()
         ReadMessage();
     m_progress = 0;
     m_receiving = false;
-    for (auto& [name, fitted] : m_lockFlags)
+    for (auto& [name, fitted] : m_flags)
         fitted = false;
 }
 
@@ -187,17 +187,9 @@ void CFaxMachinePuzzle::BuildStartState()
     }
 }
 
-void CFaxMachinePuzzle::RefreshDependencyFlags()
-{
-    for (auto& [name, flag] : m_lockFlags) {
-        const CSpyItem* item = FindOptionalItem(name);
-        flag = item && item->IsVisible();
-    }
-}
-
 void CFaxMachinePuzzle::LockPiece(CSpyItem& piece)
 {
-    m_lockFlags[piece.GetName()] = true;
+    m_flags[piece.GetName()] = true;
     piece.SetDisabled(true);
     piece.SetVisible(true);
     const aVector2 target = TargetOf(piece);

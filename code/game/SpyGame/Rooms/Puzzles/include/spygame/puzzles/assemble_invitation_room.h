@@ -67,9 +67,6 @@ public:
 
     // The pieces lying loose on the table, in the order of their last drop.
     const std::vector<CSpyItem*>& LoosePieces() const { return m_loose; }
-    // Whether the piece's dependency holds over the locked flags (true without one).
-    bool DependencyHolds(const std::string& pieceName);
-    bool HasDependency(const std::string& pieceName) const { return m_dependencies.count(pieceName) != 0; }
     const cAnimateItems& Pulse() const { return m_pulse; }
     const cScreenInventaryPair& Pairs() const { return m_pairs; }
 
@@ -99,9 +96,6 @@ protected:
     cAnimateItems m_pulse;
     std::vector<CSpyItem*> m_loose;
     std::vector<std::string> m_initStacking;
-    // Piece name -> locked; the parameters of the dependency expressions, which point into it.
-    aLogicalParser::FlagMap m_lockFlags;
-    std::map<std::string, std::unique_ptr<aLogicalParser>> m_dependencies;
 
     i32 m_count = 0;
     i16 m_piecesToLock = 0;

@@ -60,10 +60,6 @@ public:
     int CurrentOrientation();
     // The item the cursor shows (null when it shows none).
     const CSpyItem* CursorView() const { return m_cursorView; }
-    // Whether the piece's dependency holds over the flags (true without one).
-    bool DependencyHolds(const std::string& pieceName);
-    bool HasDependency(const std::string& pieceName) const { return m_dependencies.count(pieceName) != 0; }
-    const aLogicalParser::FlagMap& DependencyFlags() const { return m_flags; }
     int RotatedItemsCount() const { return m_rotatedCount; }
     bool MoveToFrontItems() const { return m_moveToFront; }
 
@@ -85,14 +81,9 @@ private:
     void FixPiece(CSpyItem& piece);
     // The twin of the piece out of the player's inventory.
     void TakeTwin(const CSpyItem& piece);
-    // Each dependency flag the visibility of the room's item of its name (false without one).
-    void RefreshDependencyFlags();
     // Every piece fixed; Solve withdrawn; the colours to reset made opaque white.
     void FinalArrangement();
 
-    // Item name -> flag; the parameters of the dependency expressions, which point into it.
-    aLogicalParser::FlagMap m_flags;
-    std::map<std::string, std::unique_ptr<aLogicalParser>> m_dependencies;
 
     i32 m_count = 0;
     i32 m_rotatedCount = 0;

@@ -4,9 +4,12 @@
 // piece is carried, turned and accepted, and what they save stay with each room.
 #pragma once
 
+#include "ox3k/util/a_logical_parser.h"
 #include "spygame/puzzles/puzzle_room.h"
 #include "spygame/toolkit/hot_spots.h"
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,10 @@ public:
 
     // The pieces in their fixed order (a piece's index is its place here).
     const std::vector<CSpyItem*>& Pieces() const { return m_pieces; }
+    // Whether the piece's dependency holds over the flags (true without one).
+    bool DependencyHolds(const std::string& pieceName);
+    bool HasDependency(const std::string& pieceName) const { return m_dependencies.count(pieceName) != 0; }
+    const aLogicalParser::FlagMap& DependencyFlags() const { return m_flags; }
 
 protected:
     // The piece whose twin the item is (null when it is none, or the room lacks the piece).
@@ -34,6 +41,8 @@ protected:
     bool EveryPieceInPlace() const;
     // The current personage's inventory; null without a personage.
     CInventory* CurrentInventory() const;
+    // Each flag the visibility of the room's item of its name (false without one).
+    void RefreshDependencyFlags();
 
     cRoomTransform m_transform;
     cScreenInventaryPair m_pairs;
@@ -42,4 +51,8 @@ protected:
     std::string m_mainRoom;
     // The outline of a piece is the item of this prefix + the piece's name.
     std::string m_shadowPrefix;
+    // Name -> flag (what sets a flag is each room's own); the parameters of the dependency
+    // expressions, which point into it.
+    aLogicalParser::FlagMap m_flags;
+    std::map<std::string, std::unique_ptr<aLogicalParser>> m_dependencies;
 };
