@@ -40,7 +40,7 @@ void cAssembleInviationRoom::Init(CInvDockets* dockets, CInvCards* cards)
         ReadSounds();
         m_pairs.Init(m_roomIni);
         ReadOptions();
-        FindPieces();
+        FindPieces(m_count, m_prefix, true);
         m_pulse.SetParams(kPulseSeconds, kPulseRest, kPulsePeak, kPulseRest);
     }
     m_initStacking.clear();
@@ -87,29 +87,6 @@ void cAssembleInviationRoom::ReadOptions()
         split_string_to_list(m_itemsToResetColor, m_roomIni.getKey("ItemsToResetColor"));
     if (m_roomIni.isKeyExist("ReturnPiecesBack"))
         m_returnPiecesBack = parse_int(m_roomIni.getKey("ReturnPiecesBack")) != 0;
-}
-
-void cAssembleInviationRoom::FindPieces()
-{
-    m_pieces.clear();
-    m_dependencies.clear();
-    m_flags.clear();
-    for (i32 n = 1; n <= m_count; ++n) {
-        CSpyItem* piece = FindOptionalItem(m_prefix + int_to_string(n));
-        if (!piece)
-            piece = FindItem(m_prefix + "0" + int_to_string(n));
-        if (!piece || std::find(m_pieces.begin(), m_pieces.end(), piece) != m_pieces.end())
-            continue;
-        m_pieces.push_back(piece);
-        m_flags[piece->GetName()] = false;
-        if (!m_roomIni.selectSection("Dependenses") || !m_roomIni.isKeyExist(piece->GetName()))
-            continue;
-        auto expression = std::make_unique<aLogicalParser>(&m_flags);
-        if (expression->parse(m_roomIni.getKey(piece->GetName())))
-            m_dependencies[piece->GetName()] = std::move(expression);
-        else
-            LogOnce("Room '" + m_name + "' cannot read the dependency of '" + piece->GetName() + "'");
-    }
 }
 
 void cAssembleInviationRoom::ResetPuzzle()

@@ -1,5 +1,6 @@
 #include "spygame/puzzles/pieces_room.h"
 
+#include "ox3k/util/a_options_file.h"
 #include "spygame/modelservices/inventory.h"
 #include "spygame/modelservices/personage.h"
 #include "spygame/rooms/rooms_manager.h"
@@ -14,6 +15,30 @@ cPiecesRoom::cPiecesRoom(const CRoomServices& services)
 }
 
 cPiecesRoom::~cPiecesRoom() = default;
+
+void cPiecesRoom::FindPieces(i32 count, const std::string& prefix, bool flagEachPiece)
+{
+    m_pieces.clear();
+    m_dependencies.clear();
+    m_flags.clear();
+    for (i32 n = 1; n <= count; ++n) {
+        CSpyItem* piece = FindOptionalItem(prefix + int_to_string(n));
+        if (!piece)
+            piece = FindItem(prefix + "0" + int_to_string(n));
+        if (!piece || std::find(m_pieces.begin(), m_pieces.end(), piece) != m_pieces.end())
+            continue;
+        m_pieces.push_back(piece);
+        if (flagEachPiece)
+            m_flags[piece->GetName()] = false;
+        if (!m_roomIni.selectSection("Dependenses") || !m_roomIni.isKeyExist(piece->GetName()))
+            continue;
+        auto expression = std::make_unique<aLogicalParser>(&m_flags);
+        if (expression->parse(m_roomIni.getKey(piece->GetName())))
+            m_dependencies[piece->GetName()] = std::move(expression);
+        else
+            LogOnce("Room '" + m_name + "' cannot read the dependency of '" + piece->GetName() + "'");
+    }
+}
 
 CSpyItem* cPiecesRoom::PieceOfTwin(const CSpyItem* twin)
 {

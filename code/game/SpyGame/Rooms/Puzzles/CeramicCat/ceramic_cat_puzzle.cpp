@@ -40,7 +40,7 @@ void cCeramicCatPuzzle::Init(CInvDockets* dockets, CInvCards* cards)
     m_put = FindSound(kPutSound);
     m_pairs.Init(m_roomIni);
     ReadOptions();
-    FindPieces();
+    FindPieces(m_count, m_prefix, false);
 }
 
 void cCeramicCatPuzzle::ReadOptions()
@@ -68,28 +68,6 @@ void cCeramicCatPuzzle::ReadOptions()
         split_string_to_list(m_itemsToResetColor, m_roomIni.getKey("ItemsToResetColor"));
     if (m_roomIni.isKeyExist("bMoveToFrontItems"))
         m_moveToFront = parse_int(m_roomIni.getKey("bMoveToFrontItems")) == 1;
-}
-
-void cCeramicCatPuzzle::FindPieces()
-{
-    m_pieces.clear();
-    m_dependencies.clear();
-    m_flags.clear();
-    for (i32 n = 1; n <= m_count; ++n) {
-        CSpyItem* piece = FindOptionalItem(m_prefix + int_to_string(n));
-        if (!piece)
-            piece = FindItem(m_prefix + "0" + int_to_string(n));
-        if (!piece || std::find(m_pieces.begin(), m_pieces.end(), piece) != m_pieces.end())
-            continue;
-        m_pieces.push_back(piece);
-        if (!m_roomIni.selectSection("Dependenses") || !m_roomIni.isKeyExist(piece->GetName()))
-            continue;
-        auto expression = std::make_unique<aLogicalParser>(&m_flags);
-        if (expression->parse(m_roomIni.getKey(piece->GetName())))
-            m_dependencies[piece->GetName()] = std::move(expression);
-        else
-            LogOnce("Room '" + m_name + "' cannot read the dependency of '" + piece->GetName() + "'");
-    }
 }
 
 void cCeramicCatPuzzle::Enter(const std::string& investigationName, CSpyItem* itemToPass)

@@ -50,7 +50,7 @@ void CFaxMachinePuzzle::Init(CInvDockets* dockets, CInvCards* cards)
     m_borderImage = m_message.empty() ? nullptr : MessageImage(m_message + kBorderSuffix);
     m_progress = 0;
     m_receiving = false;
-    FindParts();
+    FindPieces(m_count, m_prefix, true);
 }
 
 void CFaxMachinePuzzle::ReadOptions()
@@ -96,29 +96,6 @@ void CFaxMachinePuzzle::ReadMessage()
         LogOnce("Room '" + m_name + "' cuts its faxMessage to its first " + int_to_string(kMessageNameMax)
             + " characters '" + m_message + "'");
     m_speed = parse_float(m_roomIni.getKey("faxMessageSpeed"));
-}
-
-void CFaxMachinePuzzle::FindParts()
-{
-    m_pieces.clear();
-    m_dependencies.clear();
-    m_flags.clear();
-    for (i32 n = 1; n <= m_count; ++n) {
-        CSpyItem* part = FindOptionalItem(m_prefix + int_to_string(n));
-        if (!part)
-            part = FindItem(m_prefix + "0" + int_to_string(n));
-        if (!part || std::find(m_pieces.begin(), m_pieces.end(), part) != m_pieces.end())
-            continue;
-        m_pieces.push_back(part);
-        m_flags[part->GetName()] = false;
-        if (!m_roomIni.selectSection("Dependenses") || !m_roomIni.isKeyExist(part->GetName()))
-            continue;
-        auto expression = std::make_unique<aLogicalParser>(&m_flags);
-        if (expression->parse(m_roomIni.getKey(part->GetName())))
-            m_dependencies[part->GetName()] = std::move(expression);
-        else
-            LogOnce("Room '" + m_name + "' cannot read the dependency of '" + part->GetName() + "'");
-    }
 }
 
 aImage* CFaxMachinePuzzle::MessageImage(const std::string& name)

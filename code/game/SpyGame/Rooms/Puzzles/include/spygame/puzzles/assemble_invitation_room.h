@@ -112,7 +112,6 @@ protected:
 private:
     void ReadSounds();
     void ReadOptions();
-    void FindPieces();
 
     // What a record read, until the whole record has read.
     struct Staged {

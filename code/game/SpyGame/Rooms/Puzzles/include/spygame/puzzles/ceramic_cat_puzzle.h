@@ -71,7 +71,6 @@ protected:
 
 private:
     void ReadOptions();
-    void FindPieces();
     // The item drawing orientation k of the twin: "<twin>_k" while k is one of the room's
     // orientations and the room has it, else the piece.
     CSpyItem* ViewOf(const CSpyItem& twin, CSpyItem& piece, int k);

@@ -28,6 +28,9 @@ public:
     const aLogicalParser::FlagMap& DependencyFlags() const { return m_flags; }
 
 protected:
+    // The pieces prefix + n, or prefix + "0" + n, for n from 1 to count (each once), and their
+    // expressions of [Dependenses]; with flagEachPiece every piece is a flag, down to begin with.
+    void FindPieces(i32 count, const std::string& prefix, bool flagEachPiece);
     // The piece whose twin the item is (null when it is none, or the room lacks the piece).
     CSpyItem* PieceOfTwin(const CSpyItem* twin);
     // The twin of the piece: the item the pairs hold, else the room's own item of the twin's
