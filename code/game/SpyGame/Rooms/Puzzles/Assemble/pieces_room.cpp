@@ -87,6 +87,16 @@ void cPiecesRoom::HideOutline(const CSpyItem& piece)
         outline->SetVisible(false);
 }
 
+void cPiecesRoom::PlacePiece(CSpyItem& piece)
+{
+    m_flags[piece.GetName()] = true;
+    piece.SetDisabled(true);
+    piece.SetVisible(true);
+    const aVector2 target = TargetOf(piece);
+    piece.SetPosition(target.x, target.y, false);
+    piece.SetInInventory(false);
+}
+
 bool cPiecesRoom::EveryPieceInPlace() const
 {
     return std::all_of(m_pieces.begin(), m_pieces.end(), [](const CSpyItem* piece) { return piece->IsDisabled(); });

@@ -98,22 +98,12 @@ void cCeramicCatPuzzle::BuildStartState()
             m_pairs.inventoryItems[twinName] = twin;
         }
         if (std::find(drawn.begin(), drawn.end(), static_cast<u16>(i)) != drawn.end()) {
-            FixPiece(piece);
+            PlacePiece(piece);
             TakeTwin(piece);
         } else {
             piece.SetVisible(false);
         }
     }
-}
-
-void cCeramicCatPuzzle::FixPiece(CSpyItem& piece)
-{
-    m_flags[piece.GetName()] = true;
-    piece.SetDisabled(true);
-    piece.SetVisible(true);
-    const aVector2 target = TargetOf(piece);
-    piece.SetPosition(target.x, target.y, false);
-    piece.SetInInventory(false);
 }
 
 void cCeramicCatPuzzle::TakeTwin(const CSpyItem& piece)
@@ -187,7 +177,7 @@ void cCeramicCatPuzzle::OnUseCursorItem(float seconds)
     if (std::fabs(at.x - target.x) >= kFixDistance || std::fabs(at.y - target.y) >= kFixDistance
         || CurrentOrientation() != 1 || !DependencyHolds(piece->GetName()))
         return;
-    FixPiece(*piece);
+    PlacePiece(*piece);
     // Carried again, the twin would take the fixed piece off its place as its view.
     TakeTwin(*piece);
     HideOutline(*piece);
@@ -203,7 +193,7 @@ void cCeramicCatPuzzle::FinalArrangement()
 {
     DisableSolve();
     for (CSpyItem* piece : m_pieces)
-        FixPiece(*piece);
+        PlacePiece(*piece);
     for (const std::string& name : m_itemsToResetColor)
         if (CSpyItem* item = FindItem(name))
             item->SetColor(kWhite, false);

@@ -164,15 +164,7 @@ void CFaxMachinePuzzle::BuildStartState()
     }
 }
 
-void CFaxMachinePuzzle::LockPiece(CSpyItem& piece)
-{
-    m_flags[piece.GetName()] = true;
-    piece.SetDisabled(true);
-    piece.SetVisible(true);
-    const aVector2 target = TargetOf(piece);
-    piece.SetPosition(target.x, target.y, false);
-    piece.SetInInventory(false);
-}
+void CFaxMachinePuzzle::LockPiece(CSpyItem& piece) { PlacePiece(piece); }
 
 void CFaxMachinePuzzle::OnMouse(float seconds) { CPuzzleRoom::OnMouse(seconds); }
 

@@ -76,8 +76,6 @@ private:
     CSpyItem* ViewOf(const CSpyItem& twin, CSpyItem& piece, int k);
     // Orientation k shown on the cursor where the current view stands, centred on the mouse.
     void ShowOrientation(CSpyItem& twin, CSpyItem& piece, int k);
-    // The piece on its place for good: flag set, disabled (so counted as fixed), visible.
-    void FixPiece(CSpyItem& piece);
     // The twin of the piece out of the player's inventory.
     void TakeTwin(const CSpyItem& piece);
     // Every piece fixed; Solve withdrawn; the colours to reset made opaque white.

@@ -40,6 +40,9 @@ protected:
     aVector2 TargetOf(const CSpyItem& piece) const;
     // The outline item of the piece, hidden (nothing without an outline prefix).
     void HideOutline(const CSpyItem& piece);
+    // The piece on its place for good: flag set, disabled (so counted as in place), visible, on
+    // its place and out of inventory mode.
+    void PlacePiece(CSpyItem& piece);
     // Whether every piece is on its place for good (disabled).
     bool EveryPieceInPlace() const;
     // The current personage's inventory; null without a personage.
