@@ -24,8 +24,7 @@ constexpr float kUpright = 0.99f;
 } // namespace
 
 cAssembleInviationRoom::cAssembleInviationRoom(const CRoomServices& services)
-    : CPuzzleRoom(services, true)
-    , m_transform(&m_offset, &m_scale)
+    : cPiecesRoom(services)
     , m_pulse(m_transform)
 {
 }
@@ -41,7 +40,7 @@ void cAssembleInviationRoom::Init(CInvDockets* dockets, CInvCards* cards)
         ReadSounds();
         m_pairs.Init(m_roomIni);
         ReadOptions();
-        FindPieces();
+        FindPieces(m_count, m_prefix, true);
         m_pulse.SetParams(kPulseSeconds, kPulseRest, kPulsePeak, kPulseRest);
     }
     m_initStacking.clear();
@@ -90,34 +89,11 @@ void cAssembleInviationRoom::ReadOptions()
         m_returnPiecesBack = parse_int(m_roomIni.getKey("ReturnPiecesBack")) != 0;
 }
 
-void cAssembleInviationRoom::FindPieces()
-{
-    m_pieces.clear();
-    m_dependencies.clear();
-    m_lockFlags.clear();
-    for (i32 n = 1; n <= m_count; ++n) {
-        CSpyItem* piece = FindOptionalItem(m_prefix + int_to_string(n));
-        if (!piece)
-            piece = FindItem(m_prefix + "0" + int_to_string(n));
-        if (!piece || std::find(m_pieces.begin(), m_pieces.end(), piece) != m_pieces.end())
-            continue;
-        m_pieces.push_back(piece);
-        m_lockFlags[piece->GetName()] = false;
-        if (!m_roomIni.selectSection("Dependenses") || !m_roomIni.isKeyExist(piece->GetName()))
-            continue;
-        auto expression = std::make_unique<aLogicalParser>(&m_lockFlags);
-        if (expression->parse(m_roomIni.getKey(piece->GetName())))
-            m_dependencies[piece->GetName()] = std::move(expression);
-        else
-            LogOnce("Room '" + m_name + "' cannot read the dependency of '" + piece->GetName() + "'");
-    }
-}
-
 void cAssembleInviationRoom::ResetPuzzle()
 {
     m_pulse.Stop();
     m_loose.clear();
-    for (auto& [name, locked] : m_lockFlags)
+    for (auto& [name, locked] : m_flags)
         locked = false;
     RebuildStacking();
 }
@@ -174,7 +150,7 @@ void cAssembleInviationRoom::ScatterPiece(CSpyItem& piece)
 
 void cAssembleInviationRoom::LockPiece(CSpyItem& piece)
 {
-    m_lockFlags[piece.GetName()] = true;
+    m_flags[piece.GetName()] = true;
     piece.SetDisabled(true);
     piece.SetVisible(true);
     piece.SetShadowFollows(true);
@@ -280,7 +256,7 @@ void cAssembleInviationRoom::OnUseCursorItem(float seconds)
     RebuildStacking();
     piece->SetVisible(true);
     SetItemOnCursor(nullptr, nullptr, nullptr);
-    if (EveryPieceLocked()) {
+    if (EveryPieceInPlace()) {
         FinalArrangement();
         Complete(kCompleteItem, m_assembled);
     }
@@ -294,53 +270,6 @@ bool cAssembleInviationRoom::AcceptsDrop(CSpyItem& piece)
         && std::cos(piece.GetAngle()) > kUpright;
 }
 
-CSpyItem* cAssembleInviationRoom::PieceOfTwin(const CSpyItem* twin)
-{
-    if (!twin)
-        return nullptr;
-    const std::string name = m_pairs.GetScreenName(twin->GetName());
-    if (name.empty())
-        return nullptr;
-    for (CSpyItem* piece : m_pieces)
-        if (piece->GetName() == name)
-            return piece;
-    return nullptr;
-}
-
-CSpyItem* cAssembleInviationRoom::TwinOf(const CSpyItem& piece)
-{
-    const std::string name = m_pairs.GetInventaryName(piece.GetName());
-    if (name.empty())
-        return nullptr;
-    if (CSpyItem* twin = m_pairs.FindInventaryItem(name))
-        return twin;
-    if (CSpyItem* own = FindOptionalItem(name))
-        return own;
-    if (!m_mainRoom.empty() && m_roomsManager && m_roomsManager->RoomHasItem(m_mainRoom, name))
-        return m_roomsManager->GetRoomItem(m_mainRoom, name);
-    return nullptr;
-}
-
-CInventory* cAssembleInviationRoom::CurrentInventory() const
-{
-    CPersonage* personage = m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage;
-    return personage ? &personage->GetInventory() : nullptr;
-}
-
-aVector2 cAssembleInviationRoom::TargetOf(const CSpyItem& piece) const
-{
-    const aVector2 initial = piece.GetInitialPosition();
-    return m_transform.ToScreen(initial.x, initial.y);
-}
-
-void cAssembleInviationRoom::HideOutline(const CSpyItem& piece)
-{
-    if (m_shadowPrefix.empty())
-        return;
-    if (CSpyItem* outline = FindItem(m_shadowPrefix + piece.GetName()))
-        outline->SetVisible(false);
-}
-
 void cAssembleInviationRoom::RebuildStacking()
 {
     for (const std::string& name : m_initStacking)
@@ -348,17 +277,6 @@ void cAssembleInviationRoom::RebuildStacking()
     for (const CSpyItem* piece : m_loose)
         if (piece)
             m_items.MoveToTop(piece->GetName());
-}
-
-bool cAssembleInviationRoom::EveryPieceLocked() const
-{
-    return std::all_of(m_pieces.begin(), m_pieces.end(), [](const CSpyItem* piece) { return piece->IsDisabled(); });
-}
-
-bool cAssembleInviationRoom::DependencyHolds(const std::string& pieceName)
-{
-    const auto found = m_dependencies.find(pieceName);
-    return found == m_dependencies.end() || found->second->evaluate();
 }
 
 void cAssembleInviationRoom::FinalArrangement()

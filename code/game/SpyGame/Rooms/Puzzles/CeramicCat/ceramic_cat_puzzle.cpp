@@ -24,8 +24,7 @@ aVector2 centredOn(const CSpyItem& view)
 } // namespace
 
 cCeramicCatPuzzle::cCeramicCatPuzzle(const CRoomServices& services)
-    : CPuzzleRoom(services, true)
-    , m_transform(&m_offset, &m_scale)
+    : cPiecesRoom(services)
 {
 }
 
@@ -41,7 +40,7 @@ void cCeramicCatPuzzle::Init(CInvDockets* dockets, CInvCards* cards)
     m_put = FindSound(kPutSound);
     m_pairs.Init(m_roomIni);
     ReadOptions();
-    FindPieces();
+    FindPieces(m_count, m_prefix, false);
 }
 
 void cCeramicCatPuzzle::ReadOptions()
@@ -69,28 +68,6 @@ void cCeramicCatPuzzle::ReadOptions()
         split_string_to_list(m_itemsToResetColor, m_roomIni.getKey("ItemsToResetColor"));
     if (m_roomIni.isKeyExist("bMoveToFrontItems"))
         m_moveToFront = parse_int(m_roomIni.getKey("bMoveToFrontItems")) == 1;
-}
-
-void cCeramicCatPuzzle::FindPieces()
-{
-    m_pieces.clear();
-    m_dependencies.clear();
-    m_flags.clear();
-    for (i32 n = 1; n <= m_count; ++n) {
-        CSpyItem* piece = FindOptionalItem(m_prefix + int_to_string(n));
-        if (!piece)
-            piece = FindItem(m_prefix + "0" + int_to_string(n));
-        if (!piece || std::find(m_pieces.begin(), m_pieces.end(), piece) != m_pieces.end())
-            continue;
-        m_pieces.push_back(piece);
-        if (!m_roomIni.selectSection("Dependenses") || !m_roomIni.isKeyExist(piece->GetName()))
-            continue;
-        auto expression = std::make_unique<aLogicalParser>(&m_flags);
-        if (expression->parse(m_roomIni.getKey(piece->GetName())))
-            m_dependencies[piece->GetName()] = std::move(expression);
-        else
-            LogOnce("Room '" + m_name + "' cannot read the dependency of '" + piece->GetName() + "'");
-    }
 }
 
 void cCeramicCatPuzzle::Enter(const std::string& investigationName, CSpyItem* itemToPass)
@@ -121,22 +98,12 @@ void cCeramicCatPuzzle::BuildStartState()
             m_pairs.inventoryItems[twinName] = twin;
         }
         if (std::find(drawn.begin(), drawn.end(), static_cast<u16>(i)) != drawn.end()) {
-            FixPiece(piece);
+            PlacePiece(piece);
             TakeTwin(piece);
         } else {
             piece.SetVisible(false);
         }
     }
-}
-
-void cCeramicCatPuzzle::FixPiece(CSpyItem& piece)
-{
-    m_flags[piece.GetName()] = true;
-    piece.SetDisabled(true);
-    piece.SetVisible(true);
-    const aVector2 target = TargetOf(piece);
-    piece.SetPosition(target.x, target.y, false);
-    piece.SetInInventory(false);
 }
 
 void cCeramicCatPuzzle::TakeTwin(const CSpyItem& piece)
@@ -210,81 +177,15 @@ void cCeramicCatPuzzle::OnUseCursorItem(float seconds)
     if (std::fabs(at.x - target.x) >= kFixDistance || std::fabs(at.y - target.y) >= kFixDistance
         || CurrentOrientation() != 1 || !DependencyHolds(piece->GetName()))
         return;
-    FixPiece(*piece);
+    PlacePiece(*piece);
     // Carried again, the twin would take the fixed piece off its place as its view.
     TakeTwin(*piece);
     HideOutline(*piece);
     PlayOnce(m_put);
     SetItemOnCursor(nullptr, nullptr, nullptr);
-    if (EveryPieceFixed()) {
+    if (EveryPieceInPlace()) {
         FinalArrangement();
         Complete(kCompleteItem, nullptr);
-    }
-}
-
-CSpyItem* cCeramicCatPuzzle::PieceOfTwin(const CSpyItem* twin)
-{
-    if (!twin)
-        return nullptr;
-    const std::string name = m_pairs.GetScreenName(twin->GetName());
-    if (name.empty())
-        return nullptr;
-    for (CSpyItem* piece : m_pieces)
-        if (piece->GetName() == name)
-            return piece;
-    return nullptr;
-}
-
-CSpyItem* cCeramicCatPuzzle::TwinOf(const CSpyItem& piece)
-{
-    const std::string name = m_pairs.GetInventaryName(piece.GetName());
-    if (name.empty())
-        return nullptr;
-    if (CSpyItem* twin = m_pairs.FindInventaryItem(name))
-        return twin;
-    if (CSpyItem* own = FindOptionalItem(name))
-        return own;
-    if (!m_mainRoom.empty() && m_roomsManager && m_roomsManager->RoomHasItem(m_mainRoom, name))
-        return m_roomsManager->GetRoomItem(m_mainRoom, name);
-    return nullptr;
-}
-
-CInventory* cCeramicCatPuzzle::CurrentInventory() const
-{
-    CPersonage* personage = m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage;
-    return personage ? &personage->GetInventory() : nullptr;
-}
-
-aVector2 cCeramicCatPuzzle::TargetOf(const CSpyItem& piece) const
-{
-    const aVector2 initial = piece.GetInitialPosition();
-    return m_transform.ToScreen(initial.x, initial.y);
-}
-
-void cCeramicCatPuzzle::HideOutline(const CSpyItem& piece)
-{
-    if (m_shadowPrefix.empty())
-        return;
-    if (CSpyItem* outline = FindItem(m_shadowPrefix + piece.GetName()))
-        outline->SetVisible(false);
-}
-
-bool cCeramicCatPuzzle::EveryPieceFixed() const
-{
-    return std::all_of(m_pieces.begin(), m_pieces.end(), [](const CSpyItem* piece) { return piece->IsDisabled(); });
-}
-
-bool cCeramicCatPuzzle::DependencyHolds(const std::string& pieceName)
-{
-    const auto found = m_dependencies.find(pieceName);
-    return found == m_dependencies.end() || found->second->evaluate();
-}
-
-void cCeramicCatPuzzle::RefreshDependencyFlags()
-{
-    for (auto& [name, flag] : m_flags) {
-        const CSpyItem* item = FindOptionalItem(name);
-        flag = item && item->IsVisible();
     }
 }
 
@@ -292,7 +193,7 @@ void cCeramicCatPuzzle::FinalArrangement()
 {
     DisableSolve();
     for (CSpyItem* piece : m_pieces)
-        FixPiece(*piece);
+        PlacePiece(*piece);
     for (const std::string& name : m_itemsToResetColor)
         if (CSpyItem* item = FindItem(name))
             item->SetColor(kWhite, false);

@@ -50,7 +50,7 @@ void CFaxMachinePuzzle::Init(CInvDockets* dockets, CInvCards* cards)
     m_borderImage = m_message.empty() ? nullptr : MessageImage(m_message + kBorderSuffix);
     m_progress = 0;
     m_receiving = false;
-    FindParts();
+    FindPieces(m_count, m_prefix, true);
 }
 
 void CFaxMachinePuzzle::ReadOptions()
@@ -98,29 +98,6 @@ void CFaxMachinePuzzle::ReadMessage()
     m_speed = parse_float(m_roomIni.getKey("faxMessageSpeed"));
 }
 
-void CFaxMachinePuzzle::FindParts()
-{
-    m_pieces.clear();
-    m_dependencies.clear();
-    m_lockFlags.clear();
-    for (i32 n = 1; n <= m_count; ++n) {
-        CSpyItem* part = FindOptionalItem(m_prefix + int_to_string(n));
-        if (!part)
-            part = FindItem(m_prefix + "0" + int_to_string(n));
-        if (!part || std::find(m_pieces.begin(), m_pieces.end(), part) != m_pieces.end())
-            continue;
-        m_pieces.push_back(part);
-        m_lockFlags[part->GetName()] = false;
-        if (!m_roomIni.selectSection("Dependenses") || !m_roomIni.isKeyExist(part->GetName()))
-            continue;
-        auto expression = std::make_unique<aLogicalParser>(&m_lockFlags);
-        if (expression->parse(m_roomIni.getKey(part->GetName())))
-            m_dependencies[part->GetName()] = std::move(expression);
-        else
-            LogOnce("Room '" + m_name + "' cannot read the dependency of '" + part->GetName() + "'");
-    }
-}
-
 aImage* CFaxMachinePuzzle::MessageImage(const std::string& name)
 {
     if (name.empty()) {
@@ -142,7 +119,7 @@ void CFaxMachinePuzzle::ResetPuzzle()
         ReadMessage();
     m_progress = 0;
     m_receiving = false;
-    for (auto& [name, fitted] : m_lockFlags)
+    for (auto& [name, fitted] : m_flags)
         fitted = false;
 }
 
@@ -187,23 +164,7 @@ void CFaxMachinePuzzle::BuildStartState()
     }
 }
 
-void CFaxMachinePuzzle::RefreshDependencyFlags()
-{
-    for (auto& [name, flag] : m_lockFlags) {
-        const CSpyItem* item = FindOptionalItem(name);
-        flag = item && item->IsVisible();
-    }
-}
-
-void CFaxMachinePuzzle::LockPiece(CSpyItem& piece)
-{
-    m_lockFlags[piece.GetName()] = true;
-    piece.SetDisabled(true);
-    piece.SetVisible(true);
-    const aVector2 target = TargetOf(piece);
-    piece.SetPosition(target.x, target.y, false);
-    piece.SetInInventory(false);
-}
+void CFaxMachinePuzzle::LockPiece(CSpyItem& piece) { PlacePiece(piece); }
 
 void CFaxMachinePuzzle::OnMouse(float seconds) { CPuzzleRoom::OnMouse(seconds); }
 
@@ -244,7 +205,7 @@ void CFaxMachinePuzzle::OnUseCursorItem(float seconds)
     HideOutline(*part);
     PlayOnce(m_install);
     SetItemOnCursor(nullptr, nullptr, nullptr);
-    if (EveryPieceLocked()) {
+    if (EveryPieceInPlace()) {
         FitEveryPart();
         StartReceiving();
     }

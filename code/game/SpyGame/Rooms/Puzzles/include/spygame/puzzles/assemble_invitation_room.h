@@ -24,7 +24,7 @@
 #pragma once
 
 #include "ox3k/util/a_logical_parser.h"
-#include "spygame/puzzles/puzzle_room.h"
+#include "spygame/puzzles/pieces_room.h"
 #include "spygame/rooms/room_classes.h"
 #include "spygame/toolkit/hot_spots.h"
 #include "spygame/toolkit/item_faders.h"
@@ -36,7 +36,7 @@
 
 class CInventory;
 
-class cAssembleInviationRoom : public CPuzzleRoom {
+class cAssembleInviationRoom : public cPiecesRoom {
 public:
     static const char* GetClassStaticName() { return room_class::kAssembleInviationRoom; }
 
@@ -65,13 +65,8 @@ public:
     void OnUseCursorItem(float seconds) override;
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
 
-    // The pieces in their fixed order (a piece's index is its place here).
-    const std::vector<CSpyItem*>& Pieces() const { return m_pieces; }
     // The pieces lying loose on the table, in the order of their last drop.
     const std::vector<CSpyItem*>& LoosePieces() const { return m_loose; }
-    // Whether the piece's dependency holds over the locked flags (true without one).
-    bool DependencyHolds(const std::string& pieceName);
-    bool HasDependency(const std::string& pieceName) const { return m_dependencies.count(pieceName) != 0; }
     const cAnimateItems& Pulse() const { return m_pulse; }
     const cScreenInventaryPair& Pairs() const { return m_pairs; }
 
@@ -93,38 +88,18 @@ protected:
     // After a record was taken: the stacking as saved.
     virtual void AfterLoad();
 
-    // The piece whose twin the item is (null when it is none, or the room lacks the piece).
-    CSpyItem* PieceOfTwin(const CSpyItem* twin);
-    // The twin of the piece: the item the pairs hold, else the room's own item of the twin's
-    // name, else the main room's; null when none has it.
-    CSpyItem* TwinOf(const CSpyItem& piece);
-    // The piece's place: its initial position on the screen.
-    aVector2 TargetOf(const CSpyItem& piece) const;
-    // The outline item of the piece, hidden (nothing without SnadowPrefix).
-    void HideOutline(const CSpyItem& piece);
     // Every item of the Init stacking to the top in its order, then the loose pieces.
     void RebuildStacking();
-    bool EveryPieceLocked() const;
-    // The current personage's inventory; null without a personage.
-    CInventory* CurrentInventory() const;
     // Every piece locked on its place, upright and untinted; Solve withdrawn.
     void FinalArrangement();
 
-    cRoomTransform m_transform;
-    cScreenInventaryPair m_pairs;
     cAnimateItems m_pulse;
-    std::vector<CSpyItem*> m_pieces;
     std::vector<CSpyItem*> m_loose;
     std::vector<std::string> m_initStacking;
-    // Piece name -> locked; the parameters of the dependency expressions, which point into it.
-    aLogicalParser::FlagMap m_lockFlags;
-    std::map<std::string, std::unique_ptr<aLogicalParser>> m_dependencies;
 
     i32 m_count = 0;
     i16 m_piecesToLock = 0;
-    std::string m_mainRoom;
     std::string m_prefix;
-    std::string m_shadowPrefix;
     std::vector<std::string> m_itemsToResetColor;
     bool m_returnPiecesBack = false;
 
@@ -137,7 +112,6 @@ protected:
 private:
     void ReadSounds();
     void ReadOptions();
-    void FindPieces();
 
     // What a record read, until the whole record has read.
     struct Staged {

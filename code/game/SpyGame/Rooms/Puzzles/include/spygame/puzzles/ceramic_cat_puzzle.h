@@ -22,7 +22,7 @@
 #pragma once
 
 #include "ox3k/util/a_logical_parser.h"
-#include "spygame/puzzles/puzzle_room.h"
+#include "spygame/puzzles/pieces_room.h"
 #include "spygame/rooms/room_classes.h"
 #include "spygame/toolkit/hot_spots.h"
 
@@ -33,7 +33,7 @@
 
 class CInventory;
 
-class cCeramicCatPuzzle : public CPuzzleRoom {
+class cCeramicCatPuzzle : public cPiecesRoom {
 public:
     static const char* GetClassStaticName() { return room_class::kCeramicCatPuzzle; }
 
@@ -55,17 +55,11 @@ public:
     void OnUseCursorItem(float seconds) override;
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
 
-    // The pieces in their fixed order (a piece's index is its place here).
-    const std::vector<CSpyItem*>& Pieces() const { return m_pieces; }
     // The orientation the carried twin shows: 1 (upright) unless the cursor shows one of its
     // orientation items; 0 when no piece's twin is carried.
     int CurrentOrientation();
     // The item the cursor shows (null when it shows none).
     const CSpyItem* CursorView() const { return m_cursorView; }
-    // Whether the piece's dependency holds over the flags (true without one).
-    bool DependencyHolds(const std::string& pieceName);
-    bool HasDependency(const std::string& pieceName) const { return m_dependencies.count(pieceName) != 0; }
-    const aLogicalParser::FlagMap& DependencyFlags() const { return m_flags; }
     int RotatedItemsCount() const { return m_rotatedCount; }
     bool MoveToFrontItems() const { return m_moveToFront; }
 
@@ -77,46 +71,21 @@ protected:
 
 private:
     void ReadOptions();
-    void FindPieces();
-    // The piece whose twin the item is (null when it is none, or the room lacks the piece).
-    CSpyItem* PieceOfTwin(const CSpyItem* twin);
-    // The twin of the piece: the item the pairs hold, else the room's own item of the twin's name,
-    // else the main room's; null when none has it.
-    CSpyItem* TwinOf(const CSpyItem& piece);
     // The item drawing orientation k of the twin: "<twin>_k" while k is one of the room's
     // orientations and the room has it, else the piece.
     CSpyItem* ViewOf(const CSpyItem& twin, CSpyItem& piece, int k);
     // Orientation k shown on the cursor where the current view stands, centred on the mouse.
     void ShowOrientation(CSpyItem& twin, CSpyItem& piece, int k);
-    // The piece's place: its initial position on the screen.
-    aVector2 TargetOf(const CSpyItem& piece) const;
-    // The piece on its place for good: flag set, disabled (so counted as fixed), visible.
-    void FixPiece(CSpyItem& piece);
     // The twin of the piece out of the player's inventory.
     void TakeTwin(const CSpyItem& piece);
-    // The outline item of the piece, hidden (nothing without SnadowPrefix).
-    void HideOutline(const CSpyItem& piece);
-    bool EveryPieceFixed() const;
-    // Each dependency flag the visibility of the room's item of its name (false without one).
-    void RefreshDependencyFlags();
-    // The current personage's inventory; null without a personage.
-    CInventory* CurrentInventory() const;
     // Every piece fixed; Solve withdrawn; the colours to reset made opaque white.
     void FinalArrangement();
 
-    cRoomTransform m_transform;
-    cScreenInventaryPair m_pairs;
-    std::vector<CSpyItem*> m_pieces;
-    // Item name -> flag; the parameters of the dependency expressions, which point into it.
-    aLogicalParser::FlagMap m_flags;
-    std::map<std::string, std::unique_ptr<aLogicalParser>> m_dependencies;
 
     i32 m_count = 0;
     i32 m_rotatedCount = 0;
     i16 m_piecesToLock = 0;
-    std::string m_mainRoom;
     std::string m_prefix;
-    std::string m_shadowPrefix;
     std::vector<std::string> m_itemsToResetColor;
     bool m_moveToFront = false;
 

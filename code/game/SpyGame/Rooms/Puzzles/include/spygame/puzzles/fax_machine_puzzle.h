@@ -78,10 +78,6 @@ private:
     void ReadOptions();
     // faxMessage and faxMessageSpeed of the current section.
     void ReadMessage();
-    void FindParts();
-    // Every name of the dependency expressions takes the visibility of the room's item of that
-    // name (false without one).
-    void RefreshDependencyFlags();
     // The room's picture of the name, null (logged once) when it has none or the name is empty.
     aImage* MessageImage(const std::string& name);
     // The message's room item (null, logged once, without one).
