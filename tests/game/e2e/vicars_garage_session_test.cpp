@@ -96,7 +96,8 @@ TEST_F(CindrelVicarsGarage, FourLinensHungOnTheLineEndTheTaskAndFireTheEvent)
     quitTheGame(script);
     const std::string log = play(script);
 
-    for (const char* fault : {"Error", "not exist", "has no", "Not find", "Not specification"})
+    // "use item '": the personage refusing the use of a carried item it has no script line for.
+    for (const char* fault : {"Error", "not exist", "has no", "Not find", "use item '"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
     EXPECT_EQ(storyEvents(log), (std::vector<std::string>{"Opening", "LinenHung"})) << log;
     const std::size_t in = log.find("CInvestigation. Room 'VicarsGarage'");
@@ -167,7 +168,7 @@ TEST_F(CindrelVicarsGarage, ASavedGarageGoesOnCountingWhereItStopped)
     const std::string log = play(script);
 
     EXPECT_EQ(storyEvents(log), (std::vector<std::string>{"Opening", "LinenHung"})) << log;
-    for (const char* fault : {"Error", "not exist", "has no", "Not find", "Not specification"})
+    for (const char* fault : {"Error", "not exist", "has no", "Not find", "use item '"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
     const Shot entered = shot(3), two = shot(4), continued = shot(5), four = shot(6);
     for (const Shot* s : {&entered, &two, &continued, &four})
