@@ -6,9 +6,10 @@
 //                       window open in its white frame on a lamplit room of dusky rose paper, lace
 //                       curtains at both sides, a broad cream sill with a folded cloth on it
 //   piece1..4.png       the cat's four pieces, each the cat's own pixels inside its rectangle of
-//                       the cat (the rest clear): 1 the body on its base with the collar and the
-//                       painted flower on its chest, 2 the head with the left ear, 3 the right
-//                       ear, 4 the curled tail
+//                       the cat (the rest clear): 1 the right ear, 2 the curled tail, 3 the head
+//                       with the left ear, 4 the body on its base with the collar and the painted
+//                       flower on its chest (numbered so that the inventory, which shows the last
+//                       three it was handed, shows the head and the body)
 //   piece<n>_2..4.png   the same piece turned a quarter, a half and three quarters clockwise: how
 //                       it hangs on the mouse in the turns that do not fit
 //   outline1..4.png     where each piece belongs: its shape as a faint pale ghost with a dotted rim
@@ -39,12 +40,12 @@ using tone::smooth;
 using tone::withAlpha;
 
 constexpr int kCatW = 220, kCatH = 300;
-// The piece rectangles in the cat's frame: left, top, width, height. The ear and the tail hang
-// off the head and the body.
+// The piece rectangles in the cat's frame: left, top, width, height (the ear, the tail, the head,
+// the body). The ear and the tail hang off the head and the body.
 struct Rect {
     int x, y, w, h;
 };
-constexpr std::array<Rect, 4> kPieces{{{24, 116, 168, 180}, {50, 0, 120, 140}, {108, 0, 52, 52}, {168, 140, 52, 156}}};
+constexpr std::array<Rect, 4> kPieces{{{108, 0, 52, 52}, {168, 140, 52, 156}, {50, 0, 120, 140}, {24, 116, 168, 180}}};
 // The most an inventory picture may measure either way.
 constexpr int kIconSize = 38;
 // The completion's margin round the cat's frame.
@@ -109,12 +110,12 @@ int pieceAt(double u, double v)
     if (catDistance(u, v) > 0.5)
         return 0;
     if (u >= 110 + zigzag(v, 8, 3) && v < 44 + zigzag(u, 9, 4))
-        return 3;
+        return 1;
     if (v < 128 + zigzag(u, 14, 6))
-        return 2;
+        return 3;
     if (v > 150 && u > 178 + zigzag(v, 12, 4))
-        return 4;
-    return 1;
+        return 2;
+    return 4;
 }
 
 // Lambert shading of a glazed dome at normalised (nx, ny), lit from the upper left.
