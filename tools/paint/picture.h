@@ -158,6 +158,11 @@ bool paintVillageHall(const std::string& gameData);
 // brick's place as a mask, the brick, the canary singing) into its data folder (part of
 // paintCindrel).
 bool paintNumberNine(const std::string& gameData);
+// The pictures of the puzzle room "CeramicCat", number 9's lit upstairs window close up with the
+// china cat broken on its sill (the window, the cat's four pieces in each of their turns, their
+// outlines and inventory pictures, the mended cat's gold and glow) into its data folder (part of
+// paintCindrel).
+bool paintCeramicCat(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -2244,6 +2244,25 @@ Sound synthCanary()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The ceramic cat of number 9's windowsill (the puzzle room "CeramicCat"): a piece of glazed china
+// pressed home against the rest, a short gritty scrape and a thin high ring, under half a second.
+Sound synthCeramicPut()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 4 / 10), 0.0f);
+    Noise noise(0x63617401u);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kRate * 0.03); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        s.samples[i] = static_cast<float>(0.5 * std::exp(-t / 0.008) * noise.next());
+    }
+    addBell(s, 0.004, midiToHz(96), 0.35, 0.12);
+    addBell(s, 0.006, midiToHz(101), 0.2, 0.08);
+    fadeTail(s, 0.05);
+    normalise(s, 0.5);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -2431,6 +2450,8 @@ int main(int argc, char** argv)
         "plinth_knock and smoulder, .ogg).\n"
         "The neighbours' parlour: _Locations/Puzzles/NumberNine/Sounds/ (brick_set, brick_drop,\n"
         "draught and canary, .ogg).\n"
+        "The ceramic cat of number 9's windowsill: _Locations/Puzzles/CeramicCat/Sounds/\n"
+        "ceramic_piece_put.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2600,6 +2621,9 @@ int main(int argc, char** argv)
             ok = writeSound(nine / "brick_drop.ogg", synthBrickDrop(), kOgg, 0x6E696E02u) && ok;
             ok = writeSound(nine / "draught.ogg", synthDraught(), kOgg, 0x6E696E03u) && ok;
             ok = writeSound(nine / "canary.ogg", synthCanary(), kOgg, 0x6E696E04u) && ok;
+            // The ceramic cat: a piece pressed home.
+            const std::filesystem::path cat = locations / "Puzzles" / "CeramicCat" / "Sounds";
+            ok = writeSound(cat / "ceramic_piece_put.ogg", synthCeramicPut(), kOgg, 0x63617401u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);
