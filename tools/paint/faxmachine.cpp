@@ -15,7 +15,7 @@
 //   lamp_green.png, lamp_amber.png     the machine's two lamps lit, 18 x 18
 //   FAX_COUNTY_RECORDS_TO_WREN_LANE.png  the message sheet, 300 x 360: a typed fax from the
 //                       county records office, fifteen lines of capitals
-//   FAX_COUNTY_RECORDS_TO_WREN_LANE_BORDER.png  the wire paper rest round the sheet, 320 x 376,
+//   FAX_COUNTY_RECORDS_TO_WREN_LANE_BORDER.png  the wire paper rest round the sheet, 320 x 380,
 //                       clear inside its rods and bar
 //   sheet_glow.png      the completion: lamplight round the sheet, clear over it, 348 x 404
 //
@@ -439,12 +439,13 @@ Picture sheet()
     return p;
 }
 
-// The paper rest, 320 x 376 over the sheet 10 pixels out at its sides and 12 above it: two chrome
+// The paper rest, 320 x 380 over the sheet 10 pixels out at its sides and 16 above it: two chrome
 // wire rods rising from the slot at either side and the bar across their tops, clear everywhere
-// else (the sheet shows through it, and it stays clear of the sheet).
+// else (the sheet shows through it, and it stays clear of the sheet, even of a sheet that came
+// out a step too far).
 Picture paperRest()
 {
-    constexpr int kW = kSheetW + 20, kH = kSheetH + 16;
+    constexpr int kW = kSheetW + 20, kH = kSheetH + 20;
     Picture p(kW, kH);
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
