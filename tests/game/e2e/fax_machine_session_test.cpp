@@ -1,8 +1,10 @@
 // The post office's fax machine upstairs on Wren Lane, played in the game program: a new game's
 // parlour, out through the front door into the street and in at the post office's lit upstairs
 // window, where the machine lies in pieces and its handset, paper roll and lid are handed over.
-// The handset is carried into its cradle; the lid, carried over the open bay before the roll is
-// in, is refused and goes back into the inventory; the roll, then the lid go on. The machine
+// The handset is carried into its cradle, dropped 40 pixels off its place in x and y, and sits
+// there; the lid, carried over the open bay before the roll is in, is refused and goes back into
+// the inventory; the roll, dropped 80 pixels off, stays on the mouse, then goes in on its place;
+// the lid goes on. The machine
 // receives: its lamps light, its display reads RECEIVING and the county office's message rises
 // out of the slot onto the paper rest until it lies there whole; the display reads READY, the
 // glow of the end shows and the case's event fires. The panel's Back leads out into the street.
@@ -80,30 +82,32 @@ protected:
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
         script.screenshot(kParkX, kParkY);                             // 3: entered
     }
-    // A part taken from the strip's cell, carried over its place and dropped there.
-    static void fit(InputScript& script, int cellX, int x, int y)
+    // A part taken from the strip's cell, carried to a point and dropped there.
+    static void carryAndDrop(InputScript& script, int cellX, int x, int y)
     {
         clickAndWait(script, cellX, kCellY, 0.2);
         script.stay(x, y, 5);
         clickAndWait(script, x, y, 0.3);
     }
 
-    // The sheet's picture as the room's data holds it, decoded.
-    std::optional<platform::DecodedImage> sheetPicture() const
+    // A picture of the room as its data holds it, decoded.
+    std::optional<platform::DecodedImage> picture(const std::string& name) const
     {
-        const auto bytes = testing_support::readFile(home / "GameData/_Locations/Puzzles/FaxMachine/Images" / (std::string(kCut) + ".png"));
+        const auto bytes = testing_support::readFile(home / "GameData/_Locations/Puzzles/FaxMachine/Images" / (name + ".png"));
         if (!bytes)
             return std::nullopt;
         return platform::decodeImage(reinterpret_cast<const u8*>(bytes->data()), bytes->size());
     }
-    // Pixels of the picture's rows from the first given on that differ from the screenshot by
-    // more than a little in some channel, the picture's top left laid at (x, y).
-    static int differingFrom(const Shot& shot, const platform::DecodedImage& picture, int x, int y, int firstRow)
+    // Opaque pixels of the picture that differ from the screenshot by more than a little in some
+    // channel, the picture's top left laid at (x, y).
+    static int differingFrom(const Shot& shot, const platform::DecodedImage& picture, int x, int y)
     {
         int n = 0;
-        for (int row = firstRow; row < picture.height; ++row)
+        for (int row = 0; row < picture.height; ++row)
             for (int column = 0; column < picture.width; ++column) {
                 const u32 argb = picture.pixels[static_cast<std::size_t>(row * picture.width + column)];
+                if (argb >> 24 != 0xFF)
+                    continue;
                 const auto c = shot.at(x + column, y + row);
                 const int want[3] = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
                 bool same = true;
@@ -177,8 +181,8 @@ TEST_F(CindrelFaxMachine, ThePartsGoBackOnTheLidOnlyOverTheRollAndTheMessageCome
 {
     InputScript script;
     enterTheFaxMachine(script);
-    // The handset into its cradle.
-    fit(script, kFirstCellX, kHandsetX, kHandsetY);
+    // The handset dropped 40 pixels right of and below its place: in its cradle.
+    carryAndDrop(script, kFirstCellX, kHandsetX + 40, kHandsetY + 40);
     // The lid (now in the second cell) over the open bay: refused, it stays on the mouse; held
     // aside, then dropped back into the strip.
     clickAndWait(script, kSecondCellX, kCellY, 0.2);
@@ -187,23 +191,27 @@ TEST_F(CindrelFaxMachine, ThePartsGoBackOnTheLidOnlyOverTheRollAndTheMessageCome
     script.stay(kAsideX, kAsideY, 5);
     script.screenshot(kAsideX, kAsideY);                               // 4: the lid refused
     clickAndWait(script, kSecondCellX, kCellY, 0.3);
-    // The roll into its bay, then the lid over it: the machine receives at once.
-    fit(script, kFirstCellX, kRollX, kRollY);
+    // The roll dropped 80 pixels right of its place: it stays on the mouse; then on its place, into
+    // its bay. Then the lid over it: the machine receives at once.
+    carryAndDrop(script, kFirstCellX, kRollX + 80, kRollY);
+    script.screenshot(kRollX + 80, kRollY);                            // 5: the roll refused
+    script.stay(kRollX, kRollY, 5);
+    clickAndWait(script, kRollX, kRollY, 0.3);
     script.stay(kParkX, kParkY, 2);
-    script.screenshot(kParkX, kParkY);                                 // 5: the roll in
+    script.screenshot(kParkX, kParkY);                                 // 6: the roll in
     clickAndWait(script, kFirstCellX, kCellY, 0.2);
     script.stay(kLidX, kLidY, 5);
     script.click(kLidX, kLidY);
     // A second in, a third of the sheet is out.
     script.stay(kParkX, kParkY, framesOf(1.0));
-    script.screenshot(kParkX, kParkY);                                 // 6: receiving
+    script.screenshot(kParkX, kParkY);                                 // 7: receiving
     // 360 pixels at 100 a second: out after 3.6 seconds, the case's note on it.
     script.stay(kParkX, kParkY, framesOf(3.0));
-    script.screenshot(kParkX, kParkY);                                 // 7: received
+    script.screenshot(kParkX, kParkY);                                 // 8: received
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-    script.screenshot(kParkX, kParkY);                                 // 8: the note closed
+    script.screenshot(kParkX, kParkY);                                 // 9: the note closed
     clickAndWait(script, kBackX, kBackY, 1.6);
-    script.screenshot(kParkX, kParkY);                                 // 9: the street again
+    script.screenshot(kParkX, kParkY);                                 // 10: the street again
     quitTheGame(script);
     const std::string log = play(script);
 
@@ -216,9 +224,9 @@ TEST_F(CindrelFaxMachine, ThePartsGoBackOnTheLidOnlyOverTheRollAndTheMessageCome
     ASSERT_NE(in, std::string::npos) << log;
     EXPECT_NE(log.find("CInvestigation. Room 'WrenStreet'", in), std::string::npos) << log;
 
-    const Shot entered = shot(3), refused = shot(4), rollIn = shot(5), receiving = shot(6), received = shot(7),
-               closed = shot(8), street = shot(9);
-    for (const Shot* s : {&entered, &refused, &rollIn, &receiving, &received, &closed, &street})
+    const Shot entered = shot(3), refused = shot(4), rollOff = shot(5), rollIn = shot(6), receiving = shot(7),
+               received = shot(8), closed = shot(9), street = shot(10);
+    for (const Shot* s : {&entered, &refused, &rollOff, &rollIn, &receiving, &received, &closed, &street})
         ASSERT_TRUE(s->whole());
     // Entered: the cradle empty but for the handset's shadow, the bay open and dark, the lamps
     // and the display dark, no sheet over the machine.
@@ -228,12 +236,18 @@ TEST_F(CindrelFaxMachine, ThePartsGoBackOnTheLidOnlyOverTheRollAndTheMessageCome
     EXPECT_FALSE(amber(meanAt(entered, kAmberX, kLampY)));
     EXPECT_TRUE(wall(meanAt(entered, kWallX, kWallY)));
     EXPECT_FALSE(paper(meanAt(entered, kMarginX, kSlotY - 20)));
-    // The lid refused: it hangs on the mouse aside, the bay still open; the handset in its cradle.
+    // The lid refused: it hangs on the mouse aside, the bay still open. The handset sits exactly
+    // in its cradle, dropped off its place as it was.
     EXPECT_TRUE(plastic(meanAt(refused, kAsideX - 140 + 230, kAsideY - 46 + 70)));
     EXPECT_TRUE(bay(meanAt(refused, kRollX, kRollY)));
     EXPECT_FALSE(plastic(meanAt(refused, kLidPlasticX, kLidPlasticY)));
-    EXPECT_LT(meanAt(refused, kHandsetX, kHandsetY - 40)[0], 110);
-    EXPECT_GT(refused.differing(entered, kRoomX + 248, 424, kRoomX + 320, 548), 2000);
+    const auto handset = picture("handset");
+    ASSERT_TRUE(handset.has_value());
+    EXPECT_GT(differingFrom(entered, *handset, kRoomX + 248, 424), 2000);
+    EXPECT_EQ(differingFrom(refused, *handset, kRoomX + 248, 424), 0);
+    // The roll dropped too far off: it hangs there on the mouse, the bay still dark.
+    EXPECT_TRUE(paper(meanAt(rollOff, kRollX + 80, kRollY)));
+    EXPECT_TRUE(bay(meanAt(rollOff, kRollX - 60, kRollY)));
     // The roll in its bay: white paper where the dark was; no lid yet.
     EXPECT_TRUE(paper(meanAt(rollIn, kRollX, kRollY)));
     EXPECT_FALSE(plastic(meanAt(rollIn, kLidPlasticX, kLidPlasticY)));
@@ -255,11 +269,11 @@ TEST_F(CindrelFaxMachine, ThePartsGoBackOnTheLidOnlyOverTheRollAndTheMessageCome
     // The sheet on its rest is the picture of the cut name, pixel for pixel: the last step of
     // 2 pixels took it 2 past its place (its progress ran to 362 of its 360 rows), so it lies
     // from y 38; its fifteen typed lines are there to read.
-    const auto picture = sheetPicture();
-    ASSERT_TRUE(picture.has_value());
-    ASSERT_EQ(picture->width, kSheetW);
-    ASSERT_EQ(picture->height, kSheetH);
-    EXPECT_EQ(differingFrom(closed, *picture, kSheetX, kSheetTop - 2, 0), 0);
+    const auto sheet = picture(kCut);
+    ASSERT_TRUE(sheet.has_value());
+    ASSERT_EQ(sheet->width, kSheetW);
+    ASSERT_EQ(sheet->height, kSheetH);
+    EXPECT_EQ(differingFrom(closed, *sheet, kSheetX, kSheetTop - 2), 0);
     EXPECT_EQ(inkedLines(closed, kSheetTop - 2), kTypedLines);
     EXPECT_TRUE(paper(meanAt(closed, kMarginX, kWallY)));
     // Once the parts are in, Solve is gone from the panel.
@@ -289,15 +303,14 @@ TEST_F(CindrelFaxMachine, SolveFitsEveryPartAndTheSameSheetComesThroughFaster)
     ASSERT_TRUE(solved.whole());
     EXPECT_TRUE(bay(meanAt(entered, kRollX, kRollY)));
     // Every part on, the amber lamp lit, the sheet whole: steps of 8 pixels ran its progress to
-    // 368, so it lies 8 above its place, under the paper rest's bar, whose wire covers its top
-    // rows.
+    // 368, so it lies 8 above its place, still clear of the paper rest's bar.
     EXPECT_LT(meanAt(solved, kHandsetX, kHandsetY - 40)[0], 110);
     EXPECT_TRUE(plastic(meanAt(solved, kLidPlasticX, kLidPlasticY)));
     EXPECT_TRUE(amber(meanAt(solved, kAmberX, kLampY)));
     EXPECT_FALSE(green(meanAt(solved, kGreenX, kLampY)));
-    const auto picture = sheetPicture();
-    ASSERT_TRUE(picture.has_value());
-    EXPECT_EQ(differingFrom(solved, *picture, kSheetX, kSheetTop - 8, 8), 0);
+    const auto sheet = picture(kCut);
+    ASSERT_TRUE(sheet.has_value());
+    EXPECT_EQ(differingFrom(solved, *sheet, kSheetX, kSheetTop - 8), 0);
     EXPECT_EQ(inkedLines(solved, kSheetTop - 8), kTypedLines);
 }
 
