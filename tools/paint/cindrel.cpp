@@ -399,6 +399,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintVillageHall(gameData) && ok;
     ok = paintNumberNine(gameData) && ok;
     ok = paintCeramicCat(gameData) && ok;
+    ok = paintFaxMachine(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -163,6 +163,12 @@ bool paintNumberNine(const std::string& gameData);
 // outlines and inventory pictures, the mended cat's gold and glow) into its data folder (part of
 // paintCindrel).
 bool paintCeramicCat(const std::string& gameData);
+// The pictures of the puzzle room "FaxMachine", the fax machine in the post office's upstairs
+// office (the office with the machine in pieces on its desk, its handset, paper roll and lid with
+// their outlines and inventory pictures, its display and lamps lit, the message sheet named by
+// the room's message, its paper rest and the glow of the end) into its data folder (part of
+// paintCindrel).
+bool paintFaxMachine(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

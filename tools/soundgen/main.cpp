@@ -2263,6 +2263,48 @@ Sound synthCeramicPut()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The post office's fax machine upstairs (the puzzle room "FaxMachine"): a part snapped into the
+// machine, and the machine receiving.
+
+// A part of the fax machine snapped into place: a plastic click, two ticks close together over a
+// hollow knock, a fifth of a second.
+Sound synthFaxInstallPart()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 5), 0.0f);
+    Noise noise(0x66617801u);
+    addKnock(s, noise, 0.0, 420.0, 0.4);
+    addTick(s, noise, 0.004, 3200.0, 0.5);
+    addTick(s, noise, 0.03, 2700.0, 0.35);
+    fadeTail(s, 0.03);
+    normalise(s, 0.5);
+    return s;
+}
+
+// The fax machine receiving, looped while the sheet comes out: the line's two tones warbling in
+// turn over its hiss, under the print head's buzz stepping a line at a time, two seconds; every
+// period divides the length and the tenth of a second after its end is blended into its start,
+// so that it loops without a seam.
+Sound synthFaxReceive()
+{
+    const std::size_t frames = kRate * 2, blend = kRate / 10;
+    std::vector<double> raw(frames + blend);
+    Noise noise(0x66617802u);
+    double low = 0, tone = 0;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        low += 0.3 * (noise.next() - low);
+        // Two tones, four changes a second.
+        const double hz = std::fmod(t * 4, 2.0) < 1.0 ? 1650.0 : 1850.0;
+        tone += kTwoPi * hz / kRate;
+        // The head's buzz: 100 Hz, five steps a second, each a burst of a tenth of a second.
+        const double step = std::fmod(t * 5, 1.0) < 0.5 ? 1.0 : 0.2;
+        raw[i] = 0.25 * std::sin(tone) + 0.2 * step * (std::sin(kTwoPi * 100.0 * t) > 0 ? 1 : -1) * 0.5 + 0.15 * low;
+    }
+    return seamlessLoop(raw, frames, blend, 0.3);
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -2452,6 +2494,8 @@ int main(int argc, char** argv)
         "draught and canary, .ogg).\n"
         "The ceramic cat of number 9's windowsill: _Locations/Puzzles/CeramicCat/Sounds/\n"
         "ceramic_piece_put.ogg.\n"
+        "The post office's fax machine: _Locations/Puzzles/FaxMachine/Sounds/ (fax_install_part and\n"
+        "fax_receive, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2624,6 +2668,10 @@ int main(int argc, char** argv)
             // The ceramic cat: a piece pressed home.
             const std::filesystem::path cat = locations / "Puzzles" / "CeramicCat" / "Sounds";
             ok = writeSound(cat / "ceramic_piece_put.ogg", synthCeramicPut(), kOgg, 0x63617401u) && ok;
+            // The post office's fax machine: a part snapped in, and the machine receiving.
+            const std::filesystem::path fax = locations / "Puzzles" / "FaxMachine" / "Sounds";
+            ok = writeSound(fax / "fax_install_part.ogg", synthFaxInstallPart(), kOgg, 0x66617801u) && ok;
+            ok = writeSound(fax / "fax_receive.ogg", synthFaxReceive(), kOgg, 0x66617802u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);
