@@ -158,6 +158,11 @@ bool paintVillageHall(const std::string& gameData);
 // brick's place as a mask, the brick, the canary singing) into its data folder (part of
 // paintCindrel).
 bool paintNumberNine(const std::string& gameData);
+// The pictures of the puzzle room "CrowsNotes", Dr. Crow's case notes from the doctor's bag on
+// the pavement of Wren Lane (the casebook's page on the desk, a patient's card, a note slip, the
+// glow about a chosen card or slip, the stroke through a note, the doctor's stamp) into its data
+// folder (part of paintCindrel).
+bool paintCrowsNotes(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).
