@@ -400,6 +400,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintNumberNine(gameData) && ok;
     ok = paintCeramicCat(gameData) && ok;
     ok = paintFaxMachine(gameData) && ok;
+    ok = paintCrowsNotes(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

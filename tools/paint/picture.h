@@ -169,6 +169,11 @@ bool paintCeramicCat(const std::string& gameData);
 // the room's message, its paper rest and the glow of the end) into its data folder (part of
 // paintCindrel).
 bool paintFaxMachine(const std::string& gameData);
+// The pictures of the puzzle room "CrowsNotes", Dr. Crow's case notes from the doctor's bag on
+// the pavement of Wren Lane (the casebook's page on the desk, a patient's card, a note slip, the
+// glow about a chosen card or slip, the stroke through a note, the doctor's stamp) into its data
+// folder (part of paintCindrel).
+bool paintCrowsNotes(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

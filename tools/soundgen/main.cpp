@@ -2305,6 +2305,50 @@ Sound synthFaxReceive()
     return seamlessLoop(raw, frames, blend, 0.3);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Dr. Crow's case notes (the puzzle room "CrowsNotes"): a note struck out with the pen, and a
+// patient and a note that do not belong together (its page turned open is a paper rustle).
+
+// A nib drawn hard across paper: a scratchy band of noise whose pitch climbs with the stroke's
+// speed and falls as it slows, with the tap of the nib landing, a third of a second.
+Sound synthPenStrike()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 3), 0.0f);
+    Noise noise(0x70656E73u);
+    double y1 = 0, y2 = 0;
+    const double length = 0.3;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kRate * length); ++i) {
+        const double t = static_cast<double>(i) / kRate, u = t / length;
+        const double hz = 2600.0 + 2400.0 * std::sin(std::numbers::pi * u);
+        const double r = 0.93, c = 2 * r * std::cos(kTwoPi * hz / kRate);
+        // The nib catches on the paper's grain now and then.
+        const double grain = 0.6 + 0.4 * std::max(0.0, std::sin(kTwoPi * 47.0 * t));
+        const double y = noise.next() * grain + c * y1 - r * r * y2;
+        y2 = y1;
+        y1 = y;
+        s.samples[i] = static_cast<float>(0.5 * std::sin(std::numbers::pi * std::min(1.0, u * 1.2)) * y);
+    }
+    addTick(s, noise, 0.0, 1900.0, 0.4);
+    fadeTail(s, 0.03);
+    normalise(s, 0.45);
+    return s;
+}
+
+// A wrong pair: the pen tapped twice on the desk, low and dull, the second lower, under a third
+// of a second.
+Sound synthPairError()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 3 / 10), 0.0f);
+    Noise noise(0x65727270u);
+    addKnock(s, noise, 0.0, 260.0, 0.6);
+    addKnock(s, noise, 0.13, 200.0, 0.6);
+    fadeTail(s, 0.03);
+    normalise(s, 0.5);
+    return s;
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -2496,6 +2540,8 @@ int main(int argc, char** argv)
         "ceramic_piece_put.ogg.\n"
         "The post office's fax machine: _Locations/Puzzles/FaxMachine/Sounds/ (fax_install_part and\n"
         "fax_receive, .ogg).\n"
+        "Dr. Crow's case notes: _Locations/Puzzles/CrowsNotes/Sounds/ (pen_strike, pair_error and\n"
+        "page_turn, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2672,6 +2718,11 @@ int main(int argc, char** argv)
             const std::filesystem::path fax = locations / "Puzzles" / "FaxMachine" / "Sounds";
             ok = writeSound(fax / "fax_install_part.ogg", synthFaxInstallPart(), kOgg, 0x66617801u) && ok;
             ok = writeSound(fax / "fax_receive.ogg", synthFaxReceive(), kOgg, 0x66617802u) && ok;
+            // Dr. Crow's case notes: a note struck out, a wrong pair, and the casebook's page turned.
+            const std::filesystem::path notes = locations / "Puzzles" / "CrowsNotes" / "Sounds";
+            ok = writeSound(notes / "pen_strike.ogg", synthPenStrike(), kOgg, 0x63726F01u) && ok;
+            ok = writeSound(notes / "pair_error.ogg", synthPairError(), kOgg, 0x63726F02u) && ok;
+            ok = writeSound(notes / "page_turn.ogg", synthPaperRustle(0.35, 2800.0, 0x70616765u), kOgg, 0x63726F03u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -307,7 +307,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "AtticTidied (ShowMessage)", "NoticesPinned (ShowMessage)", "ReportsPinned (ShowMessage)",
         "LinenHung (ShowMessage)", "CuckoosEmptied (ShowMessage)", "FirefliesCaught (ShowMessage)",
         "PinsPutBack (ShowMessage)", "BustsMended (ShowMessage)", "ChimneyStopped (ShowMessage)",
-        "CatMended (ShowMessage)", "FaxReceived (ShowMessage)"};
+        "CatMended (ShowMessage)", "FaxReceived (ShowMessage)",
+        "NotesStruck (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
