@@ -398,6 +398,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintSewingBasket(gameData) && ok;
     ok = paintVillageHall(gameData) && ok;
     ok = paintNumberNine(gameData) && ok;
+    ok = paintPillarBox(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

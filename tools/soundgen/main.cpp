@@ -2431,6 +2431,8 @@ int main(int argc, char** argv)
         "plinth_knock and smoulder, .ogg).\n"
         "The neighbours' parlour: _Locations/Puzzles/NumberNine/Sounds/ (brick_set, brick_drop,\n"
         "draught and canary, .ogg).\n"
+        "The pillar box's _Locations/Puzzles/PillarBox/Sounds/ (key_insert, key_rotate_in_door,\n"
+        "key_door_open, letters_slide and iron_knock, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2600,6 +2602,16 @@ int main(int argc, char** argv)
             ok = writeSound(nine / "brick_drop.ogg", synthBrickDrop(), kOgg, 0x6E696E02u) && ok;
             ok = writeSound(nine / "draught.ogg", synthDraught(), kOgg, 0x6E696E03u) && ok;
             ok = writeSound(nine / "canary.ogg", synthCanary(), kOgg, 0x6E696E04u) && ok;
+            // The pillar box in the street: the postman's key put into its door and turned, the
+            // door swinging open, the evening's letters sliding inside and a knock on its iron;
+            // the shed door's key, door and clink, and a rustle of paper, under the box's own
+            // names.
+            const std::filesystem::path pillar = locations / "Puzzles" / "PillarBox" / "Sounds";
+            ok = writeSound(pillar / "key_insert.ogg", synthKeyInsert(), kOgg, 0x70696C01u) && ok;
+            ok = writeSound(pillar / "key_rotate_in_door.ogg", synthKeyRotate(), kOgg, 0x70696C02u) && ok;
+            ok = writeSound(pillar / "key_door_open.ogg", synthDoorOpen(), kOgg, 0x70696C03u) && ok;
+            ok = writeSound(pillar / "letters_slide.ogg", synthPaperRustle(0.6, 1400.0, 0x6C657474u), kOgg, 0x70696C04u) && ok;
+            ok = writeSound(pillar / "iron_knock.ogg", synthKeyClink(), kOgg, 0x70696C05u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);
