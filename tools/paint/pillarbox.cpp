@@ -79,7 +79,8 @@ std::uint32_t street(int x, int y)
         // Flagstones in rows going away, their joints darker.
         const double depth = (py - kPavementY) / (768 - kPavementY);
         const double across = (px - 422) / (0.8 + depth) + 422;
-        std::uint32_t c = mix(rgba(150, 146, 138), rgba(124, 120, 114), hash01(static_cast<int>(across) / 120, static_cast<int>(py - kPavementY) / 30));
+        const double stone = hash01(static_cast<int>(across) / 120, static_cast<int>(py - kPavementY) / 30);
+        std::uint32_t c = mix(rgba(150, 146, 138), rgba(124, 120, 114), stone);
         if (std::fmod(across + 1200, 120.0) < 2.5 || std::fmod(py - kPavementY, 30.0) < 1.5)
             c = rgba(88, 84, 80);
         return c;
@@ -120,7 +121,8 @@ std::uint32_t closedDoor(double px, double py)
         c = mix(rgba(214, 172, 86), rgba(140, 100, 40), smooth(6, 15, esc) * 0.6 + (py - kKeyholeY + 15) / 60);
         if (esc > 13.5)
             c = rgba(90, 62, 24);
-        const bool slot = std::hypot(px - kKeyholeX, py - kKeyholeY + 3) < 4.2 || (std::abs(px - kKeyholeX) < 2 && py > kKeyholeY - 3 && py < kKeyholeY + 9);
+        const bool round = std::hypot(px - kKeyholeX, py - kKeyholeY + 3) < 4.2;
+        const bool slot = round || (std::abs(px - kKeyholeX) < 2 && py > kKeyholeY - 3 && py < kKeyholeY + 9);
         if (slot)
             c = rgba(16, 10, 8);
     }
@@ -262,7 +264,8 @@ Picture keyFrame(double angle)
             std::array<double, 4> sum{};
             for (int sy = 0; sy < kScale; ++sy)
                 for (int sx = 0; sx < kScale; ++sx) {
-                    const std::uint32_t c = fine[static_cast<std::size_t>(y * kScale + sy) * kSize * kScale + static_cast<std::size_t>(x * kScale + sx)];
+                    const std::size_t row = static_cast<std::size_t>(y * kScale + sy) * kSize * kScale;
+                    const std::uint32_t c = fine[row + static_cast<std::size_t>(x * kScale + sx)];
                     if (c == 0)
                         continue;
                     ++count;
@@ -345,9 +348,11 @@ std::uint32_t insideBox(double px, double py)
     for (int i = 0; i < 9; ++i) {
         const double cx = kDoorX0 + 30 + 22 * i + 12 * hash01(i, 3), cy = 590 - 22 * hash01(i, 5) - (i % 3) * 9;
         const double a = (hash01(i, 7) - 0.5) * 0.6;
-        const double u = (px - cx) * std::cos(a) + (py - cy) * std::sin(a), v = -(px - cx) * std::sin(a) + (py - cy) * std::cos(a);
+        const double u = (px - cx) * std::cos(a) + (py - cy) * std::sin(a);
+        const double v = -(px - cx) * std::sin(a) + (py - cy) * std::cos(a);
         if (std::abs(u) < 34 && std::abs(v) < 18) {
-            const std::uint32_t paper = i % 4 == 1 ? rgba(190, 206, 226) : mix(rgba(240, 232, 210), rgba(218, 204, 176), hash01(i, 9));
+            const std::uint32_t cream = mix(rgba(240, 232, 210), rgba(218, 204, 176), hash01(i, 9));
+            const std::uint32_t paper = i % 4 == 1 ? rgba(190, 206, 226) : cream;
             c = scaled(paper, 0.55 + 0.35 * smooth(kDoorY0 + 120, kDoorY0 + kDoorH, py));
             if (std::abs(v) > 16.5 || std::abs(u) > 32.5)
                 c = scaled(c, 0.7);
