@@ -79,18 +79,22 @@ protected:
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
         script.screenshot(kParkX, kParkY);                             // 4: entered
     }
+    // The key taken from the pavement: it flies into the inventory, whose first thing brings its
+    // tutorial tip; then out of the strip onto the mouse and over the door.
+    static void carryTheKey(InputScript& script)
+    {
+        clickAndWait(script, kKeyLyingX + 30, kKeyLyingY + 16, 2.6);
+        closeTheTips(script, {"inventory"});
+        clickAndWait(script, kFirstCellX, kFirstCellY, 0.2);
+        script.stay(kDoorMidX, kDoorMidY, 5);
+    }
 };
 
 TEST_F(CindrelPillarBox, ThePostmansKeyTurnsInTheDoorWhichOpensOnTheSealedLetterAndStaysOpenWhenContinued)
 {
     InputScript script;
     upToTheBox(script);
-    // The key taken from the pavement: it flies into the inventory, whose first thing brings its
-    // tutorial tip; then out of the strip onto the mouse and over the door.
-    clickAndWait(script, kKeyLyingX + 30, kKeyLyingY + 16, 2.6);
-    closeTheTips(script, {"inventory"});
-    clickAndWait(script, kFirstCellX, kFirstCellY, 0.2);
-    script.stay(kDoorMidX, kDoorMidY, 5);
+    carryTheKey(script);
     script.screenshot(kDoorMidX, kDoorMidY);                           // 5: carried
     // Put in (the button goes down 2 frames into the click, 4 before its end): the key's first
     // turn takes 0.48 s, each next one starts 0.3 s after the one before has ended.
@@ -132,9 +136,11 @@ TEST_F(CindrelPillarBox, ThePostmansKeyTurnsInTheDoorWhichOpensOnTheSealedLetter
     const Shot street = shot(3), entered = shot(4), carried = shot(5), turning = shot(6), turned = shot(7),
                second = shot(8), third = shot(9), fading = shot(10), open = shot(11), closed = shot(12),
                continued = shot(13), still = shot(14);
-    for (const Shot* s : {&street, &entered, &carried, &turning, &turned, &second, &third, &fading, &open, &closed, &continued, &still})
+    for (const Shot* s :
+        {&street, &entered, &carried, &turning, &turned, &second, &third, &fading, &open, &closed, &continued, &still})
         ASSERT_TRUE(s->whole());
-    // Entered: the door shut and red, the key on the pavement. No Solve button: its place on the panel is as bare as in the street.
+    // Entered: the door shut and red, the key on the pavement. No Solve button: its place on the
+    // panel is as bare as in the street.
     EXPECT_TRUE(red(meanAt(entered, kDoorMidX, kDoorMidY)));
     EXPECT_GT(brassIn(entered, kKeyLyingX, kKeyLyingY, kKeyLyingX + 88, kKeyLyingY + 32), 300);
     EXPECT_EQ(entered.differing(street, kSolveX - 24, kSolveY - 24, kSolveX + 24, kSolveY + 24), 0);
@@ -170,6 +176,52 @@ TEST_F(CindrelPillarBox, ThePostmansKeyTurnsInTheDoorWhichOpensOnTheSealedLetter
     EXPECT_EQ(doorDiffering(continued, closed), 0);
     EXPECT_EQ(doorDiffering(still, closed), 0);
     EXPECT_EQ(still.differing(closed, kRoomX, 0, 1024, 768), 0);
+}
+
+// The game left with saving while the door's pictures fade in, and continued: the door goes on
+// opening from where it was, the key does not turn again, and the case's event fires once, after
+// the continued game has the door open.
+TEST_F(CindrelPillarBox, AGameSavedWhileTheDoorFadesOpenGoesOnOpeningItWhenContinued)
+{
+    InputScript script;
+    upToTheBox(script);
+    carryTheKey(script);
+    script.click(kDoorMidX, kDoorMidY);
+    // The third turn over by 2.1 s after the key went in; the pictures then fade in for 1.7 s,
+    // and go on while the in-game menu is up.
+    script.stay(kParkX, kParkY, framesOf(2.2));
+    script.screenshot(kParkX, kParkY);                                 // 5: fading
+    quitWithSaving(script);
+    // Play goes on a tenth of a second after the click, the pictures from where they were saved
+    // (0.4 s into their 1.7 s): the second step's fade under way 0.4 s later, the door wide open
+    // and the letter there by 1.3 s.
+    clickAndWait(script, kMenuX, kPlayY, 0.4);
+    script.screenshot(kParkX, kParkY);                                 // 6: continued
+    script.stay(kParkX, kParkY, framesOf(1.4));
+    script.screenshot(kParkX, kParkY);                                 // 7: open
+    quitTheGame(script);
+    const std::string log = play(script);
+
+    for (const char* fault : {"Error", "not exist", "has no", "Not find", "PuzzleBoxDoor:"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+    EXPECT_EQ(storyEvents(log), (std::vector<std::string>{"Opening", "PillarBoxOpened"})) << log;
+    const std::size_t saved = log.find("CSpyMain. State 12 -> 13");
+    ASSERT_NE(saved, std::string::npos) << log;
+    EXPECT_GT(log.find("CInvestigation. Event 'PillarBoxOpened'"), saved) << log;
+
+    const Shot entered = shot(4), fading = shot(5), continued = shot(6), open = shot(7);
+    for (const Shot* s : {&entered, &fading, &continued, &open})
+        ASSERT_TRUE(s->whole());
+    // Saved while the first step fades in over the shut door; continued, the door has gone on
+    // from there, neither shut with the key turning again nor open yet; then it is open.
+    EXPECT_GT(doorDiffering(fading, entered), 1000);
+    EXPECT_GT(doorDiffering(continued, fading), 1000);
+    EXPECT_GT(doorDiffering(continued, open), 1000);
+    EXPECT_FALSE(dark(continued.at(kSealX, kSealY)));
+    EXPECT_LT(keyBrass(continued), 5);
+    EXPECT_TRUE(dark(meanAt(open, kInsideX, kInsideY)));
+    EXPECT_TRUE(dark(open.at(kSealX, kSealY)));
+    EXPECT_LT(keyBrass(open), 5);
 }
 
 } // namespace
