@@ -401,6 +401,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintCeramicCat(gameData) && ok;
     ok = paintFaxMachine(gameData) && ok;
     ok = paintCrowsNotes(gameData) && ok;
+    ok = paintPillarBox(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -174,6 +174,11 @@ bool paintFaxMachine(const std::string& gameData);
 // glow about a chosen card or slip, the stroke through a note, the doctor's stamp) into its data
 // folder (part of paintCindrel).
 bool paintCrowsNotes(const std::string& gameData);
+// The pictures of the puzzle room "PillarBox", the red pillar box on the pavement of Wren Lane
+// close up (the box with its door locked, the door alone, the postman's key turning in the lock,
+// lying on the pavement and held, the door swinging open in three steps, the sealed letter on
+// the post inside) into its data folder (part of paintCindrel).
+bool paintPillarBox(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

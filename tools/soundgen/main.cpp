@@ -2542,6 +2542,8 @@ int main(int argc, char** argv)
         "fax_receive, .ogg).\n"
         "Dr. Crow's case notes: _Locations/Puzzles/CrowsNotes/Sounds/ (pen_strike, pair_error and\n"
         "page_turn, .ogg).\n"
+        "The pillar box's _Locations/Puzzles/PillarBox/Sounds/ (key_insert, key_rotate_in_door,\n"
+        "key_door_open, letters_slide and iron_knock, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2723,6 +2725,16 @@ int main(int argc, char** argv)
             ok = writeSound(notes / "pen_strike.ogg", synthPenStrike(), kOgg, 0x63726F01u) && ok;
             ok = writeSound(notes / "pair_error.ogg", synthPairError(), kOgg, 0x63726F02u) && ok;
             ok = writeSound(notes / "page_turn.ogg", synthPaperRustle(0.35, 2800.0, 0x70616765u), kOgg, 0x63726F03u) && ok;
+            // The pillar box in the street: the postman's key put into its door and turned, the
+            // door swinging open, the evening's letters sliding inside and a knock on its iron;
+            // the shed door's key, door and clink, and a rustle of paper, under the box's own
+            // names.
+            const std::filesystem::path pillar = locations / "Puzzles" / "PillarBox" / "Sounds";
+            ok = writeSound(pillar / "key_insert.ogg", synthKeyInsert(), kOgg, 0x70696C01u) && ok;
+            ok = writeSound(pillar / "key_rotate_in_door.ogg", synthKeyRotate(), kOgg, 0x70696C02u) && ok;
+            ok = writeSound(pillar / "key_door_open.ogg", synthDoorOpen(), kOgg, 0x70696C03u) && ok;
+            ok = writeSound(pillar / "letters_slide.ogg", synthPaperRustle(0.6, 1400.0, 0x6C657474u), kOgg, 0x70696C04u) && ok;
+            ok = writeSound(pillar / "iron_knock.ogg", synthKeyClink(), kOgg, 0x70696C05u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -308,7 +308,7 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "LinenHung (ShowMessage)", "CuckoosEmptied (ShowMessage)", "FirefliesCaught (ShowMessage)",
         "PinsPutBack (ShowMessage)", "BustsMended (ShowMessage)", "ChimneyStopped (ShowMessage)",
         "CatMended (ShowMessage)", "FaxReceived (ShowMessage)",
-        "NotesStruck (ShowMessage)"};
+        "NotesStruck (ShowMessage)", "PillarBoxOpened (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
