@@ -562,7 +562,10 @@ TEST_F(DemoManagerTest, EveryDemoInvestigationsRoomsLoadInTurnWithItsStartRoom)
         EXPECT_EQ(manager.GetRooms().size(), std::size(kScreenRooms) + rooms.size());
         const aOptionsFile settings(folder + "_investigation.ini");
         EXPECT_TRUE(manager.RoomExists(settings.getValue("Main", "StartRoom")));
-        EXPECT_EQ(logged(), Lines{});
+        // Only the line the fax machine's over-long message is meant to draw, and only in its case.
+        const Lines cut{"FaxMachinePuzzle: Room 'FaxMachine' cuts its faxMessage to its first 31 characters "
+                        "'FAX_COUNTY_RECORDS_TO_WREN_LANE'"};
+        EXPECT_EQ(logged(), name == "WrenLane" ? cut : Lines{});
 
         manager.RemoveRooms(folder);
         previous = rooms;
