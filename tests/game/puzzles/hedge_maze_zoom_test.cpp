@@ -564,6 +564,42 @@ TEST_F(HedgeMazeZoomTest, TheInventoryKeyIsCarriedAsTheKeyholesKeyHeldByTheMiddl
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
 }
 
+// The key is carried as the keyhole's own key, moved about with the pointer; dropped on the
+// keyhole anywhere, or put back, it stands at its place in the keyhole again, not where the
+// pointer let it go.
+TEST_F(HedgeMazeZoomTest, TheKeyLeavingTheCursorStandsInItsKeyholeAgainWhereverThePointerLetItGo)
+{
+    describe();
+    // A keyhole of 40 x 40 round the key's place, which shows the key once the key is used on it.
+    picture("plate", 40, 40, 0xFF303030);
+    item("KEYHOLE", 140, 230, "plate",
+        "IsQuestItem=None\nClass=Container\nUsedItem=#N_KEY_INV\nAutoActivateOnUnlock=1\nContainerShow=#H_KEY_ANIM\n");
+    personages.byName["Orvek"].scripts["#N_KEY_INV"].useTo = ItemRef::Parse("Gate:KEYHOLE");
+    startGate();
+    clearBranches();
+    CSpyItem* key = itemOf("#H_KEY_ANIM");
+    ASSERT_NE(key, nullptr);
+    const aVector2 home = key->GetPosition();
+
+    // Put back at once, from over the picture.
+    carry("#N_KEY_INV");
+    frame(300, 300);
+    room->SetItemOnCursor(nullptr, nullptr, nullptr);
+    EXPECT_EQ(key->GetPosition().x, home.x);
+    EXPECT_EQ(key->GetPosition().y, home.y);
+
+    // Used on the keyhole at its lower right corner: the key shows at its place.
+    carry("#N_KEY_INV");
+    frame(175, 265);
+    click(175, 265);
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    frame(kEmptyX, kEmptyY);
+    EXPECT_TRUE(visible("#H_KEY_ANIM"));
+    EXPECT_EQ(key->GetPosition().x, home.x);
+    EXPECT_EQ(key->GetPosition().y, home.y);
+    EXPECT_EQ(gate().GetStage(), CHedgeMazeZoom::kTurningKey);
+}
+
 TEST_F(HedgeMazeZoomTest, TheKeyInTheKeyholeClosesTheMessageOnTheScreen)
 {
     playGuiAt({0, 440, 40, 30}, {200, 440, 200, 40});

@@ -188,6 +188,14 @@ void CHedgeMazeZoom::OpenDoor(float seconds)
 
 void CHedgeMazeZoom::SetItemOnCursor(CSpyItem* item, CSpyItem* view, const aVector2* offset)
 {
+    // The keyhole's key went about with the pointer while it stood for the carried key; leaving
+    // the cursor, put back or used on the keyhole, it stands in its keyhole again, not wherever
+    // the pointer let it go.
+    const CSpyItem* carried = GetItemOnCursor();
+    if (carried && carried->GetName() == kInventoryKey && m_keyItem && item != carried) {
+        const aVector2 home = m_keyItem->GetInitialPosition();
+        m_keyItem->SetPosition(home.x, home.y, false);
+    }
     m_mouseSharedInside = true;
     if (item && item->GetName() == kInventoryKey && m_keyItem) {
         m_mouseSharedInside = false;

@@ -43,7 +43,8 @@ public:
     std::string GetClassName() const override;
     void Init(CInvDockets* dockets, CInvCards* cards) override;
     RoomState Update(float seconds, bool paused) override;
-    // The inventory key is carried as the keyhole's key, the pointer hidden over the picture.
+    // The inventory key is carried as the keyhole's key, the pointer hidden over the picture; once
+    // the carried key leaves the cursor the keyhole's key stands at its own place again.
     void SetItemOnCursor(CSpyItem* item, CSpyItem* view, const aVector2* offset) override;
     // Nothing while a branch is left.
     void OnUseCursorItem(float seconds) override;
