@@ -398,6 +398,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintSewingBasket(gameData) && ok;
     ok = paintVillageHall(gameData) && ok;
     ok = paintNumberNine(gameData) && ok;
+    ok = paintHedgeDoor(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

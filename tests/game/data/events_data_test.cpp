@@ -636,7 +636,8 @@ INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
         PuzzleAside{"AtticTidied", "Attic", "TRUNK_SET TEA_CHEST_SET HATBOX_SET CRATE_SET"},
         PuzzleAside{"FirefliesCaught", "Fireflies", "CAUGHT1 CAUGHT2 CAUGHT3 CAUGHT4 CAUGHT5 CAUGHT6"},
         PuzzleAside{"PinsPutBack", "SewingBasket", "IN_NEEDLE IN_RED IN_BLUE IN_PEARL IN_HATPIN"},
-        PuzzleAside{"BustsMended", "VillageHall", "MINUTE_BOOK"}, PuzzleAside{"ChimneyStopped", "NumberNine", "BRICK_SET"}),
+        PuzzleAside{"BustsMended", "VillageHall", "MINUTE_BOOK"}, PuzzleAside{"ChimneyStopped", "NumberNine", "BRICK_SET"},
+        PuzzleAside{"WicketOpened", "HedgeDoor", "GAME_COMPLETE"}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace
