@@ -93,10 +93,27 @@ std::uint32_t brick(int x, int y)
     const int shift = row % 2 == 0 ? 0 : 24;
     const int u = (x + shift) % 48, v = y % 20;
     if (u >= 46 || v >= 18)
-        return mix(rgba(168, 158, 140), rgba(140, 130, 114), hash01(x / 3, y));
+        return mix(rgba(168, 158, 140), rgba(140, 130, 114), std::floor(hash01(x / 3, y / 2) * 3) / 3);
     const int number = row * 31 + (x + shift) / 48;
     const std::uint32_t base = mix(rgba(150, 72, 52), rgba(118, 62, 48), hash01(number, 5));
-    return mix(base, rgba(96, 86, 70), 0.5 * noise(x, y, 5, number) * (0.4 + 0.6 * hash01(number, 9)));
+    // The weathering in a few even steps, so that the picture packs small.
+    const double weathered = std::floor(noise(x, y, 5, number) * 4) / 4;
+    return mix(base, rgba(96, 86, 70), 0.5 * weathered * (0.4 + 0.6 * hash01(number, 9)));
+}
+
+// The sunny back lane behind the wall at (u, v) of the doorway: sky over a far hedge, a cart
+// track of pale earth with grass down its middle.
+std::uint32_t lane(double u, double v)
+{
+    const double far = 150 + 20 * noise(u, 0, 30, 4);
+    if (v < far)
+        return mix(rgba(214, 228, 236), rgba(236, 238, 224), v / far);
+    if (v < 300)
+        return mix(hedgeLeaves(u + 400, v, 3), rgba(150, 190, 110), 0.35);
+    std::uint32_t c = mix(rgba(206, 184, 142), rgba(184, 160, 118), noise(u, v, 6, 8));
+    if (std::abs(u - 130) < 5 + (v - 300) * 0.12 && noise(u, v, 4, 9) > 0.35)
+        c = mix(c, rgba(126, 160, 80), 0.7);
+    return c;
 }
 
 // The wall, 845 x 768.
@@ -118,13 +135,17 @@ Picture wall()
                     c = rgba(130, 120, 100);
                 c = scaled(c, 0.8 + 0.2 * smooth(-24, -16, d));
             }
+            // Through the doorway, the lane behind the wall: what shows while the wicket's
+            // pictures cross-fade.
+            if (d >= 0)
+                c = scaled(lane(u, v), 0.9);
             // The sill stone at the doorway's foot.
             if (py >= kDoorY + kDoorH && py < kDoorY + kDoorH + 14 && px > kDoorX - 30 && px < kDoorX + kDoorW + 30)
                 c = mix(rgba(190, 176, 146), rgba(150, 138, 112), (py - kDoorY - kDoorH) / 14);
             // The grass at the wall's foot, and the flagstone path to the door.
             const double ground = 634 + 6 * std::sin(px / 37.0);
             if (py >= ground && !(py < kDoorY + kDoorH + 14 && px > kDoorX - 30 && px < kDoorX + kDoorW + 30)) {
-                c = mix(rgba(58, 102, 40), rgba(104, 148, 60), noise(px, py, 3, 11) * 0.7 + 0.3 * hash01(x, y / 3));
+                c = mix(rgba(58, 102, 40), rgba(104, 148, 60), std::floor((noise(px, py, 3, 11) * 0.7 + 0.3 * hash01(x / 2, y / 3)) * 5) / 5);
                 const double t = (py - 634) / 134;
                 const double left = kDoorX - 10 - 90 * t, right = kDoorX + kDoorW + 10 + 90 * t;
                 if (px > left && px < right) {
@@ -166,21 +187,6 @@ std::uint32_t planks(double u, double v, double w, double shade)
     if (inPlank < std::max(1.0, 2.5 * plankW / 52))
         c = rgba(44, 30, 20);
     return scaled(c, shade);
-}
-
-// The sunny back lane behind the wall at (u, v) of the doorway: sky over a far hedge, a cart
-// track of pale earth with grass down its middle.
-std::uint32_t lane(double u, double v)
-{
-    const double far = 150 + 20 * noise(u, 0, 30, 4);
-    if (v < far)
-        return mix(rgba(214, 228, 236), rgba(236, 238, 224), v / far);
-    if (v < 300)
-        return mix(hedgeLeaves(u + 400, v, 3), rgba(150, 190, 110), 0.35);
-    std::uint32_t c = mix(rgba(206, 184, 142), rgba(184, 160, 118), noise(u, v, 6, 8));
-    if (std::abs(u - 130) < 10 + (v - 300) * 0.2 && noise(u, v, 4, 9) > 0.3)
-        c = rgba(116, 156, 70);
-    return c;
 }
 
 // The iron of a strap hinge on the shut door: a bar 12 high from the left edge to 150, ending
