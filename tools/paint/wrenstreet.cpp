@@ -3,7 +3,9 @@
 // street at dusk with its six house fronts, their doors, the notice board on the pavement and the
 // way back in. Into the parlour's Images folder: its front door, the attic hatch in its ceiling,
 // the cuckoo clock on its wall, the sewing basket on its floor and its window at night with the
-// fireflies beyond it. Computed from formulas, so the same build always writes the same bytes.
+// fireflies beyond it. The street's and the rose garden's ways into the later puzzle rooms too: a
+// lit window here and there, a bag and a pillar box on the pavement, a wicket in the garden wall.
+// Computed from formulas, so the same build always writes the same bytes.
 //
 //   (WrenStreet) background.png     the street, 845 x 768
 //   (WrenStreet) <front>_door.png   the door of each house front, 64 x 104
@@ -11,6 +13,11 @@
 //   (WrenStreet) street_arrow.png   the way back into the parlour
 //   (WrenParlour) front_door.png, attic_hatch.png, cuckoo_clock.png, sewing_basket.png,
 //                 night_window.png
+//   (WrenStreet) cat_window.png     number 9's lit upstairs window, a cat on its sill, 40 x 56
+//   (WrenStreet) fax_window.png     the post office's lit upstairs window, its fax machine, 40 x 56
+//   (WrenStreet) doctors_bag.png    a doctor's bag left on the pavement, 60 x 44
+//   (WrenStreet) pillar_box.png     the pillar box on the pavement, 40 x 118
+//   (RoseGarden) hedge_door.png     a wicket in the garden wall, overgrown by the hedge, 70 x 140
 #include "picture.h"
 
 #include "command_line.h"
@@ -331,13 +338,144 @@ Picture nightWindow()
     return p;
 }
 
+// An upstairs window as the street's picture has it, lit, 40 x 56: its bars, and whatever stands
+// behind its panes where `inside` says so, in a shade darker than the lamplight.
+template <typename Inside>
+Picture litWindow(Inside inside)
+{
+    Picture p(40, 56);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const bool bar = std::abs(x - 20) < 2 || std::abs(y - 28) < 2;
+            std::uint32_t c = bar ? rgba(236, 230, 214) : rgba(246, 214, 130);
+            if (const std::uint32_t thing = inside(x, y))
+                c = thing;
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// Number 9's lit window, a china cat sitting on the sill of its lower left pane.
+Picture catWindow()
+{
+    return litWindow([](int x, int y) -> std::uint32_t {
+        const double cx = x - 9.5;
+        const bool body = std::hypot(cx * 1.1, y - 48.0) < 8 && y < 56;
+        const bool head = std::hypot(cx, y - 38.0) < 5;
+        const bool ears = y >= 31 && y < 36 && (std::abs(cx - 3.5 + (y - 31) * 0.3) < 1.6 || std::abs(cx + 3.5 - (y - 31) * 0.3) < 1.6);
+        const bool tail = std::abs(std::hypot(x - 17.0, y - 46.0) - 5) < 1.3 && x > 16 && y < 52;
+        if (body || head || ears || tail)
+            return (std::hypot(cx, y - 38.0) < 1.2 || std::hypot(cx - 3, y - 48.0) < 1.5) ? rgba(60, 90, 170) : rgba(244, 240, 232);
+        return 0;
+    });
+}
+
+// The post office's lit window, the grey box of its fax machine on the table behind the lower panes
+// with a sheet standing out of it.
+Picture faxWindow()
+{
+    return litWindow([](int x, int y) -> std::uint32_t {
+        if (y >= 44 && x >= 4 && x < 36)
+            return (y == 44 || x == 4 || x == 35) ? rgba(50, 50, 56) : rgba(96, 98, 104);
+        if (y >= 34 && y < 44 && x >= 12 && x < 28)
+            return y % 3 == 0 && x >= 14 && x < 26 ? rgba(120, 120, 130) : rgba(250, 248, 240);
+        return 0;
+    });
+}
+
+// A doctor's bag of black leather on the pavement, 60 x 44: its handle over the brass clasp.
+Picture doctorsBag()
+{
+    Picture p(60, 44);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            std::uint32_t c = 0;
+            const double cx = x - 29.5;
+            if (y >= 14 && std::abs(cx) < 26 + (y - 14) * 0.12 && (y > 18 || std::abs(cx) < 22 + (y - 14)))
+                c = scaled(rgba(44, 36, 34), 0.8 + 0.3 * (1.0 - std::abs(cx) / 30));
+            if (y >= 20 && y < 23 && std::abs(cx) < 26)
+                c = rgba(28, 22, 22);  // the seam of its mouth
+            if (std::abs(cx) < 4 && y >= 18 && y < 25)
+                c = rgba(212, 178, 84);  // the clasp
+            if (y < 16 && std::abs(std::hypot(cx, (y - 16) * 1.4) - 11) < 2)
+                c = rgba(34, 28, 26);  // the handle
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// A red pillar box on the pavement, 40 x 118: its round cap, the posting slot, the door with its
+// plate, and the black foot it stands on.
+Picture pillarBox()
+{
+    Picture p(40, 118);
+    const std::uint32_t red = rgba(188, 32, 30);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double cx = x - 19.5, shade = 0.55 + 0.55 * std::sin(M_PI * (x + 0.5) / 40.0);
+            std::uint32_t c = 0;
+            if (y < 16 && std::hypot(cx, (y - 16) * 1.3) < 20)
+                c = scaled(red, shade);  // the cap
+            else if (y >= 16 && y < 108 && std::abs(cx) < 17)
+                c = scaled(red, shade);
+            if (y >= 16 && y < 20)
+                c = scaled(red, shade * 0.7);  // the cap's rim
+            if (y >= 30 && y < 34 && std::abs(cx) < 10)
+                c = rgba(20, 12, 12);  // the slot
+            if (y >= 48 && y < 90 && std::abs(cx) < 12 && (std::abs(cx) > 10.5 || y < 49 || y >= 89))
+                c = scaled(red, shade * 0.6);  // the door's edge
+            if (y >= 54 && y < 66 && std::abs(cx) < 7)
+                c = rgba(236, 226, 200);  // the plate of collection times
+            if (std::hypot(cx - 8, y - 72.0) < 1.8)
+                c = rgba(212, 178, 84);  // the keyhole's brass
+            if (y >= 108)
+                c = std::abs(cx) < 19 ? rgba(30, 28, 28) : 0;  // the foot
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// A wicket of weathered boards under an arch in the garden wall, 70 x 140, the hedge from the far
+// side grown over its top and down its edges.
+Picture hedgeDoor()
+{
+    Picture p(70, 140);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double cx = x - 34.5;
+            std::uint32_t c = 0;
+            if (y >= 30 || std::hypot(cx, (y - 30) * 1.15) < 34) {
+                c = rgba(118, 112, 92);
+                if (x % 14 < 2)
+                    c = rgba(80, 76, 62);
+                if (std::abs(y - 60) < 3 || std::abs(y - 112) < 3)
+                    c = rgba(60, 56, 50);  // the ledges
+                if (std::hypot(x - 56.0, y - 86.0) < 3)
+                    c = rgba(40, 36, 34);  // the keyhole
+            }
+            if (c != 0) {
+                const double edge = std::min({static_cast<double>(x), 69.0 - x, static_cast<double>(y) + 6});
+                const double leafy = hash01(x / 5, y / 5) * 22 - edge;
+                if (leafy > 2)
+                    c = hash01(x, y) < 0.5 ? rgba(46, 92, 44) : rgba(30, 70, 34);
+            }
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
 } // namespace
 
 bool paintWrenStreet(const std::string& gameData)
 {
     const std::string images = gameData + "/_Locations/Rooms/WrenStreet/Images/";
     const std::string parlour = gameData + "/_Locations/Rooms/WrenParlour/Images/";
-    if (!ox3k_tools::cli::makeFolder(images) || !ox3k_tools::cli::makeFolder(parlour))
+    const std::string garden = gameData + "/_Locations/Puzzles/RoseGarden/Images/";
+    if (!ox3k_tools::cli::makeFolder(images) || !ox3k_tools::cli::makeFolder(parlour) || !ox3k_tools::cli::makeFolder(garden))
         return false;
     bool ok = writePng(images + "background.png", street());
     for (int i = 0; i < 6; ++i)
@@ -349,5 +487,10 @@ bool paintWrenStreet(const std::string& gameData)
     ok = writePng(parlour + "cuckoo_clock.png", cuckooClock()) && ok;
     ok = writePng(parlour + "sewing_basket.png", sewingBasket()) && ok;
     ok = writePng(parlour + "night_window.png", nightWindow()) && ok;
+    ok = writePng(images + "cat_window.png", catWindow()) && ok;
+    ok = writePng(images + "fax_window.png", faxWindow()) && ok;
+    ok = writePng(images + "doctors_bag.png", doctorsBag()) && ok;
+    ok = writePng(images + "pillar_box.png", pillarBox()) && ok;
+    ok = writePng(garden + "hedge_door.png", hedgeDoor()) && ok;
     return ok;
 }

@@ -106,8 +106,8 @@ protected:
 // The room's own pictures, items and sounds. The garden's picture fills the play area and is no
 // item (the room draws its bushes under its items); the spray rides on the cursor by its nozzle
 // and hisses when it touches nothing; the way back leads to the parlour, the rose arch into the
-// old rose bed; the end's light and the completion item wait hidden, the completion won when it
-// shows.
+// old rose bed, the shed and the overgrown wicket up to their doors; the end's light and the
+// completion item wait hidden, the completion won when it shows.
 TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
 {
     EXPECT_EQ(logged(), Lines{});
@@ -122,7 +122,7 @@ TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
         bool visible;
     } expected[] = {{"SPRAY", "Item", true}, {"BACK_TO_PARLOUR", "Door", true}, {"MAZE_GATE", "Door", true},
         {"#N_FINAL", "Item", false}, {"GAME_COMPLETE", "Item", false}, {"ROSE_ARCH", "Door", true},
-        {"SHED_DOOR", "Door", true}};
+        {"SHED_DOOR", "Door", true}, {"HEDGE_DOOR", "Door", true}};
     ASSERT_EQ(items.GetCount(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const CSpyItem& item = *items.GetAt(i);

@@ -1,8 +1,9 @@
 // Wren Lane outside the parlour, replayed headless: a new game of "Ashes at Wren Lane", the
 // parlour with its ways out into the case's puzzle rooms (the front door, the attic hatch, the
 // cuckoo clock, the sewing basket, the window onto the fireflies), out through the front door
-// into the street with its six house fronts and the notice board, and back in by the street's
-// arrow. The puzzle rooms behind those doors are played by sessions of their own.
+// into the street with its six house fronts, the notice board and the ways into the later rooms,
+// and back in by the street's arrow. The puzzle rooms behind those doors are played by sessions
+// of their own.
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,12 @@ TEST_F(CindrelWrenStreet, TheFrontDoorLeadsOutIntoTheLaneAndItsArrowBackIn)
     EXPECT_TRUE(near(meanAt(street, kStreetX + 212, 440), {78, 122, 90}, 40)) << "the tea room's door";
     EXPECT_TRUE(near(meanAt(street, kStreetX + 352, 440), {30, 46, 92}, 40)) << "the police station's door";
     EXPECT_TRUE(near(meanAt(street, kStreetX + 272, 616), {176, 130, 84}, 60)) << "the notice board";
+    // The ways into the later rooms: the china cat in number 9's window, the fax machine in the
+    // post office's, the doctor's bag and the pillar box on the pavement.
+    EXPECT_TRUE(near(meanAt(street, kStreetX + 727, 216), {230, 228, 228}, 40)) << "the cat in the window";
+    EXPECT_TRUE(near(meanAt(street, kStreetX + 98, 234), {96, 98, 104}, 30)) << "the fax machine";
+    EXPECT_TRUE(near(meanAt(street, kStreetX + 590, 568), {44, 36, 34}, 30)) << "the doctor's bag";
+    EXPECT_TRUE(near(meanAt(street, kStreetX + 136, 578), {200, 34, 32}, 40)) << "the pillar box";
 
     // Back in the parlour: its front door again where the street's arrow led.
     EXPECT_TRUE(near(meanAt(shot(5), kParlourX + 296, 400), {38, 74, 56}, 40));
