@@ -50,18 +50,6 @@ protected:
     // Where the pointer rests while a screenshot is taken: on the brick left of the doorway.
     static constexpr int kRestX = kRoomX + 200, kRestY = 560;
 
-    void SetUp() override
-    {
-        WrenLaneSession::SetUp();
-        // Until the garden has its wicket: a stand-in door onto the room at the wicket's place.
-        replaceIn(home / "GameData/_Locations/Puzzles/RoseGarden/items.ini", "[SHED_DOOR]",
-            "[HEDGE_DOOR]\nClass = Door\nObject = hedge_door\nUseRoom = HedgeDoor\nIsQuestItem = None\n\n[SHED_DOOR]");
-        replaceIn(home / "GameData/_Investigations/WrenLane/RoseGarden/Orvek.ai", "[SHED_DOOR]",
-            "[HEDGE_DOOR]\nUseTo = ONESELF\n\n[SHED_DOOR]");
-        replaceIn(home / "GameData/Language/English/_Locations/Puzzles/RoseGarden/objects.ini", "[garden_shed]",
-            "[hedge_door]\nClass = image\nX = 330\nY = 330\nImage = rose_arch\n\n[garden_shed]");
-    }
-
     static void rest(InputScript& script, double seconds) { script.stay(kRestX, kRestY, framesOf(seconds)); }
 
     // Leaves: green well above red and blue. Brass: red and green well above blue. The can's red.
