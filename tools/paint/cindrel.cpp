@@ -402,6 +402,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintFaxMachine(gameData) && ok;
     ok = paintCrowsNotes(gameData) && ok;
     ok = paintPillarBox(gameData) && ok;
+    ok = paintHedgeDoor(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -179,6 +179,11 @@ bool paintCrowsNotes(const std::string& gameData);
 // lying on the pavement and held, the door swinging open in three steps, the sealed letter on
 // the post inside) into its data folder (part of paintCindrel).
 bool paintPillarBox(const std::string& gameData);
+// The pictures of the puzzle room "HedgeDoor", the overgrown wicket in the rose garden's wall
+// close up (the wall under its hedge, the wicket shut and in three stages of opening, the three
+// branches grown over it, its escutcheon, its key hanging and turning in the keyhole, the
+// paraffin can in the lane outside, the way back) into its data folder (part of paintCindrel).
+bool paintHedgeDoor(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -2544,6 +2544,8 @@ int main(int argc, char** argv)
         "page_turn, .ogg).\n"
         "The pillar box's _Locations/Puzzles/PillarBox/Sounds/ (key_insert, key_rotate_in_door,\n"
         "key_door_open, letters_slide and iron_knock, .ogg).\n"
+        "The overgrown wicket in the garden wall: _Locations/Puzzles/HedgeDoor/Sounds/\n"
+        "(branch_remove, key_rotate_in_door and key_door_open, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2735,6 +2737,13 @@ int main(int argc, char** argv)
             ok = writeSound(pillar / "key_door_open.ogg", synthDoorOpen(), kOgg, 0x70696C03u) && ok;
             ok = writeSound(pillar / "letters_slide.ogg", synthPaperRustle(0.6, 1400.0, 0x6C657474u), kOgg, 0x70696C04u) && ok;
             ok = writeSound(pillar / "iron_knock.ogg", synthKeyClink(), kOgg, 0x70696C05u) && ok;
+            // The overgrown wicket: a hedge branch pulled away (a dry rustle of leaves), its key
+            // turning in the lock and the wicket swinging open on its old hinges, from the
+            // workshop's lock and the yard shed's door.
+            const std::filesystem::path wicket = locations / "Puzzles" / "HedgeDoor" / "Sounds";
+            ok = writeSound(wicket / "branch_remove.ogg", synthPaperRustle(0.45, 1500.0, 0x68646F01u), kOgg, 0x68646F02u) && ok;
+            ok = writeSound(wicket / "key_rotate_in_door.ogg", synthKeyTurn(), kOgg, 0x68646F03u) && ok;
+            ok = writeSound(wicket / "key_door_open.ogg", synthShedDoor(), kOgg, 0x68646F04u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -638,7 +638,8 @@ INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
         PuzzleAside{"PinsPutBack", "SewingBasket", "IN_NEEDLE IN_RED IN_BLUE IN_PEARL IN_HATPIN"},
         PuzzleAside{"BustsMended", "VillageHall", "MINUTE_BOOK"}, PuzzleAside{"ChimneyStopped", "NumberNine", "BRICK_SET"},
         PuzzleAside{"CatMended", "CeramicCat", "ASSEMBLE_COMPLETE"}, PuzzleAside{"FaxReceived", "FaxMachine", "GAME_COMPLETE"},
-        PuzzleAside{"NotesStruck", "CrowsNotes", "COMPLETE"}, PuzzleAside{"PillarBoxOpened", "PillarBox", "COMPLETE"}),
+        PuzzleAside{"NotesStruck", "CrowsNotes", "COMPLETE"}, PuzzleAside{"PillarBoxOpened", "PillarBox", "COMPLETE"},
+        PuzzleAside{"WicketOpened", "HedgeDoor", "GAME_COMPLETE"}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace

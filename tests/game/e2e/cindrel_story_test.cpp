@@ -153,7 +153,8 @@ protected:
     // the height their buds stand at before each spray (a bush grows a section a spray, then
     // blooms); a sweep sprays only the bushes ready at that height, and three rounds leave none
     // behind. The bloom's light and the vase, then the story's message, closed; back to the
-    // parlour.
+    // parlour. The sweeps go on after the garden has bloomed, when a tap is a plain click: they
+    // pass by the overgrown wicket in the wall, which would lead out of the garden.
     static void playTheGarden(InputScript& script)
     {
         clickAndWait(script, 838, 370, 1.6);
@@ -161,7 +162,8 @@ protected:
         for (int round = 0; round < 3; ++round) {
             for (const int y : {660, 580, 480, 370}) {
                 for (int x = 300; x <= 860; x += 80)
-                    script.tap(x, y);
+                    if (!(y == 370 && x == 540))
+                        script.tap(x, y);
                 script.stay(900, 200, 40);
                 if (round == 0 && y == 480)
                     script.screenshot(900, 200);                       // 13: the garden growing
@@ -308,7 +310,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "LinenHung (ShowMessage)", "CuckoosEmptied (ShowMessage)", "FirefliesCaught (ShowMessage)",
         "PinsPutBack (ShowMessage)", "BustsMended (ShowMessage)", "ChimneyStopped (ShowMessage)",
         "CatMended (ShowMessage)", "FaxReceived (ShowMessage)",
-        "NotesStruck (ShowMessage)", "PillarBoxOpened (ShowMessage)"};
+        "NotesStruck (ShowMessage)", "PillarBoxOpened (ShowMessage)",
+        "WicketOpened (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());

@@ -564,6 +564,63 @@ TEST_F(HedgeMazeZoomTest, TheInventoryKeyIsCarriedAsTheKeyholesKeyHeldByTheMiddl
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
 }
 
+// The key is carried as the keyhole's own key, moved about with the pointer; dropped on the
+// keyhole anywhere, or put back, it stands at its place in the keyhole again (in a room drawn
+// away from the screen's corner), not where the pointer let it go. Carried, it hangs still
+// from the pointer, and in the keyhole it turns its full number of times, however long it was
+// carried.
+TEST_F(HedgeMazeZoomTest, TheKeyLeavingTheCursorStandsInItsKeyholeAgainAndTurnsThereInFull)
+{
+    describe();
+    // A keyhole of 40 x 40 round the key's place, which shows the key once the key is used on it.
+    picture("plate", 40, 40, 0xFF303030);
+    item("KEYHOLE", 140, 230, "plate",
+        "IsQuestItem=None\nClass=Container\nUsedItem=#N_KEY_INV\nAutoActivateOnUnlock=1\nContainerShow=#H_KEY_ANIM\n");
+    personages.byName["Orvek"].scripts["#N_KEY_INV"].useTo = ItemRef::Parse("Gate:KEYHOLE");
+    startGate();
+    clearBranches();
+    constexpr int kShift = 30;
+    room->SetOffset({kShift, 0}, nullptr);
+    CSpyItem* key = itemOf("#H_KEY_ANIM");
+    ASSERT_NE(key, nullptr);
+    const aVector2 home = key->GetPosition();
+    ASSERT_EQ(home.x, 150.0f + kShift);
+
+    // Put back at once, from over the picture.
+    carry("#N_KEY_INV");
+    frame(300, 300);
+    room->SetItemOnCursor(nullptr, nullptr, nullptr);
+    EXPECT_EQ(key->GetPosition().x, home.x);
+    EXPECT_EQ(key->GetPosition().y, home.y);
+
+    // Carried for longer than a run of its animation, it does not turn on the cursor.
+    carry("#N_KEY_INV");
+    for (int i = 0; i < 30; ++i) {
+        frame(kShift + 175, 265);
+        EXPECT_TRUE(key->IsPlaying()) << i;
+    }
+    // Used on the keyhole at its lower right corner: the key shows at its place and turns three
+    // times, each a whole run.
+    hush();
+    click(kShift + 175, 265);
+    EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    frame(kEmptyX, kEmptyY);
+    EXPECT_TRUE(visible("#H_KEY_ANIM"));
+    EXPECT_EQ(key->GetPosition().x, home.x);
+    EXPECT_EQ(key->GetPosition().y, home.y);
+    int runs = 1, frames = 0;
+    bool wasPlaying = key->IsPlaying();
+    EXPECT_TRUE(wasPlaying);
+    for (; frames < 1000 && gate().GetStage() == CHedgeMazeZoom::kTurningKey; ++frames) {
+        frame(kEmptyX, kEmptyY);
+        runs += key->IsPlaying() && !wasPlaying ? 1 : 0;
+        wasPlaying = key->IsPlaying();
+    }
+    EXPECT_EQ(runs, 3);
+    // Each run is four frames of 0.1 s: 0.4 s, twenty frames of the driver; and two pauses.
+    EXPECT_GE(frames, 3 * 19 + 2 * 2);
+}
+
 TEST_F(HedgeMazeZoomTest, TheKeyInTheKeyholeClosesTheMessageOnTheScreen)
 {
     playGuiAt({0, 440, 40, 30}, {200, 440, 200, 40});

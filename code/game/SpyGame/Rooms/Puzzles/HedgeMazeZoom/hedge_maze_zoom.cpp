@@ -112,8 +112,19 @@ void CHedgeMazeZoom::ResetPuzzle()
 
 void CHedgeMazeZoom::FadeOut(CSpyItem* branch) { m_branchFader.Add(branch); }
 
+bool CHedgeMazeZoom::IsKeyCarried()
+{
+    const CSpyItem* carried = GetItemOnCursor();
+    return carried && carried->GetName() == kInventoryKey && m_keyItem;
+}
+
 RoomState CHedgeMazeZoom::Update(float seconds, bool paused)
 {
+    // The cursor runs the animation of the key it shows: held at its start, the carried key
+    // hangs still, and turns in the keyhole as many times as it should however long it was
+    // carried.
+    if (IsKeyCarried())
+        m_keyItem->RestartAnimation(false);
     if (IsActive()) {
         // In every stage, so that branches Solve set fading go as well.
         m_branchFader.Update(seconds);
@@ -188,6 +199,14 @@ void CHedgeMazeZoom::OpenDoor(float seconds)
 
 void CHedgeMazeZoom::SetItemOnCursor(CSpyItem* item, CSpyItem* view, const aVector2* offset)
 {
+    // The keyhole's key went about with the pointer while it stood for the carried key; leaving
+    // the cursor, put back or used on the keyhole, it stands in its keyhole again, not wherever
+    // the pointer let it go.
+    if (IsKeyCarried() && item != GetItemOnCursor()) {
+        const aVector2 home = m_keyItem->GetInitialPosition();
+        m_keyItem->SetPosition(home.x + m_offset.x, home.y + m_offset.y, false);
+        m_keyItem->RestartAnimation(false);
+    }
     m_mouseSharedInside = true;
     if (item && item->GetName() == kInventoryKey && m_keyItem) {
         m_mouseSharedInside = false;

@@ -43,7 +43,9 @@ public:
     std::string GetClassName() const override;
     void Init(CInvDockets* dockets, CInvCards* cards) override;
     RoomState Update(float seconds, bool paused) override;
-    // The inventory key is carried as the keyhole's key, the pointer hidden over the picture.
+    // The inventory key is carried as the keyhole's key, the pointer hidden over the picture; once
+    // the carried key leaves the cursor the keyhole's key stands at its own place again, its
+    // animation from the start.
     void SetItemOnCursor(CSpyItem* item, CSpyItem* view, const aVector2* offset) override;
     // Nothing while a branch is left.
     void OnUseCursorItem(float seconds) override;
@@ -74,6 +76,8 @@ private:
     void CollectBranches();
     void FadeOut(CSpyItem* branch);
     void OpenDoor(float seconds);
+    // The inventory key is on the cursor, shown as the keyhole's key.
+    bool IsKeyCarried();
     // The door fades have run to their end: the last picture shows, or, without it, the last
     // fade has finished.
     bool IsDoorOpen() const;
