@@ -85,7 +85,8 @@ protected:
                 feeders += (feeders.empty() ? "" : ", ") + f;
             for (const std::string& b : o.birds)
                 birds += (birds.empty() ? "" : ", ") + b;
-            sections += "[KnotGardenOptions]\nstrVEDRO=BUCKET\nstrVODA=WATER\nFeeders=" + feeders + "\nBirdAni=" + birds + "\n";
+            sections += "[KnotGardenOptions]\nstrVEDRO=BUCKET\nstrVODA=WATER\nFeeders=" + feeders + "\nBirdAni=" + birds
+                + "\n";
         }
         for (std::size_t i = 0; i < o.birds.size(); ++i) {
             const std::string& b = o.birds[i];
@@ -101,9 +102,10 @@ protected:
                 else {
                     // One animation of its own per item, named like the item's object.
                     std::string anim = "fly_" + itemName;
-                    std::transform(anim.begin(), anim.end(), anim.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-                    animations += "[" + anim
-                        + "]\nTextureName=birdframes\nRectFirstSprite=0 0 16 16\nFramesCount=4\nAnimSpeed=0.1\nAnimMode=0\n";
+                    std::transform(anim.begin(), anim.end(), anim.begin(),
+                        [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+                    animations += "[" + anim + "]\nTextureName=birdframes\nRectFirstSprite=0 0 16 16\nFramesCount=4\n"
+                        + "AnimSpeed=0.1\nAnimMode=0\n";
                     animatedItem(itemName, 0, 0, anim, "IsQuestItem=None\n", "animation");
                 }
             }
@@ -180,7 +182,8 @@ protected:
     {
         Lines lines;
         for (const std::string& line : logged())
-            if (line.rfind("KnotGardenRoom: ", 0) == 0 || line.rfind("CAniBird", 0) == 0 || line.rfind("CHotSpotManager", 0) == 0)
+            if (line.rfind("KnotGardenRoom: ", 0) == 0 || line.rfind("CAniBird", 0) == 0
+                || line.rfind("CHotSpotManager", 0) == 0)
                 lines.push_back(line);
         return lines;
     }
@@ -489,7 +492,8 @@ const MissingCase kMissing[] = {
     {"bucket", {.missingItems = {"BUCKET"}}, {"KnotGardenRoom: Room 'Birds' has no item 'BUCKET'"}},
     {"water", {.missingItems = {"WATER"}}, {"KnotGardenRoom: Room 'Birds' has no item 'WATER'"}},
     {"bird item", {.missingItems = {"B2_OUT"}},
-        {"KnotGardenRoom: Room 'Birds' has no item 'B2_OUT'", "KnotGardenRoom: Bird 'BIRD2' has 2 of its 3 animations"}},
+        {"KnotGardenRoom: Room 'Birds' has no item 'B2_OUT'",
+            "KnotGardenRoom: Bird 'BIRD2' has 2 of its 3 animations"}},
     {"animation frames", {.peck2 = "noframes"},
         {"KnotGardenRoom: Bird 'BIRD2' animation 'B2_PECK' has no frames"}},
     {"particles", {.peck2 = "noparticles"},
@@ -665,6 +669,41 @@ TEST_F(BirdFeedingTest, ARecordCutAnywhereOrHoldingAnImpossibleValueIsRefusedAnd
     }
     EXPECT_TRUE(loadRecord(*fresh, bytes));
     EXPECT_EQ(savedRecord(*fresh), bytes);
+}
+
+// A bird saved while it faded out, in a record whose fader holds no fade (the entry left out):
+// its picture, shown again by its item's own record, fades out in the continued room all the
+// same, and its count runs.
+TEST_F(BirdFeedingTest, ACaughtBirdWhosePictureNoFadeHoldsFadesOutAfterLoadingAndRunsItsCount)
+{
+    startRoom();
+    fillFeeders();
+    ASSERT_TRUE(waitShown(1));
+    clickBird(1);
+    std::vector<u8> bytes = saved();
+    // The fader's record: f32 duration, u8 propagate, i32 count, then f32 time left and the name.
+    const std::string entry = std::string("B1_IN") + '\0';
+    const auto found = std::search(bytes.begin(), bytes.end(), entry.begin(), entry.end());
+    ASSERT_NE(found, bytes.end());
+    const std::size_t name = static_cast<std::size_t>(found - bytes.begin());
+    ASSERT_EQ(bytes[name - 8], 1);
+    ASSERT_EQ(bytes[name - 9], 1);
+    bytes[name - 8] = 0;
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(name - 4),
+        bytes.begin() + static_cast<std::ptrdiff_t>(name + entry.size()));
+    keepForFuzzing("birds_fade_lost", bytes);
+    std::unique_ptr<CRoomBase> fresh = continued(bytes);
+    ASSERT_NE(fresh, nullptr);
+    fresh->GetItem("B1_IN")->SetVisible(true);
+    fresh->Enter("Case", nullptr);
+    room = std::move(fresh);
+    ASSERT_EQ(bird(1).phase, Bird::kCaught);
+    ASSERT_TRUE(birds().GetFader().Entries().empty());
+    for (int i = 0; i < 100 && bird(1).phase == Bird::kCaught; ++i)
+        frame(0, 0);
+    EXPECT_EQ(bird(1).phase, Bird::kDone);
+    EXPECT_FALSE(visible("B1_IN"));
+    EXPECT_EQ(counted(), script(5));
 }
 
 // ---------------------------------------------------------------------------------------------

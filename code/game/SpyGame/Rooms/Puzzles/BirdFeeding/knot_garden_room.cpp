@@ -68,10 +68,10 @@ void CAniBird::LoadAnimations(const std::string& name)
         if (!item)
             continue;
         // An animation that cannot play ends its step at once; said, so the data can be mended.
-        const CSpyObject* object = item->GetMainObject();
+        CSpyObject* object = item->GetMainObject();
         if (!object || object->GetFrameCount() <= 0)
             room.LogOnce("Bird '" + name + "' animation '" + itemName + "' has no frames");
-        else if (object->GetClassName() == "particles" && !const_cast<CSpyObject*>(object)->GetParticleSystem())
+        else if (object->GetClassName() == "particles" && !object->GetParticleSystem())
             room.LogOnce("Bird '" + name + "' animation '" + itemName + "' has no particles");
         items.push_back(item);
         item->SetVisible(false);
@@ -171,9 +171,14 @@ void CAniBird::Update(float dt)
             SendAway();
         return;
     case kCaught: {
-        const CSpyItem* item = Item(current);
-        if (item && item->IsVisible())
+        CSpyItem* item = Item(current);
+        if (item && item->IsVisible()) {
+            // A picture no fade holds (a record whose fader lost it) would keep the bird caught,
+            // and its count held, for good: it fades out from here.
+            if (!m_room->m_fader.Contains(item))
+                m_room->m_fader.Add(item);
             return;
+        }
         SetPhase(kDone);
         m_room->RunCountdownScript();
         return;
@@ -275,7 +280,9 @@ void CKnotGardenRoom::ResetPuzzle()
         m_water.clear();
         return;
     }
-    const auto key = [this](const char* name) { return m_roomIni.isKeyExist(name) ? m_roomIni.getKey(name) : std::string(); };
+    const auto key = [this](const char* name) {
+        return m_roomIni.isKeyExist(name) ? m_roomIni.getKey(name) : std::string();
+    };
     m_bucket = key("strVEDRO");
     m_water = key("strVODA");
     const std::string feeders = key("Feeders");
@@ -323,8 +330,8 @@ void CKnotGardenRoom::PutBucketBack()
 
 i32 CKnotGardenRoom::CountsHeld() const
 {
-    return static_cast<i32>(
-        std::count_if(m_birds.begin(), m_birds.end(), [](const CAniBird& b) { return b.active && b.phase == CAniBird::kCaught; }));
+    const auto holds = [](const CAniBird& b) { return b.active && b.phase == CAniBird::kCaught; };
+    return static_cast<i32>(std::count_if(m_birds.begin(), m_birds.end(), holds));
 }
 
 void CKnotGardenRoom::RunCountdownScript()
@@ -340,7 +347,8 @@ void CKnotGardenRoom::RunCountdownScript()
 
 void CKnotGardenRoom::SendFirstDoneBirdAway()
 {
-    const auto done = std::find_if(m_birds.begin(), m_birds.end(), [](const CAniBird& b) { return b.phase == CAniBird::kDone; });
+    const auto isDone = [](const CAniBird& b) { return b.phase == CAniBird::kDone; };
+    const auto done = std::find_if(m_birds.begin(), m_birds.end(), isDone);
     if (done != m_birds.end())
         done->SendAway();
 }
@@ -446,7 +454,8 @@ void CKnotGardenRoom::DrawItems()
     }
     for (std::size_t i = 0; i < m_items.GetCount(); ++i) {
         CSpyItem* item = m_items.GetAt(i);
-        const auto feeder = std::find_if(m_feeders.begin(), m_feeders.end(), [&](const Feeder& f) { return f.item == item; });
+        const auto feeder
+            = std::find_if(m_feeders.begin(), m_feeders.end(), [&](const Feeder& f) { return f.item == item; });
         if (feeder == m_feeders.end() || feeder->fill >= 1)
             item->Draw();
         else if (feeder->fill > 0)
