@@ -476,6 +476,27 @@ TEST_F(BirdFeedingTest, TheDraggedBucketHangsFromItsGripPoint)
     EXPECT_EQ(birds().GetHotSpots().Entries().size(), 1u);
 }
 
+TEST_F(BirdFeedingTest, AnUnloadedRoomForgetsItsBirdsFeedersAndFadesUntilResetMakesThemAgain)
+{
+    startRoom();
+    fillFeeders();
+    ASSERT_TRUE(waitShown(1));
+    clickBird(1);
+    room->Unload();
+    EXPECT_TRUE(birds().GetBirds().empty());
+    EXPECT_TRUE(birds().GetFeeders().empty());
+    EXPECT_TRUE(birds().GetFader().Entries().empty());
+    EXPECT_FALSE(saved().empty());
+    configure(*room);
+    loadAll(hub);
+    room->Init(nullptr, nullptr);
+    room->Reset();
+    ASSERT_EQ(birds().GetBirds().size(), 3u);
+    EXPECT_EQ(bird(1).items[0], itemOf("B1_IN"));
+    EXPECT_EQ(birds().GetFeeders()[1].item, itemOf("FEEDER2"));
+    EXPECT_EQ(birds().GetCountdown(), 5);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Missing parts
 
