@@ -56,8 +56,8 @@ void addNumbered(std::vector<std::string>& items, const std::string& stem, int f
 // The rooms of the puzzle tests whose saves are the seeds, under the same names, with the same
 // parts and items: three beetles, one maze walker, the five letters of "ВОЛНА" with their three
 // buttons, the letter's three pieces and the cat's, a 3 x 3 grid of tiles, two persons with
-// three notes, the shrine's candles, the six locks' items, and the items the collecting, busts,
-// cuckoo and placing rooms' records name.
+// three notes, the shrine's candles, the six locks' items, the bird feeding's three birds and two
+// feeders, and the items the collecting, busts, cuckoo and placing rooms' records name.
 std::map<std::string, PuzzleData> puzzleData()
 {
     std::map<std::string, PuzzleData> all;
@@ -160,6 +160,20 @@ std::map<std::string, PuzzleData> puzzleData()
 
     all[room_class::kKnotGardenPuzzle].name = "Garden";
     all[room_class::kKnotGardenPuzzle].items = {"PEBBLE", "#N_FINAL", "SPRAY", "GAME_COMPLETE"};
+
+    // The bird feeding: two feeders and three birds of three pictures each.
+    PuzzleData& feeding = all[room_class::kKnotGardenRoom];
+    feeding.name = "Birds";
+    feeding.sections = "[KnotGardenOptions]\nstrVEDRO=BUCKET\nstrVODA=WATER\nFeeders=FEEDER1, FEEDER2\n"
+                       "BirdAni=BIRD1, BIRD2, BIRD3\n[HotSpot]\nBUCKET=8 12\n";
+    feeding.items = {"BUCKET", "WATER", "FEEDER1", "FEEDER2", "BIRD_PUZZLE"};
+    for (int b = 1; b <= 3; ++b) {
+        const std::string stem = "B" + std::to_string(b);
+        feeding.sections += "[BIRD" + std::to_string(b) + "]\nRes=" + stem + "_IN, " + stem + "_PECK, " + stem
+            + "_OUT\nPos=40 72\nHideMinMax=0.1 0.1\nStayMinMax=5 5\n";
+        for (const char* kind : {"_IN", "_PECK", "_OUT"})
+            feeding.items.push_back(stem + kind);
+    }
 
     // The collecting rooms: the "Meadow" with its basket, its two placed objects and their pairs,
     // and the firefly room's one firefly.
