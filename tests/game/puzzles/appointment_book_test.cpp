@@ -578,7 +578,7 @@ TEST_F(BookRecordTest, AStreamWhoseRunsOverrunItsSizeOrThatIsNotThisPageIsRefuse
         {"a total below the header", 0, {0x07, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
         {"a blob with a byte too many", 0, packed(longer)},
         {"a blob a byte short", 0, packed(shorter)},
-        {"another page's width", 0, packed(otherPage)},
+        {"another page width", 0, packed(otherPage)},
         {"another brush", 0, packed(otherBrush)},
         {"opened neither 0 nor 1", 2, packed(blob)},
     };
@@ -662,6 +662,8 @@ TEST_P(BookMissingTest, IsSaidOnceWithTheClassNameAndItsStepSkipped)
     }
     EXPECT_EQ(bookLines(), c.lines);
     const std::vector<u8> bytes = saved();
+    // Those without the pictures are the rooms the fuzz target can build.
+    keepForFuzzing("book_missing_" + caseName(c.name), bytes);
     std::unique_ptr<CRoomBase> fresh = reloaded(bytes);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(savedRecord(*fresh), bytes);
