@@ -243,6 +243,23 @@ TEST_F(BookTest, RubbingThePageWithTheCoalUncoversThePictureAndRevealsTheTextPas
     EXPECT_TRUE(inventory().HasItem("PENCIL"));
 }
 
+TEST_F(BookTest, ThePageIsRubbedWhereTheRoomIsPlaced)
+{
+    startBook();
+    room->SetOffset({50, 30}, nullptr);
+    take("COAL");
+    move(50 + kPageX + 22, 30 + kPageY + 2, kPressed);
+    move(50 + kPageX + 30, 30 + kPageY + 2, kHeld);
+    EXPECT_EQ(alphaAt(22, 2), 200);
+    EXPECT_EQ(alphaAt(28, 4), 200);
+    EXPECT_EQ(alphaAt(22, 10), 0);
+    // Where the page stood before the room moved is no longer the page.
+    move(kPageX + 22, kPageY + 12, kReleased);
+    move(kPageX + 23, kPageY + 12, kPressed);
+    EXPECT_EQ(alphaAt(23, 12), 0);
+    EXPECT_EQ(book().GetLayer().GetLastX(), -1);
+}
+
 TEST_F(BookTest, LeavingBeforeTheTextIsOutKeepsTheCoal)
 {
     startBook();
