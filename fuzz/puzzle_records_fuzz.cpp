@@ -248,6 +248,15 @@ std::map<std::string, PuzzleData> puzzleData()
                      "[ScreenInventaryPair]\nPOSTER = PIN_POSTER\nNOTE = PIN_NOTE\n";
     board.items = {"POSTER", "FLYER", "NOTE", "PIN_POSTER", "PIN_NOTE"};
 
+    // The appointment book's page of 40 x 20, as the book's tests have it; its pictures do not
+    // load on the null graph server, so its layer has neither picture nor brush, as the tests'
+    // room without them.
+    PuzzleData& book = all[room_class::kAppointmentBookRoom];
+    book.name = "Book";
+    book.sections = "[TeraPaint]\npagerect=100 100 40 20\npensize=7\npaintspeed=100\nmaxalpha=200\n"
+                    "winpercent=0.5\nCursorName=COAL\n";
+    book.items = {"PAINT_LAYER", "PIECE_OF_COAL", "HIDDEN_TEXT", "COAL"};
+
     // A class built later than this list still gets a room of its own.
     for (const char* key : GetBuiltPuzzleClasses())
         if (all[key].name.empty())

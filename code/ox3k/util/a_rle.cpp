@@ -117,8 +117,10 @@ u8* a_rle_encode(u8* start, u8* end, std::size_t capacity)
     return start + stream.size();
 }
 
-std::vector<u8> a_rle_decode(const u8*& position, const u8* end)
+std::vector<u8> a_rle_decode(const u8*& position, const u8* end, bool* whole)
 {
+    if (whole)
+        *whole = false;
     const u8* start = position;
     aByteReader header(start, start && end > start ? static_cast<std::size_t>(end - start) : 0);
     u32 total = 0, declared = 0;
@@ -170,6 +172,8 @@ std::vector<u8> a_rle_decode(const u8*& position, const u8* end)
         }
         }
     }
+    if (whole)
+        *whole = out.size() == declared;
     return out;
 }
 

@@ -437,6 +437,11 @@ TEST_F(PaintLayerTest, ABlobThatDoesNotFitTheLayerFailsWithALogLineAndChangesNot
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 10; ++x)
                 pixels.push_back(paint->GetLayerPixel(x, y));
+        // Check answers as Load does, the same way.
+        aByteReader checked(c.blob.data(), c.blob.size());
+        EXPECT_FALSE(paint->Check(checked));
+        EXPECT_TRUE(checked.failed());
+        EXPECT_TRUE(log.has(c.log)) << (log.messages().empty() ? "" : log.messages().back());
         aByteReader reader(c.blob.data(), c.blob.size());
         EXPECT_FALSE(paint->Load(reader));
         EXPECT_TRUE(reader.failed());
@@ -447,6 +452,18 @@ TEST_F(PaintLayerTest, ABlobThatDoesNotFitTheLayerFailsWithALogLineAndChangesNot
             for (int x = 0; x < 10; ++x)
                 EXPECT_EQ(paint->GetLayerPixel(x, y), pixels[static_cast<std::size_t>(y * 10 + x)]);
     }
+
+    // The good blob checks whole and still changes nothing until it is loaded.
+    auto paint = layer(source, brush(3, 3, 90), 255, 1, {0, 0, 10, 8});
+    aByteReader checked(good.data(), good.size());
+    EXPECT_TRUE(paint->Check(checked));
+    EXPECT_EQ(checked.remaining(), 0u);
+    EXPECT_EQ(paint->GetPainted(), 0.0f);
+    EXPECT_EQ(paint->GetLayerPixel(2, 2) >> 24, 0u);
+    aByteReader reader(good.data(), good.size());
+    EXPECT_TRUE(paint->Load(reader));
+    EXPECT_EQ(paint->GetPainted(), saved->GetPainted());
+    EXPECT_EQ(paint->GetLayerPixel(2, 2), saved->GetLayerPixel(2, 2));
 }
 
 } // namespace

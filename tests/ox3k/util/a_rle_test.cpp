@@ -203,6 +203,30 @@ TEST(Rle, MalformedStreams)
     EXPECT_TRUE(a_rle_decode(none, nullptr).empty());
 }
 
+TEST(Rle, AStreamIsWholeOnlyWhenEveryRecordIsReadAndGivesExactlyTheDecodedSize)
+{
+    const struct {
+        const char* name;
+        Bytes input;
+        bool whole;
+    } cases[] = {
+        {"a stream of the encoder", encode(repeat(100, 3) + alternating(70, 1, 2)), true},
+        {"header only, nothing to decode", header(8, 0), true},
+        {"no input", {}, false},
+        {"total past the input", header(10, 1) + Bytes{0x00}, false},
+        {"records left past the decoded size", header(10, 64) + Bytes{0x3F, 0x3F}, false},
+        {"fewer bytes than the decoded size", header(9, 70) + Bytes{0x3F}, false},
+        {"byte run without its value", header(10, 9) + Bytes{0x01, 0x42}, false},
+        {"packed block cut short", header(9 + 31, 64) + Bytes{0xC0} + repeat(31, 0x11), false},
+    };
+    for (const auto& c : cases) {
+        const u8* position = c.input.data();
+        bool whole = !c.whole;
+        a_rle_decode(position, c.input.data() + c.input.size(), &whole);
+        EXPECT_EQ(whole, c.whole) << c.name;
+    }
+}
+
 TEST(Rle, StreamsFollowEachOtherInOneBuffer)
 {
     const Bytes first = encode(repeat(300, 9));

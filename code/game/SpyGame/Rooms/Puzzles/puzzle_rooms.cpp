@@ -1,5 +1,6 @@
 #include "spygame/puzzles/puzzle_rooms.h"
 
+#include "spygame/puzzles/appointment_book_room.h"
 #include "spygame/puzzles/assemble_invitation_room.h"
 #include "spygame/puzzles/beetle_spray.h"
 #include "spygame/puzzles/busts_room.h"
@@ -37,6 +38,7 @@ std::unique_ptr<CRoomBase> makeRoom(const CRoomServices& services)
 // In the factory's order.
 constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kPuzzleBoxDoor, makeRoom<cPuzzleBoxDoor>},
+    {room_class::kAppointmentBookRoom, makeRoom<cAppointmentBookRoom>},
     {room_class::kHedgeMazeZoom, makeRoom<CHedgeMazeZoom>},
     {room_class::kBonusObjectsCollectorRoom, makeRoom<cBonusObjectsCollectorRoom>},
     {room_class::kFireFlieRoom, makeRoom<cFireFlieRoom>},

@@ -266,28 +266,29 @@ void cPaintLayer::Save(aByteWriter& out) const
             out.writeU8(static_cast<u8>(m_layer.getPixel(x, y) >> 24));
 }
 
-bool cPaintLayer::Load(aByteReader& in)
+bool cPaintLayer::Check(aByteReader& in) const
 {
-    i32 lastX = 0, lastY = 0;
-    i16 sourceX = 0, sourceY = 0, brushWidth = 0, brushHeight = 0;
-    i16 rectX = 0, rectY = 0, rectWidth = 0, rectHeight = 0;
-    u32 keyColor = 0;
-    float paintSpeed = 0, painted = 0;
-    u8 maxAlpha = 0;
-    in.readI32(lastX);
-    in.readI32(lastY);
-    in.readI16(sourceX);
-    in.readI16(sourceY);
+    Blob blob;
+    return ReadBlob(in, blob);
+}
+
+bool cPaintLayer::ReadBlob(aByteReader& in, Blob& blob) const
+{
+    i16 brushWidth = 0, brushHeight = 0, rectWidth = 0, rectHeight = 0;
+    in.readI32(blob.lastX);
+    in.readI32(blob.lastY);
+    in.readI16(blob.sourceX);
+    in.readI16(blob.sourceY);
     in.readI16(brushWidth);
     in.readI16(brushHeight);
-    in.readI16(rectX);
-    in.readI16(rectY);
+    in.readI16(blob.rectX);
+    in.readI16(blob.rectY);
     in.readI16(rectWidth);
     in.readI16(rectHeight);
-    in.readU32(keyColor);
-    in.readFloat(paintSpeed);
-    in.readFloat(painted);
-    in.readU8(maxAlpha);
+    in.readU32(blob.keyColor);
+    in.readFloat(blob.paintSpeed);
+    in.readFloat(blob.painted);
+    in.readU8(blob.maxAlpha);
     if (in.failed()) {
         a_log("cPaintLayer: the saved layer is cut short (%s)", in.error());
         return false;
@@ -304,28 +305,35 @@ bool cPaintLayer::Load(aByteReader& in)
         in.skip(in.remaining() + 1);
         return false;
     }
-    if (!std::isfinite(paintSpeed) || !std::isfinite(painted)) {
+    if (!std::isfinite(blob.paintSpeed) || !std::isfinite(blob.painted)) {
         a_log("cPaintLayer: the saved layer holds a paint speed %g or painted share %g that is not a number",
-            static_cast<double>(paintSpeed), static_cast<double>(painted));
+            static_cast<double>(blob.paintSpeed), static_cast<double>(blob.painted));
         in.skip(in.remaining() + 1);
         return false;
     }
-    const u8* alpha = nullptr;
-    if (!in.readView(alpha, static_cast<std::size_t>(width) * static_cast<std::size_t>(height))) {
+    if (!in.readView(blob.alpha, static_cast<std::size_t>(width) * static_cast<std::size_t>(height))) {
         a_log("cPaintLayer: the saved layer is cut short (%s)", in.error());
         return false;
     }
+    return true;
+}
 
-    m_lastX = lastX;
-    m_lastY = lastY;
-    m_sourceX = sourceX;
-    m_sourceY = sourceY;
-    m_rect.x = rectX;
-    m_rect.y = rectY;
-    m_keyColor = keyColor;
-    m_paintSpeed = paintSpeed;
-    m_painted = painted;
-    m_maxAlpha = maxAlpha;
+bool cPaintLayer::Load(aByteReader& in)
+{
+    Blob blob;
+    if (!ReadBlob(in, blob))
+        return false;
+    const int width = m_layer.width(), height = m_layer.height();
+    m_lastX = blob.lastX;
+    m_lastY = blob.lastY;
+    m_sourceX = blob.sourceX;
+    m_sourceY = blob.sourceY;
+    m_rect.x = blob.rectX;
+    m_rect.y = blob.rectY;
+    m_keyColor = blob.keyColor;
+    m_paintSpeed = blob.paintSpeed;
+    m_painted = blob.painted;
+    m_maxAlpha = blob.maxAlpha;
     if (width == 0 || height == 0)
         return true;
     i32 pitch = 0;
@@ -334,7 +342,7 @@ bool cPaintLayer::Load(aByteReader& in)
         return true;
     for (int y = 0; y < height; ++y) {
         u32* row = bits + static_cast<std::ptrdiff_t>(y) * pitch;
-        const u8* alphaRow = alpha + static_cast<std::ptrdiff_t>(y) * width;
+        const u8* alphaRow = blob.alpha + static_cast<std::ptrdiff_t>(y) * width;
         for (int x = 0; x < width; ++x)
             row[x] = (static_cast<u32>(alphaRow[x]) << 24) | (row[x] & 0x00FFFFFFu);
     }

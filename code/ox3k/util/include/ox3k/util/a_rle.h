@@ -45,7 +45,10 @@ u8* a_rle_encode(u8* start, u8* end, std::size_t capacity);
 // - otherwise decoding stops at the first record that would read past the total or produce more
 //   than the decoded size, and the bytes decoded so far are returned. A result shorter than the
 //   header's decoded size therefore means the stream was cut or malformed.
-std::vector<u8> a_rle_decode(const u8*& position, const u8* end);
+// With whole given, it is set to whether the stream was sound to its end: every record up to
+// exactly the total read and exactly the decoded size produced. A reader that must take a stream
+// whole tests it, as a stream can give its full size and still hold records past it.
+std::vector<u8> a_rle_decode(const u8*& position, const u8* end, bool* whole = nullptr);
 
 // Packs count values at width bits each (1 to 8; only the low width bits of each value count),
 // back to back, most significant bit first, into ceil(count x width / 8) bytes at out; the last

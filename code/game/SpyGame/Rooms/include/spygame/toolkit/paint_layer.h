@@ -73,6 +73,10 @@ public:
     // layer's, or a saved number is not finite. Layer pixels take the saved alpha and keep
     // their colours.
     bool Load(aByteReader& in);
+    // Reads a blob as Load does, logging and failing the reader the same way, and changes
+    // nothing: true exactly when Load would take it. For owners that apply a record only once
+    // all of it has read.
+    bool Check(aByteReader& in) const;
 
     // For the room and for tests.
     const aImage& GetLayer() const { return m_layer; }
@@ -87,6 +91,17 @@ public:
     u32 GetLayerPixel(int x, int y) const;
 
 private:
+    // A saved blob read and checked, its alpha bytes still in the reader's buffer.
+    struct Blob {
+        i32 lastX = 0, lastY = 0;
+        i16 sourceX = 0, sourceY = 0, rectX = 0, rectY = 0;
+        u32 keyColor = 0;
+        float paintSpeed = 0, painted = 0;
+        u8 maxAlpha = 0;
+        const u8* alpha = nullptr;
+    };
+    bool ReadBlob(aByteReader& in, Blob& blob) const;
+
     // The layer's pixels writable over the rectangle (layer-relative), which joins the region
     // the next Flush uploads; null when the layer has no texture.
     u32* lockRows(const aRect16& rect, i32& pitch);
