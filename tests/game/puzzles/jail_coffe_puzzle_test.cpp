@@ -663,7 +663,7 @@ const MissingCase kMissing[] = {
     {"full pot", {CJailCoffePuzzle::kBottleWithWater}, true, false, noItem({CJailCoffePuzzle::kBottleWithWater})},
     {"inlet", {CJailCoffePuzzle::kMachineInlet}, true, false, noItem({CJailCoffePuzzle::kMachineInlet})},
     {"open machine", {CJailCoffePuzzle::kOpenMachine}, true, true, noItem({CJailCoffePuzzle::kOpenMachine})},
-    {"pot place", {CJailCoffePuzzle::kBottleInsert}, true, false, noItem({CJailCoffePuzzle::kBottleInsert})},
+    {"pot place", {CJailCoffePuzzle::kBottleInsert}, true, true, noItem({CJailCoffePuzzle::kBottleInsert})},
     {"machine with the pot", {CJailCoffePuzzle::kMachineWithPot}, true, false,
         noItem({CJailCoffePuzzle::kMachineWithPot})},
     {"empty holder", {CJailCoffePuzzle::kFilterEmpty}, true, false, noItem({CJailCoffePuzzle::kFilterEmpty})},
@@ -681,6 +681,9 @@ protected:
     // Every use of the play tried, whatever came before, and the button pressed.
     void tryEverything()
     {
+        // Out of order first: the pot into the machine before the water.
+        if (take(CJailCoffePuzzle::kBottleEmpty))
+            useOn(CJailCoffePuzzle::kBottleInsert);
         if (take(CJailCoffePuzzle::kBottleEmpty)) {
             useOn(CJailCoffePuzzle::kBottleTap);
             run(40);
@@ -705,6 +708,11 @@ protected:
         }
         if (take(CJailCoffePuzzle::kFilterWithCoffee)) {
             useOn(CJailCoffePuzzle::kMachine);
+            run(40);
+        }
+        // The pot that found no place of its own goes in on the fitted holder.
+        if (take(CJailCoffePuzzle::kBottleEmpty)) {
+            useOn(CJailCoffePuzzle::kFilterIn);
             run(40);
         }
         useOn(CJailCoffePuzzle::kButton);
