@@ -348,6 +348,25 @@ TEST_F(JailCoffeeTest, PouringGivesBackTheEmptyPotInACrossFadeAndTheFullOneFollo
     EXPECT_EQ(room->GetItemOnCursor(), empty);
 }
 
+// The pot that leaves the cursor hangs under the mouse while it fades: a click goes to what lies
+// beneath it.
+TEST_F(JailCoffeeTest, AClickWhileTheLeavingPotFadesUsesTheCursorItemOnWhatLiesBeneath)
+{
+    startJail();
+    take(CJailCoffePuzzle::kBottleEmpty);
+    useOn(CJailCoffePuzzle::kBottleTap);
+    const PartData& inlet = dataOf(CJailCoffePuzzle::kMachineInlet);
+    run(2, inlet.x + kSize / 2, inlet.y + kSize / 2);
+    CSpyItem* empty = part(CJailCoffePuzzle::kBottleEmpty);
+    ASSERT_EQ(jail().GetLeavingItem(), empty);
+    ASSERT_TRUE(empty->IsVisible());
+    ASSERT_TRUE(empty->HitTest(inlet.x + kSize / 2, inlet.y + kSize / 2));
+    useOn(CJailCoffePuzzle::kMachineInlet);
+    EXPECT_FALSE(shown(CJailCoffePuzzle::kMachineInlet));
+    EXPECT_EQ(room->GetItemOnCursor(), empty);
+    EXPECT_EQ(jail().GetLeavingItem(), part(CJailCoffePuzzle::kBottleWithWater));
+}
+
 TEST_F(JailCoffeeTest, ClickingEmptySpaceSendsTheItemBackWithThePotDownSoundForThePotOnly)
 {
     startJail();

@@ -287,6 +287,8 @@ void CJailCoffePuzzle::OnUseCursorItem(float seconds)
         return;
     CSpyItem* carried = m_cursorItem;
     CSpyItem* focused = m_hoveredItem;
+    if (focused && focused == m_leaving)
+        focused = m_hoveredItem = ItemBeneathLeaving();
     if (!focused) {
         ReturnCursorItem();
         return;
@@ -296,6 +298,19 @@ void CJailCoffePuzzle::OnUseCursorItem(float seconds)
     if (Is(carried, kCoffee) && Is(focused, kFilterEmpty) && Hidden(kFilterInsert))
         ShowMessage(kFilterFirst);
     ReturnCursorItem();
+}
+
+CSpyItem* CJailCoffePuzzle::ItemBeneathLeaving()
+{
+    // Its shadow does not follow it while it leaves, so hiding it for the look-up changes nothing
+    // else.
+    const bool shown = m_leaving->IsVisible();
+    m_leaving->SetVisible(false);
+    int mouseX = 0, mouseY = 0;
+    GetMousePos(mouseX, mouseY);
+    CSpyItem* beneath = GetItemAt(mouseX, mouseY);
+    m_leaving->SetVisible(shown);
+    return beneath;
 }
 
 void CJailCoffePuzzle::OnMouse(float seconds)

@@ -80,6 +80,8 @@ public:
     void DrawCursorItem() override;
     // Taking the empty pot makes "coffee_pot_up".
     void SetItemOnCursor(CSpyItem* item, CSpyItem* view, const aVector2* offset) override;
+    // A press tries the rules on the item under the mouse (beneath the leaving pot, which only
+    // shows there); nothing matched, the cursor item goes back.
     void OnUseCursorItem(float seconds) override;
     void OnMouse(float seconds) override;
     // The game room's Solve (the room offers none).
@@ -133,6 +135,8 @@ private:
     // The cursor item leaves (fading out at the mouse) and the part takes its place on the
     // cursor, fading in.
     void CrossFade(Part part);
+    // The item under the mouse beneath the leaving item, which hangs there only to be seen fading.
+    CSpyItem* ItemBeneathLeaving();
     // The cursor item used up: off the cursor, and no longer fading in.
     void ClearCursor();
     // The fader belongs to this class and its times are ones a fade can have.
