@@ -411,10 +411,17 @@ const OutOfOrderCase kOutOfOrder[] = {
         "INS_FILTER_FIRST"},
     {"coffee into the machine", 0, CJailCoffePuzzle::kCoffee, CJailCoffePuzzle::kMachine, false, ""},
     {"filters on the machine", 0, CJailCoffePuzzle::kFilters, CJailCoffePuzzle::kBottleInsert, false, ""},
-    {"coffee on the open machine after the filter", 4, CJailCoffePuzzle::kCoffee, CJailCoffePuzzle::kOpenMachine, false, ""},
+    {"coffee on the open machine after the filter", 4, CJailCoffePuzzle::kCoffee, CJailCoffePuzzle::kOpenMachine, false,
+        ""},
     {"the filled holder dropped where it lay", 5, CJailCoffePuzzle::kFilterWithCoffee,
         CJailCoffePuzzle::kFilterWithCoffee, false, ""},
     {"filters on the tap", 0, CJailCoffePuzzle::kFilters, CJailCoffePuzzle::kBottleTap, false, ""},
+    {"empty pot on the machine after pouring", 2, CJailCoffePuzzle::kBottleEmpty, CJailCoffePuzzle::kMachine, true,
+        ""},
+    {"coffee on the machine with the pot in", 3, CJailCoffePuzzle::kCoffee, CJailCoffePuzzle::kMachineWithPot, false,
+        ""},
+    {"the filled holder on the pot place", 5, CJailCoffePuzzle::kFilterWithCoffee, CJailCoffePuzzle::kBottleInsert,
+        false, ""},
 };
 
 class JailCoffeeOutOfOrderTest : public JailCoffeeTest, public testing::WithParamInterface<int> {
@@ -689,7 +696,8 @@ const MissingCase kMissing[] = {
     {"filter layer", {CJailCoffePuzzle::kFilterInsert}, true, false, noItem({CJailCoffePuzzle::kFilterInsert})},
     {"coffee layer", {CJailCoffePuzzle::kFilterWithCoffeeOnly}, true, false,
         noItem({CJailCoffePuzzle::kFilterWithCoffeeOnly})},
-    {"filled holder", {CJailCoffePuzzle::kFilterWithCoffee}, true, false, noItem({CJailCoffePuzzle::kFilterWithCoffee})},
+    {"filled holder", {CJailCoffePuzzle::kFilterWithCoffee}, true, false,
+        noItem({CJailCoffePuzzle::kFilterWithCoffee})},
     {"fitted holder", {CJailCoffePuzzle::kFilterIn}, true, false, noItem({CJailCoffePuzzle::kFilterIn})},
     {"button", {CJailCoffePuzzle::kButton}, true, false, noItem({CJailCoffePuzzle::kButton})},
     {"coffee made", {CJailCoffePuzzle::kWithCoffee}, true, true, noItem({CJailCoffePuzzle::kWithCoffee})},
@@ -722,7 +730,8 @@ protected:
             run(40);
         }
         if (take(CJailCoffePuzzle::kCoffee)) {
-            useOn(shown(CJailCoffePuzzle::kFilterInsert) ? CJailCoffePuzzle::kFilterInsert : CJailCoffePuzzle::kFilterEmpty);
+            useOn(shown(CJailCoffePuzzle::kFilterInsert) ? CJailCoffePuzzle::kFilterInsert
+                                                         : CJailCoffePuzzle::kFilterEmpty);
             run(40);
         }
         if (take(CJailCoffePuzzle::kFilterWithCoffee)) {
