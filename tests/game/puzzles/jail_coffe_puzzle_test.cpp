@@ -91,6 +91,9 @@ protected:
                 keys += "CursorHotSpot=5 7\n";
             item(nameOf(p.part), p.x, p.y, "part", keys);
         }
+        // The empty pot's shadow, below it.
+        if (!o.missing.count(CJailCoffePuzzle::kBottleEmpty))
+            item("#S_BOTTLE_EMPTY", 20, 50, "part", "IsQuestItem=None\n");
         item("STOOL", 360, 100, "part", "IsQuestItem=Cursor\n");
         if (o.sounds)
             for (const char* s : kSounds)
@@ -330,6 +333,8 @@ TEST_F(JailCoffeeTest, PouringGivesBackTheEmptyPotInACrossFadeAndTheFullOneFollo
         run(1, 100 + i, 150);
         if (jail().GetCursorFadeIn().Contains(empty))
             fadeInFrames = i;
+        // The empty pot's shadow stays hidden while the pot is on the cursor.
+        EXPECT_FALSE(visible("#S_BOTTLE_EMPTY"));
         if (jail().GetLeavingItem()) {
             fadeOutFrames = i;
             EXPECT_EQ(full->GetPosition().x, 100 + i - 5);
@@ -373,9 +378,11 @@ TEST_F(JailCoffeeTest, ClickingEmptySpaceSendsTheItemBackWithThePotDownSoundForT
     room->SetOffset(aVector2{10, 5}, nullptr);
     const auto before = scene();
     take(CJailCoffePuzzle::kBottleEmpty);
+    EXPECT_FALSE(visible("#S_BOTTLE_EMPTY"));
     stopSounds();
     frame(300, 150, kPressed);
     EXPECT_EQ(room->GetItemOnCursor(), nullptr);
+    EXPECT_TRUE(visible("#S_BOTTLE_EMPTY"));
     EXPECT_EQ(playedSounds(), (std::set<std::string>{"coffee_pot_down"}));
     EXPECT_EQ(part(CJailCoffePuzzle::kBottleEmpty)->GetPosition().x, 30);
     EXPECT_EQ(part(CJailCoffePuzzle::kBottleEmpty)->GetPosition().y, 25);
