@@ -664,6 +664,33 @@ TEST_F(JailCoffeeTest, AnInventoryItemThatFitsNothingGoesBackToTheInventoryNotIn
     EXPECT_FALSE(stool->IsVisible());
 }
 
+// Unloaded mid cross-fade (its items deleted), the room holds nothing of them; loaded again it
+// plays as before.
+TEST_F(JailCoffeeTest, UnloadedMidFadeTheRoomForgetsItsFadesAndLeavingPot)
+{
+    startJail();
+    take(CJailCoffePuzzle::kBottleEmpty);
+    useOn(CJailCoffePuzzle::kBottleTap);
+    run(3);
+    ASSERT_NE(jail().GetLeavingItem(), nullptr);
+    room->Unload();
+    EXPECT_EQ(jail().GetLeavingItem(), nullptr);
+    EXPECT_TRUE(jail().GetCursorFadeIn().Entries().empty());
+    EXPECT_TRUE(jail().GetCursorFadeOut().Entries().empty());
+    // Saving reads none of the deleted items.
+    EXPECT_FALSE(saved().empty());
+    configure(*room);
+    loadAll(hub);
+    room->Init(nullptr, nullptr);
+    room->Reset();
+    room->Enter("Case", nullptr);
+    run(1);
+    ASSERT_TRUE(take(CJailCoffePuzzle::kBottleEmpty));
+    useOn(CJailCoffePuzzle::kBottleTap);
+    EXPECT_FALSE(shown(CJailCoffePuzzle::kBottleTap));
+    EXPECT_EQ(room->GetItemOnCursor(), part(CJailCoffePuzzle::kBottleWithWater));
+}
+
 // A room that lacks a part: said once with the class's name, what needs it skipped, the rest
 // played on as far as it goes.
 struct MissingCase {
