@@ -57,7 +57,7 @@ void addNumbered(std::vector<std::string>& items, const std::string& stem, int f
 // parts and items: three beetles, one maze walker, the five letters of "ВОЛНА" with their three
 // buttons, the letter's three pieces and the cat's, a 3 x 3 grid of tiles, two persons with
 // three notes, the shrine's candles, the six locks' items, the bird feeding's three birds and two
-// feeders, and the items the collecting, busts, cuckoo and placing rooms' records name.
+// feeders, and the items the collecting, busts, cuckoo, placing and coffee rooms' records name.
 std::map<std::string, PuzzleData> puzzleData()
 {
     std::map<std::string, PuzzleData> all;
@@ -192,6 +192,14 @@ std::map<std::string, PuzzleData> puzzleData()
                          "[LoopedSounds]\nhum=LAMP\n[userItem]\nitem=LAMP\n";
         busts.items = {"BUST1", "BUST2", "HEAD1", "HEAD2", "GLOW", "LAMP", "FLAME", "WIN"};
     }
+
+    // The coffee machine's parts, which its faders and leaving pot name.
+    PuzzleData& jail = all[room_class::kJailCoffePuzzle];
+    jail.name = "Jail";
+    jail.items = {"MAKE_COFFE", "STOOL", "#N_BOTTLE_EMPTY", "#N_BOTTLE_WITH_WATER", "#N_BOTTLE_ZALIV_WATER",
+        "#N_COFFEE_MASHINE_ZALIV_WATER", "#N_OPEN_COFFEE_MASHINE", "#N_COFFEE_MASHINE", "#N_COFFEE_BOTTLE_INSERT",
+        "#N_COFFE_MACHINE_EMPTY_IN", "#N_COFFE_FILTERS", "#N_COFFEE", "#N_FILTER_EMPTY", "#N_FILTER_INSERT",
+        "#N_FILTER_WITH_COFFEE_ONLY", "#N_FILTER_WITH_COFFEE", "#N_FILTER_IN", "#N_COFFEE_BUTTON", "#N_WITH_COFFE_IN"};
 
     // Three door pictures, so three fades behind the sequence's time.
     PuzzleData& boxDoor = all[room_class::kPuzzleBoxDoor];

@@ -127,6 +127,29 @@ TEST_F(ItemFadersTest, FaderEntriesAndClear)
     EXPECT_EQ(item("SMALL")->GetColor(), 0x1FFFFFFFu);
 }
 
+// Remove drops every entry of the item and only its entries, leaving it as the fade had made it.
+TEST_F(ItemFadersTest, FaderRemove)
+{
+    cItemsFader fader;
+    fader.fadeOut = false;
+    fader.Add(item("WIDE"));
+    fader.Add(item("SMALL"));
+    fader.Add(item("WIDE"));
+    fader.Update(0.5f);
+    fader.Remove(item("WIDE"));
+    fader.Remove(nullptr);
+    EXPECT_FALSE(fader.Contains(item("WIDE")));
+    ASSERT_EQ(fader.Entries().size(), 1u);
+    EXPECT_EQ(item("WIDE")->GetColor(), 0x7FFFFFFFu);
+    // No later update touches it.
+    item("WIDE")->SetVisible(false);
+    fader.Update(0.75f);
+    fader.Update(0.1f);
+    EXPECT_FALSE(item("WIDE")->IsVisible());
+    EXPECT_EQ(item("WIDE")->GetColor(), 0x7FFFFFFFu);
+    EXPECT_TRUE(fader.Entries().empty());
+}
+
 TEST_F(ItemFadersTest, FaderRecord)
 {
     cItemsFader fader;

@@ -12,6 +12,7 @@
 #include "spygame/puzzles/fax_machine_puzzle.h"
 #include "spygame/puzzles/hedge_maze.h"
 #include "spygame/puzzles/hedge_maze_zoom.h"
+#include "spygame/puzzles/jail_coffe_puzzle.h"
 #include "spygame/puzzles/knot_garden_room.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
@@ -45,6 +46,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kBustsRoom, makeRoom<cBustsRoom>},
     {room_class::kCuckoosRoom, makeRoom<cCuckoosRoom>},
     {room_class::kRoomParlor, makeRoom<cRoomParlor>},
+    {room_class::kJailCoffePuzzle, makeRoom<CJailCoffePuzzle>},
     {room_class::kPostOfficePuzzle, makeRoom<CPostOfficePuzzle>},
     {room_class::kVicarsGaragePuzzle, makeRoom<CVicarsGaragePuzzle>},
     {room_class::kKnotGardenRoom, makeRoom<CKnotGardenRoom>},

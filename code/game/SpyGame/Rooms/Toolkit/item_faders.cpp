@@ -127,6 +127,11 @@ void cItemsFader::Update(float dt)
 
 void cItemsFader::Clear() { m_entries.clear(); }
 
+void cItemsFader::Remove(const CSpyItem* item)
+{
+    std::erase_if(m_entries, [item](const Entry& e) { return e.item == item; });
+}
+
 void cItemsFader::Save(aByteWriter& out) const
 {
     out.writeFloat(duration);

@@ -50,6 +50,8 @@ public:
     void Update(float dt);
     // Drops every entry, leaving the items as they are.
     void Clear();
+    // Drops the item's entries, leaving it as it is.
+    void Remove(const CSpyItem* item);
     void Save(aByteWriter& out) const;
     // Replaces duration, propagate and the entries; items are looked up by name in the room, and
     // a name the room lacks (logged by its item manager) gives no entry.
