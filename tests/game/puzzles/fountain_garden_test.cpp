@@ -113,7 +113,8 @@ protected:
                 particles(definition, "fps 50\nemitter_life -1\nemit_per_sec 20\nparticle_life 1 1\n");
             particleItem(system, 400 + 20 * at++, 60, definition, "IsQuestItem=None\nVisible=0\nAlphaClick=255\n");
         }
-        item("#N_FINDKRAN", static_cast<int>(kLooseX), static_cast<int>(kLooseY), "small", "IsQuestItem=Cursor\n");
+        if (has("#N_FINDKRAN"))
+            item("#N_FINDKRAN", static_cast<int>(kLooseX), static_cast<int>(kLooseY), "small", "IsQuestItem=Cursor\n");
         if (has("#N_ROTATE_KRAN"))
             item("#N_ROTATE_KRAN", 580, 300, "small", "IsQuestItem=None\nVisible=0\n");
         if (has("REPAIR_FOUNTAIN"))
@@ -180,6 +181,8 @@ protected:
     // The loose tap carried and dropped on its place, the button let go.
     void fitTap(int x = kTapX, int y = kTapY)
     {
+        if (!itemOf("#N_FINDKRAN"))
+            return;
         carry("#N_FINDKRAN");
         frame(x, y, kPressed);
         frame(x, y, kReleased);
@@ -611,6 +614,8 @@ INSTANTIATE_TEST_SUITE_P(Rooms, FountainBadData,
                 kPrefix + "has no sound 'fountain_set_crane'", kPrefix + "has no sound 'fountain_water_drop1'",
                 kPrefix + "has no sound 'fountain_water_drop2'", kPrefix + "has no sound 'fountain_water_drop3'"},
             true, true},
+        BadData {"no loose tap", items({"#N_FINDKRAN"}), sections(), {kPrefix + "has no item '#N_FINDKRAN'"}, false,
+            false},
         BadData {"no tap", items({"KRAN"}), sections(), {kPrefix + "has no item 'KRAN'"}, false, false},
         BadData {"a tap without frames", framesOf("tapturn"), sections(),
             {kPrefix + "item 'KRAN' has an animation with no frames"}, false, false},

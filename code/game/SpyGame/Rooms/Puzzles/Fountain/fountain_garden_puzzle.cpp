@@ -210,6 +210,8 @@ void CFountainGardenPuzzle::ResetPuzzle()
     for (std::vector<CSpyItem*>& stage : m_particles)
         stage.clear();
     m_rotateTime = 0;
+    // Never looked up in play (the player carries it), but without it the tap can never be fitted.
+    FindItem(kLooseTap);
     if (!m_roomIni.selectSection(kSection)) {
         // Said at the first Reset only, as every other fault of the data.
         if (!m_noSectionSaid)
