@@ -57,7 +57,8 @@ void addNumbered(std::vector<std::string>& items, const std::string& stem, int f
 // parts and items: three beetles, one maze walker, the five letters of "ВОЛНА" with their three
 // buttons, the letter's three pieces and the cat's, a 3 x 3 grid of tiles, two persons with
 // three notes, the shrine's candles, the six locks' items, the bird feeding's three birds and two
-// feeders, and the items the collecting, busts, cuckoo, placing and coffee rooms' records name.
+// feeders, the fountain's dirt, particles and waters, and the items the collecting, busts,
+// cuckoo, placing and coffee rooms' records name.
 std::map<std::string, PuzzleData> puzzleData()
 {
     std::map<std::string, PuzzleData> all;
@@ -157,6 +158,18 @@ std::map<std::string, PuzzleData> puzzleData()
     gate.items = {"#H_KEY_ANIM", "#N_KEY_INV", "GAME_COMPLETE"};
     addNumbered(gate.items, "DOOR_", 1, 4);
     addNumbered(gate.items, "KUST", 1, 3);
+
+    // The fountain: three dirt items, two particle items a stage, the tap, the waters and the
+    // starting spray.
+    PuzzleData& fountain = all[room_class::kFountainGardenPuzzle];
+    fountain.name = "Fountain";
+    fountain.sections = "[FountainOptions]\nKranRotateTime=0.3\nKranAni=KRAN\nVodaAni=VODA\nSmallVodaAni=SMALL_VODA\n"
+                        "PSPrefix=PS\nPSSecondIndexCount=2\nPSFountainStart=PS_START\nDirtCount=3\nDirtPrefix=DIRT\n";
+    fountain.items = {"KRAN", "VODA", "SMALL_VODA", "PS_START", "#N_FINDKRAN", "#N_KRAN_AXIS", "#N_ROTATE_KRAN",
+        "REPAIR_FOUNTAIN"};
+    addNumbered(fountain.items, "DIRT", 1, 3);
+    for (const char* stage : {"PS1", "PS2", "PS3"})
+        addNumbered(fountain.items, stage, 0, 1);
 
     all[room_class::kKnotGardenPuzzle].name = "Garden";
     all[room_class::kKnotGardenPuzzle].items = {"PEBBLE", "#N_FINAL", "SPRAY", "GAME_COMPLETE"};

@@ -10,6 +10,7 @@
 #include "spygame/puzzles/cuckoos_room.h"
 #include "spygame/puzzles/dr_crows_notes.h"
 #include "spygame/puzzles/fax_machine_puzzle.h"
+#include "spygame/puzzles/fountain_garden_puzzle.h"
 #include "spygame/puzzles/hedge_maze.h"
 #include "spygame/puzzles/hedge_maze_zoom.h"
 #include "spygame/puzzles/jail_coffe_puzzle.h"
@@ -53,6 +54,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kAtticRoomPuzzle, makeRoom<CAtticRoomPuzzle>},
     {room_class::kTeaRoomPuzzle, makeRoom<CTeaRoomPuzzle>},
     {room_class::kPoliceStationPuzzle, makeRoom<CPoliceStationPuzzle>},
+    {room_class::kFountainGardenPuzzle, makeRoom<CFountainGardenPuzzle>},
     {room_class::kAssembleInviationRoom, makeRoom<cAssembleInviationRoom>},
     {room_class::kNewspaperWordPuzzle, makeRoom<cNewspaperWordPuzzle>},
     {room_class::kCeramicCatPuzzle, makeRoom<cCeramicCatPuzzle>},
