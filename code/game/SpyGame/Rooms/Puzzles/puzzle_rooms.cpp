@@ -17,6 +17,7 @@
 #include "spygame/puzzles/placing_rooms.h"
 #include "spygame/puzzles/puzzle_box_door.h"
 #include "spygame/puzzles/unlock_the_shrine.h"
+#include "spygame/puzzles/village_green_puzzle.h"
 #include "spygame/rooms/room_classes.h"
 #include "spygame/rooms/rooms_manager.h"
 
@@ -43,6 +44,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kCuckoosRoom, makeRoom<cCuckoosRoom>},
     {room_class::kRoomParlor, makeRoom<cRoomParlor>},
     {room_class::kPostOfficePuzzle, makeRoom<CPostOfficePuzzle>},
+    {room_class::kVillageGreenPuzzle, makeRoom<CVillageGreenPuzzle>},
     {room_class::kVicarsGaragePuzzle, makeRoom<CVicarsGaragePuzzle>},
     {room_class::kAtticRoomPuzzle, makeRoom<CAtticRoomPuzzle>},
     {room_class::kTeaRoomPuzzle, makeRoom<CTeaRoomPuzzle>},
