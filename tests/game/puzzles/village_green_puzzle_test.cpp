@@ -69,7 +69,7 @@ protected:
     }
 
     // Every frame item a 16 x 16 sprite run of two frames of 0.1 s played once, hidden, somewhere
-    // off the line (the bird moves them); the win item in a corner.
+    // off the line (the bird moves them); a bench, no part of the bird; the win item in a corner.
     void describe(const Lacks& lacks = {})
     {
         const auto has = [&](const std::string& n) {
@@ -80,9 +80,10 @@ protected:
         picture("small", 10, 10, 0xFF4080C0);
         std::string anims;
         for (const char* frame : kFrames)
-            anims += std::string("[a_") + frame + "]\nTextureName=birdframes\nRectFirstSprite=0 0 16 16\nFramesCount=2\n"
-                                                  "AnimSpeed=0.1\nAnimMode=0\n";
+            anims += std::string("[a_") + frame
+                + "]\nTextureName=birdframes\nRectFirstSprite=0 0 16 16\nFramesCount=2\nAnimSpeed=0.1\nAnimMode=0\n";
         write(data() + "animations.ini", anims);
+        item("BENCH", 500, 300, "small", "IsQuestItem=None\n");
         if (has(kCatch))
             item(kCatch, 580, 420, "small", "IsQuestItem=None\nVisible=0\nIsWinItem=Examine\n");
         for (const char* frame : kFrames)
@@ -354,7 +355,7 @@ TEST_P(VillageGreenCatch, APressOnTheBirdCatchesItOnlyWhileItSitsOrFliesOff)
     if (c.onTheBird && !shown.empty())
         pressOn(shown.front(), c.button);
     else
-        pressOn(kCatch, c.button); // hidden: a press on no item of the bird
+        pressOn("BENCH", c.button);
     EXPECT_EQ(bird().IsCaught(), c.caught);
     EXPECT_EQ(visible(kCatch), c.caught);
     EXPECT_EQ(played("bluebird_catch"), c.caught);
@@ -451,6 +452,31 @@ TEST_F(VillageGreenTest, ResetSendsTheBirdAwayAgainStopsTheFadeOfACaughtOneAndLe
     EXPECT_EQ(savedRecord(*bare), before);
 }
 
+TEST_F(VillageGreenTest, AnUnloadedRoomKeepsNoFrameOfTheBirdAndIsBuiltAgainByItsReset)
+{
+    describe();
+    startGreen();
+    untilSecondPhase();
+    pressOn("BB_SIT");
+    ASSERT_EQ(bird().GetFader().Entries().size(), 1u);
+    room->Unload();
+    EXPECT_TRUE(bird().GetAnimations().empty());
+    EXPECT_TRUE(bird().GetFader().Entries().empty());
+    // Its record names none of the items that are gone.
+    const std::vector<u8> bytes = saved();
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), std::begin("BB_SIT"), std::end("BB_SIT")), bytes.end());
+
+    configure(*room);
+    loadAll(hub);
+    room->Init(nullptr, nullptr);
+    room->Reset();
+    room->Enter("Case", nullptr);
+    EXPECT_EQ(bird().GetAnimations().size(), 3u);
+    untilSecondPhase();
+    pressOn("BB_SIT");
+    EXPECT_TRUE(bird().IsCaught());
+}
+
 struct BadData {
     const char* name;
     Lacks lacks;
@@ -523,9 +549,11 @@ INSTANTIATE_TEST_SUITE_P(Rooms, VillageGreenBadData,
             sections(with([](Data& d) { d.animations = "BlueBirdAnimation1 BlueBirdAnimation3"; })), {}, true,
             {"BB_IN1", "BB_IN2", "BB_OUT1", "BB_OUT2"}},
         BadData {"a frame item missing", {{"BB_IN2"}}, sections(),
-            {"VillageGreenPuzzle: Room 'Green' has no item 'BB_IN2'"}, true, {"BB_IN1", "BB_SIT", "BB_OUT1", "BB_OUT2"}},
+            {"VillageGreenPuzzle: Room 'Green' has no item 'BB_IN2'"}, true,
+            {"BB_IN1", "BB_SIT", "BB_OUT1", "BB_OUT2"}},
         BadData {"the arrival without frames", {}, sections(with([](Data& d) { d.flyingIn = ""; })),
-            {"VillageGreenPuzzle: Animation 'BlueBirdAnimation1' has no frames"}, true, {"BB_SIT", "BB_OUT1", "BB_OUT2"}},
+            {"VillageGreenPuzzle: Animation 'BlueBirdAnimation1' has no frames"}, true,
+            {"BB_SIT", "BB_OUT1", "BB_OUT2"}},
         BadData {"the only perched frame missing", {{"BB_SIT"}}, sections(),
             {"VillageGreenPuzzle: Room 'Green' has no item 'BB_SIT'",
                 "VillageGreenPuzzle: Animation 'BlueBirdAnimation2' has no frames"},

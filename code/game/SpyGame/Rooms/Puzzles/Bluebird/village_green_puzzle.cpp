@@ -90,7 +90,8 @@ void CVillageGreenPuzzle::BirdAnimation::SetPaused(bool paused)
 
 bool CVillageGreenPuzzle::BirdAnimation::ContainsItem(const std::string& itemName) const
 {
-    return std::any_of(frames.begin(), frames.end(), [&](const CSpyItem* frame) { return frame->GetName() == itemName; });
+    return std::any_of(
+        frames.begin(), frames.end(), [&](const CSpyItem* frame) { return frame->GetName() == itemName; });
 }
 
 CSpyItem* CVillageGreenPuzzle::BirdAnimation::Current() const
@@ -123,6 +124,14 @@ void CVillageGreenPuzzle::Init(CInvDockets* dockets, CInvCards* cards)
     m_soundFlyIn = FindSound("bluebird_fly_in");
     m_soundFlyOut = FindSound("bluebird_fly_out");
     m_soundCatch = FindSound("bluebird_catch");
+}
+
+void CVillageGreenPuzzle::Unload()
+{
+    CPuzzleRoom::Unload();
+    m_animations.clear();
+    m_fader.Clear();
+    m_soundFlyIn = m_soundFlyOut = m_soundCatch = nullptr;
 }
 
 void CVillageGreenPuzzle::ReadSeconds(const char* key, float (&out)[2])
@@ -247,7 +256,8 @@ RoomState CVillageGreenPuzzle::Update(float seconds, bool paused)
             if (m_hideTimer > 0) {
                 m_hideTimer -= seconds;
             } else {
-                m_birdPosition = random_point_between({m_linePos[0], m_linePos[1]}, {m_linePos[2], m_linePos[3]}, kLandingSteps);
+                m_birdPosition = random_point_between(
+                    {m_linePos[0], m_linePos[1]}, {m_linePos[2], m_linePos[3]}, kLandingSteps);
                 m_birdPosition.x += m_offset.x;
                 m_birdPosition.y += m_offset.y;
                 StartAnimation(kArrival, m_birdPosition);

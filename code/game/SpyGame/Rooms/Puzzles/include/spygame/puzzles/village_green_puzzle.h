@@ -71,6 +71,9 @@ public:
 
     std::string GetClassName() const override;
     void Init(CInvDockets* dockets, CInvCards* cards) override;
+    // The room's Unload; the frames, the fading frame and the sounds are gone with it, so the
+    // animations and the fader are emptied until Reset builds them again.
+    void Unload() override;
     RoomState Update(float seconds, bool paused) override;
     void OnMouse(float seconds) override;
     // The game room's Solve; a bird not yet caught is caught at once, its animations hidden.
