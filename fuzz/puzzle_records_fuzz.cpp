@@ -278,6 +278,15 @@ std::map<std::string, PuzzleData> puzzleData()
                     "winpercent=0.5\nCursorName=COAL\n";
     book.items = {"PAINT_LAYER", "PIECE_OF_COAL", "HIDDEN_TEXT", "COAL"};
 
+    // The bluebird's three animations: two frames flying in, one perched, two flying out.
+    PuzzleData& green = all[room_class::kVillageGreenPuzzle];
+    green.name = "Green";
+    green.sections = "[BlueBird]\nBirdHideTime=0.1 0.1\nBirdStayTime=0.06 0.06\nLinePos=100 200 300 400\n"
+                     "AnimationPrefix=BB_\nAnimations=BlueBirdAnimation1, BlueBirdAnimation2 BlueBirdAnimation3\n"
+                     "[BlueBirdAnimation1]\nAnimations=IN1, IN2\n[BlueBirdAnimation2]\nAnimations=SIT\n"
+                     "[BlueBirdAnimation3]\nAnimations=OUT1 OUT2\n";
+    green.items = {"CATCH_BIRD", "BB_IN1", "BB_IN2", "BB_SIT", "BB_OUT1", "BB_OUT2"};
+
     // A class built later than this list still gets a room of its own.
     for (const char* key : GetBuiltPuzzleClasses())
         if (all[key].name.empty())
