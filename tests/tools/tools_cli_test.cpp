@@ -78,6 +78,9 @@ public:
     {
         ChildOptions options;
         options.workingDir = m_dir.path();
+        // Painting the whole demo game takes over half a minute in the sanitized build on a
+        // single core, and longer on a busy one; the limit only has to catch a tool that hangs.
+        options.timeoutSeconds = 240;
         for (const std::string& arg : args) {
             if (arg.rfind("IN", 0) == 0)
                 options.args.push_back(in() + arg.substr(2));
