@@ -7,8 +7,9 @@
 //                    in the gutter, the next page still blank but for the faint grooves the pen
 //                    pressed through it
 //   paint_layer.png  what rubbing uncovers on that page, kPageW x kPageH from (kPageX, kPageY):
-//                    coal grey with the paper's grain, the pressed letters left out in the key
-//                    colour (opaque black), which the room never paints
+//                    coal grey with the paper's grain, the pressed letters in the paper's pale
+//                    (the coal skips the grooves); no pixel is the room's key colour, opaque
+//                    black, which would come out black where rubbed
 //   marker.png       the brush the coal rubs with, 56 x 56: a soft round dab, streaked
 //   page_rubbed.png  the page rubbed all over, the same size and place: coal grey, the letters
 //                    pale and clear, its edges ragged
@@ -59,6 +60,9 @@ struct WrittenLine {
     double x, top;
 };
 constexpr WrittenLine kWriting[] = {{"SATURDAY 15TH", 16, 28}, {"ALL NIGHT", 44, 88}, {"E. VANCE", 28, 148}};
+
+// The paper's pale in the grooves, where the coal does not reach.
+const std::uint32_t kGroovePale = rgba(242, 234, 212);
 
 // Share of a pixel inside an edge at signed distance d (inside negative).
 double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
@@ -332,13 +336,13 @@ Picture background()
     return p;
 }
 
-// What the coal uncovers: its grey, the letters the key colour.
+// What the coal uncovers: its grey, and in the grooves the paper it never reaches.
 Picture paintLayer()
 {
     Picture p(kPageW, kPageH);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
-            p.at(x, y) = groove(x, y) >= 0.5 ? 0xFF000000u : graphite(x, y);
+            p.at(x, y) = mix(graphite(x, y), kGroovePale, groove(x, y));
     return p;
 }
 
@@ -366,7 +370,7 @@ Picture pageRubbed()
             const double px = kPageX + x + 0.5, py = kPageY + y + 0.5;
             const std::uint32_t under = ruled(paper(px, py), px, py, 466);
             const double g = groove(x, y);
-            std::uint32_t c = mix(over(under, withAlpha(graphite(x, y), 215 / 255.0)), tone::scaled(under, 1.04), g);
+            std::uint32_t c = over(under, withAlpha(mix(graphite(x, y), kGroovePale, g), 215 / 255.0));
             const double edge = std::min({x + 0.5, kPageW - x - 0.5, y + 0.5, kPageH - y - 0.5});
             const double ragged = 3 + 3 * hash01(x / 4 + y / 4 * 7, 13);
             p.at(x, y) = withAlpha(c, smooth(0, ragged, edge));
