@@ -184,6 +184,11 @@ bool paintPillarBox(const std::string& gameData);
 // branches grown over it, its escutcheon, its key hanging and turning in the keyhole, the
 // paraffin can in the lane outside, the way back) into its data folder (part of paintCindrel).
 bool paintHedgeDoor(const std::string& gameData);
+
+// The pictures of the village green at the end of Wren Lane, the room "WrenGreen" (the green,
+// its bird table, fountain and old oak, its way back), and the lane's way on to it (part of
+// paintCindrel).
+bool paintWrenGreen(const std::string& gameData);
 // The pictures of the puzzle room "AppointmentBook", the village hall's bookings book open on the
 // committee room's table (the table and the open book with the next page's pressed grooves, what
 // rubbing uncovers there, the brush, the page rubbed all over, the coal lying and held) into its
