@@ -189,6 +189,11 @@ bool paintHedgeDoor(const std::string& gameData);
 // its bird table, fountain and old oak, its way back), and the lane's way on to it (part of
 // paintCindrel).
 bool paintWrenGreen(const std::string& gameData);
+// The pictures of the puzzle room "AppointmentBook", the village hall's bookings book open on the
+// committee room's table (the table and the open book with the next page's pressed grooves, what
+// rubbing uncovers there, the brush, the page rubbed all over, the coal lying and held) into its
+// data folder (part of paintCindrel).
+bool paintAppointmentBook(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

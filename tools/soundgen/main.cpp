@@ -2349,6 +2349,34 @@ Sound synthPairError()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The village hall's bookings book (the puzzle room "AppointmentBook"): coal rubbed over a page,
+// looped while it rubs (the coal touching the page first is a short, soft paper rustle).
+
+// Coal rubbed to and fro over paper: a dry, grainy hiss through a low band that swells with each
+// stroke of the hand, three strokes a second, in a loop of one second without a seam.
+Sound synthCoalRub()
+{
+    const std::size_t frames = kRate, blend = kRate / 10;
+    std::vector<double> raw(frames + blend);
+    Noise noise(0x636F6101u);
+    double y1 = 0, y2 = 0;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        // The band rises a little as the hand speeds up in the middle of a stroke.
+        const double stroke = std::abs(std::sin(std::numbers::pi * 3 * t));
+        const double hz = 1300.0 + 700.0 * stroke;
+        const double r = 0.86, c = 2 * r * std::cos(kTwoPi * hz / kRate);
+        // The paper's tooth catches the coal in tiny bursts.
+        const double tooth = 0.5 + 0.5 * std::max(0.0, std::sin(kTwoPi * 63.0 * t + 2 * noise.next() * 0.1));
+        const double y = noise.next() * tooth + c * y1 - r * r * y2;
+        y2 = y1;
+        y1 = y;
+        raw[i] = (0.25 + 0.75 * stroke) * y;
+    }
+    return seamlessLoop(raw, frames, blend, 0.3);
+}
+
 // A growing file in memory, for libsndfile's virtual I/O.
 struct MemoryFile {
     std::vector<unsigned char> bytes;
@@ -2546,6 +2574,8 @@ int main(int argc, char** argv)
         "key_door_open, letters_slide and iron_knock, .ogg).\n"
         "The overgrown wicket in the garden wall: _Locations/Puzzles/HedgeDoor/Sounds/\n"
         "(branch_remove, key_rotate_in_door and key_door_open, .ogg).\n"
+        "The village hall's bookings book: _Locations/Puzzles/AppointmentBook/Sounds/ (book_pen_use\n"
+        "and coal_touch, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2744,6 +2774,10 @@ int main(int argc, char** argv)
             ok = writeSound(wicket / "branch_remove.ogg", synthPaperRustle(0.45, 1500.0, 0x68646F01u), kOgg, 0x68646F02u) && ok;
             ok = writeSound(wicket / "key_rotate_in_door.ogg", synthKeyTurn(), kOgg, 0x68646F03u) && ok;
             ok = writeSound(wicket / "key_door_open.ogg", synthShedDoor(), kOgg, 0x68646F04u) && ok;
+            // The village hall's bookings book: coal rubbed over its page, and the coal's first touch.
+            const std::filesystem::path bookings = locations / "Puzzles" / "AppointmentBook" / "Sounds";
+            ok = writeSound(bookings / "book_pen_use.ogg", synthCoalRub(), kOgg, 0x626F6B01u) && ok;
+            ok = writeSound(bookings / "coal_touch.ogg", synthPaperRustle(0.15, 2200.0, 0x626F6B02u), kOgg, 0x626F6B03u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -11,6 +11,7 @@
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_bytes.h"
 #include "ox3k/util/a_rle.h"
+#include "frame_fixture.h"
 #include "puzzle_driver.h"
 #include "saved_record.h"
 #include "spygame/puzzles/appointment_book_room.h"
@@ -60,8 +61,8 @@ struct BookData {
 
 class BookTest : public PuzzleDriver {
 protected:
-    BookTest()
-        : PuzzleDriver("Book")
+    explicit BookTest(testing_support::TestVideo video = testing_support::TestVideo::Null)
+        : PuzzleDriver("Book", video)
     {
     }
 
@@ -399,6 +400,43 @@ TEST_F(BookTest, ResetCoversThePageAgain)
     EXPECT_EQ(book().GetLayer().GetPaintedFraction(), 0.0f);
     EXPECT_EQ(alphaAt(24, 4), 0);
     EXPECT_EQ(book().GetLayer().GetPaintable(), 400 * 200.0f);
+}
+
+// Drawn offscreen and read back: the room's background is 0xFF808080, the rubbed picture kInk
+// at the cap's alpha 200 over it.
+class BookDrawing : public BookTest {
+protected:
+    BookDrawing()
+        : BookTest(testing_support::TestVideo::Offscreen)
+    {
+    }
+    u32 look(int x, int y)
+    {
+        openFrame.next();
+        room->Draw();
+        return openFrame.pixel(x, y) | 0xFF000000;
+    }
+
+    testing_support::OpenFrame openFrame{test.graph()};
+};
+
+TEST_F(BookDrawing, TheRubbedPageIsDrawnOverTheRoomAndTheRestOfThePageLeftClear)
+{
+    startBook();
+    EXPECT_EQ(look(kPageX + 24, kPageY + 4), 0xFF808080u);
+    take("COAL");
+    stroke(2, 22, 34);
+    ASSERT_EQ(alphaAt(24, 4), 200);
+    // Each channel of the ink laid at 200 / 255 over the grey, give or take the blending's
+    // rounding.
+    const u32 rubbed = look(kPageX + 24, kPageY + 4);
+    for (const int shift : {16, 8, 0}) {
+        const int ink = static_cast<int>((kInk >> shift) & 0xFF);
+        const int expected = (ink * 200 + 0x80 * 55) / 255;
+        EXPECT_NEAR(static_cast<int>((rubbed >> shift) & 0xFF), expected, 2) << shift;
+    }
+    // Below the stroke the page is not rubbed: the room shows through.
+    EXPECT_EQ(look(kPageX + 24, kPageY + 14), 0xFF808080u);
 }
 
 // ---------------------------------------------------------------------------------------------

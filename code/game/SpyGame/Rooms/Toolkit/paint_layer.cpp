@@ -240,7 +240,9 @@ void cPaintLayer::Draw()
     Flush();
     const aVector2 position = m_transform.ToScreen(m_rect.x, m_rect.y);
     const aVector2 scale = m_transform.SizeToScreen(1, 1);
-    m_layer.draw(&position, nullptr, 0xFFFFFFFF, &scale);
+    // An image draws the source rectangle it is given, and nothing without one.
+    const aRect16 whole{0, 0, m_layer.width(), m_layer.height()};
+    m_layer.draw(&position, &whole, 0xFFFFFFFF, &scale);
 }
 
 u32 cPaintLayer::GetLayerPixel(int x, int y) const { return m_layer.getPixel(x, y); }
