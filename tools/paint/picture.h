@@ -184,6 +184,11 @@ bool paintPillarBox(const std::string& gameData);
 // branches grown over it, its escutcheon, its key hanging and turning in the keyhole, the
 // paraffin can in the lane outside, the way back) into its data folder (part of paintCindrel).
 bool paintHedgeDoor(const std::string& gameData);
+// The pictures of the puzzle room "Fountain", the drinking fountain on the village green close up
+// (the fountain with its dry basin and bare tap spindle, the dirt choking its spout and basin,
+// the tap's wheel turning and lying loose, the trickle and the full stream, the basin full) into
+// its data folder (part of paintCindrel).
+bool paintFountain(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).
