@@ -332,7 +332,7 @@ bool paintFountain(const std::string& gameData)
     ok = writePng(images + "axis.png", axis()) && ok;
     ok = writePng(images + "tap_turn.png", tapStrip()) && ok;
     ok = writePng(images + "tap.png", looseTap()) && ok;
-    ok = writePng(images + "trickle_strip.png", stream(16, 3)) && ok;
+    ok = writePng(images + "trickle_strip.png", stream(16, 4)) && ok;
     ok = writePng(images + "water_strip.png", stream(40, 9)) && ok;
     ok = writePng(images + "basin_water.png", basinWater()) && ok;
     return ok;
