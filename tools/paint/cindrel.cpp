@@ -405,6 +405,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintHedgeDoor(gameData) && ok;
     ok = paintWrenGreen(gameData) && ok;
     ok = paintAppointmentBook(gameData) && ok;
+    ok = paintFountain(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -194,6 +194,12 @@ bool paintWrenGreen(const std::string& gameData);
 // rubbing uncovers there, the brush, the page rubbed all over, the coal lying and held) into its
 // data folder (part of paintCindrel).
 bool paintAppointmentBook(const std::string& gameData);
+
+// The pictures of the puzzle room "Fountain", the drinking fountain on the village green close up
+// (the fountain with its dry basin and bare tap spindle, the dirt choking its spout and basin,
+// the tap's wheel turning and lying loose, the trickle and the full stream, the basin full) into
+// its data folder (part of paintCindrel).
+bool paintFountain(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -2510,6 +2510,108 @@ Sound synthTeaRoomBell()
     return s;
 }
 
+
+// ---------------------------------------------------------------------------------------------
+// The drinking fountain on the village green (the puzzle room "Fountain"): dirt scooped away, the
+// tap's wheel fitted and turning, and its water in three stages, each looped while it runs.
+
+// A handful of wet mud scooped away: a soft squelch and a scrape of grit, under half a second.
+Sound synthFountainDirtClean()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 45 / 100), 0.0f);
+    Noise noise(0x66746E01u);
+    double low = 0;
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        low += 0.06 * (noise.next() - low);
+        const double squelch = std::min(1.0, t / 0.02) * std::exp(-t / 0.12) * (3.0 * low + 0.4 * std::sin(kTwoPi * (140.0 - 120.0 * t) * t));
+        const double grit = t > 0.15 ? 0.25 * std::exp(-(t - 0.15) / 0.08) * noise.next() * (0.6 + 0.4 * std::sin(kTwoPi * 45.0 * t)) : 0.0;
+        s.samples[i] = static_cast<float>(squelch + grit);
+    }
+    fadeTail(s, 0.05);
+    normalise(s, 0.5);
+    return s;
+}
+
+// The tap's wheel turning on its stiff spindle, looped while it is held: a dry squeak of brass
+// in stick-slip pulses over a low grind, one second with the tenth after its end blended into its
+// start.
+Sound synthFountainRotateCrane()
+{
+    const std::size_t frames = kRate, blend = kRate / 10;
+    std::vector<double> raw(frames + blend);
+    Noise noise(0x66746E02u);
+    double phase = 0, low = 0;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double hz = 880.0 + 120.0 * std::sin(kTwoPi * 3.0 * t) + 40.0 * std::sin(kTwoPi * 7.0 * t);
+        phase += kTwoPi * hz / kRate;
+        const double slip = std::pow(0.5 + 0.5 * std::sin(kTwoPi * 33.0 * t), 4);
+        low += 0.1 * (noise.next() - low);
+        raw[i] = 0.5 * slip * (std::sin(phase) + 0.35 * std::sin(2.01 * phase)) + 0.8 * low;
+    }
+    return seamlessLoop(raw, frames, blend, 0.4);
+}
+
+// The wheel pushed onto its spindle: a knock of metal on metal and a short ring, a third of a
+// second.
+Sound synthFountainSetCrane()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate / 3), 0.0f);
+    Noise noise(0x66746E03u);
+    addKnock(s, noise, 0.0, 260.0, 0.6);
+    addTick(s, noise, 0.002, 2300.0, 0.35);
+    addBell(s, 0.004, 1720.0, 0.12, 0.06);
+    fadeTail(s, 0.04);
+    normalise(s, 0.55);
+    return s;
+}
+
+// One drop falling into water: a quick rising plink, its pitch and level given.
+void addDrop(Sound& s, double start, double hz, double level)
+{
+    addSweep(s, start, 0.09, hz, hz * 2.1, level, 0.03);
+}
+
+// Water running through a narrow bore, loosely: noise through a band that opens with flow (0 to
+// 1), the tenth of a second after two seconds blended into the start.
+std::vector<double> waterRush(Noise& noise, double flow, std::size_t frames)
+{
+    std::vector<double> raw(frames);
+    double low = 0, band = 0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        low += (0.15 + 0.3 * flow) * (noise.next() - low);
+        band += 0.4 * (low - band);
+        raw[i] = (low - 0.7 * band) * (0.85 + 0.15 * std::sin(kTwoPi * 2.5 * t) * std::sin(kTwoPi * 0.5 * t));
+    }
+    return raw;
+}
+
+// The stages' water, looped while each runs, two seconds each: the first a few slow drips into
+// the dry basin; the second a thin trickle with quick drips; the third the stream pouring into
+// the full basin, bubbling. The drips lie inside the loop, so its seam falls on quiet water.
+Sound synthFountainWaterDrop(int stage)
+{
+    const std::size_t frames = kRate * 2, blend = kRate / 10;
+    Noise noise(0x66746E10u + static_cast<std::uint32_t>(stage));
+    const double flow = stage == 1 ? 0.0 : stage == 2 ? 0.4 : 1.0;
+    std::vector<double> raw = waterRush(noise, flow, frames + blend);
+    for (double& v : raw)
+        v *= stage == 1 ? 0.0 : stage == 2 ? 0.5 : 1.6;
+    Sound s = stage == 1 ? Sound{} : seamlessLoop(raw, frames, blend, stage == 2 ? 0.12 : 0.35);
+    s.samples.resize(frames, 0.0f);
+    const int drops = stage == 1 ? 3 : stage == 2 ? 9 : 22;
+    for (int k = 0; k < drops; ++k) {
+        const double at = (1.9 / drops) * (k + 0.5 * (1 + noise.next()) * 0.8);
+        addDrop(s, at, 520.0 + 260.0 * (1 + noise.next()), (stage == 3 ? 0.12 : 0.3) * (0.7 + 0.3 * noise.next()));
+    }
+    normalise(s, stage == 1 ? 0.35 : stage == 2 ? 0.4 : 0.45);
+    return s;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -2576,6 +2678,8 @@ int main(int argc, char** argv)
         "(branch_remove, key_rotate_in_door and key_door_open, .ogg).\n"
         "The village hall's bookings book: _Locations/Puzzles/AppointmentBook/Sounds/ (book_pen_use\n"
         "and coal_touch, .ogg).\n"
+        "The village green's drinking fountain: _Locations/Puzzles/Fountain/Sounds/ (fountain_dirt_clean,\n"
+        "fountain_rotate_crane, fountain_set_crane and fountain_water_drop1 to 3, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2778,6 +2882,16 @@ int main(int argc, char** argv)
             const std::filesystem::path bookings = locations / "Puzzles" / "AppointmentBook" / "Sounds";
             ok = writeSound(bookings / "book_pen_use.ogg", synthCoalRub(), kOgg, 0x626F6B01u) && ok;
             ok = writeSound(bookings / "coal_touch.ogg", synthPaperRustle(0.15, 2200.0, 0x626F6B02u), kOgg, 0x626F6B03u) && ok;
+            // The village green's fountain: dirt scooped away, the tap fitted and turning, and the
+            // water of each of its three stages.
+            const std::filesystem::path fountain = locations / "Puzzles" / "Fountain" / "Sounds";
+            ok = writeSound(fountain / "fountain_dirt_clean.ogg", synthFountainDirtClean(), kOgg, 0x66746E01u) && ok;
+            ok = writeSound(fountain / "fountain_rotate_crane.ogg", synthFountainRotateCrane(), kOgg, 0x66746E02u) && ok;
+            ok = writeSound(fountain / "fountain_set_crane.ogg", synthFountainSetCrane(), kOgg, 0x66746E03u) && ok;
+            for (int stage = 1; stage <= 3; ++stage)
+                ok = writeSound(fountain / ("fountain_water_drop" + std::to_string(stage) + ".ogg"), synthFountainWaterDrop(stage), kOgg,
+                         0x66746E10u + static_cast<std::uint32_t>(stage))
+                    && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

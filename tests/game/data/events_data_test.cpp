@@ -639,7 +639,8 @@ INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
         PuzzleAside{"BustsMended", "VillageHall", "MINUTE_BOOK"}, PuzzleAside{"ChimneyStopped", "NumberNine", "BRICK_SET"},
         PuzzleAside{"CatMended", "CeramicCat", "ASSEMBLE_COMPLETE"}, PuzzleAside{"FaxReceived", "FaxMachine", "GAME_COMPLETE"},
         PuzzleAside{"NotesStruck", "CrowsNotes", "COMPLETE"}, PuzzleAside{"PillarBoxOpened", "PillarBox", "COMPLETE"},
-        PuzzleAside{"WicketOpened", "HedgeDoor", "GAME_COMPLETE"}, PuzzleAside{"BookRubbed", "AppointmentBook", "HIDDEN_TEXT"}),
+        PuzzleAside{"WicketOpened", "HedgeDoor", "GAME_COMPLETE"}, PuzzleAside{"BookRubbed", "AppointmentBook", "HIDDEN_TEXT"},
+        PuzzleAside{"FountainRuns", "Fountain", "REPAIR_FOUNTAIN"}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace

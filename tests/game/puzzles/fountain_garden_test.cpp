@@ -347,6 +347,38 @@ TEST_F(FountainTest, EachStageTakesAThirdOfTheTimeAndEndsTheHoldUntilTheButtonIs
     EXPECT_GT(fountain().GetTurned(), turned);
 }
 
+// Pressing the fitted tap is what turns it: neither the first press of a hold, nor one that
+// cannot count yet (the button still to be let go after a stage, a fade under way), nor one on
+// the finished fountain's tap is answered with the bad click.
+TEST_F(FountainTest, APressOnTheFittedTapIsNeverABadClick)
+{
+    describe();
+    startFountain();
+    clearDirt();
+    fitTap();
+    hush();
+    frame(kTapX, kTapY, kPressed);
+    EXPECT_TRUE(flag(Flag::kTurning));
+    for (int i = 0; i < 300 && !flag(Flag::kStage1Done); ++i)
+        frame(kTapX, kTapY, kHeld);
+    frame(kTapX, kTapY, kReleased);
+    // At once again, while the first stage's particles fade in: it does not count yet.
+    frame(kTapX, kTapY, kPressed);
+    EXPECT_FALSE(flag(Flag::kTurning));
+    frame(kTapX, kTapY, kReleased);
+    EXPECT_FALSE(played("object_click_bad"));
+    frames(30, kEmptyX, kEmptyY);
+    turnUntil(Flag::kStage2Done);
+    turnUntil(Flag::kStage3Done);
+    hush();
+    frame(kTapX, kTapY, kPressed);
+    frame(kTapX, kTapY, kReleased);
+    EXPECT_FALSE(played("object_click_bad"));
+    // A press beside the tap, on nothing, still is one.
+    frame(kEmptyX, kEmptyY, kPressed);
+    EXPECT_TRUE(played("object_click_bad"));
+}
+
 TEST_F(FountainTest, AClickOnDirtAlreadyFadingDoesNothingAndAnotherStillWorks)
 {
     describe();

@@ -495,6 +495,10 @@ void CFountainGardenPuzzle::OnMouse(float seconds)
         }
         return;
     }
+    // A press on the fitted tap is the turning's, whether it counts yet or not: the game room
+    // would answer it as a click on an item with no use, with the bad click.
+    if (m_kranAni && m_hoveredItem == m_kranAni && m_kranAni->IsVisible())
+        return;
     CRoomBase::OnMouse(seconds);
 }
 

@@ -69,7 +69,8 @@ public:
     RoomState Update(float seconds, bool paused) override;
     // The loose tap dropped on its place fits; dropped anywhere else it goes back.
     void OnUseCursorItem(float seconds) override;
-    // While dirt is left, a press on an item clears the dirt it is (or does nothing).
+    // While dirt is left, a press on an item clears the dirt it is (or does nothing); a press on
+    // the fitted tap is the turning's.
     void OnMouse(float seconds) override;
     // The game room's Solve: the fountain offers none of its own.
     void Solve() override;
