@@ -404,6 +404,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintPillarBox(gameData) && ok;
     ok = paintHedgeDoor(gameData) && ok;
     ok = paintJailCell(gameData) && ok;
+    ok = paintWrenGreen(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -190,6 +190,11 @@ bool paintJailCell(const std::string& gameData);
 // branches grown over it, its escutcheon, its key hanging and turning in the keyhole, the
 // paraffin can in the lane outside, the way back) into its data folder (part of paintCindrel).
 bool paintHedgeDoor(const std::string& gameData);
+
+// The pictures of the village green at the end of Wren Lane, the room "WrenGreen" (the green,
+// its bird table, fountain and old oak, its way back), and the lane's way on to it (part of
+// paintCindrel).
+bool paintWrenGreen(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).
