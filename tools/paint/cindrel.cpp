@@ -403,6 +403,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintCrowsNotes(gameData) && ok;
     ok = paintPillarBox(gameData) && ok;
     ok = paintHedgeDoor(gameData) && ok;
+    ok = paintJailCell(gameData) && ok;
     ok = paintWrenGreen(gameData) && ok;
     ok = paintAppointmentBook(gameData) && ok;
     ok = paintFountain(gameData) && ok;

@@ -179,6 +179,12 @@ bool paintCrowsNotes(const std::string& gameData);
 // lying on the pavement and held, the door swinging open in three steps, the sealed letter on
 // the post inside) into its data folder (part of paintCindrel).
 bool paintPillarBox(const std::string& gameData);
+// The pictures of the puzzle room "JailCell", the constable's coffee machine upstairs at the
+// police station by the cell (the room with its basin and the cell's bars, the machine shut and
+// opened, its tank's mouth, the water in the basin, the glass pot empty, with water and full of
+// coffee and its place on the hotplate, the filters, the coffee tin, the filter holder and its
+// layers, fitted, and the button lit) into its data folder (part of paintCindrel).
+bool paintJailCell(const std::string& gameData);
 // The pictures of the puzzle room "HedgeDoor", the overgrown wicket in the rose garden's wall
 // close up (the wall under its hedge, the wicket shut and in three stages of opening, the three
 // branches grown over it, its escutcheon, its key hanging and turning in the keyhole, the

@@ -2612,6 +2612,54 @@ Sound synthFountainWaterDrop(int stage)
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The constable's coffee machine upstairs at the police station (the puzzle room "JailCell"):
+// water running into the pot or the tank, and the coffee brewed. The pot lifted and set down, the
+// cup and the holder put in, the filter and the coffee are sounds of other rooms under the
+// machine's names.
+
+// Water poured: a splash of low noise that swells and ebbs, its band gliding from one pitch to
+// another as the vessel fills (up) or empties (down), with small bubbles ticking through it,
+// over length seconds.
+Sound synthWaterPour(double length, double fromHz, double toHz, std::uint32_t seed)
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * length), 0.0f);
+    Noise noise(seed);
+    double y1 = 0, y2 = 0;
+    for (std::size_t i = 0; i < s.samples.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double hz = fromHz + (toHz - fromHz) * t / length;
+        const double r = 0.97, c = 2 * r * std::cos(kTwoPi * hz / kRate);
+        const double y = noise.next() + c * y1 - r * r * y2;
+        y2 = y1;
+        y1 = y;
+        const double envelope = std::min(1.0, t / 0.08) * std::min(1.0, (length - t) / 0.25);
+        s.samples[i] = static_cast<float>(envelope * (0.8 + 0.2 * std::sin(kTwoPi * 7.0 * t)) * y);
+    }
+    for (int b = 0; b < 8; ++b)
+        addBell(s, 0.1 + (length - 0.3) * b / 8.0 + 0.03 * noise.next(), fromHz * 2.5 + 180.0 * b, 0.08, 0.02);
+    fadeTail(s, 0.05);
+    normalise(s, 0.4);
+    return s;
+}
+
+// The coffee made: the machine gurgling as the last water goes through, then one soft ding of
+// the lamp's relay, a second and a half.
+Sound synthCoffeeDone()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 3 / 2), 0.0f);
+    Noise noise(0x636F6601u);
+    for (int g = 0; g < 9; ++g)
+        addSweep(s, 0.04 + 0.09 * g, 0.08, 180.0 + 20 * (g % 3), 420.0 + 30 * (g % 4), 0.3, 0.05);
+    addKnock(s, noise, 0.02, 140.0, 0.2);
+    addBell(s, 0.95, midiToHz(88), 0.35, 0.4);
+    fadeTail(s, 0.1);
+    normalise(s, 0.45);
+    return s;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -2680,6 +2728,10 @@ int main(int argc, char** argv)
         "and coal_touch, .ogg).\n"
         "The village green's drinking fountain: _Locations/Puzzles/Fountain/Sounds/ (fountain_dirt_clean,\n"
         "fountain_rotate_crane, fountain_set_crane and fountain_water_drop1 to 3, .ogg).\n"
+        "The constable's coffee machine: _Locations/Puzzles/JailCell/Sounds/ (coffee_pot_up,\n"
+        "coffee_pot_down, coffee_pot_fill_water, coffee_install_water, coffee_install_cup,\n"
+        "coffee_install_holder, coffee_put_filter_in_holder, coffee_put_coffee_in_holder and\n"
+        "coffee_done, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2892,6 +2944,21 @@ int main(int argc, char** argv)
                 ok = writeSound(fountain / ("fountain_water_drop" + std::to_string(stage) + ".ogg"), synthFountainWaterDrop(stage), kOgg,
                          0x66746E10u + static_cast<std::uint32_t>(stage))
                     && ok;
+            // The constable's coffee machine: the pot lifted and set down (a pick and the china
+            // set down), the pot filled at the basin and its water poured into the tank, the pot
+            // and the holder put in (china again and the fax machine's snap), a paper filter and
+            // the coffee put in the holder (rustles, the coffee's lower and grainier), and the
+            // coffee made.
+            const std::filesystem::path jail = locations / "Puzzles" / "JailCell" / "Sounds";
+            ok = writeSound(jail / "coffee_pot_up.ogg", synthPick(), kOgg, 0x6A616901u) && ok;
+            ok = writeSound(jail / "coffee_pot_down.ogg", synthChinaSet(), kOgg, 0x6A616902u) && ok;
+            ok = writeSound(jail / "coffee_pot_fill_water.ogg", synthWaterPour(1.0, 500.0, 900.0, 0x6A616903u), kOgg, 0x6A616904u) && ok;
+            ok = writeSound(jail / "coffee_install_water.ogg", synthWaterPour(0.9, 800.0, 450.0, 0x6A616905u), kOgg, 0x6A616906u) && ok;
+            ok = writeSound(jail / "coffee_install_cup.ogg", synthChinaSet(), kOgg, 0x6A616907u) && ok;
+            ok = writeSound(jail / "coffee_install_holder.ogg", synthFaxInstallPart(), kOgg, 0x6A616908u) && ok;
+            ok = writeSound(jail / "coffee_put_filter_in_holder.ogg", synthPaperRustle(0.3, 2600.0, 0x6A616909u), kOgg, 0x6A61690Au) && ok;
+            ok = writeSound(jail / "coffee_put_coffee_in_holder.ogg", synthPaperRustle(0.45, 900.0, 0x6A61690Bu), kOgg, 0x6A61690Cu) && ok;
+            ok = writeSound(jail / "coffee_done.ogg", synthCoffeeDone(), kOgg, 0x6A61690Du) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

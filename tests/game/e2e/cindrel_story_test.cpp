@@ -309,9 +309,9 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "AtticTidied (ShowMessage)", "NoticesPinned (ShowMessage)", "ReportsPinned (ShowMessage)",
         "LinenHung (ShowMessage)", "CuckoosEmptied (ShowMessage)", "FirefliesCaught (ShowMessage)",
         "PinsPutBack (ShowMessage)", "BustsMended (ShowMessage)", "ChimneyStopped (ShowMessage)",
-        "CatMended (ShowMessage)", "FaxReceived (ShowMessage)",
-        "NotesStruck (ShowMessage)", "PillarBoxOpened (ShowMessage)",
-        "WicketOpened (ShowMessage)", "BookRubbed (ShowMessage)", "FountainRuns (ShowMessage)"};
+        "CatMended (ShowMessage)", "FaxReceived (ShowMessage)", "NotesStruck (ShowMessage)",
+        "PillarBoxOpened (ShowMessage)", "WicketOpened (ShowMessage)", "BookRubbed (ShowMessage)",
+        "FountainRuns (ShowMessage)", "CoffeeMade (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
