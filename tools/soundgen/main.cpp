@@ -2546,6 +2546,8 @@ int main(int argc, char** argv)
         "key_door_open, letters_slide and iron_knock, .ogg).\n"
         "The overgrown wicket in the garden wall: _Locations/Puzzles/HedgeDoor/Sounds/\n"
         "(branch_remove, key_rotate_in_door and key_door_open, .ogg).\n"
+        "The old oak on the village green: _Locations/Puzzles/Bluebird/Sounds/ (bluebird_fly_in,\n"
+        "bluebird_fly_out, bluebird_catch and leaf_rustle, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2744,6 +2746,15 @@ int main(int argc, char** argv)
             ok = writeSound(wicket / "branch_remove.ogg", synthPaperRustle(0.45, 1500.0, 0x68646F01u), kOgg, 0x68646F02u) && ok;
             ok = writeSound(wicket / "key_rotate_in_door.ogg", synthKeyTurn(), kOgg, 0x68646F03u) && ok;
             ok = writeSound(wicket / "key_door_open.ogg", synthShedDoor(), kOgg, 0x68646F04u) && ok;
+            // The bluebird under the old oak on the green: its wings as it comes down to the branch
+            // and as it flies off (the cuckoo's flutter and the firefly's quicker one), and its
+            // chirp when it is caught (the canary's); the oak's leaves rustling at a grab that
+            // misses.
+            const std::filesystem::path bluebird = locations / "Puzzles" / "Bluebird" / "Sounds";
+            ok = writeSound(bluebird / "bluebird_fly_in.ogg", synthCuckooFlutter(), kOgg, 0x626C7501u) && ok;
+            ok = writeSound(bluebird / "bluebird_fly_out.ogg", synthFlit(), kOgg, 0x626C7502u) && ok;
+            ok = writeSound(bluebird / "bluebird_catch.ogg", synthCanary(), kOgg, 0x626C7503u) && ok;
+            ok = writeSound(bluebird / "leaf_rustle.ogg", synthPaperRustle(0.3, 1800.0, 0x6C656166u), kOgg, 0x626C7504u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -639,7 +639,7 @@ INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
         PuzzleAside{"BustsMended", "VillageHall", "MINUTE_BOOK"}, PuzzleAside{"ChimneyStopped", "NumberNine", "BRICK_SET"},
         PuzzleAside{"CatMended", "CeramicCat", "ASSEMBLE_COMPLETE"}, PuzzleAside{"FaxReceived", "FaxMachine", "GAME_COMPLETE"},
         PuzzleAside{"NotesStruck", "CrowsNotes", "COMPLETE"}, PuzzleAside{"PillarBoxOpened", "PillarBox", "COMPLETE"},
-        PuzzleAside{"WicketOpened", "HedgeDoor", "GAME_COMPLETE"}),
+        PuzzleAside{"WicketOpened", "HedgeDoor", "GAME_COMPLETE"}, PuzzleAside{"BluebirdCaught", "Bluebird", "CATCH_BIRD"}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace
