@@ -407,6 +407,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintWrenGreen(gameData) && ok;
     ok = paintAppointmentBook(gameData) && ok;
     ok = paintFountain(gameData) && ok;
+    ok = paintBluebird(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

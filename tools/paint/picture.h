@@ -190,7 +190,6 @@ bool paintJailCell(const std::string& gameData);
 // branches grown over it, its escutcheon, its key hanging and turning in the keyhole, the
 // paraffin can in the lane outside, the way back) into its data folder (part of paintCindrel).
 bool paintHedgeDoor(const std::string& gameData);
-
 // The pictures of the village green at the end of Wren Lane, the room "WrenGreen" (the green,
 // its bird table, fountain and old oak, its way back), and the lane's way on to it (part of
 // paintCindrel).
@@ -206,6 +205,10 @@ bool paintAppointmentBook(const std::string& gameData);
 // the tap's wheel turning and lying loose, the trickle and the full stream, the basin full) into
 // its data folder (part of paintCindrel).
 bool paintFountain(const std::string& gameData);
+// The pictures of the puzzle room "Bluebird", the old oak on the village green close up (the
+// oak with its low branch over the bench, the bluebird flying in, landing, perched and flying
+// off, the slip from the ring on its leg) into its data folder (part of paintCindrel).
+bool paintBluebird(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -2732,6 +2732,8 @@ int main(int argc, char** argv)
         "coffee_pot_down, coffee_pot_fill_water, coffee_install_water, coffee_install_cup,\n"
         "coffee_install_holder, coffee_put_filter_in_holder, coffee_put_coffee_in_holder and\n"
         "coffee_done, .ogg).\n"
+        "The old oak on the village green: _Locations/Puzzles/Bluebird/Sounds/ (bluebird_fly_in,\n"
+        "bluebird_fly_out, bluebird_catch and leaf_rustle, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2959,6 +2961,15 @@ int main(int argc, char** argv)
             ok = writeSound(jail / "coffee_put_filter_in_holder.ogg", synthPaperRustle(0.3, 2600.0, 0x6A616909u), kOgg, 0x6A61690Au) && ok;
             ok = writeSound(jail / "coffee_put_coffee_in_holder.ogg", synthPaperRustle(0.45, 900.0, 0x6A61690Bu), kOgg, 0x6A61690Cu) && ok;
             ok = writeSound(jail / "coffee_done.ogg", synthCoffeeDone(), kOgg, 0x6A61690Du) && ok;
+            // The bluebird under the old oak on the green: its wings as it comes down to the branch
+            // and as it flies off (the cuckoo's flutter and the firefly's quicker one), and its
+            // chirp when it is caught (the canary's); the oak's leaves rustling at a grab that
+            // misses.
+            const std::filesystem::path bluebird = locations / "Puzzles" / "Bluebird" / "Sounds";
+            ok = writeSound(bluebird / "bluebird_fly_in.ogg", synthCuckooFlutter(), kOgg, 0x626C7501u) && ok;
+            ok = writeSound(bluebird / "bluebird_fly_out.ogg", synthFlit(), kOgg, 0x626C7502u) && ok;
+            ok = writeSound(bluebird / "bluebird_catch.ogg", synthCanary(), kOgg, 0x626C7503u) && ok;
+            ok = writeSound(bluebird / "leaf_rustle.ogg", synthPaperRustle(0.3, 1800.0, 0x6C656166u), kOgg, 0x626C7504u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);
