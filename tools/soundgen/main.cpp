@@ -2546,6 +2546,7 @@ int main(int argc, char** argv)
         "key_door_open, letters_slide and iron_knock, .ogg).\n"
         "The overgrown wicket in the garden wall: _Locations/Puzzles/HedgeDoor/Sounds/\n"
         "(branch_remove, key_rotate_in_door and key_door_open, .ogg).\n"
+        "The bird table's _Locations/Puzzles/BirdTable/Sounds/feed_full.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2744,6 +2745,10 @@ int main(int argc, char** argv)
             ok = writeSound(wicket / "branch_remove.ogg", synthPaperRustle(0.45, 1500.0, 0x68646F01u), kOgg, 0x68646F02u) && ok;
             ok = writeSound(wicket / "key_rotate_in_door.ogg", synthKeyTurn(), kOgg, 0x68646F03u) && ok;
             ok = writeSound(wicket / "key_door_open.ogg", synthShedDoor(), kOgg, 0x68646F04u) && ok;
+            // The bird table on the green: seed poured into a feeder, and a bird scared off, one
+            // sound for both, a dry rustle like the seed's.
+            const std::filesystem::path birdTable = locations / "Puzzles" / "BirdTable" / "Sounds";
+            ok = writeSound(birdTable / "feed_full.ogg", synthPaperRustle(0.4, 2200.0, 0x62697201u), kOgg, 0x62697202u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);
