@@ -16,7 +16,7 @@
 //   bird_robin.png, bird_tit.png, bird_finch.png
 //                       a robin, a blue tit and a chaffinch in frames of 96 x 96, five to a row:
 //                       the first row flying down onto the tray (the bird standing in the last
-//                       frame), the second pecking (four frames: up, down, up, down), the third
+//                       frame), the second pecking (up, down, up, down, up), the third
 //                       flying off up and to the right; the bird's feet at (48, 90) of a frame
 //                       where it stands
 //
@@ -326,7 +326,7 @@ Picture birdStrip(const Plumage& m)
         const bool last = i == 4;
         bird(p, i * kFrame, 0, 22 + (kStandX - 22) * t, 28 + (kStandY - 28) * t, last ? 0 : (i % 2 == 0 ? 1 : -1), false, last, m);
     }
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         bird(p, i * kFrame, kFrame, kStandX, kStandY, 0, i % 2 == 1, true, m);
     for (int i = 0; i < 5; ++i) {
         const double t = i / 4.0;
