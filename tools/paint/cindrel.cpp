@@ -403,6 +403,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintCrowsNotes(gameData) && ok;
     ok = paintPillarBox(gameData) && ok;
     ok = paintHedgeDoor(gameData) && ok;
+    ok = paintWrenGreen(gameData) && ok;
     ok = paintBirdTable(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;

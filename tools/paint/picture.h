@@ -184,6 +184,11 @@ bool paintPillarBox(const std::string& gameData);
 // branches grown over it, its escutcheon, its key hanging and turning in the keyhole, the
 // paraffin can in the lane outside, the way back) into its data folder (part of paintCindrel).
 bool paintHedgeDoor(const std::string& gameData);
+
+// The pictures of the village green at the end of Wren Lane, the room "WrenGreen" (the green,
+// its bird table, fountain and old oak, its way back), and the lane's way on to it (part of
+// paintCindrel).
+bool paintWrenGreen(const std::string& gameData);
 // The pictures of the puzzle room "BirdTable", the bird table on the village green close up (the
 // table with its two tube feeders empty, each feeder full, the pail of bird seed and its seed, a
 // robin, a blue tit and a chaffinch flying down, pecking and flying off) into its data folder

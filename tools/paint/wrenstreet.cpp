@@ -17,6 +17,8 @@
 //   (WrenStreet) fax_window.png     the post office's lit upstairs window, its fax machine, 40 x 56
 //   (WrenStreet) doctors_bag.png    a doctor's bag left on the pavement, 60 x 44
 //   (WrenStreet) pillar_box.png     the pillar box on the pavement, 40 x 118
+//   (WrenStreet) hall_window.png    the village hall's lit window, its book on a lectern, 40 x 56
+//   (WrenStreet) cell_window.png    the police station's barred window upstairs, lit, 40 x 56
 //   (RoseGarden) hedge_door.png     a wicket in the garden wall, overgrown by the hedge, 70 x 140
 #include "picture.h"
 
@@ -384,6 +386,33 @@ Picture faxWindow()
     });
 }
 
+// The village hall's window: a book open on a lectern behind the lower panes.
+Picture hallWindow()
+{
+    return litWindow([](int x, int y) -> std::uint32_t {
+        const double cx = x - 19.5;
+        if (y >= 34 && y < 42 && std::abs(cx) < 14 - (41 - y) * 0.4)
+            return std::abs(cx) < 1 ? rgba(120, 100, 80) : rgba(250, 246, 232);  // the open pages
+        if (y >= 42 && y < 45 && std::abs(cx) < 15)
+            return rgba(96, 40, 36);  // the book's cover
+        if (y >= 45 && std::abs(cx) < 3)
+            return rgba(86, 60, 40);  // the lectern
+        return 0;
+    });
+}
+
+// The police station's window upstairs, by the cell: lit, with iron bars across it.
+Picture cellWindow()
+{
+    return litWindow([](int x, int y) -> std::uint32_t {
+        if (x % 8 == 3 || x % 8 == 4)
+            return rgba(40, 40, 46);
+        if (y >= 40 && x >= 6 && x < 16)
+            return rgba(120, 90, 60);  // a coffee pot on the sill
+        return 0;
+    });
+}
+
 // A doctor's bag of black leather on the pavement, 60 x 44: its handle over the brass clasp.
 Picture doctorsBag()
 {
@@ -491,6 +520,8 @@ bool paintWrenStreet(const std::string& gameData)
     ok = writePng(images + "fax_window.png", faxWindow()) && ok;
     ok = writePng(images + "doctors_bag.png", doctorsBag()) && ok;
     ok = writePng(images + "pillar_box.png", pillarBox()) && ok;
+    ok = writePng(images + "hall_window.png", hallWindow()) && ok;
+    ok = writePng(images + "cell_window.png", cellWindow()) && ok;
     ok = writePng(garden + "hedge_door.png", hedgeDoor()) && ok;
     return ok;
 }

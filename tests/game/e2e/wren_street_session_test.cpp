@@ -2,7 +2,7 @@
 // parlour with its ways out into the case's puzzle rooms (the front door, the attic hatch, the
 // cuckoo clock, the sewing basket, the window onto the fireflies), out through the front door
 // into the street with its six house fronts, the notice board and the ways into the later rooms,
-// and back in by the street's arrow. The puzzle rooms behind those doors are played by sessions
+// on along the lane to the village green and back, and in again by the street's arrow. The puzzle rooms behind those doors are played by sessions
 // of their own.
 #include "wren_lane_session.h"
 
@@ -21,8 +21,10 @@ protected:
     static constexpr int kParlourX = 90, kStreetX = 179;
     // The front door, and where the pointer waits, on the bare wall right of the garden door.
     static constexpr int kFrontDoorX = 386, kFrontDoorY = 420, kParkX = 980, kParkY = 200;
-    // The street's way back, on its arrow.
+    // The street's way back, on its arrow, and the green's, in the same place; the street's way
+    // on to the green, on its arrow at the road's right.
     static constexpr int kArrowX = kStreetX + 48, kArrowY = 718;
+    static constexpr int kToTheGreenX = kStreetX + 796, kToTheGreenY = 718;
 
     static bool near(const std::array<int, 3>& c, const std::array<int, 3>& want, int within = 30)
     {
@@ -39,9 +41,15 @@ TEST_F(CindrelWrenStreet, TheFrontDoorLeadsOutIntoTheLaneAndItsArrowBackIn)
     clickAndWait(script, kFrontDoorX, kFrontDoorY, 1.6);
     script.stay(kParkX, 300, framesOf(0.4));
     script.screenshot(kParkX, 300);                                    // 4: the street
+    clickAndWait(script, kToTheGreenX, kToTheGreenY, 1.6);
+    script.stay(kParkX, 300, framesOf(0.4));
+    script.screenshot(kParkX, 300);                                    // 5: the green
+    clickAndWait(script, kArrowX, kArrowY, 1.6);
+    script.stay(kParkX, 300, framesOf(0.4));
+    script.screenshot(kParkX, 300);                                    // 6: the street again
     clickAndWait(script, kArrowX, kArrowY, 1.6);
     script.stay(kParkX, kParkY, framesOf(0.4));
-    script.screenshot(kParkX, kParkY);                                 // 5: the parlour again
+    script.screenshot(kParkX, kParkY);                                 // 7: the parlour again
     quitTheGame(script);
     const std::string log = play(script);
 
@@ -65,9 +73,22 @@ TEST_F(CindrelWrenStreet, TheFrontDoorLeadsOutIntoTheLaneAndItsArrowBackIn)
     EXPECT_TRUE(near(meanAt(street, kStreetX + 98, 234), {96, 98, 104}, 30)) << "the fax machine";
     EXPECT_TRUE(near(meanAt(street, kStreetX + 590, 568), {44, 36, 34}, 30)) << "the doctor's bag";
     EXPECT_TRUE(near(meanAt(street, kStreetX + 136, 578), {200, 34, 32}, 40)) << "the pillar box";
+    // The village hall's book on its lectern, the coffee pot behind the police station's bars.
+    EXPECT_TRUE(near(meanAt(street, kStreetX + 591, 168), {232, 222, 210}, 40)) << "the hall's book";
+    EXPECT_TRUE(near(meanAt(street, kStreetX + 309, 222), {102, 79, 57}, 30)) << "the coffee pot";
 
-    // Back in the parlour: its front door again where the street's arrow led.
-    EXPECT_TRUE(near(meanAt(shot(5), kParlourX + 296, 400), {38, 74, 56}, 40));
+    // The green at the lane's end: its bird table's tray, the fountain's stone, the oak's crown.
+    const Shot green = shot(5);
+    EXPECT_TRUE(near(meanAt(green, kStreetX + 140, 433), {122, 86, 54}, 40)) << "the bird table";
+    EXPECT_TRUE(near(meanAt(green, kStreetX + 430, 430), {160, 154, 142}, 40)) << "the fountain";
+    EXPECT_TRUE(near(meanAt(green, kStreetX + 680, 140), {46, 82, 44}, 50)) << "the oak's crown";
+    EXPECT_TRUE(near(meanAt(green, kStreetX + 500, 740), {184, 164, 140}, 40)) << "the gravel path";
+
+    // Back in the street by the green's arrow, then in the parlour: its front door again where
+    // the street's arrow led.
+    EXPECT_TRUE(near(meanAt(shot(6), kStreetX + 20, 300), {164, 80, 60}, 60)) << "the post office's front";
+    EXPECT_TRUE(near(meanAt(shot(7), kParlourX + 296, 400), {38, 74, 56}, 40));
+    EXPECT_NE(log.find("WrenGreen"), std::string::npos) << log;
     EXPECT_NE(log.find("WrenStreet"), std::string::npos) << log;
     for (const char* fault : {"Error", "not exist", "has no", "Not find"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
