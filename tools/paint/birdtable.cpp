@@ -1,7 +1,7 @@
 // The pictures of the puzzle room "BirdTable", the bird table on the village green seen close up,
 // into GameData/_Locations/Puzzles/BirdTable/Images/ where the room's image list names them:
 //
-//   background.png      the table, 845 x 768: a summer sky over the trees at the green's far side,
+//   background.png      the table, 845 x 768: the evening sky over the trees at the green's far side,
 //                       the grass; the bird table on its post, its tray at y 322 to 348 from x 232
 //                       to 612 under a gabled roof; below the tray an arm across the post, from
 //                       whose hooks two tube feeders hang empty (64 x 180 at (118, 432) and
@@ -85,20 +85,23 @@ std::uint32_t green(int x, int y)
     // The tree line along the far side, its top a row of rounded crowns.
     const double crowns = 300 - 26 * std::abs(std::sin(px / 70.0)) - 14 * std::abs(std::sin(px / 23.0 + 1));
     if (py < crowns) {
-        std::uint32_t c = mix(rgba(120, 170, 225), rgba(200, 222, 240), py / 300);
-        // A few soft clouds.
-        const double cloud = std::exp(-std::pow((px - 180) / 120, 2) - std::pow((py - 80) / 24, 2))
-            + std::exp(-std::pow((px - 640) / 150, 2) - std::pow((py - 120) / 20, 2));
-        return mix(c, rgba(250, 250, 252), std::min(1.0, cloud));
+        // The evening sky of the lane: deep blue above, warm towards the trees.
+        const double t = py / 300;
+        std::uint32_t c = t < 0.6 ? mix(rgba(44, 52, 112), rgba(150, 120, 150), t / 0.6)
+                                  : mix(rgba(150, 120, 150), rgba(236, 168, 128), (t - 0.6) / 0.4);
+        // A few long clouds lit from below.
+        const double cloud = std::exp(-std::pow((px - 180) / 120, 2) - std::pow((py - 80) / 14, 2))
+            + std::exp(-std::pow((px - 640) / 150, 2) - std::pow((py - 130) / 12, 2));
+        return mix(c, rgba(214, 150, 150), 0.8 * std::min(1.0, cloud));
     }
     if (py < 360) {
         const double leaf = hash01(x / 4, y / 4);
-        return mix(rgba(52, 92, 48), rgba(78, 120, 60), leaf * 0.6 + (py - crowns) / 200);
+        return mix(rgba(36, 66, 40), rgba(58, 92, 50), leaf * 0.6 + (py - crowns) / 200);
     }
     // The grass, lighter towards the front, in tufts.
     const double depth = (py - 360) / (kH - 360);
     const double tuft = hash01(x / 3, y / 6);
-    std::uint32_t c = mix(rgba(96, 150, 64), rgba(120, 176, 76), depth);
+    std::uint32_t c = mix(rgba(74, 120, 56), rgba(96, 146, 64), depth);
     return scaled(c, 0.85 + 0.25 * tuft);
 }
 
