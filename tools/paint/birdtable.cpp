@@ -74,7 +74,8 @@ std::uint32_t wood(double px, double py, bool upright, double k)
 {
     const double along = upright ? py : px, across = upright ? px : py;
     const double grain = 0.5 + 0.5 * std::sin(across * 1.7 + 3 * std::sin(along * 0.03 + across * 0.2));
-    std::uint32_t c = mix(rgba(150, 110, 70), rgba(118, 84, 52), grain * 0.7 + hash01(static_cast<int>(along / 5), static_cast<int>(across)) * 0.3);
+    const double fleck = hash01(static_cast<int>(along / 5), static_cast<int>(across));
+    std::uint32_t c = mix(rgba(150, 110, 70), rgba(118, 84, 52), grain * 0.7 + fleck * 0.3);
     return scaled(c, k);
 }
 
@@ -282,7 +283,8 @@ void bird(Picture& p, int fx, int fy, double cx, double cy, double wing, bool pe
             const double px = x + 0.5, py = y + 0.5;
             std::uint32_t c = 0;
             // The tail, pointing back and down.
-            const double tail = box((px - cx + 20) * 0.8 + (py - cy) * 0.6, (py - cy) * 0.8 - (px - cx + 20) * 0.6 + 2, -12, -3, 2, 3);
+            const double tx = px - cx + 20, ty = py - cy;
+            const double tail = box(tx * 0.8 + ty * 0.6, ty * 0.8 - tx * 0.6 + 2, -12, -3, 2, 3);
             if (tail < 0.5)
                 c = over(c, withAlpha(scaled(m.back, 0.8), inside(tail)));
             // The legs.
@@ -327,13 +329,15 @@ Picture birdStrip(const Plumage& m)
     for (int i = 0; i < 5; ++i) {
         const double t = i / 4.0;
         const bool last = i == 4;
-        bird(p, i * kFrame, 0, 22 + (kStandX - 22) * t, 28 + (kStandY - 28) * t, last ? 0 : (i % 2 == 0 ? 1 : -1), false, last, m);
+        const double wing = last ? 0 : (i % 2 == 0 ? 1 : -1);
+        bird(p, i * kFrame, 0, 22 + (kStandX - 22) * t, 28 + (kStandY - 28) * t, wing, false, last, m);
     }
     for (int i = 0; i < 5; ++i)
         bird(p, i * kFrame, kFrame, kStandX, kStandY, 0, i % 2 == 1, true, m);
     for (int i = 0; i < 5; ++i) {
         const double t = i / 4.0;
-        bird(p, i * kFrame, 2 * kFrame, kStandX + 40 * t, kStandY - 60 * t, i == 0 ? 0 : (i % 2 == 1 ? 1 : -1), false, i == 0, m);
+        const double wing = i == 0 ? 0 : (i % 2 == 1 ? 1 : -1);
+        bird(p, i * kFrame, 2 * kFrame, kStandX + 40 * t, kStandY - 60 * t, wing, false, i == 0, m);
     }
     return p;
 }

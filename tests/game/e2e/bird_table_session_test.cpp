@@ -50,7 +50,10 @@ protected:
     static bool seeded(std::array<int, 3> c) { return c[1] < c[0] + 6; }
     static bool clear(std::array<int, 3> c) { return c[1] > c[0] + 20; }
     // The pail's tin; the seed's gold; the pail's dark inside once it is empty.
-    static bool tin(std::array<int, 3> c) { return c[0] > 90 && std::abs(c[0] - c[2]) < 20 && std::abs(c[1] - c[2]) < 20; }
+    static bool tin(std::array<int, 3> c)
+    {
+        return c[0] > 90 && std::abs(c[0] - c[2]) < 20 && std::abs(c[1] - c[2]) < 20;
+    }
     static bool gold(std::array<int, 3> c) { return c[0] > 130 && c[0] > c[2] + 50; }
     static bool dark(std::array<int, 3> c) { return c[0] < 90 && c[1] < 90 && c[2] < 90; }
     // The pixels of bird b's frame that differ between two shots.
@@ -159,7 +162,8 @@ TEST_F(CindrelBirdTable, BothFeedersFilledFromThePailAndFiveBirdsCountedAtTheTab
 
     const Shot green = shot(4), entered = shot(5), carried = shot(6), half = shot(7), robin = shot(8), tit = shot(9),
                finch = shot(10), robinAgain = shot(11), titAgain = shot(12), note = shot(13), closed = shot(14);
-    for (const Shot* s : {&green, &entered, &carried, &half, &robin, &tit, &finch, &robinAgain, &titAgain, &note, &closed})
+    for (const Shot* s :
+        {&green, &entered, &carried, &half, &robin, &tit, &finch, &robinAgain, &titAgain, &note, &closed})
         ASSERT_TRUE(s->whole());
     // Entered: both tubes empty, the grass green through them; the pail on the grass with its
     // seed. No Solve button: its place on the panel is as bare as on the green.
