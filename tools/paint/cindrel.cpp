@@ -408,6 +408,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintAppointmentBook(gameData) && ok;
     ok = paintFountain(gameData) && ok;
     ok = paintBluebird(gameData) && ok;
+    ok = paintBirdTable(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -209,6 +209,11 @@ bool paintFountain(const std::string& gameData);
 // oak with its low branch over the bench, the bluebird flying in, landing, perched and flying
 // off, the slip from the ring on its leg) into its data folder (part of paintCindrel).
 bool paintBluebird(const std::string& gameData);
+// The pictures of the puzzle room "BirdTable", the bird table on the village green close up (the
+// table with its two tube feeders empty, each feeder full, the pail of bird seed and its seed, a
+// robin, a blue tit and a chaffinch flying down, pecking and flying off) into its data folder
+// (part of paintCindrel).
+bool paintBirdTable(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

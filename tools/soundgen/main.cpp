@@ -2734,6 +2734,7 @@ int main(int argc, char** argv)
         "coffee_done, .ogg).\n"
         "The old oak on the village green: _Locations/Puzzles/Bluebird/Sounds/ (bluebird_fly_in,\n"
         "bluebird_fly_out, bluebird_catch and leaf_rustle, .ogg).\n"
+        "The bird table's _Locations/Puzzles/BirdTable/Sounds/feed_full.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2970,6 +2971,10 @@ int main(int argc, char** argv)
             ok = writeSound(bluebird / "bluebird_fly_out.ogg", synthFlit(), kOgg, 0x626C7502u) && ok;
             ok = writeSound(bluebird / "bluebird_catch.ogg", synthCanary(), kOgg, 0x626C7503u) && ok;
             ok = writeSound(bluebird / "leaf_rustle.ogg", synthPaperRustle(0.3, 1800.0, 0x6C656166u), kOgg, 0x626C7504u) && ok;
+            // The bird table on the green: seed poured into a feeder, and a bird scared off, one
+            // sound for both, a dry rustle like the seed's.
+            const std::filesystem::path birdTable = locations / "Puzzles" / "BirdTable" / "Sounds";
+            ok = writeSound(birdTable / "feed_full.ogg", synthPaperRustle(0.4, 2200.0, 0x62697201u), kOgg, 0x62697202u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -575,6 +575,38 @@ TEST_F(EventsDataTest, TheVicarsGarageIsAnAsideThatWaitsForOrveksTaskThereTheLas
     EXPECT_EQ(logged(), Lines{});
 }
 
+// The bird table on the green shows no completion item either: it hands each bird counted to Dr.
+// Orvek as "#H_BIRDCOUNT" and the number still to count, from 5 down, and its message waits for
+// his task there, which is the last, "#H_BIRDCOUNT1". He has a script for every count (each
+// moves his task on, the last changes his note on coming back); the names are no items of the
+// room, whose flag BIRD_PUZZLE, without which no bird counts, is there and hidden. No other event
+// waits for it.
+TEST_F(EventsDataTest, TheBirdTableIsAnAsideThatWaitsForOrveksTaskThereTheLastBirdCounted)
+{
+    const std::vector<Event> all = events("WrenLane");
+    const auto found = std::find_if(all.begin(), all.end(), [](const Event& e) { return e.value("EventName") == "BirdsFed"; });
+    ASSERT_NE(found, all.end());
+    EXPECT_GT(found - all.begin(), 4);
+    EXPECT_EQ(found->className, "ShowMessage");
+    EXPECT_EQ(found->value("Location"), "BirdTable");
+    EXPECT_EQ(found->list("WinItemsList"), Lines{"@Orvek:BirdTable:TASK"});
+    EXPECT_FALSE(found->has("AfterEvents") || found->has("BeforeEvents"));
+    for (const Event& event : all)
+        EXPECT_FALSE(contains(event.list("AfterEvents"), "BirdsFed")) << event.value("EventName");
+    const aOptionsFile orvek(kInvestigations + "WrenLane/BirdTable/Orvek.ai");
+    EXPECT_EQ(orvek.getValue("ROOM", "QuestItemsToFind"), "#H_BIRDCOUNT1");
+    CSpyItemManager* items = roomItems("WrenLane", "BirdTable");
+    ASSERT_NE(items, nullptr);
+    for (int n = 5; n >= 1; --n) {
+        const std::string count = "#H_BIRDCOUNT" + std::to_string(n);
+        EXPECT_TRUE(orvek.isExist(count, "ChangeItemInfoAtPick")) << count;
+        EXPECT_FALSE(items->HasItem(count)) << count;
+    }
+    ASSERT_TRUE(items->HasItem("BIRD_PUZZLE"));
+    EXPECT_FALSE(items->GetItem("BIRD_PUZZLE")->IsVisible());
+    EXPECT_EQ(logged(), Lines{});
+}
+
 // The wall of cuckoo clocks in the parlour is an aside too, but the room has no completion item:
 // its message waits for the three things the clocks' cuckoos guard to have been taken, each won
 // when it is. They are the room's detectors, handed out by the catches in the event's order, and

@@ -141,8 +141,9 @@ std::vector<FindLine> findLines(const CSpyItemManager& room)
 // The names a puzzle room hands to the current personage as picks of its own, for the
 // personage's scripts to count on: the beetle room's "BTLCOUNT" and the number of beetles still
 // to fly away, from its number of beetles down to 1; the linen room's "#N_LINENCOUNT" and the
-// number of linens still to hang, from its number of linen lines down to 1. They are no items of
-// the room.
+// number of linens still to hang, from its number of linen lines down to 1; the bird table's
+// "#H_BIRDCOUNT" and the number of birds still to count, from 5 down to 1 (the class counts five
+// whatever birds its data has). They are no items of the room.
 std::set<std::string> handedNames(const std::string& room)
 {
     std::set<std::string> names;
@@ -159,6 +160,9 @@ std::set<std::string> handedNames(const std::string& room)
                 if (section.name == "LINEN_ASSOCIATION")
                     for (std::size_t n = section.keys.size(); n >= 1; --n)
                         names.insert("#N_LINENCOUNT" + std::to_string(n));
+        if (ini.isExist("Room", "Class") && ini.getValue("Room", "Class") == "KnotGardenRoom")
+            for (int n = 5; n >= 1; --n)
+                names.insert("#H_BIRDCOUNT" + std::to_string(n));
     }
     return names;
 }

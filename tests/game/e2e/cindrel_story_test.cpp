@@ -311,7 +311,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "PinsPutBack (ShowMessage)", "BustsMended (ShowMessage)", "ChimneyStopped (ShowMessage)",
         "CatMended (ShowMessage)", "FaxReceived (ShowMessage)", "NotesStruck (ShowMessage)",
         "PillarBoxOpened (ShowMessage)", "WicketOpened (ShowMessage)", "BookRubbed (ShowMessage)",
-        "FountainRuns (ShowMessage)", "CoffeeMade (ShowMessage)", "BluebirdCaught (ShowMessage)"};
+        "FountainRuns (ShowMessage)", "CoffeeMade (ShowMessage)", "BluebirdCaught (ShowMessage)",
+        "BirdsFed (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
