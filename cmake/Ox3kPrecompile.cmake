@@ -1,9 +1,9 @@
 # With OX3K_PRECOMPILE, every target of the project with a few C++ files and no precompiled header
-# of its own (the tests have theirs) precompiles the standard headers, once per target (for a
-# target of one or two files that costs more than it saves). Parsing them is most
-# of what compiling an engine, game or tool file costs in a build from nothing, such as the
-# sanitized build of `./setup.sh test`. Off in the other builds: there every file compiles on
-# its own, which shows a missing include, and compiler caches keep working as they are set up.
+# of its own (the tests have theirs) precompiles the standard headers, once per target; for a
+# target of one or two files that would cost more than it saves. Parsing them is most of what
+# compiling an engine, game or tool file costs in a build from nothing, such as the sanitized
+# build of `./setup.sh test`. Off in the other builds: there every file compiles on its own, which
+# shows a missing include, and compiler caches keep working as they are set up.
 option(OX3K_PRECOMPILE "Precompile the standard headers for every target" OFF)
 
 set(OX3K_STD_PRECOMPILED
