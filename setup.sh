@@ -80,9 +80,13 @@ case "${1:-}" in
     # With clang, which builds the sanitized tests in about 60% of gcc's time and compiles the
     # fuzz targets (the tests replay their corpora through them), so they keep building for
     # fuzzing. Named on the command line, so that a tree first made with another compiler is made
-    # again with this one.
+    # again with this one. The standard headers precompiled once per target: this build is mostly
+    # made from nothing, where parsing them is most of what compiling an engine file costs. Of the
+    # debug information only the line tables, all that the sanitizers' reports need to name each
+    # frame's function, file and line: the rest makes compiling and linking a good part slower.
     cmake -S . -B build/test -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-      -DCMAKE_BUILD_TYPE=Debug -DOX3K_SANITIZE=ON -DOX3K_WERROR=ON -DOX3K_BENCH=ON
+      -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
+      -DOX3K_SANITIZE=ON -DOX3K_WERROR=ON -DOX3K_BENCH=ON -DOX3K_PRECOMPILE=ON
     cmake --build build/test
     # Without the long soak (label "soak"), which runs on its own for half an hour.
     ctest --test-dir build/test --output-on-failure --timeout 300 -j "${CTEST_PARALLEL_LEVEL:-$(jobs)}" -LE soak
