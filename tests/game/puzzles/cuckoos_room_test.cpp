@@ -69,18 +69,7 @@ protected:
     }
     cCuckoosRoom& clocks() { return static_cast<cCuckoosRoom&>(*room); }
 
-    aSound* soundOf(const char* soundName) { return hub.GetSoundManager()->GetSound(soundName, "Clocks"); }
-    bool played(const char* soundName)
-    {
-        aSound* s = soundOf(soundName);
-        return s && s->getChannel() != -1;
-    }
-    void hush()
-    {
-        for (const char* s : {"cuckoo_door_open", "cuckoo_door_close", "cuckoo_1", "cuckoo_2"})
-            if (aSound* found = soundOf(s))
-                found->stop();
-    }
+    void hush() { PuzzleDriver::hush({"cuckoo_door_open", "cuckoo_door_close", "cuckoo_1", "cuckoo_2"}); }
     Lines ownLines()
     {
         Lines lines;

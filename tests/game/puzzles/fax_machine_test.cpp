@@ -83,7 +83,6 @@ protected:
     CFaxMachinePuzzle& fax() { return static_cast<CFaxMachinePuzzle&>(*room); }
     FakeInventory& inventory() { return personages.byName["Orvek"].inventory; }
 
-    aSound* soundOf(const char* soundName) { return hub.GetSoundManager()->GetSound(soundName, "Fax"); }
     bool playing(const char* soundName)
     {
         aSound* s = soundOf(soundName);

@@ -130,16 +130,6 @@ protected:
     CFountainGardenPuzzle& fountain() { return static_cast<CFountainGardenPuzzle&>(*room); }
     bool flag(Flag f) { return fountain().GetFlag(f); }
 
-    aSound* soundOf(const char* soundName)
-    {
-        aSound* s = hub.GetSoundManager()->GetSound(soundName, "Fountain");
-        return s ? s : hub.GetSoundManager()->GetSound(soundName);
-    }
-    bool played(const char* soundName)
-    {
-        aSound* s = soundOf(soundName);
-        return s && s->getChannel() != -1;
-    }
     platform::VoiceState voice(const char* soundName)
     {
         aSound* s = soundOf(soundName);
@@ -152,12 +142,7 @@ protected:
         const platform::VoiceState v = voice(soundName);
         return v.playing && v.loop && !v.paused;
     }
-    void hush()
-    {
-        for (const char* s : {"fountain_dirt_clean", "fountain_set_crane", "object_click_bad"})
-            if (aSound* found = soundOf(s))
-                found->stop();
-    }
+    void hush() { PuzzleDriver::hush({"fountain_dirt_clean", "fountain_set_crane", "object_click_bad"}); }
     bool paused(const std::string& itemName) { return itemOf(itemName)->GetMainObject()->IsPaused(); }
     Lines saidByTheRoom()
     {

@@ -88,22 +88,7 @@ protected:
     }
     CHedgeMazeZoom& gate() { return static_cast<CHedgeMazeZoom&>(*room); }
 
-    aSound* soundOf(const char* soundName)
-    {
-        aSound* s = hub.GetSoundManager()->GetSound(soundName, "Gate");
-        return s ? s : hub.GetSoundManager()->GetSound(soundName);
-    }
-    bool played(const char* soundName)
-    {
-        aSound* s = soundOf(soundName);
-        return s && s->getChannel() != -1;
-    }
-    void hush()
-    {
-        for (const char* s : {"key_rotate_in_door", "key_door_open", "branch_remove", "object_click_bad"})
-            if (aSound* found = soundOf(s))
-                found->stop();
-    }
+    void hush() { PuzzleDriver::hush({"key_rotate_in_door", "key_door_open", "branch_remove", "object_click_bad"}); }
     Lines saidByTheRoom()
     {
         Lines lines;

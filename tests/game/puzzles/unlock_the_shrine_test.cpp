@@ -180,12 +180,6 @@ protected:
         for (const auto& [r, c] : at)
             strike(r, c);
     }
-    aSound* soundOf(const char* soundName) { return hub.GetSoundManager()->GetSound(soundName, "Shrine"); }
-    bool played(const char* soundName)
-    {
-        aSound* s = soundOf(soundName);
-        return s && s->getChannel() != -1;
-    }
     platform::VoiceState voice(const char* soundName)
     {
         aSound* s = soundOf(soundName);

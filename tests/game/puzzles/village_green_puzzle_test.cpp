@@ -100,22 +100,7 @@ protected:
     }
     Bird& bird() { return static_cast<Bird&>(*room); }
 
-    aSound* soundOf(const char* soundName)
-    {
-        aSound* s = hub.GetSoundManager()->GetSound(soundName, "Green");
-        return s ? s : hub.GetSoundManager()->GetSound(soundName);
-    }
-    bool played(const char* soundName)
-    {
-        aSound* s = soundOf(soundName);
-        return s && s->getChannel() != -1;
-    }
-    void hush()
-    {
-        for (const char* s : {"bluebird_fly_in", "bluebird_fly_out", "bluebird_catch", "object_click_bad"})
-            if (aSound* found = soundOf(s))
-                found->stop();
-    }
+    void hush() { PuzzleDriver::hush({"bluebird_fly_in", "bluebird_fly_out", "bluebird_catch", "object_click_bad"}); }
     Lines saidByTheRoom()
     {
         Lines lines;

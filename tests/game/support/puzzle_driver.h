@@ -19,6 +19,8 @@
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/platform/input.h"
+#include "ox3k/sound/a_sound.h"
+#include "ox3k/sound/a_sound_manager.h"
 #include "image_writer.h"
 #include "model_fakes.h"
 #include "room_files.h"
@@ -38,6 +40,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -287,6 +290,26 @@ protected:
     }
     // A fresh room of the class, loaded and initialised, that took the record (null when it
     // refused it).
+    // A sound as the room finds it: its own group's first, else the global one of that name.
+    aSound* soundOf(const char* soundName)
+    {
+        aSound* s = hub.GetSoundManager()->GetSound(soundName, name);
+        return s ? s : hub.GetSoundManager()->GetSound(soundName);
+    }
+    // Whether the sound was started and holds a channel.
+    bool played(const char* soundName)
+    {
+        aSound* s = soundOf(soundName);
+        return s && s->getChannel() != -1;
+    }
+    // The sounds named stopped, so that the next check sees only what comes after.
+    void hush(std::initializer_list<const char*> soundNames)
+    {
+        for (const char* soundName : soundNames)
+            if (aSound* s = soundOf(soundName))
+                s->stop();
+    }
+
     std::unique_ptr<CRoomBase> reloaded(const std::vector<u8>& bytes)
     {
         std::unique_ptr<CRoomBase> fresh = make();
