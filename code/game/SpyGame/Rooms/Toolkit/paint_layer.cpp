@@ -165,6 +165,11 @@ bool cPaintLayer::Paint(int x, int y, float amount)
 
     const float rate = m_paintSpeed * amount;
     const int n = static_cast<int>(rowLength);
+    const u32 key = m_keyColor;
+    const int maxAlpha = static_cast<int>(m_maxAlpha);
+    // The dab's change to the painted share, summed as whole steps and added once: the pixel
+    // loop then keeps its sum in a register, which is most of what a dab costs.
+    i64 gained = 0;
     for (int r = 0; r < rows; ++r) {
         const i64 rowY = y0 + r;
         if (x0 < m_sourceX || x0 >= sourceRight || rowY < m_sourceY || rowY >= sourceBottom)
@@ -177,13 +182,14 @@ bool cPaintLayer::Paint(int x, int y, float amount)
             const u32 a = layerRow[i] >> 24;
             const float raised = std::min(255.0f, static_cast<float>(brushRow[i]) * rate + static_cast<float>(a));
             // A negative strength never takes alpha below 0.
-            const u32 newAlpha = static_cast<u32>(std::clamp(static_cast<int>(raised), 0, static_cast<int>(m_maxAlpha)));
+            const u32 newAlpha = static_cast<u32>(std::clamp(static_cast<int>(raised), 0, maxAlpha));
             const u32 s = sourceRow[i];
-            if (opaque(s) != m_keyColor)
-                m_painted += static_cast<float>(static_cast<int>(newAlpha) - static_cast<int>(a));
+            if (opaque(s) != key)
+                gained += static_cast<int>(newAlpha) - static_cast<int>(a);
             layerRow[i] = (newAlpha << 24) | (s & 0x00FFFFFFu);
         }
     }
+    m_painted += static_cast<float>(gained);
     return true;
 }
 
