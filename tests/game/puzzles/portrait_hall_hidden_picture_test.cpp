@@ -186,6 +186,30 @@ TEST_F(PortraitHallHiddenPictureTest, EnteringAgainMovesFallingPartsOnByTenSecon
     EXPECT_GT(body("PART0")->position.y, before.position.y + 100);
 }
 
+// The bodies are not saved: Reset makes them anew, held at their items' places.
+TEST_F(PortraitHallHiddenPictureTest, ResetPutsFallenPartsBackAndHoldsThemTillBendingShowsAgain)
+{
+    describe();
+    startHall();
+    bend();
+    fallToTheEnd();
+    ASSERT_GT(at("PART0").y, kBottom);
+    room->Reset();
+    room->Enter("Case", nullptr);
+    EXPECT_FALSE(visible("BENDING_2"));
+    EXPECT_EQ(hall().GetPhysics().Bodies().size(), 3u);
+    frames(10);
+    for (int n = 0; n < 3; ++n) {
+        const std::string part = "PART" + std::to_string(n);
+        EXPECT_EQ(at(part), home(n)) << part;
+        EXPECT_EQ(Spot(body(part)->position), home(n)) << part;
+        EXPECT_TRUE(body(part)->stopped) << part;
+    }
+    bend();
+    frames(5);
+    EXPECT_GT(at("PART0").y, home(0).y);
+}
+
 TEST_F(PortraitHallHiddenPictureTest, AMissingBendingItemHoldsThePartsAndIsSaidOnce)
 {
     describe({{"BENDING_2"}});
