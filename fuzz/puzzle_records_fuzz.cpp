@@ -263,6 +263,17 @@ std::map<std::string, PuzzleData> puzzleData()
     for (const char* stem : {"LINEN", "HOOK"})
         addNumbered(garage.items, stem, 1, 2);
 
+    // The portrait hall's picture: three parts with their bodies, a fourth beyond the count, and
+    // the item whose showing lets them fall.
+    PuzzleData& portraits = all[room_class::kPortraitHallHiddenPicture];
+    portraits.name = "Portraits";
+    portraits.sections = "[PHMAN]\ng=100\nspeed=1\nwind_speed=0 0\ncalc_range=-200 -200 1424 1168\n"
+                         "[PHMAN:MIN_DEF]\nmass=1\nfrict_kf=0\nspeed=0 0\ncoord=0 0\nfriction=LINE\n"
+                         "[PHMAN:MAX_DEF]\nmass=1\nfrict_kf=0\nspeed=0 0\ncoord=0 0\nfriction=LINE\n"
+                         "[PHMAN:RWG]\nmin_speed=0 0\nmax_speed=0 0\n[PicOptions]\nCountParts=3\nPrefixParts=PART\n";
+    portraits.items = {"BENDING_2"};
+    addNumbered(portraits.items, "PART", 0, 3);
+
     PuzzleData& board = all[room_class::kCommunityBoardPuzzle];
     board.name = "Board";
     board.sections = "[Options]\nRoomItems = POSTER, FLYER\nInvItems = NOTE\n"

@@ -19,6 +19,7 @@
 #include "spygame/puzzles/newspaper_word_puzzle.h"
 #include "spygame/puzzles/piatnashki_room.h"
 #include "spygame/puzzles/placing_rooms.h"
+#include "spygame/puzzles/portrait_hall_hidden_picture.h"
 #include "spygame/puzzles/puzzle_box_door.h"
 #include "spygame/puzzles/unlock_the_shrine.h"
 #include "spygame/puzzles/village_green_puzzle.h"
@@ -52,6 +53,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kPostOfficePuzzle, makeRoom<CPostOfficePuzzle>},
     {room_class::kVillageGreenPuzzle, makeRoom<CVillageGreenPuzzle>},
     {room_class::kVicarsGaragePuzzle, makeRoom<CVicarsGaragePuzzle>},
+    {room_class::kPortraitHallHiddenPicture, makeRoom<CPortraitHallHiddenPicture>},
     {room_class::kKnotGardenRoom, makeRoom<CKnotGardenRoom>},
     {room_class::kAtticRoomPuzzle, makeRoom<CAtticRoomPuzzle>},
     {room_class::kTeaRoomPuzzle, makeRoom<CTeaRoomPuzzle>},
