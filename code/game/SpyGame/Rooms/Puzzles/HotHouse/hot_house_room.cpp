@@ -43,7 +43,8 @@ void cHotHouseRoom::Init(CInvDockets* dockets, CInvCards* cards)
     // the room is there; the rule itself stays and its missing step is skipped when it plays.
     for (const auto& [carried, target] : m_use) {
         FindItem(carried);
-        FindItem(target);
+        if (!HasItemNoCase(target))
+            LogOnce("Room '" + m_name + "' has no item '" + target + "'");
     }
     for (const auto& [carried, shown] : m_show)
         FindItem(shown);
@@ -51,6 +52,14 @@ void cHotHouseRoom::Init(CInvDockets* dockets, CInvCards* cards)
         FindItem(name);
     m_appear.SetParams(kFadeSeconds, kClear, kOpaque);
     m_vanish.SetParams(kFadeSeconds, kOpaque, kClear);
+}
+
+bool cHotHouseRoom::HasItemNoCase(const std::string& name) const
+{
+    for (std::size_t i = 0; i < m_items.GetCount(); ++i)
+        if (equal_no_case(m_items.GetAt(i)->GetName(), name))
+            return true;
+    return false;
 }
 
 void cHotHouseRoom::EndFades()
@@ -155,11 +164,11 @@ void cHotHouseRoom::Solve()
     CRoomBase::Solve();
 }
 
-void cHotHouseRoom::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
+void cHotHouseRoom::SaveChildren(SaveLoadSystem& system)
 {
-    // The room keeps nothing of its own: an item still fading in would be saved hidden and never
-    // appear after a load.
+    // The items are saved before the room, and the room keeps nothing of its own: an item still
+    // fading in would be saved hidden and never appear after a load.
     if (m_appear.IsActive())
         EndFades();
-    CPuzzleRoom::SaveSelf(system, out);
+    CPuzzleRoom::SaveChildren(system);
 }

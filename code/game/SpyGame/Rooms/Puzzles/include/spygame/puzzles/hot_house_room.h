@@ -46,8 +46,8 @@ public:
     // The scene, then, while both fades run, the items of both in front of it.
     void DrawItems() override;
     void Init(CInvDockets* dockets, CInvCards* cards) override;
-    // Any cross-fade ended first, so that the appearing item is saved shown.
-    void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
+    // Any cross-fade ended before the items are saved, so that the appearing item is saved shown.
+    void SaveChildren(SaveLoadSystem& system) override;
     // The fades let go of the items before the room's items go.
     void Unload() override;
 
@@ -59,6 +59,8 @@ public:
     const cAnimHidingByColor& VanishFade() const { return m_vanish; }
 
 private:
+    // The use rules' targets are matched without regard to case.
+    bool HasItemNoCase(const std::string& name) const;
     void ReadTable(const char* section, std::map<std::string, std::string>& table);
     // The appearing items shown for good, both fades run to their end and emptied.
     void EndFades();
