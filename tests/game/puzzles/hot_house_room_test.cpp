@@ -140,8 +140,10 @@ TEST_F(HotHouseTest, AWrongUseSendsTheObjectBackThroughTheRoomsTransform)
         int x, y;
     };
     startRoom();
+    // The pots now lie at (230, 240) and (530, 240), 80 x 80 on the screen.
+    room->SetScale({2, 2}, false);
     room->SetOffset({30, 40}, nullptr);
-    for (const Case& c : {Case{"SEED1", 260, 110}, Case{"SEED1", 380, 10}, Case{"STONE", 110, 110}}) {
+    for (const Case& c : {Case{"SEED1", 540, 250}, Case{"SEED1", 620, 10}, Case{"STONE", 240, 250}}) {
         SCOPED_TRACE(c.object + std::string(" at ") + std::to_string(c.x));
         CSpyItem* object = itemOf(c.object);
         object->SetPosition(5, 5, false);
@@ -149,11 +151,15 @@ TEST_F(HotHouseTest, AWrongUseSendsTheObjectBackThroughTheRoomsTransform)
         EXPECT_EQ(cursor(), nullptr);
         EXPECT_TRUE(object->IsVisible());
         const aVector2 home = object->GetInitialPosition();
-        EXPECT_FLOAT_EQ(object->GetPosition().x, home.x + 30);
-        EXPECT_FLOAT_EQ(object->GetPosition().y, home.y + 40);
+        EXPECT_FLOAT_EQ(object->GetPosition().x, 2 * home.x + 30);
+        EXPECT_FLOAT_EQ(object->GetPosition().y, 2 * home.y + 40);
         EXPECT_TRUE(house().VanishFade().Items().empty());
         EXPECT_FALSE(visible("PLANT1"));
     }
+    // The right pot where the room now draws it still takes the seed.
+    useAt("SEED1", 240, 250);
+    EXPECT_FALSE(visible("SEED1"));
+    EXPECT_EQ(house().AppearFade().Items(), std::vector<CSpyItem*>{itemOf("PLANT1")});
 }
 
 // A rule without a plant hides the seed with no cross-fade and no sound; its fade waits for the
