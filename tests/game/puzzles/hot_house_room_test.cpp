@@ -292,6 +292,27 @@ TEST_F(HotHouseTest, SavedMidCrossFadeThePlantIsSavedShown)
     EXPECT_TRUE(fresh->GetItem("PLANT1")->IsVisible());
 }
 
+// A game loaded in the middle of a cross-fade is the loaded game: the fade under way is dropped,
+// not finished over it.
+TEST_F(HotHouseTest, ALoadDropsTheFadesUnderWayWithoutFinishingThem)
+{
+    startRoom();
+    const std::vector<u8> before = saved();
+    onPot2("SEED2");
+    onPot1("SEED1");
+    frames(3, 380, 10);
+    ASSERT_TRUE(loadRecord(*room, before));
+    EXPECT_TRUE(house().VanishFade().Items().empty());
+    EXPECT_TRUE(house().AppearFade().Items().empty());
+    EXPECT_FALSE(house().AppearFade().IsActive());
+    throughFade();
+    EXPECT_FALSE(visible("PLANT1"));
+    // A cut record changes nothing: the fades of a use after it still run.
+    onPot1("SEED1");
+    expectEveryCutRefused(*room, before);
+    EXPECT_EQ(house().AppearFade().Items(), std::vector<CSpyItem*>{itemOf("PLANT1")});
+}
+
 // Rules naming what the room lacks: named once with the class prefix, the step needing it
 // skipped, the rest played.
 struct BadRules {

@@ -93,6 +93,16 @@ void cHotHouseRoom::Unload()
     CPuzzleRoom::Unload();
 }
 
+void cHotHouseRoom::ApplyOwnFields()
+{
+    // The items now hold the loaded game, which a fade begun before the load must not finish
+    // (showing an item the game had hidden).
+    m_vanish.Clear();
+    m_vanish.Reset();
+    m_appear.Clear();
+    m_appear.Reset();
+}
+
 RoomState cHotHouseRoom::Update(float seconds, bool paused)
 {
     if (m_appear.IsActive() && m_vanish.IsActive()) {

@@ -12,7 +12,8 @@
 //
 // A right use without a [ShowItemOnUse] line only hides the object: its vanish fade waits until a
 // later use starts both fades or Reset ends it. The room has no record of its own; a save ends
-// any cross-fade first, so the record holds the item that was appearing as shown.
+// any cross-fade first, so the record holds the item that was appearing as shown, and a load
+// drops the fades under way without finishing them.
 // Main thread only.
 #pragma once
 
@@ -57,6 +58,10 @@ public:
     const std::vector<std::string>& WinList() const { return m_winList; }
     const cAnimHidingByColor& AppearFade() const { return m_appear; }
     const cAnimHidingByColor& VanishFade() const { return m_vanish; }
+
+protected:
+    // A loaded record (the room keeps no fields of its own) ends nothing but drops the fades.
+    void ApplyOwnFields() override;
 
 private:
     // The use rules' targets are matched without regard to case.
