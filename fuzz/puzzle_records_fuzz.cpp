@@ -231,6 +231,13 @@ std::map<std::string, PuzzleData> puzzleData()
     for (const char* stem : {"DOOR", "STAND", "CUCKOO"})
         addNumbered(clocks.items, stem, 1, 2);
 
+    // Objects used on their pots, each pot giving way to a plant; the room keeps no fields of its
+    // own, so its record is the game room's.
+    PuzzleData& hotHouse = all[room_class::kHotHouseRoom];
+    hotHouse.name = "HotHouse";
+    for (const char* stem : {"SEED", "POT", "PLANT"})
+        addNumbered(hotHouse.items, stem, 1, 2);
+
     // The placing rooms: two objects to place (the records name the carried one, the places, the
     // shown items and the fading ones).
     PuzzleData& attic = all[room_class::kAtticRoomPuzzle];

@@ -13,6 +13,7 @@
 #include "spygame/puzzles/fountain_garden_puzzle.h"
 #include "spygame/puzzles/hedge_maze.h"
 #include "spygame/puzzles/hedge_maze_zoom.h"
+#include "spygame/puzzles/hot_house_room.h"
 #include "spygame/puzzles/jail_coffe_puzzle.h"
 #include "spygame/puzzles/knot_garden_room.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
@@ -48,6 +49,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kFireFlieRoom, makeRoom<cFireFlieRoom>},
     {room_class::kBustsRoom, makeRoom<cBustsRoom>},
     {room_class::kCuckoosRoom, makeRoom<cCuckoosRoom>},
+    {room_class::kHotHouseRoom, makeRoom<cHotHouseRoom>},
     {room_class::kRoomParlor, makeRoom<cRoomParlor>},
     {room_class::kJailCoffePuzzle, makeRoom<CJailCoffePuzzle>},
     {room_class::kPostOfficePuzzle, makeRoom<CPostOfficePuzzle>},
