@@ -215,6 +215,35 @@ TEST_F(OfficeTest, SavedMidFadeLoadsSavesTheSameBytesAndRefusesEveryCut)
     EXPECT_EQ(savedRecord(*fresh), saved());
 }
 
+// A record's fader is the room's own fade of its places: a fade of a placed piece would show it
+// to be placed again, and a fade longer than the room's would hold a filled place unseen.
+TEST_F(OfficeTest, ARecordsFadeOfAPieceOrBeyondTheRoomsLengthIsNotTaken)
+{
+    startOffice();
+    std::vector<u8> bytes = saved();
+    // The fader at rest closes the record: f32 duration, u8 propagate, i32 count 0.
+    bytes.resize(bytes.size() - 9);
+    aByteWriter out(bytes);
+    out.writeFloat(1e30f);
+    out.writeU8(1);
+    out.writeI32(2);
+    out.writeFloat(1e30f);
+    out.writeString("PLACE2");
+    out.writeFloat(0.5f);
+    out.writeString("GLASS2");
+    std::unique_ptr<CRoomBase> fresh = freshReset();
+    ASSERT_TRUE(loadRecord(*fresh, bytes));
+    fresh->Enter("Case", nullptr);
+    const cItemsFader& fader = static_cast<CVicarsOfficePuzzle&>(*fresh).Fader();
+    ASSERT_EQ(fader.Entries().size(), 1u);
+    EXPECT_EQ(fader.Entries()[0].item->GetName(), "PLACE2");
+    EXPECT_EQ(fader.duration, CVicarsOfficePuzzle::kFadeSeconds);
+    room = std::move(fresh);
+    frames(40);
+    EXPECT_TRUE(visible("PLACE2"));
+    EXPECT_EQ(itemOf("PLACE2")->GetColor(), 0xFFFFFFFFu);
+}
+
 struct OfficeCase {
     const char* what;
     std::string sections;
@@ -232,7 +261,8 @@ INSTANTIATE_TEST_SUITE_P(Data, OfficeBadDataTest,
             {"VicarsOfficePuzzle: Room 'Office' has no glow image ''"}},
         OfficeCase{"no options", OfficeTest::kTable, true, 3, {"VicarsOfficePuzzle: Section VicarOptions not find !"}},
         OfficeCase{"no table", OfficeTest::kGlow, true, 0, {"VicarsOfficePuzzle: Section Vitrage not find !"}},
-        OfficeCase{"no place", std::string(OfficeTest::kGlow) + "[Vitrage]\nGLASS1 = PLACE7\nGLASS2 = PLACE2\n", true, 1,
+        OfficeCase{"no place", std::string(OfficeTest::kGlow) + "[Vitrage]\nGLASS1 = PLACE7\nGLASS2 = PLACE2\n", true,
+            1,
             {"VicarsOfficePuzzle: Room 'Office' has no item 'PLACE7'"}},
         OfficeCase{"no piece", std::string(OfficeTest::kGlow) + "[Vitrage]\nSHARD = PLACE1\nGLASS2 = PLACE2\n", true, 1,
             {"VicarsOfficePuzzle: Room 'Office' has no item 'SHARD'"}},
@@ -249,7 +279,8 @@ TEST_P(OfficeBadDataTest, IsNamedOnceAndTheRestPlays)
     room->Reset();
     room->Enter("Case", nullptr);
     EXPECT_EQ(office().Pairs().size(), c.pairs);
-    EXPECT_EQ(office().Glow() != nullptr, c.glowPicture && std::string(c.sections).find("lightimage") != std::string::npos);
+    const bool named = c.sections.find("lightimage") != std::string::npos;
+    EXPECT_EQ(office().Glow() != nullptr, c.glowPicture && named);
     EXPECT_EQ(ownLines(), c.lines);
     room->Draw();
     carry("GLASS2");

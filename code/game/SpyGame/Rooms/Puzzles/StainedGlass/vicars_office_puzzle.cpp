@@ -191,4 +191,12 @@ void CVicarsOfficePuzzle::ApplyOwnFields()
         return;
     m_fader = *m_staged;
     m_staged.reset();
+    // The fade is the room's own: a record's length or a fade of an item that is no place (a
+    // piece shown again to be placed twice) is not taken.
+    m_fader.duration = kFadeSeconds;
+    m_fader.propagate = true;
+    std::vector<const CSpyItem*> places;
+    for (const Pair& pair : m_pairs)
+        places.push_back(pair.place);
+    m_fader.KeepOnly(places);
 }
