@@ -33,14 +33,15 @@ public:
 protected:
 
     CVicarsOfficePuzzle& startOffice(const std::string& sections = std::string(kGlow) + kTable, bool glowPicture = true,
-        bool shownPlace = false)
+        bool shownPlace = false, bool putSound = true)
     {
         picture("background", 400, 300);
         picture("small", 20, 20, 0xFF20C020);
         picture("box", 40, 40, 0xFF806040);
         if (glowPicture)
             picture("glow", 100, 50, 0xFF202020);
-        sound("stained_glass_piece_put");
+        if (putSound)
+            sound("stained_glass_piece_put");
         int x = 20;
         for (const char* piece : {"GLASS1", "GLASS2", "#N_GLASS9", "BOOK"}) {
             item(piece, x, 250, "small", "IsQuestItem=Cursor\n");
@@ -182,6 +183,31 @@ TEST_F(OfficeTest, BesideEveryItemAPieceGoesBackAndAnythingElseIsLeftToTheRoom)
         EXPECT_TRUE(office().Fader().Entries().empty());
         room->SetItemOnCursor(nullptr, nullptr, nullptr);
     }
+}
+
+TEST_F(OfficeTest, WithoutItsPlaceSoundThePieceStillFillsThePlace)
+{
+    logged();
+    startOffice(std::string(kGlow) + kTable, true, false, false);
+    carryTo("GLASS1", 310, 110);
+    EXPECT_EQ(cursor(), nullptr);
+    frames(40);
+    EXPECT_TRUE(visible("PLACE1"));
+    room->Reset();
+    EXPECT_EQ(ownLines(), Lines{"VicarsOfficePuzzle: Room 'Office' has no sound 'stained_glass_piece_put'"});
+}
+
+// Two drops before the fader has stepped (the room's update not run between them): the place
+// fading in is taken, and the second piece fills the next one.
+TEST_F(OfficeTest, APlaceFadingInIsTakenBeforeItShows)
+{
+    startOffice();
+    carryTo("GLASS1", 310, 110);
+    carry("GLASS2");
+    room->OnUseCursorItem(kDt);
+    EXPECT_EQ(cursor(), nullptr);
+    ASSERT_EQ(office().Fader().Entries().size(), 2u);
+    EXPECT_EQ(office().Fader().Entries()[1].item, itemOf("PLACE2"));
 }
 
 TEST_F(OfficeTest, ACarriedPieceHangsByItsCentre)
