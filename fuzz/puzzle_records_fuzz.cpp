@@ -263,6 +263,11 @@ std::map<std::string, PuzzleData> puzzleData()
     for (const char* stem : {"STICK", "SHOWN", "TARGET"})
         addNumbered(police.items, stem, 1, 2);
 
+    PuzzleData& office = all[room_class::kVicarsOfficePuzzle];
+    office.name = "Office";
+    office.sections = "[VicarOptions]\nlightimage = glow\n[Vitrage]\nGLASS1 = PLACE1\nGLASS2 = PLACE2\n#N_GLASS9 = PLACE9\n";
+    office.items = {"GLASS1", "GLASS2", "#N_GLASS9", "PLACE1", "PLACE2", "PLACE9", "#N_VPART_REGION"};
+
     PuzzleData& garage = all[room_class::kVicarsGaragePuzzle];
     garage.name = "Garage";
     garage.sections = "[LINEN_ASSOCIATION]\nLINEN1 = HOOK1\nLINEN2 = HOOK2\n";

@@ -150,6 +150,22 @@ TEST_F(ItemFadersTest, FaderRemove)
     EXPECT_TRUE(fader.Entries().empty());
 }
 
+// KeepOnly leaves the fades of the items given, none with more than the duration left.
+TEST_F(ItemFadersTest, FaderKeepOnly)
+{
+    cItemsFader fader;
+    fader.fadeOut = false;
+    fader.Add(item("WIDE"));
+    fader.Add(item("SMALL"));
+    fader.duration = 0.5f;
+    fader.KeepOnly({item("SMALL")});
+    ASSERT_EQ(fader.Entries().size(), 1u);
+    EXPECT_EQ(fader.Entries()[0].item, item("SMALL"));
+    EXPECT_EQ(fader.Entries()[0].timeLeft, 0.5f);
+    fader.KeepOnly({});
+    EXPECT_TRUE(fader.Entries().empty());
+}
+
 TEST_F(ItemFadersTest, FaderRecord)
 {
     cItemsFader fader;

@@ -23,6 +23,7 @@
 #include "spygame/puzzles/portrait_hall_hidden_picture.h"
 #include "spygame/puzzles/puzzle_box_door.h"
 #include "spygame/puzzles/unlock_the_shrine.h"
+#include "spygame/puzzles/vicars_office_puzzle.h"
 #include "spygame/puzzles/village_green_puzzle.h"
 #include "spygame/rooms/room_classes.h"
 #include "spygame/rooms/rooms_manager.h"
@@ -54,6 +55,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kJailCoffePuzzle, makeRoom<CJailCoffePuzzle>},
     {room_class::kPostOfficePuzzle, makeRoom<CPostOfficePuzzle>},
     {room_class::kVillageGreenPuzzle, makeRoom<CVillageGreenPuzzle>},
+    {room_class::kVicarsOfficePuzzle, makeRoom<CVicarsOfficePuzzle>},
     {room_class::kVicarsGaragePuzzle, makeRoom<CVicarsGaragePuzzle>},
     {room_class::kPortraitHallHiddenPicture, makeRoom<CPortraitHallHiddenPicture>},
     {room_class::kKnotGardenRoom, makeRoom<CKnotGardenRoom>},

@@ -127,6 +127,14 @@ void cItemsFader::Update(float dt)
 
 void cItemsFader::Clear() { m_entries.clear(); }
 
+void cItemsFader::KeepOnly(const std::vector<const CSpyItem*>& items)
+{
+    std::erase_if(
+        m_entries, [&](const Entry& e) { return std::find(items.begin(), items.end(), e.item) == items.end(); });
+    for (Entry& entry : m_entries)
+        entry.timeLeft = std::min(entry.timeLeft, duration);
+}
+
 void cItemsFader::Remove(const CSpyItem* item)
 {
     std::erase_if(m_entries, [item](const Entry& e) { return e.item == item; });

@@ -58,6 +58,9 @@ public:
     bool Load(aByteReader& in, CBaseRoomBase& room);
 
     const std::vector<Entry>& Entries() const { return m_entries; }
+    // Keeps only the fades of the items given, none with more than the duration left: a loaded
+    // record may name any item of the room, and a time left beyond the fade holds an item unseen.
+    void KeepOnly(const std::vector<const CSpyItem*>& items);
 
     // Set by the room when it makes the fader.
     float duration = 1.0f;
