@@ -20,6 +20,7 @@
 #include "spygame/puzzles/piatnashki_room.h"
 #include "spygame/puzzles/placing_rooms.h"
 #include "spygame/puzzles/puzzle_box_door.h"
+#include "spygame/puzzles/stone_circle_room.h"
 #include "spygame/puzzles/unlock_the_shrine.h"
 #include "spygame/puzzles/village_green_puzzle.h"
 #include "spygame/rooms/room_classes.h"
@@ -54,6 +55,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kVicarsGaragePuzzle, makeRoom<CVicarsGaragePuzzle>},
     {room_class::kKnotGardenRoom, makeRoom<CKnotGardenRoom>},
     {room_class::kAtticRoomPuzzle, makeRoom<CAtticRoomPuzzle>},
+    {room_class::kTheStoneCircleRoom, makeRoom<CTheStoneCircleRoom>},
     {room_class::kTeaRoomPuzzle, makeRoom<CTeaRoomPuzzle>},
     {room_class::kPoliceStationPuzzle, makeRoom<CPoliceStationPuzzle>},
     {room_class::kFountainGardenPuzzle, makeRoom<CFountainGardenPuzzle>},
