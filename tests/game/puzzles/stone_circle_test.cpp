@@ -5,6 +5,7 @@
 // the room's rectangle; data the room lacks; and the record (the game room's alone) saved,
 // loaded into a fresh room, saved again and refused when cut.
 #include "ox3k/util/a_random.h"
+#include "frame_fixture.h"
 #include "puzzle_driver.h"
 #include "saved_record.h"
 #include "spygame/puzzles/stone_circle_room.h"
@@ -26,7 +27,10 @@ const std::string kPhi = "[LeafsPhi]\n1=0 10 1 2 0 1 0 1 0.1 0.2\n2=5 -10 3 3 0 
 
 class StoneCircleTest : public PuzzleDriver {
 protected:
-    StoneCircleTest() : PuzzleDriver("Stones") {}
+    explicit StoneCircleTest(testing_support::TestVideo video = testing_support::TestVideo::Null)
+        : PuzzleDriver("Stones", video)
+    {
+    }
 
     // The eyes: four frames at 10 a second each, played once (0.4 s); three leaf items, LEAF2
     // drawn with a picture of another name.
@@ -315,6 +319,46 @@ TEST_F(StoneCircleTest, TheLeavesFollowTheRoomsRectangleHoweverOftenItMoves)
     EXPECT_EQ(stones().GetLeaves()[1].position.y, 409);
     room->SetOffset({0, 0}, nullptr);
     EXPECT_EQ(stones().GetLeaves()[1].position.x, 300);
+}
+
+// Drawn offscreen and read back: the background 0xFF808080, the leaves 0xFF30A030.
+class StoneCircleDrawing : public StoneCircleTest {
+protected:
+    StoneCircleDrawing() : StoneCircleTest(testing_support::TestVideo::Offscreen) {}
+    u32 look(int x, int y)
+    {
+        openFrame.next();
+        room->Draw();
+        return openFrame.pixel(x, y) | 0xFF000000;
+    }
+
+    testing_support::OpenFrame openFrame{test.graph()};
+};
+
+constexpr u32 kBackground = 0xFF808080;
+constexpr u32 kLeaf = 0xFF30A030;
+
+TEST_F(StoneCircleDrawing, EachLeafIsDrawnTurnedByTheSwingOfItsPlaceAboutItsPivot)
+{
+    describe();
+    // Swings 1 and 3 held at a quarter turn, swing 2 at 0: with no speed and no ranges.
+    startStones(kEyes + kLeaves
+        + "[LeafsPhi]\n1=1.5708 1.5708 0 0 0 0 0 0 0 0\n2=0 0 0 0 0 0 0 0 0 0\n3=1.5708 1.5708 0 0 0 0 0 0 0 0\n");
+    frames(3);
+    ASSERT_FLOAT_EQ(stones().GetSwings()[0].angle, 1.5708f);
+    // LEAF1 (8 x 16 at 100, 200) turned a quarter about (104, 210): it lies across, 10 one way
+    // and 6 the other, 4 up and down.
+    EXPECT_EQ(look(109, 210), kLeaf);
+    EXPECT_EQ(look(104, 215), kBackground);
+    EXPECT_EQ(look(104, 202), kBackground);
+    // LEAF3 (10 x 12 at 300, 400), the second leaf, takes swing 2 and stands upright.
+    EXPECT_EQ(look(309, 411), kLeaf);
+    EXPECT_EQ(look(301, 401), kLeaf);
+    // Moved with the room.
+    room->SetOffset({20, 10}, nullptr);
+    EXPECT_EQ(look(329, 421), kLeaf);
+    EXPECT_EQ(look(129, 220), kLeaf);
+    EXPECT_EQ(look(124, 225), kBackground);
 }
 
 // Data the room lacks: each said once with the class's prefix, the step skipped; the room plays,
