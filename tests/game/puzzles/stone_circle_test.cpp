@@ -46,6 +46,8 @@ protected:
         picture("LEAF1", 8, 16, 0xFF30A030);
         picture("LEAF3", 10, 12, 0xFF30A030);
         picture("twig", 6, 6, 0xFF604020);
+        // An image of a fourth leaf the room has no item of.
+        picture("LEAF4", 4, 4, 0xFF30A030);
         item("LEAF1", 100, 200, "LEAF1", "IsQuestItem=None\n");
         item("LEAF2", 200, 300, "twig", "IsQuestItem=None\n");
         item("LEAF3", 300, 400, "LEAF3", "IsQuestItem=None\n");
@@ -388,6 +390,13 @@ TEST_P(StoneCircleBadDataTest, SaysEachLackOnceAndSkipsItsStep)
     EXPECT_EQ(Lines(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(c.lines.size())), c.lines);
     EXPECT_EQ(stones().GetLeaves().size(), c.leaves);
     EXPECT_EQ(stones().GetSwings().size(), c.swings);
+    // A leaf without its item stands at the room's corner, its pivot taken from there.
+    if (c.leaves == 3) {
+        ASSERT_EQ(stones().GetLeaves()[2].image->width(), 4);
+        EXPECT_EQ(stones().GetLeaves()[2].position.x, 0);
+        EXPECT_EQ(stones().GetLeaves()[2].centre.x, 2);
+        EXPECT_EQ(stones().GetLeaves()[2].centre.y, 3);
+    }
     room->Reset();
     room->Enter("Case", nullptr);
     frames(20);
@@ -425,11 +434,15 @@ INSTANTIATE_TEST_SUITE_P(Stones, StoneCircleBadDataTest,
             {"TheStoneCircleRoom: Room 'Stones' has no item 'NOPE1'", "TheStoneCircleRoom: Room 'Stones' has no item 'NOPE2'",
                 "TheStoneCircleRoom: Room 'Stones' has no item 'TWIG1'", "TheStoneCircleRoom: Room 'Stones' has no image 'TWIG1'"},
             0, 1},
-        BadStones{"HugeCount", kEyes + "[LeafsOptions]\nCount=5000\nPrefix=LEAF\nLEAF1=1 1\nLEAF3=1 1\n[LeafsPhi]\n",
+        BadStones{"HugeCount", kEyes + "[LeafsOptions]\nCount=5000\nPrefix=LEAF\nLEAF1=1 1\nLEAF3=1 1\nLEAF4=2 3\n[LeafsPhi]\n",
             {"TheStoneCircleRoom: Room 'Stones' has Count 5000: only 1024 leaves are read", kNoLeaf2,
-                "TheStoneCircleRoom: Room 'Stones' has no item 'LEAF4'", "TheStoneCircleRoom: Room 'Stones' has no image 'LEAF4'"},
-            // Leaves 4 to 1024 each lack their item and image, and every swing its numbers.
-            2, 1024, 2 + 2 * 1021 + 1024}),
+                "TheStoneCircleRoom: Room 'Stones' has no item 'LEAF4'", "TheStoneCircleRoom: Room 'Stones' has no item 'LEAF5'",
+                "TheStoneCircleRoom: Room 'Stones' has no image 'LEAF5'"},
+            // Leaves 5 to 1024 each lack their item and image, and every swing its numbers.
+            3, 1024, 3 + 2 * 1020 + 1024},
+        BadStones{"ImageWithoutItem", kEyes + "[LeafsOptions]\nCount=4\nPrefix=LEAF\nLEAF1=1 1\nLEAF3=1 1\nLEAF4=2 3\n",
+            {kNoLeaf2, "TheStoneCircleRoom: Room 'Stones' has no item 'LEAF4'", "TheStoneCircleRoom: Section LeafsPhi not find !"}, 3,
+            0}),
     [](const testing::TestParamInfo<BadStones>& info) { return std::string(info.param.what); });
 
 TEST_F(StoneCircleTest, TheRecordIsTheGameRoomsAloneSavedLoadedAndSavedAgainAndRefusedWhenCut)
