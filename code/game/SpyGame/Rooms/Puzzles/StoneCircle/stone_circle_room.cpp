@@ -89,9 +89,9 @@ void CTheStoneCircleRoom::Swing::Advance(float seconds)
         if (phase < 0) {
             phase = 0;
             NewCycle();
-            // A new low angle is drawn as at the high end, but the swing keeps where it is: the
-            // high end alone moves it, so the leaves' sequence of draws stays that of the
-            // design while their angles cannot wander off both ways.
+            // A new low angle is drawn as at the high end and left unused: the high end alone
+            // moves the swing, so its angles cannot wander off both ways, while the generator's
+            // sequence stays the same whichever end a leaf turns at.
             random_float(lowRangeMin, lowRangeMax);
         }
     }
