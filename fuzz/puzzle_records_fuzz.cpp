@@ -252,6 +252,14 @@ std::map<std::string, PuzzleData> puzzleData()
     for (const char* stem : {"LETTER", "BIN", "RESULT"})
         addNumbered(post.items, stem, 1, 2);
 
+    // The stone circle keeps nothing of its own: its record is the game room's alone.
+    PuzzleData& stones = all[room_class::kTheStoneCircleRoom];
+    stones.name = "Stones";
+    stones.sections = "[EyesAnimation]\nEyeOpen=EYE_OPEN\nEyeClose=EYE_CLOSE\nEyeOpenTime=0.1 0.2\nEyeCloseTime=0.1 0.2\n"
+                      "[LeafsOptions]\nCount=2\nPrefix=LEAF\n[LeafsPhi]\n1=0 10 1 2 0 1 0 1 0 0\n2=0 -10 1 2 0 1 0 1 0 0\n";
+    stones.items = {"EYE_OPEN", "EYE_CLOSE"};
+    addNumbered(stones.items, "LEAF", 1, 2);
+
     PuzzleData& tea = all[room_class::kTeaRoomPuzzle];
     tea.name = "Tea";
     tea.sections = "[TeaOptions]\nSPOON = SPOT1\nKETTLE = CUP\n";

@@ -22,6 +22,7 @@
 #include "spygame/puzzles/placing_rooms.h"
 #include "spygame/puzzles/portrait_hall_hidden_picture.h"
 #include "spygame/puzzles/puzzle_box_door.h"
+#include "spygame/puzzles/stone_circle_room.h"
 #include "spygame/puzzles/unlock_the_shrine.h"
 #include "spygame/puzzles/vicars_office_puzzle.h"
 #include "spygame/puzzles/village_green_puzzle.h"
@@ -60,6 +61,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kPortraitHallHiddenPicture, makeRoom<CPortraitHallHiddenPicture>},
     {room_class::kKnotGardenRoom, makeRoom<CKnotGardenRoom>},
     {room_class::kAtticRoomPuzzle, makeRoom<CAtticRoomPuzzle>},
+    {room_class::kTheStoneCircleRoom, makeRoom<CTheStoneCircleRoom>},
     {room_class::kTeaRoomPuzzle, makeRoom<CTeaRoomPuzzle>},
     {room_class::kPoliceStationPuzzle, makeRoom<CPoliceStationPuzzle>},
     {room_class::kFountainGardenPuzzle, makeRoom<CFountainGardenPuzzle>},
