@@ -17,6 +17,7 @@
 #include "spygame/puzzles/knot_garden_room.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
+#include "spygame/puzzles/numbered_placing_rooms.h"
 #include "spygame/puzzles/piatnashki_room.h"
 #include "spygame/puzzles/placing_rooms.h"
 #include "spygame/puzzles/puzzle_box_door.h"
@@ -53,7 +54,9 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kVillageGreenPuzzle, makeRoom<CVillageGreenPuzzle>},
     {room_class::kVicarsGaragePuzzle, makeRoom<CVicarsGaragePuzzle>},
     {room_class::kKnotGardenRoom, makeRoom<CKnotGardenRoom>},
+    {room_class::kPortraitHallPuzzle, makeRoom<CPortraitHallPuzzle>},
     {room_class::kAtticRoomPuzzle, makeRoom<CAtticRoomPuzzle>},
+    {room_class::kSimplePuzzle, makeRoom<CSimplePuzzle>},
     {room_class::kTeaRoomPuzzle, makeRoom<CTeaRoomPuzzle>},
     {room_class::kPoliceStationPuzzle, makeRoom<CPoliceStationPuzzle>},
     {room_class::kFountainGardenPuzzle, makeRoom<CFountainGardenPuzzle>},
