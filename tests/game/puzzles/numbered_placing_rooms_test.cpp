@@ -1,8 +1,7 @@
-// The numbered placing rooms played through the puzzle-room driver: numbered
-// objects carried into the click rectangle or beside it, the counting scripts
-// from Count down to 1, the rectangle moved with the room, Solve, the portrait
-// drawn at every Reset, the hints' replacement, bad tables, and each record
-// saved, loaded into a fresh room, saved again and refused when cut.
+// The numbered placing rooms played through the puzzle-room driver: numbered objects carried into
+// the click rectangle or beside it, the counting scripts from Count down to 1, the rectangle moved
+// with the room, Solve, the portrait drawn at every Reset, the hints' replacement, bad tables, and
+// each record saved, loaded into a fresh room, saved again and refused when cut.
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_random.h"
@@ -20,9 +19,8 @@
 namespace game_testing {
 namespace {
 
-// Two numbered objects, LETTER1 and LETTER2, below their hidden twins LETTER11
-// and LETTER22; an unnumbered RAG; the rectangle (100, 100) 120 x 60. The
-// scripts <prefix>1 and <prefix>2 exist.
+// Two numbered objects, LETTER1 and LETTER2, below their hidden twins LETTER11 and LETTER22; an
+// unnumbered RAG; the rectangle (100, 100) 120 x 60. The scripts <prefix>1 and <prefix>2 exist.
 class NumberedTest : public PuzzleDriver {
 protected:
     NumberedTest(const std::string& roomName, std::string prefix, std::string scripts)
@@ -96,9 +94,8 @@ protected:
         expectEveryCutRefused(*freshReset(), bytes);
     }
 
-    // Both pairs carried in, the second first: the counting scripts 2 then 1, the
-    // twins faded in; a drop beside the rectangle goes back silently and counts
-    // nothing.
+    // Both pairs carried in, the second first: the counting scripts 2 then 1, the twins faded in; a
+    // drop beside the rectangle goes back silently and counts nothing.
     void playMainPath(const std::string& placeSound)
     {
         EXPECT_EQ(numbered().Counter(), 2);
@@ -150,8 +147,7 @@ struct BadCase {
     Lines lines; // each logged exactly once over two resets
 };
 
-// ----- the simple room
-// -----------------------------------------------------------------------
+// ----- the simple room -----------------------------------------------------------------------
 
 class SimpleTest : public NumberedTest {
 protected:
@@ -196,8 +192,7 @@ TEST_F(SimpleTest, TheTwelfthPairIsTheTwelveAndTheTwelveTwelveAndItsScriptComesF
 TEST_F(SimpleTest, TheRectangleMovesByTheIntegerPartsOfTheRoomsOffsetAndOnlyByTheLast)
 {
     startSimple();
-    // Twice: the rectangle is the room.ini's moved by the offset of now, not by
-    // their sum.
+    // Twice: the rectangle is the room.ini's moved by the offset of now, not by their sum.
     room->SetOffset({5.9f, 3.9f}, nullptr);
     room->SetOffset({30.7f, 20.6f}, nullptr);
     carry("LETTER1");
@@ -254,8 +249,8 @@ TEST_F(SimpleTest, AFreshRoomSavesLoadsAndSavesTheSameBytes)
     expectRoundTrip("simple_puzzle_fresh");
 }
 
-// A record's counter below 0 or beyond Count: held to 0 .. Count, so no drop or
-// Solve counts below 0 or for objects that are not there.
+// A record's counter below 0 or beyond Count: held to 0 .. Count, so no drop or Solve counts below
+// 0 or for objects that are not there.
 TEST_F(SimpleTest, ARecordCounterOutsideZeroToCountIsHeldToIt)
 {
     startSimple();
@@ -330,11 +325,10 @@ TEST_P(SimpleBadDataTest, IsNamedOnceAndTheRestPlays)
     EXPECT_EQ(numbered().Counter(), 0);
 }
 
-// ----- the portrait hall
-// ---------------------------------------------------------------------
+// ----- the portrait hall ---------------------------------------------------------------------
 
-// The pairs of flowers; three portraits, the first shown; the young lady's
-// portrait; a detector and the hint's target.
+// The pairs of flowers; three portraits, the first shown; the young lady's portrait; a detector and
+// the hint's target.
 class HallTest : public NumberedTest {
 protected:
     HallTest()
@@ -371,9 +365,8 @@ TEST_F(HallTest, EachFlowerInTheRectangleFadesItsTwinInAndCountsDownToZero)
     playMainPath("flower_set");
 }
 
-// The room's Reset brings back the items as the room has them (the first
-// portrait shown); the portrait step then hides it and shows the second or the
-// third, as the tick count's seed draws.
+// The room's Reset brings back the items as the room has them (the first portrait shown); the
+// portrait step then hides it and shows the second or the third, as the tick count's seed draws.
 TEST_F(HallTest, EveryResetHidesThePortraitShownAndShowsAHiddenOneDrawnFromTheTickClock)
 {
     startHall();
@@ -461,8 +454,8 @@ TEST_F(HallTest, SavedMidFadeLoadsAndSavesTheSameBytes)
     expectRoundTrip("portrait_hall_fade");
 }
 
-// The hint: ROSE and LILY to find; [HintIF] replaces ROSE and TULIP by
-// HINT_TARGET while the detector is visible.
+// The hint: ROSE and LILY to find; [HintIF] replaces ROSE and TULIP by HINT_TARGET while the
+// detector is visible.
 struct HintCase {
     std::string name;
     std::string roomExt;

@@ -36,9 +36,8 @@ bool CNumberedPlacingRoom::InClickRect(int x, int y) const
 
 int CNumberedPlacingRoom::ReadCount(const std::string& key)
 {
-    // A count in the billions would have Reset look up, and Solve count for,
-    // objects no room holds, for hours: it is held to kMaxCount, and one below 0
-    // counts as none.
+    // A count in the billions would have Reset look up, and Solve count for, objects no room holds,
+    // for hours: it is held to kMaxCount, and one below 0 counts as none.
     const int read = parse_int(read_string_key(key, true, m_roomIni, "0"));
     const int count = std::clamp(read, 0, kMaxCount);
     if (count != read)
@@ -120,15 +119,13 @@ void CNumberedPlacingRoom::ApplyOwnFields()
     if (!m_staged)
         return;
     m_fader = m_staged->fader;
-    // The counter runs from Count down to 0: a record's counter below 0 would
-    // keep Solve counting for ever, one beyond Count would run scripts for
-    // objects that are not there.
+    // The counter runs from Count down to 0: a record's counter below 0 would keep Solve counting
+    // for ever, one beyond Count would run scripts for objects that are not there.
     m_counter = std::clamp<i32>(m_staged->counter, 0, m_count);
     m_staged.reset();
 }
 
-// ----- the simple room
-// -----------------------------------------------------------------------
+// ----- the simple room -----------------------------------------------------------------------
 
 namespace {
 constexpr const char* kSpecOptions = "SpecOptions";
@@ -184,8 +181,7 @@ void CSimplePuzzle::SolvePuzzle()
     Complete("", nullptr);
 }
 
-// ----- the portrait hall
-// ---------------------------------------------------------------------
+// ----- the portrait hall ---------------------------------------------------------------------
 
 CPortraitHallPuzzle::CPortraitHallPuzzle(const CRoomServices& services)
     : CNumberedPlacingRoom(services, kFadeSeconds)
@@ -262,8 +258,7 @@ void CPortraitHallPuzzle::ShowRandomPortrait(int portraits)
 
 void CPortraitHallPuzzle::SolvePuzzle()
 {
-    // Above 0 rather than other than 0: a counter below it would never come down
-    // to 0.
+    // Above 0 rather than other than 0: a counter below it would never come down to 0.
     for (; m_counter > 0; --m_counter)
         RunCountScript();
     if (m_roomIni.selectSection(kFlowersOptions)) {

@@ -1,30 +1,22 @@
-// The numbered placing rooms: numbered objects of the scene (<Prefix>1,
-// <Prefix>2, ...) are carried on the cursor into one click rectangle; each one
-// dropped there fades its twin
-// (<Prefix>11, <Prefix>22, ...) in, and the personage's counting script for the
-// counter runs, so the story can count down from Count to 1. A drop outside the
-// rectangle sends the object back. Neither shows a completion item: the scripts
-// and the placed items carry the story.
+// The numbered placing rooms: numbered objects of the scene (<Prefix>1, <Prefix>2, ...) are carried
+// on the cursor into one click rectangle; each one dropped there fades its twin (<Prefix>11,
+// <Prefix>22, ...) in, and the personage's counting script for the counter runs, so the story can
+// count down from Count to 1. A drop outside the rectangle sends the object back. Neither shows a
+// completion item: the scripts and the placed items carry the story.
 //
-//   CSimplePuzzle        [SpecOptions] Count, Prefix, ItemCounter (the scripts'
-//   prefix),
-//                        ClickRect "x y width height", SoundGood (played),
-//                        SoundBad (loaded).
-//   CPortraitHallPuzzle  [FlowersOptions] Count, Prefix, ClickRect, PCount;
-//   scripts
-//                        "#N_FLOWER_COUNT_<n>", sound "flower_set". Every Reset
-//                        hides the portrait shown ("#N_PORT1" .. PCount) and
-//                        shows one of the hidden ones at random, the generator
-//                        seeded from the tick clock. room_ext.ini [HintIF]:
-//                        while its detector is visible, the replace_from names
-//                        among the items to find give way to replace_to, so the
-//                        hints point at it.
+//   CSimplePuzzle        [SpecOptions] Count, Prefix, ItemCounter (the scripts' prefix),
+//                        ClickRect "x y width height", SoundGood (played), SoundBad (loaded).
+//   CPortraitHallPuzzle  [FlowersOptions] Count, Prefix, ClickRect, PCount; scripts
+//                        "#N_FLOWER_COUNT_<n>", sound "flower_set". Every Reset hides the portrait
+//                        shown ("#N_PORT1" .. PCount) and shows one of the hidden ones at random,
+//                        the generator seeded from the tick clock. room_ext.ini [HintIF]: while
+//                        its detector is visible, the replace_from names among the items to find
+//                        give way to replace_to, so the hints point at it.
 //
-// The rectangle is the room.ini's, moved by the room's offset truncated. The
-// counter runs from Count down to 0 and never below; a Count (or PCount) below
-// 0 counts as 0 and one beyond kMaxCount is held to it (both logged once).
-// Saved: the fader, then the i32 counter (held to 0 .. Count of the last Reset
-// when loaded).
+// The rectangle is the room.ini's, moved by the room's offset truncated. The counter runs from
+// Count down to 0 and never below; a Count (or PCount) below 0 counts as 0 and one beyond kMaxCount
+// is held to it (both logged once). Saved: the fader, then the i32 counter (held to 0 .. Count of
+// the last Reset when loaded).
 //
 // Main thread only.
 #pragma once
@@ -65,8 +57,7 @@ public:
     const std::string& Prefix() const { return m_prefix; }
     // The rectangle of the room.ini.
     const Rect& ClickRect() const { return m_rect; }
-    // Whether a point of the screen lies in the rectangle moved by the room's
-    // offset.
+    // Whether a point of the screen lies in the rectangle moved by the room's offset.
     bool InClickRect(int x, int y) const;
 
     // The names of the i-th pair: <Prefix><i> and <Prefix><i><i>.
@@ -77,13 +68,11 @@ protected:
     // The prefix of the counting scripts.
     virtual std::string ScriptPrefix() const = 0;
 
-    // Count, Prefix and ClickRect of the selected section; the pairs rebuilt, the
-    // counter at Count.
+    // Count, Prefix and ClickRect of the selected section; the pairs rebuilt, the counter at Count.
     void ReadPairs();
     // The key of the selected section as a count, held to 0 .. kMaxCount.
     int ReadCount(const std::string& key);
-    // The personage's counting script for the counter, run as a pick when it has
-    // one.
+    // The personage's counting script for the counter, run as a pick when it has one.
     void RunCountScript();
 
     bool ReadOwnFields(aByteReader& in) override;
@@ -93,8 +82,7 @@ protected:
     Rect m_rect;
     std::vector<Pair> m_pairs;
     i32 m_counter = 0;
-    // The Count the counter started from at the last Reset: a loaded counter is
-    // held below it.
+    // The Count the counter started from at the last Reset: a loaded counter is held below it.
     i32 m_count = 0;
     std::string m_prefix;
     aSound* m_place = nullptr;
@@ -133,8 +121,8 @@ public:
     static constexpr float kFadeSeconds = 1.0f;
     static constexpr const char* kPortraitPrefix = "#N_PORT";
 
-    // Where Reset reads the tick count it seeds the random generator from (the
-    // engine's clock unless a test sets one).
+    // Where Reset reads the tick count it seeds the random generator from (the engine's clock
+    // unless a test sets one).
     using TickClock = std::function<u32()>;
 
     explicit CPortraitHallPuzzle(const CRoomServices& services);
