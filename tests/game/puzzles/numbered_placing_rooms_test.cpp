@@ -107,8 +107,10 @@ protected:
         EXPECT_EQ(cursor(), nullptr);
         ASSERT_EQ(numbered().Fader().Entries().size(), 1u);
         EXPECT_EQ(numbered().Fader().Entries()[0].item, itemOf(m_prefix + "22"));
-        EXPECT_EQ(counted(), std::vector<std::string> {script(2)});
+        EXPECT_EQ(counted(), std::vector<std::string>{script(2)});
         EXPECT_EQ(numbered().Counter(), 1);
+        // Placed, it is gone from the scene: it cannot be carried in twice.
+        EXPECT_FALSE(visible(m_prefix + "2"));
 
         // (220, 100) is one past the right edge.
         carry(m_prefix + "1");
@@ -127,7 +129,7 @@ protected:
 
         carry(m_prefix + "1");
         drop(219, 159);
-        EXPECT_EQ(counted(), (std::vector<std::string> {script(2), script(1)}));
+        EXPECT_EQ(counted(), (std::vector<std::string>{script(2), script(1)}));
         EXPECT_EQ(numbered().Counter(), 0);
         frames(60);
         EXPECT_TRUE(visible(m_prefix + "11"));
@@ -139,7 +141,7 @@ private:
     std::string m_scripts;
 };
 
-struct BadCase {
+struct BadCase{
     std::string name;
     std::string sections;
     std::size_t pairs;
@@ -185,7 +187,7 @@ TEST_F(SimpleTest, TheTwelfthPairIsTheTwelveAndTheTwelveTwelveAndItsScriptComesF
     EXPECT_EQ(numbered().Pairs().back().placed, itemOf("LETTER1212"));
     carry("LETTER1");
     drop(150, 130);
-    EXPECT_EQ(counted(), std::vector<std::string> {"#N_COUNT12"});
+    EXPECT_EQ(counted(), std::vector<std::string>{"#N_COUNT12"});
     EXPECT_EQ(numbered().Counter(), 11);
 }
 
@@ -211,7 +213,7 @@ TEST_F(SimpleTest, SolveRunsTheScriptsDownToOneAndPlacesEveryPairAtOnce)
 {
     startSimple();
     room->Solve();
-    EXPECT_EQ(counted(), (std::vector<std::string> {"#N_COUNT2", "#N_COUNT1"}));
+    EXPECT_EQ(counted(), (std::vector<std::string>{"#N_COUNT2", "#N_COUNT1"}));
     EXPECT_EQ(numbered().Counter(), 0);
     for (const char* n : {"1", "2"}) {
         EXPECT_FALSE(visible(std::string("LETTER") + n));
@@ -275,31 +277,31 @@ TEST_F(SimpleTest, ADropWithTheCounterAtZeroRunsScriptZeroAndLeavesItAtZero)
     personage().scripts["#N_COUNT0"];
     carry("LETTER1");
     drop(110, 110);
-    EXPECT_EQ(counted(), std::vector<std::string> {"#N_COUNT0"});
+    EXPECT_EQ(counted(), std::vector<std::string>{"#N_COUNT0"});
     EXPECT_EQ(numbered().Counter(), 0);
 }
 
 class SimpleBadDataTest : public SimpleTest, public testing::WithParamInterface<BadCase> { };
 
 INSTANTIATE_TEST_SUITE_P(Data, SimpleBadDataTest,
-    testing::Values(BadCase {"no section", "[Other]\n", 0, 0, {"SimplePuzzle: Section SpecOptions not find !"}},
-        BadCase {"no twin",
+    testing::Values(BadCase{"no section", "[Other]\n", 0, 0, {"SimplePuzzle: Section SpecOptions not find !"}},
+        BadCase{"no twin",
             "[SpecOptions]\nCount=3\nPrefix=LETTER\nItemCounter=#N_"
             "COUNT\nClickRect=100 100 120 60\nSoundGood=letter_good\n",
             2, 3, {"SimplePuzzle: Room 'Study' has no item 'LETTER3'", "SimplePuzzle: Room 'Study' has no item 'LETTER33'"}},
-        BadCase {"no sounds",
+        BadCase{"no sounds",
             "[SpecOptions]\nCount=2\nPrefix=LETTER\nItemCounter=#N_"
             "COUNT\nClickRect=100 100 120 60\nSoundGood=gone\n",
             2, 2, {"SimplePuzzle: Room 'Study' has no sound 'gone'", "SimplePuzzle: Room 'Study' has no sound ''"}},
-        BadCase {"count below zero",
+        BadCase{"count below zero",
             "[SpecOptions]\nCount=-3\nPrefix=LETTER\nItemCounter=#N_"
             "COUNT\nClickRect=100 100 120 60\n",
             0, 0, {"SimplePuzzle: Count -3 held to 0"}},
-        BadCase {"count in the billions",
+        BadCase{"count in the billions",
             "[SpecOptions]\nCount=2000000000\nPrefix=LETTER\nItemCounter=#"
             "N_COUNT\nClickRect=100 100 120 60\n",
             2, 999, {"SimplePuzzle: Count 2000000000 held to 999", "SimplePuzzle: Room 'Study' has no item 'LETTER999'"}},
-        BadCase {"no rectangle", "[SpecOptions]\nCount=2\nPrefix=LETTER\nItemCounter=#N_COUNT\n", 2, 2, {}}),
+        BadCase{"no rectangle", "[SpecOptions]\nCount=2\nPrefix=LETTER\nItemCounter=#N_COUNT\n", 2, 2, {}}),
     [](const testing::TestParamInfo<BadCase>& param) { return caseName(param.param.name); });
 
 // Named once over two resets; the pairs kept play; nothing counts below 0.
@@ -371,7 +373,7 @@ TEST_F(HallTest, EveryResetHidesThePortraitShownAndShowsAHiddenOneDrawnFromTheTi
 {
     startHall();
     ASSERT_EQ(shownPortraits().size(), 1u);
-    EXPECT_NE(shownPortraits(), std::vector<std::string> {"#N_PORT1"});
+    EXPECT_NE(shownPortraits(), std::vector<std::string>{"#N_PORT1"});
     u32 ticks = 1000;
     hall().SetTickClock([&] { return ++ticks; });
     std::vector<std::string> drawn;
@@ -381,7 +383,7 @@ TEST_F(HallTest, EveryResetHidesThePortraitShownAndShowsAHiddenOneDrawnFromTheTi
         const std::string expected = random_int() % 2 == 0 ? "#N_PORT2" : "#N_PORT3";
         room->Reset();
         EXPECT_EQ(ticks, 1001u + static_cast<u32>(round));
-        EXPECT_EQ(shownPortraits(), std::vector<std::string> {expected});
+        EXPECT_EQ(shownPortraits(), std::vector<std::string>{expected});
         drawn.push_back(expected);
     }
     // Both hidden portraits come up over the rounds.
@@ -402,7 +404,7 @@ TEST_F(HallTest, SolveRunsTheScriptsDownToOneThenPlacesEveryPairAndRestartsTheCo
 {
     startHall();
     room->Solve();
-    EXPECT_EQ(counted(), (std::vector<std::string> {"#N_FLOWER_COUNT_2", "#N_FLOWER_COUNT_1"}));
+    EXPECT_EQ(counted(), (std::vector<std::string>{"#N_FLOWER_COUNT_2", "#N_FLOWER_COUNT_1"}));
     EXPECT_EQ(hall().Counter(), 2);
     for (const char* n : {"1", "2"}) {
         EXPECT_FALSE(visible(std::string("FLOWER") + n));
@@ -435,9 +437,9 @@ TEST_F(HallTest, WithoutItsSectionTheCounterIsOneAndTheRectangleEmpty)
     EXPECT_TRUE(hall().Prefix().empty());
     EXPECT_EQ(hall().ClickRect().width, 0);
     EXPECT_TRUE(hall().Pairs().empty());
-    EXPECT_EQ(ownLines(), Lines {"PortraitHallPuzzle: Section FlowersOptions not find !"});
+    EXPECT_EQ(ownLines(), Lines{"PortraitHallPuzzle: Section FlowersOptions not find !"});
     room->Solve();
-    EXPECT_EQ(counted(), std::vector<std::string> {"#N_FLOWER_COUNT_1"});
+    EXPECT_EQ(counted(), std::vector<std::string>{"#N_FLOWER_COUNT_1"});
 }
 
 TEST_F(HallTest, SavedMidFadeLoadsAndSavesTheSameBytes)
@@ -456,7 +458,7 @@ TEST_F(HallTest, SavedMidFadeLoadsAndSavesTheSameBytes)
 
 // The hint: ROSE and LILY to find; [HintIF] replaces ROSE and TULIP by HINT_TARGET while the
 // detector is visible.
-struct HintCase {
+struct HintCase{
     std::string name;
     std::string roomExt;
     bool detectorShown;
@@ -467,20 +469,20 @@ struct HintCase {
 class HallHintTest : public HallTest, public testing::WithParamInterface<HintCase> { };
 
 INSTANTIATE_TEST_SUITE_P(Hints, HallHintTest,
-    testing::Values(HintCase {"replaced and appended",
+    testing::Values(HintCase{"replaced and appended",
                         "[HintIF]\ndetector=Hall:DETECTOR\nreplace_to=HINT_"
                         "TARGET\nreplace_from=ROSE, TULIP\n",
                         true, {"HINT_TARGET", "LILY", "HINT_TARGET"}, {}},
-        HintCase {"detector hidden",
+        HintCase{"detector hidden",
             "[HintIF]\ndetector=Hall:DETECTOR\nreplace_to=HINT_"
             "TARGET\nreplace_from=ROSE, TULIP\n",
             false, {"ROSE", "LILY"}, {}},
-        HintCase {"no section", "[Other]\n", true, {"ROSE", "LILY"}, {}},
-        HintCase {"no target",
+        HintCase{"no section", "[Other]\n", true, {"ROSE", "LILY"}, {}},
+        HintCase{"no target",
             "[HintIF]\ndetector=Hall:DETECTOR\nreplace_to=GONE\nreplace_"
             "from=ROSE\n",
             true, {"ROSE", "LILY"}, {"PortraitHallPuzzle: Room 'Hall' has no item 'GONE'"}},
-        HintCase {"no detector",
+        HintCase{"no detector",
             "[HintIF]\ndetector=Hall:NOBODY\nreplace_to=HINT_"
             "TARGET\nreplace_from=ROSE\n",
             true, {"ROSE", "LILY"}, {}}),
@@ -507,16 +509,16 @@ class HallBadDataTest : public HallTest, public testing::WithParamInterface<BadC
 
 INSTANTIATE_TEST_SUITE_P(Data, HallBadDataTest,
     testing::Values(
-        BadCase {"no twin",
+        BadCase{"no twin",
             "[FlowersOptions]\nCount=3\nPrefix=FLOWER\nClickRect=100 100 "
             "120 60\nPCount=3\n",
             2, 3,
             {"PortraitHallPuzzle: Room 'Hall' has no item 'FLOWER3'", "PortraitHallPuzzle: Room 'Hall' has no item 'FLOWER33'"}},
-        BadCase {"portraits in the billions",
+        BadCase{"portraits in the billions",
             "[FlowersOptions]\nCount=2\nPrefix=FLOWER\nClickRect=100 100 "
             "120 60\nPCount=2000000000\n",
             2, 2, {"PortraitHallPuzzle: PCount 2000000000 held to 999"}},
-        BadCase {"count below zero",
+        BadCase{"count below zero",
             "[FlowersOptions]\nCount=-1\nPrefix=FLOWER\nClickRect=100 100 "
             "120 60\nPCount=3\n",
             0, 0, {"PortraitHallPuzzle: Count -1 held to 0"}}),
@@ -546,7 +548,7 @@ TEST_F(HallTest, WithoutItsSoundAFlowerStillGoesIn)
     drop(110, 110);
     EXPECT_EQ(cursor(), nullptr);
     EXPECT_EQ(hall().Counter(), 1);
-    EXPECT_EQ(ownLines(), Lines {"PortraitHallPuzzle: Room 'Hall' has no sound 'flower_set'"});
+    EXPECT_EQ(ownLines(), Lines{"PortraitHallPuzzle: Room 'Hall' has no sound 'flower_set'"});
 }
 
 } // namespace

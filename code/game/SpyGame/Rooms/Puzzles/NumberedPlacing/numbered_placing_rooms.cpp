@@ -107,7 +107,7 @@ void CNumberedPlacingRoom::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
 
 bool CNumberedPlacingRoom::ReadOwnFields(aByteReader& in)
 {
-    auto staged = std::make_unique<Staged>(Staged {m_fader, 0});
+    auto staged = std::make_unique<Staged>(Staged{m_fader, 0});
     if (!staged->fader.Load(in, *this) || !in.readI32(staged->counter))
         return false;
     m_staged = std::move(staged);
