@@ -300,6 +300,17 @@ std::map<std::string, PuzzleData> puzzleData()
                      "[ScreenInventaryPair]\nPOSTER = PIN_POSTER\nNOTE = PIN_NOTE\n";
     board.items = {"POSTER", "FLYER", "NOTE", "PIN_POSTER", "PIN_NOTE"};
 
+    // The numbered placing rooms: two numbered objects and their twins (the faders name the twins).
+    PuzzleData& simple = all[room_class::kSimplePuzzle];
+    simple.name = "Simple";
+    simple.sections = "[SpecOptions]\nCount=2\nPrefix=LETTER\nItemCounter=#N_COUNT\nClickRect=100 100 50 50\n";
+    simple.items = {"LETTER1", "LETTER11", "LETTER2", "LETTER22"};
+
+    PuzzleData& hall = all[room_class::kPortraitHallPuzzle];
+    hall.name = "Hall";
+    hall.sections = "[FlowersOptions]\nCount=2\nPrefix=FLOWER\nClickRect=100 100 50 50\nPCount=2\n";
+    hall.items = {"FLOWER1", "FLOWER11", "FLOWER2", "FLOWER22", "#N_PORT1", "#N_PORT2"};
+
     // The appointment book's page of 40 x 20, as the book's tests have it; its pictures do not
     // load on the null graph server, so its layer has neither picture nor brush, as the tests'
     // room without them.

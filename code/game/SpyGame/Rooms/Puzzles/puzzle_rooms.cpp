@@ -18,6 +18,7 @@
 #include "spygame/puzzles/knot_garden_room.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
+#include "spygame/puzzles/numbered_placing_rooms.h"
 #include "spygame/puzzles/piatnashki_room.h"
 #include "spygame/puzzles/placing_rooms.h"
 #include "spygame/puzzles/portrait_hall_hidden_picture.h"
@@ -60,8 +61,10 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kVicarsGaragePuzzle, makeRoom<CVicarsGaragePuzzle>},
     {room_class::kPortraitHallHiddenPicture, makeRoom<CPortraitHallHiddenPicture>},
     {room_class::kKnotGardenRoom, makeRoom<CKnotGardenRoom>},
+    {room_class::kPortraitHallPuzzle, makeRoom<CPortraitHallPuzzle>},
     {room_class::kAtticRoomPuzzle, makeRoom<CAtticRoomPuzzle>},
     {room_class::kTheStoneCircleRoom, makeRoom<CTheStoneCircleRoom>},
+    {room_class::kSimplePuzzle, makeRoom<CSimplePuzzle>},
     {room_class::kTeaRoomPuzzle, makeRoom<CTeaRoomPuzzle>},
     {room_class::kPoliceStationPuzzle, makeRoom<CPoliceStationPuzzle>},
     {room_class::kFountainGardenPuzzle, makeRoom<CFountainGardenPuzzle>},
