@@ -15,6 +15,7 @@
 #include "spygame/puzzles/hedge_maze_zoom.h"
 #include "spygame/puzzles/jail_coffe_puzzle.h"
 #include "spygame/puzzles/knot_garden_room.h"
+#include "spygame/puzzles/manor_hedge_maze_puzzle.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
 #include "spygame/puzzles/piatnashki_room.h"
@@ -49,6 +50,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kCuckoosRoom, makeRoom<cCuckoosRoom>},
     {room_class::kRoomParlor, makeRoom<cRoomParlor>},
     {room_class::kJailCoffePuzzle, makeRoom<CJailCoffePuzzle>},
+    {room_class::kManorHedgeMazePuzzle, makeRoom<CManorHedgeMazePuzzle>},
     {room_class::kPostOfficePuzzle, makeRoom<CPostOfficePuzzle>},
     {room_class::kVillageGreenPuzzle, makeRoom<CVillageGreenPuzzle>},
     {room_class::kVicarsGaragePuzzle, makeRoom<CVicarsGaragePuzzle>},
