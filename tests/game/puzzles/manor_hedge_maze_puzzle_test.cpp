@@ -188,6 +188,28 @@ TEST_F(HedgeBranchesTest, CuttingAFallingBranchDoesNothingMoreAndAPressElsewhere
     EXPECT_EQ(h.GetRemaining(), 3);
 }
 
+TEST_F(HedgeBranchesTest, AFallingBranchTiltsWithTheWindAndItsShadowFollowsUnturned)
+{
+    RoomSetup s;
+    std::string physics = kPhysics;
+    physics.replace(physics.find("wind_speed=0 0"), 14, "wind_speed=40 0");
+    physics.replace(physics.find("min_speed=0 0\nmax_speed=0 0"), 27, "min_speed=40 0\nmax_speed=40 0");
+    s.sections = options(3) + physics;
+    item("#S_BRANCH_01", xOf(1) + 4, 24, "part", "IsQuestItem=None\n");
+    startHedge(s);
+    CSpyItem* branch = itemOf(branchName(1));
+    CSpyItem* shadow = itemOf("#S_BRANCH_01");
+    carry(kShears);
+    cut(1);
+    frames(20);
+    EXPECT_GT(branch->GetPosition().x, static_cast<float>(xOf(1)));
+    EXPECT_GT(branch->GetAngle(), 0.0f);
+    EXPECT_EQ(shadow->GetAngle(), 0.0f);
+    EXPECT_NEAR(shadow->GetPosition().x - branch->GetPosition().x, 4.0f, 1e-3f);
+    // The branch beside it hangs straight.
+    EXPECT_EQ(itemOf(branchName(2))->GetAngle(), 0.0f);
+}
+
 TEST_F(HedgeBranchesTest, BranchNineIsPrefix09AndBranchTenPrefix10)
 {
     RoomSetup s;

@@ -139,7 +139,8 @@ void CManorHedgeMazePuzzle::ReadOptions()
 
 bool CManorHedgeMazePuzzle::IsBranch(const CSpyItem* item) const
 {
-    return item && std::any_of(m_branches.begin(), m_branches.end(), [item](const Branch& b) { return b.item == item; });
+    return item
+        && std::any_of(m_branches.begin(), m_branches.end(), [item](const Branch& b) { return b.item == item; });
 }
 
 void CManorHedgeMazePuzzle::SetItemOnCursor(CSpyItem* item, CSpyItem* view, const aVector2* offset)
