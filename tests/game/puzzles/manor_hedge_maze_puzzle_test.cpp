@@ -210,6 +210,35 @@ TEST_F(HedgeBranchesTest, AFallingBranchTiltsWithTheWindAndItsShadowFollowsUntur
     EXPECT_EQ(itemOf(branchName(2))->GetAngle(), 0.0f);
 }
 
+TEST_F(HedgeBranchesTest, AResetHangsEveryBranchBackStraightInItsPlace)
+{
+    RoomSetup s;
+    std::string physics = kPhysics;
+    physics.replace(physics.find("wind_speed=0 0"), 14, "wind_speed=40 0");
+    physics.replace(physics.find("min_speed=0 0\nmax_speed=0 0"), 27, "min_speed=40 0\nmax_speed=40 0");
+    s.sections = options(3) + physics;
+    CManorHedgeMazePuzzle& h = startHedge(s);
+    carry(kShears);
+    cut(1);
+    frames(60);
+    cut(2);
+    frames(20);
+    ASSERT_GT(itemOf(branchName(2))->GetAngle(), 0.0f);
+    room->Reset();
+    room->Enter("Case", nullptr);
+    frame(390, 290);
+    EXPECT_EQ(h.GetRemaining(), 3);
+    EXPECT_TRUE(h.GetFader().Entries().empty());
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(visible(branchName(i)));
+        EXPECT_FALSE(falling(i));
+        EXPECT_EQ(itemOf(branchName(i))->GetAngle(), 0.0f);
+        EXPECT_EQ(itemOf(branchName(i))->GetPosition().x, static_cast<float>(xOf(i)));
+        EXPECT_EQ(itemOf(branchName(i))->GetPosition().y, 20.0f);
+    }
+}
+
 TEST_F(HedgeBranchesTest, BranchNineIsPrefix09AndBranchTenPrefix10)
 {
     RoomSetup s;
