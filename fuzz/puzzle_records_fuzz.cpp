@@ -58,7 +58,7 @@ void addNumbered(std::vector<std::string>& items, const std::string& stem, int f
 // buttons, the letter's three pieces and the cat's, a 3 x 3 grid of tiles, two persons with
 // three notes, the shrine's candles, the six locks' items, the bird feeding's three birds and two
 // feeders, the fountain's dirt, particles and waters, and the items the collecting, busts,
-// cuckoo, placing and coffee rooms' records name.
+// cuckoo, placing and coffee rooms' records name, and the hedge's three branches.
 std::map<std::string, PuzzleData> puzzleData()
 {
     std::map<std::string, PuzzleData> all;
@@ -213,6 +213,17 @@ std::map<std::string, PuzzleData> puzzleData()
         "#N_COFFEE_MASHINE_ZALIV_WATER", "#N_OPEN_COFFEE_MASHINE", "#N_COFFEE_MASHINE", "#N_COFFEE_BOTTLE_INSERT",
         "#N_COFFE_MACHINE_EMPTY_IN", "#N_COFFE_FILTERS", "#N_COFFEE", "#N_FILTER_EMPTY", "#N_FILTER_INSERT",
         "#N_FILTER_WITH_COFFEE_ONLY", "#N_FILTER_WITH_COFFEE", "#N_FILTER_IN", "#N_COFFEE_BUTTON", "#N_WITH_COFFE_IN"};
+
+    // The hedge's three branches and the shears, as the branches' tests have them.
+    PuzzleData& hedge = all[room_class::kManorHedgeMazePuzzle];
+    hedge.name = "Hedge";
+    hedge.sections = "[VetkaOptions]\nCount=3\nPrefix=BRANCH_\nUseItem=SHEARS\nFadeRegionY=280\n"
+                     "[PHMAN]\ng=9.81\nspeed=5\nwind_speed=0 0\n"
+                     "[PHMAN:MIN_DEF]\nmass=1\nfrict_kf=0.00001\nspeed=0 0\ncoord=0 0\nfriction=QWAD\n"
+                     "[PHMAN:MAX_DEF]\nmass=1\nfrict_kf=0.00001\nspeed=0 0\ncoord=0 0\nfriction=QWAD\n"
+                     "[PHMAN:RWG]\nmin_speed=0 0\nmax_speed=0 0\n";
+    hedge.items = {"SHEARS", "STONE", "HORSE_CLEAR"};
+    addNumbered(hedge.items, "BRANCH_0", 1, 3);
 
     // Three door pictures, so three fades behind the sequence's time.
     PuzzleData& boxDoor = all[room_class::kPuzzleBoxDoor];

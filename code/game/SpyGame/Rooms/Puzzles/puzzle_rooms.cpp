@@ -16,6 +16,7 @@
 #include "spygame/puzzles/hot_house_room.h"
 #include "spygame/puzzles/jail_coffe_puzzle.h"
 #include "spygame/puzzles/knot_garden_room.h"
+#include "spygame/puzzles/manor_hedge_maze_puzzle.h"
 #include "spygame/puzzles/knot_garden_puzzle.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
 #include "spygame/puzzles/numbered_placing_rooms.h"
@@ -55,6 +56,7 @@ constexpr std::pair<const char*, CRoomsManager::RoomCreator> kBuilt[] = {
     {room_class::kHotHouseRoom, makeRoom<cHotHouseRoom>},
     {room_class::kRoomParlor, makeRoom<cRoomParlor>},
     {room_class::kJailCoffePuzzle, makeRoom<CJailCoffePuzzle>},
+    {room_class::kManorHedgeMazePuzzle, makeRoom<CManorHedgeMazePuzzle>},
     {room_class::kPostOfficePuzzle, makeRoom<CPostOfficePuzzle>},
     {room_class::kVillageGreenPuzzle, makeRoom<CVillageGreenPuzzle>},
     {room_class::kVicarsOfficePuzzle, makeRoom<CVicarsOfficePuzzle>},
