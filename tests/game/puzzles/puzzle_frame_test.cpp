@@ -21,16 +21,9 @@
 namespace game_testing {
 namespace {
 
-// The first puzzle key whose class is not built yet: the tests' puzzle borrows its slot.
-const char* freeSlot()
-{
-    const auto built = GetBuiltPuzzleClasses();
-    for (const char* key : room_class::kAll)
-        if (std::find(std::begin(room_class::kAll), std::begin(room_class::kAll) + 4, key) == std::begin(room_class::kAll) + 4
-            && std::find(built.begin(), built.end(), key) == built.end())
-            return key;
-    return nullptr;
-}
+// The slot the tests' puzzle borrows: the last puzzle key. Every puzzle class is built, so the
+// fixture gives the slot back to its own class afterwards.
+const char* borrowedSlot() { return room_class::kAll[std::size(room_class::kAll) - 1]; }
 
 // A click on STONE wins (WIN shows, "chime" plays); the start value, 1 to 1000, is drawn when the
 // start state is built. Own fields: u8 completed, u8 start state to build, i32 start value.
@@ -40,7 +33,7 @@ public:
         : CPuzzleRoom(services, true)
     {
     }
-    std::string GetClassName() const override { return freeSlot(); }
+    std::string GetClassName() const override { return borrowedSlot(); }
     void Init(CInvDockets* dockets, CInvCards* cards) override
     {
         if (!CanInit())
@@ -96,7 +89,6 @@ protected:
     PuzzleFrameTest()
         : PuzzleDriver("Quarry")
     {
-        slot = freeSlot();
         CRoomsManager::RegisterRoomClass(slot, makeStone);
         picture("background", 200, 100);
         picture("stone", 20, 20);
@@ -104,13 +96,13 @@ protected:
         item("WIN", 100, 40, "stone", "IsQuestItem=None\nVisible=0\nIsWinItem=Examine\n");
         sound("chime");
     }
-    ~PuzzleFrameTest() override { CRoomsManager::RegisterRoomClass(slot, nullptr); }
+    ~PuzzleFrameTest() override { RegisterPuzzleRooms(); }
 
     StonePuzzle& stone() { return static_cast<StonePuzzle&>(*room); }
     static StonePuzzle& stoneOf(CRoomBase& other) { return static_cast<StonePuzzle&>(other); }
 
     static constexpr const char* kSections = "[Options]\nSize=1\n[Sounds]\nChime=chime\n";
-    const char* slot = nullptr;
+    const char* slot = borrowedSlot();
 };
 
 TEST_F(PuzzleFrameTest, InitReadsNothingUntilTheRoomIsConfiguredAndItsResourcesHaveLoaded)
