@@ -158,7 +158,7 @@ struct Scene {
     aGraphServer& graph = bench_support::startedGraphics(engine);
     // The resource managers and an input server without devices: the benchmark sets the mouse
     // itself.
-    aInputServer& input = startResourcesAndInput(engine);
+    aInputServer& input = bench_support::startedResourcesAndInput(engine);
     CResManager hub{engine};
     CGameIni settings;
     CSceneServices sceneServices{hub, graph, nullptr, 6};
@@ -169,13 +169,6 @@ struct Scene {
     std::unique_ptr<cAppointmentBookRoom> room;
 
 private:
-    static aInputServer& startResourcesAndInput(aEngine& e)
-    {
-        e.startResources();
-        e.startInput();
-        return *e.input();
-    }
-
     static void describeRoom(const std::string& home)
     {
         const std::string data = home + "GameData/_Locations/Puzzles/" + kRoom + "/";

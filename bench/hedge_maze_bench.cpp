@@ -213,7 +213,7 @@ struct Scene {
                              .string();
     aEngine engine;
     aGraphServer& graph = startedGraphics(engine);
-    aInputServer& input = startResourcesAndInput(engine);
+    aInputServer& input = bench_support::startedResourcesAndInput(engine);
     CResManager hub{engine};
     CGameIni settings;
     CSceneServices sceneServices{hub, graph, nullptr, 6};
@@ -224,14 +224,6 @@ struct Scene {
     std::unique_ptr<CHedgeMaze> room;
     // The tiles' pictures, row by row.
     std::vector<const aImage*> tileImages;
-
-private:
-    static aInputServer& startResourcesAndInput(aEngine& e)
-    {
-        e.startResources();
-        e.startInput();
-        return *e.input();
-    }
 };
 
 bench_support::SceneCache<Scene> g_scenes;

@@ -1,8 +1,10 @@
 // An engine for the drawing benchmarks: SDL's video on the offscreen driver and nothing else
-// (only the graph server is started, so no mixer or input devices are needed).
+// (only the graph server is started, so no mixer or input devices are needed), and the
+// resource and input servers the room benchmarks add to it.
 #pragma once
 
 #include "ox3k/app/a_engine.h"
+#include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/platform/video_system.h"
 
@@ -35,6 +37,15 @@ inline aGraphServer& startedGraphics(aEngine& engine)
         std::exit(1);
     }
     return *engine.graph();
+}
+
+// The engine's resource managers and an input server without devices, for benchmarks that set
+// the cursor themselves.
+inline aInputServer& startedResourcesAndInput(aEngine& engine)
+{
+    engine.startResources();
+    engine.startInput();
+    return *engine.input();
 }
 
 // A baseline that draws something else than the engine path measures nothing: ends the program

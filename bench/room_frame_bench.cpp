@@ -145,7 +145,7 @@ struct Scene {
     aGraphServer& graph = startedGraphics(engine);
     // The resource managers and an input server without devices: the benchmark sets the
     // cursor itself.
-    aInputServer& input = startResourcesAndInput(engine);
+    aInputServer& input = bench_support::startedResourcesAndInput(engine);
     CResManager hub{engine};
     CGameIni settings;
     CSceneServices sceneServices{hub, graph, nullptr, 6};
@@ -154,14 +154,6 @@ struct Scene {
     CRoomServices roomServices{sceneServices, settings, &input};
     game_testing::FakeRoomsManager rooms{roomServices};
     BenchRoom room{roomServices};
-
-private:
-    static aInputServer& startResourcesAndInput(aEngine& e)
-    {
-        e.startResources();
-        e.startInput();
-        return *e.input();
-    }
 };
 
 Scene& scene()

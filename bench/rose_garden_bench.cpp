@@ -392,7 +392,7 @@ struct Scene {
     aGraphServer& graph = startedGraphics(engine);
     // The resource managers and an input server without devices: the benchmark sets the
     // cursor itself.
-    aInputServer& input = startResourcesAndInput(engine);
+    aInputServer& input = bench_support::startedResourcesAndInput(engine);
     CResManager hub{engine};
     CGameIni settings;
     CSceneServices sceneServices{hub, graph, nullptr, 6};
@@ -404,13 +404,6 @@ struct Scene {
     std::vector<BareSprite> sprites;
 
 private:
-    static aInputServer& startResourcesAndInput(aEngine& e)
-    {
-        e.startResources();
-        e.startInput();
-        return *e.input();
-    }
-
     // The room's folder: its options, pictures, animations, spray bursts and items.
     static void describeRoom(const std::string& home)
     {
