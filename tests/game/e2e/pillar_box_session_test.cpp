@@ -9,6 +9,7 @@
 // event does not fire again.
 //
 // The room offers no Solve (its class does not switch it on).
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,19 @@ namespace game_testing {
 namespace {
 
 class CindrelPillarBox : public WrenLaneSession {
+public:
+    // The box completed from the frame it is entered: Dr. Orvek's first note there closed, the
+    // key carried into the keyhole and turned, the door open and the case's message of it closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        carryTheKey(script);
+        script.click(kDoorMidX, kDoorMidY);
+        script.stay(kParkX, kParkY, framesOf(4.4));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, and the pillar box on the street's pavement (the street drawn 179
     // to the right of its picture, as the box is).
@@ -89,6 +103,10 @@ protected:
         script.stay(kDoorMidX, kDoorMidY, 5);
     }
 };
+
+// In the item locator's tour, the box is completed by play. The inventory's tip keeps the game out
+// of play while it shows.
+const TourStopRegistration kTourStop({"PillarBox", &CindrelPillarBox::completeFromEntry, 54});
 
 TEST_F(CindrelPillarBox, ThePostmansKeyTurnsInTheDoorWhichOpensOnTheSealedLetterAndStaysOpenWhenContinued)
 {
