@@ -1,5 +1,5 @@
 // Every puzzle room of "Ashes at Wren Lane" visited in one replayed session through the developer
-// item locator, with the cheat keys on: a new game's parlour, then the locator's requests take the
+// item locator, with the cheat keys on: a new game's parlour (the tutorial tips turned off), then the locator's requests take the
 // player into each puzzle room of the case's room list in turn, where the panel's Solve or, for a
 // room whose class offers none, the play its own session registered completes it, and the case's
 // message of the win is closed. Last the locator takes the player back to the parlour with the
@@ -88,7 +88,7 @@ protected:
 
     // The frames of play before the tour starts: in a new game, between the parlour's tips closed
     // and the first room's steps; in a game continued, between play going on and those steps.
-    static constexpr int kPlayBeforeTheTour = 60, kPlayBeforeASitting = 0;
+    static constexpr int kPlayBeforeTheTour = 124, kPlayBeforeASitting = 0;
 
     // A run of the tour: its input, its requests to the locator, and the rooms' requests with the
     // frames their steps start.
@@ -112,6 +112,20 @@ protected:
         }
     };
 
+    // The splash screens skipped (two screenshots), a new profile "ANN" typed, the tutorial tips
+    // turned off in the options, so that no room's steps depend on the rooms before it; Play: the
+    // case's first message in the parlour, closed.
+    static void startWithoutTips(InputScript& script)
+    {
+        constexpr int kShowTipsX = 292 + 36 + 14, kShowTipsY = 174 + 270 + 14, kApplyX = 292 + 24 + 94, kApplyY = 174 + 330 + 22;
+        skipTheSplashScreens(script);
+        script.type({kA, kN, kN, kEnter});
+        clickAndWait(script, kMenuX, kOptionsY, 0.4);
+        clickAndWait(script, kShowTipsX, kShowTipsY, 0.2);
+        clickAndWait(script, kApplyX, kApplyY, 0.4);
+        clickAndWait(script, kMenuX, kPlayY, 1.6);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
     // The splash screens skipped (two screenshots), Play: the game saved goes on.
     static void continueTheGame(InputScript& script)
     {
@@ -152,8 +166,8 @@ TEST_F(CindrelLocatorTour, VisitsEveryPuzzleRoomCompletesEachAndEndsInTheCredits
     // The tour's sittings: a new game's first, then one for each room that asks for its own and
     // for the rooms after it.
     std::vector<Sitting> sittings(1);
-    int shots = 3;
-    startInTheParlour(sittings[0].script);                             // shots 0..2
+    int shots = 2;
+    startWithoutTips(sittings[0].script);
     sittings[0].startTour(kPlayBeforeTheTour, shots);
     for (const std::string& room : rooms) {
         const auto stop = stops.find(room);

@@ -24,13 +24,15 @@ namespace {
 
 class CindrelPillarBox : public WrenLaneSession {
 public:
-    // The box completed from the frame it is entered: Dr. Orvek's first note there closed, the
-    // key carried into the keyhole and turned, the door open and the case's message of it closed.
+    // The box completed from the frame it is entered, the tutorial tips off: Dr. Orvek's first
+    // note there closed, the key picked, carried into the keyhole and turned, the door open and
+    // the case's message of it closed.
     static void completeFromEntry(InputScript& script)
     {
         script.stay(kParkX, kParkY, framesOf(1.0));
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-        carryTheKey(script);
+        clickAndWait(script, kKeyLyingX + 30, kKeyLyingY + 16, 2.6);
+        carryTheKeyFromTheInventory(script);
         script.click(kDoorMidX, kDoorMidY);
         script.stay(kParkX, kParkY, framesOf(4.4));
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
@@ -99,14 +101,17 @@ protected:
     {
         clickAndWait(script, kKeyLyingX + 30, kKeyLyingY + 16, 2.6);
         closeTheTips(script, {"inventory"});
+        carryTheKeyFromTheInventory(script);
+    }
+    static void carryTheKeyFromTheInventory(InputScript& script)
+    {
         clickAndWait(script, kFirstCellX, kFirstCellY, 0.2);
         script.stay(kDoorMidX, kDoorMidY, 5);
     }
 };
 
-// In the item locator's tour, the box is completed by play. The inventory's tip keeps the game out
-// of play while it shows.
-const TourStopRegistration kTourStop({"PillarBox", &CindrelPillarBox::completeFromEntry, 54});
+// In the item locator's tour, the box is completed by play.
+const TourStopRegistration kTourStop({"PillarBox", &CindrelPillarBox::completeFromEntry, 0});
 
 TEST_F(CindrelPillarBox, ThePostmansKeyTurnsInTheDoorWhichOpensOnTheSealedLetterAndStaysOpenWhenContinued)
 {
