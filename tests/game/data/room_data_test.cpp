@@ -19,6 +19,7 @@
 #include "demo_scene.h"
 #include "scene_fixture.h"
 #include "spygame/base/game_aliases.h"
+#include "spygame/rooms/room_classes.h"
 #include "spygame/scene/spy_item.h"
 #include "spygame/scene/spy_item_kinds.h"
 #include "spygame/scene/spy_item_manager.h"
@@ -27,7 +28,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <fstream>
+#include <map>
 #include <set>
 #include <memory>
 #include <string>
@@ -223,6 +226,85 @@ TEST_F(RoomDataTest, DoorsAndCloseUpOpenersLeadToListedRooms)
     }
     EXPECT_GT(zooms, 0);
     EXPECT_GE(doors, 2);
+    EXPECT_EQ(logged(), Lines{});
+}
+
+// Every class of room the game makes is a room of the demo that a player reaches from the start of
+// play: from each case's start room, through the doors and close-up openers of the rooms reached,
+// the rooms its story events jump to, and the screens the panel opens from any room (the map and
+// the card album always, the evidence album where the case names one), and from the map through
+// its places' doors.
+TEST_F(RoomDataTest, EveryRoomClassIsADemoRoomReachedFromTheStartOfPlay)
+{
+    const char* const screens[] = {"GlobalMap", "InvCards", "InvDockets"};
+    std::map<std::string, std::string> whereFound;  // class -> "<case>/<room>"
+    for (const std::string& investigation : listLines(kInvestigations + "_investigations.list")) {
+        SCOPED_TRACE(investigation);
+        const std::string folder = kInvestigations + investigation + "/";
+        aOptionsFile main(folder + "_investigation.ini");
+        std::map<std::string, Room> known;
+        for (const std::string& name : listLines(folder + "_rooms.list")) {
+            Room room{name, {}, folder + name + "/"};
+            for (const char* category : kCategories)
+                if (file_isDirExist("gamedata:_Locations/" + std::string(category) + name + "/"))
+                    room.categories.push_back(category);
+            known[name] = room;
+        }
+        for (const char* screen : screens)
+            known[screen] = Room{screen, {"Global/"}, folder + screen + "/"};
+
+        std::set<std::string> reached;
+        std::deque<std::string> next;
+        const auto reach = [&](const std::string& name) {
+            if (known.count(name) && reached.insert(name).second)
+                next.push_back(name);
+        };
+        reach(main.getValue("Main", "StartRoom"));
+        ASSERT_EQ(reached.size(), 1u);
+        aOptionsFile events(folder + "_events.ini");
+        for (events.firstSection(); !events.isSectionsEnd(); events.nextSection())
+            if (events.isKeyExist("JumpRoomName"))
+                reach(events.getKey("JumpRoomName"));
+        while (!next.empty()) {
+            const Room room = known[next.front()];
+            next.pop_front();
+            const bool screen = std::find(std::begin(screens), std::end(screens), room.name) != std::end(screens);
+            if (!screen) {
+                reach("GlobalMap");
+                reach("InvCards");
+                if (main.isExist("Main", "InvDocketsRoom"))
+                    reach(main.getValue("Main", "InvDocketsRoom"));
+            }
+            const std::string data = "gamedata:_Locations/" + room.categories.at(0) + room.name + "/";
+            aOptionsFile ini(data + "room.ini");
+            whereFound.emplace(ini.getValue("Room", "Class"), investigation + "/" + room.name);
+            if (screen) {
+                // The screens' items are their own, the same in every case: their doors are read
+                // from the file.
+                aOptionsFile items(data + "items.ini");
+                for (items.firstSection(); !items.isSectionsEnd(); items.nextSection())
+                    if (items.isKeyExist("UseRoom") && items.getKey("Class") == "Door")
+                        reach(items.getKey("UseRoom"));
+                continue;
+            }
+            CSpyItemManager items(services);
+            load(room, items);
+            for (std::size_t i = 0; i < items.GetCount(); ++i) {
+                const CSpyItem* item = items.GetAt(i);
+                if (const auto* zoom = dynamic_cast<const CSpyItemZoomRoom*>(item))
+                    reach(zoom->GetUseRoom());
+                if (const auto* door = dynamic_cast<const CSpyItemDoor*>(item))
+                    reach(door->GetUseRoom());
+            }
+        }
+    }
+    std::vector<std::string> missing;
+    for (const char* name : room_class::kAll)
+        if (!whereFound.count(name))
+            missing.push_back(name);
+    EXPECT_EQ(missing, std::vector<std::string>{});
+    EXPECT_EQ(whereFound.size(), std::size(room_class::kAll));
+    EXPECT_EQ(std::size(room_class::kAll), 40u);
     EXPECT_EQ(logged(), Lines{});
 }
 
