@@ -214,6 +214,10 @@ bool paintBluebird(const std::string& gameData);
 // robin, a blue tit and a chaffinch flying down, pecking and flying off) into its data folder
 // (part of paintCindrel).
 bool paintBirdTable(const std::string& gameData);
+// The pictures of the puzzle room "ScoreBoard", the cricket scoreboard on the village green close
+// up (the board with its three rows and the places of their number plates, and the plates 7, 2
+// and 15) into its data folder (part of paintCindrel).
+bool paintScoreBoard(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).
