@@ -410,6 +410,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintBluebird(gameData) && ok;
     ok = paintBirdTable(gameData) && ok;
     ok = paintScoreBoard(gameData) && ok;
+    ok = paintChapelWindow(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -218,6 +218,11 @@ bool paintBirdTable(const std::string& gameData);
 // up (the board with its three rows and the places of their number plates, and the plates 7, 2
 // and 15) into its data folder (part of paintCindrel).
 bool paintScoreBoard(const std::string& gameData);
+// The pictures of the puzzle room "ChapelWindow", the stained-glass window of the little chapel
+// on the village green seen from inside (the chapel wall with the window's opening and its
+// candles, the window's glazing with its holes, a panel of quarries, the wren roundel, the
+// light added over it all) into its data folder (part of paintCindrel).
+bool paintChapelWindow(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -2660,6 +2660,25 @@ Sound synthCoffeeDone()
     return s;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The little chapel's stained-glass window on the village green (the puzzle room "ChapelWindow").
+
+// A panel of glass set into the window: the lead's dull knock against the stone, and the glass
+// ringing high and brief over it, under half a second.
+Sound synthStainedGlassPut()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 45 / 100), 0.0f);
+    Noise noise(0x63686101u);
+    addKnock(s, noise, 0.0, 190.0, 0.5);
+    addBell(s, 0.008, midiToHz(98), 0.3, 0.1);
+    addBell(s, 0.014, midiToHz(103), 0.22, 0.07);
+    addBell(s, 0.02, midiToHz(107), 0.12, 0.05);
+    fadeTail(s, 0.06);
+    normalise(s, 0.5);
+    return s;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -2736,6 +2755,7 @@ int main(int argc, char** argv)
         "bluebird_fly_out, bluebird_catch and leaf_rustle, .ogg).\n"
         "The bird table's _Locations/Puzzles/BirdTable/Sounds/feed_full.ogg.\n"
         "The cricket scoreboard's _Locations/Puzzles/ScoreBoard/Sounds/plate_hang.ogg.\n"
+        "The chapel window's _Locations/Puzzles/ChapelWindow/Sounds/stained_glass_piece_put.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2980,6 +3000,9 @@ int main(int argc, char** argv)
             // wood (the attic's box set down on its rack).
             const std::filesystem::path scoreBoard = locations / "Puzzles" / "ScoreBoard" / "Sounds";
             ok = writeSound(scoreBoard / "plate_hang.ogg", synthBlockSet(), kOgg, 0x73636F01u) && ok;
+            // The chapel's window on the green: a panel of glass set in its lead.
+            const std::filesystem::path chapel = locations / "Puzzles" / "ChapelWindow" / "Sounds";
+            ok = writeSound(chapel / "stained_glass_piece_put.ogg", synthStainedGlassPut(), kOgg, 0x63686102u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

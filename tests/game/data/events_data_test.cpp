@@ -674,7 +674,8 @@ INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
         PuzzleAside{"WicketOpened", "HedgeDoor", "GAME_COMPLETE"}, PuzzleAside{"BookRubbed", "AppointmentBook", "HIDDEN_TEXT"},
         PuzzleAside{"FountainRuns", "Fountain", "REPAIR_FOUNTAIN"}, PuzzleAside{"CoffeeMade", "JailCell", "#N_WITH_COFFE_IN"},
         PuzzleAside{"BluebirdCaught", "Bluebird", "CATCH_BIRD"},
-        PuzzleAside{"PlatesHung", "ScoreBoard", "PLATE11 PLATE22 PLATE33"}),
+        PuzzleAside{"PlatesHung", "ScoreBoard", "PLATE11 PLATE22 PLATE33"},
+        PuzzleAside{"WindowMended", "ChapelWindow", "PANE1 PANE2 PANE3 PANE4 ROUNDEL"}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace
