@@ -214,6 +214,10 @@ bool paintBluebird(const std::string& gameData);
 // robin, a blue tit and a chaffinch flying down, pecking and flying off) into its data folder
 // (part of paintCindrel).
 bool paintBirdTable(const std::string& gameData);
+// The pictures of the puzzle room "ManorHedge", the manor's overgrown hedge on the village green
+// close up (the hedge with its hollow, the four shoots grown out over it, the ferry lantern pushed
+// into it, the garden shears on the lawn) into its data folder (part of paintCindrel).
+bool paintManorHedge(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).
