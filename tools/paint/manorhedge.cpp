@@ -2,7 +2,7 @@
 // seen close up, into GameData/_Locations/Puzzles/ManorHedge/Images/ where the room's image list
 // names them:
 //
-//   background.png   the hedge, 845 x 768: a pale morning sky over a tall clipped hedge, dark
+//   background.png   the hedge, 845 x 768: the evening sky over a tall clipped hedge, dark
 //                    and close-leaved, with a black hollow pushed into it at its middle; the lawn
 //                    and a gravel path below its foot
 //   branch1..4.png   four straggling shoots grown out over the hollow: brown stems with bright
@@ -71,7 +71,8 @@ Picture hedge()
             const double foot = kHedgeFoot - 6 * noise(px, 0, 30, 5);
             std::uint32_t c;
             if (py < top) {
-                c = mix(rgba(176, 198, 222), rgba(226, 230, 218), py / kHedgeTop);
+                // The evening over the green: deep blue above, warm low down.
+                c = mix(rgba(62, 72, 124), rgba(226, 160, 126), py / kHedgeTop);
             } else if (py < foot) {
                 c = hedgeLeaves(px, py);
                 // Shade under the top and towards the foot.
