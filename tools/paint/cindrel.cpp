@@ -411,6 +411,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintBirdTable(gameData) && ok;
     ok = paintScoreBoard(gameData) && ok;
     ok = paintChapelWindow(gameData) && ok;
+    ok = paintManorHedge(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -223,6 +223,10 @@ bool paintScoreBoard(const std::string& gameData);
 // candles, the window's glazing with its holes, a panel of quarries, the wren roundel, the
 // light added over it all) into its data folder (part of paintCindrel).
 bool paintChapelWindow(const std::string& gameData);
+// The pictures of the puzzle room "ManorHedge", the manor's overgrown hedge on the village green
+// close up (the hedge with its hollow, the four shoots grown out over it, the ferry lantern pushed
+// into it, the garden shears on the lawn) into its data folder (part of paintCindrel).
+bool paintManorHedge(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -2756,6 +2756,7 @@ int main(int argc, char** argv)
         "The bird table's _Locations/Puzzles/BirdTable/Sounds/feed_full.ogg.\n"
         "The cricket scoreboard's _Locations/Puzzles/ScoreBoard/Sounds/plate_hang.ogg.\n"
         "The chapel window's _Locations/Puzzles/ChapelWindow/Sounds/stained_glass_piece_put.ogg.\n"
+        "The manor's overgrown hedge: _Locations/Puzzles/ManorHedge/Sounds/branch_cut.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -3003,6 +3004,10 @@ int main(int argc, char** argv)
             // The chapel's window on the green: a panel of glass set in its lead.
             const std::filesystem::path chapel = locations / "Puzzles" / "ChapelWindow" / "Sounds";
             ok = writeSound(chapel / "stained_glass_piece_put.ogg", synthStainedGlassPut(), kOgg, 0x63686102u) && ok;
+            // The manor's hedge: a shoot snipped off by the shears, a short crisp rustle of its
+            // leaves, brighter than the wicket's branch pulled away.
+            const std::filesystem::path manorHedge = locations / "Puzzles" / "ManorHedge" / "Sounds";
+            ok = writeSound(manorHedge / "branch_cut.ogg", synthPaperRustle(0.25, 2600.0, 0x6D686701u), kOgg, 0x6D686702u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -657,6 +657,53 @@ TEST_F(EventsDataTest, TheCuckooClocksAreAnAsideThatWaitsForWhatTheirCuckoosGuar
     EXPECT_EQ(logged(), Lines{});
 }
 
+// The manor's hedge on the green shows no completion item of its class either: its message waits
+// for the ferry lantern in the hedge's hollow, which is unlocked, and won, once every shoot grown
+// out over it is hidden, that is once the room has let the last of them fall away. The shoots of
+// its group are exactly the branches the room cuts (Prefix and Count of its options), so that
+// none is left over the lantern, or missing from the group, to win before the last is cut. No
+// other event waits for it.
+TEST_F(EventsDataTest, TheManorHedgeIsAnAsideThatWaitsForItsLanternUncoveredByTheLastShootCut)
+{
+    const std::vector<Event> all = events("WrenLane");
+    const auto found = std::find_if(all.begin(), all.end(), [](const Event& e) { return e.value("EventName") == "HedgeCleared"; });
+    ASSERT_NE(found, all.end());
+    EXPECT_GT(found - all.begin(), 4);
+    EXPECT_EQ(found->className, "ShowMessage");
+    EXPECT_EQ(found->value("Location"), "ManorHedge");
+    EXPECT_EQ(found->list("WinItemsList"), Lines{"ManorHedge:LANTERN"});
+    EXPECT_FALSE(found->has("AfterEvents") || found->has("BeforeEvents"));
+    for (const Event& event : all)
+        EXPECT_FALSE(contains(event.list("AfterEvents"), "HedgeCleared")) << event.value("EventName");
+
+    aOptionsFile room("gamedata:_Locations/Puzzles/ManorHedge/room.ini");
+    ASSERT_TRUE(room.selectSection("VetkaOptions"));
+    const int count = std::atoi(room.getKey("Count").c_str());
+    const std::string prefix = room.getKey("Prefix");
+    ASSERT_GT(count, 0);
+    CSpyItemManager* items = roomItems("WrenLane", "ManorHedge");
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(items->HasItem("LANTERN"));
+    CSpyItem* lantern = items->GetItem("LANTERN");
+    EXPECT_EQ(lantern->GetWinCondition(), "Unlocked");
+    const CSpyItemManager::ItemQueue* shoots = items->GetGroup("Shoots");
+    ASSERT_NE(shoots, nullptr);
+    Lines members, branches;
+    for (const CSpyItem* shoot : *shoots)
+        members.push_back(shoot->GetName());
+    for (int i = 1; i <= count; ++i)
+        branches.push_back(prefix + (i < 10 ? "0" : "") + std::to_string(i));
+    EXPECT_EQ(members, branches);
+    // Shown, then hidden one by one: the lantern comes free with the last and not before.
+    for (CSpyItem* shoot : *shoots) {
+        EXPECT_TRUE(shoot->IsVisible()) << shoot->GetName();
+        EXPECT_FALSE(lantern->IsApplied()) << shoot->GetName();
+        shoot->SetVisible(false);
+    }
+    EXPECT_TRUE(lantern->IsApplied());
+    EXPECT_EQ(logged(), Lines{});
+}
+
 INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
     ::testing::Values(PuzzleAside{"WordsFound", "Newspaper", "COMPLETE"},
         PuzzleAside{"TilesOpened", "PuzzleBox", "CALLING_CARD"},

@@ -313,7 +313,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "PillarBoxOpened (ShowMessage)", "WicketOpened (ShowMessage)", "BookRubbed (ShowMessage)",
         "FountainRuns (ShowMessage)", "CoffeeMade (ShowMessage)", "BluebirdCaught (ShowMessage)",
         "BirdsFed (ShowMessage)", "PlatesHung (ShowMessage)",
-        "WindowMended (ShowMessage)"};
+        "WindowMended (ShowMessage)",
+        "HedgeCleared (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
