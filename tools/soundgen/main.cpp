@@ -2735,6 +2735,7 @@ int main(int argc, char** argv)
         "The old oak on the village green: _Locations/Puzzles/Bluebird/Sounds/ (bluebird_fly_in,\n"
         "bluebird_fly_out, bluebird_catch and leaf_rustle, .ogg).\n"
         "The bird table's _Locations/Puzzles/BirdTable/Sounds/feed_full.ogg.\n"
+        "The manor's portrait hall: _Locations/Puzzles/HiddenPortrait/Sounds/canvas_peel.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2975,6 +2976,10 @@ int main(int argc, char** argv)
             // sound for both, a dry rustle like the seed's.
             const std::filesystem::path birdTable = locations / "Puzzles" / "BirdTable" / "Sounds";
             ok = writeSound(birdTable / "feed_full.ogg", synthPaperRustle(0.4, 2200.0, 0x62697201u), kOgg, 0x62697202u) && ok;
+            // The manor's portrait hall: the painted-over canvas peeled back from its corner, a long
+            // dry tear, lower than paper's.
+            const std::filesystem::path portrait = locations / "Puzzles" / "HiddenPortrait" / "Sounds";
+            ok = writeSound(portrait / "canvas_peel.ogg", synthPaperRustle(0.7, 1200.0, 0x68706F01u), kOgg, 0x68706F02u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

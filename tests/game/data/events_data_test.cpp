@@ -673,7 +673,7 @@ INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
         PuzzleAside{"NotesStruck", "CrowsNotes", "COMPLETE"}, PuzzleAside{"PillarBoxOpened", "PillarBox", "COMPLETE"},
         PuzzleAside{"WicketOpened", "HedgeDoor", "GAME_COMPLETE"}, PuzzleAside{"BookRubbed", "AppointmentBook", "HIDDEN_TEXT"},
         PuzzleAside{"FountainRuns", "Fountain", "REPAIR_FOUNTAIN"}, PuzzleAside{"CoffeeMade", "JailCell", "#N_WITH_COFFE_IN"},
-        PuzzleAside{"BluebirdCaught", "Bluebird", "CATCH_BIRD"}),
+        PuzzleAside{"BluebirdCaught", "Bluebird", "CATCH_BIRD"}, PuzzleAside{"PortraitUncovered", "HiddenPortrait", "NOTE"}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace
