@@ -412,6 +412,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintScoreBoard(gameData) && ok;
     ok = paintChapelWindow(gameData) && ok;
     ok = paintManorHedge(gameData) && ok;
+    ok = paintHiddenPortrait(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

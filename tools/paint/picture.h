@@ -227,6 +227,12 @@ bool paintChapelWindow(const std::string& gameData);
 // close up (the hedge with its hollow, the four shoots grown out over it, the ferry lantern pushed
 // into it, the garden shears on the lawn) into its data folder (part of paintCindrel).
 bool paintManorHedge(const std::string& gameData);
+// The pictures of the puzzle room "HiddenPortrait", the manor's portrait hall close up (the wall
+// and the gilt frame round the older picture of the ferry landing by night, the squire's portrait
+// painted over it in six pieces, its corner lifting and what stays of it once it has come away,
+// the note tucked in between the canvases, folded and opened) into its data folder (part of
+// paintCindrel).
+bool paintHiddenPortrait(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

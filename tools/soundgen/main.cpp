@@ -2757,6 +2757,7 @@ int main(int argc, char** argv)
         "The cricket scoreboard's _Locations/Puzzles/ScoreBoard/Sounds/plate_hang.ogg.\n"
         "The chapel window's _Locations/Puzzles/ChapelWindow/Sounds/stained_glass_piece_put.ogg.\n"
         "The manor's overgrown hedge: _Locations/Puzzles/ManorHedge/Sounds/branch_cut.ogg.\n"
+        "The manor's portrait hall: _Locations/Puzzles/HiddenPortrait/Sounds/canvas_peel.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -3008,6 +3009,10 @@ int main(int argc, char** argv)
             // leaves, brighter than the wicket's branch pulled away.
             const std::filesystem::path manorHedge = locations / "Puzzles" / "ManorHedge" / "Sounds";
             ok = writeSound(manorHedge / "branch_cut.ogg", synthPaperRustle(0.25, 2600.0, 0x6D686701u), kOgg, 0x6D686702u) && ok;
+            // The manor's portrait hall: the painted-over canvas peeled back from its corner, a long
+            // dry tear, lower than paper's.
+            const std::filesystem::path portrait = locations / "Puzzles" / "HiddenPortrait" / "Sounds";
+            ok = writeSound(portrait / "canvas_peel.ogg", synthPaperRustle(0.7, 1200.0, 0x68706F01u), kOgg, 0x68706F02u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

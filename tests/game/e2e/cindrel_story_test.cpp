@@ -314,7 +314,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "FountainRuns (ShowMessage)", "CoffeeMade (ShowMessage)", "BluebirdCaught (ShowMessage)",
         "BirdsFed (ShowMessage)", "PlatesHung (ShowMessage)",
         "WindowMended (ShowMessage)",
-        "HedgeCleared (ShowMessage)"};
+        "HedgeCleared (ShowMessage)",
+        "PortraitUncovered (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
