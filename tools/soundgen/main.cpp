@@ -2735,6 +2735,8 @@ int main(int argc, char** argv)
         "The old oak on the village green: _Locations/Puzzles/Bluebird/Sounds/ (bluebird_fly_in,\n"
         "bluebird_fly_out, bluebird_catch and leaf_rustle, .ogg).\n"
         "The bird table's _Locations/Puzzles/BirdTable/Sounds/feed_full.ogg.\n"
+        "The glasshouse on the green: _Locations/Puzzles/HotHouse/Sounds/ (water_pour, seed_sow,\n"
+        "soil_dig and put_down, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2975,6 +2977,14 @@ int main(int argc, char** argv)
             // sound for both, a dry rustle like the seed's.
             const std::filesystem::path birdTable = locations / "Puzzles" / "BirdTable" / "Sounds";
             ok = writeSound(birdTable / "feed_full.ogg", synthPaperRustle(0.4, 2200.0, 0x62697201u), kOgg, 0x62697202u) && ok;
+            // The glasshouse on the green: the watering can emptied over a pot, seed shaken from
+            // its packet, soil dug with the trowel (the fountain's scoop of mud), and whatever is
+            // carried set down on the bench or the floor, one soft knock (the cork's).
+            const std::filesystem::path hotHouse = locations / "Puzzles" / "HotHouse" / "Sounds";
+            ok = writeSound(hotHouse / "water_pour.ogg", synthWaterPour(0.9, 700.0, 420.0, 0x686F7401u), kOgg, 0x686F7402u) && ok;
+            ok = writeSound(hotHouse / "seed_sow.ogg", synthPaperRustle(0.35, 3400.0, 0x686F7403u), kOgg, 0x686F7404u) && ok;
+            ok = writeSound(hotHouse / "soil_dig.ogg", synthFountainDirtClean(), kOgg, 0x686F7405u) && ok;
+            ok = writeSound(hotHouse / "put_down.ogg", synthCorkTap(), kOgg, 0x686F7406u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

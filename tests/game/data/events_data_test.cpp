@@ -673,7 +673,8 @@ INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
         PuzzleAside{"NotesStruck", "CrowsNotes", "COMPLETE"}, PuzzleAside{"PillarBoxOpened", "PillarBox", "COMPLETE"},
         PuzzleAside{"WicketOpened", "HedgeDoor", "GAME_COMPLETE"}, PuzzleAside{"BookRubbed", "AppointmentBook", "HIDDEN_TEXT"},
         PuzzleAside{"FountainRuns", "Fountain", "REPAIR_FOUNTAIN"}, PuzzleAside{"CoffeeMade", "JailCell", "#N_WITH_COFFE_IN"},
-        PuzzleAside{"BluebirdCaught", "Bluebird", "CATCH_BIRD"}),
+        PuzzleAside{"BluebirdCaught", "Bluebird", "CATCH_BIRD"},
+        PuzzleAside{"HotHouseTended", "HotHouse", "GERANIUM_BLOOM SEEDLINGS TIN_BOX"}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace
