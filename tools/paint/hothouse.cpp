@@ -198,7 +198,8 @@ Picture geraniumDry()
     Picture p(150, 170);
     // Bare brown stalks bending out and down from the soil, a shrivelled leaf at each tip; all
     // within the bloom's leaves.
-    constexpr std::array<std::array<double, 2>, 6> kStalks{{{-0.9, 52}, {-0.5, 70}, {-0.15, 84}, {0.2, 80}, {0.55, 68}, {0.85, 50}}};
+    constexpr std::array<std::array<double, 2>, 6> kStalks{
+        {{-0.9, 52}, {-0.5, 70}, {-0.15, 84}, {0.2, 80}, {0.55, 68}, {0.85, 50}}};
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
@@ -216,8 +217,10 @@ Picture geraniumDry()
                 }
                 const double tipX = 75 + s[0] * s[1] + s[0] * 10, tipY = 104 - s[1] + 22;
                 const double leaf = ellipse(px, py, tipX, tipY + 5, 7, 5);
-                if (leaf < 0.5)
-                    c = over(c, withAlpha(mix(rgba(128, 96, 52), rgba(96, 70, 40), hash01(x / 2, y / 2)), inside(leaf)));
+                if (leaf < 0.5) {
+                    const std::uint32_t brown = mix(rgba(128, 96, 52), rgba(96, 70, 40), hash01(x / 2, y / 2));
+                    c = over(c, withAlpha(brown, inside(leaf)));
+                }
             }
             p.at(x, y) = c;
         }
@@ -239,7 +242,8 @@ Picture geraniumBloom()
             const double bush = ellipse(px, py, 75, 62, 72, 56);
             if (bush < 0.5) {
                 const double v = hash01(static_cast<int>(px / 14), static_cast<int>(py / 12));
-                const double ring = 0.5 + 0.5 * std::sin(std::hypot(std::fmod(px, 28.0) - 14, std::fmod(py, 24.0) - 12) * 0.5);
+                const double fan = std::hypot(std::fmod(px, 28.0) - 14, std::fmod(py, 24.0) - 12);
+                const double ring = 0.5 + 0.5 * std::sin(fan * 0.5);
                 std::uint32_t g = mix(rgba(52, 112, 44), rgba(86, 150, 60), v * 0.6 + ring * 0.4);
                 c = withAlpha(g, inside(bush));
             }
@@ -284,8 +288,10 @@ Picture seedlings()
                     c = over(c, withAlpha(rgba(150, 200, 110), inside(std::abs(px - sx) - 0.8)));
                 for (const double side : {-1.0, 1.0}) {
                     const double leaf = ellipse(px, py, sx + side * 6, top + 1 - 2 * hash01(i, 3), 6.5, 3.2);
-                    if (leaf < 0.5)
-                        c = over(c, withAlpha(mix(rgba(84, 190, 64), rgba(120, 220, 90), (top + 3 - py) / 6), inside(leaf)));
+                    if (leaf < 0.5) {
+                        const std::uint32_t green = mix(rgba(84, 190, 64), rgba(120, 220, 90), (top + 3 - py) / 6);
+                        c = over(c, withAlpha(green, inside(leaf)));
+                    }
                 }
             }
             p.at(x, y) = c;
@@ -358,7 +364,8 @@ Picture wateringCan()
             // The spout, from the body's foot up to the rose, thinning as it goes.
             {
                 const double ax = 100, ay = 88, bx = 156, by = 30;
-                const double t = std::clamp(((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / (std::pow(bx - ax, 2) + std::pow(by - ay, 2)), 0.0, 1.0);
+                const double along = (px - ax) * (bx - ax) + (py - ay) * (by - ay);
+                const double t = std::clamp(along / (std::pow(bx - ax, 2) + std::pow(by - ay, 2)), 0.0, 1.0);
                 const double d = std::hypot(px - ax - t * (bx - ax), py - ay - t * (by - ay)) - (5 - 2 * t);
                 if (d < 0.5)
                     c = withAlpha(scaled(paint, 0.85), inside(d));

@@ -139,13 +139,14 @@ TEST_F(CindrelHotHouse, ToolsCarriedToTheirPotsByTheCasesRulesCrossFadeIntoWhatT
     EXPECT_EQ(back.differing(entered, kRoomX, 0, 1024, 768), 0);
     // Cross-fading: the can half gone where it was used, the flowers half come; both finish
     // together, the can's place then as it was before it came.
-    const int canBefore = greenness(meanAt(entered, (kCanBodyLeft + kCanBodyRight) / 2, (kCanBodyTop + kCanBodyBottom) / 2));
-    const int canFading = greenness(meanAt(fading, (kCanBodyLeft + kCanBodyRight) / 2, (kCanBodyTop + kCanBodyBottom) / 2));
+    const int canMidX = (kCanBodyLeft + kCanBodyRight) / 2, canMidY = (kCanBodyTop + kCanBodyBottom) / 2;
+    const int canBefore = greenness(meanAt(entered, canMidX, canMidY));
+    const int canFading = greenness(meanAt(fading, canMidX, canMidY));
     const int flowerBefore = redness(meanAt(entered, kFlowerX, kFlowerY));
     const int flowerFading = redness(meanAt(fading, kFlowerX, kFlowerY));
     const int flowerAfter = redness(meanAt(flower, kFlowerX, kFlowerY));
     EXPECT_GT(canFading, canBefore + 30) << canBefore << " " << canFading;
-    EXPECT_FALSE(paint(meanAt(fading, (kCanBodyLeft + kCanBodyRight) / 2, (kCanBodyTop + kCanBodyBottom) / 2)));
+    EXPECT_FALSE(paint(meanAt(fading, canMidX, canMidY)));
     EXPECT_GT(flowerFading, flowerBefore + 30) << flowerBefore << " " << flowerFading << " " << flowerAfter;
     EXPECT_LT(flowerFading, flowerAfter - 30) << flowerBefore << " " << flowerFading << " " << flowerAfter;
     EXPECT_EQ(flower.differing(entered, kCanBodyLeft, kCanBodyTop, kCanBodyRight, kCanBodyBottom), 0);
