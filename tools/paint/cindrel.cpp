@@ -413,6 +413,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintChapelWindow(gameData) && ok;
     ok = paintManorHedge(gameData) && ok;
     ok = paintHiddenPortrait(gameData) && ok;
+    ok = paintHotHouse(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

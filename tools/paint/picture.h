@@ -233,6 +233,11 @@ bool paintManorHedge(const std::string& gameData);
 // the note tucked in between the canvases, folded and opened) into its data folder (part of
 // paintCindrel).
 bool paintHiddenPortrait(const std::string& gameData);
+// The pictures of the puzzle room "HotHouse", the glasshouse on the village green from inside (the
+// glasshouse and its potting bench, the geranium dry and in bloom, the seed pan and its
+// seedlings, the big pot and the tin dug up from it, the watering can, the seed packet and the
+// trowel) into its data folder (part of paintCindrel).
+bool paintHotHouse(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -2758,6 +2758,8 @@ int main(int argc, char** argv)
         "The chapel window's _Locations/Puzzles/ChapelWindow/Sounds/stained_glass_piece_put.ogg.\n"
         "The manor's overgrown hedge: _Locations/Puzzles/ManorHedge/Sounds/branch_cut.ogg.\n"
         "The manor's portrait hall: _Locations/Puzzles/HiddenPortrait/Sounds/canvas_peel.ogg.\n"
+        "The glasshouse on the green: _Locations/Puzzles/HotHouse/Sounds/ (water_pour, seed_sow,\n"
+        "soil_dig and put_down, .ogg).\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -3013,6 +3015,14 @@ int main(int argc, char** argv)
             // dry tear, lower than paper's.
             const std::filesystem::path portrait = locations / "Puzzles" / "HiddenPortrait" / "Sounds";
             ok = writeSound(portrait / "canvas_peel.ogg", synthPaperRustle(0.7, 1200.0, 0x68706F01u), kOgg, 0x68706F02u) && ok;
+            // The glasshouse on the green: the watering can emptied over a pot, seed shaken from
+            // its packet, soil dug with the trowel (the fountain's scoop of mud), and whatever is
+            // carried set down on the bench or the floor, one soft knock (the cork's).
+            const std::filesystem::path hotHouse = locations / "Puzzles" / "HotHouse" / "Sounds";
+            ok = writeSound(hotHouse / "water_pour.ogg", synthWaterPour(0.9, 700.0, 420.0, 0x686F7401u), kOgg, 0x686F7402u) && ok;
+            ok = writeSound(hotHouse / "seed_sow.ogg", synthPaperRustle(0.35, 3400.0, 0x686F7403u), kOgg, 0x686F7404u) && ok;
+            ok = writeSound(hotHouse / "soil_dig.ogg", synthFountainDirtClean(), kOgg, 0x686F7405u) && ok;
+            ok = writeSound(hotHouse / "put_down.ogg", synthCorkTap(), kOgg, 0x686F7406u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

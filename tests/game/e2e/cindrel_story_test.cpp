@@ -315,7 +315,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "BirdsFed (ShowMessage)", "PlatesHung (ShowMessage)",
         "WindowMended (ShowMessage)",
         "HedgeCleared (ShowMessage)",
-        "PortraitUncovered (ShowMessage)"};
+        "PortraitUncovered (ShowMessage)",
+        "HotHouseTended (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
