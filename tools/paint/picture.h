@@ -214,6 +214,11 @@ bool paintBluebird(const std::string& gameData);
 // robin, a blue tit and a chaffinch flying down, pecking and flying off) into its data folder
 // (part of paintCindrel).
 bool paintBirdTable(const std::string& gameData);
+// The pictures of the puzzle room "StoneCircle", the ring of standing stones on the village
+// green's far rise close up (the stones with the owl on the king stone, its eyes closing and
+// opening, the rowan leaves that swing from the branch overhead, the brass seal in the grass) into
+// its data folder (part of paintCindrel).
+bool paintStoneCircle(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).
