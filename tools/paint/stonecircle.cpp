@@ -3,7 +3,7 @@
 // the room's image list names them:
 //
 //   background.png   the stones, 845 x 768: a ring of grey stones on the grassy rise under the
-//                    morning sky, the tallest (the king stone) at the back in the middle with a
+//                    evening sky, the tallest (the king stone) at the back in the middle with a
 //                    little owl perched on its top, its yellow eyes wide open; a branch of a
 //                    rowan reaching in at the top right
 //   eye_close.png    the owl's eyes closing: four frames of 64 x 32 in a row, its lids coming
@@ -60,23 +60,24 @@ double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 std::uint32_t land(double px, double py)
 {
     if (py < kHorizon - 8 - 10 * std::sin(px / 90)) {
-        std::uint32_t sky = mix(rgba(146, 186, 224), rgba(236, 228, 204), smooth(0, kHorizon, py));
-        // A few soft clouds drifting low.
+        // The evening sky over the green, deep blue overhead and rose at the horizon.
+        std::uint32_t sky = mix(rgba(54, 62, 118), rgba(226, 164, 142), smooth(20, kHorizon, py));
+        // A few thin clouds low down, lit from below.
         const double cloud = std::exp(-std::pow((py - 150 - 20 * std::sin(px / 140)) / 22, 2))
             * (0.5 + 0.5 * std::sin(px / 53 + 1.1)) * (0.7 + 0.3 * std::sin(px / 17 + py / 11));
-        return mix(sky, rgba(250, 248, 240), 0.6 * cloud);
+        return mix(sky, rgba(240, 186, 170), 0.5 * cloud);
     }
     if (py < kHorizon + 24) {
         // The far fields in strips, hedges between them.
         const double strip = std::sin(px / 70 + py / 6);
-        std::uint32_t c = mix(rgba(120, 150, 96), rgba(160, 170, 104), 0.5 + 0.5 * strip);
+        std::uint32_t c = mix(rgba(70, 96, 70), rgba(96, 112, 76), 0.5 + 0.5 * strip);
         if (std::abs(std::fmod(px + 3 * py, 120.0)) < 3)
-            c = rgba(74, 98, 64);
+            c = rgba(40, 62, 46);
         return c;
     }
     // The rise's grass, tufted, darker towards the front.
     const double depth = smooth(kHorizon + 24, kHeight, py);
-    const std::uint32_t c = mix(rgba(140, 168, 90), rgba(70, 112, 46), depth);
+    const std::uint32_t c = mix(rgba(104, 134, 76), rgba(58, 98, 42), depth);
     const double tuft = hash01(static_cast<int>(px) / 3, static_cast<int>(py) / (2 + static_cast<int>(6 * depth)));
     return scaled(c, 0.86 + 0.22 * tuft);
 }

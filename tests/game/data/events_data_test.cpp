@@ -658,10 +658,10 @@ TEST_F(EventsDataTest, TheCuckooClocksAreAnAsideThatWaitsForWhatTheirCuckoosGuar
 }
 
 // The ring of standing stones on the green is an aside too, with no completion item of its own:
-// its message waits for the brass seal at the king stone's foot to be in the inventory. The seal
-// lies in sight from the start, an inventory item won there, taken with a click (its use target
-// none) but only while the owl's closing eyes show: with them hidden, as the room starts, it is
-// held; shown, it is free. No other event waits for it.
+// its message waits for the brass seal at the king stone's foot to be taken. The seal lies in
+// sight from the start, an inventory item won once taken, taken with a click (its use target none,
+// so that it is kept out of the strip) but only while the owl's closing eyes show: with them
+// hidden, as the room starts, it is held; shown, it is free. No other event waits for it.
 TEST_F(EventsDataTest, TheStoneCircleIsAnAsideThatWaitsForTheSealTakenWhileTheOwlsEyesAreShut)
 {
     const std::vector<Event> all = events("WrenLane");
