@@ -38,7 +38,8 @@ protected:
     // between the clicks, on the grass at the right.
     static constexpr int kRoomX = 179;
     static constexpr int kEyesLeft = kRoomX + 398, kEyesTop = 86, kEyesRight = kRoomX + 462, kEyesBottom = 120;
-    static constexpr int kSealLeft = kRoomX + 446, kSealTop = 402, kSealRight = kSealLeft + 48, kSealBottom = kSealTop + 28;
+    static constexpr int kSealLeft = kRoomX + 446, kSealTop = 402;
+    static constexpr int kSealRight = kSealLeft + 48, kSealBottom = kSealTop + 28;
     static constexpr int kSealX = kRoomX + 470, kSealY = 416;
     static constexpr int kTextLeft = 220, kTextTop = 610, kTextRight = 800, kTextBottom = 740;
     static constexpr int kParkX = 980, kParkY = 560;
