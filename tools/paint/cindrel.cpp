@@ -414,6 +414,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintManorHedge(gameData) && ok;
     ok = paintHiddenPortrait(gameData) && ok;
     ok = paintHotHouse(gameData) && ok;
+    ok = paintStoneCircle(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -238,6 +238,11 @@ bool paintHiddenPortrait(const std::string& gameData);
 // seedlings, the big pot and the tin dug up from it, the watering can, the seed packet and the
 // trowel) into its data folder (part of paintCindrel).
 bool paintHotHouse(const std::string& gameData);
+// The pictures of the puzzle room "StoneCircle", the ring of standing stones on the village
+// green's far rise close up (the stones with the owl on the king stone, its eyes closing and
+// opening, the rowan leaves that swing from the branch overhead, the brass seal in the grass) into
+// its data folder (part of paintCindrel).
+bool paintStoneCircle(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

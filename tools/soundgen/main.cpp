@@ -1056,6 +1056,27 @@ Sound synthPigeonCoo()
     return s;
 }
 
+// A little owl's call as it wakes: a soft rising "hoo-oo", a low note gliding up a little, its
+// breath in a touch of noise.
+Sound synthOwlHoot()
+{
+    Sound s;
+    s.samples.assign(static_cast<std::size_t>(kRate * 7 / 10), 0.0f);
+    Noise noise(0x6F776C31u);
+    const double length = 0.62;
+    double phase = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(length * kRate); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        const double hz = 380.0 + 90.0 * std::sin(std::numbers::pi * 0.5 * std::min(1.0, t / 0.4));
+        phase += kTwoPi * hz / kRate;
+        const double envelope = std::sin(std::numbers::pi * t / length) * (0.75 + 0.25 * std::sin(kTwoPi * 6.0 * t));
+        s.samples[i] = static_cast<float>(envelope * (std::sin(phase) + 0.08 * noise.next()));
+    }
+    fadeTail(s, 0.03);
+    normalise(s, 0.45);
+    return s;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The story of the demo investigation: the telephone that rings for a call, the bonus of hints
 // and time, the clock's warning tick, the penalty for clicking about, the clock run out, and the
@@ -2760,6 +2781,7 @@ int main(int argc, char** argv)
         "The manor's portrait hall: _Locations/Puzzles/HiddenPortrait/Sounds/canvas_peel.ogg.\n"
         "The glasshouse on the green: _Locations/Puzzles/HotHouse/Sounds/ (water_pour, seed_sow,\n"
         "soil_dig and put_down, .ogg).\n"
+        "The stone circle's _Locations/Puzzles/StoneCircle/Sounds/owl_hoot.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -3023,6 +3045,9 @@ int main(int argc, char** argv)
             ok = writeSound(hotHouse / "seed_sow.ogg", synthPaperRustle(0.35, 3400.0, 0x686F7403u), kOgg, 0x686F7404u) && ok;
             ok = writeSound(hotHouse / "soil_dig.ogg", synthFountainDirtClean(), kOgg, 0x686F7405u) && ok;
             ok = writeSound(hotHouse / "put_down.ogg", synthCorkTap(), kOgg, 0x686F7406u) && ok;
+            // The little owl on the king stone of the stone circle, hooting softly as it opens its eyes.
+            const std::filesystem::path stoneCircle = locations / "Puzzles" / "StoneCircle" / "Sounds";
+            ok = writeSound(stoneCircle / "owl_hoot.ogg", synthOwlHoot(), kOgg, 0x6F776C02u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -704,6 +704,44 @@ TEST_F(EventsDataTest, TheManorHedgeIsAnAsideThatWaitsForItsLanternUncoveredByTh
     EXPECT_EQ(logged(), Lines{});
 }
 
+// The ring of standing stones on the green is an aside too, with no completion item of its own:
+// its message waits for the brass seal at the king stone's foot to be taken. The seal lies in
+// sight from the start, an inventory item won once taken, taken with a click (its use target none,
+// so that it is kept out of the strip) but only while the owl's closing eyes show: with them
+// hidden, as the room starts, it is held; shown, it is free. No other event waits for it.
+TEST_F(EventsDataTest, TheStoneCircleIsAnAsideThatWaitsForTheSealTakenWhileTheOwlsEyesAreShut)
+{
+    const std::vector<Event> all = events("WrenLane");
+    const auto found = std::find_if(all.begin(), all.end(), [](const Event& e) { return e.value("EventName") == "SealFound"; });
+    ASSERT_NE(found, all.end());
+    EXPECT_GT(found - all.begin(), 4);
+    EXPECT_EQ(found->className, "ShowMessage");
+    EXPECT_EQ(found->value("Location"), "StoneCircle");
+    EXPECT_EQ(found->list("WinItemsList"), Lines{"StoneCircle:SEAL"});
+    EXPECT_FALSE(found->has("AfterEvents") || found->has("BeforeEvents"));
+    for (const Event& event : all)
+        EXPECT_FALSE(contains(event.list("AfterEvents"), "SealFound")) << event.value("EventName");
+
+    const aOptionsFile orvek(kInvestigations + "WrenLane/StoneCircle/Orvek.ai");
+    EXPECT_EQ(orvek.getValue("SEAL", "UseTo"), "NONE");
+    EXPECT_FALSE(orvek.getValue("SEAL", "BadUse").empty());
+    CSpyItemManager* items = roomItems("WrenLane", "StoneCircle");
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(items->HasItem("SEAL") && items->HasItem("EYE_CLOSE"));
+    CSpyItem* seal = items->GetItem("SEAL");
+    CSpyItem* eyesClosing = items->GetItem("EYE_CLOSE");
+    EXPECT_TRUE(seal->IsInventoryItem());
+    EXPECT_EQ(seal->GetWinCondition(), "InInventory");
+    EXPECT_TRUE(seal->IsVisible());
+    EXPECT_FALSE(eyesClosing->IsVisible());
+    EXPECT_FALSE(seal->IsApplied());
+    eyesClosing->SetVisible(true);
+    EXPECT_TRUE(seal->IsApplied());
+    eyesClosing->SetVisible(false);
+    EXPECT_FALSE(seal->IsApplied());
+    EXPECT_EQ(logged(), Lines{});
+}
+
 INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
     ::testing::Values(PuzzleAside{"WordsFound", "Newspaper", "COMPLETE"},
         PuzzleAside{"TilesOpened", "PuzzleBox", "CALLING_CARD"},

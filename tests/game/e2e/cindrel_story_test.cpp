@@ -316,7 +316,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "WindowMended (ShowMessage)",
         "HedgeCleared (ShowMessage)",
         "PortraitUncovered (ShowMessage)",
-        "HotHouseTended (ShowMessage)"};
+        "HotHouseTended (ShowMessage)",
+        "SealFound (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
