@@ -760,7 +760,9 @@ INSTANTIATE_TEST_SUITE_P(WrenLane, PuzzleAsideTest,
         PuzzleAside{"FountainRuns", "Fountain", "REPAIR_FOUNTAIN"}, PuzzleAside{"CoffeeMade", "JailCell", "#N_WITH_COFFE_IN"},
         PuzzleAside{"BluebirdCaught", "Bluebird", "CATCH_BIRD"},
         PuzzleAside{"PlatesHung", "ScoreBoard", "PLATE11 PLATE22 PLATE33"},
-        PuzzleAside{"WindowMended", "ChapelWindow", "PANE1 PANE2 PANE3 PANE4 ROUNDEL"}),
+        PuzzleAside{"WindowMended", "ChapelWindow", "PANE1 PANE2 PANE3 PANE4 ROUNDEL"},
+        PuzzleAside{"PortraitUncovered", "HiddenPortrait", "NOTE"},
+        PuzzleAside{"HotHouseTended", "HotHouse", "GERANIUM_BLOOM SEEDLINGS TIN_BOX"}),
     [](const ::testing::TestParamInfo<PuzzleAside>& info) { return std::string(info.param.event); });
 
 } // namespace
