@@ -409,6 +409,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintFountain(gameData) && ok;
     ok = paintBluebird(gameData) && ok;
     ok = paintBirdTable(gameData) && ok;
+    ok = paintPortraitHall(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -2735,6 +2735,7 @@ int main(int argc, char** argv)
         "The old oak on the village green: _Locations/Puzzles/Bluebird/Sounds/ (bluebird_fly_in,\n"
         "bluebird_fly_out, bluebird_catch and leaf_rustle, .ogg).\n"
         "The bird table's _Locations/Puzzles/BirdTable/Sounds/feed_full.ogg.\n"
+        "The manor's portrait hall: _Locations/Puzzles/PortraitHall/Sounds/flower_set.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -2975,6 +2976,10 @@ int main(int argc, char** argv)
             // sound for both, a dry rustle like the seed's.
             const std::filesystem::path birdTable = locations / "Puzzles" / "BirdTable" / "Sounds";
             ok = writeSound(birdTable / "feed_full.ogg", synthPaperRustle(0.4, 2200.0, 0x62697201u), kOgg, 0x62697202u) && ok;
+            // The manor's portrait hall: a flower slipped into the vase, a short soft rustle of its
+            // leaves against the others.
+            const std::filesystem::path portraitHall = locations / "Puzzles" / "PortraitHall" / "Sounds";
+            ok = writeSound(portraitHall / "flower_set.ogg", synthPaperRustle(0.25, 3200.0, 0x706F7201u), kOgg, 0x706F7202u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -143,7 +143,8 @@ std::vector<FindLine> findLines(const CSpyItemManager& room)
 // to fly away, from its number of beetles down to 1; the linen room's "#N_LINENCOUNT" and the
 // number of linens still to hang, from its number of linen lines down to 1; the bird table's
 // "#H_BIRDCOUNT" and the number of birds still to count, from 5 down to 1 (the class counts five
-// whatever birds its data has). They are no items of the room.
+// whatever birds its data has); the portrait hall's "#N_FLOWER_COUNT_" and the number of flowers
+// still to set in its vase, from its Count down to 1. They are no items of the room.
 std::set<std::string> handedNames(const std::string& room)
 {
     std::set<std::string> names;
@@ -163,6 +164,9 @@ std::set<std::string> handedNames(const std::string& room)
         if (ini.isExist("Room", "Class") && ini.getValue("Room", "Class") == "KnotGardenRoom")
             for (int n = 5; n >= 1; --n)
                 names.insert("#H_BIRDCOUNT" + std::to_string(n));
+        if (ini.isExist("Room", "Class") && ini.getValue("Room", "Class") == "PortraitHallPuzzle" && ini.isExist("FlowersOptions", "Count"))
+            for (int n = std::atoi(ini.getValue("FlowersOptions", "Count").c_str()); n >= 1; --n)
+                names.insert("#N_FLOWER_COUNT_" + std::to_string(n));
     }
     return names;
 }

@@ -312,7 +312,7 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "CatMended (ShowMessage)", "FaxReceived (ShowMessage)", "NotesStruck (ShowMessage)",
         "PillarBoxOpened (ShowMessage)", "WicketOpened (ShowMessage)", "BookRubbed (ShowMessage)",
         "FountainRuns (ShowMessage)", "CoffeeMade (ShowMessage)", "BluebirdCaught (ShowMessage)",
-        "BirdsFed (ShowMessage)"};
+        "BirdsFed (ShowMessage)", "FlowersBack (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
