@@ -13,7 +13,7 @@
 //                       white holding a posy of a red rose, a white lily and lavender
 //   vase.png            the blue-and-white vase on the console, 70 x 96, its mouth at the top
 //   rose_lying.png      the three flowers as they lie on the floor and as the player carries
-//   lily_lying.png      them, stems to the left: 110 x 34, 120 x 40, 100 x 30
+//   lily_lying.png      them, stems to the left: 110 x 34, 120 x 40, 120 x 36
 //   lavender_lying.png
 //   rose_vase.png       the same three standing in the vase, 70 x 150 each, every stem ending
 //   lily_vase.png       at (35, 150), which the vase's neck hides: the rose leans left, the lily
@@ -215,7 +215,7 @@ Picture portrait(Sitter who)
             if (ellipse(px, py, 118, 120, 8, 2.5) < 0)
                 c = rgba(160, 80, 70);
             // The varnish's craquelure, faint.
-            if (hash01(x / 3, y / 3) > 0.985)
+            if (hash01(x / 3, y / 3) > 0.993)
                 c = scaled(c, 0.8);
             p.at(x, y) = c;
         }
@@ -353,7 +353,7 @@ Picture lying(Flower kind, int w, int h)
             else if (kind == Flower::Lily)
                 d = lilyHead(px, py, head - 2, cy, h / 2.0 - 1, f);
             else
-                d = lavenderSpike(px, py, head - 40, cy, w - 4, cy - 2, 5, f);
+                d = lavenderSpike(px, py, head - 40, cy, w - 4, cy - 2, 7, f);
             if (inside(d) > 0) {
                 c = cover > 0 ? over(c, f, inside(d)) : f;
                 cover = std::max(cover, inside(d));
@@ -412,7 +412,7 @@ bool paintPortraitHall(const std::string& gameData)
     ok = writePng(images + "vase.png", vase()) && ok;
     ok = writePng(images + "rose_lying.png", lying(Flower::Rose, 110, 34)) && ok;
     ok = writePng(images + "lily_lying.png", lying(Flower::Lily, 120, 40)) && ok;
-    ok = writePng(images + "lavender_lying.png", lying(Flower::Lavender, 100, 30)) && ok;
+    ok = writePng(images + "lavender_lying.png", lying(Flower::Lavender, 120, 36)) && ok;
     ok = writePng(images + "rose_vase.png", inVase(Flower::Rose)) && ok;
     ok = writePng(images + "lily_vase.png", inVase(Flower::Lily)) && ok;
     ok = writePng(images + "lavender_vase.png", inVase(Flower::Lavender)) && ok;
