@@ -6,6 +6,13 @@
 //   (WrenGreen) fountain.png        the stone drinking fountain, dry, 200 x 180
 //   (WrenGreen) old_oak.png         the old oak and the bench under it, 220 x 420
 //   (WrenGreen) green_arrow.png     the way back into the lane
+//   (WrenGreen) chapel.png          the little chapel on the far left, its window lit, 76 x 150
+//   (WrenGreen) manor_left.png      the manor house's lit window on the left, 34 x 44
+//   (WrenGreen) manor_right.png     the manor house's lit window on the right, 34 x 44
+//   (WrenGreen) standing_stones.png a ring of small stones on the far rise, 100 x 40
+//   (WrenGreen) scoreboard.png      the cricket scoreboard on its legs, its plates gone, 90 x 110
+//   (WrenGreen) glasshouse.png      a small glasshouse, its panes misted, 190 x 100
+//   (WrenGreen) overgrown_hedge.png an overgrown hedge, its branches sprawling, 170 x 100
 //   (WrenStreet) to_the_green.png   the lane's way on to the green, an arrow pointing right
 #include "picture.h"
 
@@ -23,6 +30,8 @@ using tone::mix;
 using tone::scaled;
 
 constexpr int kHorizon = 300;
+// The manor house on the horizon, left of the path (its windows at 150 and 230, 225 down).
+constexpr int kManorLeft = 120, kManorRight = 292, kManorEaves = 210;
 
 // The green at dusk: the sky fading to the glow of the west over a far row of roofs and trees,
 // the grass darkening towards the front, a gravel path across it.
@@ -37,6 +46,16 @@ Picture green()
             const double skyline = kHorizon - 30 - 26 * hash01(x / 60, 3) - 14 * std::sin(x / 23.0);
             if (y >= skyline && y < kHorizon)
                 c = (x / 60) % 3 == 1 ? rgba(62, 56, 66) : rgba(44, 66, 52);
+            // The manor house against the sky, its roof and chimneys; its two lit windows are
+            // things of their own.
+            if (x >= kManorLeft && x < kManorRight && y < kHorizon) {
+                if (y >= kManorEaves)
+                    c = scaled(rgba(112, 92, 84), 0.85 + 0.2 * hash01(x / 8, y / 5));
+                else if (y >= kManorEaves - 36 && std::abs(x - (kManorLeft + kManorRight) / 2.0) < 96 - (kManorEaves - y) * 1.3)
+                    c = rgba(66, 58, 64);
+                if (y >= kManorEaves - 56 && y < kManorEaves - 20 && (std::abs(x - kManorLeft - 34) < 7 || std::abs(x - kManorRight + 34) < 7))
+                    c = rgba(96, 72, 64);
+            }
             if (y >= kHorizon) {
                 const double depth = (y - kHorizon) / 468.0;
                 const double blade = 0.9 + 0.2 * hash01(x / 3, y / 2);
@@ -142,6 +161,138 @@ Picture oldOak()
     return p;
 }
 
+// The chapel, 76 x 150: a grey stone nave under a steep roof, a bell-cote on top, a pointed
+// window glowing in coloured glass.
+Picture chapel()
+{
+    Picture p(76, 150);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double cx = x - 37.5;
+            std::uint32_t c = 0;
+            if (y < 22 && std::abs(cx) < 7)
+                c = y < 8 ? rgba(70, 66, 70) : (std::abs(cx) < 3 && y > 10 ? rgba(40, 36, 40) : rgba(132, 128, 124));
+            else if (y >= 22 && y < 62 && std::abs(cx) < (y - 22) * 0.95)
+                c = (y - 22) % 5 == 0 ? rgba(48, 44, 50) : rgba(70, 64, 72);  // the roof
+            else if (y >= 62 && std::abs(cx) < 36)
+                c = scaled(rgba(150, 146, 138), 0.85 + 0.2 * hash01(x / 6, y / 4));  // the nave
+            // The pointed window: four panes of coloured glass, lit from inside.
+            const double wy = y - 78.0;
+            if (wy >= 0 && wy < 50 && std::abs(cx) < 12 && (wy > 12 || std::hypot(std::abs(cx) + 8, wy - 14) < 20)) {
+                const bool lead = std::abs(cx) < 1 || std::abs(wy - 28) < 1;
+                const std::uint32_t glass[] = {rgba(230, 70, 60), rgba(70, 120, 230), rgba(240, 200, 70), rgba(80, 190, 110)};
+                c = lead ? rgba(40, 36, 36) : glass[(cx < 0 ? 0 : 1) + (wy < 28 ? 0 : 2)];
+            }
+            if (y >= 126 && std::abs(cx) < 8)
+                c = rgba(74, 50, 34);  // the door
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// One of the manor's lit windows, 34 x 44: a sash window glowing warm behind its bars.
+Picture manorWindow(double warmth)
+{
+    Picture p(34, 44);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const bool frame = x < 3 || x >= 31 || y < 3 || y >= 41;
+            const bool bar = std::abs(x - 16.5) < 1.2 || std::abs(y - 21.5) < 1.2;
+            p.at(x, y) = frame ? rgba(228, 220, 200) : bar ? rgba(120, 96, 70) : mix(rgba(250, 214, 120), rgba(246, 170, 80), warmth);
+        }
+    }
+    return p;
+}
+
+// The standing stones on the far rise, 100 x 40: seven grey stones in a ring seen from the side,
+// the far ones smaller.
+Picture standingStones()
+{
+    Picture p(100, 40);
+    for (int i = 0; i < 7; ++i) {
+        const double angle = i * 6.2832 / 7 + 0.4;
+        const double sx = 50 + 40 * std::cos(angle), depth = 0.5 + 0.5 * std::sin(angle);
+        const int height = static_cast<int>(18 + 18 * depth), half = static_cast<int>(4 + 3 * depth);
+        const int bottom = static_cast<int>(22 + 16 * depth);
+        const std::uint32_t stone = scaled(rgba(176, 172, 162), 0.7 + 0.3 * depth);
+        for (int y = std::max(0, bottom - height); y < bottom && y < p.height; ++y)
+            for (int x = static_cast<int>(sx) - half; x <= static_cast<int>(sx) + half; ++x)
+                if (x >= 0 && x < p.width && (y > bottom - height + 3 || std::abs(x - sx) < half - 1))
+                    p.at(x, y) = scaled(stone, 0.9 + 0.15 * hash01(x / 2, y / 3));
+    }
+    return p;
+}
+
+// The cricket scoreboard, 90 x 110: a black board with a white frame on two white legs, its
+// rows of hooks bare.
+Picture scoreboard()
+{
+    Picture p(90, 110);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            std::uint32_t c = 0;
+            if (y < 70)
+                c = (x < 4 || x >= 86 || y < 4 || y >= 66) ? rgba(236, 234, 226) : rgba(30, 34, 32);
+            if (y >= 70 && (std::abs(x - 14) < 3 || std::abs(x - 75) < 3))
+                c = rgba(220, 218, 210);  // the legs
+            // Three rows of hooks waiting for their number plates.
+            if (y < 70 && (y - 16) % 20 == 0 && x > 10 && x < 80 && (x - 12) % 18 < 2)
+                c = rgba(190, 190, 180);
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// The glasshouse, 190 x 100: a white timber frame under a pitched glass roof, the panes misted
+// green with the plants inside.
+Picture glasshouse()
+{
+    Picture p(190, 100);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double cx = x - 94.5;
+            std::uint32_t c = 0;
+            const bool roof = y < 36 && std::abs(cx) < 30 + y * 1.8;
+            if (roof || (y >= 36 && std::abs(cx) < 92)) {
+                c = mix(rgba(180, 214, 196, 220), rgba(84, 140, 92, 230), hash01(x / 9, y / 9) * 0.6 + (y > 60 ? 0.3 : 0.0));
+                const bool frame = (roof && std::abs(std::abs(cx) - (30 + y * 1.8)) < 2) || y == 36 || y >= 96 ||
+                                   (y > 36 && std::abs(cx) > 89) || (static_cast<int>(cx + 200) % 23 < 2);
+                if (frame)
+                    c = rgba(240, 240, 232);
+            }
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
+// The overgrown hedge, 170 x 100: a dark green mass with branches sprawling out of its top.
+Picture overgrownHedge()
+{
+    Picture p(170, 100);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            std::uint32_t c = 0;
+            const double top = 34 + 8 * std::sin(x / 11.0) + 6 * hash01(x / 7, 1);
+            if (y >= top)
+                c = scaled(rgba(40, 84, 40), 0.7 + 0.45 * hash01(x / 5, y / 5));
+            // Wild shoots standing out of the top.
+            for (int s = 0; s < 6; ++s) {
+                const double sx = 14 + s * 28 + 10 * std::sin(s * 2.1), lean = (s % 2 ? 0.5 : -0.4);
+                const double ax = sx + (34 - y) * lean;
+                if (y < 40 && y > 2 + s % 3 * 4 && std::abs(x - ax) < 1.5)
+                    c = rgba(90, 70, 44);
+                if (y < 40 && y > 2 + s % 3 * 4 && std::abs(x - ax) < 5 && hash01(x / 2 + s, y / 2) > 0.62)
+                    c = rgba(62, 110, 52);
+            }
+            p.at(x, y) = c;
+        }
+    }
+    return p;
+}
+
 // A picture turned about its upright axis.
 Picture mirrored(const Picture& from)
 {
@@ -166,6 +317,13 @@ bool paintWrenGreen(const std::string& gameData)
     ok = writePng(images + "fountain.png", fountain()) && ok;
     ok = writePng(images + "old_oak.png", oldOak()) && ok;
     ok = writePng(images + "green_arrow.png", arrow) && ok;
+    ok = writePng(images + "chapel.png", chapel()) && ok;
+    ok = writePng(images + "manor_left.png", manorWindow(0.2)) && ok;
+    ok = writePng(images + "manor_right.png", manorWindow(0.7)) && ok;
+    ok = writePng(images + "standing_stones.png", standingStones()) && ok;
+    ok = writePng(images + "scoreboard.png", scoreboard()) && ok;
+    ok = writePng(images + "glasshouse.png", glasshouse()) && ok;
+    ok = writePng(images + "overgrown_hedge.png", overgrownHedge()) && ok;
     ok = writePng(street + "to_the_green.png", mirrored(arrow)) && ok;
     return ok;
 }
