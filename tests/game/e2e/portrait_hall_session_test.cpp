@@ -7,9 +7,10 @@
 // Dr. Orvek's task here names no item of the hall, but the case's [HintIF] turns the hints onto
 // the young lady's oval portrait: the Hints button makes her flash in a ring of stars. The rose
 // is taken onto the pointer and dropped on the wall beside the frame, away from the vase: it goes
-// back to the floor. Then the rose, the lily and the lavender are each dropped on the vase and
-// fade in standing in it; each is counted by Dr. Orvek's scripts from three down, and with the
-// last his task is done and the case's aside FlowersBack fires, not before.
+// back to the floor. Then the rose and the lily are dropped on the vase and fade in standing in
+// it, each counted by Dr. Orvek's scripts from three down: back out on the green and in again,
+// his task on the panel says one flower is left. The lavender follows; with its count his task is
+// done and the case's aside FlowersBack fires, not before.
 //
 // The room offers no Solve (its class does not switch it on).
 #include "wren_lane_session.h"
@@ -54,8 +55,9 @@ protected:
     // Where a flower is dropped away from the vase (the sconce on the wall), and where the pointer
     // waits, over the wainscot right of the console.
     static constexpr int kAwayX = kRoomX + 121, kAwayY = 200, kParkX = kRoomX + 700, kParkY = 520;
-    // The panel's Hints button.
+    // The panel's Hints button, and the notepad above the buttons, where the room's task stands.
     static constexpr int kHintsX = 34, kHintsY = 596;
+    static constexpr int kNotepadX0 = 10, kNotepadY0 = 370, kNotepadX1 = 170, kNotepadY1 = 500;
 
     // The rose's red, the lily's white, the lavender's purple.
     static bool red(std::array<int, 3> c) { return c[0] > 130 && c[1] < 80 && c[2] < 80; }
@@ -119,15 +121,21 @@ TEST_F(CindrelPortraitHall, TheHintsPointAtTheYoungLadyAndThreeFlowersBackInTheV
     script.screenshot(kAwayX, kAwayY);                                 // 7: carried
     clickAndWait(script, kAwayX, kAwayY, 0.1);
     script.screenshot(kParkX, kParkY);                                 // 8: sent back
-    // The rose and the lily into the vase (9: the rose faded in, the lily fading in), then the
-    // lavender, whose drop ends the task; the case's note comes up (10) and is closed (11).
+    // The rose and the lily into the vase (9: the rose faded in, the lily fading in).
     carry(script, kRoseX, kRoseY, kVaseX, kVaseY, 0.1);
     carry(script, kLilyX, kLilyY, kVaseX, kVaseY, 0.4);
     script.screenshot(kParkX, kParkY);                                 // 9: two in
-    carry(script, kLavenderX, kLavenderY, kVaseX, kVaseY, 0.8);
-    script.screenshot(kParkX, kParkY);                                 // 10: the case's note
+    // Back out to the green and in again: Dr. Orvek's note on coming back closed, his task on the
+    // panel is what the count of two has made of it.
+    clickAndWait(script, kBackX, kBackY, 1.0);
+    clickAndWait(script, kWindowX, kWindowY, 1.6);
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-    script.screenshot(kParkX, kParkY);                                 // 11: the note closed
+    script.screenshot(kParkX, kParkY);                                 // 10: in again
+    // The lavender, whose drop ends the task: the case's note comes up (11) and is closed (12).
+    carry(script, kLavenderX, kLavenderY, kVaseX, kVaseY, 0.8);
+    script.screenshot(kParkX, kParkY);                                 // 11: the case's note
+    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    script.screenshot(kParkX, kParkY);                                 // 12: the note closed
     quitTheGame(script);
     const std::string log = play(script);
 
@@ -138,8 +146,8 @@ TEST_F(CindrelPortraitHall, TheHintsPointAtTheYoungLadyAndThreeFlowersBackInTheV
     ASSERT_NE(log.find("CInvestigation. Room 'PortraitHall'"), std::string::npos) << log;
 
     const Shot green = shot(4), entered = shot(5), hint = shot(6), carried = shot(7), back = shot(8), two = shot(9),
-               note = shot(10), closed = shot(11);
-    for (const Shot* s : {&green, &entered, &hint, &carried, &back, &two, &note, &closed})
+               again = shot(10), note = shot(11), closed = shot(12);
+    for (const Shot* s : {&green, &entered, &hint, &carried, &back, &two, &again, &note, &closed})
         ASSERT_TRUE(s->whole());
 
     // Entered: a sitter's face in the great frame and their coat low at both sides of it, one of
@@ -176,6 +184,13 @@ TEST_F(CindrelPortraitHall, TheHintsPointAtTheYoungLadyAndThreeFlowersBackInTheV
     EXPECT_EQ(differingIn(two, entered, kLavenderLying), 0);
     EXPECT_LT(two.differing(closed, 400, 630, 780, 720), 100);
 
+    // In again: the task on the panel's notepad has changed (the last flower to go); the two in
+    // the vase and the lavender on the floor are as they were left.
+    EXPECT_GT(again.differing(entered, kNotepadX0, kNotepadY0, kNotepadX1, kNotepadY1), 500);
+    EXPECT_GT(differingIn(again, entered, kRoseIn), 300);
+    EXPECT_GT(differingIn(again, entered, kLilyIn), 300);
+    EXPECT_EQ(differingIn(again, two, kLavenderLying), 0);
+
     // The case's note over the room, then closed: all three in the vase, the floor bare, the
     // same sitter in the frame.
     EXPECT_GT(note.differing(closed, 400, 630, 780, 720), 10000);
@@ -189,4 +204,3 @@ TEST_F(CindrelPortraitHall, TheHintsPointAtTheYoungLadyAndThreeFlowersBackInTheV
 
 } // namespace
 } // namespace game_testing
-
