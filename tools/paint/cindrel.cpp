@@ -361,6 +361,8 @@ bool paintCindrel(const std::string& gameData)
     ok = writePng(images + "LoadingScreen/inv_number_frame.png", plate(600, 72, 14, 3, rgba(24, 18, 14, 200), rgba(214, 172, 84))) && ok;
     ok = writePng(images + "Particles/spark.png", softDot(16)) && ok;
     ok = writePng(images + "Particles/star.png", star(32)) && ok;
+    // The star of a hint's ring, which the rooms ask for by name in the global group.
+    ok = writePng(images + "star.png", star(24)) && ok;
     ok = writePng(images + "Particles/ring.png", softRing(32)) && ok;
     ok = writePng(images + "Personages/orvek.png", portrait(Sitter::Orvek)) && ok;
     ok = writePng(images + "Personages/mira.png", portrait(Sitter::Mira)) && ok;
@@ -415,6 +417,7 @@ bool paintCindrel(const std::string& gameData)
     ok = paintHiddenPortrait(gameData) && ok;
     ok = paintHotHouse(gameData) && ok;
     ok = paintStoneCircle(gameData) && ok;
+    ok = paintPortraitHall(gameData) && ok;
     ok = paintYard(gameData) && ok;
     ok = paintPanel(gameData) && ok;
     ok = paintDialogs(gameData) && ok;

@@ -243,6 +243,11 @@ bool paintHotHouse(const std::string& gameData);
 // opening, the rowan leaves that swing from the branch overhead, the brass seal in the grass) into
 // its data folder (part of paintCindrel).
 bool paintStoneCircle(const std::string& gameData);
+// The pictures of the puzzle room "PortraitHall", the hall of the manor on the village green (the
+// hall with its great gilt frame and its console table, the three sitters who take turns in the
+// frame, the young lady's oval portrait, the vase, and the rose, the lily and the lavender lying
+// and standing in the vase) into its data folder (part of paintCindrel).
+bool paintPortraitHall(const std::string& gameData);
 // The pictures of the workshop's yard across the street: the rooms "WorkshopYard" and "YardShed"
 // and the close-up "PigeonLoft", each into its data folder below the GameData folder (part of
 // paintCindrel).

@@ -2782,6 +2782,7 @@ int main(int argc, char** argv)
         "The glasshouse on the green: _Locations/Puzzles/HotHouse/Sounds/ (water_pour, seed_sow,\n"
         "soil_dig and put_down, .ogg).\n"
         "The stone circle's _Locations/Puzzles/StoneCircle/Sounds/owl_hoot.ogg.\n"
+        "The manor's portrait hall: _Locations/Puzzles/PortraitHall/Sounds/flower_set.ogg.\n"
         "--set sample is the default.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         const std::filesystem::path folder = args[0];
@@ -3048,6 +3049,10 @@ int main(int argc, char** argv)
             // The little owl on the king stone of the stone circle, hooting softly as it opens its eyes.
             const std::filesystem::path stoneCircle = locations / "Puzzles" / "StoneCircle" / "Sounds";
             ok = writeSound(stoneCircle / "owl_hoot.ogg", synthOwlHoot(), kOgg, 0x6F776C02u) && ok;
+            // The manor's portrait hall: a flower slipped into the vase, a short soft rustle of its
+            // leaves against the others.
+            const std::filesystem::path portraitHall = locations / "Puzzles" / "PortraitHall" / "Sounds";
+            ok = writeSound(portraitHall / "flower_set.ogg", synthPaperRustle(0.25, 3200.0, 0x706F7201u), kOgg, 0x706F7202u) && ok;
             return ok ? 0 : 1;
         }
         bool ok = writeSound(folder / "click.wav", synthClick(), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0);

@@ -196,8 +196,10 @@ TEST_F(DemoDataTest, EveryImageListEntryDecodesUnderItsGroup)
         }
     }
     EXPECT_EQ(faults(), Lines{});
-    // Asked for by name: the banner of a solved case (no group) and the main menu's pictures.
+    // Asked for by name: the banner of a solved case and the star of a hint's ring (no group),
+    // and the main menu's pictures.
     EXPECT_TRUE(images.HasImage("Investigation_complete"));
+    EXPECT_TRUE(images.HasImage("star"));
     EXPECT_TRUE(images.HasImage("main_menu_back", "Menu"));
     EXPECT_TRUE(images.HasImage("main_menu_light", "Menu"));
 }

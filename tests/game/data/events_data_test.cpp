@@ -607,6 +607,56 @@ TEST_F(EventsDataTest, TheBirdTableIsAnAsideThatWaitsForOrveksTaskThereTheLastBi
     EXPECT_EQ(logged(), Lines{});
 }
 
+// The manor's portrait hall shows no completion item either: it hands each flower set in its vase
+// to Dr. Orvek as "#N_FLOWER_COUNT_" and the number still to set, from its Count (3) down, and its
+// message waits for his task there, which is the last, "#N_FLOWER_COUNT_1". He has a script for
+// every count; the names are no items of the room, whose three flowers and their twins in the
+// vase are. Every sitter of its great frame starts hidden, so that the one the room hangs is any
+// of them. The hints' detector and replacement of the case's room_ext.ini are items of the room
+// shown from the start, so that its hints have somewhere to point. No other event waits for it.
+TEST_F(EventsDataTest, ThePortraitHallIsAnAsideThatWaitsForOrveksTaskThereTheLastFlowerSetIn)
+{
+    const std::vector<Event> all = events("WrenLane");
+    const auto found = std::find_if(all.begin(), all.end(), [](const Event& e) { return e.value("EventName") == "FlowersBack"; });
+    ASSERT_NE(found, all.end());
+    EXPECT_GT(found - all.begin(), 4);
+    EXPECT_EQ(found->className, "ShowMessage");
+    EXPECT_EQ(found->value("Location"), "PortraitHall");
+    EXPECT_EQ(found->list("WinItemsList"), Lines{"@Orvek:PortraitHall:TASK"});
+    EXPECT_FALSE(found->has("AfterEvents") || found->has("BeforeEvents"));
+    for (const Event& event : all)
+        EXPECT_FALSE(contains(event.list("AfterEvents"), "FlowersBack")) << event.value("EventName");
+    const aOptionsFile orvek(kInvestigations + "WrenLane/PortraitHall/Orvek.ai");
+    EXPECT_EQ(orvek.getValue("ROOM", "QuestItemsToFind"), "#N_FLOWER_COUNT_1");
+    const aOptionsFile room("gamedata:_Locations/Puzzles/PortraitHall/room.ini");
+    ASSERT_EQ(room.getValue("FlowersOptions", "Count"), "3");
+    ASSERT_EQ(room.getValue("FlowersOptions", "Prefix"), "FLOWER");
+    ASSERT_EQ(room.getValue("FlowersOptions", "PCount"), "3");
+    CSpyItemManager* items = roomItems("WrenLane", "PortraitHall");
+    ASSERT_NE(items, nullptr);
+    for (int n = 3; n >= 1; --n) {
+        const std::string i = std::to_string(n), count = "#N_FLOWER_COUNT_" + i;
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(orvek.isExist(count, "ChangeItemInfoAtPick"));
+        EXPECT_FALSE(items->HasItem(count));
+        ASSERT_TRUE(items->HasItem("FLOWER" + i) && items->HasItem("FLOWER" + i + i));
+        EXPECT_TRUE(items->GetItem("FLOWER" + i)->IsVisible());
+        EXPECT_FALSE(items->GetItem("FLOWER" + i + i)->IsVisible());
+        ASSERT_TRUE(items->HasItem("#N_PORT" + i));
+        EXPECT_FALSE(items->GetItem("#N_PORT" + i)->IsVisible());
+    }
+    aOptionsFile extension(kInvestigations + "WrenLane/PortraitHall/room_ext.ini");
+    ASSERT_TRUE(extension.selectSection("HintIF"));
+    const auto [detectorRoom, detector] = splitRef(extension.getValue("HintIF", "detector"));
+    EXPECT_EQ(detectorRoom, "PortraitHall");
+    for (const std::string& shown : {detector, extension.getValue("HintIF", "replace_to")}) {
+        ASSERT_TRUE(items->HasItem(shown)) << shown;
+        EXPECT_TRUE(items->GetItem(shown)->IsVisible()) << shown;
+    }
+    EXPECT_EQ(extension.getValue("HintIF", "replace_from"), "#N_FLOWER_COUNT_1");
+    EXPECT_EQ(logged(), Lines{});
+}
+
 // The wall of cuckoo clocks in the parlour is an aside too, but the room has no completion item:
 // its message waits for the three things the clocks' cuckoos guard to have been taken, each won
 // when it is. They are the room's detectors, handed out by the catches in the event's order, and

@@ -144,7 +144,9 @@ std::vector<FindLine> findLines(const CSpyItemManager& room)
 // number of linens still to hang, from its number of linen lines down to 1; the bird table's
 // "#H_BIRDCOUNT" and the number of birds still to count, from 5 down to 1 (the class counts five
 // whatever birds its data has); a numbered placing room's script prefix (its ItemCounter) and the
-// number of objects still to place, from its Count down to 1. They are no items of the room.
+// number of objects still to place, from its Count down to 1; the portrait hall's
+// "#N_FLOWER_COUNT_" and the number of flowers still to set in its vase, from its Count down to 1.
+// They are no items of the room.
 std::set<std::string> handedNames(const std::string& room)
 {
     std::set<std::string> names;
@@ -168,6 +170,9 @@ std::set<std::string> handedNames(const std::string& room)
             && ini.isExist("SpecOptions", "ItemCounter") && ini.isExist("SpecOptions", "Count"))
             for (int n = std::atoi(ini.getValue("SpecOptions", "Count").c_str()); n >= 1; --n)
                 names.insert(ini.getValue("SpecOptions", "ItemCounter") + std::to_string(n));
+        if (ini.isExist("Room", "Class") && ini.getValue("Room", "Class") == "PortraitHallPuzzle" && ini.isExist("FlowersOptions", "Count"))
+            for (int n = std::atoi(ini.getValue("FlowersOptions", "Count").c_str()); n >= 1; --n)
+                names.insert("#N_FLOWER_COUNT_" + std::to_string(n));
     }
     return names;
 }

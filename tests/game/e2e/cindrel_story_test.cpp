@@ -317,7 +317,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "HedgeCleared (ShowMessage)",
         "PortraitUncovered (ShowMessage)",
         "HotHouseTended (ShowMessage)",
-        "SealFound (ShowMessage)"};
+        "SealFound (ShowMessage)",
+        "FlowersBack (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
