@@ -11,6 +11,7 @@
 //
 // The room offers no Solve (its class does not switch it on): the panel shows no Solve button
 // there, and the only way to the event is by play.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,21 @@ namespace game_testing {
 namespace {
 
 class CindrelChapelWindow : public WrenLaneSession {
+public:
+    // The window completed from the frame the item locator enters it: Dr. Orvek's first note
+    // closed, the four panels and then the roundel dropped on the round, the case's message
+    // closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(0.6));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        for (std::size_t i = 0; i < kGlassX.size(); ++i)
+            carry(script, kGlassX[i], kGlassY[i], kRoundX, kRoundY);
+        carry(script, kRoundelX, kRoundelY, kRoundX, kRoundY);
+        script.stay(kParkX, kParkY, framesOf(0.8));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, the street's way to the green and the green's chapel (both drawn
     // 179 to the right of their pictures, as the window's room is).
@@ -88,6 +104,9 @@ protected:
         clickAndWait(script, x, y, 0.2);
     }
 };
+
+// In the item locator's tour, the window is completed by play.
+const TourStopRegistration kTourStop({"ChapelWindow", &CindrelChapelWindow::completeFromEntry, 0});
 
 TEST_F(CindrelChapelWindow, ThePanelsFillTheWindowFromTheTopDownAndTheRoundelOnlyItsRound)
 {

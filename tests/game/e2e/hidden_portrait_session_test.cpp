@@ -11,6 +11,7 @@
 // top bared and the frame's bottom rail covered while they fall, and after the ten seconds every
 // piece's place showing the older picture and the rail bare. The room offers no Solve (its class
 // does not switch it on): the panel shows no Solve button there.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,18 @@ namespace game_testing {
 namespace {
 
 class CindrelHiddenPortrait : public WrenLaneSession {
+public:
+    // The portrait completed from the frame the item locator enters it: the corner peeled back,
+    // the pieces fallen clear, the note from between the canvases opened, the case's message
+    // closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.click(kCornerX, kCornerY);
+        script.stay(kParkX, kParkY, framesOf(4.0));
+        clickAndWait(script, kFoldedX, kFoldedY, 0.6);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, the street's way to the green and the green's right manor window
     // (both drawn 179 to the right of their pictures, as the hall is).
@@ -61,6 +74,9 @@ protected:
     }
     static constexpr int kTopArea = (kTopX1 - kTopX0) * (kTopY1 - kTopY0);
 };
+
+// In the item locator's tour, the portrait is completed by play.
+const TourStopRegistration kTourStop({"HiddenPortrait", &CindrelHiddenPortrait::completeFromEntry, 0});
 
 TEST_F(CindrelHiddenPortrait, TheSquirePeeledBackFallsAwayInPiecesMovedOnTenSecondsWhenLookedInAgainAndTheNoteOpens)
 {

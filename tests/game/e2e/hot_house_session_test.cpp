@@ -11,6 +11,7 @@
 //
 // The room offers no Solve (its class does not switch it on): the panel shows no Solve button
 // there, and the only way to the event is by play.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,19 @@ namespace game_testing {
 namespace {
 
 class CindrelHotHouse : public WrenLaneSession {
+public:
+    // The glasshouse completed from the frame the item locator enters it: Dr. Orvek's first note
+    // closed, each tool used on its pot, the case's message closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(0.6));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        useOn(script, kCanX, kCanY, kGeraniumX, kGeraniumY, 0.6);
+        useOn(script, kPacketX, kPacketY, kPanX, kPanY, 0.6);
+        useOn(script, kTrowelX, kTrowelY, kBigPotX, kBigPotY, 0.6);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, the street's way to the green and the green's glasshouse (the
     // street, the green and the glasshouse's room all drawn 179 to the right of their pictures).
@@ -81,6 +95,9 @@ protected:
         clickAndWait(script, potX, potY, seconds);
     }
 };
+
+// In the item locator's tour, the glasshouse is completed by play.
+const TourStopRegistration kTourStop({"HotHouse", &CindrelHotHouse::completeFromEntry, 0});
 
 TEST_F(CindrelHotHouse, ToolsCarriedToTheirPotsByTheCasesRulesCrossFadeIntoWhatTheyBringAndAWrongPotSendsThemBack)
 {

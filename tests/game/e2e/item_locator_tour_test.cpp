@@ -66,7 +66,7 @@ protected:
     }
 
     // For each room, the event of the case that waits for its win items ("Room:ITEM" in its
-    // WinItemsList), with those items.
+    // WinItemsList) or for a personage's task there, with what it waits for.
     static std::map<std::string, std::pair<std::string, std::string>> asideEvents()
     {
         const std::string text = testing_support::readFile(caseFolder() / "_events.ini").value_or("");
@@ -78,10 +78,12 @@ protected:
                 name = (*it)[1].str();
                 continue;
             }
+            // "Room:ITEM, ...", or "@Personage:Room:TASK" for a personage's task in the room.
             const std::string items = (*it)[2].str();
-            const std::size_t colon = items.find(':');
+            const std::size_t from = items.rfind('@', 0) == 0 ? items.find(':') + 1 : 0;
+            const std::size_t colon = items.find(':', from);
             if (colon != std::string::npos)
-                events.emplace(items.substr(0, colon), std::make_pair(name, items));
+                events.emplace(items.substr(from, colon - from), std::make_pair(name, items));
         }
         return events;
     }

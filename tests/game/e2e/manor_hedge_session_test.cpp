@@ -11,6 +11,7 @@
 //
 // The room offers no Solve (its class does not switch it on): the panel shows no Solve button
 // there, and the only way to the event is by play.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,20 @@ namespace game_testing {
 namespace {
 
 class CindrelManorHedge : public WrenLaneSession {
+public:
+    // The hedge completed from the frame the item locator enters it: Dr. Orvek's first note
+    // closed, the shears taken and the four shoots cut, the case's message closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(0.6));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        takeTheShears(script);
+        for (std::size_t i = 0; i < kCutX.size(); ++i)
+            cut(script, i, 0.1);
+        script.stay(kParkX, kParkY, framesOf(1.2));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, the street's way to the green and the green's overgrown hedge
     // (both drawn 179 to the right of their pictures, as the hedge's room is).
@@ -111,6 +126,9 @@ protected:
         script.stay(kParkX, kParkY, framesOf(seconds));
     }
 };
+
+// In the item locator's tour, the hedge is completed by play.
+const TourStopRegistration kTourStop({"ManorHedge", &CindrelManorHedge::completeFromEntry, 0});
 
 TEST_F(CindrelManorHedge, TheShootsCutFallAwayOnTheWindAndTheLastTakesTheShearsAwayEvenInAContinuedGame)
 {

@@ -13,6 +13,7 @@
 // done and the case's aside FlowersBack fires, not before.
 //
 // The room offers no Solve (its class does not switch it on).
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,19 @@ namespace game_testing {
 namespace {
 
 class CindrelPortraitHall : public WrenLaneSession {
+public:
+    // The hall completed from the frame the item locator enters it: Dr. Orvek's first note
+    // closed, the three flowers set in the vase, the case's message closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(0.6));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        carry(script, kRoseX, kRoseY, kVaseX, kVaseY, 0.1);
+        carry(script, kLilyX, kLilyY, kVaseX, kVaseY, 0.1);
+        carry(script, kLavenderX, kLavenderY, kVaseX, kVaseY, 0.8);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, the street's way to the green, and the manor's left window on the
     // green (the street, the green and the hall drawn 179 to the right of their pictures).
@@ -107,6 +121,9 @@ protected:
         script.screenshot(kParkX, kParkY);                             // 5: entered
     }
 };
+
+// In the item locator's tour, the hall is completed by play, whichever sitter was drawn.
+const TourStopRegistration kTourStop({"PortraitHall", &CindrelPortraitHall::completeFromEntry, 0});
 
 TEST_F(CindrelPortraitHall, TheHintsPointAtTheYoungLadyAndThreeFlowersBackInTheVaseEndOrveksTask)
 {

@@ -11,6 +11,7 @@
 //
 // The room offers no Solve (its class does not switch it on): the panel shows no Solve button
 // there, and the only way to the event is by play.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,18 @@ namespace game_testing {
 namespace {
 
 class CindrelScoreBoard : public WrenLaneSession {
+public:
+    // The board completed from the frame the item locator enters it: Dr. Orvek's first note
+    // closed, the three plates hung, the case's message closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(0.6));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        for (const Plate* p : {&kSeven, &kTwo, &kFifteen})
+            hang(script, *p, kFaceX, kFaceY);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, the street's way to the green and the green's scoreboard (the
     // street and the green drawn 179 to the right of their pictures, as the board's room is).
@@ -88,6 +101,9 @@ protected:
         clickAndWait(script, x, y, 0.8);
     }
 };
+
+// In the item locator's tour, the board is completed by play.
+const TourStopRegistration kTourStop({"ScoreBoard", &CindrelScoreBoard::completeFromEntry, 0});
 
 TEST_F(CindrelScoreBoard, ThreePlatesDroppedOnTheBoardHangInTheirRowsCountDownOrveksTaskAndFireTheEvent)
 {

@@ -15,6 +15,7 @@
 //
 // The room offers no Solve (its class does not switch it on): the panel shows no Solve button
 // there, and the only way to the event is by play.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,20 @@ namespace game_testing {
 namespace {
 
 class CindrelStoneCircle : public WrenLaneSession {
+public:
+    // The circle completed from the frame the item locator enters it, whenever the owl shuts its
+    // eyes: the seal clicked every 0.22 s until past the latest the eyes can close, the seal's
+    // flight, the case's message closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        for (int i = 0; i < 10; ++i) {
+            script.tap(kSealX, kSealY);
+            script.stay(kParkX, kParkY, 8);
+        }
+        script.stay(kParkX, kParkY, framesOf(1.7));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, the street's way to the green, and the green's standing stones
     // (one of the stones: the picture is clear between them).
@@ -87,6 +102,9 @@ protected:
         return shot.differing(other, x - 16, y + 34, x + 16, y + 50);
     }
 };
+
+// In the item locator's tour, the circle is completed by play, whatever the owl draws.
+const TourStopRegistration kTourStop({"StoneCircle", &CindrelStoneCircle::completeFromEntry, 0});
 
 TEST_F(CindrelStoneCircle, TheSealIsTakenOnceTheOwlsEyesCloseWhileTheLeavesSwingOverhead)
 {
