@@ -11,6 +11,7 @@
 //
 // The room offers no Solve (its class does not switch it on): the panel shows no Solve button
 // there, and the only way to the event is by play.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,25 @@ namespace game_testing {
 namespace {
 
 class CindrelJailCell : public WrenLaneSession {
+public:
+    // The coffee made from the frame the machine is entered, the tutorial tips off: Dr. Orvek's
+    // first note there closed, the six uses in their order, the button pressed and the case's
+    // message of the brewed pot closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        takeThePotOverTheBasin(script);
+        clickAndWait(script, kBasinX, kBasinY, 0.6);
+        dropAt(script, kInletX, kInletY);
+        dropAt(script, kPlaceX, kPlaceY);
+        use(script, kFiltersX, kFiltersY, kMouthX, kMouthY);
+        use(script, kCoffeeX, kCoffeeY, kMouthX, kMouthY);
+        use(script, kConeX, kConeY, kHeadX, kHeadY);
+        clickAndWait(script, kButtonX, kButtonY, 2.0);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, and the police station's barred upstairs window in the street
     // (the street drawn 179 to the right of its picture, as the room is).
@@ -63,12 +83,23 @@ protected:
     static bool bakelite(std::array<int, 3> c) { return c[0] > c[1] + 40 && c[0] > c[2] + 40 && c[0] < 190; }
     static bool green(std::array<int, 3> c) { return c[1] > c[0] + 60 && c[1] > c[2] + 40; }
 
+    // What the pointer carries brought to a point and dropped there.
+    static void dropAt(InputScript& script, int x, int y)
+    {
+        script.stay(x, y, 5);
+        clickAndWait(script, x, y, 0.9);
+    }
     // A thing taken up from the table and carried to a point, dropped there.
     static void use(InputScript& script, int fromX, int fromY, int toX, int toY)
     {
         clickAndWait(script, fromX, fromY, 0.3);
-        script.stay(toX, toY, 5);
-        clickAndWait(script, toX, toY, 0.9);
+        dropAt(script, toX, toY);
+    }
+    // The empty pot taken up from the table and carried over the basin.
+    static void takeThePotOverTheBasin(InputScript& script)
+    {
+        clickAndWait(script, kPotX, kPotY, 0.3);
+        script.stay(kBasinX, kBasinY, 5);
     }
     // From the new game's parlour out into the street (screenshot 3) and up to the cell window:
     // Dr. Orvek's first note there closed. Screenshot 4: the machine as entered.
@@ -83,6 +114,9 @@ protected:
     }
 };
 
+// In the item locator's tour the coffee is made by play; nothing in the room is drawn at random.
+const TourStopRegistration kTourStop({"JailCell", &CindrelJailCell::completeFromEntry, 0});
+
 TEST_F(CindrelJailCell, TheCoffeeIsMadeUseByUseAfterThePotIsRefusedOnTheHotplateThenBackToTheStreet)
 {
     InputScript script;
@@ -93,20 +127,17 @@ TEST_F(CindrelJailCell, TheCoffeeIsMadeUseByUseAfterThePotIsRefusedOnTheHotplate
     script.screenshot(kParkX, kParkY);                                 // 5: refused
     // 1: the pot carried over the basin, then filled there; the shot after the click is taken
     // 0.16 s into the full pot's 0.3 s fade-in on the pointer, then once it is over.
-    clickAndWait(script, kPotX, kPotY, 0.3);
-    script.stay(kBasinX, kBasinY, 5);
+    takeThePotOverTheBasin(script);
     script.screenshot(kBasinX, kBasinY);                               // 6: the empty pot over the basin
     script.click(kBasinX, kBasinY);
     script.screenshot(kBasinX, kBasinY);                               // 7: fading
     script.stay(kBasinX, kBasinY, framesOf(0.6));
     script.screenshot(kBasinX, kBasinY);                               // 8: filled
     // 2: the water poured into the tank; the lid shuts, the empty pot on the pointer again.
-    script.stay(kInletX, kInletY, 5);
-    clickAndWait(script, kInletX, kInletY, 0.9);
+    dropAt(script, kInletX, kInletY);
     script.screenshot(kParkX, kParkY);                                 // 9: poured
     // 3: the pot on the hotplate.
-    script.stay(kPlaceX, kPlaceY, 5);
-    clickAndWait(script, kPlaceX, kPlaceY, 0.9);
+    dropAt(script, kPlaceX, kPlaceY);
     script.screenshot(kParkX, kParkY);                                 // 10: the pot in
     // 4: a filter into the holder; 5: coffee on it.
     use(script, kFiltersX, kFiltersY, kMouthX, kMouthY);

@@ -7,6 +7,7 @@
 // leads out into the street again.
 //
 // The room offers no Solve (its class does not switch it on).
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,19 @@ namespace game_testing {
 namespace {
 
 class CindrelNumberNine : public WrenLaneSession {
+public:
+    // The chimney stopped from the frame the room is entered, the tutorial tips off: Dr. Orvek's
+    // first note there closed, the brick taken from the hearth and pushed into its hole, the
+    // case's message of it closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        takeTheBrick(script);
+        pushTheBrickIn(script);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, and the street's door of number 9 (the street drawn 179 to the
     // right of its picture, as the neighbours' parlour is).
@@ -54,24 +68,35 @@ protected:
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
         script.screenshot(kParkX, kParkY);                             // 3: entered
     }
+    // The brick taken up from the hearth.
+    static void takeTheBrick(InputScript& script) { clickAndWait(script, kBrickX, kBrickY, 0.3); }
+    // The brick carried to the hole's middle and pushed in; the last flakes settle and the case's
+    // note shows.
+    static void pushTheBrickIn(InputScript& script)
+    {
+        script.stay(kHoleX, kHoleY, 3);
+        clickAndWait(script, kHoleX, kHoleY, 4.0);
+    }
 };
+
+// In the item locator's tour the brick is set by play; however the ash drifts, nothing else moves.
+const TourStopRegistration kTourStop({"NumberNine", &CindrelNumberNine::completeFromEntry, 0});
 
 TEST_F(CindrelNumberNine, TheBrickGoesBackOnTheHearthFromTheCageThenIntoItsHoleAndTheAshStops)
 {
     InputScript script;
     enterNumberNine(script);
     // The brick taken up and dropped on the birdcage: back on the hearth.
-    clickAndWait(script, kBrickX, kBrickY, 0.3);
+    takeTheBrick(script);
     clickAndWait(script, kCageX, kCageY, 0.5);
     script.stay(kParkX, kParkY, 5);
     script.screenshot(kParkX, kParkY);                                 // 4: back on the hearth
     // Taken up again and held over the hole's left end.
-    clickAndWait(script, kBrickX, kBrickY, 0.3);
+    takeTheBrick(script);
     script.stay(kMaskLeftX, kHoleY, 5);
     script.screenshot(kMaskLeftX, kHoleY);                             // 5: over the hole
     // Pushed in; the last flakes settle and the case's note shows.
-    script.stay(kHoleX, kHoleY, 3);
-    clickAndWait(script, kHoleX, kHoleY, 4.0);
+    pushTheBrickIn(script);
     script.screenshot(kParkX, kParkY);                                 // 6: set
     script.stay(kParkX, kParkY, framesOf(0.5));
     script.screenshot(kParkX, kParkY);                                 // 7: still

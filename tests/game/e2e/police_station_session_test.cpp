@@ -4,6 +4,7 @@
 // desk and dropped into the ring of its colour, where it stands in the map, one dropped beside
 // its ring first going back into the tray; the case's event fires with the fourth; the panel's
 // Back leads out into the street. The room offers no Solve.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,17 @@ namespace game_testing {
 namespace {
 
 class CindrelPoliceStation : public WrenLaneSession {
+public:
+    // The flags pinned from the frame the station is entered, the tutorial tips off: Dr. Orvek's
+    // first note there closed, each flag into its ring, the case's message of the four closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        pinTheFourFlags(script);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, the street's police station door.
     static constexpr int kFrontDoorX = 386, kFrontDoorY = 420, kStationX = 531, kStationY = 464;
@@ -70,7 +82,17 @@ protected:
         script.stay(x, y, 3);
         clickAndWait(script, x, y, 0.6);
     }
+    // Each flag dropped into its ring; the fourth brings the case's note.
+    static void pinTheFourFlags(InputScript& script)
+    {
+        for (const Flag& f : kFlags)
+            pin(script, f, ringX(f), f.ringY);
+        script.stay(kParkX, kParkY, framesOf(1.0));
+    }
 };
+
+// In the item locator's tour the map is pinned by play; nothing in the room is drawn at random.
+const TourStopRegistration kTourStop({"PoliceStation", &CindrelPoliceStation::completeFromEntry, 0});
 
 TEST_F(CindrelPoliceStation, EachFlagDroppedIntoItsRingStandsThereAndTheFourFireTheEvent)
 {
@@ -87,9 +109,7 @@ TEST_F(CindrelPoliceStation, EachFlagDroppedIntoItsRingStandsThereAndTheFourFire
     clickAndWait(script, ringX(kFlags[2]), kFlags[2].ringY, 0.6);
     script.stay(kParkX, kParkY, 2);
     script.screenshot(kParkX, kParkY);                                 // 6: still in the tray
-    for (const Flag& f : kFlags)
-        pin(script, f, ringX(f), f.ringY);
-    script.stay(kParkX, kParkY, framesOf(1.0));
+    pinTheFourFlags(script);
     script.screenshot(kParkX, kParkY);                                 // 7: four flags, the note
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
     script.screenshot(kParkX, kParkY);                                 // 8: the note closed

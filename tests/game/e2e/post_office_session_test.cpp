@@ -4,6 +4,7 @@
 // on a bin of another street and back on the counter at once, then each into the bin of its stamp's
 // colour; the third letter in, the case's event fires and its note shows; the panel's Back leads
 // out into the street. The room offers no Solve.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,20 @@ namespace game_testing {
 namespace {
 
 class CindrelPostOffice : public WrenLaneSession {
+public:
+    // The letters sorted from the frame the room is entered, the tutorial tips off: Dr. Orvek's
+    // first note there closed, each letter into the bin of its stamp's colour, the case's message
+    // of the third closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kRestX, kRestY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        carry(script, 0, kBinX[0], kDropY);
+        carry(script, 1, kBinX[1], kDropY);
+        sortTheLast(script);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door (the parlour drawn 90 to the right of its picture), and the post
     // office's door in the street, a full room that takes a moment to come in.
@@ -69,6 +84,12 @@ protected:
         takeTo(script, letter, x, y);
         clickAndWait(script, x, y, 0.4);
     }
+    // The third letter into its bin; the case's note shows.
+    static void sortTheLast(InputScript& script)
+    {
+        carry(script, 2, kBinX[2], kDropY);
+        script.stay(kRestX, kRestY, framesOf(1.0));
+    }
 
     // Which letters lie on the counter and which bins show a letter standing in them.
     static void expectSorted(const Shot& shot, const std::array<bool, 3>& in)
@@ -82,6 +103,9 @@ protected:
         }
     }
 };
+
+// In the item locator's tour the letters are sorted by play; nothing in the room is drawn at random.
+const TourStopRegistration kTourStop({"PostOffice", &CindrelPostOffice::completeFromEntry, 0});
 
 // Church Row's letter first onto Wren Lane's bin, where it does not belong, and back onto the
 // counter; then each letter into its own bin, the last of them firing the case's event.
@@ -98,8 +122,7 @@ TEST_F(CindrelPostOffice, EachLetterGoesIntoTheBinOfItsStampsColourThenBackIntoT
     carry(script, 0, kBinX[0], kDropY);
     carry(script, 1, kBinX[1], kDropY);
     script.screenshot(kRestX, kRestY);                                 // 6: two in
-    carry(script, 2, kBinX[2], kDropY);
-    script.stay(kRestX, kRestY, framesOf(1.0));
+    sortTheLast(script);
     script.screenshot(kRestX, kRestY);                                 // 7: the note
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
     script.screenshot(kRestX, kRestY);                                 // 8: all in

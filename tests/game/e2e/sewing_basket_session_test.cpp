@@ -4,6 +4,7 @@
 // one at a time to the tomato pin cushion, where each stands in its own place. With the last in
 // the cushion the case's event fires and its message shows; the panel's Back leads out. The room
 // offers no Solve.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,19 @@ namespace game_testing {
 namespace {
 
 class CindrelSewingBasket : public WrenLaneSession {
+public:
+    // The basket completed from the frame it is entered: Dr. Orvek's first note there closed,
+    // the needle and the four pins pushed into the cushion and the case's message of it closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kRestX, kRestY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        for (std::size_t i = 0; i < kPins.size(); ++i)
+            pushIn(script, i);
+        script.stay(kRestX, kRestY, 2);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
+    }
+
 protected:
     // The sewing basket on the parlour's floor.
     static constexpr int kBasketX = 255, kBasketY = 655;
@@ -58,6 +72,9 @@ protected:
         clickAndWait(script, kCushionX, kCushionY, 0.5);
     }
 };
+
+// In the item locator's tour, the basket is completed by play.
+const TourStopRegistration kTourStop({"SewingBasket", &CindrelSewingBasket::completeFromEntry, 0});
 
 TEST_F(CindrelSewingBasket, ANeedleAndFourPinsPushedBackIntoTheCushionThenBackToTheParlour)
 {

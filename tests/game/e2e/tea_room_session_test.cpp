@@ -5,6 +5,7 @@
 // onto the cake plate and the milk jug from the dresser onto the doily, each shown standing in
 // its place; the table laid, the case's event fires and its message shows; the panel's Back
 // leads out into the street again. The room offers no Solve.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,18 @@ namespace game_testing {
 namespace {
 
 class CindrelTeaRoom : public WrenLaneSession {
+public:
+    // The tea room completed from the frame it is entered: Dr. Orvek's first note there closed,
+    // the table laid and the case's message of it closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        layTheTable(script);
+        script.stay(kParkX, kParkY, framesOf(0.8));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, then the tea room's door in the street (drawn 179 to the right of
     // its picture); a pointer waiting on the bare wallpaper at the tea room's right.
@@ -66,7 +79,18 @@ protected:
         script.stay(to.x, to.y, 3);
         clickAndWait(script, to.x, to.y, 0.3);
     }
+    // Each thing onto its own place; the last one lays the table and the case's message shows.
+    static void layTheTable(InputScript& script)
+    {
+        carryTo(script, kCup, kSaucer);
+        carryTo(script, kTeapot, kTrivet);
+        carryTo(script, kCake, kPlate);
+        carryTo(script, kJug, kDoily);
+    }
 };
+
+// In the item locator's tour, the tea room is completed by play.
+const TourStopRegistration kTourStop({"TeaRoom", &CindrelTeaRoom::completeFromEntry, 0});
 
 TEST_F(CindrelTeaRoom, TheCornerTableLaidWithEachThingInItsPlaceAfterAWrongOneWentBack)
 {
@@ -87,11 +111,7 @@ TEST_F(CindrelTeaRoom, TheCornerTableLaidWithEachThingInItsPlaceAfterAWrongOneWe
     clickAndWait(script, kTrivet.x, kTrivet.y, 0.3);
     script.stay(kParkX, kParkY, 3);
     script.screenshot(kParkX, kParkY);                                 // 5: sent back
-    // Each thing onto its own place; the last one lays the table and the message shows.
-    carryTo(script, kCup, kSaucer);
-    carryTo(script, kTeapot, kTrivet);
-    carryTo(script, kCake, kPlate);
-    carryTo(script, kJug, kDoily);
+    layTheTable(script);
     script.stay(kParkX, kParkY, framesOf(0.8));
     script.screenshot(kParkX, kParkY);                                 // 6: laid, the message
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);

@@ -6,11 +6,13 @@
 // Orvek's scripts, the last ends his task there (struck through on the notepad) and the case's
 // event fires; the panel's Back leads out into the street. A second run leaves the game with
 // two pieces hung and continues it, and the count goes on. The room offers no Solve.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,18 @@ namespace game_testing {
 namespace {
 
 class CindrelVicarsGarage : public WrenLaneSession {
+public:
+    // The garage completed from the frame it is entered: Dr. Orvek's first note there closed,
+    // the four pieces hung each in its place and the case's message of it closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        hangInTheirPlaces(script, {kSheet, kSurplice, kCloth, kTowel});
+        script.stay(kParkX, kParkY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, the street's garage door.
     static constexpr int kFrontDoorX = 386, kFrontDoorY = 420, kGarageX = 671, kGarageY = 464;
@@ -65,7 +79,16 @@ protected:
         script.stay(x, y, 3);
         clickAndWait(script, x, y, 1.0);
     }
+    // Each of the pieces dropped on its own place on the line.
+    static void hangInTheirPlaces(InputScript& script, std::initializer_list<Linen> linens)
+    {
+        for (const Linen& linen : linens)
+            hang(script, linen, linen.hung.x(), linen.hung.y());
+    }
 };
+
+// In the item locator's tour, the garage is completed by play.
+const TourStopRegistration kTourStop({"VicarsGarage", &CindrelVicarsGarage::completeFromEntry, 0});
 
 TEST_F(CindrelVicarsGarage, FourLinensHungOnTheLineEndTheTaskAndFireTheEvent)
 {
@@ -85,8 +108,7 @@ TEST_F(CindrelVicarsGarage, FourLinensHungOnTheLineEndTheTaskAndFireTheEvent)
     hang(script, kSheet, kTowel.hung.x(), kTowel.hung.y());
     script.stay(kParkX, kParkY, 2);
     script.screenshot(kParkX, kParkY);                                 // 6: the sheet hung
-    for (const Linen& linen : {kSurplice, kCloth, kTowel})
-        hang(script, linen, linen.hung.x(), linen.hung.y());
+    hangInTheirPlaces(script, {kSurplice, kCloth, kTowel});
     script.stay(kParkX, kParkY, framesOf(1.0));
     script.screenshot(kParkX, kParkY);                                 // 7: all four, the note
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
@@ -154,14 +176,12 @@ TEST_F(CindrelVicarsGarage, ASavedGarageGoesOnCountingWhereItStopped)
     startInTheParlour(script);                                         // shots 0..2
     enterTheGarage(script);
     script.screenshot(kParkX, kParkY);                                 // 3: entered
-    for (const Linen& linen : {kSheet, kCloth})
-        hang(script, linen, linen.hung.x(), linen.hung.y());
+    hangInTheirPlaces(script, {kSheet, kCloth});
     script.screenshot(kParkX, kParkY);                                 // 4: two hung
     quitWithSaving(script);
     clickAndWait(script, kMenuX, kPlayY, 2.0);
     script.screenshot(kParkX, kParkY);                                 // 5: continued
-    for (const Linen& linen : {kSurplice, kTowel})
-        hang(script, linen, linen.hung.x(), linen.hung.y());
+    hangInTheirPlaces(script, {kSurplice, kTowel});
     script.stay(kParkX, kParkY, framesOf(1.0));
     script.screenshot(kParkX, kParkY);                                 // 6: all four, the note
     quitTheGame(script);

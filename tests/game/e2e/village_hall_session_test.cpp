@@ -9,6 +9,7 @@
 //
 // The room offers no Solve (its class does not switch it on): the panel shows no Solve button
 // there, and the only way to the event is by play.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,20 @@ namespace game_testing {
 namespace {
 
 class CindrelVillageHall : public WrenLaneSession {
+public:
+    // The hall completed from the frame it is entered: Dr. Orvek's first note there closed, the
+    // spectacles and the wreath set on their busts, the head on the foundress's neck; the smoke's
+    // last puffs gone, the case's message of it closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        setTheSpectaclesAndTheWreath(script);
+        setPiece(script, kLooseFaceX, kLooseFaceY, kChestX[2], kChestY);
+        script.stay(kParkX, kParkY, framesOf(3.2));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, and the street's village hall door beside it (the street drawn
     // 179 to the right of its picture, as the hall is).
@@ -88,6 +103,12 @@ protected:
         script.stay(toX, toY, 5);
         clickAndWait(script, toX, toY, 0.5);
     }
+    // The spectacles on the Reverend, the wreath on the poet.
+    static void setTheSpectaclesAndTheWreath(InputScript& script)
+    {
+        setPiece(script, kLooseLensX, kLooseLensY, kChestX[0], kChestY);
+        setPiece(script, kLooseWreathX, kLooseWreathY, kChestX[1], kChestY);
+    }
     // From the new game's parlour out into the street and into the hall: Dr. Orvek's first note
     // there closed. Screenshot 3: the hall as entered.
     static void enterTheHall(InputScript& script)
@@ -99,6 +120,9 @@ protected:
         script.screenshot(kParkX, kParkY);                             // 3: entered
     }
 };
+
+// In the item locator's tour, the hall is completed by play.
+const TourStopRegistration kTourStop({"VillageHall", &CindrelVillageHall::completeFromEntry, 0});
 
 TEST_F(CindrelVillageHall, EachBustGetsBackWhatItLostTheHeadAfterAWrongTryThenBackToTheStreet)
 {
@@ -112,9 +136,7 @@ TEST_F(CindrelVillageHall, EachBustGetsBackWhatItLostTheHeadAfterAWrongTryThenBa
     clickAndWait(script, kChestX[0], kChestY, 0.5);
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
     script.screenshot(kParkX, kParkY);                                 // 5: the head back
-    // The spectacles on the Reverend, the wreath on the poet.
-    setPiece(script, kLooseLensX, kLooseLensY, kChestX[0], kChestY);
-    setPiece(script, kLooseWreathX, kLooseWreathY, kChestX[1], kChestY);
+    setTheSpectaclesAndTheWreath(script);
     script.stay(kParkX, kParkY, 5);
     script.screenshot(kParkX, kParkY);                                 // 6: two whole
     // The head over the foundress: faintly on her neck; then dropped there.
