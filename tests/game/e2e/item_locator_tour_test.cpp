@@ -31,18 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 
 class CindrelLocatorTour : public WrenLaneSession {
-public:
-    // The panel's Solve and its confirmation's yes; the room's win and its message, closed.
-    static void solve(InputScript& script)
-    {
-        clickAndWait(script, kSolveX, kSolveY, 0.6);
-        clickAndWait(script, kSolveYesX, kSolveYesY, 2.6);
-        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-    }
-    // Frames the Solve dialog keeps the game out of play: from the click on Solve to the end of
-    // the dialog's fade after the yes.
-    static constexpr int kSolveDialogFrames = 37;
-
 protected:
     void SetUp() override
     {
@@ -91,6 +79,10 @@ protected:
     // The frames of play before the tour starts: in a new game, between the parlour's tips closed
     // and the first room's steps; in a game continued, between play going on and those steps.
     static constexpr int kPlayBeforeTheTour = 124, kPlayBeforeASitting = 0;
+
+    // The seconds from Solve's yes to the case's message of the win, where a room takes longer
+    // than most: the rose garden's bushes grow and bloom one after another.
+    inline static const std::map<std::string, double> kSolveSeconds{{"RoseGarden", 7.0}};
 
     // A run of the tour: its input, its requests to the locator, and the rooms' requests with the
     // frames their steps start.
@@ -185,10 +177,15 @@ TEST_F(CindrelLocatorTour, VisitsEveryPuzzleRoomCompletesEachAndEndsInTheCredits
         sitting.starts.push_back(static_cast<long>(sitting.script.frames()));
         sitting.rooms.push_back(room + ".");
         if (solved)
-            solve(sitting.script);
+            TourSteps::solve(sitting.script, kSolveSeconds.count(room) ? kSolveSeconds.at(room) : 3.6);
         else
             stop->second.complete(sitting.script);
-        const int out = solved ? kSolveDialogFrames : stop->second.framesOutOfPlay;
+        const int out = solved ? TourSteps::kSolveDialogFrames : stop->second.framesOutOfPlay;
+        // OX3K_TOUR_LOOK set: a screenshot as each room's steps end, for a person to look at.
+        if (std::getenv("OX3K_TOUR_LOOK")) {
+            sitting.script.screenshot(300, 300);
+            ++shots;
+        }
         const long play = static_cast<long>(sitting.script.frames()) - sitting.starts.back() - out - 1;
         ASSERT_GE(play, 0) << room;
         sitting.requests += room + ".\n";
@@ -270,8 +267,8 @@ TEST_F(CindrelLocatorTour, VisitsEveryPuzzleRoomCompletesEachAndEndsInTheCredits
         expected.push_back(event->second.first);
         std::printf("%s: %s, %s\n", room.c_str(), event->second.first.c_str(), event->second.second.c_str());
     }
-    ASSERT_GE(fired.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(fired.begin(), fired.begin() + static_cast<long>(expected.size())), expected);
+    const std::size_t firedInTour = std::min(fired.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(fired.begin(), fired.begin() + static_cast<long>(firedInTour)), expected);
     EXPECT_NE(lastLog.find("CGame. State 12 -> 11"), std::string::npos);
     // The letter outlined in the parlour; the credits.
     const Shot letter = shot(lettersShot), credits = shot(creditsShot);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "input_script.h"
+#include "wren_lane_session.h"
 
 #include <vector>
 
@@ -23,6 +24,22 @@ struct TourStop {
     // started again, so that what the room draws at random follows from the seed and the
     // start of the program alone, whatever rooms came before.
     bool ownSitting = false;
+};
+
+// Steps the stops share.
+struct TourSteps : WrenLaneSession {
+    // The panel's Solve and its confirmation's yes, then the seconds the room takes to complete
+    // (a room's event that waits for its completion fires only while the room is shown); the
+    // case's message of the win closed.
+    static void solve(InputScript& script, double seconds = 3.6)
+    {
+        clickAndWait(script, kSolveX, kSolveY, 0.6);
+        clickAndWait(script, kSolveYesX, kSolveYesY, seconds);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+    // The frames the Solve dialog keeps the game out of play: from the click on Solve to the end
+    // of the dialog's fade after the yes.
+    static constexpr int kSolveDialogFrames = 37;
 };
 
 // Every stop registered, in the order of registration (the tour orders them by the case's room

@@ -6,6 +6,7 @@
 // the inventory), then both carried from the strip and pinned. The last one pinned fires the
 // case's event and its note shows; the panel's Back leads out into the street. The room offers no
 // Solve.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,24 @@ namespace game_testing {
 namespace {
 
 class CindrelNoticeBoard : public WrenLaneSession {
+public:
+    // The board completed from the frame the item locator enters it: Dr. Orvek's first note
+    // closed, the poster and the card pinned, the folded two picked into the inventory and pinned
+    // from it, the case's message closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(0.6));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        carry(script, kFete.takeX, kFete.takeY, kFete.dropX(), kFete.dropY());
+        carry(script, kCat.takeX, kCat.takeY, kCat.dropX(), kCat.dropY());
+        clickAndWait(script, kJumble.takeX, kJumble.takeY, 3.0);
+        clickAndWait(script, kLet.takeX, kLet.takeY, 1.6);
+        carry(script, kFirstCellX, kCellsY, kJumble.dropX(), kJumble.dropY());
+        carry(script, kFirstCellX, kCellsY, kLet.dropX(), kLet.dropY());
+        script.stay(kParkX, kParkY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     using Colour = std::array<int, 3>;
     // The parlour's front door, and the notice board on the street's pavement.
@@ -77,6 +96,9 @@ protected:
         clickAndWait(script, x, y, 0.4);
     }
 };
+
+// In the item locator's tour, the board is completed by play.
+const TourStopRegistration kTourStop({"NoticeBoard", &CindrelNoticeBoard::completeFromEntry, 0});
 
 TEST_F(CindrelNoticeBoard, FourFallenNoticesArePinnedBackAndTheNoteShows)
 {

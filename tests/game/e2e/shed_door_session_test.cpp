@@ -11,6 +11,7 @@
 // The game is run twice with the same seed and the same input up to the door: the first run ends
 // with a screenshot of the locks, from which the test reads each lock's number; the second run
 // replays the same start, must show the very same locks, and turns each key that many quarters.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,19 @@ namespace game_testing {
 namespace {
 
 class CindrelShedDoor : public WrenLaneSession {
+public:
+    // The door completed from the frame the item locator enters it: Dr. Orvek's first note
+    // closed, Solve confirmed, the door open, the hose clicked and the case's message closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
+        clickAndWait(script, kSolveX, kSolveY, 0.6);
+        clickAndWait(script, kSolveYesX, kSolveYesY, 2.0);
+        rest(script, 3.0);
+        clickAndWait(script, kHoseX, kHoseY, 3.6);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
+    }
+
 protected:
     // The rooms of 845 x 768 fill the play area from screen x 179. The shed by the garden's wall
     // (its picture x 756 to 845, y 318 to 522), and the garden door of the parlour.
@@ -181,6 +195,10 @@ protected:
         return out.str();
     }
 };
+
+// In the item locator's tour, Solve opens the door and the hose finishes the room; the Solve
+// dialog keeps the game out of play.
+const TourStopRegistration kTourStop({"ShedDoor", &CindrelShedDoor::completeFromEntry, TourSteps::kSolveDialogFrames});
 
 TEST_F(CindrelShedDoor, EachKeyInItsLockTurnedToItsNumberOpensTheDoorAndTheHoseWashesOutTheAsh)
 {
