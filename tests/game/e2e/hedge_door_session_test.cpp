@@ -9,6 +9,7 @@
 //
 // The room offers no Solve (its class does not switch it on): the panel shows no Solve button
 // there, and the only way to the event is by play.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,23 @@ namespace game_testing {
 namespace {
 
 class CindrelHedgeDoor : public WrenLaneSession {
+public:
+    // The wicket completed from the frame it is entered, the tutorial tips off: Dr. Orvek's first
+    // note there closed, the branches cleared, the key taken from its nail into the inventory,
+    // carried out of it into the keyhole and turned, the wicket open and the case's message of it
+    // closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        rest(script, 1.0);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
+        clearTheBranches(script);
+        takeTheKey(script);
+        carryTheKeyFromTheInventory(script);
+        script.click(kKeyholeX, kKeyholeY);
+        rest(script, 3.8);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The rooms of 845 x 768 fill the play area from screen x 179. The parlour's garden door and
     // the garden's wicket in its wall.
@@ -79,27 +97,42 @@ protected:
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
         script.screenshot(kRestX, kRestY);                             // 3: overgrown
     }
+    // The first branch clicked (with a look a fifth of a second into its second of fading), then
+    // the other two; the key on its nail uncovered.
+    static void clearTheBranches(InputScript& script, bool look = false)
+    {
+        script.click(kBranches[0][0], kBranches[0][1]);
+        rest(script, 0.2);
+        if (look)
+            script.screenshot(kRestX, kRestY);
+        rest(script, 1.0);
+        for (int b = 1; b < 3; ++b)
+            clickAndWait(script, kBranches[b][0], kBranches[b][1], 0.2);
+        rest(script, 1.2);
+    }
+    // The key off its nail into the inventory; out of the strip onto the cursor and over the
+    // keyhole.
+    static void takeTheKey(InputScript& script) { clickAndWait(script, kKeyX, kKeyY, 2.6); }
+    static void carryTheKeyFromTheInventory(InputScript& script)
+    {
+        clickAndWait(script, kFirstCellX, kFirstCellY, 0.2);
+        script.stay(kKeyholeX, kKeyholeY, 5);
+    }
 };
+
+// In the item locator's tour, the wicket is completed by play.
+const TourStopRegistration kTourStop({"HedgeDoor", &CindrelHedgeDoor::completeFromEntry, 0});
 
 TEST_F(CindrelHedgeDoor, TheBranchesClearedTheKeyTurnedTheWicketOpensOnTheLaneThenBackToTheGarden)
 {
     InputScript script;
     upToTheWicket(script);
-    // The first branch clicked: a fifth of a second into its second of fading.
-    script.click(kBranches[0][0], kBranches[0][1]);
-    rest(script, 0.2);
-    script.screenshot(kRestX, kRestY);                                 // 4: the first fading
-    rest(script, 1.0);
-    for (int b = 1; b < 3; ++b)
-        clickAndWait(script, kBranches[b][0], kBranches[b][1], 0.2);
-    rest(script, 1.2);
+    clearTheBranches(script, true);                                    // 4: the first fading
     script.screenshot(kRestX, kRestY);                                 // 5: cleared, the key
-    // The key off its nail into the inventory, which brings the strip's tutorial tip; out of
-    // the strip onto the cursor and over the keyhole.
-    clickAndWait(script, kKeyX, kKeyY, 2.6);
+    // The key into the inventory brings the strip's tutorial tip.
+    takeTheKey(script);
     closeTheTips(script, {"inventory"});
-    clickAndWait(script, kFirstCellX, kFirstCellY, 0.2);
-    script.stay(kKeyholeX, kKeyholeY, 5);
+    carryTheKeyFromTheInventory(script);
     script.screenshot(kKeyholeX, kKeyholeY);                           // 6: carried
     // Into the keyhole: it turns, pauses and turns again; then the wicket swings open, the
     // second of its three half-second cross-fades under way.
