@@ -23,18 +23,25 @@ namespace {
 
 class CindrelHedgeDoor : public WrenLaneSession {
 public:
-    // The wicket completed from the frame it is entered, the tutorial tips off: Dr. Orvek's first
-    // note there closed, the branches cleared, the key taken from its nail into the inventory,
-    // carried out of it into the keyhole and turned, the wicket open and the case's message of it
-    // closed.
+    // The wicket completed from the frame it is entered, the tutorial tips off, whatever the
+    // inventory holds: Dr. Orvek's first note there closed, the branches cleared, the key taken
+    // from its nail into the inventory, carried out of it into the keyhole and turned, the wicket
+    // open and the case's message of it closed.
     static void completeFromEntry(InputScript& script)
     {
         rest(script, 1.0);
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
         clearTheBranches(script);
         takeTheKey(script);
-        carryTheKeyFromTheInventory(script);
-        script.click(kKeyholeX, kKeyholeY);
+        // The strip may hold things from rooms before, and the key goes in after them: the first
+        // cell's thing is tried in the keyhole and, when it is not the key, put back after the
+        // others, so that the key comes round to the first cell. Once it turns, the tries go on
+        // with whatever is left and put it back.
+        for (int i = 0; i < kKeyTries; ++i) {
+            carryTheKeyFromTheInventory(script);
+            script.click(kKeyholeX, kKeyholeY);
+            script.click(kStripEndX, kFirstCellY);
+        }
         rest(script, 3.8);
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
     }
@@ -56,6 +63,9 @@ protected:
     static constexpr int kKeyX = kRoomX + 641, kKeyY = 410;
     static constexpr int kKeyholeX = kRoomX + 502, kKeyholeY = 424, kCarriedBowY = kKeyholeY + 14;
     static constexpr int kFirstCellX = 45, kFirstCellY = 720;
+    // The strip's right end, past its third and last cell: a thing let go there goes after all
+    // the others. Four tries bring the key round from behind three other things.
+    static constexpr int kStripEndX = 155, kKeyTries = 4;
     // The doorway (260 x 440 from (292, 180)), and in its upper right a point where the shut
     // door's planks give way to the sky over the lane once it is open; the arch and the door's
     // upper half, over which the first branch lies; the can's red body at the doorway's foot;
