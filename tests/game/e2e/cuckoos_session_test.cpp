@@ -14,6 +14,7 @@
 // a bird not caught yet is out and still out at the next look; the next run replays the same
 // input up to that look, must show the very same picture, and clicks the bird at once. The last
 // run catches all three and goes on to the end.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,22 @@ namespace game_testing {
 namespace {
 
 class CindrelCuckoos : public WrenLaneSession {
+public:
+    // The clocks completed from the frame they are entered, the tutorial tips off, whenever the
+    // birds come out: Dr. Orvek's first note closed; three times a bird caught and the thing it
+    // drops taken and read; the case's message closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
+        for (int k = 0; k < 3; ++k) {
+            catchABird(script);
+            takeTheThing(script, k);
+        }
+        script.stay(kParkX, kParkY, framesOf(0.6));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The clocks on the parlour's wall (the parlour drawn 90 to the right of its picture).
     static constexpr int kClocksX = 935, kClocksY = 95;
@@ -134,18 +151,35 @@ protected:
             watch(script, catches[k].look + 1);
             script.click(birdX(catches[k].clock), birdY(catches[k].clock));
             script.screenshot(kParkX, kParkY);                         // the catch
-            takeTheThing(script, static_cast<int>(k));                 // the thing's reading
+            takeTheThing(script, static_cast<int>(k), true);           // the thing's reading
         }
     }
     // Thing k taken from the sideboard: it pops and its reading shows; the look at it, then the
     // dialog's Continue.
-    static void takeTheThing(InputScript& script, int k)
+    static void takeTheThing(InputScript& script, int k, bool look = false)
     {
         clickAndWait(script, thingX(k) + kThingSize / 2, kThingY + kThingSize / 2, 1.6);
-        script.screenshot(kParkX, kParkY);
+        if (look)
+            script.screenshot(kParkX, kParkY);
         clickAndWait(script, kContinueX, kContinueY, 0.4);
     }
+    // A bird caught blind, whenever one comes out: the three birds' places tapped in turn, over
+    // and over, for as long as a clock stays shut at most and two rounds more, so that a bird
+    // out for its two seconds is tapped. A tap where no bird is out costs nothing, and one on a
+    // bird while the thing dropped still lies on the sideboard drops only that thing again.
+    static void catchABird(InputScript& script)
+    {
+        // A round taps each place once, 3 frames a tap; a clock stays shut 200 frames at most.
+        constexpr int kRoundFrames = 3 * 3, kRounds = 200 / kRoundFrames + 3;
+        for (int round = 0; round < kRounds; ++round)
+            for (int n = 0; n < 3; ++n)
+                script.tap(birdX(n), birdY(n));
+    }
 };
+
+// In the item locator's tour, the clocks are completed by play, whatever the birds' times; the
+// three readings in the evidence dialog keep the game out of play.
+const TourStopRegistration kTourStop({"Cuckoos", &CindrelCuckoos::completeFromEntry, 36});
 
 TEST_F(CindrelCuckoos, ThreeBirdsCaughtDropAKeyANoteAndATicketThenTheClocksStandStill)
 {

@@ -6,6 +6,7 @@
 // glass after a short pulse; the far swarms have risen over the hedges by then. With the sixth
 // in the jar the case's event fires and its message shows; the panel's Back leads out. The room
 // offers no Solve.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,19 @@ namespace game_testing {
 namespace {
 
 class CindrelFireflies : public WrenLaneSession {
+public:
+    // The garden completed from the frame it is entered, the tutorial tips off: Dr. Orvek's first
+    // note there closed, the six fireflies carried into the jar one after another, and the case's
+    // message, which comes with the sixth, closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kRestX, kRestY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        for (std::size_t i = 0; i < kFlies.size(); ++i)
+            intoTheJar(script, i);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
+    }
+
 protected:
     // The night window on the parlour's wall.
     static constexpr int kWindowX = 280, kWindowY = 300;
@@ -70,7 +84,16 @@ protected:
         clickAndWait(script, flyX(i), flyY(i), 0.2);
         script.stay(kDropX, kDropY, 3);
     }
+    // Firefly i carried to the jar and let go there, and its pulse over.
+    static void intoTheJar(InputScript& script, std::size_t i)
+    {
+        carryToTheJar(script, i);
+        clickAndWait(script, kDropX, kDropY, 0.5);
+    }
 };
+
+// In the item locator's tour, the garden is completed by play.
+const TourStopRegistration kTourStop({"Fireflies", &CindrelFireflies::completeFromEntry, 0});
 
 TEST_F(CindrelFireflies, SixFirefliesCarriedIntoTheJarThenBackToTheParlour)
 {
@@ -94,14 +117,11 @@ TEST_F(CindrelFireflies, SixFirefliesCarriedIntoTheJarThenBackToTheParlour)
     script.stay(kLawnX, kLawnY, 5);
     clickAndWait(script, kLawnX, kLawnY, 0.3);
     // Three let go into the jar, each shining on after its pulse.
-    for (std::size_t i = 0; i < 3; ++i) {
-        carryToTheJar(script, i);
-        clickAndWait(script, kDropX, kDropY, 0.5);
-    }
+    for (std::size_t i = 0; i < 3; ++i)
+        intoTheJar(script, i);
     script.stay(kRestX, kRestY, 2);
     script.screenshot(kRestX, kRestY);                                 // 6: three in the jar
-    carryToTheJar(script, 3);
-    clickAndWait(script, kDropX, kDropY, 0.5);
+    intoTheJar(script, 3);
     // The fifth, caught in the middle of its pulse: it shines further out from the middle of its
     // picture than its place, then settles there.
     carryToTheJar(script, 4);
@@ -109,8 +129,7 @@ TEST_F(CindrelFireflies, SixFirefliesCarriedIntoTheJarThenBackToTheParlour)
     script.screenshot(kDropX, kDropY);                                 // 7: the pulse
     script.stay(kDropX, kDropY, framesOf(0.4));
     // The last: the case's message comes at once, over the garden's foot.
-    carryToTheJar(script, 5);
-    clickAndWait(script, kDropX, kDropY, 0.5);
+    intoTheJar(script, 5);
     script.screenshot(kRestX, kRestY);                                 // 8: the message
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
     script.screenshot(kRestX, kRestY);                                 // 9: all six caught

@@ -8,6 +8,7 @@
 //
 // The room offers no Solve (its class does not switch it on): the panel shows no Solve button
 // there, and the only way to the event is by play.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,23 @@ namespace game_testing {
 namespace {
 
 class CindrelFountain : public WrenLaneSession {
+public:
+    // The fountain completed from the frame it is entered, the tutorial tips off: Dr. Orvek's
+    // first note there closed, the dirt cleared, the wheel fitted, the tap turned through its
+    // three stages and the case's message of the running water closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        clearTheDirt(script);
+        takeTheWheel(script);
+        fitTheWheel(script);
+        holdTheTap(script, 0.7, 0.8);
+        holdTheTap(script, 0.7, 2.2);
+        holdTheTap(script, 0.7, 2.2);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, the street's way to the green and the green's fountain (both
     // drawn 179 to the right of their pictures, as the fountain's room is).
@@ -66,6 +84,20 @@ protected:
         return n;
     }
 
+    // The dirt clicked away, each clump fading for a second.
+    static void clearTheDirt(InputScript& script)
+    {
+        for (std::size_t i = 0; i < kDirtX.size(); ++i)
+            script.click(kDirtX[i], kDirtY[i]);
+        script.stay(kParkX, kParkY, framesOf(1.2));
+    }
+    // The wheel taken from the grass onto the mouse and carried over its spindle; fitted there.
+    static void takeTheWheel(InputScript& script)
+    {
+        script.click(kLooseX, kLooseY);
+        script.stay(kHubX, kHubY, 5);
+    }
+    static void fitTheWheel(InputScript& script) { clickAndWait(script, kHubX, kHubY, 0.3); }
     // The left button held on the tap for the seconds given, then let go, and the seconds after.
     static void holdTheTap(InputScript& script, double seconds, double after)
     {
@@ -77,6 +109,9 @@ protected:
     }
 };
 
+// In the item locator's tour, the fountain is completed by play.
+const TourStopRegistration kTourStop({"Fountain", &CindrelFountain::completeFromEntry, 0});
+
 TEST_F(CindrelFountain, TheDirtClearedAndTheTapFittedAndTurnedThroughItsThreeStagesTheFountainRuns)
 {
     InputScript script;
@@ -87,16 +122,11 @@ TEST_F(CindrelFountain, TheDirtClearedAndTheTapFittedAndTurnedThroughItsThreeSta
     clickAndWait(script, kFountainX, kFountainY, 1.6);
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
     script.screenshot(kParkX, kParkY);                                 // 4: entered
-    // The dirt clicked away, each clump fading for a second.
-    for (std::size_t i = 0; i < kDirtX.size(); ++i)
-        script.click(kDirtX[i], kDirtY[i]);
-    script.stay(kParkX, kParkY, framesOf(1.2));
+    clearTheDirt(script);
     script.screenshot(kParkX, kParkY);                                 // 5: the dirt gone
-    // The wheel taken from the grass onto the mouse, and carried over its spindle.
-    script.click(kLooseX, kLooseY);
-    script.stay(kHubX, kHubY, 5);
+    takeTheWheel(script);
     script.screenshot(kHubX, kHubY);                                   // 6: carried
-    clickAndWait(script, kHubX, kHubY, 0.3);
+    fitTheWheel(script);
     script.screenshot(kParkX, kParkY);                                 // 7: fitted
     // Half a second's turning a stage; each stage ends its hold, and its particles fade in for
     // half a second, its water for two. The first hold seen a third of a second in, the wheel

@@ -9,6 +9,7 @@
 //
 // The room offers no Solve (its class does not switch it on): the panel shows no Solve button
 // there, and the only way to the event is by play.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,30 @@ namespace game_testing {
 namespace {
 
 class CindrelHedgeDoor : public WrenLaneSession {
+public:
+    // The wicket completed from the frame it is entered, the tutorial tips off, whatever the
+    // inventory holds: Dr. Orvek's first note there closed, the branches cleared, the key taken
+    // from its nail into the inventory, carried out of it into the keyhole and turned, the wicket
+    // open and the case's message of it closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        rest(script, 1.0);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
+        clearTheBranches(script);
+        takeTheKey(script);
+        // The strip may hold things from rooms before, and the key goes in after them: the first
+        // cell's thing is tried in the keyhole and, when it is not the key, put back after the
+        // others, so that the key comes round to the first cell. Once it turns, the tries go on
+        // with whatever is left and put it back.
+        for (int i = 0; i < kKeyTries; ++i) {
+            carryTheKeyFromTheInventory(script);
+            script.click(kKeyholeX, kKeyholeY);
+            script.click(kStripEndX, kFirstCellY);
+        }
+        rest(script, 3.8);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The rooms of 845 x 768 fill the play area from screen x 179. The parlour's garden door and
     // the garden's wicket in its wall.
@@ -38,6 +63,9 @@ protected:
     static constexpr int kKeyX = kRoomX + 641, kKeyY = 410;
     static constexpr int kKeyholeX = kRoomX + 502, kKeyholeY = 424, kCarriedBowY = kKeyholeY + 14;
     static constexpr int kFirstCellX = 45, kFirstCellY = 720;
+    // The strip's right end, past its third and last cell: a thing let go there goes after all
+    // the others. Four tries bring the key round from behind three other things.
+    static constexpr int kStripEndX = 155, kKeyTries = 4;
     // The doorway (260 x 440 from (292, 180)), and in its upper right a point where the shut
     // door's planks give way to the sky over the lane once it is open; the arch and the door's
     // upper half, over which the first branch lies; the can's red body at the doorway's foot;
@@ -79,27 +107,42 @@ protected:
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
         script.screenshot(kRestX, kRestY);                             // 3: overgrown
     }
+    // The first branch clicked (with a look a fifth of a second into its second of fading), then
+    // the other two; the key on its nail uncovered.
+    static void clearTheBranches(InputScript& script, bool look = false)
+    {
+        script.click(kBranches[0][0], kBranches[0][1]);
+        rest(script, 0.2);
+        if (look)
+            script.screenshot(kRestX, kRestY);
+        rest(script, 1.0);
+        for (int b = 1; b < 3; ++b)
+            clickAndWait(script, kBranches[b][0], kBranches[b][1], 0.2);
+        rest(script, 1.2);
+    }
+    // The key off its nail into the inventory; out of the strip onto the cursor and over the
+    // keyhole.
+    static void takeTheKey(InputScript& script) { clickAndWait(script, kKeyX, kKeyY, 2.6); }
+    static void carryTheKeyFromTheInventory(InputScript& script)
+    {
+        clickAndWait(script, kFirstCellX, kFirstCellY, 0.2);
+        script.stay(kKeyholeX, kKeyholeY, 5);
+    }
 };
+
+// In the item locator's tour, the wicket is completed by play.
+const TourStopRegistration kTourStop({"HedgeDoor", &CindrelHedgeDoor::completeFromEntry, 0});
 
 TEST_F(CindrelHedgeDoor, TheBranchesClearedTheKeyTurnedTheWicketOpensOnTheLaneThenBackToTheGarden)
 {
     InputScript script;
     upToTheWicket(script);
-    // The first branch clicked: a fifth of a second into its second of fading.
-    script.click(kBranches[0][0], kBranches[0][1]);
-    rest(script, 0.2);
-    script.screenshot(kRestX, kRestY);                                 // 4: the first fading
-    rest(script, 1.0);
-    for (int b = 1; b < 3; ++b)
-        clickAndWait(script, kBranches[b][0], kBranches[b][1], 0.2);
-    rest(script, 1.2);
+    clearTheBranches(script, true);                                    // 4: the first fading
     script.screenshot(kRestX, kRestY);                                 // 5: cleared, the key
-    // The key off its nail into the inventory, which brings the strip's tutorial tip; out of
-    // the strip onto the cursor and over the keyhole.
-    clickAndWait(script, kKeyX, kKeyY, 2.6);
+    // The key into the inventory brings the strip's tutorial tip.
+    takeTheKey(script);
     closeTheTips(script, {"inventory"});
-    clickAndWait(script, kFirstCellX, kFirstCellY, 0.2);
-    script.stay(kKeyholeX, kKeyholeY, 5);
+    carryTheKeyFromTheInventory(script);
     script.screenshot(kKeyholeX, kKeyholeY);                           // 6: carried
     // Into the keyhole: it turns, pauses and turns again; then the wicket swings open, the
     // second of its three half-second cross-fades under way.
