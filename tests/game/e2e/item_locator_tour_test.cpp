@@ -1,9 +1,10 @@
 // Every puzzle room of "Ashes at Wren Lane" visited in one replayed session through the developer
-// item locator, with the cheat keys on: a new game's parlour (the tutorial tips turned off), then the locator's requests take the
-// player into each puzzle room of the case's room list in turn, where the panel's Solve or, for a
-// room whose class offers none, the play its own session registered completes it, and the case's
-// message of the win is closed. Last the locator takes the player back to the parlour with the
-// charred letter outlined; the letter ends the case, and the credits follow.
+// item locator, with the cheat keys on: a new game's parlour (the tutorial tips turned off), then
+// the locator's requests take the player into each puzzle room of the case's room list in turn
+// (the shrine last), where the panel's Solve or, for a room whose class offers none, the play its
+// own session registered completes it, and the case's message of the win is closed. Last the
+// locator takes the player back to the parlour with the charred letter outlined; the letter ends
+// the case, and the credits follow.
 //
 // The locator posts one request a frame, and only on frames of play. Between two rooms the
 // request file holds one empty request (".", no room of that name: only the highlight is cleared)
@@ -134,12 +135,12 @@ protected:
         return text;
     }
 
-    // The frame of a log line's time.
-    static long frameAt(const std::string& time)
+    // A log line's time in whole milliseconds. The clock starts at a fixed frame time only once
+    // the program runs, at an offset of its own: frames are counted from differences of times.
+    static long millisecondsAt(const std::string& time)
     {
-        const int h = std::stoi(time.substr(0, 2)), m = std::stoi(time.substr(3, 2));
-        const double s = std::stod(time.substr(6));
-        return std::lround((h * 3600 + m * 60 + s) / kFrameTime);
+        const long h = std::stol(time.substr(0, 2)), m = std::stol(time.substr(3, 2)), s = std::stol(time.substr(6, 2));
+        return ((h * 60 + m) * 60 + s) * 1000 + std::stol(time.substr(9, 3));
     }
 };
 
@@ -155,6 +156,10 @@ TEST_F(CindrelLocatorTour, VisitsEveryPuzzleRoomCompletesEachAndEndsInTheCredits
         std::erase_if(rooms, [&](const std::string& room) { return wanted.find("," + room + ",") == std::string::npos; });
     }
     ASSERT_GE(rooms.size(), 1u);
+    // The shrine leaves its box of matches in the inventory strip for the rest of the case, as a
+    // player's game has it; the rooms whose steps take what they pick up from the strip's first
+    // cell come before it.
+    std::stable_partition(rooms.begin(), rooms.end(), [](const std::string& room) { return room != "Shrine"; });
     const auto events = asideEvents();
 
     // The tour's sittings: a new game's first, then one for each room that asks for its own and
@@ -228,12 +233,14 @@ TEST_F(CindrelLocatorTour, VisitsEveryPuzzleRoomCompletesEachAndEndsInTheCredits
         const std::regex shotLine("(\\d\\d:\\d\\d:\\d\\d\\.\\d+)\\tScreenshot saved: \\S*ScreenShot" + threeDigits(sitting.anchorShot) + "\\.bmp");
         std::smatch shotMatch;
         ASSERT_TRUE(std::regex_search(log, shotMatch, shotLine)) << log;
-        const long offset = frameAt(shotMatch[1].str()) - sitting.anchor;
+        const long anchorTime = millisecondsAt(shotMatch[1].str());
+        constexpr long kFrameMs = static_cast<long>(kFrameTime * 1000 + 0.5);
         static const std::regex posted(R"re((\d\d:\d\d:\d\d\.\d+)\tCItemLocatorChannel: posted "([^"]*)")re");
         std::vector<std::pair<std::string, long>> entered;  // the rooms' requests and their frames
         std::vector<long> empty;                            // the frames of the empty requests
         for (std::sregex_iterator it(log.begin(), log.end(), posted), end; it != end; ++it) {
-            const long frame = frameAt((*it)[1].str()) - offset;
+            const long since = millisecondsAt((*it)[1].str()) - anchorTime;
+            const long frame = sitting.anchor + (since >= 0 ? since + kFrameMs / 2 : since - kFrameMs / 2) / kFrameMs;
             if ((*it)[2].str() == ".")
                 empty.push_back(frame);
             else
