@@ -83,7 +83,7 @@ protected:
 
     // The seconds from Solve's yes to the case's message of the win, where a room takes longer
     // than most: the rose garden's bushes grow and bloom one after another.
-    inline static const std::map<std::string, double> kSolveSeconds{{"RoseGarden", 7.0}};
+    inline static const std::map<std::string, double> kSolveSeconds{{"RoseGarden", 7.0}, {"RoseBed", 6.0}};
 
     // A run of the tour: its input, its requests to the locator, and the rooms' requests with the
     // frames their steps start.
