@@ -9,6 +9,7 @@
 //
 // The room offers no Solve (its class does not switch it on): the panel shows no Solve button,
 // neither on coming in nor with the coal in the inventory.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,21 @@ namespace game_testing {
 namespace {
 
 class CindrelAppointmentBook : public WrenLaneSession {
+public:
+    // The book completed from the frame it is entered, the tutorial tips off: Dr. Orvek's first
+    // note there closed, the coal taken and carried over the page, the page rubbed until the
+    // writing shows and the case's message of it closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        pickUpTheCoal(script);
+        holdTheCoal(script);
+        rub(script, 0, kStrokes);
+        script.stay(kParkX, kParkY, framesOf(0.4));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, and the village hall's lit upstairs window in the street.
     static constexpr int kFrontDoorX = 386, kFrontDoorY = 420, kHallWindowX = 777, kHallWindowY = 158;
@@ -31,7 +47,9 @@ protected:
     // right or bottom edge rubs nothing. So the strokes run from 10 to 264 pixels into the page,
     // 24 rows apart from its 10th row down.
     static constexpr int kPageX = kRoomX + 446, kPageY = 236, kPageW = 330, kPageH = 200;
-    static constexpr int kStrokeFrom = 10, kStrokeTo = 264, kStrokeStep = 14, kStrokeRows = 24;
+    // Six strokes rub well over the share of the page that brings the writing out, wherever the
+    // dabs are thrown.
+    static constexpr int kStrokeFrom = 10, kStrokeTo = 264, kStrokeStep = 14, kStrokeRows = 24, kStrokes = 6;
     // The coal on the table, 52 x 40 at picture (700, 690); the inventory strip's first cell;
     // where the pointer waits, on the table above the book.
     static constexpr int kCoalX = kRoomX + 700 + 26, kCoalY = 690 + 20;
@@ -73,11 +91,13 @@ protected:
     // tutorial tip; then out of the strip onto the mouse.
     static void takeTheCoal(InputScript& script)
     {
-        clickAndWait(script, kCoalX, kCoalY, 2.6);
+        pickUpTheCoal(script);
         closeTheTips(script, {"inventory"});
         script.screenshot(kParkX, kParkY);                             // 5: the coal in the inventory
-        clickAndWait(script, kFirstCellX, kFirstCellY, 0.2);
+        holdTheCoal(script);
     }
+    static void pickUpTheCoal(InputScript& script) { clickAndWait(script, kCoalX, kCoalY, 2.6); }
+    static void holdTheCoal(InputScript& script) { clickAndWait(script, kFirstCellX, kFirstCellY, 0.2); }
     // Strokes of the coal across the page, left to right, the k-th from the top kStrokeRows
     // rows below the one before: those from the first given on.
     static void rub(InputScript& script, int first, int strokes)
@@ -87,6 +107,9 @@ protected:
     }
 };
 
+// In the item locator's tour, the book is completed by play.
+const TourStopRegistration kTourStop({"AppointmentBook", &CindrelAppointmentBook::completeFromEntry, 0});
+
 TEST_F(CindrelAppointmentBook, RubbingThePageWithCoalBringsOutTheWritingPressedIntoItFromTheTornPage)
 {
     InputScript script;
@@ -95,7 +118,7 @@ TEST_F(CindrelAppointmentBook, RubbingThePageWithCoalBringsOutTheWritingPressedI
     // Two strokes: the band of the first line of writing rubbed, the rest of the page not yet.
     rub(script, 0, 2);
     script.screenshot(kPageX + kPageW - 20, kPageY + kPageH + 40);   // 6: half rubbed
-    rub(script, 2, 4);
+    rub(script, 2, kStrokes - 2);
     script.stay(kParkX, kParkY, framesOf(0.4));
     script.screenshot(kParkX, kParkY);                                 // 7: the writing, the case's note
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);

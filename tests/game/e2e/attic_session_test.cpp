@@ -5,6 +5,7 @@
 // its own copy and is dropped there; the rest are carried to their places one by one. With the
 // fourth on the rack the case's event fires and its note shows; the panel's Back leads out. The
 // room offers no Solve.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,20 @@ namespace game_testing {
 namespace {
 
 class CindrelAttic : public WrenLaneSession {
+public:
+    // The attic completed from the frame it is entered, the tutorial tips off: Dr. Orvek's first
+    // note there closed, each box set in its place on the rack and the case's message of it
+    // closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kRestX, kRestY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        for (const Box& box : kBoxes)
+            setInPlace(script, box);
+        script.stay(kRestX, kRestY, framesOf(0.8));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The hatch in the parlour's ceiling, on its boards (its pull cord below them is too thin to
     // take a click).
@@ -97,6 +112,12 @@ protected:
         script.stay((box.floorMiddleX() + x) / 2, (box.floorMiddleY() + y) / 2, 3);
         script.stay(x, y, 5);
     }
+    // The box carried onto the middle of its place and dropped there.
+    static void setInPlace(InputScript& script, const Box& box)
+    {
+        carry(script, box, box.placeMiddleX(), box.placeMiddleY());
+        clickAndWait(script, box.placeMiddleX(), box.placeMiddleY(), 0.3);
+    }
 
     void expectCleanLog(const std::string& log, const std::vector<std::string>& events)
     {
@@ -106,6 +127,9 @@ protected:
         EXPECT_EQ(tipsShown(log), kParlourTips);
     }
 };
+
+// In the item locator's tour, the attic is completed by play.
+const TourStopRegistration kTourStop({"Attic", &CindrelAttic::completeFromEntry, 0});
 
 TEST_F(CindrelAttic, EachBoxCarriedBackToItsPlaceOnTheRackThenBackToTheParlour)
 {
@@ -125,10 +149,8 @@ TEST_F(CindrelAttic, EachBoxCarriedBackToItsPlaceOnTheRackThenBackToTheParlour)
     clickAndWait(script, belowX, belowY, 0.3);
     script.screenshot(kRestX, kRestY);                                 // 8: the chest on the rack
     // The other three, each onto the middle of its place.
-    for (const Box& box : {kTrunk, kHatbox, kCrate}) {
-        carry(script, box, box.placeMiddleX(), box.placeMiddleY());
-        clickAndWait(script, box.placeMiddleX(), box.placeMiddleY(), 0.3);
-    }
+    for (const Box& box : {kTrunk, kHatbox, kCrate})
+        setInPlace(script, box);
     // The last one set: the case's note shows.
     script.stay(kRestX, kRestY, framesOf(0.8));
     script.screenshot(kRestX, kRestY);                                 // 9: the note

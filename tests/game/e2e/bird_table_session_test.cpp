@@ -11,6 +11,7 @@
 // Every bird's times are the room's data (each a range of one value), so when each stands on the
 // tray follows from the moment the last feeder was clicked, as a first run's screenshots showed.
 // The room offers no Solve (its class does not switch it on).
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,18 @@ namespace game_testing {
 namespace {
 
 class CindrelBirdTable : public WrenLaneSession {
+public:
+    // The table completed from the frame it is entered, the tutorial tips off: Dr. Orvek's first
+    // note there closed, both feeders filled and the five birds counted as they come, without
+    // the screenshots, and the case's message of it closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        playTheTable(script, false);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, the street's way to the green, and the bird table on the green
     // (the street and the green drawn 179 to the right of their pictures, as the table is).
@@ -67,6 +80,7 @@ protected:
     // played since then.
     struct Timeline {
         InputScript& script;
+        bool screenshots = true;
         int frames = 0;
         double now() const { return frames * kFrameTime; }
         // The pointer waiting at a point until the given second.
@@ -85,10 +99,13 @@ protected:
             script.click(x, y);
             frames += 7;
         }
-        // A screenshot taken at the given second (its key goes down in its fourth frame of eight).
+        // A screenshot taken at the given second (its key goes down in its fourth frame of eight);
+        // without screenshots, the pointer waiting there until then.
         void shotAt(double seconds, int x, int y)
         {
             stayUntil(seconds - 3 * kFrameTime, x, y);
+            if (!screenshots)
+                return;
             script.screenshot(x, y);
             frames += 8;
         }
@@ -111,20 +128,21 @@ protected:
     // The pail taken (screenshot 6: carried over the left feeder) and clicked on the left feeder
     // (7: half full), then on the right one; then each bird clicked as it stands on the tray, in
     // the order they come and come back (8 to 12, each just before its click), to the case's
-    // note (13).
-    static void playTheTable(InputScript& script)
+    // note (13). Without screenshots, the same clicks at the same moments.
+    static void playTheTable(InputScript& script, bool screenshots = true)
     {
         // The pail taken and carried over the left feeder.
         clickAndWait(script, kPailX, kPailY, 0.2);
         script.stay(kFeeder1X, kFeederY, 5);
-        script.screenshot(kFeeder1X, kFeederY);                            // 6: carried
+        if (screenshots)
+            script.screenshot(kFeeder1X, kFeederY);                        // 6: carried
         // The left feeder filled; the pail, still carried, taken off over the sky while it fills.
-        Timeline fill{script};
+        Timeline fill{script, screenshots};
         fill.clickAt(0, kFeeder1X, kFeederY);
         fill.shotAt(0.54, kCarryX, kCarryY);                               // 7: half full
         // The right feeder: both full, the pail goes back. From then on the birds come and go.
         fill.stayUntil(1.3, kCarryX, kCarryY);
-        Timeline birds{script};
+        Timeline birds{script, screenshots};
         birds.clickAt(0, kFeeder2X, kFeederY);
         // The robin down from 1.0 s, standing from 1.5 s; the tit 1 s later, the chaffinch 2 s. A
         // bird scared off is done once it has faded (1 s), and sent away by the next catch: the robin
@@ -142,6 +160,9 @@ protected:
         birds.shotAt(10.8, kParkX, kParkY);                                // 13: the case's note
     }
 };
+
+// In the item locator's tour, the table is completed by play.
+const TourStopRegistration kTourStop({"BirdTable", &CindrelBirdTable::completeFromEntry, 0});
 
 TEST_F(CindrelBirdTable, BothFeedersFilledFromThePailAndFiveBirdsCountedAtTheTableEndOrveksTask)
 {

@@ -16,6 +16,7 @@
 // grabs at those frames and that point, and must show the very same pictures as the first at the
 // same frames, until the catch. The room offers no Solve (its class does not switch it on): the
 // panel shows no Solve button there.
+#include "locator_tour.h"
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,23 @@ namespace game_testing {
 namespace {
 
 class CindrelBluebird : public WrenLaneSession {
+public:
+    // The oak completed from the frame it is entered, the tutorial tips off, whatever the draws:
+    // Dr. Orvek's first note there closed, then the bird's body grabbed at each of the ten points
+    // of the branch in turn, sweep after sweep, until it is caught; the case's message of it
+    // closed.
+    static void completeFromEntry(InputScript& script)
+    {
+        script.stay(kParkX, kParkY, framesOf(1.0));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        for (int sweep = 0; sweep < kSweeps; ++sweep)
+            for (int point = 0; point < 10; ++point)
+                script.tap(static_cast<int>(std::lround(kRoomX + kLineX + kStepX * point + kRestX)),
+                    static_cast<int>(std::lround(kLineY + kStepY * point + kRestY)));
+        script.stay(kParkX, kParkY, framesOf(1.5));
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+
 protected:
     // The parlour's front door, the street's way on to the green, and the green's old oak (both
     // drawn 179 to the right of their pictures, as the oak's room is).
@@ -52,6 +70,11 @@ protected:
     // the grass.
     static constexpr int kSlipX = kRoomX + 560 + 40, kSlipY = 556 + 14;
     static constexpr int kParkX = 700, kParkY = 720;
+    // A grab where the bird is not costs nothing. A sweep taps the ten points 3 frames apart, so
+    // any one point is tapped every 0.6 s; the bird sits at its point at least 2.4 s of each
+    // visit, and the rest of a visit and its time away take at most 2.3 s: five sweeps (3 s)
+    // overlap its sitting by more than 0.6 s, whenever they start.
+    static constexpr int kSweeps = 5;
 
     // The watching run's looks, one every second frame (the print-screen key goes down in one
     // frame and up in the next), in frames counted from the first frame after the first note's
@@ -235,6 +258,10 @@ protected:
         ASSERT_LE(visit.grabSitting, frameOf(sitsTo) - 1) << "the bird does not sit long enough" << seen;
     }
 };
+
+// In the item locator's tour, the oak is completed by play, by grabs that catch the bird wherever
+// it comes down.
+const TourStopRegistration kTourStop({"Bluebird", &CindrelBluebird::completeFromEntry, 0});
 
 TEST_F(CindrelBluebird, GrabsWhileTheBirdIsAwayOrComingDownCatchNothingOneWhileItSitsCatchesIt)
 {
