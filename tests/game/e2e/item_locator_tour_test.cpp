@@ -79,7 +79,10 @@ protected:
 
     // The frames of play before the tour starts: in a new game, between the parlour's tips closed
     // and the first room's steps; in a game continued, between play going on and those steps.
-    static constexpr int kPlayBeforeTheTour = 124, kPlayBeforeASitting = 0;
+    static constexpr int kPlayBeforeTheTour = 124, kPlayBeforeASitting = 87;
+    // The most rooms a sitting visits: a run of the game stays well within the time a test
+    // gives it, even on a busy machine.
+    static constexpr std::size_t kRoomsASitting = 12;
 
     // The seconds from Solve's yes to the case's message of the win, where a room takes longer
     // than most: the rose garden's bushes grow and bloom one after another.
@@ -163,7 +166,7 @@ TEST_F(CindrelLocatorTour, VisitsEveryPuzzleRoomCompletesEachAndEndsInTheCredits
     const auto events = asideEvents();
 
     // The tour's sittings: a new game's first, then one for each room that asks for its own and
-    // for the rooms after it.
+    // for the rooms after it, and one after every kRoomsASitting rooms.
     std::vector<Sitting> sittings(1);
     int shots = 2;
     startWithoutTips(sittings[0].script);
@@ -171,7 +174,8 @@ TEST_F(CindrelLocatorTour, VisitsEveryPuzzleRoomCompletesEachAndEndsInTheCredits
     for (const std::string& room : rooms) {
         const auto stop = stops.find(room);
         const bool solved = stop == stops.end() || stop->second.complete == nullptr;
-        if (!solved && stop->second.ownSitting && !sittings.back().rooms.empty()) {
+        const bool ownSitting = !solved && stop->second.ownSitting;
+        if ((ownSitting && !sittings.back().rooms.empty()) || sittings.back().rooms.size() == kRoomsASitting) {
             quitTheGame(sittings.back().script);
             sittings.emplace_back();
             continueTheGame(sittings.back().script);
