@@ -35,6 +35,7 @@ namespace {
 
 using ox3k_tools::Stroke;
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::over;
 using tone::scaled;
@@ -63,9 +64,6 @@ constexpr WrittenLine kWriting[] = {{"SATURDAY 15TH", 16, 28}, {"ALL NIGHT", 44,
 
 // The paper's pale in the grooves, where the coal does not reach.
 const std::uint32_t kGroovePale = rgba(242, 234, 212);
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // ---------------------------------------------------------------------------------------------
 // Lettering: capitals in strokes, in a cell one unit high, leaning as a hand writes them.

@@ -34,7 +34,10 @@
 
 namespace {
 
+using tone::box;
+using tone::ellipse;
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::over;
 using tone::scaled;
@@ -51,23 +54,6 @@ constexpr double kArmY0 = 404, kArmY1 = 416, kArmX0 = 140, kArmX1 = 704;
 constexpr int kFeederW = 64, kFeederH = 180;
 constexpr std::array<std::array<int, 2>, 2> kFeeders{{{118, 432}, {662, 432}}};
 constexpr int kFrame = 96;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
-
-// Signed distance to an ellipse (approximate, good near its rim).
-double ellipse(double px, double py, double cx, double cy, double rx, double ry)
-{
-    const double k = std::hypot((px - cx) / rx, (py - cy) / ry);
-    return (k - 1) * std::min(rx, ry);
-}
-
-// Signed distance to a rectangle (negative inside).
-double box(double px, double py, double x0, double y0, double x1, double y1)
-{
-    const double qx = std::max(x0 - px, px - x1), qy = std::max(y0 - py, py - y1);
-    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0);
-}
 
 // Weathered wood: grain along x (or along y when upright), light k.
 std::uint32_t wood(double px, double py, bool upright, double k)

@@ -32,6 +32,7 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
@@ -50,9 +51,6 @@ constexpr double kBenchX0 = 430, kBenchX1 = 800, kSeatY = 600;
 // The bird's frames and where its feet are in each.
 constexpr int kFrameW = 192, kFrameH = 128;
 constexpr double kFeetX = 96, kFeetY = 122;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // The sky through the leaves, the distant trees, the green and the bench's grass.
 std::uint32_t distance(double px, double py)

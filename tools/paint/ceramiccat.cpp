@@ -34,6 +34,7 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
@@ -50,9 +51,6 @@ constexpr std::array<Rect, 4> kPieces{{{108, 0, 52, 52}, {168, 140, 52, 156}, {5
 constexpr int kIconSize = 38;
 // The completion's margin round the cat's frame.
 constexpr int kGlow = 12;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // A zigzag of the given amplitude and period: the broken edges of china.
 double zigzag(double t, double period, double amplitude)

@@ -33,6 +33,7 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
@@ -51,9 +52,6 @@ constexpr std::array<std::array<int, 2>, 2> kWhole {{{310, 214}, {426, 306}}};
 // The floor's top, the table's top and the cloth's hem; the candles' flames.
 constexpr double kFloor = 540, kTableTop = 585, kTableFront = 705, kHem = 740;
 constexpr std::array<std::array<double, 2>, 2> kFlames {{{212, 262}, {632, 262}}};
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // Signed distance to the lancet's opening (inside negative), near enough at its rim.
 double lancet(double x, double y)

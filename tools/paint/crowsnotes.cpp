@@ -27,6 +27,7 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
@@ -37,9 +38,6 @@ constexpr double kPi = 3.14159265358979323846;
 // The page on the desk, and where its margin and its first ruled line lie.
 constexpr int kPageX0 = 34, kPageX1 = 811, kPageY0 = 28, kPageY1 = 740;
 constexpr int kMarginX = 300, kFirstRule = 120, kRuleStep = 32;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // Walnut of the desk, the grain running across.
 std::uint32_t walnut(double x, double y)

@@ -33,6 +33,7 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
@@ -45,9 +46,6 @@ int clockTop(int n) { return n == 1 ? 40 : 70; }
 constexpr int kDoorWidth = 40, kDoorHeight = 48, kDoorDrop = 66;
 // The sideboard's top, where the things from the clocks come to lie.
 constexpr int kBoardTop = 600;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // Carved limewood stained dark, its grain running down; k its brightness.
 std::uint32_t wood(double x, double y, double k = 1.0)

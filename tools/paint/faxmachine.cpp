@@ -36,6 +36,7 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
@@ -58,9 +59,6 @@ constexpr int kLcdX = 22, kLcdY = 18, kLcdW = 132, kLcdH = 28;
 constexpr int kLampY = 516, kLampGreenX = 372, kLampAmberX = 410, kLampSize = 18;
 // The sheet: 300 x 360, its bottom edge on the paper slot.
 constexpr int kSheetW = 300, kSheetH = 360;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // Signed distance to a rounded box (negative inside).
 double roundedBox(double x, double y, double x0, double y0, double x1, double y1, double r)

@@ -33,6 +33,7 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
@@ -46,9 +47,6 @@ constexpr double kSpoutX = 420, kSpoutY0 = 340, kMouthY = 396;
 constexpr double kBasinX = 420, kBasinY = 462, kBasinRx = 175, kBasinRy = 34;
 // The wheel's hub in its frames.
 constexpr double kHubX = 32, kHubY = 34;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // Grey granite, speckled, shaded by k.
 std::uint32_t granite(int x, int y, double k)

@@ -33,9 +33,11 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::over;
 using tone::scaled;
+using tone::segment;
 using tone::smooth;
 using tone::withAlpha;
 
@@ -48,9 +50,6 @@ constexpr double kArch = 130;
 constexpr int kKeyholeX = 502, kKeyholeY = 424;
 // The nail the key hangs on, right of the stone frame.
 constexpr int kNailX = 641, kNailY = 372;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // A smooth value noise in [0, 1): the hashed corners of cells of that size, blended.
 double noise(double x, double y, double cell, int seed)
@@ -305,22 +304,6 @@ void ellipse(Picture& p, double cx, double cy, double a, double b, double turn, 
             const double share = std::clamp((1 - dist) * std::min(a, b) + 0.5, 0.0, 1.0);
             if (share > 0)
                 p.at(x, y) = over(p.at(x, y), colour(along, across), share);
-        }
-}
-
-// A segment of that half width, in the colour given.
-void segment(Picture& p, double x0, double y0, double x1, double y1, double halfWidth, std::uint32_t c)
-{
-    const int left = static_cast<int>(std::min(x0, x1) - halfWidth - 1), right = static_cast<int>(std::max(x0, x1) + halfWidth + 1);
-    const int top = static_cast<int>(std::min(y0, y1) - halfWidth - 1), bottom = static_cast<int>(std::max(y0, y1) + halfWidth + 1);
-    const double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
-    for (int y = std::max(0, top); y <= std::min(p.height - 1, bottom); ++y)
-        for (int x = std::max(0, left); x <= std::min(p.width - 1, right); ++x) {
-            const double px = x + 0.5, py = y + 0.5;
-            const double t = len2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0, 1.0) : 0;
-            const double share = std::clamp(halfWidth + 0.5 - std::hypot(px - x0 - t * dx, py - y0 - t * dy), 0.0, 1.0);
-            if (share > 0)
-                p.at(x, y) = over(p.at(x, y), c, share);
         }
 }
 

@@ -48,6 +48,7 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
@@ -59,9 +60,6 @@ constexpr int kFrameX = 252, kFrameY = 100, kFrameW = 340, kFrameH = 440;
 constexpr int kCanvasX = 292, kCanvasY = 140, kCanvasW = 260, kCanvasH = 360;
 constexpr int kPartW = 130, kPartH = 120;
 constexpr double kDadoY = 596;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // The damask: deep green with a paler diamond pattern of leaves.
 std::uint32_t damask(int x, int y)

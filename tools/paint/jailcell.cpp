@@ -40,14 +40,12 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::over;
 using tone::scaled;
 using tone::smooth;
 using tone::withAlpha;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // Signed distance to a box with corners rounded by r.
 double box(double x, double y, double x0, double y0, double x1, double y1, double r = 0)

@@ -26,18 +26,17 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::over;
 using tone::scaled;
+using tone::segment;
 using tone::smooth;
 using tone::withAlpha;
 
 // The hedge's top and foot, and the hollow at its middle (an ellipse).
 constexpr int kHedgeTop = 96, kHedgeFoot = 600;
 constexpr double kHollowX = 430, kHollowY = 380, kHollowA = 150, kHollowB = 110;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // A smooth value noise in [0, 1): the hashed corners of cells of that size, blended.
 double noise(double x, double y, double cell, int seed)
@@ -108,22 +107,6 @@ void ellipse(Picture& p, double cx, double cy, double a, double b, double turn, 
             const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
             const double along = (dx * ca + dy * sa) / a, across = (-dx * sa + dy * ca) / b;
             const double share = std::clamp((1 - std::hypot(along, across)) * std::min(a, b) + 0.5, 0.0, 1.0);
-            if (share > 0)
-                p.at(x, y) = over(p.at(x, y), c, share);
-        }
-}
-
-// A segment of that half width, in the colour given.
-void segment(Picture& p, double x0, double y0, double x1, double y1, double halfWidth, std::uint32_t c)
-{
-    const int left = static_cast<int>(std::min(x0, x1) - halfWidth - 1), right = static_cast<int>(std::max(x0, x1) + halfWidth + 1);
-    const int top = static_cast<int>(std::min(y0, y1) - halfWidth - 1), bottom = static_cast<int>(std::max(y0, y1) + halfWidth + 1);
-    const double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
-    for (int y = std::max(0, top); y <= std::min(p.height - 1, bottom); ++y)
-        for (int x = std::max(0, left); x <= std::min(p.width - 1, right); ++x) {
-            const double px = x + 0.5, py = y + 0.5;
-            const double t = len2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0, 1.0) : 0;
-            const double share = std::clamp(halfWidth + 0.5 - std::hypot(px - x0 - t * dx, py - y0 - t * dy), 0.0, 1.0);
             if (share > 0)
                 p.at(x, y) = over(p.at(x, y), c, share);
         }

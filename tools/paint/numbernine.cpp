@@ -28,6 +28,7 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
@@ -37,9 +38,6 @@ using tone::withAlpha;
 // brick along (the missing brick is the one at 462, 242, in the twelfth course).
 constexpr int kBreastX0 = 290, kBreastX1 = 570, kMantelY = 380, kFloorY = 570;
 constexpr int kBrickW = 44, kBrickH = 22;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // A brick's face at (u, v) inside it (0 .. w, 0 .. h), its own shade from its number.
 std::uint32_t brickFace(double u, double v, int number)

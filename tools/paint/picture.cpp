@@ -59,6 +59,35 @@ std::uint32_t over(std::uint32_t dst, std::uint32_t src, double cover)
     return rgba(part(16), part(8), part(0), static_cast<int>(a * 255 + 0.5));
 }
 
+double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
+
+double ellipse(double px, double py, double cx, double cy, double rx, double ry)
+{
+    const double k = std::hypot((px - cx) / rx, (py - cy) / ry);
+    return (k - 1) * std::min(rx, ry);
+}
+
+double box(double px, double py, double x0, double y0, double x1, double y1)
+{
+    const double qx = std::max(x0 - px, px - x1), qy = std::max(y0 - py, py - y1);
+    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0);
+}
+
+void segment(Picture& p, double x0, double y0, double x1, double y1, double halfWidth, std::uint32_t c)
+{
+    const int left = static_cast<int>(std::min(x0, x1) - halfWidth - 1), right = static_cast<int>(std::max(x0, x1) + halfWidth + 1);
+    const int top = static_cast<int>(std::min(y0, y1) - halfWidth - 1), bottom = static_cast<int>(std::max(y0, y1) + halfWidth + 1);
+    const double dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+    for (int y = std::max(0, top); y <= std::min(p.height - 1, bottom); ++y)
+        for (int x = std::max(0, left); x <= std::min(p.width - 1, right); ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            const double t = len2 > 0 ? std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0, 1.0) : 0;
+            const double share = std::clamp(halfWidth + 0.5 - std::hypot(px - x0 - t * dx, py - y0 - t * dy), 0.0, 1.0);
+            if (share > 0)
+                p.at(x, y) = over(p.at(x, y), c, share);
+        }
+}
+
 } // namespace tone
 
 bool writeFile(const std::string& path, const std::string& bytes)

@@ -38,6 +38,15 @@ double smooth(double edge0, double edge1, double x);
 std::uint32_t withAlpha(std::uint32_t c, double alpha);
 // src laid over dst by src's alpha times cover (either may be partly clear).
 std::uint32_t over(std::uint32_t dst, std::uint32_t src, double cover = 1.0);
+// Share of a pixel inside an edge at signed distance d (inside negative).
+double inside(double d);
+// Signed distance to an ellipse (approximate, good near its rim).
+double ellipse(double px, double py, double cx, double cy, double rx, double ry);
+// Signed distance to a rectangle (negative inside).
+double box(double px, double py, double x0, double y0, double x1, double y1);
+// A straight stroke from (x0, y0) to (x1, y1) with round ends, halfWidth either side of its
+// line, laid over the picture in the colour given with its edges smoothed.
+void segment(Picture& p, double x0, double y0, double x1, double y1, double halfWidth, std::uint32_t c);
 } // namespace tone
 
 // Writes the bytes to path through the tool's safe write; empty bytes are an encoder failure.

@@ -35,6 +35,7 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
@@ -48,9 +49,6 @@ constexpr double kDoorCorner = 16;
 constexpr double kKeyholeX = 501, kKeyholeY = 490;
 // The opening door's pictures cover this part of the box.
 constexpr int kFrameX0 = 224, kFrameY0 = 334, kFrameW = 316, kFrameH = 312;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // Signed distance to a rounded rectangle (negative inside).
 double roundedBox(double px, double py, double x0, double y0, double w, double h, double r)

@@ -32,7 +32,9 @@
 
 namespace {
 
+using tone::ellipse;
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::over;
 using tone::scaled;
@@ -43,16 +45,6 @@ constexpr int kW = 845, kH = 768;
 constexpr double kFrameX0 = 250, kFrameY0 = 40, kFrameX1 = 530, kFrameY1 = 350, kGilt = 22;
 constexpr double kDadoY = 470, kFloorY = 590;
 constexpr double kConsoleX0 = 270, kConsoleX1 = 510, kConsoleTop = 448;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
-
-// Signed distance to an ellipse (approximate, good near its rim).
-double ellipse(double px, double py, double cx, double cy, double rx, double ry)
-{
-    const double k = std::hypot((px - cx) / rx, (py - cy) / ry);
-    return (k - 1) * std::min(rx, ry);
-}
 
 // Distance from a point to the segment (ax, ay) - (bx, by).
 double segment(double px, double py, double ax, double ay, double bx, double by)

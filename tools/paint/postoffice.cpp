@@ -32,6 +32,7 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::over;
 using tone::scaled;
@@ -55,9 +56,6 @@ constexpr std::array<int, 3> kBinMiddles{170, 422, 674};
 constexpr int kLetterWidth = 110, kLetterHeight = 66;
 // The counter: its top from kCounterTop to kCounterEdge, its front down to the floor.
 constexpr int kCounterTop = 292, kCounterEdge = 380, kFloor = 458;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // Signed distance to a rounded rectangle (inside negative).
 double roundedBox(double x, double y, double x0, double y0, double x1, double y1, double r)

@@ -27,6 +27,7 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::over;
 using tone::scaled;
@@ -44,9 +45,6 @@ constexpr int kPlateW = 120, kPlateH = 84, kSlotX = 520;
 // The nails a plate hangs by, from its top left.
 constexpr std::array<double, 2> kNailX{30, 90};
 constexpr double kNailY = 10, kNailRadius = 4;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 struct Segment {
     double x0, y0, x1, y1;

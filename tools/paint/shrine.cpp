@@ -40,6 +40,7 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
@@ -62,9 +63,6 @@ constexpr int kShrineX0 = 297, kShrineX1 = 547, kShrineY0 = 70, kShrineY1 = 270;
 constexpr int kDoorsX0 = 307, kDoorsX1 = 537, kDoorsY0 = 78, kDoorsY1 = 262;
 // Where the completion lies in the room (its objects.ini).
 constexpr int kOpenX = 245, kOpenY = 70;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // Walnut with a wavy grain running down, k its brightness.
 std::uint32_t walnut(double x, double y, double k = 1.0)

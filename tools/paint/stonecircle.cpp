@@ -33,6 +33,7 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
@@ -52,9 +53,6 @@ constexpr double kBranchX0 = 845, kBranchY0 = 22, kBranchX1 = 560, kBranchY1 = 5
 double branchY(double x) { return kBranchY0 + (kBranchY1 - kBranchY0) * (kBranchX0 - x) / (kBranchX0 - kBranchX1); }
 constexpr std::array<double, 6> kLeafX{592, 632, 672, 716, 760, 808};
 constexpr std::array<int, 6> kLeafLength{58, 64, 54, 66, 60, 52};
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // The sky, the far fields and the rise's grass.
 std::uint32_t land(double px, double py)

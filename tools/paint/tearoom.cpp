@@ -36,6 +36,7 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::over;
 using tone::scaled;
@@ -49,9 +50,6 @@ struct Thing {
     int width, height;
     std::function<std::uint32_t(double, double)> paint;
 };
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // The thing laid with its top left at (ox, oy) of the picture, over what the picture holds.
 void lay(Picture& p, const Thing& thing, int ox, int oy)

@@ -35,6 +35,7 @@
 namespace {
 
 using tone::hash01;
+using tone::inside;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
@@ -47,9 +48,6 @@ constexpr int kPlinthTop = 345, kPlinthFoot = 606;
 constexpr double kHeadX = 70, kHeadY = 60, kHeadRx = 30, kHeadRy = 38, kNeck = 17;
 // The floor meets the wall here.
 constexpr int kFloorY = 560;
-
-// Share of a pixel inside an edge at signed distance d (inside negative).
-double inside(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // Plaster lit from the upper left, for a surface whose normal leans (nx, ny) (each -1 to 1).
 std::uint32_t plaster(double nx, double ny, double k = 1.0)
