@@ -233,11 +233,15 @@ public:
     int Render() override
     {
         aGraphServer& graph = *engine().graph();
+        const bool lastShot = m_screenshotAtEnd && m_frames == m_frameLimit;
+        // A replay that draws only the frames it keeps (OX3K_REPLAY_DRAW) keeps this one too.
+        if (lastShot)
+            graph.setRasterizing(true);
         if (!graph.beginScene())
             return 0;
         drawScene();
         graph.endScene();
-        if (m_screenshotAtEnd && m_frames == m_frameLimit)
+        if (lastShot)
             graph.saveScreenshot(getScreenshotFolder(), "ScreenShot");
         return 0;
     }

@@ -196,8 +196,11 @@ struct Replay {
 class SampleReplay : public SampleRun {
 protected:
     // dataName: the user data folder below the test's folder, so that runs can be compared;
-    // frameTime: the fixed frame time in seconds.
-    Replay replay(const InputScript& script, const std::string& dataName = "data", const char* frameTime = "0.02")
+    // frameTime: the fixed frame time in seconds; draw: which frames are rasterised
+    // (OX3K_REPLAY_DRAW; by default only those whose screenshots are saved). A screenshot that
+    // misses drawing left out fails the test.
+    Replay replay(const InputScript& script, const std::string& dataName = "data", const char* frameTime = "0.02",
+        const char* draw = "captured")
     {
         const std::string data = dir / dataName;
         testing_support::writeFile(dir / "session.input", script.bytes());
@@ -209,12 +212,14 @@ protected:
                 {"OX3K_FIXED_DT", frameTime},
                 {"OX3K_SEED", "7"},
                 {"OX3K_KEYBOARD_LAYOUT", "00000409"},
+                {"OX3K_REPLAY_DRAW", draw},
                 {"SDL_VIDEODRIVER", std::nullopt},
             });
         options.timeoutSeconds = 120;
         const auto result = testing_support::runChild("/usr/bin/xvfb-run", options);
         EXPECT_TRUE(result.exited) << result.err;
         EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err.find("misses drawing that was not rasterised"), std::string::npos) << result.err;
         Replay out;
         out.log = testing_support::readFile(data + "/ox3k/Sample/ox3k.log").value_or("");
         out.bmp = testing_support::readFile(data + "/ox3k/Sample/ScreenShots/ScreenShot000.bmp").value_or("");
@@ -303,6 +308,61 @@ TEST_F(SampleReplay, ALongSessionWithClicksReplaysByteForByte)
     EXPECT_TRUE(first.bmp == second.bmp) << "the two replays differ";
     // The second click's burst is spreading round it.
     EXPECT_GT(first.countWhere(680, 180, 760, 260, [](auto c) { return c[0] - c[1] > 40 && c[2] > c[0]; }), 10);
+}
+
+// A replay that rasterises only the frames whose pictures it saves is the same run as one that
+// draws every frame: the same pictures, byte for byte, and the same log. Two pictures of a
+// session with clicks, their bursts of sparks, the fire, the video and the sprite cursor.
+TEST_F(SampleReplay, FramesLeftUndrawnChangeNeitherThePicturesNorTheLog)
+{
+    InputScript script;
+    for (int frame = 0; frame < 60; ++frame) {
+        InputFrame f{300 + frame * 6, 450 - frame * 3};
+        if (frame == 10 || frame == 11)  // a click at (360, 420)
+            f.button = frame == 10 ? 1 : 0;
+        if (frame == 30 || frame == 31)
+            f.keys = {{0xB7, frame == 30}};
+        if (frame == 44 || frame == 45)  // a click at (564, 318)
+            f.button = frame == 44 ? 1 : 0;
+        if (frame == 52 || frame == 53)
+            f.keys = {{0xB7, frame == 52}};
+        script.add(f);
+    }
+    const Replay every = replay(script, "data-every", "0.02", "all");
+    const Replay captured = replay(script, "data-captured", "0.02", "captured");
+    EXPECT_TRUE(every.bmp == captured.bmp) << "the first pictures differ";
+    ASSERT_EQ(captured.nextBmp.size(), 54u + 1024u * 768u * 3u);
+    EXPECT_TRUE(every.nextBmp == captured.nextBmp) << "the second pictures differ";
+    // The logs without their time stamps, after the system report (the machine's free memory
+    // and disk space change from run to run), each run's data folder called the same.
+    const auto messages = [](const std::string& log, const std::string& dataName) {
+        std::vector<std::string> out;
+        std::istringstream in(log);
+        bool reported = false;
+        for (std::string line; std::getline(in, line);) {
+            std::string message = line.substr(line.find('\t') + 1);
+            if (const std::size_t at = message.find("/" + dataName + "/"); at != std::string::npos)
+                message.replace(at + 1, dataName.size(), "data");
+            if (reported)
+                out.push_back(message);
+            else if (!out.empty() && message.starts_with("-----------------------"))
+                reported = true;
+            else if (message.starts_with("----------------- System configuration"))
+                out.push_back(message);
+        }
+        EXPECT_TRUE(reported);
+        EXPECT_GT(out.size(), 20u);
+        return out;
+    };
+    const std::vector<std::string> drawn = messages(every.log, "data-every");
+    const std::vector<std::string> replayed = messages(captured.log, "data-captured");
+    const auto [a, b] = std::mismatch(drawn.begin(), drawn.end(), replayed.begin(), replayed.end());
+    EXPECT_TRUE(a == drawn.end() && b == replayed.end())
+        << "the logs differ at message " << (a - drawn.begin()) << ": \"" << (a == drawn.end() ? "(end)" : *a)
+        << "\" against \"" << (b == replayed.end() ? "(end)" : *b) << "\"";
+    // The picture is the scene's: the fire burns on its hearth.
+    EXPECT_GT(
+        captured.countWhere(130, 576, 194, 640, [](auto c) { return c[0] > 220 && c[1] > 120 && c[2] < 120; }), 100);
 }
 
 // The dialog of the sample's GUI script: the pointer presses the button, drags the slider's
@@ -492,6 +552,7 @@ TEST_F(SampleRun, PlaysMusicAndSoundIntoTheMix)
     options.env = testing_support::privateHome(dir, "data",
         {
             {"OX3K_INPUT_PLAYBACK", dir / "click.input"},
+            {"OX3K_REPLAY_DRAW", "captured"},
             {"SDL_AUDIODRIVER", "disk"},
             {"SDL_DISKAUDIOFILE", dir / "mix.raw"},
         });

@@ -2,11 +2,14 @@
 // folders inside the test's own folder, so that every folder the program may write into is one of
 // them, and the environment that points the program there. No message box waits for a click, and
 // no leak check runs in the child: Mesa's software driver leaves allocations behind when it
-// unloads; the engine's own leaks are checked by the unit tests.
+// unloads; the engine's own leaks are checked by the unit tests. The children of a test share
+// the shader cache that OX3K_TEST_SHADER_CACHE names (the test environment's, in the build
+// tree), so that each need not compile the software renderer's shaders again.
 #pragma once
 
 #include "temp_dir.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +36,10 @@ inline Env privateHome(const TempDir& dir, const std::string& dataName = "data",
         {"OX3K_NO_MESSAGE_BOX", "1"},
         {"ASAN_OPTIONS", "detect_leaks=0"},
     };
+    if (const char* cache = std::getenv("OX3K_TEST_SHADER_CACHE"); cache && *cache) {
+        env.push_back({"MESA_SHADER_CACHE_DISABLE", std::nullopt});
+        env.push_back({"MESA_SHADER_CACHE_DIR", cache});
+    }
     env.insert(env.end(), changes.begin(), changes.end());
     return env;
 }

@@ -159,6 +159,13 @@ int aApplication::Init(const std::string& name, const char* commandLine, const s
         m_engine.useFixedFrameTime(*dt);
         a_log("aApplication. Fixed frame time %.4f s", *dt);
     }
+    // Not logged: a replay drawn either way is the same run, with the same log.
+    if (const char* draw = std::getenv("OX3K_REPLAY_DRAW"); draw && *draw) {
+        const std::string value = draw;
+        if (value != "all" && value != "captured")
+            return failStart(1, "OX3K_REPLAY_DRAW is \"" + value + "\", which is neither \"all\" nor \"captured\"");
+        m_drawCapturedOnly = value == "captured";
+    }
 
     return 0;
 }
@@ -304,14 +311,23 @@ void aApplication::runIdleFrame(int& lastResult)
         lastResult = Update();
     if (lastResult == 0) {
         handCursorDown();
+        // Asked before the frame is drawn, as it is asked after: the one frame a screenshot
+        // reads is drawn whole. Once the log has ended every frame is drawn.
+        if (m_drawCapturedOnly)
+            graph->setRasterizing(!input || input->logMode() != aInputServer::LogPlayback || screenshotDue(*input));
         lastResult = Render();
     }
 
     if (lastResult < 0) {
         sendMessage(platform::WM_CLOSE);
-    } else if (CanTakeScreenshot() && input && input->keyState(platform::DIK_SYSRQ) == 2 && m_engine.graph()) {
+    } else if (input && screenshotDue(*input) && m_engine.graph()) {
         m_engine.graph()->saveScreenshot(m_screenshotFolder, "ScreenShot");
     }
+}
+
+bool aApplication::screenshotDue(const aInputServer& input)
+{
+    return CanTakeScreenshot() && input.keyState(platform::DIK_SYSRQ) == 2;
 }
 
 void aApplication::handCursorDown()

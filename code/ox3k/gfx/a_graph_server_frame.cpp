@@ -9,6 +9,8 @@
 #include "ox3k/util/a_file_server.h"
 #include "ox3k/util/a_log.h"
 
+#include <cstdio>
+
 bool aGraphServer::beginScene()
 {
     if (m_inScene) {
@@ -49,7 +51,8 @@ void aGraphServer::endScene()
         const std::string text = platform::formatC("fps: %4.1f", static_cast<double>(m_currentFps));
         m_systemFontPtr->draw(text, platform::Rect{fpsTextX, fpsTextY, fpsTextX + 120, fpsTextY + 20}, 0xFFFFFFFF);
     }
-    if (gpuSync)
+    // (A frame that is not rasterised has nothing to wait for.)
+    if (gpuSync && m_rasterizing)
         m_device->readBackBuffer(0, 0, 1, 1);  // waits until the frame is drawn
     m_device->endFrame();
 
@@ -72,6 +75,12 @@ void aGraphServer::endScene()
     }
     m_previousNow = now;
     m_inScene = false;
+}
+
+void aGraphServer::setRasterizing(bool on)
+{
+    m_rasterizing = on;
+    m_device->setRasterizing(on);
 }
 
 void aGraphServer::setFrameCursor(const aAnim* cursor, int x, int y)
@@ -204,6 +213,11 @@ void aGraphServer::saveScreenshot(const std::string& folder, const char* prefix)
             break;
     }
     const std::vector<u32> pixels = m_device->readBackBuffer(0, 0, m_backBufferWidth, m_backBufferHeight);
+    // Said where a test sees it and a person reads it, not in the log: the run itself is as it
+    // would be, only the picture is not.
+    if (!m_device->backBufferExact())
+        std::fprintf(stderr, "ox3k: the screenshot %s misses drawing that was not rasterised (OX3K_REPLAY_DRAW)\n",
+            name.c_str());
     const std::vector<u8> bmp = a_bmp_encode(pixels.data(), m_backBufferWidth, m_backBufferHeight);
     if (!bmp.empty() && file_writeFull(name, bmp.data(), static_cast<u32>(bmp.size())))
         a_log("Screenshot saved: %s", name.c_str());

@@ -300,6 +300,15 @@ public:
         applyPendingClear();
         m_fastPaths = enabled;
     }
+    void setRasterizing(bool on) override
+    {
+        if (on == m_rasterizing) return;
+        // What was handed over before goes as it was handed over: drawn, or dropped.
+        drawRecorded();
+        applyPendingClear();
+        m_rasterizing = on;
+    }
+    bool backBufferExact() const override { return m_exact; }
 
     std::vector<u32> readBackBuffer(int x, int y, int width, int height) override;
     u32 drawCalls() const override { return m_batcher.drawCalls(); }
@@ -320,8 +329,10 @@ private:
     // first.
     std::size_t uploadRecorded();
     void apply(const BatchState& state, const BatchContent& content);
-    // Clears the whole back buffer to the ARGB colour now.
+    // Clears the whole back buffer to the ARGB colour now (or drops the clear).
     void clearBackBuffer(u32 clearColor);
+    // Scales the back buffer into the window, clearing the bars beside it.
+    void present();
     void applyPendingClear();
     void bindTexture(GLuint name);
     // Reads the size of what the window shows (after every change of the window, and once a
@@ -364,6 +375,10 @@ private:
     DrawBatcher m_batcher;
 
     bool m_fastPaths = true;
+    // Off: clears, draws and the presentation are dropped (see setRasterizing); m_exact tells
+    // whether the back buffer is still what drawing everything would have made of it.
+    bool m_rasterizing = true;
+    bool m_exact = true;
     // The frame's clear colour while the clear is held back (0: none is).
     u32 m_pendingClear = 0;
     // The colour the whole back buffer was cleared to, while nothing has been drawn since (0:
@@ -524,6 +539,16 @@ bool OpenGLRenderDevice::recordedWith(TextureHandle texture) const
 void OpenGLRenderDevice::drawRecorded()
 {
     if (m_recordedBatches.empty()) return;
+    if (!m_rasterizing) {
+        // The held-back clear goes with them: it would have been under them. What was drawn
+        // before no longer shows what it would.
+        m_pendingClear = 0;
+        m_clearedTo = 0;
+        m_exact = false;
+        m_recordedBatches.clear();
+        m_recordedVertices.clear();
+        return;
+    }
     const std::size_t base = uploadRecorded();
     for (const RecordedBatch& batch : m_recordedBatches) {
         if (m_pendingClear != 0) {
@@ -533,6 +558,8 @@ void OpenGLRenderDevice::drawRecorded()
                 clearBackBuffer(m_pendingClear);
             }
         }
+        // Whatever was under it, dropped or not, no longer shows.
+        if (batch.content.coversTarget) m_exact = true;
         apply(batch.state, batch.content);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(base + batch.first), static_cast<GLsizei>(batch.count));
     }
@@ -650,6 +677,15 @@ void OpenGLRenderDevice::beginFrame(u32 clearColor)
 
 void OpenGLRenderDevice::clearBackBuffer(u32 clearColor)
 {
+    if (!m_rasterizing) {
+        // A back buffer that already holds the colour needs no clear, dropped or not.
+        if (m_clearedTo != clearColor) {
+            m_clearedTo = 0;
+            m_exact = false;
+        }
+        m_pendingClear = 0;
+        return;
+    }
     // The clear covers the whole back buffer whatever the clip.
     glDisable(GL_SCISSOR_TEST);
     glClearColor(static_cast<float>((clearColor >> 16) & 0xFF) / 255.0f,
@@ -660,6 +696,7 @@ void OpenGLRenderDevice::clearBackBuffer(u32 clearColor)
     OX3K_GL_CHECK();
     m_pendingClear = 0;
     m_clearedTo = clearColor;
+    m_exact = true;
 }
 
 void OpenGLRenderDevice::applyPendingClear()
@@ -671,9 +708,18 @@ void OpenGLRenderDevice::endFrame()
 {
     flush();
     applyPendingClear();
+    refreshSurface();
+    if (m_rasterizing) present();
+    SDL_GL_SwapWindow(m_window);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
+    glEnable(GL_SCISSOR_TEST);
+    OX3K_GL_CHECK();
+}
+
+void OpenGLRenderDevice::present()
+{
     const int backWidth = m_config.backBufferWidth;
     const int backHeight = m_config.backBufferHeight;
-    refreshSurface();
     const int w = m_surfaceWidth, h = m_surfaceHeight;
     const Presentation p = fitInto(w, h, backWidth, backHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_frameBuffer);
@@ -702,10 +748,6 @@ void OpenGLRenderDevice::endFrame()
         glBlitFramebuffer(0, 0, backWidth, backHeight, p.x, h - p.y, p.x + p.width, h - p.y - p.height,
             GL_COLOR_BUFFER_BIT, m_fastPaths && oneToOne ? GL_NEAREST : GL_LINEAR);
     }
-    SDL_GL_SwapWindow(m_window);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_frameBuffer);
-    glEnable(GL_SCISSOR_TEST);
-    OX3K_GL_CHECK();
 }
 
 std::vector<u32> OpenGLRenderDevice::readBackBuffer(int x, int y, int width, int height)

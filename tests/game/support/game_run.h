@@ -58,17 +58,20 @@ public:
 
     // The environment of a run, followed by the test's own changes (a later entry wins). An
     // error the sanitizers find ends the run with a code of its own (86), never one a test
-    // expects.
+    // expects. A replayed run rasterises only the frames whose screenshots it saves: the others
+    // are drawn for nothing, and drawing them is most of what a replay costs.
     testing_support::Env env(const testing_support::Env& changes = {}) const
     {
         // What replays a run is the test's to choose, never inherited.
         testing_support::Env all = {{"ASAN_OPTIONS", "detect_leaks=0:exitcode=86"}, {"OX3K_FIXED_DT", std::nullopt},
-            {"OX3K_SEED", std::nullopt}, {"OX3K_INPUT_PLAYBACK", std::nullopt}, {"OX3K_INPUT_RECORD", std::nullopt}};
+            {"OX3K_SEED", std::nullopt}, {"OX3K_INPUT_PLAYBACK", std::nullopt}, {"OX3K_INPUT_RECORD", std::nullopt},
+            {"OX3K_REPLAY_DRAW", "captured"}};
         all.insert(all.end(), changes.begin(), changes.end());
         return testing_support::privateHome(m_dir, "data", all);
     }
     // Runs the program with the arguments (after argv[0]; for the game, say, {"--item-locator",
-    // path}); a report of the sanitizers on its stderr fails the test.
+    // path}); a report of the sanitizers on its stderr fails the test, and so does a screenshot
+    // that misses drawing the replay left out.
     testing_support::ChildResult run(const std::string& program, const testing_support::Env& changes = {},
         const std::string& workingDir = {}, const std::vector<std::string>& args = {}) const
     {
@@ -80,6 +83,7 @@ public:
         auto result = testing_support::runChild(program, options);
         EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
         EXPECT_EQ(result.err.find("runtime error:"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("misses drawing that was not rasterised"), std::string::npos) << result.err;
         return result;
     }
 

@@ -339,6 +339,7 @@ TEST_F(GameStartTest, SettingsThatCannotBeHonouredRefuseTheStart)
         {"OX3K_INPUT_PLAYBACK", dir / "missing.input", "OX3K_INPUT_PLAYBACK names the input log \""},
         {"OX3K_INPUT_PLAYBACK", dir / "empty.input", "\", which is empty"},
         {"OX3K_INPUT_RECORD", dir / "no/such/folder/run", "OX3K_INPUT_RECORD names \""},
+        {"OX3K_REPLAY_DRAW", "some", "OX3K_REPLAY_DRAW is \"some\", which is neither \"all\" nor \"captured\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + c.value);

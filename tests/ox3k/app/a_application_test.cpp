@@ -11,6 +11,7 @@
 #include "ox3k/platform/video_system.h"
 #include "ox3k/util/a_log.h"
 #include "full_disk.h"
+#include "input_script.h"
 #include "temp_dir.h"
 #include "test_engine.h"
 
@@ -381,6 +382,50 @@ TEST_F(InitialisedShellTest, AGameThatRefusesTakesNoScreenshot)
     shell.app.Run();
     EXPECT_EQ(shell.app.updates, 2);
     EXPECT_TRUE(screenshots().empty());
+}
+
+// OX3K_REPLAY_DRAW=captured: while an input log plays back, a frame is rasterised only when
+// Print Screen saves its picture (none, in a game that refuses screenshots); from the log's last
+// frame on every frame is. Without the setting, or with "all", every frame is.
+TEST(ReplayDraw, WhileALogPlaysOnlyTheFramesWhosePicturesAreSavedAreRasterised)
+{
+    constexpr bool T = true, F = false;
+    struct Case {
+        const char* name;
+        std::optional<std::string> setting;
+        bool canScreenshot;
+        std::vector<bool> rasterised;  // in each of the eight frames
+    } cases[] = {
+        {"captured", "captured", true, {F, F, F, T, F, T, T, T}},
+        {"captured, no screenshots", "captured", false, {F, F, F, F, F, T, T, T}},
+        {"all", "all", true, {T, T, T, T, T, T, T, T}},
+        {"unset", std::nullopt, true, {T, T, T, T, T, T, T, T}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ScopedEnv data{"XDG_DATA_HOME", dir / "data"};
+        ScopedEnv runtime{"XDG_RUNTIME_DIR", dir.path()};
+        ScopedEnv draw{"OX3K_REPLAY_DRAW", c.setting};
+        Shell shell;
+        ASSERT_EQ(shell.app.Init("Shots", "", "Maker"), 0);
+        // Six frames of log, Print Screen down in the fourth; two more frames after it.
+        testing_support::InputScript script;
+        script.stay(10, 10, 3);
+        script.add({10, 10, {{DIK_SYSRQ, true}}});
+        script.add({10, 10, {{DIK_SYSRQ, false}}});
+        script.stay(10, 10);
+        const std::string bytes = script.bytes();
+        ASSERT_TRUE(shell.input().startPlayback(std::vector<u8>(bytes.begin(), bytes.end())));
+        shell.app.canScreenshot = c.canScreenshot;
+        std::vector<bool> rasterised;
+        shell.app.onRender = [&] { rasterised.push_back(shell.graph().isRasterizing()); };
+        shell.app.updateResults = std::vector<int>(8, 0);
+        shell.app.Run();
+        shell.app.Shutdown();
+        EXPECT_EQ(rasterised, c.rasterised);
+        EXPECT_EQ(std::filesystem::exists(dir / "data/Maker/Shots/ScreenShots/ScreenShot000.bmp"), c.canScreenshot);
+    }
 }
 
 TEST_F(ShellTest, RunReturnsTheQuitCode)

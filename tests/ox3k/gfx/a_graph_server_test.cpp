@@ -342,6 +342,45 @@ TEST_F(GraphServerTest, ScreenshotsTakeTheNextFreeNumber)
     EXPECT_TRUE(testing_support::exists(dir / "New/Shots/Pic000.bmp"));
 }
 
+// Frames left unrasterised (a replay that keeps only a few pictures): a screenshot of a frame
+// drawn whole is the frame's; one of a back buffer that misses their drawing is still saved, and
+// stderr says it is not the frame's picture.
+TEST_F(GraphServerTest, AScreenshotThatMissesUndrawnFramesIsSaidOnStderr)
+{
+    TestEngine test(TestVideo::Offscreen);
+    test.engine.files().setAssign("shots", dir.path() + "/Shots/");
+    aGraphServer& gs = startedGraphics(test, 8, 4);
+    struct Case {
+        const char* name;
+        bool rasterised;
+        u32 clear;
+        bool said;
+    } cases[] = {
+        {"drawn", true, kBlue, false},
+        {"undrawn", false, kRed, true},
+        {"drawn without a clear over an undrawn one", true, 0, true},
+        {"drawn whole again", true, kBlue, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gs.setRasterizing(c.rasterised);
+        EXPECT_EQ(gs.isRasterizing(), c.rasterised);
+        gs.clearColor = c.clear;
+        ASSERT_TRUE(gs.beginScene());
+        aGDI gdi(&gs);
+        gdi.color = kRed;
+        gdi.drawPoint(1, 2);
+        gs.endScene();
+        testing::internal::CaptureStderr();
+        gs.saveScreenshot("shots:", "Shot");
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (c.said)
+            EXPECT_NE(err.find("ox3k: the screenshot " + dir.path() + "/Shots/Shot"), std::string::npos) << err;
+        EXPECT_EQ(err.find("misses drawing that was not rasterised") != std::string::npos, c.said) << err;
+    }
+    EXPECT_EQ(pixel(gs, 0, 0), kBlue);
+}
+
 TEST_F(GraphServerTest, TheSpriteCursorHandedDownIsDrawnOnTopInThatFrameOnly)
 {
     TestEngine test(TestVideo::Offscreen);

@@ -2,7 +2,8 @@
 // (ReadProgramOptions).
 //
 // Runs are repeatable with the engine's OX3K_SEED, OX3K_FIXED_DT (a clock that stands still
-// within a frame) and OX3K_INPUT_PLAYBACK (Print Screen saves a screenshot).
+// within a frame) and OX3K_INPUT_PLAYBACK (Print Screen saves a screenshot); OX3K_REPLAY_DRAW=
+// captured rasterises only the frames whose screenshots a replay saves.
 #include "spygame/program/application.h"
 
 #include <cstdio>

@@ -50,9 +50,12 @@ public:
     // installs the crash handler, creates the user folders and opens the log with its banner
     // and system report (a log that cannot be opened is said on stderr, and the run goes on
     // without one). Then it takes the settings of the environment that make a run
-    // repeatable, OX3K_SEED and OX3K_FIXED_DT (a frame time in seconds, above 0 and below 1):
-    // a value it does not understand fails the start (1), as the run would not be the one
-    // asked for. 0 = go on. A derived Init calls this first and returns its result at once
+    // repeatable, OX3K_SEED and OX3K_FIXED_DT (a frame time in seconds, above 0 and below 1),
+    // and the one that makes a replay cheaper, OX3K_REPLAY_DRAW ("captured": while an input log
+    // plays back, a frame is rasterised only when Print Screen saves its picture; everything
+    // else the frame does is done as always; "all", the default, draws every frame): a value it
+    // does not understand fails the start (1), as the run would not be the one asked for. 0 =
+    // go on. A derived Init calls this first and returns its result at once
     // when it is not 0.
     virtual int Init(const std::string& name, const char* commandLine, const std::string& makerFolder);
     // Stops the engine's services (last started first), writes "ox3k Engine stopped", closes
@@ -152,6 +155,8 @@ private:
     // box can show, on stderr, or with orStderr false nowhere.
     void showErrorText(const std::string& text, bool orStderr = true);
     void runIdleFrame(int& lastResult);
+    // Whether Print Screen saves this frame's picture after its Render.
+    bool screenshotDue(const aInputServer& input);
     // Hands this frame's sprite cursor to the graph server, before a Render.
     void handCursorDown();
     // Shows the input server's cursor choice on the desktop: the system cursor, or none while a
@@ -166,6 +171,9 @@ private:
     bool m_running = false;
     bool m_crashHandlerInstalled = false;
     bool m_logOpened = false;
+    // OX3K_REPLAY_DRAW=captured: while an input log plays back, only the frames whose picture
+    // is saved are rasterised.
+    bool m_drawCapturedOnly = false;
     std::string m_logPath;
     std::string m_startFailure;
 

@@ -115,8 +115,14 @@ public:
     void createSpriteAndFonts();
 
     // Saves the back buffer as "<folder>/<prefix>NNN.bmp" with the first free number, creating
-    // the folder (an alias path) when needed.
+    // the folder (an alias path) when needed. A back buffer that misses drawing dropped by
+    // setRasterizing is still saved, and said on stderr: the picture is not the frame's.
     void saveScreenshot(const std::string& folder, const char* prefix);
+    // Whether the frames from now on are drawn into the back buffer or only submitted, with
+    // every texture and state change (see RenderDevice::setRasterizing): a replay that keeps
+    // the pictures of a few frames draws only those. On from the start.
+    void setRasterizing(bool on);
+    bool isRasterizing() const { return m_rasterizing; }
 
     // Settings the game writes directly.
     i16 fpsTextX = 10, fpsTextY = 10;
@@ -153,6 +159,7 @@ private:
     bool m_hiColor;
     bool m_vsync;
     bool m_inScene = false;
+    bool m_rasterizing = true;
     BlendMode m_blendMode = 0;
     bool m_linearFilter = true;
     aRect16 m_viewport;

@@ -74,6 +74,8 @@ public:
     void flush() override;
     // Nothing is drawn, so there is nothing to shorten.
     void setFastPaths(bool /*enabled*/) override {}
+    void setRasterizing(bool /*on*/) override {}
+    bool backBufferExact() const override { return true; }
 
     // All zero (flushes first, as a device that draws would).
     std::vector<u32> readBackBuffer(int x, int y, int width, int height) override;

@@ -237,6 +237,16 @@ public:
     // the picture leaves bare. Tests turn them off to show that the pixels are the same either
     // way. Draw calls are counted alike.
     virtual void setFastPaths(bool enabled) = 0;
+    // For replays that keep the pictures of only a few frames: while rasterising is off, nothing
+    // is drawn into the back buffer or the window (the primitives' draws, the clears and the
+    // presentation are dropped as they fall due), and everything else goes on as always:
+    // batching and draw-call counts, render state, textures with every upload. On from the
+    // start; a change applies to what the device is handed from then on.
+    virtual void setRasterizing(bool on) = 0;
+    // Whether the back buffer holds exactly the pixels it would hold had nothing been dropped:
+    // false from the first dropped clear or draw until a clear of the whole back buffer, or a
+    // primitive that covers all of it opaquely, is drawn.
+    virtual bool backBufferExact() const = 0;
 
     // Back-buffer pixels as ARGB words, top row first (flushes first); pixels outside the back
     // buffer read 0. For screenshots and tests.
