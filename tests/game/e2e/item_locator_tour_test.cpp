@@ -85,7 +85,8 @@ protected:
     static constexpr std::size_t kRoomsASitting = 12;
 
     // The seconds from Solve's yes to the case's message of the win, where a room takes longer
-    // than most: the rose garden's bushes grow and bloom one after another.
+    // than most: the rose garden's bushes grow and bloom one after another, and the rose bed's
+    // last beetles may have far to fly before they are gone.
     inline static const std::map<std::string, double> kSolveSeconds{{"RoseGarden", 7.0}, {"RoseBed", 6.0}};
 
     // A run of the tour: its input, its requests to the locator, and the rooms' requests with the
