@@ -1,8 +1,7 @@
 // The OpenGL device's fast paths (point sampling where texels land whole on pixels, no blending
 // for opaque primitives, a frame clear held back or skipped, only the bars of the window
 // cleared) give exactly the pixels of the plain paths.
-#include "ox3k/platform/render_device.h"
-#include "ox3k/platform/video_system.h"
+#include "offscreen_device.h"
 
 #include <gtest/gtest.h>
 
@@ -22,48 +21,12 @@ constexpr int kBackWidth = 64, kBackHeight = 48;
 // A wider window: the picture is shown scaled with bars beside it.
 constexpr int kWindowWidth = 100, kWindowHeight = 60;
 
+using testing_device::presented;
+using testing_device::texture;
+
 std::unique_ptr<RenderDevice> makeDevice(int windowWidth, int windowHeight)
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    RenderDevice::Config config;
-    config.title = "fast paths test";
-    config.backBufferWidth = kBackWidth;
-    config.backBufferHeight = kBackHeight;
-    config.clientWidth = windowWidth;
-    config.clientHeight = windowHeight;
-    std::string error;
-    auto device = makeSdlVideoSystem()->createDevice(config, &error);
-    EXPECT_TRUE(device) << "create failed: " << error;
-    return device;
-}
-
-// The window's picture after endFrame (the headless window is single-buffered).
-std::vector<u32> presented(int width, int height)
-{
-    std::vector<u32> pixels(static_cast<std::size_t>(width * height));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
-    return pixels;
-}
-
-// A texture of the format with the pixel function's stored words.
-template <class Word>
-std::unique_ptr<Texture> texture(RenderDevice& device, int width, int height, PixelFormat format, Word word)
-{
-    auto t = Texture::create(device, width, height, format);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const u32 value = word(x, y);
-            if (bytesPerPixel(format) == 4) {
-                std::memcpy(t->pixels() + (y * width + x) * 4, &value, 4);
-            } else {
-                const u16 half = static_cast<u16>(value);
-                std::memcpy(t->pixels() + (y * width + x) * 2, &half, 2);
-            }
-        }
-    }
-    t->uploadAll();
-    return t;
+    return testing_device::makeOffscreenDevice("fast paths test", kBackWidth, kBackHeight, windowWidth, windowHeight);
 }
 
 struct Textures {

@@ -4,8 +4,7 @@
 // skipped frames included), skipped frames count their draw calls alike and leave the back
 // buffer and the window untouched, and the device knows when its back buffer misses dropped
 // drawing.
-#include "ox3k/platform/render_device.h"
-#include "ox3k/platform/video_system.h"
+#include "offscreen_device.h"
 
 #include <gtest/gtest.h>
 
@@ -22,49 +21,14 @@ namespace {
 
 constexpr int kBackWidth = 64, kBackHeight = 48;
 
+using testing_device::texture;
+
 std::unique_ptr<RenderDevice> makeDevice()
 {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    RenderDevice::Config config;
-    config.title = "rasterizing test";
-    config.backBufferWidth = kBackWidth;
-    config.backBufferHeight = kBackHeight;
-    config.clientWidth = kBackWidth;
-    config.clientHeight = kBackHeight;
-    std::string error;
-    auto device = makeSdlVideoSystem()->createDevice(config, &error);
-    EXPECT_TRUE(device) << "create failed: " << error;
-    return device;
+    return testing_device::makeOffscreenDevice("rasterizing test", kBackWidth, kBackHeight, kBackWidth, kBackHeight);
 }
 
-// The window's picture after endFrame (the headless window is single-buffered).
-std::vector<u32> presented()
-{
-    std::vector<u32> pixels(static_cast<std::size_t>(kBackWidth * kBackHeight));
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadPixels(0, 0, kBackWidth, kBackHeight, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
-    return pixels;
-}
-
-// A texture of the format whose pixel (x, y) holds the word.
-template <class Word>
-std::unique_ptr<Texture> texture(RenderDevice& device, int width, int height, PixelFormat format, Word word)
-{
-    auto t = Texture::create(device, width, height, format);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const u32 value = word(x, y);
-            if (bytesPerPixel(format) == 4) {
-                std::memcpy(t->pixels() + (y * width + x) * 4, &value, 4);
-            } else {
-                const u16 half = static_cast<u16>(value);
-                std::memcpy(t->pixels() + (y * width + x) * 2, &half, 2);
-            }
-        }
-    }
-    t->uploadAll();
-    return t;
-}
+std::vector<u32> presented() { return testing_device::presented(kBackWidth, kBackHeight); }
 
 void quad(RenderDevice& device, const Texture* texture, float x, float y, float w, float h, u32 color = 0xFFFFFFFF)
 {
