@@ -229,6 +229,33 @@ TEST_F(SpyEventsTest, AMissingVisibilityItemSpendsItsEventAgainAfterAReset)
     EXPECT_FALSE(event("Gone").IsFired());
 }
 
+// A win item that does not exist is passed over; while its event waits for another entry the
+// look-up that found it missing says so once, not at every check (every frame of play).
+TEST_F(SpyEventsTest, AMissingWinItemIsSaidOnceWhileItsEventWaits)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Nowhere:BOX, Hall:BOX", "CRoomManager::GetRoom(). Cannot find room: Nowhere"},
+        {"Hall:NONE, Hall:BOX", "CSpyItemManager::GetItem(). Cannot find item: NONE"},
+        {"!Hall:NONE, Hall:BOX", "CSpyItemManager::GetItem(). Cannot find item: NONE"},
+        {"@Nobody:Hall:NONE, Hall:BOX", "CSpyItemManager::GetItem(). Cannot find item: NONE"},
+    };
+    for (const auto& [entries, line] : cases) {
+        SCOPED_TRACE(entries);
+        fresh();
+        read("[EventBase]\nEventName=E\nWinItemsList=" + entries + "\n");
+        int ready = 0;
+        for (int frame = 0; frame < 100; ++frame)
+            ready += next().empty() ? 0 : 1;
+        EXPECT_EQ(ready, 0);
+        const Names lines = logged();
+        EXPECT_EQ(lines.size(), 1u) << "lines in 100 checks";
+        EXPECT_EQ(count(lines, line), static_cast<int>(lines.size()));
+        hallBox().Unlock();
+        EXPECT_EQ(next(), "E") << "the missing item is passed over";
+        EXPECT_EQ(logged(), Names{});
+    }
+}
+
 TEST_F(SpyEventsTest, KeysAClassDoesNotUseAreReadWithAWarningAndNeverTested)
 {
     read("[InvestigationWin]\nEventName=Win\nLocation=Study\nNotInCloseUp=1\nPersonage=Anna\n"

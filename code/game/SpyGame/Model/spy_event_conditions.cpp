@@ -85,22 +85,22 @@ bool CSpyEventBase::CheckConditions()
     return true;
 }
 
-bool CSpyEventBase::CheckWinItems() const
+bool CSpyEventBase::CheckWinItems()
 {
-    for (const WinItem& entry : m_winTests)
+    for (WinItem& entry : m_winTests)
         if (!CheckWinItem(entry))
             return false;
     return true;
 }
 
-bool CSpyEventBase::CheckWinItem(const WinItem& entry) const
+bool CSpyEventBase::CheckWinItem(WinItem& entry)
 {
     if (entry.personage.empty())
-        return CheckItemWon(entry.ref, entry.inverted);
+        return CheckItemWon(entry);
     CInvestigationPersonages* personages = m_investigation->GetPersonages();
     CPersonage* personage = personages ? personages->GetPersonage(entry.personage) : nullptr;
     if (!personage)
-        return CheckItemWon(entry.ref, entry.inverted);
+        return CheckItemWon(entry);
 
     // Only the model's scripted personages keep the progress asked about; another cannot say,
     // and the entry does not hold either way.
@@ -130,14 +130,21 @@ bool CSpyEventBase::CheckWinItem(const WinItem& entry) const
     return done != entry.inverted;
 }
 
-bool CSpyEventBase::CheckItemWon(const ItemRef& ref, bool inverted) const
+bool CSpyEventBase::CheckItemWon(WinItem& entry)
 {
     CRoomsManager* rooms = m_investigation->GetRooms();
-    const CSpyItem* item = rooms ? rooms->GetRoomItem(ref.room, ref.item) : nullptr;
-    // The rooms manager has logged the missing room or item.
-    if (!item)
+    if (!rooms)
         return true;
-    return item->IsWon() != inverted;
+    // The rooms manager's look-up says what is missing; an event that waits for another entry
+    // checks every frame, and says it once.
+    if (entry.missingTold && !rooms->RoomHasItem(entry.ref.room, entry.ref.item))
+        return true;
+    const CSpyItem* item = rooms->GetRoomItem(entry.ref.room, entry.ref.item);
+    if (!item) {
+        entry.missingTold = true;
+        return true;
+    }
+    return item->IsWon() != entry.inverted;
 }
 
 bool CSpyEventBase::CheckVisibilityItems()

@@ -36,6 +36,13 @@ void CSpyEventBase::SaveSelf(SaveLoadSystem&, aByteWriter& out)
     out.writeU8(m_fired ? 1 : 0);
 }
 
+void CSpyEventBase::Reset()
+{
+    m_fired = false;
+    for (WinItem& entry : m_winTests)
+        entry.missingTold = false;
+}
+
 void CSpyEventBase::Init(CInvestigation* investigation, CSpyEventsManager* manager)
 {
     m_investigation = investigation;

@@ -14,8 +14,9 @@
 // items ("[!]Room:Item": the item won; "[!]@Pers:Room:TASK|ISPY|OPTIONAL|Item": the personage's
 // progress), the visibility items ("[!]Room:Item": the item visible). Without a current
 // personage the personage and carried-item tests fail: the event waits. A win item that does not
-// exist is passed over; a visibility item that does not exist spends its event (fired), which
-// then never runs. Names of events that do not exist are passed over.
+// exist is passed over (said once while the event waits); a visibility item that does not
+// exist spends its event (fired), which then never runs. Names of events that do not exist are
+// passed over.
 //
 // CSpyEventsManager owns the events of one file, in file order. Its record (after the
 // investigation's other children):
@@ -85,7 +86,8 @@ public:
     virtual void SetFired() { m_fired = true; }
     virtual bool IsFired() const { return m_fired; }
     virtual const std::string& GetName() const { return m_name; }
-    virtual void Reset() { m_fired = false; }
+    // Unfired, and armed again: a missing win item is said again at its next check.
+    virtual void Reset();
 
     EventKeyPolicy GetPolicy(EventKey key) const { return m_policies[key]; }
     const std::string& GetLocation() const { return m_location; }
@@ -136,6 +138,8 @@ private:
         ItemRef ref;
         // What a personage test asks: its room's lists (TASK, ISPY, OPTIONAL) or the item.
         Progress progress = kItem;
+        // The item was found missing (and the look-up said so) since the event was armed.
+        bool missingTold = false;
     };
     // A VisibilityItems entry as read: "[!]Room:Item".
     struct VisibilityItem {
@@ -145,11 +149,11 @@ private:
         std::string text;
     };
 
-    bool CheckWinItems() const;
-    bool CheckWinItem(const WinItem& entry) const;
+    bool CheckWinItems();
+    bool CheckWinItem(WinItem& entry);
     bool CheckVisibilityItems();
     // True when the item's state is the one the entry asks for; a missing item holds.
-    bool CheckItemWon(const ItemRef& ref, bool inverted) const;
+    bool CheckItemWon(WinItem& entry);
 
     std::string m_name;
     bool m_fired = false;
