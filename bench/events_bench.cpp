@@ -21,7 +21,6 @@
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/util/a_file.h"
-#include "ox3k/util/a_options_file.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/base/profiles.h"
@@ -180,9 +179,7 @@ void readStory(CSpyEventsManager& manager, const std::string& text)
     message.Update(1.0f);
     message.Hide();
     manager.SetInvestigation(&game().Investigation());
-    aOptionsFile ini;
-    ini.loadText(text.data(), static_cast<u32>(text.size()), "bench/_events.ini");
-    manager.AddEventsFrom(ini, game().Investigation().GetName());
+    manager.AddEventsText(text, "bench/_events.ini", game().Investigation().GetName());
     for (int i = 0; i < kFired; ++i)
         manager.GetEvents()[static_cast<std::size_t>(i)]->SetFired();
 }

@@ -12,7 +12,6 @@
 #include "fuzz_folder.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gui/gui_server.h"
-#include "ox3k/util/a_options_file.h"
 #include "spygame/base/game_aliases.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/base/profiles.h"
@@ -123,10 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Setup& s = setup();
     CSpyEventsManager manager;
     manager.SetInvestigation(&s.running->GetInvestigation());
-    aOptionsFile ini;
-    ini.loadText(reinterpret_cast<const char*>(data), static_cast<u32>(std::min<std::size_t>(size, UINT32_MAX)),
-        "fuzz/_events.ini");
-    manager.AddEventsFrom(ini, "Case");
+    manager.AddEventsText({reinterpret_cast<const char*>(data), size}, "fuzz/_events.ini", "Case");
 
     // Each ready event fired in turn, as frames fire them: every one at most once.
     const std::size_t events = manager.GetEvents().size();

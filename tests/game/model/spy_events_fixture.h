@@ -38,9 +38,7 @@ protected:
     void read(const std::string& text)
     {
         manager.Clear();
-        aOptionsFile ini;
-        ini.loadText(text.data(), static_cast<u32>(text.size()), "test/_events.ini");
-        manager.AddEventsFrom(ini, "Case");
+        manager.AddEventsText(text, "test/_events.ini", "Case");
     }
     // The name of the next ready event, "" for none.
     std::string next()

@@ -7,6 +7,7 @@
 
 #include "ox3k/util/a_file.h"
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -197,10 +198,7 @@ TEST_F(SpyEventsTest, SameNamesFindTheFirstAndLaterFilesFindEarlierEvents)
     EXPECT_EQ(next(), "") << "Waits waits for the first Twin";
 
     // A second file appended: a name of the first file now found, and one found before kept.
-    aOptionsFile more;
-    const std::string text = "[EventBase]\nEventName=Later\nAfterEvents=Twin\n";
-    more.loadText(text.data(), static_cast<u32>(text.size()), "test/more.ini");
-    manager.AddEventsFrom(more, "Case");
+    manager.AddEventsText("[EventBase]\nEventName=Later\nAfterEvents=Twin\n", "test/more.ini", "Case");
     ASSERT_EQ(manager.GetEvents().size(), 4u);
     manager.GetEvents()[0]->SetFired();
     EXPECT_EQ(next(), "Waits");
@@ -253,6 +251,76 @@ TEST_F(SpyEventsTest, AMissingWinItemIsSaidOnceWhileItsEventWaits)
         hallBox().Unlock();
         EXPECT_EQ(next(), "E") << "the missing item is passed over";
         EXPECT_EQ(logged(), Names{});
+    }
+}
+
+// The faults of a story's data that would block or cut the story without a word: each is said
+// in one line naming the file and the event, when the file is read (a carried item at the
+// first look for a ready event, once the rooms hold their items), and the events are the same
+// as without the line.
+TEST_F(SpyEventsTest, EachFaultOfAStoryFileIsSaidOnceNamingTheFileAndTheEvent)
+{
+    struct Case {
+        const char* fault;
+        std::string text;
+        // What the line names besides the file; none: no line at all.
+        Names names;
+        // The events ready in turn, each fired before the next is looked for.
+        Names ready;
+    };
+    const std::vector<Case> cases = {
+        {"none",
+            "[EventBase]\nEventName=A\nLocation=Hall\n[EventBase]\nEventName=B\nAfterEvents=A\nBeforeEvents=Nobody\n"
+            "[EventBase]\nEventName=C\nAfterEvents=B\nItemInInventory=BOX\n",
+            {}, {"A", "B"}},
+        {"cut in the middle of a line", "[EventBase]\nEventName=A\n[ShowMessage]\nEventName=B\nTextId=hel",
+            {"last line has no line end", "section 2 [ShowMessage] 'B'"}, {"A", "B"}},
+        {"cut in a section header", "[ShowMessage]\nEventName=A\nTextId=a\n[EventBase",
+            {"'[EventBase' has no ']'", "section 2 [EventBase] ''"}, {"A", ""}},
+        {"a section header without its ']'", "[EventBase\nEventName=A\nLocation=Study\n[EventBase]\nEventName=B\n",
+            {"'[EventBase' has no ']'", "section 1 [EventBase] 'A'"}, {"B"}},
+        {"two events waiting for each other",
+            "[EventBase]\nEventName=A\nAfterEvents=B\n[EventBase]\nEventName=B\nAfterEvents=A\n"
+            "[EventBase]\nEventName=C\n",
+            {"events A > B > A"}, {"C"}},
+        {"an event waiting for itself", "[EventBase]\nEventName=A\nAfterEvents=A\n[EventBase]\nEventName=C\n",
+            {"events A > A"}, {"C"}},
+        {"waiting for an event no one has", "[EventBase]\nEventName=A\nAfterEvents=Nobody\n",
+            {"event 'A' (EventBase, section 1)", "'Nobody'"}, {"A"}},
+        {"a name taken", "[EventBase]\nEventName=A\nLocation=Study\n[EventBase]\nEventName=A\n"
+                         "[EventBase]\nEventName=W\nAfterEvents=A\n",
+            {"event 'A' (EventBase, section 2)"}, {"A"}},
+        {"a room no one has", "[EventBase]\nEventName=A\nLocation=Nowhere\n[EventBase]\nEventName=B\n",
+            {"event 'A' (EventBase, section 1)", "'Nowhere'"}, {"B"}},
+        {"an item no room has", "[EventBase]\nEventName=A\nItemInInventory=NOTHING\n[EventBase]\nEventName=B\n",
+            {"event 'A' (EventBase, section 1)", "'NOTHING'"}, {"B"}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.fault);
+        fresh();
+        const std::string folder = dir / ("story" + std::to_string(i));
+        std::filesystem::create_directories(folder);
+        const std::string path = folder + "/_events.ini";
+        testing_support::writeFile(path, c.text);
+        manager.Clear();
+        manager.AddEvents(path, "Case");
+        for (int frame = 0; frame < 100; ++frame)
+            manager.GetNextReadyEvent();
+        const Names lines = logged();
+        EXPECT_EQ(lines.size(), c.names.empty() ? 0u : 1u) << testing::PrintToString(lines);
+        if (lines.size() == 1) {
+            EXPECT_NE(lines.front().find("'" + path + "'"), std::string::npos) << lines.front();
+            for (const std::string& part : c.names)
+                EXPECT_NE(lines.front().find(part), std::string::npos) << lines.front();
+        }
+        for (const std::string& name : c.ready) {
+            CSpyEventBase* event = manager.GetNextReadyEvent();
+            ASSERT_NE(event, nullptr) << name;
+            EXPECT_EQ(event->GetName(), name);
+            event->SetFired();
+        }
+        EXPECT_EQ(manager.GetNextReadyEvent(), nullptr);
     }
 }
 
@@ -326,15 +394,15 @@ TEST_F(SpyEventsTest, AnUnknownClassMakesNothingAndTheRestOfTheFileLoads)
 TEST_F(SpyEventsTest, WithoutAnInvestigationNothingIsRead)
 {
     CSpyEventsManager alone;
-    aOptionsFile ini;
     const std::string text = "[EventBase]\nEventName=E\n";
-    ini.loadText(text.data(), static_cast<u32>(text.size()), "test/_events.ini");
-    alone.AddEventsFrom(ini, "Case");
+    alone.AddEventsText(text, "test/_events.ini", "Case");
     EXPECT_TRUE(alone.GetEvents().empty());
     EXPECT_EQ(alone.GetKey(), "");
     EXPECT_EQ(alone.GetNextReadyEvent(), nullptr);
 
     SpyEvents::EShowMessage message;
+    aOptionsFile ini;
+    ini.loadText(text.data(), static_cast<u32>(text.size()), "test/_events.ini");
     message.ReadFromIniFile(ini);
     EXPECT_EQ(message.GetName(), "") << "an event reads nothing before Init";
     EXPECT_FALSE(message.CheckConditions());

@@ -18,6 +18,13 @@
 // exist spends its event (fired), which then never runs. Names of events that do not exist are
 // passed over.
 //
+// The faults of a file that would block or cut the story without a word are said once each,
+// naming the file and the event, and the events are kept as read: a file that looks cut short
+// (a last line without its line end, a section header without its "]"), a name an earlier
+// event has, a Location naming no room, AfterEvents naming no event or going round a loop, and
+// (once the rooms hold their items, at the first look for a ready event) an ItemInInventory
+// naming no item of any room.
+//
 // CSpyEventsManager owns the events of one file, in file order. Its record (after the
 // investigation's other children):
 //   i32 count, then each event's fired flag as one byte, then i32 index of the current event
@@ -34,6 +41,8 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class aOptionsFile;
@@ -198,9 +207,9 @@ public:
     CSpyEventBase* GetNextReadyEvent() override;
     CSpyEventBase* GetCurrentEvent() const override { return m_current; }
 
-    // AddEvents over a file already read (its sections walked from the first); the events
-    // reader's fuzz target reads bytes this way.
-    void AddEventsFrom(aOptionsFile& ini, const std::string& investigation);
+    // AddEvents over the file's bytes, which file names in the log; the events reader's fuzz
+    // target reads bytes this way.
+    void AddEventsText(std::string_view text, const std::string& file, const std::string& investigation);
 
     // A new event of the class that name names (exactly); null for none.
     static std::unique_ptr<CSpyEventBase> CreateEvent(const std::string& className);
@@ -209,7 +218,29 @@ public:
     const std::deque<std::shared_ptr<CSpyEventBase>>& GetEvents() const { return m_events; }
 
 private:
+    // An event as its file placed it, for the log lines that name it.
+    struct Placed {
+        CSpyEventBase* event = nullptr;
+        // The section's number in the file, from 1.
+        std::size_t section = 0;
+        std::string file;
+    };
+
+    // The events of the file's sections, appended; what each section made.
+    std::vector<Placed> ReadSections(aOptionsFile& ini, const std::string& file, const std::string& investigation);
+    // Faults of the story's data that would block or cut it without a word, each said once
+    // when the events are read, naming the file and the event; the events stay as read. A
+    // Location naming no room, AfterEvents naming no event or going round a loop, a name an
+    // earlier event has. The carried items are checked at the first look for a ready event,
+    // once the rooms hold their items.
+    void CheckStory(const std::vector<Placed>& added);
+    void CheckAfterEventsLoops(
+        const std::vector<Placed>& added, const std::unordered_map<std::string_view, std::size_t>& firstNamed);
+    void CheckCarriedItems();
+
     CInvestigation* m_investigation = nullptr;
     std::deque<std::shared_ptr<CSpyEventBase>> m_events;
     CSpyEventBase* m_current = nullptr;
+    // The events whose ItemInInventory the rooms' items have yet to be checked for.
+    std::vector<Placed> m_carriedToCheck;
 };
