@@ -314,4 +314,16 @@ TEST_F(InvestigationEventsTest, APersonagesInfoChangesForThePersonageNamedAndOnl
     EXPECT_TRUE(anna.GetRoomInfo("Study").roomTask.empty());
 }
 
+// An investigation without a story file keeps its (empty) events record under its own name, not
+// under that of the investigation loaded before it; the missing file is no fault.
+TEST_F(InvestigationEventsTest, AnInvestigationWithoutEventsKeepsItsRecordUnderItsOwnName)
+{
+    startWith("[EventBase]\nEventName=Start\n");
+    EXPECT_EQ(inv().GetEvents().GetKey(), "SpyEventsManager : Case");
+    inv().Load("gamedata:_Investigations/", "Bare");
+    EXPECT_EQ(inv().GetEvents().GetKey(), "SpyEventsManager : Bare");
+    EXPECT_TRUE(dynamic_cast<const CSpyEventsManager&>(inv().GetEvents()).GetEvents().empty());
+    EXPECT_EQ(count(logged(), "_events.ini"), 0);
+}
+
 } // namespace

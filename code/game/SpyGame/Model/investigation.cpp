@@ -85,8 +85,8 @@ void CInvestigation::Load(const std::string& baseFolder, const std::string& name
     if (m_tableLoaded)
         texts.loadFile(m_textTablePath, m_name);
 
-    if (const std::string events = m_folder + "_events.ini"; file_isExist(events))
-        m_events->AddEvents(events, m_name);
+    // Also without the file: the events' record is this investigation's all the same.
+    m_events->AddEvents(m_folder + "_events.ini", m_name);
     m_state = kInvLoaded;
 }
 

@@ -107,6 +107,9 @@ void CSpyEventsManager::AddEvents(const std::string& path, const std::string& in
 {
     if (!m_investigation)
         return;
+    SetKey(kKeyPrefix + investigation);
+    if (!file_isExist(path))
+        return;
     aFileBuffer file;
     file.load(path, aOptionsFile::kMaxLoadBytes);
     AddEventsText({reinterpret_cast<const char*>(file.data), file.size}, path, investigation);

@@ -64,7 +64,8 @@ public:
     ~CInvestigationEvents() override = default;
 
     virtual void SetInvestigation(CInvestigation* investigation) = 0;
-    // Reads the events of the file (the folder's "_events.ini"); the key names the investigation.
+    // Reads the events of the file (the folder's "_events.ini"); none, silently, when it is
+    // missing. The key names the investigation in either case.
     virtual void AddEvents(const std::string& path, const std::string& investigation) = 0;
     // Every event's fired flag cleared.
     virtual void ResetEvents() = 0;

@@ -198,7 +198,8 @@ public:
 
     void SetInvestigation(CInvestigation* investigation) override { m_investigation = investigation; }
     // Appends the events of the file, one a section in file order; nothing without an
-    // investigation.
+    // investigation. The key names the investigation whether the file exists or not; a missing
+    // file is an investigation without a story: no events, and no word of it.
     void AddEvents(const std::string& path, const std::string& investigation) override;
     void ResetEvents() override;
     void Clear() override;
