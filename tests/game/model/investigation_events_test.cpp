@@ -6,6 +6,7 @@
 #include "spygame/model/personage.h"
 #include "spygame/model/spy_events.h"
 #include "spygame/rooms/room_base.h"
+#include "spygame/rooms/special_info_saver.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +325,64 @@ TEST_F(InvestigationEventsTest, AnInvestigationWithoutEventsKeepsItsRecordUnderI
     EXPECT_EQ(inv().GetEvents().GetKey(), "SpyEventsManager : Bare");
     EXPECT_TRUE(dynamic_cast<const CSpyEventsManager&>(inv().GetEvents()).GetEvents().empty());
     EXPECT_EQ(count(logged(), "_events.ini"), 0);
+}
+
+// The tasks a change of personages hands on as finished: the last of the personage's
+// investigation tasks of that name has nothing left to do, the others are as they were.
+TEST_F(InvestigationEventsTest, AFinishedTaskSentOnIsDoneForItsPersonage)
+{
+    CScriptedPersonage anna("Anna");
+    ASSERT_TRUE(anna.LoadAIText("[INVESTIGATION]\nMustClickItems=KEY BELL KEY\n", "test/Anna.ai", ""));
+    cast.others["Anna"] = &anna;
+    const auto remaining = [&anna] {
+        std::vector<int> counts;
+        for (const CFindItemsGroup& group : anna.GetInvestigationInfo().taskList)
+            counts.push_back(group.remaining);
+        return counts;
+    };
+    ASSERT_EQ(remaining(), (std::vector<int>{1, 1, 1}));
+    startWith("[ChangePersonages]\nEventName=Tasks\nIsGoToMap=0\nSendFinishedTasks=Anna:KEY\n");
+    EXPECT_TRUE(fired("Tasks"));
+    EXPECT_EQ(remaining(), (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(count(logged(), "not exist"), 0);
+}
+
+// The item identified goes from the current personage's inventory only when IsDelItem says so.
+TEST_F(InvestigationEventsTest, AnIdentifiedItemLeavesTheInventoryOnlyWithIsDelItem)
+{
+    for (const auto& [del, kept] : {std::pair{"1", Names{}}, std::pair{"0", Names{"BOX"}}}) {
+        SCOPED_TRACE(del);
+        restartWith(std::string("[NpcItemIdent]\nEventName=Ident\nItemInInventory=BOX\nNPC_Image=clerk\nTextId=ident\n"
+                                "ShowItem=Hall:CUP1\nIsDelItem=") +
+                    del + "\n");
+        EXPECT_FALSE(fired("Ident")) << "it waits for the item";
+        cast.orvek.inventory.AddItem(box());
+        frame();
+        EXPECT_TRUE(fired("Ident"));
+        EXPECT_EQ(inv().GetState(), kInvItemIdent);
+        EXPECT_EQ(cast.orvek.inventory.names(), kept);
+        // The rooms go with the next start.
+        cast.orvek.inventory.items.clear();
+    }
+}
+
+// The game layer's close keeps the state of every room's listed items in its store, the rooms
+// not played too, for the investigations that follow.
+TEST_F(InvestigationEventsTest, TheCloseKeepsEveryRoomsListedItemsInTheStore)
+{
+    testing_support::writeFile(made("GameData/_Locations/Rooms/Study/room.ini"),
+        std::string("[Room]\nClass=") + kRoomClass + "\nItemsListWithAutoSaveSpecInfo=BOX CUP1\n");
+    startWith("[InvestigationClose]\nEventName=Close\nAfterEvents=Go\n"
+              "[EventBase]\nEventName=Go\nVisibilityItems=!Hall:CUP2\n");
+    const auto& store = game().GetSpecialInfo().GetRooms();
+    item("Study", "BOX")->SetVisible(false);
+    ASSERT_FALSE(store.contains("Study") && store.at("Study").contains("BOX"));
+    item("Hall", "CUP2")->SetVisible(false);
+    frames(2);
+    ASSERT_TRUE(fired("Close"));
+    EXPECT_EQ(inv().GetState(), kInvFinished);
+    ASSERT_TRUE(store.contains("Study"));
+    EXPECT_EQ(store.at("Study"), (CSpecialInfoSaver::Pairs{{"BOX", "0"}, {"CUP1", "1"}}));
 }
 
 } // namespace
