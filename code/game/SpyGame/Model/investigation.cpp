@@ -102,10 +102,12 @@ void CInvestigation::Build()
     m_evidenceRoom = FindEvidenceRoom();
     m_cardRoom = m_rooms->FindRoom(kCardRoom);
 
+    // The rooms first: the personages take from each room's data (room.ini) whether its room
+    // groups are sorted anew at every restart.
+    m_rooms->InitRooms(m_folder, dynamic_cast<CInvDockets*>(m_evidenceRoom), dynamic_cast<CInvCards*>(m_cardRoom));
     m_personages->CreatePersonages(m_ini, *m_playGui, *m_rooms);
     m_personages->LoadLocationAI(m_folder + "GlobalMap.AI/", kMapRoom);
     m_personages->LoadPersonagesAI(m_folder, m_name);
-    m_rooms->InitRooms(m_folder, dynamic_cast<CInvDockets*>(m_evidenceRoom), dynamic_cast<CInvCards*>(m_cardRoom));
 
     ApplyProfileVolumes();
     if (aSoundManager* sounds = m_services.hub.GetSoundManager()) {
