@@ -1,6 +1,7 @@
 // The investigation with the game's own personages (the roster) over rooms made from real room
 // data: a restart that keeps the room groups sorts anew exactly the rooms whose room.ini asks
-// for it at every reset.
+// for it at every reset; and the panel never keeps the strip of a personage gone with an
+// unloaded investigation, nor of anybody once a restart selects nobody.
 #include "investigation_frame_fixture.h"
 
 #include "spygame/model/personages_roster.h"
@@ -10,8 +11,9 @@ namespace {
 using frame_testing::InvestigationFrameFixture;
 
 // Beside the fixture's: the rooms Vault (EveryFullReset = 1) and Lobby (without), each with the
-// fixture's items (BOX and the group CUPS, both of difficulty 1), and the investigation "Reset"
-// of both rooms, which starts in Lobby with the personage Ann, who draws one item in each room.
+// fixture's items (BOX and the group CUPS, both of difficulty 1), and two investigations of
+// both rooms that start in Lobby, each listing the personage Ann, who draws one item in each
+// room: "Reset" starts with her, "Nobody" with a start name no personage has.
 class InvestigationPersonagesTest : public InvestigationFrameFixture {
 protected:
     InvestigationPersonagesTest()
@@ -22,6 +24,7 @@ protected:
         testing_support::writeFile(
             made("GameData/_Locations/Rooms/Vault/room.ini"), "[Room]\nClass=RoomBase\nEveryFullReset=1\n");
         writeCase("Reset", "Ann");
+        writeCase("Nobody", "Orvk");
     }
     ~InvestigationPersonagesTest() override
     {
@@ -75,6 +78,35 @@ TEST_F(InvestigationPersonagesTest, ARestartKeepingTheGroupsSortsAnewOnlyTheRoom
     inv().Restart(false);
     EXPECT_EQ(left("Vault"), 1);
     EXPECT_EQ(left("Lobby"), 1);
+}
+
+TEST_F(InvestigationPersonagesTest, WithNobodyToSelectThePanelShowsNoStrip)
+{
+    start("Reset");
+    ASSERT_NE(roster.GetCurrent(), nullptr);
+    EXPECT_EQ(panel().currentInventory, &roster.GetCurrent()->Inventory());
+
+    // The next investigation has nobody to start with; Ann of the first is gone with it.
+    inv().Load("gamedata:_Investigations/", "Nobody");
+    EXPECT_EQ(panel().currentInventory, nullptr);
+    game_testing::loadAll(*hub);
+    inv().Build();
+    inv().Restart(true);
+    inv().Entry();
+    ASSERT_EQ(inv().GetState(), kInvInRoom);
+    EXPECT_EQ(roster.GetCurrent(), nullptr);
+    EXPECT_EQ(panel().currentInventory, nullptr);
+    // Played and drawn, panel and all.
+    frames(2);
+
+    // A story event brings Ann in; the restart after the clock ran out goes back to nobody.
+    ASSERT_TRUE(roster.AddActivePersonage("Ann"));
+    inv().SelectPersonage("Ann");
+    ASSERT_NE(roster.GetCurrent(), nullptr);
+    EXPECT_EQ(panel().currentInventory, &roster.GetCurrent()->Inventory());
+    inv().Restart(true);
+    EXPECT_EQ(roster.GetCurrent(), nullptr);
+    EXPECT_EQ(panel().currentInventory, nullptr);
 }
 
 } // namespace

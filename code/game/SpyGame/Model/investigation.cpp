@@ -163,6 +163,9 @@ void CInvestigation::Restart(bool next)
     m_shownCard.reset();
     SetBlockWidgetVisible(false);
     m_playGui->panel.SetHintsCount(kStartHints);
+    // With nobody to start (no start personage) the panel shows no strip rather than the one of
+    // whoever played before.
+    m_playGui->panel.currentInventory = nullptr;
     if (!m_personages->GetActiveList().empty())
         SelectPersonage(m_personages->GetActiveList().front());
     if (aInputServer* input = m_services.input; input && input->isMouseExclusive())
@@ -233,6 +236,8 @@ void CInvestigation::Unload()
     m_shownCard.reset();
     m_rooms->RemoveRooms(m_folder);
     m_personages->Clear();
+    // The panel's strip was a personage's, gone now.
+    m_playGui->panel.currentInventory = nullptr;
     m_playGui->panel.ClearTaskTexts();
     aLocaleServer& texts = m_services.hub.GetTextTable();
     if (m_commonTextsLoaded)
