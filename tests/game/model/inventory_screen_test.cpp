@@ -1,8 +1,8 @@
 // The inventory on the screen. On the demo game's panel the strip lies on the screen rectangle
-// of "InventoryArea", wherever the panel's window is. Drawn offscreen and read back, each icon
-// is cut to its own 39-pixel column inside the area and the panel's shadow lies over the
-// area's corner, with the clip in force before the drawing back after it. Takes and drops play
-// their sounds, and nothing plays when the sounds are missing.
+// of "InventoryArea", wherever the panel's window is, and the panel's arrows scroll it. Drawn
+// offscreen and read back, each icon is cut to its own 39-pixel column inside the area and the
+// panel's shadow lies over the area's corner, with the clip in force before the drawing back
+// after it. Takes and drops play their sounds, and nothing plays when the sounds are missing.
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/sound/a_sound.h"
@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@
 namespace {
 
 std::vector<int> Rect(const aRect16& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+// The demo game's panel, whose result the test sets as its buttons set it when clicked.
+class ResultPanel final : public CMarnothDialogSpyGamePanel {
+public:
+    using CMarnothDialogSpyGamePanel::CMarnothDialogSpyGamePanel;
+    using CDialogBase::SetState;
+};
 
 // The demo game's play screen read as the game reads it, with its panel made.
 class DemoInventoryAreaTest : public ::testing::Test {
@@ -49,7 +57,7 @@ protected:
     GUI::Server& gui{start()};
     CResManager hub{test.engine};
     CDialogServices services{gui, hub, test.engine.input()};
-    CMarnothDialogSpyGamePanel panel{services};
+    ResultPanel panel{services};
 
 private:
     GUI::Server& start()
@@ -100,6 +108,59 @@ TEST_F(DemoInventoryAreaTest, TheStripLiesOnTheScreenRectangleOfTheInventoryArea
         EXPECT_FALSE(inventory.DropItemAt(screen.x - 1, screen.y, &key));
         EXPECT_TRUE(inventory.DropItemAt(screen.x, screen.y, &key));
         EXPECT_EQ(inventory.GetCount(), 1u);
+    }
+}
+
+// The panel's arrows move the strip a cell, which then slides back into place at 300 pixels a
+// second; an arrow with nothing on its side and every other result leave it be, and the arrows
+// show what is left to scroll to.
+TEST_F(DemoInventoryAreaTest, ThePanelsArrowsScrollTheStripWhichSlidesBackAtItsSpeed)
+{
+    panel.Show();
+    CPersonageInventory inventory;
+    inventory.Init("Orvek", &panel, nullptr, nullptr);
+    inventory.Fit({100, 700, 249, 50});  // five cells
+    std::vector<std::unique_ptr<CSpyItem>> items;
+    for (const char* name : {"A", "B", "C", "D", "E", "F", "G"}) {
+        items.push_back(std::make_unique<CSpyItem>());
+        items.back()->Create({name, "Hall"}, nullptr, nullptr, nullptr);
+        inventory.AddItem(items.back().get());
+    }
+    ASSERT_EQ(inventory.GetStrip().GetScrollIndex(), 2u);
+    ASSERT_TRUE(panel.IsLeftInventoryArrowVisible());
+    ASSERT_FALSE(panel.IsRightInventoryArrowVisible());
+
+    struct Step {
+        const char* what;
+        int result;
+        float seconds;
+        u32 index;
+        float offset;
+        bool left, right;
+    };
+    constexpr int kLeft = CDialogSpyGamePanel::ResultArrowLeft;
+    constexpr int kRight = CDialogSpyGamePanel::ResultArrowRight;
+    const Step steps[] = {
+        {"right with nothing beyond", kRight, 0.1f, 2, 0, true, false},
+        {"left", kLeft, 0.1f, 1, -41 + 30, true, true},
+        {"sliding back, stopping at rest", CDialogBase::Shown, 0.1f, 1, 0, true, true},
+        {"right", kRight, 0.0f, 2, 41, true, false},
+        {"left at once, back at rest", kLeft, 0.0f, 1, 0, true, true},
+        {"right again", kRight, 0.05f, 2, 41 - 15, true, false},
+        {"another button", CDialogSpyGamePanel::ResultMenu, 0.05f, 2, 26 - 15, true, false},
+        {"left while sliding", kLeft, 0.0f, 1, 11 - 41, true, true},
+        {"left again", kLeft, 0.0f, 0, -30 - 41, false, true},
+        {"left with nothing before", kLeft, 0.1f, 0, -71 + 30, false, true},
+        {"sliding back, stopping at rest from the left", CDialogBase::Shown, 0.2f, 0, 0, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        panel.SetState(step.result);
+        inventory.Update(step.seconds);
+        EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), step.index);
+        EXPECT_NEAR(inventory.GetStrip().GetScrollOffset(), step.offset, 1e-4);
+        EXPECT_EQ(panel.IsLeftInventoryArrowVisible(), step.left);
+        EXPECT_EQ(panel.IsRightInventoryArrowVisible(), step.right);
     }
 }
 

@@ -10,10 +10,10 @@
 //         GlobalMap, the evidence room InvDockets (whose clue pictures are BOX.jng and CUP1.jng)
 //         and the card room InvCards (whose card pictures are the same two)
 //   Bare  the same without the map and the card room
-// Every room has the items BOX and the I-spy group CUPS (CUP1, CUP2). The personage is Orvek;
-// the item scripts are the test's. Both album rooms start opened (not locked) unless the test
-// asks for them locked, as a new game has them. The tips are the demo's and the album rooms'
-// introductions.
+// Every room has the items BOX and the I-spy group CUPS (CUP1, CUP2). The personage is Orvek, of
+// a fake cast whose item scripts are the test's, unless the test gives the game's own
+// personages. Both album rooms start opened (not locked) unless the test asks for them locked,
+// as a new game has them. The tips are the demo's and the album rooms' introductions.
 #pragma once
 
 #include "ox3k/app/a_input_server.h"
@@ -377,7 +377,7 @@ protected:
         playGui = std::make_unique<CMarnothPlayGameGui>(*dialogServices, profiles);
         playGui->Create();
         rooms = std::make_unique<CRoomsManager>(*roomServices);
-        rooms->SetContext(&cast, playGui.get());
+        rooms->SetContext(personages, playGui.get());
         auto ownEvents = realEvents ? nullptr : std::make_unique<FakeEvents>();
         auto ownTips = realTips ? nullptr : std::make_unique<FakeTips>();
         events = ownEvents.get();
@@ -386,7 +386,7 @@ protected:
             testing_support::writeFile(made("GameData/_Investigations/" + name + "/_events.ini"), eventsText);
         investigation = std::make_unique<FrameInvestigation>(*services, std::move(ownEvents), std::move(ownTips));
         investigation->realEvents = realEvents;
-        investigation->Init(playGui.get(), rooms.get(), &cast);
+        investigation->Init(playGui.get(), rooms.get(), personages);
         investigation->Load("gamedata:_Investigations/", name);
         game_testing::loadAll(*hub);
         investigation->Build();
@@ -404,8 +404,10 @@ protected:
             throw std::runtime_error("the investigation did not enter its start room");
         investigation->UseSounds(zoomIn.get(), zoomOut.get());
         investigation->UseGameSounds(dialogSound.get(), multiClickSound.get(), timeOutSound.get());
-        for (const auto& [roomName, room] : rooms->GetRooms())
-            script(roomName).drawn = &drawn;
+        for (const auto& [roomName, room] : rooms->GetRooms()) {
+            if (auto* scripted = dynamic_cast<RoomScript*>(room.get()))
+                scripted->drawn = &drawn;
+        }
         journal().clear();
         logged();
     }
@@ -512,6 +514,9 @@ protected:
     ProfilesManager profiles{"Cindrel", dir / "user/", dir / "user/"};
     std::unique_ptr<aSound> zoomIn, zoomOut, entrySound, backSound, dialogSound, multiClickSound, timeOutSound;
     FakeCast cast;
+    // The personages the investigation and its rooms work with: the fake cast, unless a test
+    // gives them the game's own before start.
+    CInvestigationPersonages* personages = &cast;
     // Made once the engine runs; they outlive what is made with them.
     std::unique_ptr<CDialogServices> dialogServices;
     std::unique_ptr<CRoomServices> roomServices;

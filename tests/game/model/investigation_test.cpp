@@ -177,6 +177,12 @@ TEST_F(InvestigationTest, ALoadedRecordThatCannotGoOnEntersTheInvestigationAgain
             "its dialog is closed"},
         {"a state no save holds", recordOf(kInvLoaded, -1, "", "ClockShop", 1, {}), kInvReady, {}, "cannot go on"},
         {"saved ready", recordOf(kInvReady, -1, "", "", 1, {}), kInvReady, {}, nullptr},
+        // Closed in a close-up: nothing to go back from, so nothing to go back to.
+        {"finished without a room", recordOf(kInvFinished, -1, "", "", 1, {"ClockShop"}), kInvFinished, {}, nullptr},
+        {"finished in a room that is gone", recordOf(kInvFinished, -1, "", "Attic", 1, {"GlobalMap"}), kInvFinished,
+            {}, "the saved room 'Attic' no longer exists and is dropped"},
+        {"the menu over the finish without a room", recordOf(kInvInGameMenu, kInvFinished, "", "", 1, {"ClockShop"}),
+            kInvInGameMenu, {}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

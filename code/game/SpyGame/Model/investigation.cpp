@@ -102,10 +102,12 @@ void CInvestigation::Build()
     m_evidenceRoom = FindEvidenceRoom();
     m_cardRoom = m_rooms->FindRoom(kCardRoom);
 
+    // The rooms first: the personages take from each room's data (room.ini) whether its room
+    // groups are sorted anew at every restart.
+    m_rooms->InitRooms(m_folder, dynamic_cast<CInvDockets*>(m_evidenceRoom), dynamic_cast<CInvCards*>(m_cardRoom));
     m_personages->CreatePersonages(m_ini, *m_playGui, *m_rooms);
     m_personages->LoadLocationAI(m_folder + "GlobalMap.AI/", kMapRoom);
     m_personages->LoadPersonagesAI(m_folder, m_name);
-    m_rooms->InitRooms(m_folder, dynamic_cast<CInvDockets*>(m_evidenceRoom), dynamic_cast<CInvCards*>(m_cardRoom));
 
     ApplyProfileVolumes();
     if (aSoundManager* sounds = m_services.hub.GetSoundManager()) {
@@ -161,6 +163,9 @@ void CInvestigation::Restart(bool next)
     m_shownCard.reset();
     SetBlockWidgetVisible(false);
     m_playGui->panel.SetHintsCount(kStartHints);
+    // With nobody to start (no start personage) the panel shows no strip rather than the one of
+    // whoever played before.
+    m_playGui->panel.currentInventory = nullptr;
     if (!m_personages->GetActiveList().empty())
         SelectPersonage(m_personages->GetActiveList().front());
     if (aInputServer* input = m_services.input; input && input->isMouseExclusive())
@@ -231,6 +236,8 @@ void CInvestigation::Unload()
     m_shownCard.reset();
     m_rooms->RemoveRooms(m_folder);
     m_personages->Clear();
+    // The panel's strip was a personage's, gone now.
+    m_playGui->panel.currentInventory = nullptr;
     m_playGui->panel.ClearTaskTexts();
     aLocaleServer& texts = m_services.hub.GetTextTable();
     if (m_commonTextsLoaded)

@@ -102,6 +102,10 @@ bool CInvestigation::LoadSelf(SaveLoadSystem&, aByteReader& in)
         m_currentRoom = nullptr;
         m_roomStack.clear();
     }
+    // Without a room to play (an investigation finished in a close-up, or whose room is gone)
+    // there is nothing to go back from: Back could never unwind the rooms stacked under it.
+    if (!m_currentRoom)
+        m_roomStack.clear();
 
     const std::string personageName = m_personages->GetCurrentName();
     if (!personageName.empty()) {

@@ -36,7 +36,8 @@ void CPersonagesRoster::CreatePersonages(aOptionsFile& ini, CPlayGameGui& playGu
             m_hub ? m_hub->GetSoundManager() : nullptr, m_graph, m_hub ? m_hub->GetImageManager() : nullptr);
     }
 
-    // The lists draw from the rooms of this investigation as the rooms manager has them now.
+    // The lists draw from the rooms of this investigation as the rooms manager has them now; an
+    // uninitialised room has not read its EveryFullReset yet.
     std::vector<std::string> roomNames, everyFullReset;
     for (const auto& [name, room] : rooms.GetRooms()) {
         roomNames.push_back(name);

@@ -33,7 +33,9 @@ public:
     ~CPersonagesRoster() override;
 
     // One personage per PersonagesList name, each with its inventory on the panel. A
-    // StartPersonages name no personage has is logged and dropped.
+    // StartPersonages name no personage has is logged and dropped. Which rooms ask for their
+    // groups to be sorted anew at every restart is taken from the rooms as they are now, so the
+    // rooms are initialised (their room.ini read) first.
     void CreatePersonages(aOptionsFile& ini, CPlayGameGui& playGui, CRoomsManager& rooms) override;
     // The personages of the names, without inventories on a panel, and the start list of those
     // names that have one. CreatePersonages does this first.
