@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -268,6 +269,26 @@ TEST_F(ClockTest, BonusTimeChangesTheTextByAMinuteAndLeavesTheHands)
         EXPECT_EQ(clock.GetMinutes(), 2);
         EXPECT_EQ(clock.GetSeconds(), 1);
     }
+}
+
+// Penalties and bonuses are not bounded: whatever times the clock holds, its whole seconds are
+// pinned to the int range (a conversion past it is undefined).
+TEST_F(ClockTest, TimesPastTheIntRangePinTheWholeSeconds)
+{
+    start();
+    // A total of 2^31 seconds: the time left is shown as the largest int.
+    restart(2147483648.0f, 2147483648.0f);
+    clock.Update(kDt);
+    EXPECT_EQ(shown(), "35791394:07");
+    EXPECT_EQ(clock.GetMinutes(), 0);
+    EXPECT_EQ(clock.GetSeconds(), 0);
+    // A penalty far below 0: elapsed 2.5e9 seconds, pinned; the clock has stopped.
+    restart(1e9f, 1e9f);
+    clock.Penalty(2.5e9f);
+    clock.Update(kDt);
+    EXPECT_EQ(clock.GetMinutes(), INT_MAX / 60);
+    EXPECT_EQ(clock.GetSeconds(), INT_MAX % 60);
+    EXPECT_FLOAT_EQ(clock.GetRemaining(), -1.5e9f);
 }
 
 TEST_F(ClockTest, APauseShowsThePauseTextAndTheClockStandsStillForFiveUpdates)

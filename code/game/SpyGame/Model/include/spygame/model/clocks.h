@@ -8,7 +8,8 @@
 // is read and its pictures are loaded, Setup for each investigation, sets the remaining time to
 // the total at a restart, and calls Update every frame of timed play; the clock draws itself from
 // the "BeginRender" event of "clock". The clock runs only while the remaining time is above 0;
-// nothing is clamped, so penalties may take it below 0 (it stops) and bonuses above the total.
+// nothing is clamped, so penalties may take it below 0 (it stops) and bonuses above the total;
+// whatever it holds, its whole seconds are pinned to the int range.
 //
 // Every widget, picture and sound it uses may be missing: Init logs the missing widgets and
 // pictures in one line, and the clock goes on without them (no text, no hand, no warning
