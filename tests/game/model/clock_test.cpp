@@ -271,6 +271,32 @@ TEST_F(ClockTest, BonusTimeChangesTheTextByAMinuteAndLeavesTheHands)
     }
 }
 
+// The bonus moves both times, never past what a record holds (a save holding more would not load
+// back).
+TEST_F(ClockTest, BonusTimeStaysWithinTheRecord)
+{
+    start(1379.5f);
+    clock.AddTime(60);
+    clock.AddTime(-30);
+    EXPECT_FLOAT_EQ(clock.GetTotal(), 1530);
+    EXPECT_FLOAT_EQ(clock.GetRemaining(), 1409.5f);
+    cClocks other{gui};
+    for (const float bonus : {60.0f, -60.0f}) {
+        SCOPED_TRACE(bonus);
+        const float bound = bonus > 0 ? cClocks::kMaxRecordSeconds : -cClocks::kMaxRecordSeconds;
+        clock.SetTotal(bound);
+        clock.SetRemaining(bound);
+        clock.AddTime(bonus);
+        EXPECT_FLOAT_EQ(clock.GetTotal(), bound);
+        EXPECT_FLOAT_EQ(clock.GetRemaining(), bound);
+        std::vector<u8> record;
+        aByteWriter saved(record);
+        clock.Save(saved);
+        aByteReader back(record.data(), record.size());
+        EXPECT_TRUE(other.Load(back));
+    }
+}
+
 // Penalties and bonuses are not bounded: whatever times the clock holds, its whole seconds are
 // pinned to the int range (a conversion past it is undefined).
 TEST_F(ClockTest, TimesPastTheIntRangePinTheWholeSeconds)

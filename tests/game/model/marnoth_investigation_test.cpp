@@ -630,6 +630,91 @@ TEST_F(MarnothRecordTest, TheGamesFieldsFollowTheClockAndLoadBackIntoTheSameByte
     EXPECT_FALSE(pauseShown());
 }
 
+// A time or a click count of the ini that the clock or the record cannot hold is refused with one
+// line naming the file and the key, and the default (or the bound passed) is taken; whatever is
+// taken is saved and loaded back, and the clock does not run out at once.
+TEST_F(MarnothRecordTest, IniValuesTheRecordCannotHoldAreBoundedAndLoadBackFromTheSave)
+{
+    constexpr float kMost = cClocks::kMaxRecordSeconds;
+    const std::string timer = "[Timer]\nWarningTime=120\nAllTime=600\n";
+    const std::string clicks = "[ClicksWarning]\nclicks_limit=3\ntime_between_clicks=1.1\ntime_out=30\n";
+    const auto replaced = [](std::string text, const std::string& key, const std::string& value) {
+        const std::size_t at = text.find(key + "=");
+        const std::size_t end = text.find('\n', at);
+        return text.replace(at, end - at, key + "=" + value);
+    };
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        float taken;
+    };
+    const Case cases[] = {
+        {"Timer", "AllTime", "2000000000", kMost},
+        {"Timer", "AllTime", "2147483647", kMost},
+        {"Timer", "AllTime", "-5", 1500.0f},
+        {"Timer", "AllTime", "0", 1500.0f},
+        {"Timer", "AllTime", "nan", 1500.0f},
+        {"Timer", "WarningTime", "-1", 120.0f},
+        {"Timer", "WarningTime", "2000000000", kMost},
+        {"ClicksWarning", "time_between_clicks", "inf", kMost},
+        {"ClicksWarning", "time_between_clicks", "nan", 1.1f},
+        {"ClicksWarning", "time_between_clicks", "1e10", kMost},
+        {"ClicksWarning", "time_between_clicks", "-1e30", 1.1f},
+        {"ClicksWarning", "time_out", "inf", kMost},
+        {"ClicksWarning", "time_out", "nan", 30.0f},
+        {"ClicksWarning", "time_out", "1e10", kMost},
+        {"ClicksWarning", "time_out", "-1e30", 30.0f},
+        {"ClicksWarning", "clicks_limit", "70000", 32767.0f},
+        {"ClicksWarning", "clicks_limit", "-1", 3.0f},
+        {"ClicksWarning", "clicks_limit", "0", 3.0f},
+    };
+    const auto taken = [this](const std::string& key) {
+        const cClocks& clock = game().GetClock();
+        if (key == "AllTime")
+            return clock.GetTotal();
+        if (key == "WarningTime")
+            return clock.GetWarningTime();
+        if (key == "time_between_clicks")
+            return game().GetClickWindow();
+        if (key == "time_out")
+            return game().GetPenalty();
+        return static_cast<float>(game().GetClickLimit());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        investigation.reset();
+        rooms.reset();
+        playGui.reset();
+        const bool onTimer = std::string(c.section) == "Timer";
+        writeIni("[Main]\nStartRoom=Hall\n" + (onTimer ? replaced(timer, c.key, c.value) : timer) +
+                 (onTimer ? clicks : replaced(clicks, c.key, c.value)));
+        // The lines of the loading, which start() reads past.
+        std::size_t seen = 0;
+        testing_support::newLogMessages(dir / "test.log", seen);
+        start();
+        EXPECT_FLOAT_EQ(taken(c.key), c.taken);
+        Names refused;
+        for (const std::string& line : testing_support::newLogMessages(dir / "test.log", seen))
+            if (line.rfind("CMarnothInvestigation", 0) == 0)
+                refused.push_back(line);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_NE(refused[0].find("\"gamedata:_Investigations/Case/_investigation.ini\" [" + std::string(c.section) +
+                                  "] " + c.key + " = "),
+            std::string::npos)
+            << refused[0];
+        // A time not above 0 would run out on the first frame.
+        frame();
+        EXPECT_EQ(inv().GetState(), kInvInRoom);
+
+        const std::vector<u8> bytes = saved();
+        game().GetClock().SetTotal(1.0f);
+        ASSERT_TRUE(load(bytes));
+        EXPECT_FLOAT_EQ(taken(c.key), c.taken);
+        EXPECT_EQ(saved(), bytes);
+    }
+}
+
 // Every record cut short, one naming a room no longer there, and one whose penalty is no time:
 // a refused record changes nothing, a room that is gone is told and left out. Loaded without the
 // keyboard focus, the game waits paused.

@@ -8,6 +8,7 @@
 #include "ox3k/util/a_log.h"
 #include "spygame/base/res_manager.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -174,6 +175,14 @@ void cClocks::Penalty(float seconds)
 {
     m_remaining -= seconds;
     m_blinksLeft = m_blinkCount;
+}
+
+void cClocks::AddTime(float seconds)
+{
+    // A record holding more would not be loaded back: every continue would start the case anew.
+    const auto held = [](float time) { return std::clamp(time, -kMaxRecordSeconds, kMaxRecordSeconds); };
+    m_remaining = held(m_remaining + seconds);
+    m_total = held(m_total + seconds);
 }
 
 float cClocks::HandAngle(int steps)

@@ -79,6 +79,10 @@ public:
     void Update(float dt);
     // Takes the seconds off (no bound) and blinks the warning picture blink-count times anew.
     void Penalty(float seconds);
+    // Bonus seconds (taken off when negative), added to the remaining time and to the total
+    // alike, so that the hands stay; each time stays within what the record holds
+    // (kMaxRecordSeconds either way).
+    void AddTime(float seconds);
     // The hands and the warning picture, drawn at the clock; nothing without "clock". True.
     bool Draw();
     // The handler of the "Click" of "clock", in place of the one before; the clock keeps it.
