@@ -272,15 +272,30 @@ TEST_F(ClockTest, BonusTimeChangesTheTextByAMinuteAndLeavesTheHands)
 }
 
 // The bonus moves both times, never past what a record holds (a save holding more would not load
-// back).
-TEST_F(ClockTest, BonusTimeStaysWithinTheRecord)
+// back); a new attempt rewinds both to the time Setup gave, whatever bonuses came before.
+TEST_F(ClockTest, BonusTimeStaysWithinTheRecordAndARewindTakesItBack)
 {
     start(1379.5f);
     clock.AddTime(60);
     clock.AddTime(-30);
     EXPECT_FLOAT_EQ(clock.GetTotal(), 1530);
     EXPECT_FLOAT_EQ(clock.GetRemaining(), 1409.5f);
+    clock.Rewind();
+    EXPECT_FLOAT_EQ(clock.GetTotal(), 1500);
+    EXPECT_FLOAT_EQ(clock.GetRemaining(), 1500);
+    // A loaded record does not change the time a rewind returns to.
+    std::vector<u8> bytes;
+    aByteWriter out(bytes);
+    clock.Save(out);
     cClocks other{gui};
+    other.Setup(600, 30, 0.5f, 3);
+    aByteReader in(bytes.data(), bytes.size());
+    ASSERT_TRUE(other.Load(in));
+    EXPECT_FLOAT_EQ(other.GetTotal(), 1500);
+    other.Rewind();
+    EXPECT_FLOAT_EQ(other.GetTotal(), 600);
+    EXPECT_FLOAT_EQ(other.GetRemaining(), 600);
+
     for (const float bonus : {60.0f, -60.0f}) {
         SCOPED_TRACE(bonus);
         const float bound = bonus > 0 ? cClocks::kMaxRecordSeconds : -cClocks::kMaxRecordSeconds;

@@ -199,6 +199,68 @@ TEST_F(MarnothInvestigationTest, TheClockRunOutWithoutItsDialogAsksForTheRestart
     EXPECT_FALSE(blockVisible());
 }
 
+// Bonus time is the attempt's own: the restart after the clock ran out starts from the
+// investigation's time, where the bonus fires again and gives its minute once more, and so does
+// the restart of a game continued with a bonus in its clock.
+TEST_F(MarnothInvestigationTest, EveryAttemptAfterTheClockRanOutStartsFromTheInvestigationsOwnTime)
+{
+    const std::string ini = "[Main]\nStartRoom=Hall\n[Timer]\nAllTime=600\n";
+    writeIni(ini);
+    realEvents = true;
+    // Fired as the investigation is entered, once an attempt.
+    eventsText = "[BonusEvent]\nEventName=Bonus\nAddTime=60\n";
+    start();
+    cClocks& clock = game().GetClock();
+    ASSERT_FLOAT_EQ(clock.GetTotal(), 660.0f);
+    const auto runOut = [&] {
+        clock.SetRemaining(0.1f);
+        for (int i = 0; i < 20 && inv().GetState() == kInvInRoom; ++i)
+            frame();
+        ASSERT_EQ(inv().GetState(), kInvOutOfTime);
+        click("MessageOutOfTime", "Ok");
+        ASSERT_EQ(inv().GetState(), kInvRestartRequested);
+    };
+    for (int attempt = 2; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        runOut();
+        // As the running game restarts it.
+        inv().Restart(true);
+        EXPECT_FLOAT_EQ(clock.GetTotal(), 600.0f);
+        EXPECT_FLOAT_EQ(clock.GetRemaining(), 600.0f);
+        inv().Entry();
+        EXPECT_FLOAT_EQ(clock.GetTotal(), 660.0f);
+        EXPECT_FLOAT_EQ(clock.GetRemaining(), 660.0f);
+    }
+
+    // Saved with the attempt's bonus, then continued as the running game continues a game.
+    std::vector<u8> bytes;
+    {
+        aByteWriter out(bytes);
+        SaveLoadSystem system;
+        game().SaveSelf(system, out);
+    }
+    investigation.reset();
+    rooms.reset();
+    playGui.reset();
+    eventsText.clear();
+    start();
+    ASSERT_FLOAT_EQ(game().GetClock().GetTotal(), 600.0f);
+    {
+        SaveLoadSystem system;
+        aByteReader in(bytes.data(), bytes.size());
+        ASSERT_TRUE(game().LoadSelf(system, in));
+    }
+    EXPECT_FLOAT_EQ(game().GetClock().GetTotal(), 660.0f);
+    game().GetClock().SetRemaining(0.1f);
+    for (int i = 0; i < 20 && inv().GetState() == kInvInRoom; ++i)
+        frame();
+    click("MessageOutOfTime", "Ok");
+    ASSERT_EQ(inv().GetState(), kInvRestartRequested);
+    inv().Restart(true);
+    EXPECT_FLOAT_EQ(game().GetClock().GetTotal(), 600.0f);
+    EXPECT_FLOAT_EQ(game().GetClock().GetRemaining(), 600.0f);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The album rooms
 

@@ -127,6 +127,7 @@ void cClocks::Init(CResManager& resources, const std::string& imageGroup)
 void cClocks::Setup(float total, float warningTime, float blinkPeriod, int blinkCount)
 {
     m_total = total;
+    m_setupTotal = total;
     m_warningTime = warningTime;
     m_blinkPeriod = blinkPeriod;
     m_blinkCount = blinkCount;
@@ -183,6 +184,12 @@ void cClocks::AddTime(float seconds)
     const auto held = [](float time) { return std::clamp(time, -kMaxRecordSeconds, kMaxRecordSeconds); };
     m_remaining = held(m_remaining + seconds);
     m_total = held(m_total + seconds);
+}
+
+void cClocks::Rewind()
+{
+    m_total = m_setupTotal;
+    m_remaining = m_total;
 }
 
 float cClocks::HandAngle(int steps)

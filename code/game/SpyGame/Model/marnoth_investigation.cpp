@@ -183,7 +183,8 @@ void CMarnothInvestigation::Restart(bool next)
     panel.SetHintsCount(static_cast<int>(bonusHints) + m_startHints);
     panel.SetBonusHintsTotal(0);
     ForgetClicks();
-    m_clock.SetRemaining(m_clock.GetTotal());
+    // Each attempt has the investigation's own time: what a bonus gave the attempt before is gone.
+    m_clock.Rewind();
     m_clock.Update(0.0f);
     m_clock.ClearElapsed();
     m_playGui->panel.ShowContinueButton(false);

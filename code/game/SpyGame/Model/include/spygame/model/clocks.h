@@ -5,11 +5,11 @@
 // second while time is short, and the sound "time_warning" ticks every 5 seconds then.
 //
 // The owner (the game-layer investigation) constructs it, calls Init once the panel's GUI script
-// is read and its pictures are loaded, Setup for each investigation, sets the remaining time to
-// the total at a restart, and calls Update every frame of timed play; the clock draws itself from
-// the "BeginRender" event of "clock". The clock runs only while the remaining time is above 0;
-// nothing is clamped, so penalties may take it below 0 (it stops) and bonuses above the total;
-// whatever it holds, its whole seconds are pinned to the int range.
+// is read and its pictures are loaded, Setup for each investigation, rewinds it to the time Setup
+// gave at a restart, and calls Update every frame of timed play; the clock draws itself from the
+// "BeginRender" event of "clock". The clock runs only while the remaining time is above 0;
+// penalties may take it below 0 (it stops) and bonuses above the total. Whatever it holds, its
+// whole seconds are pinned to the int range.
 //
 // Every widget, picture and sound it uses may be missing: Init logs the missing widgets and
 // pictures in one line, and the clock goes on without them (no text, no hand, no warning
@@ -83,6 +83,9 @@ public:
     // alike, so that the hands stay; each time stays within what the record holds
     // (kMaxRecordSeconds either way).
     void AddTime(float seconds);
+    // A new attempt: the total back to the one Setup gave (the bonuses of earlier attempts are
+    // not carried over) and the remaining time to it.
+    void Rewind();
     // The hands and the warning picture, drawn at the clock; nothing without "clock". True.
     bool Draw();
     // The handler of the "Click" of "clock", in place of the one before; the clock keeps it.
@@ -149,6 +152,7 @@ private:
     float m_blinkPeriod = 0;
     int m_blinkCount = 0;
     float m_total = 0;
+    float m_setupTotal = 0;
     float m_blinkTimer = 0;
     int m_blinksLeft = 0;
     u16 m_skip = 0;

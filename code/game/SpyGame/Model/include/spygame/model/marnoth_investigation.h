@@ -84,8 +84,9 @@ public:
     // The base's; then, without the keyboard focus, the pause.
     void Entry() override;
     // The base's, but the map-enabled flag kept; the evidence room and the map's mini-map reset
-    // too; hints: the bonus hints not used and the start hints; the clicks, the clock, the
-    // Continue and bonus buttons and the pause window back to their start.
+    // too; hints: the bonus hints not used and the start hints; the clicks, the clock (the
+    // investigation's own time, without the bonus time of earlier attempts), the Continue and
+    // bonus buttons and the pause window back to their start.
     void Restart(bool next) override;
     int FrameMove(float dt) override;
     void Render() override;
