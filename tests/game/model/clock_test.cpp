@@ -523,6 +523,14 @@ protected:
     {
     }
     ~ClockDrawTest() override { endDraw(); }
+    // Without a device there are neither pictures nor pixels to read back: the test says why
+    // instead of running into what is missing.
+    void SetUp() override
+    {
+        if (!test.engine.graph())
+            GTEST_FAIL() << "the clock is drawn offscreen and read back, but no graphics device could be "
+                            "had: run the test with SDL_VIDEODRIVER=offscreen (ctest sets it)";
+    }
 
     void draw()
     {
@@ -535,8 +543,9 @@ protected:
     }
     void endDraw()
     {
-        if (test.graph().isInScene())
-            test.graph().endScene();
+        aGraphServer* graph = test.engine.graph();
+        if (graph && graph->isInScene())
+            graph->endScene();
     }
     u32 pixel(int x, int y) { return test.graph().device().readBackBuffer(x, y, 1, 1)[0] | 0xFF000000; }
 };
