@@ -199,6 +199,29 @@ TEST_F(MarnothInvestigationTest, TheClockRunOutWithoutItsDialogAsksForTheRestart
     EXPECT_FALSE(blockVisible());
 }
 
+// [Timer] gives the whole time and the warning time; without it the clock has 1500 seconds and
+// warns from 120 on.
+TEST_F(MarnothInvestigationTest, TheTimerSectionGivesTheWholeTimeAndTheWarningOrTheirDefaults)
+{
+    struct Case {
+        const char* ini;  // after [Main]'s start room
+        float total, warning;
+    };
+    for (const Case& c : {Case{"", 1500.0f, 120.0f}, Case{"[Timer]\nAllTime=600\nWarningTime=90\n", 600.0f, 90.0f},
+             Case{"[Timer]\nWarningTime=0\nAllTime=45\n", 45.0f, 0.0f}}) {
+        SCOPED_TRACE(c.ini);
+        investigation.reset();
+        rooms.reset();
+        playGui.reset();
+        writeIni(std::string("[Main]\nStartRoom=Hall\n") + c.ini);
+        start();
+        const cClocks& clock = game().GetClock();
+        EXPECT_FLOAT_EQ(clock.GetTotal(), c.total);
+        EXPECT_FLOAT_EQ(clock.GetRemaining(), c.total);
+        EXPECT_FLOAT_EQ(clock.GetWarningTime(), c.warning);
+    }
+}
+
 // Bonus time is the attempt's own: the restart after the clock ran out starts from the
 // investigation's time, where the bonus fires again and gives its minute once more, and so does
 // the restart of a game continued with a bonus in its clock.
