@@ -2,6 +2,7 @@
 // (which draw nothing themselves): the developer highlights, whose item under the mouse shows
 // its hit area while Z is held, and the red line of a state the drawing does not know, in a
 // font "sys_s" of the test's own.
+#include "frame_fixture.h"
 #include "investigation_frame_fixture.h"
 
 #include "ox3k/platform/render_device.h"
@@ -56,24 +57,14 @@ protected:
         if (GUI::Widget* loading = gui->GetRoot()->GetChild("LoadingScreen", false))
             loading->SetVisible(false);
     }
-    ~InvestigationDrawTest() override { endDraw(); }
 
-    // The investigation drawn into a black frame, left open to be read.
+    // The investigation drawn into a fresh black frame, left open to be read.
     void draw()
     {
-        aGraphServer& graph = test.graph();
-        endDraw();
-        graph.clearColor = kBlack;
-        graph.beginScene();
-        graph.setTextureFilter(false);
+        openFrame.next();
         inv().Render();
     }
-    void endDraw()
-    {
-        if (test.graph().isInScene())
-            test.graph().endScene();
-    }
-    u32 pixel(int x, int y) { return test.graph().device().readBackBuffer(x, y, 1, 1)[0] | 0xFF000000; }
+    u32 pixel(int x, int y) { return openFrame.pixel(x, y) | 0xFF000000; }
     // The mouse there and Z held or not, as the input server reads them.
     void input(int x, int y, bool zHeld)
     {
@@ -92,6 +83,8 @@ protected:
         inv().OnWindowMessage(CInvestigation::kItemLocatorMessage, 2, 0);
         settings.EnableCheatKeys = false;
     }
+
+    testing_support::OpenFrame openFrame{test.graph()};
 };
 
 // An item outlined by the locator: outlined in the highlight colour away from the mouse, in
@@ -143,7 +136,6 @@ TEST_F(InvestigationDrawTest, WithZHeldOverAnOutlinedItemItsHitAreaIsDrawnInPlac
             EXPECT_EQ(pixel(616, 308), kBlack);
             EXPECT_EQ(pixel(611, 316), kBlack);
         }
-        endDraw();
     }
 }
 
@@ -169,7 +161,6 @@ TEST_F(InvestigationDrawTest, AStateTheDrawingDoesNotKnowDrawsTheErrorLineInRedA
         for (const u32 argb : band)
             reds += (argb | 0xFF000000) == kRed;
         EXPECT_EQ(reds, 19 * 3 * 4);
-        endDraw();
         game().Await(kInvInRoom);
     }
 }

@@ -30,6 +30,15 @@ protected:
     {
         testing_support::writeFile(made("GameData/_Investigations/" + name + "/_investigation.ini"), text);
     }
+    // A fresh investigation, rooms and play screen, started on the ini given.
+    void startOn(const std::string& ini, const std::string& name = "Case")
+    {
+        investigation.reset();
+        rooms.reset();
+        playGui.reset();
+        writeIni(ini, name);
+        start(name);
+    }
     // Frames until the clicks' window has started anew.
     void newClickWindow()
     {
@@ -134,11 +143,7 @@ TEST_F(MarnothInvestigationTest, TheCountStartsAgainOnAClickThatCountsForSomethi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        investigation.reset();
-        rooms.reset();
-        playGui.reset();
-        writeIni(plain + c.ini);
-        start();
+        startOn(plain + c.ini);
         newClickWindow();
         clickAt(kSceneX, kSceneY);
         clickAt(kSceneX, kSceneY);
@@ -210,11 +215,7 @@ TEST_F(MarnothInvestigationTest, TheTimerSectionGivesTheWholeTimeAndTheWarningOr
     for (const Case& c : {Case{"", 1500.0f, 120.0f}, Case{"[Timer]\nAllTime=600\nWarningTime=90\n", 600.0f, 90.0f},
              Case{"[Timer]\nWarningTime=0\nAllTime=45\n", 45.0f, 0.0f}}) {
         SCOPED_TRACE(c.ini);
-        investigation.reset();
-        rooms.reset();
-        playGui.reset();
-        writeIni(std::string("[Main]\nStartRoom=Hall\n") + c.ini);
-        start();
+        startOn(std::string("[Main]\nStartRoom=Hall\n") + c.ini);
         const cClocks& clock = game().GetClock();
         EXPECT_FLOAT_EQ(clock.GetTotal(), c.total);
         EXPECT_FLOAT_EQ(clock.GetRemaining(), c.total);
@@ -262,11 +263,8 @@ TEST_F(MarnothInvestigationTest, EveryAttemptAfterTheClockRanOutStartsFromTheInv
         SaveLoadSystem system;
         game().SaveSelf(system, out);
     }
-    investigation.reset();
-    rooms.reset();
-    playGui.reset();
     eventsText.clear();
-    start();
+    startOn(ini);
     ASSERT_FLOAT_EQ(game().GetClock().GetTotal(), 600.0f);
     {
         SaveLoadSystem system;
@@ -549,11 +547,7 @@ TEST_F(MarnothInvestigationTest, TheClicksAndTheStartHintsComeFromTheIniOrTheirD
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
-        investigation.reset();
-        rooms.reset();
-        playGui.reset();
-        writeIni(std::string("[Main]\nStartRoom=Hall\n") + c.ini);
-        start();
+        startOn(std::string("[Main]\nStartRoom=Hall\n") + c.ini);
         EXPECT_EQ(game().GetClickLimit(), c.limit);
         EXPECT_FLOAT_EQ(game().GetClickWindow(), c.window);
         EXPECT_FLOAT_EQ(game().GetPenalty(), c.penalty);
@@ -584,11 +578,7 @@ TEST_F(MarnothInvestigationTest, TheMapButtonBackInARoomDependsOnTheMapsPlacesAn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        investigation.reset();
-        rooms.reset();
-        playGui.reset();
-        writeIni(std::string("[Main]\nStartRoom=Hall\n") + c.ini, c.name);
-        start(c.name);
+        startOn(std::string("[Main]\nStartRoom=Hall\n") + c.ini, c.name);
         if (!c.place && rooms->FindRoom("GlobalMap"))
             rooms->FindRoom("GlobalMap")->GetItem("BOX")->Lock();
         if (!c.mapEnabled)
@@ -603,11 +593,7 @@ TEST_F(MarnothInvestigationTest, TheMapButtonBackInARoomDependsOnTheMapsPlacesAn
         EXPECT_EQ(panel().IsMapEnabled(), c.button);
     }
     // From the map through a door, with the flag off.
-    investigation.reset();
-    rooms.reset();
-    playGui.reset();
-    writeIni("[Main]\nStartRoom=Hall\n");
-    start();
+    startOn("[Main]\nStartRoom=Hall\n");
     game().DisableMap();
     inv().GoToMap();
     script("GlobalMap").next = kRoomDoorClicked;
@@ -768,16 +754,12 @@ TEST_F(MarnothRecordTest, IniValuesTheRecordCannotHoldAreBoundedAndLoadBackFromT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
-        investigation.reset();
-        rooms.reset();
-        playGui.reset();
         const bool onTimer = std::string(c.section) == "Timer";
-        writeIni("[Main]\nStartRoom=Hall\n" + (onTimer ? replaced(timer, c.key, c.value) : timer) +
-                 (onTimer ? clicks : replaced(clicks, c.key, c.value)));
         // The lines of the loading, which start() reads past.
         std::size_t seen = 0;
         testing_support::newLogMessages(dir / "test.log", seen);
-        start();
+        startOn("[Main]\nStartRoom=Hall\n" + (onTimer ? replaced(timer, c.key, c.value) : timer) +
+                (onTimer ? clicks : replaced(clicks, c.key, c.value)));
         EXPECT_FLOAT_EQ(taken(c.key), c.taken);
         Names refused;
         for (const std::string& line : testing_support::newLogMessages(dir / "test.log", seen))
