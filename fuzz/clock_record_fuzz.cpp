@@ -102,10 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         clock.Update(0.125f);
         if (frame == 5)
             clock.Penalty(30);
-        if (frame == 10) {
-            clock.SetRemaining(clock.GetRemaining() + 60);
-            clock.SetTotal(clock.GetTotal() + 60);
-        }
+        if (frame == 10)
+            clock.AddTime(60);
         if (frame == 20)
             clock.Pause();
         clock.RefreshPause();

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -270,6 +271,67 @@ TEST_F(ClockTest, BonusTimeChangesTheTextByAMinuteAndLeavesTheHands)
     }
 }
 
+// The bonus moves both times, never past what a record holds (a save holding more would not load
+// back); a new attempt rewinds both to the time Setup gave, whatever bonuses came before.
+TEST_F(ClockTest, BonusTimeStaysWithinTheRecordAndARewindTakesItBack)
+{
+    start(1379.5f);
+    clock.AddTime(60);
+    clock.AddTime(-30);
+    EXPECT_FLOAT_EQ(clock.GetTotal(), 1530);
+    EXPECT_FLOAT_EQ(clock.GetRemaining(), 1409.5f);
+    clock.Rewind();
+    EXPECT_FLOAT_EQ(clock.GetTotal(), 1500);
+    EXPECT_FLOAT_EQ(clock.GetRemaining(), 1500);
+    // A loaded record does not change the time a rewind returns to.
+    std::vector<u8> bytes;
+    aByteWriter out(bytes);
+    clock.Save(out);
+    cClocks other{gui};
+    other.Setup(600, 30, 0.5f, 3);
+    aByteReader in(bytes.data(), bytes.size());
+    ASSERT_TRUE(other.Load(in));
+    EXPECT_FLOAT_EQ(other.GetTotal(), 1500);
+    other.Rewind();
+    EXPECT_FLOAT_EQ(other.GetTotal(), 600);
+    EXPECT_FLOAT_EQ(other.GetRemaining(), 600);
+
+    for (const float bonus : {60.0f, -60.0f}) {
+        SCOPED_TRACE(bonus);
+        const float bound = bonus > 0 ? cClocks::kMaxRecordSeconds : -cClocks::kMaxRecordSeconds;
+        clock.SetTotal(bound);
+        clock.SetRemaining(bound);
+        clock.AddTime(bonus);
+        EXPECT_FLOAT_EQ(clock.GetTotal(), bound);
+        EXPECT_FLOAT_EQ(clock.GetRemaining(), bound);
+        std::vector<u8> record;
+        aByteWriter saved(record);
+        clock.Save(saved);
+        aByteReader back(record.data(), record.size());
+        EXPECT_TRUE(other.Load(back));
+    }
+}
+
+// Penalties and bonuses are not bounded: whatever times the clock holds, its whole seconds are
+// pinned to the int range (a conversion past it is undefined).
+TEST_F(ClockTest, TimesPastTheIntRangePinTheWholeSeconds)
+{
+    start();
+    // A total of 2^31 seconds: the time left is shown as the largest int.
+    restart(2147483648.0f, 2147483648.0f);
+    clock.Update(kDt);
+    EXPECT_EQ(shown(), "35791394:07");
+    EXPECT_EQ(clock.GetMinutes(), 0);
+    EXPECT_EQ(clock.GetSeconds(), 0);
+    // A penalty far below 0: elapsed 2.5e9 seconds, pinned; the clock has stopped.
+    restart(1e9f, 1e9f);
+    clock.Penalty(2.5e9f);
+    clock.Update(kDt);
+    EXPECT_EQ(clock.GetMinutes(), INT_MAX / 60);
+    EXPECT_EQ(clock.GetSeconds(), INT_MAX % 60);
+    EXPECT_FLOAT_EQ(clock.GetRemaining(), -1.5e9f);
+}
+
 TEST_F(ClockTest, APauseShowsThePauseTextAndTheClockStandsStillForFiveUpdates)
 {
     start(1379.5f);
@@ -461,6 +523,14 @@ protected:
     {
     }
     ~ClockDrawTest() override { endDraw(); }
+    // Without a device there are neither pictures nor pixels to read back: the test says why
+    // instead of running into what is missing.
+    void SetUp() override
+    {
+        if (!test.engine.graph())
+            GTEST_FAIL() << "the clock is drawn offscreen and read back, but no graphics device could be "
+                            "had: run the test with SDL_VIDEODRIVER=offscreen (ctest sets it)";
+    }
 
     void draw()
     {
@@ -473,8 +543,9 @@ protected:
     }
     void endDraw()
     {
-        if (test.graph().isInScene())
-            test.graph().endScene();
+        aGraphServer* graph = test.engine.graph();
+        if (graph && graph->isInScene())
+            graph->endScene();
     }
     u32 pixel(int x, int y) { return test.graph().device().readBackBuffer(x, y, 1, 1)[0] | 0xFF000000; }
 };

@@ -47,6 +47,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -321,11 +322,20 @@ class InvestigationFrameFixture : public ::testing::Test {
 protected:
     static constexpr float kDt = 0.04f;
 
-    InvestigationFrameFixture()
+    // What a test reads into the GUI before the play screen's scripts, given the test's folder:
+    // its fonts keep their names whatever the demo's scripts define.
+    using OwnGui = std::function<void(const std::string& folder, GUI::Server& gui)>;
+
+    // On the null video by default; TestVideo::Offscreen for tests that read drawn pixels back.
+    explicit InvestigationFrameFixture(
+        testing_support::TestVideo video = testing_support::TestVideo::Null, const OwnGui& ownGui = {})
+        : test(video)
     {
         test.engine.openLog(dir / "test.log");
         if (!test.startGraphics(1024, 768))
-            throw std::runtime_error("the graph server did not start");
+            throw std::runtime_error(video == testing_support::TestVideo::Offscreen
+                    ? "the graph server did not start: drawing tests run with SDL_VIDEODRIVER=offscreen"
+                    : "the graph server did not start");
         test.engine.startSound();
         test.engine.startResources();
         test.engine.startInput();
@@ -338,6 +348,8 @@ protected:
         makeHome();
         settings.Load(home + "/Game.ini");
         game_testing::loadPlayScreenResources(test.engine, home);
+        if (ownGui)
+            ownGui(dir.path(), *gui);
         game_testing::readPlayScreenScripts(*gui);
         std::filesystem::create_directories(dir / "user");
         profiles.Load();
@@ -506,7 +518,7 @@ protected:
     }
 
     testing_support::TempDir dir;
-    testing_support::TestEngine test{testing_support::TestVideo::Null};
+    testing_support::TestEngine test;
     GUI::Server* gui = nullptr;
     std::unique_ptr<CResManager> hub;
     std::string home = dir / "home";

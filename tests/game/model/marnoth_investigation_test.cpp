@@ -30,6 +30,15 @@ protected:
     {
         testing_support::writeFile(made("GameData/_Investigations/" + name + "/_investigation.ini"), text);
     }
+    // A fresh investigation, rooms and play screen, started on the ini given.
+    void startOn(const std::string& ini, const std::string& name = "Case")
+    {
+        investigation.reset();
+        rooms.reset();
+        playGui.reset();
+        writeIni(ini, name);
+        start(name);
+    }
     // Frames until the clicks' window has started anew.
     void newClickWindow()
     {
@@ -134,11 +143,7 @@ TEST_F(MarnothInvestigationTest, TheCountStartsAgainOnAClickThatCountsForSomethi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        investigation.reset();
-        rooms.reset();
-        playGui.reset();
-        writeIni(plain + c.ini);
-        start();
+        startOn(plain + c.ini);
         newClickWindow();
         clickAt(kSceneX, kSceneY);
         clickAt(kSceneX, kSceneY);
@@ -197,6 +202,84 @@ TEST_F(MarnothInvestigationTest, TheClockRunOutWithoutItsDialogAsksForTheRestart
         frame();
     EXPECT_EQ(inv().GetState(), kInvRestartRequested);
     EXPECT_FALSE(blockVisible());
+}
+
+// [Timer] gives the whole time and the warning time; without it the clock has 1500 seconds and
+// warns from 120 on.
+TEST_F(MarnothInvestigationTest, TheTimerSectionGivesTheWholeTimeAndTheWarningOrTheirDefaults)
+{
+    struct Case {
+        const char* ini;  // after [Main]'s start room
+        float total, warning;
+    };
+    for (const Case& c : {Case{"", 1500.0f, 120.0f}, Case{"[Timer]\nAllTime=600\nWarningTime=90\n", 600.0f, 90.0f},
+             Case{"[Timer]\nWarningTime=0\nAllTime=45\n", 45.0f, 0.0f}}) {
+        SCOPED_TRACE(c.ini);
+        startOn(std::string("[Main]\nStartRoom=Hall\n") + c.ini);
+        const cClocks& clock = game().GetClock();
+        EXPECT_FLOAT_EQ(clock.GetTotal(), c.total);
+        EXPECT_FLOAT_EQ(clock.GetRemaining(), c.total);
+        EXPECT_FLOAT_EQ(clock.GetWarningTime(), c.warning);
+    }
+}
+
+// Bonus time is the attempt's own: the restart after the clock ran out starts from the
+// investigation's time, where the bonus fires again and gives its minute once more, and so does
+// the restart of a game continued with a bonus in its clock.
+TEST_F(MarnothInvestigationTest, EveryAttemptAfterTheClockRanOutStartsFromTheInvestigationsOwnTime)
+{
+    const std::string ini = "[Main]\nStartRoom=Hall\n[Timer]\nAllTime=600\n";
+    writeIni(ini);
+    realEvents = true;
+    // Fired as the investigation is entered, once an attempt.
+    eventsText = "[BonusEvent]\nEventName=Bonus\nAddTime=60\n";
+    start();
+    cClocks& clock = game().GetClock();
+    ASSERT_FLOAT_EQ(clock.GetTotal(), 660.0f);
+    const auto runOut = [&] {
+        clock.SetRemaining(0.1f);
+        for (int i = 0; i < 20 && inv().GetState() == kInvInRoom; ++i)
+            frame();
+        ASSERT_EQ(inv().GetState(), kInvOutOfTime);
+        click("MessageOutOfTime", "Ok");
+        ASSERT_EQ(inv().GetState(), kInvRestartRequested);
+    };
+    for (int attempt = 2; attempt <= 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        runOut();
+        // As the running game restarts it.
+        inv().Restart(true);
+        EXPECT_FLOAT_EQ(clock.GetTotal(), 600.0f);
+        EXPECT_FLOAT_EQ(clock.GetRemaining(), 600.0f);
+        inv().Entry();
+        EXPECT_FLOAT_EQ(clock.GetTotal(), 660.0f);
+        EXPECT_FLOAT_EQ(clock.GetRemaining(), 660.0f);
+    }
+
+    // Saved with the attempt's bonus, then continued as the running game continues a game.
+    std::vector<u8> bytes;
+    {
+        aByteWriter out(bytes);
+        SaveLoadSystem system;
+        game().SaveSelf(system, out);
+    }
+    eventsText.clear();
+    startOn(ini);
+    ASSERT_FLOAT_EQ(game().GetClock().GetTotal(), 600.0f);
+    {
+        SaveLoadSystem system;
+        aByteReader in(bytes.data(), bytes.size());
+        ASSERT_TRUE(game().LoadSelf(system, in));
+    }
+    EXPECT_FLOAT_EQ(game().GetClock().GetTotal(), 660.0f);
+    game().GetClock().SetRemaining(0.1f);
+    for (int i = 0; i < 20 && inv().GetState() == kInvInRoom; ++i)
+        frame();
+    click("MessageOutOfTime", "Ok");
+    ASSERT_EQ(inv().GetState(), kInvRestartRequested);
+    inv().Restart(true);
+    EXPECT_FLOAT_EQ(game().GetClock().GetTotal(), 600.0f);
+    EXPECT_FLOAT_EQ(game().GetClock().GetRemaining(), 600.0f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -464,11 +547,7 @@ TEST_F(MarnothInvestigationTest, TheClicksAndTheStartHintsComeFromTheIniOrTheirD
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
-        investigation.reset();
-        rooms.reset();
-        playGui.reset();
-        writeIni(std::string("[Main]\nStartRoom=Hall\n") + c.ini);
-        start();
+        startOn(std::string("[Main]\nStartRoom=Hall\n") + c.ini);
         EXPECT_EQ(game().GetClickLimit(), c.limit);
         EXPECT_FLOAT_EQ(game().GetClickWindow(), c.window);
         EXPECT_FLOAT_EQ(game().GetPenalty(), c.penalty);
@@ -499,11 +578,7 @@ TEST_F(MarnothInvestigationTest, TheMapButtonBackInARoomDependsOnTheMapsPlacesAn
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        investigation.reset();
-        rooms.reset();
-        playGui.reset();
-        writeIni(std::string("[Main]\nStartRoom=Hall\n") + c.ini, c.name);
-        start(c.name);
+        startOn(std::string("[Main]\nStartRoom=Hall\n") + c.ini, c.name);
         if (!c.place && rooms->FindRoom("GlobalMap"))
             rooms->FindRoom("GlobalMap")->GetItem("BOX")->Lock();
         if (!c.mapEnabled)
@@ -518,11 +593,7 @@ TEST_F(MarnothInvestigationTest, TheMapButtonBackInARoomDependsOnTheMapsPlacesAn
         EXPECT_EQ(panel().IsMapEnabled(), c.button);
     }
     // From the map through a door, with the flag off.
-    investigation.reset();
-    rooms.reset();
-    playGui.reset();
-    writeIni("[Main]\nStartRoom=Hall\n");
-    start();
+    startOn("[Main]\nStartRoom=Hall\n");
     game().DisableMap();
     inv().GoToMap();
     script("GlobalMap").next = kRoomDoorClicked;
@@ -628,6 +699,87 @@ TEST_F(MarnothRecordTest, TheGamesFieldsFollowTheClockAndLoadBackIntoTheSameByte
     EXPECT_FALSE(game().IsTimedRoom(rooms->FindRoom("Study")));
     EXPECT_FALSE(game().IsOptionalPuzzleTipPending());
     EXPECT_FALSE(pauseShown());
+}
+
+// A time or a click count of the ini that the clock or the record cannot hold is refused with one
+// line naming the file and the key, and the default (or the bound passed) is taken; whatever is
+// taken is saved and loaded back, and the clock does not run out at once.
+TEST_F(MarnothRecordTest, IniValuesTheRecordCannotHoldAreBoundedAndLoadBackFromTheSave)
+{
+    constexpr float kMost = cClocks::kMaxRecordSeconds;
+    const std::string timer = "[Timer]\nWarningTime=120\nAllTime=600\n";
+    const std::string clicks = "[ClicksWarning]\nclicks_limit=3\ntime_between_clicks=1.1\ntime_out=30\n";
+    const auto replaced = [](std::string text, const std::string& key, const std::string& value) {
+        const std::size_t at = text.find(key + "=");
+        const std::size_t end = text.find('\n', at);
+        return text.replace(at, end - at, key + "=" + value);
+    };
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        float taken;
+    };
+    const Case cases[] = {
+        {"Timer", "AllTime", "2000000000", kMost},
+        {"Timer", "AllTime", "2147483647", kMost},
+        {"Timer", "AllTime", "-5", 1500.0f},
+        {"Timer", "AllTime", "0", 1500.0f},
+        {"Timer", "AllTime", "nan", 1500.0f},
+        {"Timer", "WarningTime", "-1", 120.0f},
+        {"Timer", "WarningTime", "2000000000", kMost},
+        {"ClicksWarning", "time_between_clicks", "inf", kMost},
+        {"ClicksWarning", "time_between_clicks", "nan", 1.1f},
+        {"ClicksWarning", "time_between_clicks", "1e10", kMost},
+        {"ClicksWarning", "time_between_clicks", "-1e30", 1.1f},
+        {"ClicksWarning", "time_out", "inf", kMost},
+        {"ClicksWarning", "time_out", "nan", 30.0f},
+        {"ClicksWarning", "time_out", "1e10", kMost},
+        {"ClicksWarning", "time_out", "-1e30", 30.0f},
+        {"ClicksWarning", "clicks_limit", "70000", 32767.0f},
+        {"ClicksWarning", "clicks_limit", "-1", 3.0f},
+        {"ClicksWarning", "clicks_limit", "0", 3.0f},
+    };
+    const auto taken = [this](const std::string& key) {
+        const cClocks& clock = game().GetClock();
+        if (key == "AllTime")
+            return clock.GetTotal();
+        if (key == "WarningTime")
+            return clock.GetWarningTime();
+        if (key == "time_between_clicks")
+            return game().GetClickWindow();
+        if (key == "time_out")
+            return game().GetPenalty();
+        return static_cast<float>(game().GetClickLimit());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        const bool onTimer = std::string(c.section) == "Timer";
+        // The lines of the loading, which start() reads past.
+        std::size_t seen = 0;
+        testing_support::newLogMessages(dir / "test.log", seen);
+        startOn("[Main]\nStartRoom=Hall\n" + (onTimer ? replaced(timer, c.key, c.value) : timer) +
+                (onTimer ? clicks : replaced(clicks, c.key, c.value)));
+        EXPECT_FLOAT_EQ(taken(c.key), c.taken);
+        Names refused;
+        for (const std::string& line : testing_support::newLogMessages(dir / "test.log", seen))
+            if (line.rfind("CMarnothInvestigation", 0) == 0)
+                refused.push_back(line);
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_NE(refused[0].find("\"gamedata:_Investigations/Case/_investigation.ini\" [" + std::string(c.section) +
+                                  "] " + c.key + " = "),
+            std::string::npos)
+            << refused[0];
+        // A time not above 0 would run out on the first frame.
+        frame();
+        EXPECT_EQ(inv().GetState(), kInvInRoom);
+
+        const std::vector<u8> bytes = saved();
+        game().GetClock().SetTotal(1.0f);
+        ASSERT_TRUE(load(bytes));
+        EXPECT_FLOAT_EQ(taken(c.key), c.taken);
+        EXPECT_EQ(saved(), bytes);
+    }
 }
 
 // Every record cut short, one naming a room no longer there, and one whose penalty is no time:

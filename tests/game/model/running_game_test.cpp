@@ -5,11 +5,13 @@
 // window, and the lists that leave nothing to play.
 #include "model_fixture.h"
 
+#include "ox3k/gui/gui_event_set.h"
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/sound/a_sound.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -77,6 +79,11 @@ public:
         CInvestigation::ResumeFromMenu();
     }
     void SetPause(bool pause) override { calls.push_back(pause ? "Pause" : "Resume"); }
+    void Render() override
+    {
+        ++renders;
+        CInvestigation::Render();
+    }
     void ResetForNewGame() override { calls.push_back("ResetForNewGame"); }
     void DisableOpenRoomIntroTips() override { calls.push_back("DisableIntroTips"); }
     void SaveChildren(SaveLoadSystem&) override {}
@@ -89,6 +96,7 @@ public:
 
     Calls calls;
     int frames = 0;
+    int renders = 0;
     // What the next frame reports (-1: the state); the state Entry reaches.
     int report = -1;
     int entryState = kInvInRoom;
@@ -429,6 +437,52 @@ TEST_F(RunningGameStates, TheInGameMenuMutesAllButTheUngroupedSoundsAndItsOption
     EXPECT_FLOAT_EQ(volumeOf(""), 0.6f);
     EXPECT_FLOAT_EQ(volumeOf("~Ambients~"), 0.4f);
     EXPECT_FALSE(std::filesystem::exists(saveFile()));
+}
+
+// A window's draws, counted from its "BeginRender".
+struct DrawCount {
+    explicit DrawCount(GUI::Widget& window)
+        : binder(GUI::bindMember(this, &DrawCount::OnDraw))
+    {
+        window.SetNotifyRender(true);
+        connection = window.SubscribeEvent("BeginRender", binder.get());
+    }
+    ~DrawCount() { connection->event->Unsubscribe(connection->subscriber); }
+    DrawCount(const DrawCount&) = delete;
+    DrawCount& operator=(const DrawCount&) = delete;
+    bool OnDraw(const GUI::EventArgs&)
+    {
+        ++draws;
+        return false;
+    }
+
+    int draws = 0;
+    std::unique_ptr<GUI::MemberBinder<DrawCount>> binder;
+    GUI::EventConnection* connection = nullptr;
+};
+
+// The options over the in-game menu are drawn as the menu is: the investigation with the whole
+// play GUI, the menu and the options window among it, once a frame.
+TEST_F(RunningGameStates, TheOptionsOverTheMenuDrawTheInvestigationWithThePlayGuiAndTheOptions)
+{
+    playToTheRoom();
+    investigation->report = kInvInGameMenu;
+    frame();
+    frame();
+    click(button("InGameMenu", "options"));
+    ASSERT_EQ(running->GetState(), CRunningGame::kOptions);
+    frame();
+    ASSERT_TRUE(options->IsVisible());
+    DrawCount menu(*widget("InGameMenu"));
+    DrawCount shown(*widget("OptionsMenu"));
+    const int renders = investigation->renders;
+    for (int i = 1; i <= 2; ++i) {
+        frame();
+        EXPECT_EQ(running->GetState(), CRunningGame::kOptions);
+        EXPECT_EQ(investigation->renders, renders + i);
+        EXPECT_EQ(menu.draws, i);
+        EXPECT_EQ(shown.draws, i);
+    }
 }
 
 TEST_F(RunningGameStates, ThePauseWindowStopsTheFrameUntilTheLeftButtonIsReleased)

@@ -8,7 +8,10 @@
 #include "ox3k/util/a_log.h"
 #include "spygame/base/res_manager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -20,6 +23,21 @@ int triangleAlpha(float x)
 {
     const float t = x <= 1.0f ? x : 2.0f - x;
     return static_cast<int>(static_cast<float>(cClocks::kWarningAlpha) * t);
+}
+
+// Seconds truncated toward zero to a whole number, pinned to the int range: penalties and
+// bonuses are not bounded, so the clock's times may lie far outside it.
+int wholeSeconds(float seconds)
+{
+    if (std::isnan(seconds))
+        return 0;
+    // INT_MAX itself is no float; 2^31 is the first float past it.
+    constexpr float kPastMax = 2147483648.0f;
+    if (seconds >= kPastMax)
+        return INT_MAX;
+    if (seconds <= -kPastMax)
+        return INT_MIN;
+    return static_cast<int>(seconds);
 }
 
 } // namespace
@@ -109,6 +127,7 @@ void cClocks::Init(CResManager& resources, const std::string& imageGroup)
 void cClocks::Setup(float total, float warningTime, float blinkPeriod, int blinkCount)
 {
     m_total = total;
+    m_setupTotal = total;
     m_warningTime = warningTime;
     m_blinkPeriod = blinkPeriod;
     m_blinkCount = blinkCount;
@@ -119,7 +138,7 @@ void cClocks::Setup(float total, float warningTime, float blinkPeriod, int blink
 
 void cClocks::Update(float dt)
 {
-    const int elapsed = static_cast<int>(m_total - m_remaining);
+    const int elapsed = wholeSeconds(m_total - m_remaining);
     m_minutes = elapsed / 60;
     m_seconds = elapsed - m_minutes * 60;
     if (m_skip != 0) {
@@ -132,8 +151,8 @@ void cClocks::Update(float dt)
 
     if (m_text) {
         // The time left as of the start of this frame, in whole seconds.
-        const int shown = static_cast<int>(m_total) - elapsed;
-        m_text->SetTextFormat(u"%02d:%02d", shown / 60, shown % 60);
+        const std::int64_t shown = std::int64_t{wholeSeconds(m_total)} - elapsed;
+        m_text->SetTextFormat(u"%02d:%02d", static_cast<int>(shown / 60), static_cast<int>(shown % 60));
     }
 
     if (m_warningTime > m_remaining && m_warningSound) {
@@ -157,6 +176,20 @@ void cClocks::Penalty(float seconds)
 {
     m_remaining -= seconds;
     m_blinksLeft = m_blinkCount;
+}
+
+void cClocks::AddTime(float seconds)
+{
+    // A record holding more would not be loaded back: every continue would start the case anew.
+    const auto held = [](float time) { return std::clamp(time, -kMaxRecordSeconds, kMaxRecordSeconds); };
+    m_remaining = held(m_remaining + seconds);
+    m_total = held(m_total + seconds);
+}
+
+void cClocks::Rewind()
+{
+    m_total = m_setupTotal;
+    m_remaining = m_total;
 }
 
 float cClocks::HandAngle(int steps)

@@ -23,6 +23,8 @@
 #include "spygame/scene/spy_item_manager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 using namespace SpyEvents;
@@ -38,6 +40,52 @@ float keyFloat(const aOptionsFile& ini, const char* key)
     return value;
 }
 
+// The values of one section of "_investigation.ini", held to what the clock and the saved record
+// can hold: a save holding more is refused on loading, and every Continue would start the case
+// anew. A value out of bounds is refused with one line naming the file and the key, and the
+// default (or the bound it passed) is taken.
+struct IniBounds {
+    static constexpr float kMaxTime = cClocks::kMaxRecordSeconds;
+
+    const std::string& file;
+    const char* section;
+
+    // Seconds from 0 to kMaxTime; above 0 when positive (a whole time of 0 runs out at once).
+    float time(const char* key, float value, float fallback, bool positive = false) const
+    {
+        if (std::isnan(value))
+            return refused(key, value, "is not a number", fallback);
+        if (positive ? !(value > 0) : value < 0)
+            return refused(key, value, positive ? "is not above 0 seconds" : "is below 0 seconds", fallback);
+        if (value > kMaxTime)
+            return refused(key, value, "is more seconds than a saved game holds", kMaxTime);
+        return value;
+    }
+    // A count from 1 (0 or less would charge every click) to what the record's int16 holds.
+    i16 clicks(const char* key, int value, i16 fallback) const
+    {
+        if (value < 1)
+            return refusedCount(key, value, "is below 1", fallback);
+        if (value > INT16_MAX)
+            return refusedCount(key, value, "is more than a saved game holds", INT16_MAX);
+        return static_cast<i16>(value);
+    }
+
+private:
+    float refused(const char* key, float value, const char* why, float taken) const
+    {
+        a_log("CMarnothInvestigation: \"%s\" [%s] %s = %g %s; %g taken", file.c_str(), section, key,
+            static_cast<double>(value), why, static_cast<double>(taken));
+        return taken;
+    }
+    i16 refusedCount(const char* key, int value, const char* why, i16 taken) const
+    {
+        a_log("CMarnothInvestigation: \"%s\" [%s] %s = %d %s; %d taken", file.c_str(), section, key, value, why,
+            static_cast<int>(taken));
+        return taken;
+    }
+};
+
 } // namespace
 
 CMarnothInvestigation::~CMarnothInvestigation() = default;
@@ -51,10 +99,15 @@ void CMarnothInvestigation::Load(const std::string& baseFolder, const std::strin
         return;
     CInvestigation::Load(baseFolder, name);
     aOptionsFile& ini = GetIni();
+    // Named in the lines of the values refused.
+    const std::string file = GetFolder() + "_investigation.ini";
     if (ini.selectSection("Timer")) {
-        const int warning = ini.getKeyInt("WarningTime");
-        const int all = ini.getKeyInt("AllTime");
-        m_clock.Setup(static_cast<float>(all), static_cast<float>(warning), kBlinkPeriod, kBlinkCount);
+        const IniBounds timer{file, "Timer"};
+        const float warning = timer.time("WarningTime", static_cast<float>(ini.getKeyInt("WarningTime")),
+            static_cast<float>(kDefaultWarningTime));
+        const float all = timer.time(
+            "AllTime", static_cast<float>(ini.getKeyInt("AllTime")), static_cast<float>(kDefaultAllTime), true);
+        m_clock.Setup(all, warning, kBlinkPeriod, kBlinkCount);
     } else {
         m_clock.Setup(static_cast<float>(kDefaultAllTime), static_cast<float>(kDefaultWarningTime), kBlinkPeriod,
             kBlinkCount);
@@ -71,9 +124,10 @@ void CMarnothInvestigation::Load(const std::string& baseFolder, const std::strin
         }
     }
     if (ini.selectSection("ClicksWarning")) {
-        m_clickLimit = static_cast<i16>(ini.getKeyInt("clicks_limit"));
-        m_clickWindow = keyFloat(ini, "time_between_clicks");
-        m_penalty = keyFloat(ini, "time_out");
+        const IniBounds clicks{file, "ClicksWarning"};
+        m_clickLimit = clicks.clicks("clicks_limit", ini.getKeyInt("clicks_limit"), kDefaultClickLimit);
+        m_clickWindow = clicks.time("time_between_clicks", keyFloat(ini, "time_between_clicks"), kDefaultClickWindow);
+        m_penalty = clicks.time("time_out", keyFloat(ini, "time_out"), kDefaultPenalty);
     } else {
         m_clickLimit = kDefaultClickLimit;
         m_clickWindow = kDefaultClickWindow;
@@ -129,7 +183,8 @@ void CMarnothInvestigation::Restart(bool next)
     panel.SetHintsCount(static_cast<int>(bonusHints) + m_startHints);
     panel.SetBonusHintsTotal(0);
     ForgetClicks();
-    m_clock.SetRemaining(m_clock.GetTotal());
+    // Each attempt has the investigation's own time: what a bonus gave the attempt before is gone.
+    m_clock.Rewind();
     m_clock.Update(0.0f);
     m_clock.ClearElapsed();
     m_playGui->panel.ShowContinueButton(false);
@@ -362,8 +417,7 @@ void CMarnothInvestigation::ExecuteBonus(const EBonusEvent& event)
     CMarnothPlayGameGui* gui = GameGui();
     if (const int seconds = event.GetAddTime(); seconds != 0) {
         // Both move, so the hands (the elapsed time) stay where they are.
-        m_clock.SetRemaining(m_clock.GetRemaining() + static_cast<float>(seconds));
-        m_clock.SetTotal(m_clock.GetTotal() + static_cast<float>(seconds));
+        m_clock.AddTime(static_cast<float>(seconds));
         if (gui)
             gui->PlaceTimeBonusParticles();
         if (m_bonusSound)

@@ -5,10 +5,11 @@
 // second while time is short, and the sound "time_warning" ticks every 5 seconds then.
 //
 // The owner (the game-layer investigation) constructs it, calls Init once the panel's GUI script
-// is read and its pictures are loaded, Setup for each investigation, sets the remaining time to
-// the total at a restart, and calls Update every frame of timed play; the clock draws itself from
-// the "BeginRender" event of "clock". The clock runs only while the remaining time is above 0;
-// nothing is clamped, so penalties may take it below 0 (it stops) and bonuses above the total.
+// is read and its pictures are loaded, Setup for each investigation, rewinds it to the time Setup
+// gave at a restart, and calls Update every frame of timed play; the clock draws itself from the
+// "BeginRender" event of "clock". The clock runs only while the remaining time is above 0;
+// penalties may take it below 0 (it stops) and bonuses above the total. Whatever it holds, its
+// whole seconds are pinned to the int range.
 //
 // Every widget, picture and sound it uses may be missing: Init logs the missing widgets and
 // pictures in one line, and the clock goes on without them (no text, no hand, no warning
@@ -78,6 +79,13 @@ public:
     void Update(float dt);
     // Takes the seconds off (no bound) and blinks the warning picture blink-count times anew.
     void Penalty(float seconds);
+    // Bonus seconds (taken off when negative), added to the remaining time and to the total
+    // alike, so that the hands stay; each time stays within what the record holds
+    // (kMaxRecordSeconds either way).
+    void AddTime(float seconds);
+    // A new attempt: the total back to the one Setup gave (the bonuses of earlier attempts are
+    // not carried over) and the remaining time to it.
+    void Rewind();
     // The hands and the warning picture, drawn at the clock; nothing without "clock". True.
     bool Draw();
     // The handler of the "Click" of "clock", in place of the one before; the clock keeps it.
@@ -144,6 +152,7 @@ private:
     float m_blinkPeriod = 0;
     int m_blinkCount = 0;
     float m_total = 0;
+    float m_setupTotal = 0;
     float m_blinkTimer = 0;
     int m_blinksLeft = 0;
     u16 m_skip = 0;

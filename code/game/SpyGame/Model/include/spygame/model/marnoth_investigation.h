@@ -72,7 +72,10 @@ public:
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
 
     // The base's, then the clock's [Timer], the rooms without things to find and the clicks'
-    // [ClicksWarning].
+    // [ClicksWarning]. A time or a click count that the clock or the record cannot hold (no
+    // number, below 0, a whole time not above 0, above cClocks::kMaxRecordSeconds; a count below 1
+    // or above int16) is refused with a line naming the file and the key: the default, or the
+    // bound passed, is taken.
     void Load(const std::string& baseFolder, const std::string& name) override;
     // The base's with the evidence room "InvDockets" and the special-info store given to every
     // room; then the game's sounds, the clock bound to the panel (its click pauses) and the
@@ -81,8 +84,9 @@ public:
     // The base's; then, without the keyboard focus, the pause.
     void Entry() override;
     // The base's, but the map-enabled flag kept; the evidence room and the map's mini-map reset
-    // too; hints: the bonus hints not used and the start hints; the clicks, the clock, the
-    // Continue and bonus buttons and the pause window back to their start.
+    // too; hints: the bonus hints not used and the start hints; the clicks, the clock (the
+    // investigation's own time, without the bonus time of earlier attempts), the Continue and
+    // bonus buttons and the pause window back to their start.
     void Restart(bool next) override;
     int FrameMove(float dt) override;
     void Render() override;
