@@ -364,8 +364,10 @@ std::optional<std::string> existingFile(const std::string& path)
 
 bool file_rename(const std::string& from, const std::string& to)
 {
-    const auto source = existingFile(from);
-    if (!source || platform::findPathNoCase(realName(to).path))
+    // A folder standing where a file belongs is moved aside like the file.
+    const auto source = platform::findPathNoCase(realName(from).path);
+    if (!source || !(platform::isRegularFile(*source) || platform::isDirectory(*source))
+        || platform::findPathNoCase(realName(to).path))
         return false;
     // Into the folder as it is on disk, whatever the case of its name here.
     std::string target = realName(to).path;

@@ -367,6 +367,17 @@ TEST_F(SaveContainerTest, DamagedFilesAreRefusedWhole)
             },
             kGameSave,
             {"SaveLoadSystem: file \"" + name + "\" record 1 of 1: bytes: 7 bytes at offset 22 of 28", failed}},
+        {"fewer records than it holds, checksum right",
+            [&] {
+                Bytes bytes;
+                appendU32(bytes, kGameSave);
+                appendU32(bytes, 1);
+                appendRecord(bytes, "<SpyMain>", {1, 2, 3, 4, 'x', 0});
+                appendRecord(bytes, "Investigation : Case", {4, 0, 0, 0});
+                writeBytes(name, sealed(bytes));
+            },
+            kGameSave,
+            {"SaveLoadSystem: file \"" + name + "\" holds 29 bytes after its 1 record(s)", failed}},
         {"a key without its end, checksum right",
             [&] {
                 Bytes bytes;

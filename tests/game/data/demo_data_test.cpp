@@ -34,6 +34,7 @@
 #include <cstdarg>
 #include <deque>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -368,6 +369,34 @@ TEST_F(DemoDataTest, TheLoadingScreenBuildsEveryWidgetItLooksUp)
     EXPECT_FALSE(window->GetChild("LoadInvText", false)->IsVisible(true));
     EXPECT_FALSE(window->GetChild("InvNumberFrame", false)->IsVisible(true));
     EXPECT_EQ(faults(), Lines{});
+}
+
+// Every font the game's code asks the GUI server for by its name (GetFont("name") in the game's
+// sources) is in a font list of the scripts the game reads, the loading screen's and the play
+// screen's: one missing would be asked for in vain, and logged, on every frame drawn with it.
+TEST_F(DemoDataTest, EveryFontTheGamesCodeAsksForByNameIsListed)
+{
+    static const std::regex asked(R"re(GetFont\("([^"]+)"\))re");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(GAME_CODE)) {
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")
+            continue;
+        const std::string code = testing_support::readFile(entry.path()).value_or("");
+        for (std::sregex_iterator it(code.begin(), code.end(), asked), end; it != end; ++it)
+            names.insert((*it)[1].str());
+    }
+    // The scan finds the loading screen's title font and the play screen's system font.
+    EXPECT_TRUE(names.contains("blair"));
+    EXPECT_TRUE(names.contains("sys_s"));
+
+    startGraphicsAndImages();
+    engine().startInput();
+    engine().locale().loadFile("language:Text/Main.txt");
+    GUI::Server& gui = engine().startGui();
+    gui.load("gui:LoadingScreen.agui");
+    gui.load("gui:index.agui");
+    for (const std::string& name : names)
+        EXPECT_NE(gui.GetFont(name), nullptr) << name;
 }
 
 // The clockmaker's workshop, loaded as a room loads its files (under the room's name as group),

@@ -281,7 +281,19 @@ TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinue
 
 // The sessions of play in the investigation, a suite of their own so that they run beside the
 // menu sessions.
-class CindrelPlay : public CindrelSession {};
+class CindrelPlay : public CindrelSession {
+protected:
+    // A first start: both splash screens skipped (shots of them), the player's name "ann"
+    // typed, Play, and the tutorial tips a new game brings in the workshop closed.
+    static void annBeginsInTheWorkshop(InputScript& script)
+    {
+        skipTheSplashScreens(script);
+        script.type({kA, kN, kN, kEnter});
+        script.click(kMenuX, kPlayY);
+        script.stay(512, 384, 150);
+        closeTheWorkshopsTips(script);
+    }
+};
 
 // A player in the workshop with Dr. Orvek's scripts: the strip holds what the rooms hand him (the
 // brass key, the crank); the loupe and the cloth picked go into it, which makes it scroll (the
@@ -302,11 +314,7 @@ TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinu
     constexpr int kStripLeft = 22, kStripTop = 684, kStripRight = 157, kStripBottom = 756;
     constexpr int kMessageLeft = 212, kMessageTop = 600, kMessageRight = 812, kMessageBottom = 750;
     InputScript script;
-    skipTheSplashScreens(script);                     // shots 0, 1
-    script.type({kA, kN, kN, kEnter});
-    script.click(kMenuX, kPlayY);
-    script.stay(512, 384, 150);
-    closeTheWorkshopsTips(script);
+    annBeginsInTheWorkshop(script);                   // shots 0, 1
     script.screenshot(512, 384);                      // 2: the workshop, the strip with two items
     // Each pick flies, then its word opens in the pick dialog, closed with its Continue.
     script.click(kLoupeX, kLoupeY);
@@ -395,11 +403,7 @@ TEST_F(CindrelPlay, TheNotepadShowsTheDrawnListAFindStrikesItAndTheSeedDecidesIt
     // The notepad's room task and its list.
     constexpr int kListLeft = 6, kListTop = 372, kListRight = 173, kListBottom = 512;
     const auto enter = [](InputScript& script) {
-        skipTheSplashScreens(script);                 // shots 0, 1 (and 5, 6 and 8, 9)
-        script.type({kA, kN, kN, kEnter});
-        script.click(kMenuX, kPlayY);
-        script.stay(512, 384, 150);
-        closeTheWorkshopsTips(script);
+        annBeginsInTheWorkshop(script);               // shots 0, 1 (and 5, 6 and 8, 9)
         script.screenshot(512, 384);                  // 2: the drawn list (and 7 and 10)
     };
     const auto leave = [](InputScript& script) {
@@ -450,6 +454,152 @@ TEST_F(CindrelPlay, TheNotepadShowsTheDrawnListAFindStrikesItAndTheSeedDecidesIt
     EXPECT_LT(continued.differing(struck, kListLeft, kListTop, kListRight, kListBottom), 10);
     EXPECT_LT(sameSeed.differing(drawn, kListLeft, kListTop, kListRight, kListBottom), 10);
     EXPECT_GT(otherSeed.differing(drawn, kListLeft, kListTop, kListRight, kListBottom), 300);
+}
+
+// The panel's clock clicked while the in-game menu is open brings up no pause over the menu: the
+// menu's Resume goes back to play, where the game answers (the brush found strikes its line on
+// the notepad), and the menu then quits with saving as ever.
+TEST_F(CindrelPlay, TheClockClickedOverTheInGameMenuLeavesTheMenuItsResumeAndPlayGoesOn)
+{
+    constexpr int kPanelMenuX = 144, kPanelMenuY = 596, kClockX = 89, kClockY = 542, kResumeX = 512, kResumeY = 304;
+    constexpr int kBrushX = 872, kBrushY = 568;
+    // The in-game menu's frame (the pause window's frame would lie inside it), the notepad's list.
+    constexpr int kMenuLeft = 362, kMenuTop = 194, kMenuRight = 662, kMenuBottom = 574;
+    constexpr int kListLeft = 6, kListTop = 372, kListRight = 173, kListBottom = 512;
+    InputScript script;
+    annBeginsInTheWorkshop(script);                   // shots 0, 1
+    script.screenshot(300, 300);                      // 2: the workshop
+    script.click(kPanelMenuX, kPanelMenuY);
+    script.stay(300, 300, 10);
+    script.screenshot(300, 300);                      // 3: the in-game menu
+    script.click(kClockX, kClockY);
+    script.stay(300, 300, 10);
+    script.screenshot(300, 300);                      // 4: the same menu, no pause over it
+    script.click(kResumeX, kResumeY);
+    script.stay(300, 300, 10);
+    script.screenshot(300, 300);                      // 5: the workshop again
+    script.click(kBrushX, kBrushY);
+    script.stay(300, 300, 150);
+    script.screenshot(300, 300);                      // 6: the brush struck
+    quitWithSaving(script);
+    script.click(kMenuX, kExitY);
+    script.stay(20, 20, 30);
+    const std::string log = run(script);
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(runningSteps(log),
+        (std::vector<std::string>{"0>1", "1>3", "3>5", "5>6", "6>8", "8>2", "2>9", "9>10", "10>12", "12>13", "13>12",
+            "12>13", "13>16", "16>6", "6>1"}))
+        << log;
+
+    const Shot room = shot(2), menu = shot(3), clicked = shot(4), resumed = shot(5), struck = shot(6);
+    for (const Shot* s : {&room, &menu, &clicked, &resumed, &struck})
+        ASSERT_TRUE(s->whole());
+    constexpr int kMenuArea = (kMenuRight - kMenuLeft) * (kMenuBottom - kMenuTop);
+    EXPECT_GT(menu.differing(room, kMenuLeft, kMenuTop, kMenuRight, kMenuBottom), kMenuArea / 2);
+    EXPECT_LT(clicked.differing(menu, kMenuLeft, kMenuTop, kMenuRight, kMenuBottom), kMenuArea / 50);
+    EXPECT_GT(resumed.differing(menu, kMenuLeft, kMenuTop, kMenuRight, kMenuBottom), kMenuArea / 2);
+    EXPECT_GT(struck.differing(resumed, kListLeft, kListTop, kListRight, kListBottom), 50);
+}
+
+// The notice over the main menu, in the demo's scripts: its frame and its OK.
+constexpr int kNoticeLeft = 212, kNoticeTop = 284, kNoticeRight = 812, kNoticeBottom = 484;
+constexpr int kNoticeOkX = 512, kNoticeOkY = 442;
+
+// A saved game with one bit changed: Play keeps the player in the menu and says, over it, that
+// the save could not be read; the file is kept aside as it was; after the notice's OK, Play
+// begins a new game in the workshop, which saves anew.
+TEST_F(CindrelPlay, ADamagedSaveIsKeptAsideTheMenuSaysSoAndPlayBeginsANewGame)
+{
+    InputScript first;
+    annBeginsInTheWorkshop(first);                    // shots 0, 1
+    quitWithSaving(first);
+    first.click(kMenuX, kExitY);
+    first.stay(20, 20, 30);
+    run(first);
+    const fs::path save = folders.user().parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save";
+    std::string damaged = readFile(save).value_or("");
+    ASSERT_GT(damaged.size(), 100u);
+    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x04);
+    testing_support::writeFile(save, damaged);
+
+    InputScript second;
+    skipTheSplashScreens(second);                     // shots 2, 3
+    second.screenshot(20, 20);                        // 4: the menu
+    second.click(kMenuX, kPlayY);
+    second.stay(20, 20, 10);
+    second.screenshot(20, 20);                        // 5: the notice over it
+    second.click(kNoticeOkX, kNoticeOkY);
+    second.stay(20, 20, 10);
+    second.screenshot(20, 20);                        // 6: the menu again
+    second.click(kMenuX, kPlayY);
+    second.stay(512, 384, 150);
+    closeTheWorkshopsTips(second);
+    second.screenshot(512, 384);                      // 7: the workshop, a new game
+    quitWithSaving(second);
+    second.click(kMenuX, kExitY);
+    second.stay(20, 20, 30);
+    const std::string log = run(second);
+    EXPECT_NE(log.find("Cindrel_ann.save\" does not load; kept as \""), std::string::npos) << log;
+    EXPECT_NE(log.find("Cindrel_ann.save.bad\"\n"), std::string::npos) << log;
+    EXPECT_EQ(runningSteps(log),
+        (std::vector<std::string>{"0>1", "1>3", "3>5", "5>6", "6>8", "8>2", "2>9", "9>10", "10>12", "12>13", "13>16",
+            "16>6", "6>1"}))
+        << log;
+    // The new game showed the workshop's tips again.
+    EXPECT_EQ(tipsShown(log), kWorkshopTips) << log;
+    EXPECT_EQ(readFile(save.string() + ".bad"), damaged);
+    SaveLoadSystem system;
+    EXPECT_TRUE(system.BeginLoad(save.string(), 4735)) << log;
+    (void)system.Finish();
+
+    const Shot menu = shot(4), notice = shot(5), closed = shot(6), room = shot(7);
+    for (const Shot* s : {&menu, &notice, &closed, &room})
+        ASSERT_TRUE(s->whole());
+    // The notice's plate over the menu, gone with its OK; the menu's buttons stand as before
+    // (only the lamp's flicker and the drifting fog differ).
+    constexpr int kNoticeArea = (kNoticeRight - kNoticeLeft) * (kNoticeBottom - kNoticeTop);
+    EXPECT_GT(notice.differing(menu, kNoticeLeft, kNoticeTop, kNoticeRight, kNoticeBottom), kNoticeArea / 2);
+    EXPECT_GT(closed.differing(notice, kNoticeLeft, kNoticeTop, kNoticeRight, kNoticeBottom), kNoticeArea / 2);
+    constexpr int kButtonsArea = (kButtonsRight - kButtonsLeft) * (kButtonsBottom - kButtonsTop);
+    EXPECT_LT(closed.differing(menu, kButtonsLeft, kButtonsTop, kButtonsRight, kButtonsBottom), kButtonsArea / 10);
+    EXPECT_GT(room.differing(menu, 0, 0, 1024, 768), 100000);
+}
+
+// A copy of the demo whose first investigation names a start room it does not have: Play goes
+// through the loading screen and back to the menu, which says the case could not be opened; the
+// log says so once and is not flooded by the frames after it.
+TEST_F(CindrelPlay, AnInvestigationThatCannotStartGoesBackToTheMenuSayingSo)
+{
+    const fs::path home = copyHome(dir / "game");
+    replaceIn(home / "GameData/_Investigations/StoppedClock/_investigation.ini", "StartRoom = ClockShop", "StartRoom = Nowhere");
+    InputScript script;
+    skipTheSplashScreens(script);                     // shots 0, 1
+    script.type({kA, kN, kN, kEnter});
+    script.screenshot(20, 20);                        // 2: the menu
+    script.click(kMenuX, kPlayY);
+    script.stay(20, 20, 150);
+    script.screenshot(20, 20);                        // 3: the notice over it
+    script.click(kNoticeOkX, kNoticeOkY);
+    script.stay(20, 20, 100);
+    script.click(kMenuX, kExitY);
+    script.stay(20, 20, 30);
+    const std::string log = run(script, "7", (home / "cindrel").string());
+    EXPECT_EQ(runningSteps(log),
+        (std::vector<std::string>{"0>1", "1>3", "3>5", "5>6", "6>8", "8>2", "2>9", "9>10", "10>6", "6>1"}))
+        << log;
+    const std::string said = "\tCSpyMain: the investigation 'StoppedClock' cannot start; back to the main menu\n";
+    EXPECT_NE(log.find(said), std::string::npos) << log;
+    EXPECT_EQ(log.find(said), log.rfind(said)) << log;
+    EXPECT_NE(log.find("\tCInvestigation::Entry(). Not find start room 'Nowhere'.\n"), std::string::npos) << log;
+    // From the notice to the end, some 250 frames, the log holds a few lines, not a line a frame.
+    const std::size_t after = log.find(said);
+    EXPECT_LT(std::count(log.begin() + static_cast<std::ptrdiff_t>(after), log.end(), '\n'), 40) << log.substr(after);
+
+    const Shot menu = shot(2), notice = shot(3);
+    ASSERT_TRUE(menu.whole());
+    ASSERT_TRUE(notice.whole());
+    constexpr int kNoticeArea = (kNoticeRight - kNoticeLeft) * (kNoticeBottom - kNoticeTop);
+    EXPECT_GT(notice.differing(menu, kNoticeLeft, kNoticeTop, kNoticeRight, kNoticeBottom), kNoticeArea / 2);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "spygame/scene/spy_item.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -449,6 +450,72 @@ TEST_F(GameRulesTest, TheBonusRoundOnTheMapOffersItsButtonAndItsConfirmationTake
     probe->GoToEvidenceRoom();
     frame();
     EXPECT_FALSE(panel.IsBonusConfirmButtonVisible());
+}
+
+// The panel's clock pauses play. Over the in-game menu, its options, its help and the quit
+// confirmation the game waits already: the clock's click brings no pause, and each screen's
+// buttons take the player back to play, where the game answers its Menu button again. Over the
+// out-of-time dialog (play, for the running game) no pause stays either: the dialog goes on.
+TEST_F(GameRulesTest, TheClockPausesOnlyPlayAndEveryScreenOverItKeepsItsWayOn)
+{
+    GUI::Widget& clock = button("SpyGameInterface", "clock");
+    const auto toTheMenu = [&] {
+        click(button("SpyGameInterface", "Menu"));
+        ASSERT_EQ(running->GetState(), CRunningGame::kInGameMenu);
+        frame();
+    };
+    const auto resume = [&] {
+        click(button("InGameMenu", "resume"));
+        ASSERT_EQ(running->GetState(), CRunningGame::kPlaying);
+    };
+    struct Case {
+        const char* screen;
+        std::function<void()> open;
+        int state;
+        std::function<void()> back;
+    } const cases[] = {
+        {"the in-game menu", [] {}, CRunningGame::kInGameMenu, [] {}},
+        {"the options", [&] { click(button("InGameMenu", "options")); }, CRunningGame::kOptions,
+            [&] { click(button("OptionsMenu", "btn_cancel")); }},
+        {"the help", [&] { click(button("InGameMenu", "help")); }, CRunningGame::kHelp,
+            [&] { click(button("Help_screen_back", "button_ok")); }},
+        {"the quit confirmation", [&] { click(button("InGameMenu", "exit")); }, CRunningGame::kQuitConfirmation,
+            [&] { click(button("ConfirmSaveExit", "btn_no")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        toTheMenu();
+        c.open();
+        ASSERT_EQ(running->GetState(), c.state);
+        click(clock);
+        EXPECT_FALSE(probe->IsPaused());
+        EXPECT_EQ(running->GetState(), c.state);
+        c.back();
+        EXPECT_EQ(running->GetState(), CRunningGame::kInGameMenu);
+        resume();
+        EXPECT_EQ(probe->GetState(), kInvInRoom);
+    }
+
+    // In play the clock pauses, and a click anywhere goes on.
+    click(clock);
+    EXPECT_TRUE(probe->IsPaused());
+    clickAt(500, 300);
+    EXPECT_FALSE(probe->IsPaused());
+    EXPECT_EQ(running->GetState(), CRunningGame::kPlaying);
+
+    probe->GetClock().SetRemaining(0.1f);
+    for (int i = 0; i < 50 && probe->GetState() == kInvInRoom; ++i)
+        frame();
+    ASSERT_EQ(probe->GetState(), kInvOutOfTime);
+    click(clock);
+    clickAt(500, 300);
+    EXPECT_FALSE(probe->IsPaused());
+    click(button("MessageOutOfTime", "Ok"));
+    EXPECT_EQ(probe->GetState(), kInvInRoom);
+    // The case begun again brings its tips again.
+    ASSERT_TRUE(closeTheTips());
+    toTheMenu();
+    resume();
 }
 
 } // namespace

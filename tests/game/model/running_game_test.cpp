@@ -263,12 +263,15 @@ TEST_F(RunningGameStates, ContinueEntersAnInvestigationSavedReadyAndGoesOnFromAP
     }
 }
 
+// A save that cannot be continued starts a new game. A damaged one is first refused: the player
+// stays in the main menu to be told, and the next Play begins.
 TEST_F(RunningGameStates, ASaveThatCannotBeContinuedStartsANewGame)
 {
     struct Case {
         const char* what;
         std::function<void(const std::string&)> write;
         const char* logLine;
+        bool damaged;
     };
     const auto saveNamed = [](const std::string& name) {
         return [name](const std::string& path) {
@@ -282,14 +285,14 @@ TEST_F(RunningGameStates, ASaveThatCannotBeContinuedStartsANewGame)
         };
     };
     const Case cases[] = {
-        {"no file", [](const std::string&) {}, nullptr},
+        {"no file", [](const std::string&) {}, nullptr, false},
         {"another format word",
             [](const std::string& path) {
                 SaveLoadSystem system;
                 system.BeginSave(path, 4736);
                 ASSERT_TRUE(system.Finish());
             },
-            "load failed"},
+            "load failed", true},
         {"a bad checksum",
             [&](const std::string& path) {
                 saveNamed("Second")(path);
@@ -297,10 +300,10 @@ TEST_F(RunningGameStates, ASaveThatCannotBeContinuedStartsANewGame)
                 file.seekp(9);
                 file.put('\x55');
             },
-            "load failed"},
-        {"the game was over", saveNamed("EndGame"), nullptr},
+            "load failed", true},
+        {"the game was over", saveNamed("EndGame"), nullptr, false},
         {"an investigation not in the list", saveNamed("Elsewhere"),
-            "CSpyMain::ContinuePlay(). Investigation 'Elsewhere' not found!"},
+            "CSpyMain::ContinuePlay(). Investigation 'Elsewhere' not found!", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -309,6 +312,13 @@ TEST_F(RunningGameStates, ASaveThatCannotBeContinuedStartsANewGame)
         const std::size_t logBefore = log().size();
         running->GoToMainMenu();
         running->ContinuePlay();
+        if (c.damaged) {
+            EXPECT_EQ(running->GetState(), CSpyMain::kMainMenu);
+            EXPECT_EQ(running->TakeNotice(), CRunningGame::kSaveNotReadNotice);
+            EXPECT_FALSE(std::filesystem::exists(saveFile()));
+            running->ContinuePlay();
+        }
+        EXPECT_EQ(running->TakeNotice(), "");
         EXPECT_EQ(running->GetState(), CRunningGame::kChosen);
         EXPECT_EQ(running->GetEnterMode(), CRunningGame::kNewGame);
         EXPECT_EQ(running->GetCurrentInvestigationName(), "First");

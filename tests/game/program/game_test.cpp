@@ -37,6 +37,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,10 +93,16 @@ public:
         calls.push_back("GoToMainMenu");
         state = kMainMenu;
     }
-    // Play goes on (state 5) until the test says otherwise.
+    // Play goes on (state 5) until the test says otherwise; with a notice for Play, the game
+    // stays in its main menu with it instead.
     void ContinuePlay() override
     {
         ++continued;
+        if (!noticeOnPlay.empty()) {
+            notice = std::exchange(noticeOnPlay, {});
+            state = kMainMenu;
+            return;
+        }
         state = kReady;
     }
     int FrameMove(float) override
@@ -117,6 +124,7 @@ public:
         state = kInitialised;
     }
     int GetState() const override { return state; }
+    std::string TakeNotice() override { return std::exchange(notice, {}); }
     cHelpScreen* GetHelpScreen() override { return withHelp ? &help : nullptr; }
 
     int state = kConstructed;
@@ -129,6 +137,8 @@ public:
     bool locatorOpen = false;
     bool withHelp = true;
     FakeHelpScreen help;
+    // The notice the game has for the player, and the one the next Play brings.
+    std::string notice, noticeOnPlay;
 };
 
 class GameTest : public ::testing::Test {
@@ -633,6 +643,48 @@ TEST_F(GameTest, AProfilesFolderThatTakesNoFileIsToldOnceOverTheMenu)
         EXPECT_EQ(frame(), CGame::kMainMenu);
     EXPECT_FALSE(notice.IsVisible());
     EXPECT_FALSE(profiles.TakeSaveFailureNotice()) << "taken by the notice";
+}
+
+// What the running game has to tell the player is shown once over the menu, in its own notice
+// with the text table's words, until its OK: a saved game that Play could not read (the player
+// stays in the menu, and the next Play begins), and a case that play left for the menu.
+TEST_F(GameTest, WhatTheRunningGameHasToTellIsShownOnceOverTheMenu)
+{
+    havePlayer("Ann Lee");
+    make();
+    EXPECT_EQ(startAndLoad().back(), CGame::kMainMenu);
+    CButtonDialog& notice = game->GetGameNotice();
+    GUI::Widget* window = widget("game_notice");
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(notice.IsVisible());
+
+    running->noticeOnPlay = "save_not_read";
+    clickMenu("Play");
+    EXPECT_EQ(frame(), CGame::kMainMenu);
+    EXPECT_EQ(running->continued, 1);
+    EXPECT_TRUE(menuShown());
+    ASSERT_TRUE(notice.IsVisible());
+    EXPECT_EQ(window->GetChild("text", true)->GetText(), *test.engine.locale().findString("save_not_read"));
+    EXPECT_EQ(mouseClick(window->GetChild("btn_ok", true)), (States{CGame::kMainMenu, CGame::kMainMenu, CGame::kMainMenu}));
+    EXPECT_FALSE(notice.IsVisible());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(frame(), CGame::kMainMenu);
+    EXPECT_FALSE(notice.IsVisible());
+    clickMenu("Play");
+    EXPECT_EQ(frame(), CGame::kPlaying);
+    EXPECT_EQ(running->continued, 2);
+    EXPECT_FALSE(menuShown());
+
+    running->notice = "investigation_not_started";
+    running->state = CSpyMain::kMainMenu;
+    EXPECT_EQ(frame(), CGame::kMainMenu);
+    EXPECT_EQ(frame(), CGame::kMainMenu);
+    ASSERT_TRUE(notice.IsVisible());
+    EXPECT_EQ(window->GetChild("text", true)->GetText(), *test.engine.locale().findString("investigation_not_started"));
+    EXPECT_TRUE(menuShown());
+    mouseClick(window->GetChild("btn_ok", true));
+    EXPECT_FALSE(notice.IsVisible());
+    EXPECT_EQ(running->continued, 2);
 }
 
 TEST_F(GameTest, TheMouseClickThatOpensTheCreditsDoesNotCloseThemAndTheOneThatClosesThemOpensNothing)

@@ -633,6 +633,15 @@ TEST_F(FileTest, RenamesNeverReplaceAFile)
     EXPECT_FALSE(testing_support::exists(source));
     EXPECT_FALSE(file_delete("xd:Saves/a.dat"));
     EXPECT_FALSE(file_delete("xd:Saves"));  // a folder is not a file
+
+    // A folder where the file belongs moves aside whole, and never onto a name that is taken.
+    std::filesystem::create_directories(dir / "x/Saves/b.dat/inside");
+    testing_support::writeFile(target, "other");
+    EXPECT_FALSE(file_rename("xd:Saves/b.dat", "xd:Saves/a.dat.bad"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "x/Saves/b.dat/inside"));
+    EXPECT_TRUE(file_rename("xd:Saves/b.dat", "xd:Saves/b.dat.bad"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "x/Saves/b.dat.bad/inside"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x/Saves/b.dat"));
 }
 
 TEST_F(FileTest, PathParts)

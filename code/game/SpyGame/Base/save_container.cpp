@@ -586,6 +586,11 @@ bool SaveLoadSystem::indexRecords(const u8* bytes, std::size_t end, u32 count)
     }
     for (u32 i = count > kAhead ? count - kAhead : 0; i < count; ++i)
         index(i, hashes[i % kAhead]);
+    // Records the count leaves out would never be found: the file is not what was written.
+    if (at != end) {
+        a_log("SaveLoadSystem: file \"%s\" holds %zu bytes after its %u record(s)", m_path.c_str(), end - at, count);
+        return false;
+    }
     return true;
 }
 

@@ -258,6 +258,10 @@ void CMarnothInvestigation::SetPause(bool pause)
 
 bool CMarnothInvestigation::OnClockClick(const GUI::EventArgs&)
 {
+    // Only play is paused: over the in-game menu and the screens it opens the game waits
+    // already, and nothing there would take the pause away again.
+    if (m_runningGame && m_runningGame->GetState() != CRunningGame::kPlaying)
+        return true;
     if (m_currentRoom && !m_currentRoom->GetItemOnCursor())
         SetPause(!IsPaused());
     return true;

@@ -17,6 +17,8 @@
 #include "spygame/rooms/room_base.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -168,8 +170,18 @@ void CRunningGame::ContinuePlay()
 {
     if (m_state != kMainMenu && m_state != kGameOver)
         return;
-    // A player who never saved has no file: a new game, without the container's complaint.
-    if (const std::string path = SaveFileName(); file_isExist(path) && m_saveSystem.BeginLoad(path, kSaveFormat)) {
+    // A player who never saved has no file: a new game, without the container's complaint. A
+    // save refused before and kept where it lies is not read again.
+    if (const std::string path = SaveFileName(); file_isExistOnDisk(path) && path != m_keptSave) {
+        if (file_isDir(path)) {
+            RefuseSave(path, "is a folder");
+            return;
+        }
+        if (!m_saveSystem.BeginLoad(path, kSaveFormat)) {
+            // The container said why.
+            RefuseSave(path, "does not load");
+            return;
+        }
         m_saveSystem.LoadEntity(*this);
         if (m_currentName != kEndGame && IsInInvestigationsList(m_currentName)) {
             // State 10 reads the investigation's records and closes the file.
@@ -183,6 +195,24 @@ void CRunningGame::ContinuePlay()
     }
     StartFirstInvestigation();
 }
+
+void CRunningGame::RefuseSave(const std::string& path, const std::string& why)
+{
+    // One changed byte must not cost the player the game: the file goes aside, as a damaged
+    // profiles file does, and the next save starts a new one.
+    const std::string aside = profile_moveAside(path, ".bad");
+    if (aside.empty()) {
+        m_keptSave = path;
+        a_log("CSpyMain: the saved game \"%s\" %s and cannot be moved aside; it will not be written over",
+            path.c_str(), why.c_str());
+    } else {
+        a_log("CSpyMain: the saved game \"%s\" %s; kept as \"%s\"", path.c_str(), why.c_str(), aside.c_str());
+    }
+    m_notice = kSaveNotReadNotice;
+    setState(kMainMenu);
+}
+
+std::string CRunningGame::TakeNotice() { return std::exchange(m_notice, {}); }
 
 bool CRunningGame::NextInvestigation()
 {
@@ -203,6 +233,10 @@ bool CRunningGame::NextInvestigation()
 bool CRunningGame::SaveGame()
 {
     const std::string path = SaveFileName();
+    if (path == m_keptSave) {
+        a_log("CSpyMain::SaveGame(). Not saved over \"%s\", which could not be read", path.c_str());
+        return false;
+    }
     m_saveSystem.BeginSave(path, kSaveFormat);
     m_saveSystem.SaveEntity(*this);
     m_saveSystem.SaveEntity(*m_investigation);
@@ -331,19 +365,14 @@ int CRunningGame::FrameMove(float dt)
 void CRunningGame::Enter()
 {
     m_playGui.panel.SetLevelNumber(GetInvestigationIndex() + 1);
+    bool continued = true;
     switch (m_enterMode) {
     case kNewGame:
         m_investigation->Restart(false);
         m_investigation->Entry();
         break;
     case kContinueGame:
-        m_investigation->Restart(false);
-        m_saveSystem.LoadEntity(*m_investigation);
-        (void)m_saveSystem.Finish();
-        if (m_investigation->GetState() == kInvReady)
-            m_investigation->Entry();
-        else if (m_investigation->GetState() == kInvInGameMenu)
-            m_investigation->ResumeFromMenu();
+        continued = ContinueInvestigation();
         break;
     case kNextInvestigation:
         m_investigation->Restart(true);
@@ -355,7 +384,62 @@ void CRunningGame::Enter()
     }
     if (GUI::Widget* window = m_services.loader.GetWindow())
         window->SetVisible(false);
+    if (!continued) {
+        LeavePlay();
+        return;
+    }
+    if (m_investigation->GetState() == kInvReady) {
+        // Neither its start room nor the map could be entered (the entry said why): play would
+        // be a blank screen under a panel that answers nothing.
+        a_log("CSpyMain: the investigation '%s' cannot start; back to the main menu", m_currentName.c_str());
+        m_notice = kNotStartedNotice;
+        LeavePlay();
+        return;
+    }
     setState(kPlaying);
+}
+
+bool CRunningGame::ContinueInvestigation()
+{
+    m_investigation->Restart(false);
+    // Without these the game would go on half as saved and half anew.
+    const std::string missing = MissingRecord();
+    if (missing.empty())
+        m_saveSystem.LoadEntity(*m_investigation);
+    (void)m_saveSystem.Finish();
+    if (!missing.empty()) {
+        RefuseSave(SaveFileName(), "has no record \"" + missing + "\"");
+        return false;
+    }
+    if (m_investigation->GetState() == kInvReady)
+        m_investigation->Entry();
+    else if (m_investigation->GetState() == kInvInGameMenu)
+        m_investigation->ResumeFromMenu();
+    return true;
+}
+
+std::string CRunningGame::MissingRecord() const
+{
+    const std::vector<std::string_view> keys = m_saveSystem.GetRecordKeys();
+    const auto has = [&keys](const std::string& key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
+    if (!has(m_investigation->GetKey()))
+        return m_investigation->GetKey();
+    if (const auto* roster = dynamic_cast<const CPersonagesRoster*>(m_personages.get())) {
+        for (const auto& personage : roster->GetPersonages()) {
+            if (!has(personage->GetKey()))
+                return personage->GetKey();
+        }
+    }
+    return {};
+}
+
+void CRunningGame::LeavePlay()
+{
+    m_investigation->Close();
+    m_playGui.HideGui();
+    m_playGui.ShowInGamePause(false);
+    m_investigation->ApplyProfileVolumes();
+    setState(kMainMenu);
 }
 
 void CRunningGame::UpdateInGameMenu(float dt)
@@ -416,14 +500,10 @@ void CRunningGame::UpdateQuitConfirmation(float dt)
         confirm.Show();
     m_playGui.Update(dt);
     switch (confirm.GetState()) {
-    case 3: {
+    case 3:
         SaveGame();
-        m_investigation->Close();
-        m_playGui.HideGui();
-        m_investigation->ApplyProfileVolumes();
-        setState(kMainMenu);
+        LeavePlay();
         break;
-    }
     case 4:
         confirm.Hide();
         setState(kInGameMenu);

@@ -113,6 +113,7 @@ CGame::CGame(const CGameServices& services, const RunningGameFactory& makeRunnin
     , m_menu(m_dialogServices, services.settings, services.profiles, std::move(canToggleFullScreen))
     , m_profilesDialog(m_dialogServices, services.profiles)
     , m_notSaved(m_dialogServices, kNotSavedNotice)
+    , m_gameNotice(m_dialogServices, kGameNotice)
     , m_running(makeRunningGame(m_loader))
 {
 }
@@ -176,6 +177,7 @@ void CGame::InitMenu()
         m_credits = std::make_shared<UCServer>(kCreditsScript, *images, m_services.hub.GetTextTable());
     m_profilesDialog.Create();
     m_notSaved.Create();
+    m_gameNotice.Create();
     m_menu.Create();
     m_menu.mainMenu.SetUserName(m_services.profiles.Current().name);
     m_menu.options.ApplySettings();
@@ -240,14 +242,11 @@ void CGame::EnterMainMenu()
     // the player can be told (a first start's creation saves at once instead).
     if (m_firstEntry)
         (void)m_services.profiles.Save();
-    if (m_firstEntry && m_services.settings.FastStart) {
-        m_menu.mainMenu.Hide();
-        m_running->ContinuePlay();
-        m_state = kPlaying;
-    } else {
-        m_state = kMainMenu;
-    }
+    const bool fastStart = m_firstEntry && m_services.settings.FastStart;
     m_firstEntry = false;
+    m_state = kMainMenu;
+    if (fastStart)
+        play();
 }
 
 void CGame::StartCredits()
@@ -317,12 +316,12 @@ int CGame::Update(float dt)
     case kMainMenu:
         m_light.Update(dt);
         m_menu.Update(dt);
-        updateNotSavedNotice();
+        updateNotices();
         updateMainMenu(dt);
         break;
     case kProfiles:
         m_menu.Update(dt);
-        updateNotSavedNotice();
+        updateNotices();
         if (m_profilesDialog.GetMode() == CDialogProfiles::Closed) {
             m_menu.mainMenu.ShowWelcome(true);
             m_menu.mainMenu.SetUserName(m_services.profiles.Current().name);
@@ -334,7 +333,7 @@ int CGame::Update(float dt)
         if (!m_menu.options.IsVisible())
             m_menu.options.Show();
         m_menu.Update(dt);
-        updateNotSavedNotice();
+        updateNotices();
         if (const int result = m_menu.options.GetState();
             result == CDialogOptions::Cancelled || result == CDialogOptions::Applied) {
             m_menu.options.Hide();
@@ -384,9 +383,7 @@ void CGame::updateMainMenu(float /*dt*/)
 {
     switch (m_menu.mainMenu.GetState()) {
     case CDialogMainMenu::Play:
-        m_menu.mainMenu.Hide();
-        m_running->ContinuePlay();
-        m_state = kPlaying;
+        play();
         break;
     case CDialogMainMenu::Options:
         m_state = kOptions;
@@ -413,18 +410,42 @@ void CGame::updateMainMenu(float /*dt*/)
     }
 }
 
-void CGame::updateNotSavedNotice()
+void CGame::play()
 {
+    m_running->ContinuePlay();
+    if (showGameNotice())
+        return;
+    m_menu.mainMenu.Hide();
+    m_state = kPlaying;
+}
+
+void CGame::updateNotices()
+{
+    for (CButtonDialog* notice : {&m_notSaved, &m_gameNotice}) {
+        if (notice->GetState() == notice->GetLayout().buttons[0].code)
+            notice->Hide();
+    }
+    showGameNotice();
     if (m_notSaved.GetState() == CDialogBase::NotCreated)
         return;
-    if (m_notSaved.GetState() == kNotSavedNotice.buttons[0].code)
-        m_notSaved.Hide();
     ProfilesManager& profiles = m_services.profiles;
     if (!profiles.TakeSaveFailureNotice())
         return;
     m_notSaved.SetText(CDialogBase::LocalizedText(m_services.hub, "profiles_not_saved", "") + u"\n"
         + a_utf8_string_to_wide(profiles.GetFolderPath()));
     m_notSaved.Show();
+}
+
+bool CGame::showGameNotice()
+{
+    if (m_gameNotice.GetState() == CDialogBase::NotCreated)
+        return false;
+    const std::string notice = m_running->TakeNotice();
+    if (notice.empty())
+        return false;
+    m_gameNotice.SetText(CDialogBase::LocalizedText(m_services.hub, notice, ""));
+    m_gameNotice.Show();
+    return true;
 }
 
 void CGame::updateLoading(float dt)

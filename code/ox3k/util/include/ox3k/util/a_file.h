@@ -54,9 +54,10 @@ bool file_isDirExist(const std::string& path);
 // ever leaves a cut file: the old one stays unless the new one is whole. True only when every
 // byte was written and is on the disk (platform::writeFileAtomic).
 [[nodiscard]] bool file_writeFull(const std::string& path, const void* data, u32 size);
-// Moves a file on disk to another name of the same folder tree (both in the alias form), never
-// replacing a file: false when the source is missing, the target exists, or the rename fails;
-// both names are then as they were. The new name is on the disk when it returns true.
+// Moves a file (or a folder) on disk to another name of the same folder tree (both in the alias
+// form), never replacing anything: false when the source is missing, the target exists, or the
+// rename fails; both names are then as they were. The new name is on the disk when it returns
+// true.
 [[nodiscard]] bool file_rename(const std::string& from, const std::string& to);
 // Removes a file on disk; false when there was none or it could not be removed.
 bool file_delete(const std::string& path);

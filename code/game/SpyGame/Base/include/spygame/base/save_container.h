@@ -103,7 +103,8 @@ public:
     // Reads and checks the whole file: refused as a whole, logging why and then
     // "SaveLoadSystem: file \"<path>\" load failed!", when it is missing, shorter than 12 bytes,
     // of another format word than the one expected (kAnyFormat accepts any), fails its
-    // checksum, or its records do not fit its bytes. A refusal empties the index and leaves
+    // checksum, or its records do not fill its bytes exactly (a count too small would hide the
+    // records after it). A refusal empties the index and leaves
     // the state as it was, except that a save in progress is dropped (idle).
     [[nodiscard]] bool BeginLoad(const std::string& path, u32 format);
     // Loads the entity's children, then the entity from its record. False when its key has no
@@ -135,7 +136,7 @@ private:
     bool refuseLoad(State before);
     void clearIndex();
     // Walks the records of the unscrambled file into m_records and indexes them; false (logged)
-    // when they do not fit its bytes.
+    // when they do not fill its bytes exactly.
     bool indexRecords(const u8* bytes, std::size_t end, u32 count);
     // Indexes m_records[record], whose key has the hash, unless its key is there already from a
     // record before it.

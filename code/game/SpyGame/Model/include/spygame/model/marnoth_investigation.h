@@ -124,7 +124,8 @@ public:
     void DisableOpenRoomIntroTips() override;
     // The solve confirmation's yes: the current room (not the map) solved when it is not yet.
     void SolveCurrentRoom();
-    // The clock's click: pauses or resumes, with a room current and nothing on the cursor.
+    // The clock's click: pauses or resumes, while the running game plays (not over its menu),
+    // with a room current and nothing on the cursor.
     bool OnClockClick(const GUI::EventArgs& args);
 
     // A room that exists and is not one of NoISpyRooms.

@@ -15,6 +15,14 @@
 // save file (format word 4735) through the container's safe write; a failed save keeps the old
 // file, is logged, and play goes on.
 //
+// A saved game is never lost to a fault: one that does not load (cut short, a byte changed,
+// another format, a folder in its place) or lacks the record of the investigation or of one
+// of its personages is moved aside ("<file>.bad", numbered like the profiles file's, never
+// over an earlier one), logged with what was refused, and the player stays in the main menu
+// with a notice (TakeNotice) saying that Play begins a new game. One that cannot be moved is
+// never written over. An investigation that cannot start (neither its start room nor the map
+// to enter) is logged and leaves play for the main menu with a notice too.
+//
 // Saved as "<SpyMain>": the current investigation's name and a NUL ("EndGame" after the last
 // one). The investigation is saved as a record of its own, after it.
 //
@@ -80,6 +88,10 @@ public:
     // The help pages of the evidence room and of the card room (How_to_play is page 0).
     static constexpr std::uint16_t kHelpEvidencePage = 1;
     static constexpr std::uint16_t kHelpCluePage = 2;
+    // The notices of the text table the main menu shows: a saved game that could not be read,
+    // an investigation that could not start.
+    static constexpr const char* kSaveNotReadNotice = "save_not_read";
+    static constexpr const char* kNotStartedNotice = "investigation_not_started";
 
     // The investigation object; tests give their own.
     using InvestigationFactory = std::function<std::unique_ptr<CInvestigation>(const CInvestigationServices&)>;
@@ -102,6 +114,7 @@ public:
     bool IsItemLocatorOpen() const override;
     void Reset() override;
     int GetState() const override { return m_state; }
+    std::string TakeNotice() override;
     // The help window, the same the running game opens; bound by OnResourcesLoaded.
     cHelpScreen* GetHelpScreen() override { return &m_help; }
 
@@ -150,6 +163,18 @@ private:
     void setState(int state);
     std::string SaveFileName() const;
     void Enter();
+    // A continue's loading of the investigation's records; false, with the save refused, when
+    // a record it cannot do without is missing.
+    bool ContinueInvestigation();
+    // The first record of the investigation or of one of its personages that the loaded save
+    // lacks; empty when it has them all.
+    std::string MissingRecord() const;
+    // The saved game at the path cannot be continued (why, for the log): moved aside, or kept
+    // from being written over when it cannot be; the player is to be told; the main menu.
+    void RefuseSave(const std::string& path, const std::string& why);
+    // Play is left for the main menu: the investigation closed, the play screen and the pause
+    // hidden, the profile's volumes.
+    void LeavePlay();
     void UpdateInGameMenu(float dt);
     void UpdateOptions(float dt);
     void UpdateQuitConfirmation(float dt);
@@ -171,4 +196,8 @@ private:
     std::unique_ptr<CInvestigationPersonages> m_personages;
     CMarnothPlayGameGui m_playGui;
     std::string m_currentName;
+    // The text id of what the player is to be told once; empty when nothing.
+    std::string m_notice;
+    // A saved game that could not be read nor moved aside: it is not written over.
+    std::string m_keptSave;
 };

@@ -5,11 +5,13 @@
 // The shell calls, over a run: Init, LoadData (while the shared resources are queued),
 // OnResourcesLoaded (once they are loaded), GoToMainMenu, then for each Play ContinuePlay and
 // FrameMove / Render once per frame until the state is kMainMenu or kGameOver; Pause and
-// OnWindowMessage from the window; Reset when the player leaves from the main menu. Main thread
-// only.
+// OnWindowMessage from the window; Reset when the player leaves from the main menu. Whenever it
+// stands in kMainMenu the shell takes its notice (TakeNotice) and shows it over the menu. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class cHelpScreen;
 class CDialogOptions;
@@ -38,6 +40,8 @@ public:
     // Leaves play for the main menu (state kMainMenu).
     virtual void GoToMainMenu() = 0;
     // The main menu's Play: continues the current profile's saved game, or begins the game.
+    // When the saved game cannot be read it stays in kMainMenu with a notice for the player
+    // instead; the next Play begins the game.
     virtual void ContinuePlay() = 0;
     // One frame of play; returns the state after it.
     virtual int FrameMove(float dt) = 0;
@@ -52,6 +56,9 @@ public:
     // Unloads the investigation (state kInitialised); the player left from the main menu.
     virtual void Reset() = 0;
     virtual int GetState() const = 0;
+    // What the player is to be told over the main menu, once: the text id of a notice (the
+    // saved game could not be read, the investigation could not start); empty when nothing.
+    virtual std::string TakeNotice() = 0;
     // The help window the main menu's Help opens; null until OnResourcesLoaded built it (or
     // when the game has none).
     virtual cHelpScreen* GetHelpScreen() = 0;

@@ -19,7 +19,9 @@
 // The players' profiles are saved once the menu is first entered, so that a folder that takes
 // no file (read-only, full) is found while the player can still be told: the first refused save
 // of the run is shown over the menu, naming the folder, in the notice "profiles_not_saved"
-// ("text", "btn_ok"), until the player closes it.
+// ("text", "btn_ok"), until the player closes it. What the running game has to tell the player
+// (a saved game that could not be read, an investigation that could not start) is shown the
+// same way, in the notice "game_notice", whenever the main menu is up.
 //
 // Main thread only.
 #pragma once
@@ -127,6 +129,8 @@ public:
 
     // The notice that the players' profiles cannot be saved.
     static constexpr ButtonDialogLayout kNotSavedNotice{"profiles_not_saved", {{{"btn_ok", 3}}}};
+    // The notice of what the running game has to tell the player.
+    static constexpr ButtonDialogLayout kGameNotice{"game_notice", {{{"btn_ok", 3}}}};
 
     // The window's hooks, passed on to the running game and the options dialog.
     void OnDeactivate();
@@ -147,6 +151,7 @@ public:
     MainMenuScreen& GetMainMenuScreen() { return m_menu; }
     CDialogProfiles& GetProfilesDialog() { return m_profilesDialog; }
     CButtonDialog& GetNotSavedNotice() { return m_notSaved; }
+    CButtonDialog& GetGameNotice() { return m_gameNotice; }
     CResLoader& GetLoader() { return m_loader; }
     CSpyMain& GetRunningGame() { return *m_running; }
     const SplashManager* GetSplash() const { return m_splash.get(); }
@@ -164,9 +169,15 @@ private:
     void fail(const std::string& reason);
 
     void updateMainMenu(float dt);
-    // After the GUI's update in the menu's states: closes the notice on its button, shows it
-    // for a refused save of the profiles the player has not been told of.
-    void updateNotSavedNotice();
+    // After the GUI's update in the menu's states: closes the notices on their buttons, shows
+    // the one of a refused save of the profiles the player has not been told of, and the
+    // running game's.
+    void updateNotices();
+    // Takes the running game's notice and shows it; whether there was one.
+    bool showGameNotice();
+    // The menu's Play: the running game continues or begins the game, unless it has something
+    // to tell first (the player then stays in the menu).
+    void play();
     void updateLoading(float dt);
     void fireCreditsParticles();
     void renderCredits();
@@ -180,6 +191,7 @@ private:
     MainMenuScreen m_menu;
     CDialogProfiles m_profilesDialog;
     CButtonDialog m_notSaved;
+    CButtonDialog m_gameNotice;
     CResLoader m_loader;
     std::unique_ptr<CSpyMain> m_running;
     bool m_firstEntry = true;
