@@ -5,6 +5,7 @@
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_random.h"
+#include "pieces_fixture.h"
 #include "puzzle_driver.h"
 #include "saved_record.h"
 #include "spygame/puzzles/assemble_invitation_room.h"
@@ -433,6 +434,7 @@ struct MissingCase {
     const char* what;
     bool sounds, outlines, winItem, options;
     Lines lines;
+    int count = 3;
 };
 
 class AssembleMissingTest : public AssembleTest, public testing::WithParamInterface<MissingCase> {};
@@ -451,7 +453,9 @@ INSTANTIATE_TEST_SUITE_P(Data, AssembleMissingTest,
         MissingCase{"win item", true, true, false, true,
             {"AssembleInviationRoom: Room 'Letter' has no item 'ASSEMBLE_COMPLETE'"}},
         MissingCase{"options", true, true, true, false,
-            {"AssembleInviationRoom: Room 'Letter' has no section [OPTIONS]"}}),
+            {"AssembleInviationRoom: Room 'Letter' has no section [OPTIONS]"}},
+        MissingCase{"count beyond the pieces", true, true, true, true,
+            heldPieceCountLines("AssembleInviationRoom: Room 'Letter' ", 100000, 3), 100000}),
     [](const testing::TestParamInfo<MissingCase>& info) { return std::to_string(info.index); });
 
 TEST_P(AssembleMissingTest, MissingDataIsNamedOnceAndItsStepSkipped)
@@ -460,6 +464,7 @@ TEST_P(AssembleMissingTest, MissingDataIsNamedOnceAndItsStepSkipped)
     withSounds = c.sounds;
     withOutlines = c.outlines;
     withWinItem = c.winItem;
+    count = c.count;
     random_seed(13);
     logged();
     if (c.options) {
@@ -481,6 +486,9 @@ TEST_P(AssembleMissingTest, MissingDataIsNamedOnceAndItsStepSkipped)
         room->Enter("Case", nullptr);
     }
     EXPECT_EQ(ownLines(), c.lines);
+    // The record of a room held to its most pieces seeds the records' fuzz target.
+    if (c.count > cAssembleInviationRoom::kMaxPieces)
+        keepForFuzzing("assemble_bad_count", saved());
 }
 
 TEST_F(AssembleTest, AMissingPieceNumberIsNamedOnceAndSkipped)

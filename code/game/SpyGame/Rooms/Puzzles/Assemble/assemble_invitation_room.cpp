@@ -76,7 +76,7 @@ void cAssembleInviationRoom::ReadOptions()
         return;
     }
     // These three are read whether set or not: the reader names a missing one.
-    m_count = parse_int(m_roomIni.getKey("count"));
+    m_count = ReadPieceCount();
     m_piecesToLock = static_cast<i16>(parse_int(m_roomIni.getKey("mPiecesToLock")));
     m_shadowPrefix = m_roomIni.getKey("SnadowPrefix");
     if (m_roomIni.isKeyExist("mainRoom"))

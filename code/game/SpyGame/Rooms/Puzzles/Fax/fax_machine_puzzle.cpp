@@ -68,7 +68,7 @@ void CFaxMachinePuzzle::ReadOptions()
     if (!check_room_section(m_roomIni, "OPTIONS", m_name))
         return;
     // Read whether set or not: the reader names a missing one.
-    m_count = parse_int(m_roomIni.getKey("count"));
+    m_count = ReadPieceCount();
     m_rotatedItemsCount = parse_int(m_roomIni.getKey("RotatedItemsCount"));
     m_piecesToLock = static_cast<i16>(parse_int(m_roomIni.getKey("mPiecesToLock")));
     m_mainRoom = m_roomIni.getKey("mainRoom");
