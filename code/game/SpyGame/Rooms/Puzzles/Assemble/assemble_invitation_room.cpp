@@ -48,6 +48,16 @@ void cAssembleInviationRoom::Init(CInvDockets* dockets, CInvCards* cards)
         m_initStacking.push_back(m_items.GetAt(i)->GetName());
 }
 
+void cAssembleInviationRoom::Unload()
+{
+    cPiecesRoom::Unload();
+    m_pulse.Stop();
+    m_pulse.Clear();
+    m_loose.clear();
+    for (aSound** sound : {&m_grab, &m_placeBack, &m_lock, &m_rotate, &m_assembled})
+        *sound = nullptr;
+}
+
 void cAssembleInviationRoom::ReadSounds()
 {
     aSound** sounds[] = {&m_grab, &m_placeBack, &m_lock, &m_rotate, &m_assembled};

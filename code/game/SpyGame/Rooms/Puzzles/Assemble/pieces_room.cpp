@@ -16,6 +16,14 @@ cPiecesRoom::cPiecesRoom(const CRoomServices& services)
 
 cPiecesRoom::~cPiecesRoom() = default;
 
+void cPiecesRoom::Unload()
+{
+    CPuzzleRoom::Unload();
+    m_pieces.clear();
+    m_pairs.inventoryItems.clear();
+    m_pairs.screenItems.clear();
+}
+
 i32 cPiecesRoom::ReadPieceCount()
 {
     const i32 read = parse_int(m_roomIni.getKey("count"));

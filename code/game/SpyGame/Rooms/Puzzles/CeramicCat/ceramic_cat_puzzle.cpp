@@ -43,6 +43,12 @@ void cCeramicCatPuzzle::Init(CInvDockets* dockets, CInvCards* cards)
     FindPieces(m_count, m_prefix, false);
 }
 
+void cCeramicCatPuzzle::Unload()
+{
+    cPiecesRoom::Unload();
+    m_put = nullptr;
+}
+
 void cCeramicCatPuzzle::ReadOptions()
 {
     m_count = 0;

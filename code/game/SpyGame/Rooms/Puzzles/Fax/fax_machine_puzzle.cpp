@@ -53,6 +53,13 @@ void CFaxMachinePuzzle::Init(CInvDockets* dockets, CInvCards* cards)
     FindPieces(m_count, m_prefix, true);
 }
 
+void CFaxMachinePuzzle::Unload()
+{
+    cAssembleInviationRoom::Unload();
+    m_messageImage = m_borderImage = nullptr;
+    m_install = m_receive = nullptr;
+}
+
 void CFaxMachinePuzzle::ReadOptions()
 {
     m_count = 0;

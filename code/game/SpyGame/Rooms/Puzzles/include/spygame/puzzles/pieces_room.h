@@ -27,6 +27,10 @@ public:
     explicit cPiecesRoom(const CRoomServices& services);
     ~cPiecesRoom() override;
 
+    // The room's Unload; the pieces and the items the pairs resolved are gone with it until Init
+    // and the next start find them again.
+    void Unload() override;
+
     // The pieces in their fixed order (a piece's index is its place here).
     const std::vector<CSpyItem*>& Pieces() const { return m_pieces; }
     // Whether the piece's dependency holds over the flags (true without one).
