@@ -1,10 +1,12 @@
 // The assembling room played through the puzzle-room driver on a letter of three pieces: drops
 // at the edge of the locking distance, quarter turns, pieces locked at the start, loose pieces
-// on the table, dependencies, the picture put together by play and by Solve, its record saved,
+// on the table (also of a room scaled and moved), the start's draws from a known seed,
+// dependencies, the picture put together by play and by Solve, its record saved,
 // loaded into a fresh room and saved again, records cut short, and rooms missing their data.
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_random.h"
+#include "pieces_fixture.h"
 #include "puzzle_driver.h"
 #include "saved_record.h"
 #include "spygame/puzzles/assemble_invitation_room.h"
@@ -241,6 +243,55 @@ TEST_F(AssembleTest, LoosePiecesLieOnTopInDropOrderClampedToTheRoomAndAreTakenUp
     EXPECT_EQ(items.GetAt(items.GetCount() - 1), p1);
 }
 
+TEST_F(AssembleTest, ALoosePieceIsHeldInsideTheRoomsRectangleOfItsScaledOffsetAndSize)
+{
+    random_seed(2);
+    startLetter();
+    // At half size and placed at (60, 40) the room is 200 x 150 on the screen and a piece 20 x 15.
+    // A loose piece is held to the room's size from the offset times the scale, (30, 20): a piece
+    // hanging on the mouse in the room's top-left corner stays where it is dropped, one in the
+    // bottom-right corner is held to x 210 and y 155.
+    room->SetScale({0.5f, 0.5f}, false);
+    room->SetOffset({60, 40}, nullptr);
+    CSpyItem& piece = *itemOf("P1");
+    ASSERT_EQ(room->GetWidth(), 200);
+    ASSERT_EQ(room->GetHeight(), 150);
+    ASSERT_EQ(piece.GetWidth(), 20);
+    ASSERT_EQ(piece.GetHeight(), 15);
+    const auto dropWithMouseAt = [&](int x, int y) {
+        takeTwin(1);
+        frame(x, y);
+        frame(x, y, kPressed);
+        frame(x, y, kReleased);
+        ASSERT_EQ(letter().LoosePieces(), std::vector<CSpyItem*>{&piece});
+    };
+    dropWithMouseAt(61, 41);
+    EXPECT_FLOAT_EQ(piece.GetPosition().x, 61 - 10);
+    EXPECT_FLOAT_EQ(piece.GetPosition().y, 41 - 7.5f);
+    dropWithMouseAt(258, 188);
+    EXPECT_FLOAT_EQ(piece.GetPosition().x, 30 + 200 - 20);
+    EXPECT_FLOAT_EQ(piece.GetPosition().y, 20 + 150 - 15);
+}
+
+TEST_F(AssembleTest, EachScatteredPieceDrawsItsQuarterTurnsThenItsYThenItsX)
+{
+    startLetter();
+    room->Reset();
+    random_seed(21);
+    room->Enter("Case", nullptr);
+    // The same seed drawn again in that order, piece after piece: a room of 400 x 300 lays a
+    // piece 50 pixels or more inside its edges.
+    random_seed(21);
+    for (CSpyItem* piece : letter().Pieces()) {
+        const int quarters = random_int() & 3;
+        const int y = random_int() % 200 + 50;
+        const int x = random_int() % 300 + 50;
+        EXPECT_FLOAT_EQ(piece->GetAngle(), static_cast<float>(quarters) * kQuarter) << piece->GetName();
+        EXPECT_FLOAT_EQ(piece->GetPosition().x, static_cast<float>(x)) << piece->GetName();
+        EXPECT_FLOAT_EQ(piece->GetPosition().y, static_cast<float>(y)) << piece->GetName();
+    }
+}
+
 TEST_F(AssembleTest, WithReturnPiecesBackAWrongDropKeepsThePieceOnTheCursorSilently)
 {
     random_seed(4);
@@ -433,6 +484,7 @@ struct MissingCase {
     const char* what;
     bool sounds, outlines, winItem, options;
     Lines lines;
+    int count = 3;
 };
 
 class AssembleMissingTest : public AssembleTest, public testing::WithParamInterface<MissingCase> {};
@@ -451,7 +503,9 @@ INSTANTIATE_TEST_SUITE_P(Data, AssembleMissingTest,
         MissingCase{"win item", true, true, false, true,
             {"AssembleInviationRoom: Room 'Letter' has no item 'ASSEMBLE_COMPLETE'"}},
         MissingCase{"options", true, true, true, false,
-            {"AssembleInviationRoom: Room 'Letter' has no section [OPTIONS]"}}),
+            {"AssembleInviationRoom: Room 'Letter' has no section [OPTIONS]"}},
+        MissingCase{"count beyond the pieces", true, true, true, true,
+            heldPieceCountLines("AssembleInviationRoom: Room 'Letter' ", 100000, 3), 100000}),
     [](const testing::TestParamInfo<MissingCase>& info) { return std::to_string(info.index); });
 
 TEST_P(AssembleMissingTest, MissingDataIsNamedOnceAndItsStepSkipped)
@@ -460,6 +514,7 @@ TEST_P(AssembleMissingTest, MissingDataIsNamedOnceAndItsStepSkipped)
     withSounds = c.sounds;
     withOutlines = c.outlines;
     withWinItem = c.winItem;
+    count = c.count;
     random_seed(13);
     logged();
     if (c.options) {
@@ -481,6 +536,9 @@ TEST_P(AssembleMissingTest, MissingDataIsNamedOnceAndItsStepSkipped)
         room->Enter("Case", nullptr);
     }
     EXPECT_EQ(ownLines(), c.lines);
+    // The record of a room held to its most pieces seeds the records' fuzz target.
+    if (c.count > cAssembleInviationRoom::kMaxPieces)
+        keepForFuzzing("assemble_bad_count", saved());
 }
 
 TEST_F(AssembleTest, AMissingPieceNumberIsNamedOnceAndSkipped)

@@ -6,6 +6,7 @@
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_random.h"
+#include "pieces_fixture.h"
 #include "puzzle_driver.h"
 #include "saved_record.h"
 #include "spygame/puzzles/ceramic_cat_puzzle.h"
@@ -513,7 +514,9 @@ INSTANTIATE_TEST_SUITE_P(Data, CeramicCatMissingTest,
         MissingCase{
             "win item", true, true, false, true, 3, {"CeramicCatPuzzle: Room 'Cat' has no item 'ASSEMBLE_COMPLETE'"}},
         MissingCase{"options", true, true, true, false, 3, {"Cann't find Section \"OPTIONS\" in room <Cat>"}},
-        MissingCase{"piece number", true, true, true, true, 4, {"CeramicCatPuzzle: Room 'Cat' has no item 'P04'"}}),
+        MissingCase{"piece number", true, true, true, true, 4, {"CeramicCatPuzzle: Room 'Cat' has no item 'P04'"}},
+        MissingCase{"count beyond the pieces", true, true, true, true, 100000,
+            heldPieceCountLines("CeramicCatPuzzle: Room 'Cat' ", 100000, 3)}),
     [](const testing::TestParamInfo<MissingCase>& info) { return caseName(info.param.name); });
 
 TEST_P(CeramicCatMissingTest, MissingDataIsNamedOnceAndItsStepSkipped)
@@ -545,6 +548,9 @@ TEST_P(CeramicCatMissingTest, MissingDataIsNamedOnceAndItsStepSkipped)
         room->Enter("Case", nullptr);
     }
     EXPECT_EQ(ownLines(), c.lines);
+    // The record of a room held to its most pieces seeds the records' fuzz target.
+    if (c.count > cCeramicCatPuzzle::kMaxPieces)
+        keepForFuzzing("ceramic_cat_bad_count", saved());
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The coloured keys played through the puzzle-room driver on a door of six locks in a row: the
 // locks' numbers over many resets, keys put in at the face the last key was left at, the
 // inserting click that does not turn, the drag that pulls a key and the pointer's jump to the
-// lock that must not pull one, the centre covers, the door opening only for the right keys at
-// the right numbers, Solve and the hose, the hint, the door's time, the numbers drawn, the
-// record byte for byte, records cut short or holding what no lock could, and missing data.
+// lock that must not pull one, the centre covers, the locks moved with the room, the door
+// opening only for the right keys at the right numbers, Solve and the hose, the hint, the door's
+// time, the numbers drawn, the record byte for byte, records cut short or holding what no lock
+// could, and missing data.
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
@@ -591,6 +592,33 @@ TEST_F(ColoredKeysTest, TheDoorOpenedInASavedGameStillFillsThePuddleSlowly)
     EXPECT_FALSE(visible("GAMECOMPLETE"));
     frames(160, 200, 20);
     EXPECT_TRUE(visible("GAMECOMPLETE"));
+}
+
+TEST_F(ColoredKeysTest, ARoomMovedOnTheScreenMovesItsLocksBodiesAndKeyPlacesButNotTheirCentreCovers)
+{
+    random_seed(23);
+    startDoor();
+    const std::vector<Lock> before = door().Locks();
+    room->SetOffset({30, 20}, nullptr);
+    for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        const Lock& was = before[static_cast<std::size_t>(i - 1)];
+        for (int part = 0; part < CColoredKeys::kPartCount; ++part) {
+            const float dx = part == CColoredKeys::kCentrePart ? 0.0f : 30.0f;
+            const float dy = part == CColoredKeys::kCentrePart ? 0.0f : 20.0f;
+            const auto p = static_cast<std::size_t>(part);
+            EXPECT_FLOAT_EQ(lock(i).parts[p].x, was.parts[p].x + dx) << "part " << part;
+            EXPECT_FLOAT_EQ(lock(i).parts[p].y, was.parts[p].y + dy) << "part " << part;
+        }
+    }
+    // A key put into the moved lock stands on the moved place.
+    carry(2);
+    frame(left(1) + 30 + 2, kLockTop + 20 + 38, kPressed);
+    frame(centreX(1) + 30, kCentreY + 20, kReleased);
+    ASSERT_TRUE(lock(1).inserted);
+    ASSERT_EQ(lock(1).keyItem, itemOf(keyPicture(2, 0)));
+    EXPECT_FLOAT_EQ(lock(1).keyItem->GetPosition().x, left(1) + kKeyPlaces[0][0] + 30);
+    EXPECT_FLOAT_EQ(lock(1).keyItem->GetPosition().y, kLockTop + kKeyPlaces[0][1] + 20);
 }
 
 TEST_F(ColoredKeysTest, AnUnloadedRoomHoldsNoItemsItLost)

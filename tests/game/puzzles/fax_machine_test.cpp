@@ -6,6 +6,7 @@
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_random.h"
+#include "pieces_fixture.h"
 #include "puzzle_driver.h"
 #include "saved_record.h"
 #include "spygame/puzzles/fax_machine_puzzle.h"
@@ -34,7 +35,8 @@ protected:
 
     std::string options(int toLock, const std::string& extra = {})
     {
-        return "[OPTIONS]\ncount=2\nRotatedItemsCount=4\nmPiecesToLock=" + std::to_string(toLock)
+        return "[OPTIONS]\ncount=" + std::to_string(partCount) + "\nRotatedItemsCount=4\nmPiecesToLock="
+            + std::to_string(toLock)
             + "\nmainRoom=Fax\nprefix=P\nSnadowPrefix=SHADOW_\nItemsToResetColor=FRAME\nbMoveToFrontItems=1\n"
               "faxMessage="
             + message + "\nfaxMessageSpeed=" + speed + "\n" + extra;
@@ -133,6 +135,7 @@ protected:
     std::string message = "NOTE";
     std::string messageItem;
     std::string speed = "50";
+    int partCount = 2;
     bool withSounds = true;
     bool withImages = true;
     bool withDrags = true;
@@ -450,6 +453,7 @@ struct MissingCase {
     const char* what;
     bool sounds, images, drags, lights, messageItem;
     Lines lines;
+    int count = 2;
 };
 
 class FaxMissingTest : public FaxTest, public testing::WithParamInterface<MissingCase> { };
@@ -469,7 +473,9 @@ INSTANTIATE_TEST_SUITE_P(Data, FaxMissingTest,
                 "FaxMachinePuzzle: Room 'Fax' has no item 'LIGHT2'",
                 "FaxMachinePuzzle: Room 'Fax' has no item 'WAITING'"}},
         MissingCase{
-            "message item", true, true, true, true, false, {"FaxMachinePuzzle: Room 'Fax' has no item 'NOTE'"}}),
+            "message item", true, true, true, true, false, {"FaxMachinePuzzle: Room 'Fax' has no item 'NOTE'"}},
+        MissingCase{"count beyond the parts", true, true, true, true, true,
+            heldPieceCountLines("FaxMachinePuzzle: Room 'Fax' ", 100000, 2), 100000}),
     [](const testing::TestParamInfo<MissingCase>& info) { return caseName(info.param.what); });
 
 TEST_P(FaxMissingTest, MissingDataIsNamedOnceAndItsStepSkipped)
@@ -480,6 +486,7 @@ TEST_P(FaxMissingTest, MissingDataIsNamedOnceAndItsStepSkipped)
     withDrags = c.drags;
     withLights = c.lights;
     withMessageItem = c.messageItem;
+    partCount = c.count;
     random_seed(13);
     logged();
     startFax();
@@ -498,6 +505,9 @@ TEST_P(FaxMissingTest, MissingDataIsNamedOnceAndItsStepSkipped)
         room->Enter("Case", nullptr);
     }
     EXPECT_EQ(ownLines(), c.lines);
+    // The record of a machine held to its most parts seeds the records' fuzz target.
+    if (c.count > CFaxMachinePuzzle::kMaxPieces)
+        keepForFuzzing("fax_bad_count", saved());
 }
 
 TEST_F(FaxTest, WithoutOptionsTheRoomHasNoPartsAndSolveStillPrints)

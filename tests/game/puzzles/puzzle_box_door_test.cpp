@@ -429,6 +429,8 @@ struct BadDoor {
     Lines lines;
     int opens;
     bool completes;
+    // The name of the seed the room's record gives the records' fuzz target ("" none).
+    std::string seed{};
 };
 
 class BoxDoorBadDataTest : public BoxDoorTest, public testing::WithParamInterface<BadDoor> {};
@@ -450,6 +452,8 @@ TEST_P(BoxDoorBadDataTest, TheFaultIsLoggedOnceAndItsStepSkipped)
     }
     EXPECT_EQ(ownLines(), c.lines);
     const std::vector<u8> bytes = saved();
+    if (!c.seed.empty())
+        keepForFuzzing(c.seed, bytes);
     std::unique_ptr<CRoomBase> fresh = reloaded(bytes);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(savedRecord(*fresh), bytes);
@@ -479,7 +483,12 @@ INSTANTIATE_TEST_SUITE_P(Door, BoxDoorBadDataTest,
                 kPrefix + "has no sound 'key_door_open'"},
             1, true},
         BadDoor{"NoCursorKey", optionsWith("CursorKey", "NOCURSOR"), true, true, {kPrefix + "has no item 'NOCURSOR'"},
-            1, true}),
+            1, true},
+        // A pause that never runs out would stop the key for good: none is taken.
+        BadDoor{"WaitNotANumber", optionsWith("timeOfWaitKeyInDoor", "nan"), true, true,
+            {kPrefix + "has no number of seconds in timeOfWaitKeyInDoor: 0 taken"}, 1, true, "boxdoor_bad_wait_nan"},
+        BadDoor{"WaitEndless", optionsWith("timeOfWaitKeyInDoor", "inf"), true, true,
+            {kPrefix + "has no number of seconds in timeOfWaitKeyInDoor: 0 taken"}, 1, true, "boxdoor_bad_wait_inf"}),
     [](const testing::TestParamInfo<BadDoor>& info) { return std::string(info.param.what); });
 
 TEST_F(BoxDoorTest, TheKeyWithoutItsCursorPictureIsCarriedAsGivenWithThePointer)

@@ -48,6 +48,16 @@ void cAssembleInviationRoom::Init(CInvDockets* dockets, CInvCards* cards)
         m_initStacking.push_back(m_items.GetAt(i)->GetName());
 }
 
+void cAssembleInviationRoom::Unload()
+{
+    cPiecesRoom::Unload();
+    m_pulse.Stop();
+    m_pulse.Clear();
+    m_loose.clear();
+    for (aSound** sound : {&m_grab, &m_placeBack, &m_lock, &m_rotate, &m_assembled})
+        *sound = nullptr;
+}
+
 void cAssembleInviationRoom::ReadSounds()
 {
     aSound** sounds[] = {&m_grab, &m_placeBack, &m_lock, &m_rotate, &m_assembled};
@@ -76,7 +86,7 @@ void cAssembleInviationRoom::ReadOptions()
         return;
     }
     // These three are read whether set or not: the reader names a missing one.
-    m_count = parse_int(m_roomIni.getKey("count"));
+    m_count = ReadPieceCount();
     m_piecesToLock = static_cast<i16>(parse_int(m_roomIni.getKey("mPiecesToLock")));
     m_shadowPrefix = m_roomIni.getKey("SnadowPrefix");
     if (m_roomIni.isKeyExist("mainRoom"))

@@ -16,6 +16,23 @@ cPiecesRoom::cPiecesRoom(const CRoomServices& services)
 
 cPiecesRoom::~cPiecesRoom() = default;
 
+void cPiecesRoom::Unload()
+{
+    CPuzzleRoom::Unload();
+    m_pieces.clear();
+    m_pairs.inventoryItems.clear();
+    m_pairs.screenItems.clear();
+}
+
+i32 cPiecesRoom::ReadPieceCount()
+{
+    const i32 read = parse_int(m_roomIni.getKey("count"));
+    const i32 count = std::clamp(read, 0, kMaxPieces);
+    if (count != read)
+        LogOnce("Room '" + m_name + "' has count " + int_to_string(read) + ": held to " + int_to_string(count));
+    return count;
+}
+
 void cPiecesRoom::FindPieces(i32 count, const std::string& prefix, bool flagEachPiece)
 {
     m_pieces.clear();

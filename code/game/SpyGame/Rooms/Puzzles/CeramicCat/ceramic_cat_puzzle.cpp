@@ -43,6 +43,12 @@ void cCeramicCatPuzzle::Init(CInvDockets* dockets, CInvCards* cards)
     FindPieces(m_count, m_prefix, false);
 }
 
+void cCeramicCatPuzzle::Unload()
+{
+    cPiecesRoom::Unload();
+    m_put = nullptr;
+}
+
 void cCeramicCatPuzzle::ReadOptions()
 {
     m_count = 0;
@@ -56,7 +62,7 @@ void cCeramicCatPuzzle::ReadOptions()
     if (!check_room_section(m_roomIni, "OPTIONS", m_name))
         return;
     // These four are read whether set or not: the reader names a missing one.
-    m_count = parse_int(m_roomIni.getKey("count"));
+    m_count = ReadPieceCount();
     m_rotatedCount = parse_int(m_roomIni.getKey("RotatedItemsCount"));
     m_piecesToLock = static_cast<i16>(parse_int(m_roomIni.getKey("mPiecesToLock")));
     m_mainRoom = m_roomIni.getKey("mainRoom");

@@ -53,6 +53,13 @@ void CFaxMachinePuzzle::Init(CInvDockets* dockets, CInvCards* cards)
     FindPieces(m_count, m_prefix, true);
 }
 
+void CFaxMachinePuzzle::Unload()
+{
+    cAssembleInviationRoom::Unload();
+    m_messageImage = m_borderImage = nullptr;
+    m_install = m_receive = nullptr;
+}
+
 void CFaxMachinePuzzle::ReadOptions()
 {
     m_count = 0;
@@ -68,7 +75,7 @@ void CFaxMachinePuzzle::ReadOptions()
     if (!check_room_section(m_roomIni, "OPTIONS", m_name))
         return;
     // Read whether set or not: the reader names a missing one.
-    m_count = parse_int(m_roomIni.getKey("count"));
+    m_count = ReadPieceCount();
     m_rotatedItemsCount = parse_int(m_roomIni.getKey("RotatedItemsCount"));
     m_piecesToLock = static_cast<i16>(parse_int(m_roomIni.getKey("mPiecesToLock")));
     m_mainRoom = m_roomIni.getKey("mainRoom");

@@ -55,6 +55,13 @@ void CDrCrowsNotes::Init(CInvDockets* dockets, CInvCards* cards)
     m_errorSound = FindSound("pair_error");
 }
 
+void CDrCrowsNotes::Unload()
+{
+    CPuzzleRoom::Unload();
+    m_lineFader.Clear();
+    m_penSound = m_errorSound = nullptr;
+}
+
 void CDrCrowsNotes::ReadPersons()
 {
     m_persons.clear();

@@ -52,6 +52,8 @@ public:
     // Sounds, pairs, options, the pieces and their dependencies; the room's stacking as it
     // stands (taken even when the room is not ready to read its sections).
     void Init(CInvDockets* dockets, CInvCards* cards) override;
+    // The room's Unload; the pulse, the loose pieces and the sounds let go of what went with it.
+    void Unload() override;
     // The pulse advances, then the room's Update.
     RoomState Update(float seconds, bool paused) override;
     // The room's items, then the pulse over them while it runs.

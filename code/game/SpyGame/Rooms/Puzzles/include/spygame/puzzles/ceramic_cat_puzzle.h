@@ -46,6 +46,8 @@ public:
     std::string GetClassName() const override;
     // The sound, the pairs, the options, the pieces and their dependencies.
     void Init(CInvDockets* dockets, CInvCards* cards) override;
+    // The room's Unload; its sound is gone with it.
+    void Unload() override;
     // The puzzle room's Enter, then the dependency flags read from the items' visibility.
     void Enter(const std::string& investigationName, CSpyItem* itemToPass) override;
     // A piece's twin is carried in a random orientation, centred on the mouse; while anything is

@@ -44,6 +44,9 @@ public:
 
     std::string GetClassName() const override;
     void Init(CInvDockets* dockets, CInvCards* cards) override;
+    // The room's Unload; the lines fading in and the sounds are gone with it (the persons and
+    // notes are the data's, read again by Init).
+    void Unload() override;
     RoomState Update(float seconds, bool paused) override;
     // The room's door handling, then (until completed) the click's selection and the pair test.
     bool UseDoor() override;

@@ -41,6 +41,8 @@ public:
     std::string GetClassName() const override;
     // Sounds, pairs, options, the message's pictures, the parts and their dependencies.
     void Init(CInvDockets* dockets, CInvCards* cards) override;
+    // The assembling room's Unload; the message's pictures and the sounds are gone with it.
+    void Unload() override;
     // The start state when it is still to be built; then the dependency flags follow the parts.
     void Enter(const std::string& investigationName, CSpyItem* itemToPass) override;
     // The receiving sound pauses with a dialog; the sheet comes out; the room's Update.

@@ -17,8 +17,19 @@ class CInventory;
 
 class cPiecesRoom : public CPuzzleRoom {
 public:
+    // The most pieces a room looks for. A table is at most the 845 x 768 play area: cut into 256
+    // pieces, a piece is some 50 pixels a side, about the least a player can pick out, turn and
+    // lay within the 15-pixel locking distance, each with its twin waiting in the inventory strip.
+    // A count beyond it is a fault of the data, which would only look up (and log) pieces the
+    // room cannot hold.
+    static constexpr i32 kMaxPieces = 256;
+
     explicit cPiecesRoom(const CRoomServices& services);
     ~cPiecesRoom() override;
+
+    // The room's Unload; the pieces and the items the pairs resolved are gone with it until Init
+    // and the next start find them again.
+    void Unload() override;
 
     // The pieces in their fixed order (a piece's index is its place here).
     const std::vector<CSpyItem*>& Pieces() const { return m_pieces; }
@@ -28,6 +39,9 @@ public:
     const aLogicalParser::FlagMap& DependencyFlags() const { return m_flags; }
 
 protected:
+    // The key "count" of the selected section (read whether set or not: the reader names a
+    // missing one), held to 0 .. kMaxPieces; a value outside is logged once.
+    i32 ReadPieceCount();
     // The pieces prefix + n, or prefix + "0" + n, for n from 1 to count (each once), and their
     // expressions of [Dependenses]; with flagEachPiece every piece is a flag, down to begin with.
     void FindPieces(i32 count, const std::string& prefix, bool flagEachPiece);

@@ -13,7 +13,8 @@
 // Mended inputs: a missing item or sound skips the steps that need it (logged once); a count of
 // turns below 1 means no turn after the first; fewer than two pictures still open the door (the
 // key is hidden when the sequence ends, so it never starts over), none leaves it shut; without
-// the curve section the last picture shows at once. All logged once with the class's prefix.
+// the curve section the last picture shows at once; a timeOfWaitKeyInDoor that is no finite
+// number is 0. All logged once with the class's prefix.
 //
 // The record puts the room's own fields BEFORE the game room's record: the picture sequence's
 // blob (f32 time, -1 when stopped, then each picture's f32 elapsed time), then the CRoomBase
