@@ -153,7 +153,7 @@ void cBustsRoom::DrawItems()
     CSpyItem* target = m_hoveredItem;
     if (!carried || !target || m_cursorView || !has_hot_spot(m_hotSpots, carried))
         return;
-    CPersonage* personage = m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage;
+    CPersonage* personage = Personage();
     if (!personage || personage->GetUseTarget(carried->GetName()).IsEmpty() || target->GetUsedItem().empty())
         return;
     const aVector2 at = carried->GetPosition();
@@ -176,10 +176,12 @@ void cBustsRoom::OnUseCursorItem(float seconds)
         return;
     if (m_cursorItem == carried) {
         SetItemOnCursor(nullptr, nullptr, nullptr);
-        const aVector2 home = carried->GetInitialPosition();
-        carried->SetPosition(home.x + m_offset.x, home.y + m_offset.y, false);
-        carried->SetShadowFollows(true);
-        carried->SetVisible(true);
+        if (!ReturnToInventory(carried)) {
+            const aVector2 home = carried->GetInitialPosition();
+            carried->SetPosition(home.x + m_offset.x, home.y + m_offset.y, false);
+            carried->SetShadowFollows(true);
+            carried->SetVisible(true);
+        }
         PlayOnce(m_returnSound);
         return;
     }

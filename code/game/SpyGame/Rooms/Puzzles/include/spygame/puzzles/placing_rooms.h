@@ -47,7 +47,6 @@
 #include <utility>
 #include <vector>
 
-class CPersonage;
 
 // What the placing rooms share: the drop, sending an object back, the table's lines.
 class CPlacingRoom : public CPuzzleRoom {
@@ -65,10 +64,10 @@ public:
 protected:
     // The left button pressed in this frame.
     bool IsDrop() const { return ButtonState(0) == 2; }
-    // The object to its initial place plus the room's offset, shown; the cursor emptied.
+    // The object to its initial place plus the room's offset, shown (one the inventory strip
+    // handed over back into the inventory); the cursor emptied.
     void SendBack(CSpyItem* object);
     void ClearCursor() { SetItemOnCursor(nullptr, nullptr, nullptr); }
-    CPersonage* Personage() const;
     aVector2 Mouse() const;
     // The section's lines in file order; false (nothing read) without it, logged once as "<class>:
     // Section <section> not find !" (checked) or "<class>: Items settings not find!".

@@ -34,6 +34,7 @@
 class aOptionsFile;
 class aParticleSystem;
 class aSound;
+class CPersonage;
 class CSpyItem;
 
 class CPuzzleRoom : public CRoomBase {
@@ -87,6 +88,14 @@ protected:
     // The completion item made visible (its won state follows); false, logged once, when the room
     // has no such item.
     bool ShowWinItem(const std::string& name);
+    // The investigation's current personage; without a personages manager, the room's own.
+    CPersonage* Personage() const;
+    // A carried item that the inventory strip handed over (the strip no longer holds it) goes
+    // back into the current personage's inventory: its place is there, not in the scene of the
+    // room it came from, where it would stand at its initial position and be lost to the player.
+    // False, and nothing done, for any other item or without a personage. The caller clears the
+    // cursor.
+    bool ReturnToInventory(CSpyItem* item);
     // An item list of the puzzle's record (save_item_list's blob), resolved through the rooms
     // manager; without one every reference is read as no item.
     bool LoadItemList(aByteReader& in, std::vector<CSpyItem*>& items);
