@@ -47,10 +47,12 @@ void CPuzzleRoom::Enter(const std::string& investigationName, CSpyItem* itemToPa
 
 void CPuzzleRoom::Solve()
 {
+    if (RunsRoomSolve())
+        CRoomBase::Solve();
     if (m_completed)
         return;
     SolvePuzzle();
-    // As the game room's Solve leaves it, without its passes over the items.
+    // As the game room's Solve leaves it, also for the classes that do not run it.
     DisableSolve();
     m_solved = true;
 }

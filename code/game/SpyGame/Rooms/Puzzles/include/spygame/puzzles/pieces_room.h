@@ -28,6 +28,8 @@ public:
     const aLogicalParser::FlagMap& DependencyFlags() const { return m_flags; }
 
 protected:
+    // Their Solve sets the solved flag and withdraws Solve itself, without the game room's Solve.
+    bool RunsRoomSolve() const override { return false; }
     // The pieces prefix + n, or prefix + "0" + n, for n from 1 to count (each once), and their
     // expressions of [Dependenses]; with flagEachPiece every piece is a flag, down to begin with.
     void FindPieces(i32 count, const std::string& prefix, bool flagEachPiece);

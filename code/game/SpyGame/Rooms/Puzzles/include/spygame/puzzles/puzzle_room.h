@@ -53,7 +53,9 @@ public:
     void Reset() override;
     // The room's Enter; then, when the start state is still to be built, BuildStartState.
     void Enter(const std::string& investigationName, CSpyItem* itemToPass) override;
-    // Nothing once completed; else SolvePuzzle puts every part in its solved place and the puzzle
+    // The game room's Solve first (its passes over the room's items, the room solved, Solve no
+    // longer offered), unless the class's own steps stand in for it (RunsRoomSolve); then nothing
+    // more once completed; else SolvePuzzle puts every part in its solved place and the puzzle
     // completes; the room counts as solved and no longer offers Solve.
     void Solve() override;
 
@@ -105,6 +107,9 @@ protected:
     virtual void ResetPuzzle() {}
     virtual void BuildStartState() {}
     virtual void SolvePuzzle() {}
+    // Whether Solve begins with the game room's Solve. The classes that set the solved flag and
+    // withdraw Solve themselves, without the passes over the items, say false.
+    virtual bool RunsRoomSolve() const { return true; }
     // The puzzle is won: Solve withdrawn, the sound played (null: none), the completion item
     // made visible (a missing one logged once), the completed flag set.
     void Complete(const std::string& winItem, aSound* sound);
