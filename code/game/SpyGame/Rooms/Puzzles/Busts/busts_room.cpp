@@ -236,7 +236,10 @@ bool cBustsRoom::LoadSelf(SaveLoadSystem& system, aByteReader& in)
     for (float& life : lives)
         if (!in.readFloat(life))
             return false;
-    // The game room's record refuses itself whole; only then do the own fields take.
+    // The game room's record refuses itself whole; only then do the own fields take, the end
+    // too: applied before that record had read, a record cut in it would leave the flames out
+    // and the animations restarted in a room that is not done. The game room's record touches
+    // neither.
     if (!CRoomBase::LoadSelf(system, in))
         return false;
     m_savedLives = std::move(lives);

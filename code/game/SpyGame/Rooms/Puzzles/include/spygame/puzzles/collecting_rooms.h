@@ -6,7 +6,11 @@
 //
 // cFireFlieRoom plays the same game with fireflies: every Reset sets the caught fireflies (the
 // paired items) into the target rectangle at the target zoom, and the three particle items
-// "#H_PS_SQUARE1".."3" each show once after a random delay.
+// "#H_PS_SQUARE1".."3" each show once after a random delay. It draws through the collecting
+// room and has no curve editor: one handed neither curves nor input would draw nothing and take
+// nothing, and would only bring a developer tool's pop-up menus into every firefly room, with
+// their system font made in the graph server (by the first menu alive, dropped there by the
+// last, so that the room would have to go before the graph server).
 //
 // room.ini [Options]: mAnimate (exactly 1: the pulse, the default; any other value: none),
 // TargetItem (the drop zone), every other non-empty key a placement "<carried item>=<paired
