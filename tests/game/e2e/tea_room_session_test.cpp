@@ -208,9 +208,10 @@ TEST_F(CindrelTeaRoom, ANoticeFromTheStripSetDownOnTheTableGoesBackIntoTheStrip)
     clickAndWait(script, kSaucer.x, kSaucer.y, 0.3);
     script.stay(kParkX, kParkY, 3);
     script.screenshot(kParkX, kParkY);                                 // 4: back in the strip
-    // Out again and up to the board.
+    // Out again and up to the board; its note on entering closed.
     clickAndWait(script, kBackX, kBackY, 1.6);
     clickAndWait(script, kBoard.x, kBoard.y, 1.6);
+    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
     script.stay(kBoardPark.x, kBoardPark.y, 3);
     script.screenshot(kBoardPark.x, kBoardPark.y);                     // 5: the board
     quitTheGame(script);
