@@ -89,6 +89,8 @@ protected:
 private:
     void ReadOptions();
     void Deliver(CSpyItem& carried, CSpyItem& paired);
+    // Back into the inventory when the strip handed it over, else shown at the return position
+    // with its shadow; the return sound (or the game's bad click).
     void Return(CSpyItem& carried);
 
     Placements m_placements;

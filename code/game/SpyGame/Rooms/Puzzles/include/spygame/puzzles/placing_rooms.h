@@ -2,7 +2,7 @@
 // place; a table of the room.ini says which object belongs where and which item shows once it is
 // placed. A right drop shows that item and plays the room's placing sound; a wrong one sends the
 // object back where it lay (its initial position plus the room's offset, shown, the cursor
-// emptied). A drop is a frame in which the left button was pressed; the item under the mouse is
+// emptied), or, when the inventory strip handed it over, back into the inventory. A drop is a frame in which the left button was pressed; the item under the mouse is
 // the room's hovered item, set by the room's Update before it hands the cursor item over.
 //
 // None shows a completion item: the story tests the placed items (and, in the vicar's garage,
