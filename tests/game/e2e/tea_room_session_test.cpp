@@ -4,7 +4,9 @@
 // shelf; then the cup onto its saucer, the teapot from the counter onto the trivet, the sponge
 // onto the cake plate and the milk jug from the dresser onto the doily, each shown standing in
 // its place; the table laid, the case's event fires and its message shows; the panel's Back
-// leads out into the street again. The room offers no Solve.
+// leads out into the street again. The room offers no Solve. And a notice picked up by the notice
+// board, carried from the inventory strip onto the tea-room table where nothing takes it: it goes
+// back into the strip, not back onto the board's flagstones.
 #include "locator_tour.h"
 #include "wren_lane_session.h"
 
@@ -53,6 +55,11 @@ protected:
     static constexpr Point kCarry{520, 420};
     // A point of the message panel left of its text, over the floor while it does not show.
     static constexpr Point kMessage{280, 700};
+    // The notice board in the street; on it (drawn 179 to the right of its picture too) the
+    // folded jumble flyer lying on the flagstones, and where the pointer waits over the wall.
+    static constexpr Point kBoard{467, 615}, kFlyer{kRoomX + 438, 708}, kBoardPark{kRoomX + 780, 20};
+    // The inventory strip's first cell.
+    static constexpr Point kFirstCell{44, 722};
 
     // White china and cream glaze, light in every channel.
     static bool china(std::array<int, 3> p) { return p[0] > 190 && p[1] > 180 && p[2] > 160; }
@@ -72,6 +79,8 @@ protected:
     static bool parchment(std::array<int, 3> p) { return p[0] > 200 && p[1] > 180 && p[2] > 140; }
     // The blue band of a cup.
     static bool band(std::array<int, 3> p) { return p[2] > p[0] + 60; }
+    // The jumble flyer's pink paper, in the strip and lying on the flagstones.
+    static bool flyer(std::array<int, 3> p) { return p[0] > 185 && p[1] > 130 && p[1] < 170 && p[2] > 150 && p[2] < 185; }
 
     static void carryTo(InputScript& script, Point from, Point to)
     {
@@ -173,6 +182,59 @@ TEST_F(CindrelTeaRoom, TheCornerTableLaidWithEachThingInItsPlaceAfterAWrongOneWe
     const auto door = meanAt(out, kRoomX + 212, 440);
     EXPECT_GT(door[1], door[0] + 25);
     EXPECT_GT(door[1], door[2] + 15);
+}
+
+TEST_F(CindrelTeaRoom, ANoticeFromTheStripSetDownOnTheTableGoesBackIntoTheStrip)
+{
+    InputScript script;
+    startInTheParlour(script);                                         // shots 0..2
+    clickAndWait(script, kFrontDoorX, kFrontDoorY, 1.6);
+    // Up to the notice board; Dr. Orvek's first note there closed; the folded jumble flyer picked
+    // up into the inventory, which brings the inventory's tip once it has flown into the strip.
+    clickAndWait(script, kBoard.x, kBoard.y, 1.6);
+    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    clickAndWait(script, kFlyer.x, kFlyer.y, 3.0);
+    closeTheTips(script, {"inventory"});
+    // Back into the street and in at the tea room's door; its first note closed.
+    clickAndWait(script, kBackX, kBackY, 1.6);
+    clickAndWait(script, kTeaRoomX, kTeaRoomY, 1.6);
+    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    script.stay(kParkX, kParkY, 3);
+    script.screenshot(kParkX, kParkY);                                 // 3: the flyer in the strip
+    // Taken from the strip, carried over the wallpaper and set down on the saucer.
+    clickAndWait(script, kFirstCell.x, kFirstCell.y, 0.4);
+    script.stay(kCarry.x, kCarry.y, 3);
+    script.stay(kSaucer.x, kSaucer.y, 3);
+    clickAndWait(script, kSaucer.x, kSaucer.y, 0.3);
+    script.stay(kParkX, kParkY, 3);
+    script.screenshot(kParkX, kParkY);                                 // 4: back in the strip
+    // Out again and up to the board; its note on entering closed.
+    clickAndWait(script, kBackX, kBackY, 1.6);
+    clickAndWait(script, kBoard.x, kBoard.y, 1.6);
+    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    script.stay(kBoardPark.x, kBoardPark.y, 3);
+    script.screenshot(kBoardPark.x, kBoardPark.y);                     // 5: the board
+    quitTheGame(script);
+    const std::string log = play(script);
+
+    for (const char* fault : {"Error", "not exist", "has no", "Not find", "TeaRoomPuzzle:"})
+        EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
+    EXPECT_EQ(storyEvents(log), std::vector<std::string>{"Opening"}) << log;
+    std::vector<std::string> tips = kParlourTips;
+    tips.push_back("inventory");
+    EXPECT_EQ(tipsShown(log), tips);
+
+    const Shot entered = shot(3), back = shot(4), board = shot(5);
+    for (const Shot* s : {&entered, &back, &board})
+        ASSERT_TRUE(s->whole());
+    // The flyer in the strip's first cell on entering, and there again after its drop; the table
+    // as it was, the saucer bare.
+    EXPECT_TRUE(flyer(meanAt(entered, kFirstCell.x, kFirstCell.y)));
+    EXPECT_TRUE(flyer(meanAt(back, kFirstCell.x, kFirstCell.y)));
+    EXPECT_EQ(back.differing(entered, kRoomX, 0, 1024, 768), 0);
+    EXPECT_TRUE(flyer(meanAt(board, kFirstCell.x, kFirstCell.y)));
+    // The flagstones where it lay are bare.
+    EXPECT_FALSE(flyer(meanAt(board, kFlyer.x, kFlyer.y)));
 }
 
 } // namespace

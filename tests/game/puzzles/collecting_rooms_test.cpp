@@ -376,6 +376,19 @@ TEST_F(FireFlyTest, AnInitBeforeTheRoomIsConfiguredReadsNothing)
     EXPECT_EQ(early->GetState(), kRoomNew);
 }
 
+// Made, played and drawn, the firefly room holds no developer editor: no menu font of one in the
+// graph server, nothing said about one.
+TEST_F(FireFlyTest, TheRoomBringsNoCurveEditorMenusIntoTheGraphServer)
+{
+    logged();
+    startFields();
+    frames(3, 500, 400);
+    room->Draw();
+    EXPECT_EQ(test.graph().font("ContextMenuFont"), nullptr);
+    for (const std::string& line : logged())
+        EXPECT_EQ(line.find("aContextMenu"), std::string::npos) << line;
+}
+
 // Data the rooms lack: each is said once with the class's prefix and its step skipped.
 TEST_F(CollectingTest, DataTheRoomsLackIsSaidOnceAndItsStepSkipped)
 {

@@ -6,6 +6,8 @@
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_options_file.h"
 #include "spygame/base/res_manager.h"
+#include "spygame/modelservices/inventory.h"
+#include "spygame/modelservices/personage.h"
 #include "spygame/rooms/rooms_manager.h"
 #include "spygame/scene/spy_item.h"
 
@@ -45,10 +47,12 @@ void CPuzzleRoom::Enter(const std::string& investigationName, CSpyItem* itemToPa
 
 void CPuzzleRoom::Solve()
 {
+    if (RunsRoomSolve())
+        CRoomBase::Solve();
     if (m_completed)
         return;
     SolvePuzzle();
-    // As the game room's Solve leaves it, without its passes over the items.
+    // As the game room's Solve leaves it, also for the classes that do not run it.
     DisableSolve();
     m_solved = true;
 }
@@ -136,6 +140,21 @@ bool CPuzzleRoom::ShowWinItem(const std::string& name)
     if (!item)
         return false;
     item->SetVisible(true);
+    return true;
+}
+
+CPersonage* CPuzzleRoom::Personage() const
+{
+    return m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage;
+}
+
+bool CPuzzleRoom::ReturnToInventory(CSpyItem* item)
+{
+    // Taken from the strip, an item stays marked as in the inventory while it is carried.
+    CPersonage* personage = item && item->IsInInventory() ? Personage() : nullptr;
+    if (!personage)
+        return false;
+    personage->GetInventory().AddItem(item);
     return true;
 }
 

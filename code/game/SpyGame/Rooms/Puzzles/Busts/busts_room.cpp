@@ -153,7 +153,7 @@ void cBustsRoom::DrawItems()
     CSpyItem* target = m_hoveredItem;
     if (!carried || !target || m_cursorView || !has_hot_spot(m_hotSpots, carried))
         return;
-    CPersonage* personage = m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage;
+    CPersonage* personage = Personage();
     if (!personage || personage->GetUseTarget(carried->GetName()).IsEmpty() || target->GetUsedItem().empty())
         return;
     const aVector2 at = carried->GetPosition();
@@ -176,10 +176,12 @@ void cBustsRoom::OnUseCursorItem(float seconds)
         return;
     if (m_cursorItem == carried) {
         SetItemOnCursor(nullptr, nullptr, nullptr);
-        const aVector2 home = carried->GetInitialPosition();
-        carried->SetPosition(home.x + m_offset.x, home.y + m_offset.y, false);
-        carried->SetShadowFollows(true);
-        carried->SetVisible(true);
+        if (!ReturnToInventory(carried)) {
+            const aVector2 home = carried->GetInitialPosition();
+            carried->SetPosition(home.x + m_offset.x, home.y + m_offset.y, false);
+            carried->SetShadowFollows(true);
+            carried->SetVisible(true);
+        }
         PlayOnce(m_returnSound);
         return;
     }
@@ -234,7 +236,10 @@ bool cBustsRoom::LoadSelf(SaveLoadSystem& system, aByteReader& in)
     for (float& life : lives)
         if (!in.readFloat(life))
             return false;
-    // The game room's record refuses itself whole; only then do the own fields take.
+    // The game room's record refuses itself whole; only then do the own fields take, the end
+    // too: applied before that record had read, a record cut in it would leave the flames out
+    // and the animations restarted in a room that is not done. The game room's record touches
+    // neither.
     if (!CRoomBase::LoadSelf(system, in))
         return false;
     m_savedLives = std::move(lives);

@@ -162,9 +162,12 @@ void cBonusObjectsCollectorRoom::Deliver(CSpyItem& carried, CSpyItem& paired)
 
 void cBonusObjectsCollectorRoom::Return(CSpyItem& carried)
 {
-    carried.SetPosition(m_returnPosition.x, m_returnPosition.y, false);
-    carried.SetVisible(true);
-    carried.SetShadowFollows(true);
+    // Taken from the strip, its return position is its cell there, not a place in a scene.
+    if (!ReturnToInventory(&carried)) {
+        carried.SetPosition(m_returnPosition.x, m_returnPosition.y, false);
+        carried.SetVisible(true);
+        carried.SetShadowFollows(true);
+    }
     PlayOnce(m_returnSound ? m_returnSound : GlobalSound("object_click_bad"));
 }
 

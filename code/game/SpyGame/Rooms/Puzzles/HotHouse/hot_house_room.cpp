@@ -130,6 +130,8 @@ void cHotHouseRoom::DrawItems()
 void cHotHouseRoom::SendBack(CSpyItem* object)
 {
     SetItemOnCursor(nullptr, nullptr, nullptr);
+    if (ReturnToInventory(object))
+        return;
     object->SetVisible(true);
     object->SetShadowFollows(true);
     const aVector2 initial = object->GetInitialPosition();

@@ -1,8 +1,6 @@
 #include "spygame/puzzles/jail_coffe_puzzle.h"
 
 #include "ox3k/app/a_input_server.h"
-#include "spygame/modelservices/inventory.h"
-#include "spygame/modelservices/personage.h"
 #include "spygame/scene/spy_item.h"
 
 #include <cmath>
@@ -196,15 +194,8 @@ void CJailCoffePuzzle::ReturnCursorItem()
         return;
     if (Is(item, kBottleEmpty) || Is(item, kBottleWithWater))
         Play(kSoundPotDown);
-    // Taken from the inventory strip, which no longer holds it: its place is there, not in the
-    // scene of its room.
-    if (item->IsInInventory()) {
-        CPersonage* personage = m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage;
-        if (personage) {
-            personage->GetInventory().AddItem(item);
-            return;
-        }
-    }
+    if (ReturnToInventory(item))
+        return;
     const aVector2 home = item->GetInitialPosition();
     item->SetPosition(home.x + m_offset.x, home.y + m_offset.y, false);
     item->SetVisible(true);

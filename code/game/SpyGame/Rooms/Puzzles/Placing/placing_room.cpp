@@ -1,7 +1,6 @@
 #include "spygame/puzzles/placing_rooms.h"
 
 #include "ox3k/util/a_options_file.h"
-#include "spygame/modelservices/personage.h"
 #include "spygame/scene/spy_item.h"
 
 #include <algorithm>
@@ -36,17 +35,12 @@ std::vector<std::string> CPlacingRoom::ReadWords(const std::string& value, std::
 
 void CPlacingRoom::SendBack(CSpyItem* object)
 {
-    if (object) {
+    if (object && !ReturnToInventory(object)) {
         const aVector2 initial = object->GetInitialPosition();
         object->SetPosition(initial.x + m_offset.x, initial.y + m_offset.y, false);
         object->SetVisible(true);
     }
     ClearCursor();
-}
-
-CPersonage* CPlacingRoom::Personage() const
-{
-    return m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage;
 }
 
 aVector2 CPlacingRoom::Mouse() const

@@ -6,7 +6,11 @@
 //
 // cFireFlieRoom plays the same game with fireflies: every Reset sets the caught fireflies (the
 // paired items) into the target rectangle at the target zoom, and the three particle items
-// "#H_PS_SQUARE1".."3" each show once after a random delay.
+// "#H_PS_SQUARE1".."3" each show once after a random delay. It draws through the collecting
+// room and has no curve editor: one handed neither curves nor input would draw nothing and take
+// nothing, and would only bring a developer tool's pop-up menus into every firefly room, with
+// their system font made in the graph server (by the first menu alive, dropped there by the
+// last, so that the room would have to go before the graph server).
 //
 // room.ini [Options]: mAnimate (exactly 1: the pulse, the default; any other value: none),
 // TargetItem (the drop zone), every other non-empty key a placement "<carried item>=<paired
@@ -85,6 +89,8 @@ protected:
 private:
     void ReadOptions();
     void Deliver(CSpyItem& carried, CSpyItem& paired);
+    // Back into the inventory when the strip handed it over, else shown at the return position
+    // with its shadow; the return sound (or the game's bad click).
     void Return(CSpyItem& carried);
 
     Placements m_placements;

@@ -69,6 +69,8 @@ private:
     void ReadTable(const char* section, std::map<std::string, std::string>& table);
     // The appearing items shown for good, both fades run to their end and emptied.
     void EndFades();
+    // The cursor emptied; the object back into the inventory when the strip handed it over,
+    // else shown at its initial place through the room's transform, its shadow following it.
     void SendBack(CSpyItem* object);
 
     cRoomTransform m_transform;

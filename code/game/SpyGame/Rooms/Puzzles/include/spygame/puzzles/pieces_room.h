@@ -39,6 +39,8 @@ public:
     const aLogicalParser::FlagMap& DependencyFlags() const { return m_flags; }
 
 protected:
+    // Their Solve sets the solved flag and withdraws Solve itself, without the game room's Solve.
+    bool RunsRoomSolve() const override { return false; }
     // The key "count" of the selected section (read whether set or not: the reader names a
     // missing one), held to 0 .. kMaxPieces; a value outside is logged once.
     i32 ReadPieceCount();

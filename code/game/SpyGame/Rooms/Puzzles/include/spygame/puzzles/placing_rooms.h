@@ -2,7 +2,7 @@
 // place; a table of the room.ini says which object belongs where and which item shows once it is
 // placed. A right drop shows that item and plays the room's placing sound; a wrong one sends the
 // object back where it lay (its initial position plus the room's offset, shown, the cursor
-// emptied). A drop is a frame in which the left button was pressed; the item under the mouse is
+// emptied), or, when the inventory strip handed it over, back into the inventory. A drop is a frame in which the left button was pressed; the item under the mouse is
 // the room's hovered item, set by the room's Update before it hands the cursor item over.
 //
 // None shows a completion item: the story tests the placed items (and, in the vicar's garage,
@@ -47,7 +47,6 @@
 #include <utility>
 #include <vector>
 
-class CPersonage;
 
 // What the placing rooms share: the drop, sending an object back, the table's lines.
 class CPlacingRoom : public CPuzzleRoom {
@@ -65,10 +64,10 @@ public:
 protected:
     // The left button pressed in this frame.
     bool IsDrop() const { return ButtonState(0) == 2; }
-    // The object to its initial place plus the room's offset, shown; the cursor emptied.
+    // The object to its initial place plus the room's offset, shown (one the inventory strip
+    // handed over back into the inventory); the cursor emptied.
     void SendBack(CSpyItem* object);
     void ClearCursor() { SetItemOnCursor(nullptr, nullptr, nullptr); }
-    CPersonage* Personage() const;
     aVector2 Mouse() const;
     // The section's lines in file order; false (nothing read) without it, logged once as "<class>:
     // Section <section> not find !" (checked) or "<class>: Items settings not find!".

@@ -34,6 +34,7 @@
 class aOptionsFile;
 class aParticleSystem;
 class aSound;
+class CPersonage;
 class CSpyItem;
 
 class CPuzzleRoom : public CRoomBase {
@@ -52,7 +53,9 @@ public:
     void Reset() override;
     // The room's Enter; then, when the start state is still to be built, BuildStartState.
     void Enter(const std::string& investigationName, CSpyItem* itemToPass) override;
-    // Nothing once completed; else SolvePuzzle puts every part in its solved place and the puzzle
+    // The game room's Solve first (its passes over the room's items, the room solved, Solve no
+    // longer offered), unless the class's own steps stand in for it (RunsRoomSolve); then nothing
+    // more once completed; else SolvePuzzle puts every part in its solved place and the puzzle
     // completes; the room counts as solved and no longer offers Solve.
     void Solve() override;
 
@@ -87,6 +90,14 @@ protected:
     // The completion item made visible (its won state follows); false, logged once, when the room
     // has no such item.
     bool ShowWinItem(const std::string& name);
+    // The investigation's current personage; without a personages manager, the room's own.
+    CPersonage* Personage() const;
+    // A carried item that the inventory strip handed over (the strip no longer holds it) goes
+    // back into the current personage's inventory: its place is there, not in the scene of the
+    // room it came from, where it would stand at its initial position and be lost to the player.
+    // False, and nothing done, for any other item or without a personage. The caller clears the
+    // cursor.
+    bool ReturnToInventory(CSpyItem* item);
     // An item list of the puzzle's record (save_item_list's blob), resolved through the rooms
     // manager; without one every reference is read as no item.
     bool LoadItemList(aByteReader& in, std::vector<CSpyItem*>& items);
@@ -96,6 +107,9 @@ protected:
     virtual void ResetPuzzle() {}
     virtual void BuildStartState() {}
     virtual void SolvePuzzle() {}
+    // Whether Solve begins with the game room's Solve. The classes that set the solved flag and
+    // withdraw Solve themselves, without the passes over the items, say false.
+    virtual bool RunsRoomSolve() const { return true; }
     // The puzzle is won: Solve withdrawn, the sound played (null: none), the completion item
     // made visible (a missing one logged once), the completed flag set.
     void Complete(const std::string& winItem, aSound* sound);
