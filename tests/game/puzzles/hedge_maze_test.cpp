@@ -503,6 +503,40 @@ TEST_F(HedgeMazeTest, AUnitLoadedFarOffEveryMapIsSentNowhereByAClick)
     EXPECT_FALSE(footstep()->isPlaying());
 }
 
+// Unloaded (its items and sounds deleted) while its unit walks, the room holds none of them: its
+// record names no figure, and Init and Reset build the maze again.
+TEST_F(HedgeMazeTest, AnUnloadedRoomForgetsItsUnitsTilesAndParticleItemsUntilItIsBuiltAgain)
+{
+    startMaze();
+    press(9, 1);
+    frames(5);
+    ASSERT_EQ(unit().state, CHedgeMaze::kWalking);
+    room->Leave();
+    room->Unload();
+    EXPECT_TRUE(maze().GetUnits().empty());
+    EXPECT_FALSE(maze().IsFootstepOn());
+    const std::vector<u8> bytes = saved();
+    const std::string figure = "MANR";
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), figure.begin(), figure.end()), bytes.end());
+    EXPECT_TRUE(loadRecord(*room, bytes));
+    EXPECT_EQ(saved(), bytes);
+
+    configure(*room);
+    loadAll(hub);
+    room->Init(nullptr, nullptr);
+    room->Reset();
+    room->SetOffset({0, 0}, nullptr);
+    room->Enter("Case", nullptr);
+    ASSERT_EQ(maze().GetUnits().size(), 1u);
+    EXPECT_EQ(unit().item, itemOf("MANIDLER"));
+    // Walked to where the maze scrolls: the tiles and the particle item go with the scroll.
+    press(8, 1);
+    walk();
+    ASSERT_GT(maze().GetScroll().x, 0.0f);
+    EXPECT_EQ(itemOf("T00")->GetPosition().x, -maze().GetScroll().x);
+    EXPECT_EQ(itemOf("LEAF1")->GetPosition().x, itemOf("LEAF1")->GetInitialPosition().x - maze().GetScroll().x);
+}
+
 struct MissingCase {
     const char* name;
     MazeOptions options;

@@ -85,6 +85,20 @@ void CHedgeMaze::Init(CInvDockets* dockets, CInvCards* cards)
     m_footstep = FindSound("footstep");
 }
 
+void CHedgeMaze::Unload()
+{
+    CPuzzleRoom::Unload();
+    // The items and the room's sounds are gone: nothing may name them until Init and Reset
+    // build the maze again.
+    m_units.clear();
+    m_tiles.clear();
+    m_tilePositions.clear();
+    m_particles.clear();
+    m_footstep = nullptr;
+    m_footstepOn = false;
+    m_staged.reset();
+}
+
 void CHedgeMaze::ResetPuzzle()
 {
     m_reserved[0] = m_reserved[1] = 0;

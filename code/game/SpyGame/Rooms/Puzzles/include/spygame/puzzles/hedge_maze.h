@@ -97,6 +97,9 @@ public:
 
     std::string GetClassName() const override;
     void Init(CInvDockets* dockets, CInvCards* cards) override;
+    // The items and sounds are gone: the units, tiles and particle items that named them go too,
+    // until Init and Reset build the maze again.
+    void Unload() override;
     // Only in the active states and Idle; the footstep resumes when it was meant to play.
     void Enter(const std::string& investigationName, CSpyItem* itemToPass) override;
     void StopSounds() override;
