@@ -55,6 +55,9 @@ struct BeetleOptions {
     bool particles = true;
     // Curve numbers whose files are not written.
     std::vector<int> missingPaths;
+    // The values of Beetles and Roses, when not the numbers of beetles and roses listed.
+    std::string beetlesKey;
+    std::string rosesKey;
 };
 
 class BeetleSprayTest : public PuzzleDriver {
@@ -98,10 +101,10 @@ protected:
         }
         std::string ini;
         if (o.settings)
-            ini += "[SettingsBeetles]\nBeetles=" + std::to_string(o.paths.size())
+            ini += "[SettingsBeetles]\nBeetles=" + (o.beetlesKey.empty() ? std::to_string(o.paths.size()) : o.beetlesKey)
                 + "\nWaitWhenHide=0.5 0.5\nrndUpdateCurves=0 0\nstartKxSpeed=1\nKxSpeedDelta=1\nspeedFlyAway=200\n"
                   "DRadiusSpray=30\nSpraySpeedUpKoef=2\nRoses="
-                + std::to_string(o.roses + o.missingRoses) + "\n";
+                + (o.rosesKey.empty() ? std::to_string(o.roses + o.missingRoses) : o.rosesKey) + "\n";
         for (std::size_t i = 0; i < o.paths.size(); ++i)
             if (o.paths[i] != 0)
                 ini += "[BEETLE_" + std::to_string(i) + "]\nTrajectory=" + std::to_string(o.paths[i])
@@ -509,11 +512,15 @@ struct MissingCase {
     const char* name;
     BeetleOptions options;
     Lines lines;
+    // Lines after those: the parts the room still looks for up to a bound, each missing one said.
+    std::size_t more = 0;
+    // Beetle records the room makes.
+    std::size_t beetles = 3;
 };
 
 const MissingCase kMissing[] = {
     {"settings", {.settings = false},
-        {"BeetleSpray: Don't find BEETLES SETTINGS!", "BeetleSpray: Don't find ROSES SETTINGS!"}},
+        {"BeetleSpray: Don't find BEETLES SETTINGS!", "BeetleSpray: Don't find ROSES SETTINGS!"}, 0, 0},
     {"beetle section", {.paths = {1, 0, 4}}, {"BeetleSpray: Beetle settings BEETLE_1 don't find!"}},
     {"templates", {.templates = false},
         {"BeetleSpray: Room 'Beetles' has no item '#H_BEETLE0MOVE'",
@@ -528,6 +535,15 @@ const MissingCase kMissing[] = {
     {"particles", {.particles = false},
         {"BeetleSpray: Room 'Beetles' has no particles '#h_spray_pshick1'",
             "BeetleSpray: Room 'Beetles' has no particles '#h_spray_pshick2'"}},
+    // Numbers beyond what the bed can use: one line, and the most it can use read.
+    {"beetles beyond the bound", {.beetlesKey = "100000"},
+        {"BeetleSpray: Room 'Beetles' has Beetles 100000: only 64 are read",
+            "BeetleSpray: Beetle settings BEETLE_3 don't find!"},
+        60, 64},
+    {"roses beyond the bound", {.rosesKey = "100000"},
+        {"BeetleSpray: Room 'Beetles' has Roses 100000: only 256 are read",
+            "BeetleSpray: Room 'Beetles' has no item 'ROSE2'"},
+        254},
 };
 
 class BeetleMissingTest : public BeetleSprayTest, public testing::WithParamInterface<int> {};
@@ -539,6 +555,7 @@ TEST_P(BeetleMissingTest, AMissingPartIsSaidOnceAndPlayGoesOnWithoutIt)
     SCOPED_TRACE(c.name);
     logged();
     startRoom(c.options);
+    EXPECT_EQ(beetles().GetBeetles().size(), c.beetles);
     for (int round = 0; round < 2; ++round) {
         frames(3);
         if (itemOf("SPRAY_BIG"))
@@ -555,7 +572,15 @@ TEST_P(BeetleMissingTest, AMissingPartIsSaidOnceAndPlayGoesOnWithoutIt)
         room->SetOffset({0, 0}, nullptr);
         room->Enter("Case", nullptr);
     }
-    EXPECT_EQ(beetleLines(), c.lines);
+    Lines said = beetleLines();
+    EXPECT_EQ(said.size(), c.lines.size() + c.more);
+    said.resize(std::min(said.size(), c.lines.size()));
+    EXPECT_EQ(said, c.lines);
+    const std::vector<u8> bytes = saved();
+    keepForFuzzing(std::string("beetles_bad_") + caseName(c.name), bytes);
+    std::unique_ptr<CRoomBase> fresh = continued(bytes);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(savedRecord(*fresh), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, BeetleMissingTest, testing::Range(0, static_cast<int>(std::size(kMissing))));
