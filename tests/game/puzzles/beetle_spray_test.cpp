@@ -407,6 +407,8 @@ TEST_F(BeetleSprayTest, SolveSpraysEveryBeetleNotFlyingAlreadyTheGoneOnesAgainEa
     EXPECT_EQ(fromX, oldX);
     EXPECT_EQ(fromY, oldY);
     flyAllAway();
+    // The room finishes at the update after the last hand-over (both may fly off in one frame).
+    frame(0, 0);
     // The counter is 0 after the second: the third hands over 0.
     EXPECT_EQ(counted(), (Lines{"SetFocusedItem BTLCOUNT2", "OnPickFocusedItem BTLCOUNT2", "SetFocusedItem BTLCOUNT1",
                              "OnPickFocusedItem BTLCOUNT1", "SetFocusedItem BTLCOUNT0"}));
