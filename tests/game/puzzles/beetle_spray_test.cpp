@@ -58,6 +58,8 @@ struct BeetleOptions {
     // The values of Beetles and Roses, when not the numbers of beetles and roses listed.
     std::string beetlesKey;
     std::string rosesKey;
+    // The beetle pictures' height (their width is 12).
+    int beetleHeight = 12;
 };
 
 class BeetleSprayTest : public PuzzleDriver {
@@ -72,7 +74,7 @@ protected:
     CBeetleSpray& startRoom(const BeetleOptions& o = {})
     {
         picture("background", 400, 300);
-        picture("beetle", 12, 12, 0xFF402010);
+        picture("beetle", 12, o.beetleHeight, 0xFF402010);
         picture("rose", 60, 60, 0xFFC02040);
         picture("can", 16, 24, 0xFF2040C0);
         if (o.templates)
@@ -508,6 +510,26 @@ TEST_F(BeetleSprayTest, AnUnloadedRoomForgetsItsBeetlesAndRosesWithTheirItemsUnt
     EXPECT_EQ(beetles().GetBeetles().size(), 3u);
     EXPECT_EQ(beetle(0).crawling, itemOf("_BEETLE_MOVE_0"));
     EXPECT_EQ(beetle(0).state, CBeetleSpray::kCrawling);
+}
+
+// A beetle of 12 x 60 (thirds of 4 and 20): its hit rectangle, 4 x 20, lies a width's third in
+// from its picture's corner on both axes, (x + 4, y + 4), not a height's third down (y + 20). A
+// press low on the picture misses it; one at its top hits.
+TEST_F(BeetleSprayTest, ATallBeetleIsHitWhereItsHitRectangleLiesAWidthsThirdDownItsPicture)
+{
+    startRoom({.paths = {1}, .roses = 0, .beetleHeight = 60});
+    carry("SPRAY_BIG");
+    frames(3);
+    Beetle& b = beetle(0);
+    ASSERT_EQ(b.hit.width, 4);
+    ASSERT_EQ(b.hit.height, 20);
+    // The nozzle's 20 x 20 over y + 30 .. y + 50: below y + 4 .. y + 24.
+    frame(static_cast<int>(b.x) + 6, static_cast<int>(b.y) + 40, kPressed);
+    frame(0, 0, kReleased);
+    EXPECT_EQ(b.state, CBeetleSpray::kCrawling);
+    // Over y - 8 .. y + 12.
+    frame(static_cast<int>(b.x) + 6, static_cast<int>(b.y) + 2, kPressed);
+    EXPECT_EQ(b.state, CBeetleSpray::kStartled);
 }
 
 struct MissingCase {
