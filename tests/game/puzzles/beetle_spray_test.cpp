@@ -55,6 +55,11 @@ struct BeetleOptions {
     bool particles = true;
     // Curve numbers whose files are not written.
     std::vector<int> missingPaths;
+    // The values of Beetles and Roses, when not the numbers of beetles and roses listed.
+    std::string beetlesKey;
+    std::string rosesKey;
+    // The beetle pictures' height (their width is 12).
+    int beetleHeight = 12;
 };
 
 class BeetleSprayTest : public PuzzleDriver {
@@ -69,7 +74,7 @@ protected:
     CBeetleSpray& startRoom(const BeetleOptions& o = {})
     {
         picture("background", 400, 300);
-        picture("beetle", 12, 12, 0xFF402010);
+        picture("beetle", 12, o.beetleHeight, 0xFF402010);
         picture("rose", 60, 60, 0xFFC02040);
         picture("can", 16, 24, 0xFF2040C0);
         if (o.templates)
@@ -98,10 +103,10 @@ protected:
         }
         std::string ini;
         if (o.settings)
-            ini += "[SettingsBeetles]\nBeetles=" + std::to_string(o.paths.size())
+            ini += "[SettingsBeetles]\nBeetles=" + (o.beetlesKey.empty() ? std::to_string(o.paths.size()) : o.beetlesKey)
                 + "\nWaitWhenHide=0.5 0.5\nrndUpdateCurves=0 0\nstartKxSpeed=1\nKxSpeedDelta=1\nspeedFlyAway=200\n"
                   "DRadiusSpray=30\nSpraySpeedUpKoef=2\nRoses="
-                + std::to_string(o.roses + o.missingRoses) + "\n";
+                + (o.rosesKey.empty() ? std::to_string(o.roses + o.missingRoses) : o.rosesKey) + "\n";
         for (std::size_t i = 0; i < o.paths.size(); ++i)
             if (o.paths[i] != 0)
                 ini += "[BEETLE_" + std::to_string(i) + "]\nTrajectory=" + std::to_string(o.paths[i])
@@ -404,6 +409,8 @@ TEST_F(BeetleSprayTest, SolveSpraysEveryBeetleNotFlyingAlreadyTheGoneOnesAgainEa
     EXPECT_EQ(fromX, oldX);
     EXPECT_EQ(fromY, oldY);
     flyAllAway();
+    // The room finishes at the update after the last hand-over (both may fly off in one frame).
+    frame(0, 0);
     // The counter is 0 after the second: the third hands over 0.
     EXPECT_EQ(counted(), (Lines{"SetFocusedItem BTLCOUNT2", "OnPickFocusedItem BTLCOUNT2", "SetFocusedItem BTLCOUNT1",
                              "OnPickFocusedItem BTLCOUNT1", "SetFocusedItem BTLCOUNT0"}));
@@ -505,15 +512,39 @@ TEST_F(BeetleSprayTest, AnUnloadedRoomForgetsItsBeetlesAndRosesWithTheirItemsUnt
     EXPECT_EQ(beetle(0).state, CBeetleSpray::kCrawling);
 }
 
+// A beetle of 12 x 60 (thirds of 4 and 20): its hit rectangle, 4 x 20, lies a width's third in
+// from its picture's corner on both axes, (x + 4, y + 4), not a height's third down (y + 20). A
+// press low on the picture misses it; one at its top hits.
+TEST_F(BeetleSprayTest, ATallBeetleIsHitWhereItsHitRectangleLiesAWidthsThirdDownItsPicture)
+{
+    startRoom({.paths = {1}, .roses = 0, .beetleHeight = 60});
+    carry("SPRAY_BIG");
+    frames(3);
+    Beetle& b = beetle(0);
+    ASSERT_EQ(b.hit.width, 4);
+    ASSERT_EQ(b.hit.height, 20);
+    // The nozzle's 20 x 20 over y + 30 .. y + 50: below y + 4 .. y + 24.
+    frame(static_cast<int>(b.x) + 6, static_cast<int>(b.y) + 40, kPressed);
+    frame(0, 0, kReleased);
+    EXPECT_EQ(b.state, CBeetleSpray::kCrawling);
+    // Over y - 8 .. y + 12.
+    frame(static_cast<int>(b.x) + 6, static_cast<int>(b.y) + 2, kPressed);
+    EXPECT_EQ(b.state, CBeetleSpray::kStartled);
+}
+
 struct MissingCase {
     const char* name;
     BeetleOptions options;
     Lines lines;
+    // Lines after those: the parts the room still looks for up to a bound, each missing one said.
+    std::size_t more = 0;
+    // Beetle records the room makes.
+    std::size_t beetles = 3;
 };
 
 const MissingCase kMissing[] = {
     {"settings", {.settings = false},
-        {"BeetleSpray: Don't find BEETLES SETTINGS!", "BeetleSpray: Don't find ROSES SETTINGS!"}},
+        {"BeetleSpray: Don't find BEETLES SETTINGS!", "BeetleSpray: Don't find ROSES SETTINGS!"}, 0, 0},
     {"beetle section", {.paths = {1, 0, 4}}, {"BeetleSpray: Beetle settings BEETLE_1 don't find!"}},
     {"templates", {.templates = false},
         {"BeetleSpray: Room 'Beetles' has no item '#H_BEETLE0MOVE'",
@@ -528,6 +559,15 @@ const MissingCase kMissing[] = {
     {"particles", {.particles = false},
         {"BeetleSpray: Room 'Beetles' has no particles '#h_spray_pshick1'",
             "BeetleSpray: Room 'Beetles' has no particles '#h_spray_pshick2'"}},
+    // Numbers beyond what the bed can use: one line, and the most it can use read.
+    {"beetles beyond the bound", {.beetlesKey = "100000"},
+        {"BeetleSpray: Room 'Beetles' has Beetles 100000: only 64 are read",
+            "BeetleSpray: Beetle settings BEETLE_3 don't find!"},
+        60, 64},
+    {"roses beyond the bound", {.rosesKey = "100000"},
+        {"BeetleSpray: Room 'Beetles' has Roses 100000: only 256 are read",
+            "BeetleSpray: Room 'Beetles' has no item 'ROSE2'"},
+        254},
 };
 
 class BeetleMissingTest : public BeetleSprayTest, public testing::WithParamInterface<int> {};
@@ -539,6 +579,7 @@ TEST_P(BeetleMissingTest, AMissingPartIsSaidOnceAndPlayGoesOnWithoutIt)
     SCOPED_TRACE(c.name);
     logged();
     startRoom(c.options);
+    EXPECT_EQ(beetles().GetBeetles().size(), c.beetles);
     for (int round = 0; round < 2; ++round) {
         frames(3);
         if (itemOf("SPRAY_BIG"))
@@ -555,7 +596,15 @@ TEST_P(BeetleMissingTest, AMissingPartIsSaidOnceAndPlayGoesOnWithoutIt)
         room->SetOffset({0, 0}, nullptr);
         room->Enter("Case", nullptr);
     }
-    EXPECT_EQ(beetleLines(), c.lines);
+    Lines said = beetleLines();
+    EXPECT_EQ(said.size(), c.lines.size() + c.more);
+    said.resize(std::min(said.size(), c.lines.size()));
+    EXPECT_EQ(said, c.lines);
+    const std::vector<u8> bytes = saved();
+    keepForFuzzing(std::string("beetles_bad_") + caseName(c.name), bytes);
+    std::unique_ptr<CRoomBase> fresh = continued(bytes);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(savedRecord(*fresh), bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, BeetleMissingTest, testing::Range(0, static_cast<int>(std::size(kMissing))));

@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -37,6 +39,11 @@ const std::vector<std::string> kMaze = {
 
 struct MazeOptions {
     int maxPath = 100;
+    std::string unitsCount = "1";
+    std::string particleCount = "1";
+    std::string mapSize = "14 8";
+    std::string segments = "2 1";
+    std::string pathMapOffset = "0 0";
     std::string goal = "5 5 1 1";
     std::string mapOffset = "0 0";
     bool particles = true;
@@ -86,13 +93,13 @@ protected:
         }
         std::string ini;
         if (o.particles)
-            ini += "[ParticlesSystem]\nCount=1\nPrefix=LEAF\n";
+            ini += "[ParticlesSystem]\nCount=" + o.particleCount + "\nPrefix=LEAF\n";
         if (o.settings)
-            ini += "[HedgeMazeSettings]\nload_map_index=0\nunits_count=1\n";
+            ini += "[HedgeMazeSettings]\nload_map_index=0\nunits_count=" + o.unitsCount + "\n";
         if (o.mapSection)
-            ini += "[MAP_SETTINGS_0]\nmap_bordersLRUD=0 0 0 0\nmap_zoom=1 1\nmap_cell_sizes_XY=32 32\nmap_size=14 8\n"
-                   "map_offset=" + o.mapOffset + "\nworld_pathmap_offset=0 0\nmap_item_name=T\nmap_segments=2 1\n"
-                   "find_directions=4\nmap_load_file=maze.map\n";
+            ini += "[MAP_SETTINGS_0]\nmap_bordersLRUD=0 0 0 0\nmap_zoom=1 1\nmap_cell_sizes_XY=32 32\nmap_size=" + o.mapSize
+                + "\nmap_offset=" + o.mapOffset + "\nworld_pathmap_offset=" + o.pathMapOffset
+                + "\nmap_item_name=T\nmap_segments=" + o.segments + "\nfind_directions=4\nmap_load_file=maze.map\n";
         if (o.unitSection)
             ini += "[Unit_0]\nunit_map_pos=1 1\nunit_win_rect=" + o.goal + "\nunit_zoom=1 1\nunit_render_delta_coord=4 4\n"
                    "unit_speed_move=64\nunit_size=1\nunit_max_move_path=" + std::to_string(o.maxPath)
@@ -435,11 +442,108 @@ TEST_F(HedgeMazeTest, ARecordCutAtAnyLengthIsRefusedAndChangesNothing)
     }
 }
 
+// The path-map offset of a record: one no room.ini may give (beyond any path map, or no number)
+// would make the first click's cell undefined, so the record is refused whole.
+TEST_F(HedgeMazeTest, ARecordOffsettingThePathMapBeyondAnyMapIsRefusedAndChangesNothing)
+{
+    startMaze();
+    press(9, 1);
+    frames(5);
+    const std::vector<u8> bytes = saved();
+    // The own fields: u8 reserved, f32 scroll x, y, limit x, y, path-map offset x, y, u8 footstep,
+    // then the unit: state, heading, distance, node count and nodes, then the tail.
+    const std::size_t nodes = static_cast<std::size_t>(unit().path.getNodesCount());
+    const std::size_t own = bytes.size() - (8 + 8 + 10 + 8) - 8 * nodes - 4 - 12 - 26;
+    float x = 0;
+    std::memcpy(&x, bytes.data() + own + 17, 4);
+    ASSERT_EQ(x, 0.0f);
+    std::unique_ptr<CRoomBase> fresh = freshReset();
+    const std::vector<u8> before = savedRecord(*fresh);
+    int n = 0;
+    for (const float bad : {3e9f, -65536.0f, std::nanf("")}) {
+        SCOPED_TRACE(bad);
+        for (const std::size_t at : {own + 17, own + 21}) {
+            std::vector<u8> patched = bytes;
+            std::memcpy(patched.data() + at, &bad, 4);
+            keepForFuzzing("hedge_maze_record_path_map_offset_" + std::to_string(n++), patched);
+            EXPECT_FALSE(loadRecord(*fresh, patched));
+            EXPECT_EQ(savedRecord(*fresh), before);
+        }
+    }
+    // The furthest a room.ini may set is taken.
+    std::vector<u8> furthest = bytes;
+    const float edge = -CHedgeMaze::kMaxPathMapOffset;
+    std::memcpy(furthest.data() + own + 17, &edge, 4);
+    EXPECT_TRUE(loadRecord(*fresh, furthest));
+    EXPECT_EQ(savedRecord(*fresh), furthest);
+}
+
+// A record may stand a unit anywhere; one far off every map (its cell beyond the int range) is
+// sent nowhere by a click, rather than computing a cell no int holds.
+TEST_F(HedgeMazeTest, AUnitLoadedFarOffEveryMapIsSentNowhereByAClick)
+{
+    startMaze();
+    std::vector<u8> bytes = saved();
+    // Behind the idle unit's x: y, last target, the figure's reference "MANIDLER", "Maze", cell.
+    const std::size_t at = bytes.size() - (4 + 8 + 14 + 8) - 4;
+    float x = 0;
+    std::memcpy(&x, bytes.data() + at, 4);
+    ASSERT_EQ(x, unit().x);
+    const float far = 1e30f;
+    std::memcpy(bytes.data() + at, &far, 4);
+    keepForFuzzing("hedge_maze_unit_far_off", bytes);
+    ASSERT_TRUE(loadRecord(*room, bytes));
+    room->SetOffset({0, 0}, nullptr);
+    ASSERT_EQ(unit().x, far);
+    // Scrolled to its end after the unit: a cell on the room's screen.
+    ASSERT_EQ(maze().GetScroll().x, 4.0f * kCell);
+    press(6, 1);
+    EXPECT_EQ(unit().state, CHedgeMaze::kIdle);
+    EXPECT_EQ(unit().lastTargetX, 0);
+    EXPECT_FALSE(footstep()->isPlaying());
+}
+
+// Unloaded (its items and sounds deleted) while its unit walks, the room holds none of them: its
+// record names no figure, and Init and Reset build the maze again.
+TEST_F(HedgeMazeTest, AnUnloadedRoomForgetsItsUnitsTilesAndParticleItemsUntilItIsBuiltAgain)
+{
+    startMaze();
+    press(9, 1);
+    frames(5);
+    ASSERT_EQ(unit().state, CHedgeMaze::kWalking);
+    room->Leave();
+    room->Unload();
+    EXPECT_TRUE(maze().GetUnits().empty());
+    EXPECT_FALSE(maze().IsFootstepOn());
+    const std::vector<u8> bytes = saved();
+    const std::string figure = "MANR";
+    EXPECT_EQ(std::search(bytes.begin(), bytes.end(), figure.begin(), figure.end()), bytes.end());
+    EXPECT_TRUE(loadRecord(*room, bytes));
+    EXPECT_EQ(saved(), bytes);
+
+    configure(*room);
+    loadAll(hub);
+    room->Init(nullptr, nullptr);
+    room->Reset();
+    room->SetOffset({0, 0}, nullptr);
+    room->Enter("Case", nullptr);
+    ASSERT_EQ(maze().GetUnits().size(), 1u);
+    EXPECT_EQ(unit().item, itemOf("MANIDLER"));
+    // Walked to where the maze scrolls: the tiles and the particle item go with the scroll.
+    press(8, 1);
+    walk();
+    ASSERT_GT(maze().GetScroll().x, 0.0f);
+    EXPECT_EQ(itemOf("T00")->GetPosition().x, -maze().GetScroll().x);
+    EXPECT_EQ(itemOf("LEAF1")->GetPosition().x, itemOf("LEAF1")->GetInitialPosition().x - maze().GetScroll().x);
+}
+
 struct MissingCase {
     const char* name;
     MazeOptions options;
     Lines lines;
     bool unit;
+    // Lines after those: the parts the room still looks for up to a bound, each missing one said.
+    std::size_t more = 0;
 };
 
 const MissingCase kMissing[] = {
@@ -457,6 +561,32 @@ const MissingCase kMissing[] = {
             "HedgeMaze: Room 'Maze' has no item 'MANU'", "HedgeMaze: Room 'Maze' has no item 'MANL'"},
         true},
     {"win item", {.winItem = false}, {}, true},
+    // Numbers beyond what the maze can use: one line, and the most it can use taken.
+    {"particle count beyond the bound", {.particleCount = "100000"},
+        {"HedgeMaze: Room 'Maze' has Count 100000: only 64 particle items are placed",
+            "HedgeMaze: Room 'Maze' has no item 'LEAF2'"},
+        true, 62},
+    {"unit count beyond the bound", {.unitsCount = "100000"},
+        {"HedgeMaze: Room 'Maze' has units_count 100000: only 64 units are read",
+            "HedgeMaze: Don't find unit section - Unit_1"},
+        true, 62},
+    // The 250 names of 16 x 16 tiles (past ten a side some come twice) but the room's two.
+    {"tile grid beyond the bound", {.segments = "100000 100000"},
+        {"HedgeMaze: Room 'Maze' has map_segments 100000 100000: at most 16 tiles a side are laid",
+            "HedgeMaze: Room 'Maze' has no item 'T02'"},
+        true, 247},
+    // Taken as 16 bits these made 65535 x 65535 and 34464 x 34464 cells at every Reset. With no map
+    // the maze takes no clicks.
+    {"map size below 0", {.mapSize = "-1 -1"},
+        {"HedgeMaze: Room 'Maze' has map_size -1 -1: more than 1024 cells a side or below 0, no map made"}, true},
+    {"map size beyond the bound", {.mapSize = "100000 100000"},
+        {"HedgeMaze: Room 'Maze' has map_size 100000 100000: more than 1024 cells a side or below 0, no map made"},
+        true},
+    // Beyond the int range the first click's cell was undefined.
+    {"path map offset beyond the int range", {.pathMapOffset = "3e9 0"},
+        {"HedgeMaze: Room 'Maze' has world_pathmap_offset '3e9 0' beyond any path map: 0 0 taken"}, true},
+    {"path map offset of no number", {.pathMapOffset = "nan 1"},
+        {"HedgeMaze: Room 'Maze' has world_pathmap_offset 'nan 1' beyond any path map: 0 0 taken"}, true},
 };
 
 class HedgeMazeMissingTest : public HedgeMazeTest, public testing::WithParamInterface<int> {};
@@ -480,8 +610,12 @@ TEST_P(HedgeMazeMissingTest, IsSaidOnceWithTheClassNameAndItsStepSkipped)
     room->Solve();
     frames(3);
     room->Reset();
-    EXPECT_EQ(mazeLines(), c.lines);
+    Lines said = mazeLines();
+    EXPECT_EQ(said.size(), c.lines.size() + c.more);
+    said.resize(std::min(said.size(), c.lines.size()));
+    EXPECT_EQ(said, c.lines);
     const std::vector<u8> bytes = saved();
+    keepForFuzzing("hedge_maze_bad_" + caseName(c.name), bytes);
     std::unique_ptr<CRoomBase> fresh = continued(bytes);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(savedRecord(*fresh), bytes);

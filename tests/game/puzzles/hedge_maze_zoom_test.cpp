@@ -383,6 +383,25 @@ TEST_F(HedgeMazeZoomTest, ARoomLoadedAgainAfterAnUnloadHasItsThreeDoorFadesOnly)
     EXPECT_TRUE(visible("DOOR_4"));
 }
 
+// Unloaded with a branch fading, the room holds nothing of the items and sounds that went: no
+// fade names a door picture or a branch, and its record reads back whole.
+TEST_F(HedgeMazeZoomTest, AnUnloadedRoomHoldsNoItemItLostAndItsRecordReadsBackWhole)
+{
+    describe();
+    startGate();
+    frame(kEmptyX, kEmptyY);
+    click(branchX(1), kBranchY);
+    ASSERT_FALSE(gate().GetBranchFader().Entries().empty());
+    room->Leave();
+    room->Unload();
+    EXPECT_EQ(gate().GetDoorFades().GetEffectsCount(), 0u);
+    EXPECT_TRUE(gate().GetBranchFader().Entries().empty());
+    EXPECT_TRUE(gate().GetBranchNumbers().empty());
+    const std::vector<u8> bytes = saved();
+    EXPECT_TRUE(loadRecord(*room, bytes));
+    EXPECT_EQ(saved(), bytes);
+}
+
 struct BadData {
     const char* name;
     Lacks lacks;

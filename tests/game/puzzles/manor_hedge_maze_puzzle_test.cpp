@@ -160,6 +160,36 @@ TEST_F(HedgeBranchesTest, ABranchReachingFadeRegionYIsGoneBeforeItsFadeEnds)
     EXPECT_EQ(h.GetRemaining(), 2);
 }
 
+// A branch thrown to the right in a room drawn 100 from the screen's left edge (and 40 down), its
+// background 400 by 300: it falls while its body is left of x 500, the room's right edge on the
+// screen, and is gone in the frame it passes it, well before its fade ends.
+TEST_F(HedgeBranchesTest, ABranchThrownPastTheRoomsRightEdgeIsGoneThereAndNotBefore)
+{
+    RoomSetup s;
+    s.sections = options(3) + kPhysics + "[BRANCH_03]\nspeed=150 0\nfrict_kf=0\nfriction=LINE\n";
+    CManorHedgeMazePuzzle& h = startHedge(s);
+    room->SetOffset({100, 40}, nullptr);
+    frame(490, 330);
+    carry(kShears);
+    click(xOf(3) + 100 + kSize / 2, 60 + kSize / 2);
+    ASSERT_TRUE(falling(3));
+    constexpr float kRight = 500;
+    aVector2 at = h.GetPhysics().GetBodyPosition(branchName(3));
+    int n = 0;
+    for (; n < 60 && falling(3); ++n) {
+        EXPECT_LE(at.x, kRight) << n;
+        EXPECT_TRUE(visible(branchName(3))) << n;
+        frame(490, 330);
+        at = h.GetPhysics().GetBodyPosition(branchName(3));
+    }
+    EXPECT_FALSE(falling(3));
+    EXPECT_GT(at.x, kRight);
+    EXPECT_LT(at.y, 280.0f);
+    EXPECT_LT(n, 40);
+    EXPECT_FALSE(visible(branchName(3)));
+    EXPECT_EQ(h.GetRemaining(), 2);
+}
+
 TEST_F(HedgeBranchesTest, CuttingAFallingBranchDoesNothingMoreAndAPressElsewhereDropsTheShears)
 {
     CManorHedgeMazePuzzle& h = startHedge();

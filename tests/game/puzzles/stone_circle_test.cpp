@@ -267,6 +267,39 @@ TEST(StoneCircleSwing, PausesThenSwingsUpToItsHighEndWhereTheWholeSwingMovesWith
     EXPECT_EQ(s.pause, 0.5f);
 }
 
+// From a fixed seed: at either end a swing draws three values, the step's speed, the new pause
+// and a new angle for that end, so the leaves' sequence of draws is the same whichever end each
+// turns at. The new low angle is drawn and left unused: both angles stay.
+TEST(StoneCircleSwing, EitherEndDrawsTheSpeedThePauseAndANewAngleTheLowOneLeftUnused)
+{
+    // Speed 1 to 3, low range -2 to 2, high range 1 to 5, pause 0.2 to 0.4.
+    const float f[10] = {10, 30, 1, 3, -2, 2, 1, 5, 0.2f, 0.4f};
+    for (const bool rising : {false, true}) {
+        SCOPED_TRACE(rising);
+        Swing s = made(f, 23);
+        s.pause = 0;
+        s.rising = rising;
+        s.phase = rising ? 0.99f : 0.01f;
+        const float low = s.low;
+        const float high = s.high;
+        // A step of at least half a phase: over the end.
+        s.Advance(0.5f);
+        const int next = random_int();
+
+        random_seed(23);
+        for (int i = 0; i < 5; ++i)
+            random_int();
+        const float pause = random_float(0.2f, 0.4f);
+        const float newHigh = 30 + random_float(1, 5);
+        EXPECT_EQ(next, random_int());
+        EXPECT_EQ(s.phase, rising ? 1.0f : 0.0f);
+        EXPECT_EQ(s.rising, !rising);
+        EXPECT_EQ(s.pause, pause);
+        EXPECT_EQ(s.high, rising ? newHigh : high);
+        EXPECT_EQ(s.low, rising ? low - (high - newHigh) : low);
+    }
+}
+
 TEST(StoneCircleSwing, AHighBaseOfZeroOrBelowSwingsBelowTheLowAngle)
 {
     for (const float highBase : {0.0f, -20.0f}) {

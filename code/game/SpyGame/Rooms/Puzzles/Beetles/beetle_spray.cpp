@@ -91,6 +91,11 @@ void CBeetleSpray::LoadBeetles()
     }
     i32 count = 0;
     scanInt(m_roomIni.getKey("Beetles"), count);
+    if (count > kMaxBeetles) {
+        LogOnce("Room '" + m_name + "' has Beetles " + int_to_string(count) + ": only " + int_to_string(kMaxBeetles)
+            + " are read");
+        count = kMaxBeetles;
+    }
     scanFloats(m_roomIni.getKey("WaitWhenHide"), m_waitMin, m_waitMax);
     scanFloats(m_roomIni.getKey("rndUpdateCurves"), m_headStartMin, m_headStartMax);
     scanFloat(m_roomIni.getKey("startKxSpeed"), m_startKx);
@@ -194,6 +199,11 @@ void CBeetleSpray::ResetRoses()
     }
     i32 count = 0;
     scanInt(m_roomIni.getKey("Roses"), count);
+    if (count > kMaxRoses) {
+        LogOnce("Room '" + m_name + "' has Roses " + int_to_string(count) + ": only " + int_to_string(kMaxRoses)
+            + " are read");
+        count = kMaxRoses;
+    }
     m_roses.clear();
     for (i32 n = 1; n <= count; ++n) {
         CSpyItem* rose = FindItem("ROSE" + int_to_string(n));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -35,6 +36,19 @@ void scanInts(const std::string& text, i32& a, i32& b)
     std::sscanf(text.c_str(), "%d %d", &a, &b);
 }
 void scanInt(const std::string& text, i32& a) { std::sscanf(text.c_str(), "%d", &a); }
+
+// The path-map cell of a coordinate in cells, truncated; false when it lies beyond the int range
+// or is no number, where no cell of any path map is.
+bool toCell(double value, i32& cell)
+{
+    if (!(value > static_cast<double>(INT_MIN) - 1.0 && value < static_cast<double>(INT_MAX) + 1.0))
+        return false;
+    cell = static_cast<i32>(value);
+    return true;
+}
+
+// A path-map offset the maze can use.
+bool isPathOffset(float value) { return std::isfinite(value) && std::fabs(value) <= CHedgeMaze::kMaxPathMapOffset; }
 
 } // namespace
 
@@ -71,6 +85,20 @@ void CHedgeMaze::Init(CInvDockets* dockets, CInvCards* cards)
     m_footstep = FindSound("footstep");
 }
 
+void CHedgeMaze::Unload()
+{
+    CPuzzleRoom::Unload();
+    // The items and the room's sounds are gone: nothing may name them until Init and Reset
+    // build the maze again.
+    m_units.clear();
+    m_tiles.clear();
+    m_tilePositions.clear();
+    m_particles.clear();
+    m_footstep = nullptr;
+    m_footstepOn = false;
+    m_staged.reset();
+}
+
 void CHedgeMaze::ResetPuzzle()
 {
     m_reserved[0] = m_reserved[1] = 0;
@@ -87,6 +115,11 @@ void CHedgeMaze::LoadMaze()
     } else {
         scanInt(m_roomIni.getKey("Count"), m_particleCount);
         m_particlePrefix = m_roomIni.getKey("Prefix");
+        if (m_particleCount > kMaxParticles) {
+            LogOnce("Room '" + m_name + "' has Count " + int_to_string(m_particleCount) + ": only "
+                + int_to_string(kMaxParticles) + " particle items are placed");
+            m_particleCount = kMaxParticles;
+        }
     }
     if (!m_roomIni.selectSection("HedgeMazeSettings")) {
         LogOnce("Don't find SETTINGS section, it's bad.");
@@ -96,6 +129,11 @@ void CHedgeMaze::LoadMaze()
     i32 unitsCount = 0;
     scanInt(m_roomIni.getKey("load_map_index"), mapIndex);
     scanInt(m_roomIni.getKey("units_count"), unitsCount);
+    if (unitsCount > kMaxUnits) {
+        LogOnce("Room '" + m_name + "' has units_count " + int_to_string(unitsCount) + ": only "
+            + int_to_string(kMaxUnits) + " units are read");
+        unitsCount = kMaxUnits;
+    }
 
     const std::string mapSection = "MAP_SETTINGS_" + int_to_string(mapIndex);
     if (!m_roomIni.selectSection(mapSection))
@@ -122,11 +160,29 @@ void CHedgeMaze::LoadMap()
     m_cellW *= m_zoomX;
     m_cellH *= m_zoomY;
     scanInts(m_roomIni.getKey("map_size"), m_mapW, m_mapH);
-    m_pathMap.create(static_cast<u16>(m_mapW), static_cast<u16>(m_mapH), 1);
+    if (m_mapW < 0 || m_mapH < 0 || m_mapW > kMaxMapSide || m_mapH > kMaxMapSide) {
+        // Made at every Reset, a map of the size asked would be gigabytes: no maze takes clicks.
+        LogOnce("Room '" + m_name + "' has map_size " + int_to_string(m_mapW) + " " + int_to_string(m_mapH)
+            + ": more than " + int_to_string(kMaxMapSide) + " cells a side or below 0, no map made");
+        m_mapW = m_mapH = 0;
+    } else {
+        m_pathMap.create(static_cast<u16>(m_mapW), static_cast<u16>(m_mapH), 1);
+    }
     scanFloats(m_roomIni.getKey("map_offset"), m_scrollX, m_scrollY);
     scanFloats(m_roomIni.getKey("world_pathmap_offset"), m_pathOffsetX, m_pathOffsetY);
+    if (!isPathOffset(m_pathOffsetX) || !isPathOffset(m_pathOffsetY)) {
+        LogOnce("Room '" + m_name + "' has world_pathmap_offset '" + m_roomIni.getKey("world_pathmap_offset")
+            + "' beyond any path map: 0 0 taken");
+        m_pathOffsetX = m_pathOffsetY = 0;
+    }
     const std::string tileStem = m_roomIni.getKey("map_item_name");
     scanInts(m_roomIni.getKey("map_segments"), m_tileColumns, m_tileRows);
+    if (m_tileColumns > kMaxTileSide || m_tileRows > kMaxTileSide) {
+        LogOnce("Room '" + m_name + "' has map_segments " + int_to_string(m_tileColumns) + " "
+            + int_to_string(m_tileRows) + ": at most " + int_to_string(kMaxTileSide) + " tiles a side are laid");
+        m_tileColumns = std::min(m_tileColumns, kMaxTileSide);
+        m_tileRows = std::min(m_tileRows, kMaxTileSide);
+    }
 
     m_tiles.clear();
     m_tilePositions.clear();
@@ -160,10 +216,12 @@ void CHedgeMaze::LoadMap()
     else
         LogOnce("Room '" + m_name + "' has no path map '" + mapFile + "'");
 
+    m_particles.clear();
     for (i32 i = 1; i <= m_particleCount; ++i) {
         CSpyItem* particle = FindItem(m_particlePrefix + int_to_string(i));
         if (!particle)
             continue;
+        m_particles.push_back(particle);
         MoveToTop(particle);
         particle->SetScale({m_zoomX, m_zoomY}, false, false);
         particle->SetVisible(true);
@@ -231,9 +289,11 @@ RoomState CHedgeMaze::Update(float seconds, bool paused)
             m_targetValid = m_targetX >= 0 && m_targetX < static_cast<float>(m_mapW - 1) && m_targetY >= 0
                             && m_targetY < static_cast<float>(m_mapH - 1);
             // A press on the message panel or the play panel over the maze is theirs.
-            if (ButtonState(0) == 2 && m_targetValid && !IsMouseOverPlayGui(mouseX, mouseY))
-                SendUnit(m_units.front(), static_cast<i32>(m_pathOffsetX + m_targetX),
-                    static_cast<i32>(m_pathOffsetY + m_targetY));
+            i32 cellX = 0, cellY = 0;
+            if (ButtonState(0) == 2 && m_targetValid && !IsMouseOverPlayGui(mouseX, mouseY)
+                && toCell(static_cast<double>(m_pathOffsetX) + m_targetX, cellX)
+                && toCell(static_cast<double>(m_pathOffsetY) + m_targetY, cellY))
+                SendUnit(m_units.front(), cellX, cellY);
         }
         for (Unit& unit : m_units)
             UpdateUnit(unit, seconds);
@@ -254,8 +314,11 @@ void CHedgeMaze::SendUnit(Unit& unit, i32 targetX, i32 targetY)
     float px = unit.x, py = unit.y;
     if (walking)
         unit.path.getPosition(&px, &py, nullptr);
-    const i32 startX = static_cast<i32>(px / m_cellW + m_pathOffsetX);
-    const i32 startY = static_cast<i32>(py / m_cellH + m_pathOffsetY);
+    // A unit far off every map (a record's position, a cell of next to no size) starts nowhere.
+    i32 startX = 0, startY = 0;
+    if (!toCell(static_cast<double>(px / m_cellW + m_pathOffsetX), startX)
+        || !toCell(static_cast<double>(py / m_cellH + m_pathOffsetY), startY))
+        return;
 
     // A straight run of free cells towards the target raises the limit to its length, so a
     // straight corridor longer than the unit's limit is still walked.
@@ -406,10 +469,7 @@ void CHedgeMaze::PlaceTiles()
         const aVector2 screen = m_transform.ToScreen(m_tilePositions[i].x - m_scrollX, m_tilePositions[i].y - m_scrollY);
         m_tiles[i]->SetPosition(screen.x, screen.y, false);
     }
-    for (i32 i = 1; i <= m_particleCount; ++i) {
-        CSpyItem* particle = FindOptionalItem(m_particlePrefix + int_to_string(i));
-        if (!particle)
-            continue;
+    for (CSpyItem* particle : m_particles) {
         const aVector2 start = particle->GetInitialPosition();
         const aVector2 screen = m_transform.ToScreen(m_zoomX * start.x, m_zoomY * start.y);
         particle->SetPosition(screen.x - m_scrollX, screen.y - m_scrollY, false);
@@ -507,6 +567,11 @@ bool CHedgeMaze::ReadOwnFields(aByteReader& in)
         in.readFloat(*value);
     if (!in.readU8(footstep))
         return false;
+    if (!isPathOffset(staged->pathOffsetX) || !isPathOffset(staged->pathOffsetY)) {
+        // An offset no room.ini is allowed: refused as a record that ran out would be.
+        in.skip(in.remaining() + 1);
+        return false;
+    }
     staged->footstepOn = footstep != 0;
     for (std::size_t i = 0; i < m_units.size(); ++i) {
         Staged::UnitRecord& unit = staged->units.emplace_back();

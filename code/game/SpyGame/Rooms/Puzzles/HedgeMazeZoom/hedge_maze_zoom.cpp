@@ -88,6 +88,19 @@ void CHedgeMazeZoom::Init(CInvDockets* dockets, CInvCards* cards)
     CollectBranches();
 }
 
+void CHedgeMazeZoom::Unload()
+{
+    CPuzzleRoom::Unload();
+    // The items and the room's sounds are gone: Init finds them again.
+    m_keyItem = nullptr;
+    m_lastDoor = nullptr;
+    m_doorFades.Clear();
+    m_branchFader.Clear();
+    m_branchNumbers.clear();
+    m_soundDoorOpen = m_soundKeyRotate = m_soundBranchRemove = nullptr;
+    m_staged.reset();
+}
+
 void CHedgeMazeZoom::CollectBranches()
 {
     m_branchNumbers.clear();

@@ -41,6 +41,17 @@ class CBeetleSpray : public CPuzzleRoom {
 public:
     static const char* GetClassStaticName() { return room_class::kBeetleSpray; }
 
+    // What the room data may ask for; more is refused with a line in the log and the most read.
+    // Every hit multiplies the speed of each beetle left by the growing speed factor (at the
+    // default step of 1 by 2, then 3, then 4 ...: 35 hits multiply a speed by 36!, beyond the float
+    // range), so a bed of more than a few dozen ends with beetles that cross it in a frame; each
+    // is three items and a record of its own.
+    static constexpr i32 kMaxBeetles = 64;
+    // A rose has an area only when it is over 30 pixels a side, so the bed of 845 x 768 holds
+    // fewer than 700 side by side, and a bed of roses that fill it has no room left to crawl in;
+    // every crawling beetle is tested against each rose every frame.
+    static constexpr i32 kMaxRoses = 256;
+
     enum BeetleState : i32 {
         kCrawling = 0,
         kHiding = 1,

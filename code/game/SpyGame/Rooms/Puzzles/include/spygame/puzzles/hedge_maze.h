@@ -37,6 +37,24 @@ class CHedgeMaze : public CPuzzleRoom {
 public:
     static const char* GetClassStaticName() { return room_class::kHedgeMaze; }
 
+    // What the room data may ask for; more is refused with a line in the log and the most taken
+    // (a map size beyond its bound makes no map at all, a path-map offset beyond it is 0 0).
+    // Only the first unit is led by the player; the others stand at their start cells, each with
+    // eight figure items and a record of its own: no maze has a use for more than a handful.
+    static constexpr i32 kMaxUnits = 64;
+    // Tiles a side. Their names run row and column together, so past ten a side some name one
+    // tile twice over; 16 x 16 tiles, each placed again at every step the maze scrolls and drawn
+    // every frame, is more than twice the demo's 10 x 10.
+    static constexpr i32 kMaxTileSide = 16;
+    // Particle items, each placed again at every step the maze scrolls.
+    static constexpr i32 kMaxParticles = 64;
+    // Cells a side: the map is made anew at every Reset (6 bytes a cell with its work space), and
+    // 1024 cells of even 8 pixels is ten screens to walk across.
+    static constexpr i32 kMaxMapSide = 1024;
+    // Path-map cells: a path map is at most 65535 cells a side (its file's sizes are 16-bit), so
+    // from further out no click reaches it.
+    static constexpr float kMaxPathMapOffset = 65535.0f;
+
     enum UnitState : i32 { kIdle = 0, kWalking = 1, kArrived = 2 };
     enum Heading : i32 {
         kLeft = 0,
@@ -79,6 +97,9 @@ public:
 
     std::string GetClassName() const override;
     void Init(CInvDockets* dockets, CInvCards* cards) override;
+    // The items and sounds are gone: the units, tiles and particle items that named them go too,
+    // until Init and Reset build the maze again.
+    void Unload() override;
     // Only in the active states and Idle; the footstep resumes when it was meant to play.
     void Enter(const std::string& investigationName, CSpyItem* itemToPass) override;
     void StopSounds() override;
@@ -138,6 +159,8 @@ private:
     i32 m_tileColumns = 0, m_tileRows = 0;
     std::string m_particlePrefix;
     i32 m_particleCount = 0;
+    // The particle items the room has, found when the maze is laid out.
+    std::vector<CSpyItem*> m_particles;
     aPathfindMap m_pathMap;
     std::unique_ptr<aPathfinder> m_finder;
     // The finder has a loaded map to search.

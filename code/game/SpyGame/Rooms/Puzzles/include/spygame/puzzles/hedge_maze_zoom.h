@@ -42,6 +42,9 @@ public:
 
     std::string GetClassName() const override;
     void Init(CInvDockets* dockets, CInvCards* cards) override;
+    // The items and sounds are gone: the key, the door's fades and the fading branches that
+    // named them go too, until Init finds them again.
+    void Unload() override;
     RoomState Update(float seconds, bool paused) override;
     // The inventory key is carried as the keyhole's key, the pointer hidden over the picture; once
     // the carried key leaves the cursor the keyhole's key stands at its own place again, its
