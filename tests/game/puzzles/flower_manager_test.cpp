@@ -92,6 +92,8 @@ TEST_F(RoseParts, AMissingSectionIsSaidForEveryKindAndAMissingPartSectionKeepsTh
     ASSERT_EQ(garden.TrunkParts().size(), 1u);
     EXPECT_FLOAT_EQ(garden.TrunkParts()[0].hotSpot.x, 0);
     EXPECT_FLOAT_EQ(garden.TrunkParts()[0].zoomBegin.x, 1);
+    // A rate its bushes finish growing at.
+    EXPECT_FLOAT_EQ(garden.TrunkParts()[0].growTime, CFlower::kDefaultGrowthRate);
 }
 
 TEST_F(RoseParts, TrunkCentresAreTheMiddlesOfTheFirstOpaqueRunsFromTheBottomRowUp)

@@ -336,14 +336,22 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
         scanInts(options, countKey, {&count});
         return true;
     };
-    // A trunk's or a bud's keys, from its own section when there is one.
-    const auto readPartKeys = [](aOptionsFile& ini, RosePartResource& part) {
+    // A trunk's or a bud's keys, from its own section when there is one. Its grow time must let
+    // the bush finish growing or blooming; without one that does, the fallback is used.
+    const auto readPartKeys = [](aOptionsFile& ini, RosePartResource& part, float fallback) {
+        part.growTime = fallback;
         if (!selectPartSection(ini, part.name))
             return;
         scanVector(ini, "HotSpot", part.hotSpot);
         scanVector(ini, "ZoomBegin", part.zoomBegin);
         scanVector(ini, "ZoomEnd", part.zoomEnd);
-        scanFloats(ini, "GrowTime", {&part.growTime});
+        float rate = 0;
+        if (scanFloats(ini, "GrowTime", {&rate}) == 0)
+            a_log("CFlowerManager: %s has no GrowTime; %g used", part.name.c_str(), fallback);
+        else if (CFlower::FinishingRate(rate, fallback) != rate)
+            a_log("CFlowerManager: %s GrowTime %g would never finish; %g used", part.name.c_str(), rate, fallback);
+        else
+            part.growTime = rate;
     };
     std::string prefix;
     int count = 0;
@@ -355,7 +363,7 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
             part.image = find.image(part.name);
             if (!part.image)
                 continue;
-            readPartKeys(options, part);
+            readPartKeys(options, part, CFlower::kDefaultGrowthRate);
             // Scanned once here: every bush grown on this trunk copies them.
             part.centres = trunkCentres(*part.image);
             m_trunks.push_back(std::move(part));
@@ -368,7 +376,7 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
             part.animation = find.animation(part.name);
             if (!part.animation)
                 continue;
-            readPartKeys(options, part);
+            readPartKeys(options, part, CFlower::kDefaultBloomRate);
             m_buds.push_back(std::move(part));
         }
     }

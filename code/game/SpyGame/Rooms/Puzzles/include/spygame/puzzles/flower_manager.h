@@ -143,6 +143,15 @@ public:
         kSolveGrowing = 6,
     };
 
+    // The rates a trunk grows and a bud blooms at when its part gives none that can finish (no
+    // section, no GrowTime, 0 or below): a quarter of the bush's height a second, and the bud's
+    // animation at its own speed once the bush is sprayed at full height.
+    static constexpr float kDefaultGrowthRate = 0.25f;
+    static constexpr float kDefaultBloomRate = 0.05f;
+    // The rate when it is above 0 and finite, else the fallback: at any other rate the bush would
+    // grow or bloom for ever, even after a Solve.
+    static float FinishingRate(float rate, float fallback);
+
     // A spray that overlaps the hot spot rectangle moves the state on (nothing otherwise).
     void Spray(const aRect16& spray);
     // One frame: the solve countdown, the falling leaves, then the state's step.
@@ -229,7 +238,9 @@ public:
     CFlowerManager();
 
     // Fills the trunk, bud, leaf and thorn parts from the section (and the shadow "SHADOW" when
-    // the group has it), every picture looked up in the group.
+    // the group has it), every picture looked up in the group. A trunk or bud without a GrowTime
+    // that can finish takes CFlower's default rate, said in the log (with its section missing,
+    // that is said).
     void LoadFlowerResources(aOptionsFile& options, const std::string& section, aImageManager* images,
         aAdvAnimManager* animations, const std::string& group);
     void SetSounds(aSound* leafDrop, aSound* grow, aSound* bloom);
