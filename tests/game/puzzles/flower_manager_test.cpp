@@ -309,6 +309,7 @@ TEST_F(RoseGardenData, GenerationEndsAndSaysOnceWhatIsWrong)
         std::string section;
         std::string line;
         std::size_t bushes, leaves, thorns;  // leaves and thorns per bush
+        std::size_t sections = 3;             // per bush
     } const cases[] = {
         {"no generation section", kResources, "[Other]\n", "CFlowerManager: Don't find generate flower section!", 0, 0,
             0},
@@ -332,9 +333,16 @@ TEST_F(RoseGardenData, GenerationEndsAndSaysOnceWhatIsWrong)
             generation({{"Count", "3"}, {"GenSection", "1"}, {"GenLeafs", "1 1"}, {"GenTorns", "1 1"}}),
             "CFlowerManager: one section and leaves or thorns left over for the sections above it; they go to "
             "section 0",
-            3, 1, 1},
+            3, 1, 1, 1},
         {"more bushes than the range holds", kResources, generation({{"Count", "4"}, {"RndRangeX", "0 50"}}),
             "CFlowerManager: only 1 of 4 bushes fit in the placing range after 100 passes of 1000 tries", 1, 4, 2},
+        // Counts beyond what a bush can use are held at their bounds.
+        {"a hundred thousand leaves a bush", kResources, generation({{"GenLeafs", "100000 100000"}}),
+            "CFlowerManager: GenLeafs 100000 100000 held to 64 64: a bush takes at most 64 leaves", 2, 64, 2},
+        {"thorns from 65 to 80", kResources, generation({{"GenTorns", "80 65"}}),
+            "CFlowerManager: GenTorns 80 65 held to 64 64: a bush takes at most 64 thorns", 2, 4, 64},
+        {"a million sections", kResources, generation({{"GenSection", "1000000"}}),
+            "CFlowerManager: GenSection 1000000 held to 64: a bush takes at most 64 sections", 2, 4, 2, 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,6 +356,7 @@ TEST_F(RoseGardenData, GenerationEndsAndSaysOnceWhatIsWrong)
         for (const CFlower& bush : made.Bushes()) {
             EXPECT_EQ(total(bush, leafCount), c.leaves);
             EXPECT_EQ(total(bush, thornCount), c.thorns);
+            EXPECT_EQ(bush.sections.size(), c.sections);
         }
         // The garden goes on: it grows, is drawn (on the null video) and counts as finished
         // when empty.

@@ -311,6 +311,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, KnotGardenRateTest,
             "CFlowerManager: BUD0 GrowTime nan would never finish; 0.05 used"}),
     [](const testing::TestParamInfo<RateCase>& info) { return std::string(info.param.what); });
 
+// Generation keys beyond what a bush can use are held at their bounds: the garden stays small
+// enough to grow, play, save and load at once.
+TEST_F(KnotGardenTest, GenerationKeysBeyondTheirBoundsGrowABoundedGardenThatSavesAndLoads)
+{
+    std::string sections = std::string(kResources) + kGeneration + kOptions;
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"GenLeafs=2 2", "GenLeafs=1000 1000"},
+             {"GenTorns=2 2", "GenTorns=5 2000000000"}, {"GenSection=2", "GenSection=100000"}})
+        sections.replace(sections.find(key), key.size(), value);
+    logged();
+    startGarden(true, sections);
+    Lines lines;
+    for (const std::string& line : logged())
+        if (line.rfind("CFlowerManager: ", 0) == 0)
+            lines.push_back(line);
+    EXPECT_EQ(lines, (Lines{"CFlowerManager: GenLeafs 1000 1000 held to 64 64: a bush takes at most 64 leaves",
+                         "CFlowerManager: GenTorns 5 2000000000 held to 5 64: a bush takes at most 64 thorns",
+                         "CFlowerManager: GenSection 100000 held to 64: a bush takes at most 64 sections"}));
+    ASSERT_EQ(garden().GetGarden().Bushes().size(), 2u);
+    for (const CFlower& bush : garden().GetGarden().Bushes()) {
+        EXPECT_EQ(bush.sections.size(), 64u);
+        std::size_t leaves = 0, thorns = 0;
+        for (const RoseSection& section : bush.sections) {
+            leaves += section.leaves.size();
+            thorns += section.thorns.size();
+        }
+        EXPECT_EQ(leaves, 64u);
+        EXPECT_GE(thorns, 5u);
+        EXPECT_LT(thorns, 64u);
+    }
+    step(0, 0);
+    room->Solve();
+    for (int i = 0; i < 20; ++i)
+        step(0, 0);
+    const std::vector<u8> bytes = saved();
+    keepForFuzzing("garden_bad_generation_beyond_its_bounds", bytes);
+    std::unique_ptr<CRoomBase> fresh = reloaded(bytes);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(savedRecord(*fresh), bytes);
+}
+
 TEST_F(KnotGardenTest, AGardenSavedMidwayLoadsIntoAFreshRoomAndSavesTheSameBytes)
 {
     random_seed(5);

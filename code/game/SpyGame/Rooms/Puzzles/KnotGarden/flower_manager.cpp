@@ -138,6 +138,22 @@ BushKeys readBushKeys(const aOptionsFile& ini)
     return keys;
 }
 
+// A range key's two numbers held to at most limit; true when one was above it (said when say is
+// set: once a generation).
+bool holdRange(const char* key, int& low, int& high, int limit, const char* what, bool say)
+{
+    if (low <= limit && high <= limit)
+        return false;
+    const int heldLow = std::min(low, limit);
+    const int heldHigh = std::min(high, limit);
+    if (say)
+        a_log("CFlowerManager: %s %d %d held to %d %d: a bush takes at most %d %s", key, low, high, heldLow, heldHigh,
+            limit, what);
+    low = heldLow;
+    high = heldHigh;
+    return true;
+}
+
 // low when the two are equal, else low + rand() mod (high - low) with a signed remainder.
 int countBetween(int low, int high)
 {
@@ -430,6 +446,9 @@ struct CFlowerManager::Generation {
     bool saidNoLeafPart = false;
     bool saidNoThornPart = false;
     bool saidOnlySection = false;
+    bool saidLeafBound = false;
+    bool saidThornBound = false;
+    bool saidSectionBound = false;
 };
 
 void CFlowerManager::Reseed() const
@@ -489,7 +508,18 @@ void CFlowerManager::GenerateFlower(aOptionsFile& options, const std::string& se
 
 void CFlowerManager::BuildBush(const aOptionsFile& options, aVector2 base, Generation& generation)
 {
-    const BushKeys keys = readBushKeys(options);
+    BushKeys keys = readBushKeys(options);
+    generation.saidLeafBound |= holdRange("GenLeafs", keys.leafLow, keys.leafHigh, kMaxLeaves, "leaves",
+        !generation.saidLeafBound);
+    generation.saidThornBound |= holdRange("GenTorns", keys.thornLow, keys.thornHigh, kMaxThorns, "thorns",
+        !generation.saidThornBound);
+    if (keys.sections > kMaxSections) {
+        if (!generation.saidSectionBound)
+            a_log("CFlowerManager: GenSection %d held to %d: a bush takes at most %d sections", keys.sections,
+                kMaxSections, kMaxSections);
+        generation.saidSectionBound = true;
+        keys.sections = kMaxSections;
+    }
     const int n = std::max(keys.sections, 1);
     int leaves = countBetween(keys.leafLow, keys.leafHigh);
     int thorns = countBetween(keys.thornLow, keys.thornHigh);

@@ -235,6 +235,14 @@ public:
     // by default).
     using TickClock = std::function<u32()>;
 
+    // What one bush can use: every section is one spray of the player's and a slice of the trunk
+    // picture, a few hundred pixels high, along which the leaves and thorns sit; each leaf plays
+    // and draws an animation of its own every frame. The demo's bushes have 3 sections, 7 leaves
+    // and 6 thorns at most.
+    static constexpr int kMaxSections = 64;
+    static constexpr int kMaxLeaves = 64;
+    static constexpr int kMaxThorns = 64;
+
     CFlowerManager();
 
     // Fills the trunk, bud, leaf and thorn parts from the section (and the shadow "SHADOW" when
@@ -247,8 +255,9 @@ public:
     // Replaces every bush by a new random garden from the section. Data that cannot grow it (an
     // empty placing range, no trunk or bud part, fewer than one section) leave the garden empty;
     // leaves or thorns wanted without parts of their kind are left out; with one section the
-    // leaves and thorns meant for the sections above it go to that section. Each is said once in
-    // the log. Placing gives up after 100 passes of 1000 tries, keeping the last pass's bushes.
+    // leaves and thorns meant for the sections above it go to that section; GenSection, GenLeafs
+    // and GenTorns are held to kMaxSections, kMaxLeaves and kMaxThorns. Each is said once in the
+    // log. Placing gives up after 100 passes of 1000 tries, keeping the last pass's bushes.
     void GenerateFlower(aOptionsFile& options, const std::string& section);
 
     void Update(float dt);
