@@ -4,6 +4,7 @@
 // whose letters sit 2, 3 inside. Buttons SUBMIT (300, 20), CLEAR (300, 60), SKIP_BONUS (300, 100);
 // "COMPLETE" hidden. The dictionary is Windows-1251.
 #include "ox3k/util/a_locale.h"
+#include "ox3k/util/a_string_list.h"
 #include "puzzle_driver.h"
 #include "saved_record.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
@@ -438,6 +439,37 @@ TEST_F(NewspaperWordsTest, ACompletedPageSavesAndLoadsTheSameBytes)
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(static_cast<cNewspaperWordPuzzle&>(*fresh).IsCompleted());
     EXPECT_EQ(savedRecord(*fresh), bytes);
+}
+
+// Without OptimizeDict the dictionary's words may be longer than the row of letters, up to the
+// longest line the dictionary keeps, and Solve fills the places with them: such a page saves a
+// record that a fresh page reads back whole, and one word longer still is refused.
+TEST_F(NewspaperWordsTest, APageSolvedWithWordsLongerThanTheRowLoadsBackAndSavesTheSameBytes)
+{
+    const std::u16string longest(aStringList::kMaxLineLength, u'А');
+    dictionary = longest + u"\nВОЛНОЛОМ\nОН\n";
+    wordsMin = 2;
+    startPage();
+    room->Solve();
+    step(0, 0);
+    ASSERT_EQ(page().GetFoundWords(), (std::vector<std::u16string>{longest, u"ВОЛНОЛОМ"}));
+    const std::vector<u8> bytes = saved();
+    keepForFuzzing("newspaper_solved_with_long_words", bytes);
+    std::unique_ptr<CRoomBase> fresh = reloaded(bytes);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(static_cast<cNewspaperWordPuzzle&>(*fresh).GetFoundWords(), page().GetFoundWords());
+    EXPECT_TRUE(static_cast<cNewspaperWordPuzzle&>(*fresh).IsCompleted());
+    EXPECT_EQ(savedRecord(*fresh), bytes);
+
+    // One unit more than any dictionary line holds: no page wrote it.
+    // (The letter cell of А holds one unit of it; the word begins with the first two in a row.)
+    const std::vector<u8> twoUnits = {0x10, 0x04, 0x10, 0x04};
+    const auto word = std::search(bytes.begin(), bytes.end(), twoUnits.begin(), twoUnits.end());
+    ASSERT_NE(word, bytes.end());
+    std::vector<u8> longer(bytes.begin(), word);
+    longer.insert(longer.end(), twoUnits.begin(), twoUnits.begin() + 2);
+    longer.insert(longer.end(), word, bytes.end());
+    EXPECT_EQ(reloaded(longer), nullptr);
 }
 
 TEST_F(NewspaperWordsTest, CountsFromTheIniAreBounded)
