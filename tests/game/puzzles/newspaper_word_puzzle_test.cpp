@@ -49,6 +49,7 @@ protected:
     bool withButtons = true;
     bool withTextPlaces = true;
     bool withOptions = true;
+    bool optionsInTextPlaces = false;  // the [Options] keys written under [TextPlaces], no [Options]
     int lettersCount = -1;  // -1: the number of letters
     int missingText = 0;    // letter n without its room text
     int missingImage = 0;   // letter n without its picture
@@ -90,8 +91,8 @@ protected:
         if (withTextPlaces)
             sections += "[TextPlaces]\nwidth=100\nheight=20\ncell_dx=2\ncell_dy=3\nwordWidth=10\nwordHeight=12\n"
                         "wordBaseVariants=20 200\n";
-        if (withOptions)
-            sections += "[Options]\nMinChars=2\nWordsTotal=" + std::to_string(wordsTotal) + "\nWordsMin="
+        if (withOptions || optionsInTextPlaces)
+            sections += std::string(optionsInTextPlaces ? "" : "[Options]\n") + "MinChars=2\nWordsTotal=" + std::to_string(wordsTotal) + "\nWordsMin="
                 + std::to_string(wordsMin) + "\nOptimizeDict=" + (optimize ? "1" : "0")
                 + "\nRenderRects=1\nrect1=20 20\nrect2=20 60\nLettersCount="
                 + std::to_string(lettersCount < 0 ? static_cast<int>(letters.size()) : lettersCount) + "\n";
@@ -470,6 +471,23 @@ TEST_F(NewspaperWordsTest, APageSolvedWithWordsLongerThanTheRowLoadsBackAndSaves
     longer.insert(longer.end(), twoUnits.begin(), twoUnits.begin() + 2);
     longer.insert(longer.end(), word, bytes.end());
     EXPECT_EQ(reloaded(longer), nullptr);
+}
+
+// A page without [Options] says so and reads its keys from the section still current, here
+// [TextPlaces], which holds them.
+TEST_F(NewspaperWordsTest, WithoutOptionsTheKeysAreReadFromTheSectionStillCurrent)
+{
+    optionsInTextPlaces = true;
+    logged();
+    cNewspaperWordPuzzle& puzzle = startPage();
+    const Lines lines = logged();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "cNewspaperWordPuzzle. cann't find Section \"Options\"!!!"), 1);
+    EXPECT_EQ(puzzle.GetLetters().size(), 5u);
+    EXPECT_EQ(puzzle.GetWordPlaceRect(1).y, 60);
+    spell(u"ОН");
+    submit();
+    EXPECT_EQ(puzzle.GetFoundWords(), (std::vector<std::u16string>{u"ОН"}));
+    EXPECT_TRUE(visible("SKIP_BONUS"));
 }
 
 TEST_F(NewspaperWordsTest, CountsFromTheIniAreBounded)

@@ -135,11 +135,9 @@ void cNewspaperWordPuzzle::ReadTextPlaces()
 
 void cNewspaperWordPuzzle::ReadOptions()
 {
-    if (!m_roomIni.selectSection("Options")) {
-        // Without its options the puzzle has no letters, places or dictionary filter.
+    // Without the section its keys are read from the one still current.
+    if (!m_roomIni.selectSection("Options"))
         a_log("cNewspaperWordPuzzle. cann't find Section \"Options\"!!!");
-        return;
-    }
     m_minChars = static_cast<i16>(std::clamp(m_roomIni.getKeyInt("MinChars"), -32768, 32767));
     const int total = m_roomIni.getKeyInt("WordsTotal");
     m_wordsTotal = boundedCount(total, kMaxWordPlaces);

@@ -15,7 +15,8 @@
 //
 // Whatever is missing (a letter's text or picture, a button item, a sound, a section) is logged
 // once and its step skipped: a letter without text has no cell, a button without item is not in
-// the menu. Counts from room.ini are bounded (kMaxLetters, kMaxWordPlaces).
+// the menu; without [Options] its keys are read from the section still current. Counts from
+// room.ini are bounded (kMaxLetters, kMaxWordPlaces).
 //
 // The dictionary is filtered in memory only: the shipped file is never written (it may be
 // read-only or inside an archive).
