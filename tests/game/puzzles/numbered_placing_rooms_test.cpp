@@ -191,6 +191,8 @@ TEST_F(SimpleTest, TheTwelfthPairIsTheTwelveAndTheTwelveTwelveAndItsScriptComesF
     EXPECT_EQ(numbered().Counter(), 11);
 }
 
+// The drop zone stays where the room is drawn: the room.ini's rectangle moved by the room's offset
+// of now, whether the room was placed twice or took its offset from a record.
 TEST_F(SimpleTest, TheRectangleMovesByTheIntegerPartsOfTheRoomsOffsetAndOnlyByTheLast)
 {
     startSimple();
@@ -207,6 +209,16 @@ TEST_F(SimpleTest, TheRectangleMovesByTheIntegerPartsOfTheRoomsOffsetAndOnlyByTh
     EXPECT_EQ(numbered().Counter(), 1);
     EXPECT_TRUE(numbered().InClickRect(249, 179));
     EXPECT_FALSE(numbered().InClickRect(250, 179));
+
+    // A fresh room, never placed, takes the offset with the record: the zone goes with it.
+    std::unique_ptr<CRoomBase> fresh = freshReset();
+    ASSERT_TRUE(loadRecord(*fresh, saved()));
+    EXPECT_EQ(fresh->GetOffset().x, 30.7f);
+    auto& loaded = static_cast<CNumberedPlacingRoom&>(*fresh);
+    EXPECT_TRUE(loaded.InClickRect(130, 120));
+    EXPECT_FALSE(loaded.InClickRect(129, 120));
+    EXPECT_TRUE(loaded.InClickRect(249, 179));
+    EXPECT_FALSE(loaded.InClickRect(250, 179));
 }
 
 TEST_F(SimpleTest, SolveRunsTheScriptsDownToOneAndPlacesEveryPairAtOnce)
