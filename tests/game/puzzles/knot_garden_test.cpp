@@ -215,11 +215,7 @@ TEST_F(KnotGardenTest, WithoutItsSoundsBurstsSprayAndWinItemTheGardenStillGrowsT
     step(0, 0);
     EXPECT_EQ(garden().GetPhase(), CKnotGardenPuzzle::kComplete);
     EXPECT_TRUE(visible("#N_FINAL"));
-    Lines lines;
-    for (const std::string& line : logged())
-        if (line.rfind("KnotGardenPuzzle: ", 0) == 0)
-            lines.push_back(line);
-    EXPECT_EQ(lines, (Lines{
+    EXPECT_EQ(loggedFrom("KnotGardenPuzzle: "), (Lines{
                          "KnotGardenPuzzle: Room 'Garden' has no sound 'hiss'",
                          "KnotGardenPuzzle: Room 'Garden' has no sound 'leaf_unfurl'",
                          "KnotGardenPuzzle: Room 'Garden' has no sound 'rose_grow'",
@@ -254,14 +250,7 @@ protected:
         resources.replace(at, c.cut.size(), c.instead);
         return resources + kGeneration + kOptions;
     }
-    Lines gardenLines()
-    {
-        Lines lines;
-        for (const std::string& line : logged())
-            if (line.rfind("CFlowerManager: ", 0) == 0)
-                lines.push_back(line);
-        return lines;
-    }
+    Lines gardenLines() { return loggedFrom("CFlowerManager: "); }
 };
 
 TEST_P(KnotGardenRateTest, APartWithoutAGrowTimeThatFinishesIsSaidOnceAndTheGardenStillCompletesByPlayAndBySolve)
@@ -321,11 +310,7 @@ TEST_F(KnotGardenTest, GenerationKeysBeyondTheirBoundsGrowABoundedGardenThatSave
         sections.replace(sections.find(key), key.size(), value);
     logged();
     startGarden(true, sections);
-    Lines lines;
-    for (const std::string& line : logged())
-        if (line.rfind("CFlowerManager: ", 0) == 0)
-            lines.push_back(line);
-    EXPECT_EQ(lines, (Lines{"CFlowerManager: GenLeafs 1000 1000 held to 64 64: a bush takes at most 64 leaves",
+    EXPECT_EQ(loggedFrom("CFlowerManager: "), (Lines{"CFlowerManager: GenLeafs 1000 1000 held to 64 64: a bush takes at most 64 leaves",
                          "CFlowerManager: GenTorns 5 2000000000 held to 5 64: a bush takes at most 64 thorns",
                          "CFlowerManager: GenSection 100000 held to 64: a bush takes at most 64 sections"}));
     ASSERT_EQ(garden().GetGarden().Bushes().size(), 2u);

@@ -68,14 +68,7 @@ protected:
     }
     void drop(int x, int y) { frame(x, y, kPressed); }
     CSpyItem* cursor() { return room->GetItemOnCursor(); }
-    Lines ownLines()
-    {
-        Lines lines;
-        for (const std::string& line : logged())
-            if (line.rfind(classKey + ": ", 0) == 0)
-                lines.push_back(line);
-        return lines;
-    }
+    Lines ownLines() { return loggedFrom(classKey + ": "); }
     // The counter of the record forged to the value.
     static std::vector<u8> forgedCounter(std::vector<u8> bytes, i32 counter)
     {
