@@ -237,8 +237,8 @@ public:
 
     // What one bush can use: every section is one spray of the player's and a slice of the trunk
     // picture, a few hundred pixels high, along which the leaves and thorns sit; each leaf plays
-    // and draws an animation of its own every frame. The demo's bushes have 3 sections, 7 leaves
-    // and 6 thorns at most.
+    // and draws an animation of its own every frame. The demo's bushes have 3 sections, at most
+    // 6 leaves and 5 thorns.
     static constexpr int kMaxSections = 64;
     static constexpr int kMaxLeaves = 64;
     static constexpr int kMaxThorns = 64;
