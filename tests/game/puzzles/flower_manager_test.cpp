@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <iterator>
 #include <map>
@@ -92,6 +93,8 @@ TEST_F(RoseParts, AMissingSectionIsSaidForEveryKindAndAMissingPartSectionKeepsTh
     ASSERT_EQ(garden.TrunkParts().size(), 1u);
     EXPECT_FLOAT_EQ(garden.TrunkParts()[0].hotSpot.x, 0);
     EXPECT_FLOAT_EQ(garden.TrunkParts()[0].zoomBegin.x, 1);
+    // A rate its bushes finish growing at.
+    EXPECT_FLOAT_EQ(garden.TrunkParts()[0].growTime, CFlower::kDefaultGrowthRate);
 }
 
 TEST_F(RoseParts, TrunkCentresAreTheMiddlesOfTheFirstOpaqueRunsFromTheBottomRowUp)
@@ -289,6 +292,112 @@ TEST_F(RoseGeneration, AMissingSectionSpeedShiftsTheLaterOnesDown)
     }
 }
 
+// Within its section's share, the k-th of c left leaves sits in the middle of its slot,
+// (k + 1/2) / c, and the k-th right one a third of the way up it, (k + 1/3) / c.
+TEST_F(RoseGeneration, LeftLeavesSitInTheMiddleOfTheirSlotsAndRightOnesAThirdUp)
+{
+    loadParts();
+    std::set<std::size_t> leftCounts;
+    for (u32 seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        generate(generation({{"Count", "1"}, {"GenLeafs", "9 9"}, {"GenTorns", "0 0"}}), seed);
+        ASSERT_EQ(garden.Bushes().size(), 1u);
+        const CFlower& bush = garden.Bushes().front();
+        for (std::size_t s = 0; s < bush.sections.size(); ++s) {
+            std::vector<float> places[2];
+            for (const RoseLeaf& leaf : bush.sections[s].leaves)
+                places[leaf.side].push_back(leaf.place);
+            leftCounts.insert(places[0].size());
+            for (u8 side : {0, 1}) {
+                const float within = side == 0 ? 0.5f : 1.0f / 3.0f;
+                const float c = static_cast<float>(places[side].size());
+                for (std::size_t k = 0; k < places[side].size(); ++k)
+                    EXPECT_FLOAT_EQ(places[side][k], (static_cast<float>(s) + (static_cast<float>(k) + within) / c) / 3)
+                        << "section " << s << " side " << int{side} << " leaf " << k;
+            }
+        }
+    }
+    // Sections with one and with two left leaves were seen.
+    EXPECT_TRUE(leftCounts.count(1) && leftCounts.count(2));
+}
+
+// The first thorn of a side lies a quarter to a third of a step up its section's share (the
+// step 1 / c), drawn for each side and section, and the next ones follow a step apart.
+TEST_F(RoseGeneration, EachSidesFirstThornIsDrawnAQuarterToAThirdOfAStepUpAndTheRestFollowAStepApart)
+{
+    loadParts();
+    std::vector<float> firsts;
+    int sidesApart = 0;
+    for (u32 seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        generate(generation({{"Count", "1"}, {"GenLeafs", "0 0"}, {"GenTorns", "12 12"}}), seed);
+        ASSERT_EQ(garden.Bushes().size(), 1u);
+        const CFlower& bush = garden.Bushes().front();
+        for (std::size_t s = 0; s < bush.sections.size(); ++s) {
+            std::vector<float> places[2];
+            for (const RoseThorn& thorn : bush.sections[s].thorns)
+                places[thorn.side].push_back(thorn.place * 3 - static_cast<float>(s));
+            float first[2] = {0, 0};
+            for (u8 side : {0, 1}) {
+                ASSERT_FALSE(places[side].empty());
+                const float step = 1.0f / static_cast<float>(places[side].size());
+                first[side] = places[side][0] / step;
+                EXPECT_GE(first[side], 0.25f - 1e-4f);
+                EXPECT_LE(first[side], 1.0f / 3 + 1e-4f);
+                for (std::size_t k = 1; k < places[side].size(); ++k)
+                    EXPECT_NEAR(places[side][k] - places[side][k - 1], step, 1e-5f);
+                firsts.push_back(first[side]);
+            }
+            if (std::abs(first[0] - first[1]) > 1e-3f)
+                ++sidesApart;
+        }
+    }
+    // The draws spread over the range, and the two sides of a section draw their own.
+    EXPECT_LT(*std::min_element(firsts.begin(), firsts.end()), 0.27f);
+    EXPECT_GT(*std::max_element(firsts.begin(), firsts.end()), 0.31f);
+    EXPECT_GT(sidesApart, 45);
+}
+
+// Spreading leaves and thorns reseeds the generator from the tick clock after each right leaf,
+// after each left thorn of the remainder, and in a remainder round without a thorn or without a
+// leaf; never for the thorns of the even share.
+TEST_F(RoseGeneration, TheGeneratorIsReseededAfterRightLeavesLeftRemainderThornsAndRoundsWithoutOne)
+{
+    loadParts();
+    int reads = 0;
+    garden.SetTickClock([&reads] { return 1000u + static_cast<u32>(++reads); });
+    struct Case {
+        const char* leaves;
+        const char* thorns;
+        int perRound;      // reads for every remainder round with one kind missing
+        bool rightLeaves;  // a read for each right leaf
+        bool leftThorns;   // a read for each left thorn
+    } const cases[] = {
+        // The even share only (three a section, the sides taking turns: one side has one more).
+        {"9 9", "0 0", 0, true, false},
+        {"0 0", "6 6", 0, false, false},
+        // The remainder only.
+        {"2 2", "0 0", 1, true, false},
+        {"0 0", "2 2", 1, false, true},
+        {"2 2", "2 2", 0, true, true},
+    };
+    for (const Case& c : cases)
+        for (u32 seed = 1; seed <= 8; ++seed) {
+            SCOPED_TRACE(std::string(c.leaves) + " / " + c.thorns + " at seed " + std::to_string(seed));
+            reads = 0;
+            generate(generation({{"Count", "1"}, {"GenLeafs", c.leaves}, {"GenTorns", c.thorns}}), seed);
+            ASSERT_EQ(garden.Bushes().size(), 1u);
+            int rights = 0, lefts = 0;
+            for (const RoseSection& section : garden.Bushes().front().sections) {
+                for (const RoseLeaf& leaf : section.leaves)
+                    rights += leaf.side == 1;
+                for (const RoseThorn& thorn : section.thorns)
+                    lefts += thorn.side == 0;
+            }
+            EXPECT_EQ(reads, 2 * c.perRound + (c.rightLeaves ? rights : 0) + (c.leftThorns ? lefts : 0));
+        }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Data that cannot grow the garden asked for: generation ends, says what is wrong once, and
 // grows what it can.
@@ -307,6 +416,7 @@ TEST_F(RoseGardenData, GenerationEndsAndSaysOnceWhatIsWrong)
         std::string section;
         std::string line;
         std::size_t bushes, leaves, thorns;  // leaves and thorns per bush
+        std::size_t sections = 3;             // per bush
     } const cases[] = {
         {"no generation section", kResources, "[Other]\n", "CFlowerManager: Don't find generate flower section!", 0, 0,
             0},
@@ -330,9 +440,16 @@ TEST_F(RoseGardenData, GenerationEndsAndSaysOnceWhatIsWrong)
             generation({{"Count", "3"}, {"GenSection", "1"}, {"GenLeafs", "1 1"}, {"GenTorns", "1 1"}}),
             "CFlowerManager: one section and leaves or thorns left over for the sections above it; they go to "
             "section 0",
-            3, 1, 1},
+            3, 1, 1, 1},
         {"more bushes than the range holds", kResources, generation({{"Count", "4"}, {"RndRangeX", "0 50"}}),
             "CFlowerManager: only 1 of 4 bushes fit in the placing range after 100 passes of 1000 tries", 1, 4, 2},
+        // Counts beyond what a bush can use are held at their bounds.
+        {"a hundred thousand leaves a bush", kResources, generation({{"GenLeafs", "100000 100000"}}),
+            "CFlowerManager: GenLeafs 100000 100000 held to 64 64: a bush takes at most 64 leaves", 2, 64, 2},
+        {"thorns from 65 to 80", kResources, generation({{"GenTorns", "80 65"}}),
+            "CFlowerManager: GenTorns 80 65 held to 64 64: a bush takes at most 64 thorns", 2, 4, 64},
+        {"a million sections", kResources, generation({{"GenSection", "1000000"}}),
+            "CFlowerManager: GenSection 1000000 held to 64: a bush takes at most 64 sections", 2, 4, 2, 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -346,6 +463,7 @@ TEST_F(RoseGardenData, GenerationEndsAndSaysOnceWhatIsWrong)
         for (const CFlower& bush : made.Bushes()) {
             EXPECT_EQ(total(bush, leafCount), c.leaves);
             EXPECT_EQ(total(bush, thornCount), c.thorns);
+            EXPECT_EQ(bush.sections.size(), c.sections);
         }
         // The garden goes on: it grows, is drawn (on the null video) and counts as finished
         // when empty.

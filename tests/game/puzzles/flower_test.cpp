@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,28 @@ TEST_F(RoseBushStates, ASolveCountdownShootsTheBushUpAtItsZoomAndBloomsItWithout
     EXPECT_FLOAT_EQ(made.globalZoom.y, 0.55f);
     framesToBloom(made);
     EXPECT_TRUE(made.bloomed);
+}
+
+// A record may hold a growth or bloom rate that never finishes (a game saved while its parts gave
+// none): the bush still grows when sprayed, and a Solve still grows and blooms it.
+TEST_F(RoseBushStates, ABushWhoseRatesCannotFinishStillGrowsWhenSprayedAndBloomsWhenSolved)
+{
+    for (const float rate : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()})
+        for (const bool growth : {true, false}) {
+            SCOPED_TRACE(std::string(growth ? "growth rate " : "bloom rate ") + std::to_string(rate));
+            CFlower sprayed = bush();
+            (growth ? sprayed.growthRate : sprayed.bud.bloomRate) = rate;
+            sprayed.Spray(kHit);
+            ASSERT_EQ(sprayed.state, CFlower::kGrowing);
+            EXPECT_LT(framesIn(sprayed, CFlower::kGrowing), 100);
+            EXPECT_EQ(sprayed.state, CFlower::kWaiting);
+
+            CFlower solved = bush();
+            (growth ? solved.growthRate : solved.bud.bloomRate) = rate;
+            solved.StartSolve();
+            EXPECT_LT(framesToBloom(solved), 100);
+            EXPECT_TRUE(solved.bloomed);
+        }
 }
 
 TEST_F(RoseBushStates, ASolvedGardenBloomsWholeAndTheCountdownLeavesABloomedBushAlone)

@@ -215,11 +215,7 @@ TEST_F(KnotGardenTest, WithoutItsSoundsBurstsSprayAndWinItemTheGardenStillGrowsT
     step(0, 0);
     EXPECT_EQ(garden().GetPhase(), CKnotGardenPuzzle::kComplete);
     EXPECT_TRUE(visible("#N_FINAL"));
-    Lines lines;
-    for (const std::string& line : logged())
-        if (line.rfind("KnotGardenPuzzle: ", 0) == 0)
-            lines.push_back(line);
-    EXPECT_EQ(lines, (Lines{
+    EXPECT_EQ(loggedFrom("KnotGardenPuzzle: "), (Lines{
                          "KnotGardenPuzzle: Room 'Garden' has no sound 'hiss'",
                          "KnotGardenPuzzle: Room 'Garden' has no sound 'leaf_unfurl'",
                          "KnotGardenPuzzle: Room 'Garden' has no sound 'rose_grow'",
@@ -229,6 +225,115 @@ TEST_F(KnotGardenTest, WithoutItsSoundsBurstsSprayAndWinItemTheGardenStillGrowsT
                          "KnotGardenPuzzle: Room 'Garden' has no particles 'SprayRose2'",
                          "KnotGardenPuzzle: Room 'Garden' has no item 'GAME_COMPLETE'",
                      }));
+}
+
+// A trunk or bud part without a grow time that lets it finish (no section of its own, a section
+// without GrowTime, a rate of 0 or none at all) would keep its bushes growing or blooming for
+// ever, even after Solve: it is said once and a rate that finishes is used.
+struct RateCase {
+    const char* what;
+    std::string cut;      // taken out of the fixture's parts
+    std::string instead;  // and put in its place
+    const char* line;
+};
+
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.what; }
+
+class KnotGardenRateTest : public KnotGardenTest, public testing::WithParamInterface<RateCase> {
+protected:
+    std::string sections() const
+    {
+        std::string resources = kResources;
+        const RateCase& c = GetParam();
+        const std::size_t at = resources.find(c.cut);
+        EXPECT_NE(at, std::string::npos);
+        resources.replace(at, c.cut.size(), c.instead);
+        return resources + kGeneration + kOptions;
+    }
+    Lines gardenLines() { return loggedFrom("CFlowerManager: "); }
+};
+
+TEST_P(KnotGardenRateTest, APartWithoutAGrowTimeThatFinishesIsSaidOnceAndTheGardenStillCompletesByPlayAndBySolve)
+{
+    const RateCase& c = GetParam();
+    random_seed(3);
+    logged();
+    startGarden(true, sections());
+    EXPECT_EQ(gardenLines(), Lines{c.line});
+    ASSERT_EQ(garden().GetGarden().Bushes().size(), 2u);
+
+    // Played: every bush grows and blooms.
+    step(0, 0);
+    carry("SPRAY");
+    EXPECT_LT(playToTheEnd(), 3000);
+    EXPECT_EQ(garden().GetPhase(), CKnotGardenPuzzle::kComplete);
+    step(0, 0);
+    EXPECT_TRUE(visible("GAME_COMPLETE"));
+
+    // Solved: a new garden of the same parts finishes by itself.
+    room->Reset();
+    EXPECT_EQ(gardenLines(), Lines{c.line});
+    room->Enter("Case", nullptr);
+    step(0, 0);
+    room->Solve();
+    keepForFuzzing(std::string("garden_bad_") + c.what, saved());
+    for (int i = 0; i < 2000 && garden().GetPhase() != CKnotGardenPuzzle::kComplete; ++i)
+        step(0, 0);
+    EXPECT_EQ(garden().GetPhase(), CKnotGardenPuzzle::kComplete);
+    for (const CFlower& bush : garden().GetGarden().Bushes())
+        EXPECT_TRUE(bush.bloomed);
+}
+
+const std::string kTrunkSection = "[RES_TRUNK0]\nHotSpot=10 100\nZoomBegin=1 1\nZoomEnd=1 1\nGrowTime=2\n";
+const std::string kBudSection = "[RES_BUD0]\nHotSpot=8 16\nZoomBegin=1 1\nZoomEnd=1 1\nGrowTime=1\n";
+
+INSTANTIATE_TEST_SUITE_P(Cases, KnotGardenRateTest,
+    testing::Values(RateCase{"trunk_section_missing", kTrunkSection, "", "CFlowerManager: Don't find TRUNK0 resource section"},
+        RateCase{"trunk_without_GrowTime", kTrunkSection, "[RES_TRUNK0]\nHotSpot=10 100\n",
+            "CFlowerManager: TRUNK0 has no GrowTime; 0.25 used"},
+        RateCase{"trunk_GrowTime_0", kTrunkSection, "[RES_TRUNK0]\nHotSpot=10 100\nGrowTime=0\n",
+            "CFlowerManager: TRUNK0 GrowTime 0 would never finish; 0.25 used"},
+        RateCase{"bud_section_missing", kBudSection, "", "CFlowerManager: Don't find BUD0 resource section"},
+        RateCase{"bud_without_GrowTime", kBudSection, "[RES_BUD0]\nHotSpot=8 16\n",
+            "CFlowerManager: BUD0 has no GrowTime; 0.05 used"},
+        RateCase{"bud_GrowTime_nan", kBudSection, "[RES_BUD0]\nHotSpot=8 16\nGrowTime=nan\n",
+            "CFlowerManager: BUD0 GrowTime nan would never finish; 0.05 used"}),
+    [](const testing::TestParamInfo<RateCase>& info) { return std::string(info.param.what); });
+
+// Generation keys beyond what a bush can use are held at their bounds: the garden stays small
+// enough to grow, play, save and load at once.
+TEST_F(KnotGardenTest, GenerationKeysBeyondTheirBoundsGrowABoundedGardenThatSavesAndLoads)
+{
+    std::string sections = std::string(kResources) + kGeneration + kOptions;
+    for (const auto& [key, value] : {std::pair<std::string, std::string>{"GenLeafs=2 2", "GenLeafs=1000 1000"},
+             {"GenTorns=2 2", "GenTorns=5 2000000000"}, {"GenSection=2", "GenSection=100000"}})
+        sections.replace(sections.find(key), key.size(), value);
+    logged();
+    startGarden(true, sections);
+    EXPECT_EQ(loggedFrom("CFlowerManager: "), (Lines{"CFlowerManager: GenLeafs 1000 1000 held to 64 64: a bush takes at most 64 leaves",
+                         "CFlowerManager: GenTorns 5 2000000000 held to 5 64: a bush takes at most 64 thorns",
+                         "CFlowerManager: GenSection 100000 held to 64: a bush takes at most 64 sections"}));
+    ASSERT_EQ(garden().GetGarden().Bushes().size(), 2u);
+    for (const CFlower& bush : garden().GetGarden().Bushes()) {
+        EXPECT_EQ(bush.sections.size(), 64u);
+        std::size_t leaves = 0, thorns = 0;
+        for (const RoseSection& section : bush.sections) {
+            leaves += section.leaves.size();
+            thorns += section.thorns.size();
+        }
+        EXPECT_EQ(leaves, 64u);
+        EXPECT_GE(thorns, 5u);
+        EXPECT_LT(thorns, 64u);
+    }
+    step(0, 0);
+    room->Solve();
+    for (int i = 0; i < 20; ++i)
+        step(0, 0);
+    const std::vector<u8> bytes = saved();
+    keepForFuzzing("garden_bad_generation_beyond_its_bounds", bytes);
+    std::unique_ptr<CRoomBase> fresh = reloaded(bytes);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(savedRecord(*fresh), bytes);
 }
 
 TEST_F(KnotGardenTest, AGardenSavedMidwayLoadsIntoAFreshRoomAndSavesTheSameBytes)

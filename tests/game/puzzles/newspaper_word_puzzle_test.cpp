@@ -4,6 +4,7 @@
 // whose letters sit 2, 3 inside. Buttons SUBMIT (300, 20), CLEAR (300, 60), SKIP_BONUS (300, 100);
 // "COMPLETE" hidden. The dictionary is Windows-1251.
 #include "ox3k/util/a_locale.h"
+#include "ox3k/util/a_string_list.h"
 #include "puzzle_driver.h"
 #include "saved_record.h"
 #include "spygame/puzzles/newspaper_word_puzzle.h"
@@ -48,6 +49,7 @@ protected:
     bool withButtons = true;
     bool withTextPlaces = true;
     bool withOptions = true;
+    bool optionsInTextPlaces = false;  // the [Options] keys written under [TextPlaces], no [Options]
     int lettersCount = -1;  // -1: the number of letters
     int missingText = 0;    // letter n without its room text
     int missingImage = 0;   // letter n without its picture
@@ -89,8 +91,8 @@ protected:
         if (withTextPlaces)
             sections += "[TextPlaces]\nwidth=100\nheight=20\ncell_dx=2\ncell_dy=3\nwordWidth=10\nwordHeight=12\n"
                         "wordBaseVariants=20 200\n";
-        if (withOptions)
-            sections += "[Options]\nMinChars=2\nWordsTotal=" + std::to_string(wordsTotal) + "\nWordsMin="
+        if (withOptions || optionsInTextPlaces)
+            sections += std::string(optionsInTextPlaces ? "" : "[Options]\n") + "MinChars=2\nWordsTotal=" + std::to_string(wordsTotal) + "\nWordsMin="
                 + std::to_string(wordsMin) + "\nOptimizeDict=" + (optimize ? "1" : "0")
                 + "\nRenderRects=1\nrect1=20 20\nrect2=20 60\nLettersCount="
                 + std::to_string(lettersCount < 0 ? static_cast<int>(letters.size()) : lettersCount) + "\n";
@@ -438,6 +440,54 @@ TEST_F(NewspaperWordsTest, ACompletedPageSavesAndLoadsTheSameBytes)
     ASSERT_NE(fresh, nullptr);
     EXPECT_TRUE(static_cast<cNewspaperWordPuzzle&>(*fresh).IsCompleted());
     EXPECT_EQ(savedRecord(*fresh), bytes);
+}
+
+// Without OptimizeDict the dictionary's words may be longer than the row of letters, up to the
+// longest line the dictionary keeps, and Solve fills the places with them: such a page saves a
+// record that a fresh page reads back whole, and one word longer still is refused.
+TEST_F(NewspaperWordsTest, APageSolvedWithWordsLongerThanTheRowLoadsBackAndSavesTheSameBytes)
+{
+    const std::u16string longest(aStringList::kMaxLineLength, u'А');
+    dictionary = longest + u"\nВОЛНОЛОМ\nОН\n";
+    wordsMin = 2;
+    startPage();
+    room->Solve();
+    step(0, 0);
+    ASSERT_EQ(page().GetFoundWords(), (std::vector<std::u16string>{longest, u"ВОЛНОЛОМ"}));
+    const std::vector<u8> bytes = saved();
+    keepForFuzzing("newspaper_solved_with_long_words", bytes);
+    std::unique_ptr<CRoomBase> fresh = reloaded(bytes);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(static_cast<cNewspaperWordPuzzle&>(*fresh).GetFoundWords(), page().GetFoundWords());
+    EXPECT_TRUE(static_cast<cNewspaperWordPuzzle&>(*fresh).IsCompleted());
+    EXPECT_EQ(savedRecord(*fresh), bytes);
+
+    // One unit more than any dictionary line holds: no page wrote it.
+    // (The letter cell of А holds one unit of it; the word begins with the first two in a row.)
+    const std::vector<u8> twoUnits = {0x10, 0x04, 0x10, 0x04};
+    const auto word = std::search(bytes.begin(), bytes.end(), twoUnits.begin(), twoUnits.end());
+    ASSERT_NE(word, bytes.end());
+    std::vector<u8> longer(bytes.begin(), word);
+    longer.insert(longer.end(), twoUnits.begin(), twoUnits.begin() + 2);
+    longer.insert(longer.end(), word, bytes.end());
+    EXPECT_EQ(reloaded(longer), nullptr);
+}
+
+// A page without [Options] says so and reads its keys from the section still current, here
+// [TextPlaces], which holds them.
+TEST_F(NewspaperWordsTest, WithoutOptionsTheKeysAreReadFromTheSectionStillCurrent)
+{
+    optionsInTextPlaces = true;
+    logged();
+    cNewspaperWordPuzzle& puzzle = startPage();
+    const Lines lines = logged();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "cNewspaperWordPuzzle. cann't find Section \"Options\"!!!"), 1);
+    EXPECT_EQ(puzzle.GetLetters().size(), 5u);
+    EXPECT_EQ(puzzle.GetWordPlaceRect(1).y, 60);
+    spell(u"ОН");
+    submit();
+    EXPECT_EQ(puzzle.GetFoundWords(), (std::vector<std::u16string>{u"ОН"}));
+    EXPECT_TRUE(visible("SKIP_BONUS"));
 }
 
 TEST_F(NewspaperWordsTest, CountsFromTheIniAreBounded)

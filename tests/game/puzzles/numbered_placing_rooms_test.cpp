@@ -68,14 +68,7 @@ protected:
     }
     void drop(int x, int y) { frame(x, y, kPressed); }
     CSpyItem* cursor() { return room->GetItemOnCursor(); }
-    Lines ownLines()
-    {
-        Lines lines;
-        for (const std::string& line : logged())
-            if (line.rfind(classKey + ": ", 0) == 0)
-                lines.push_back(line);
-        return lines;
-    }
+    Lines ownLines() { return loggedFrom(classKey + ": "); }
     // The counter of the record forged to the value.
     static std::vector<u8> forgedCounter(std::vector<u8> bytes, i32 counter)
     {
@@ -191,6 +184,8 @@ TEST_F(SimpleTest, TheTwelfthPairIsTheTwelveAndTheTwelveTwelveAndItsScriptComesF
     EXPECT_EQ(numbered().Counter(), 11);
 }
 
+// The drop zone stays where the room is drawn: the room.ini's rectangle moved by the room's offset
+// of now, whether the room was placed twice or took its offset from a record.
 TEST_F(SimpleTest, TheRectangleMovesByTheIntegerPartsOfTheRoomsOffsetAndOnlyByTheLast)
 {
     startSimple();
@@ -207,6 +202,16 @@ TEST_F(SimpleTest, TheRectangleMovesByTheIntegerPartsOfTheRoomsOffsetAndOnlyByTh
     EXPECT_EQ(numbered().Counter(), 1);
     EXPECT_TRUE(numbered().InClickRect(249, 179));
     EXPECT_FALSE(numbered().InClickRect(250, 179));
+
+    // A fresh room, never placed, takes the offset with the record: the zone goes with it.
+    std::unique_ptr<CRoomBase> fresh = freshReset();
+    ASSERT_TRUE(loadRecord(*fresh, saved()));
+    EXPECT_EQ(fresh->GetOffset().x, 30.7f);
+    auto& loaded = static_cast<CNumberedPlacingRoom&>(*fresh);
+    EXPECT_TRUE(loaded.InClickRect(130, 120));
+    EXPECT_FALSE(loaded.InClickRect(129, 120));
+    EXPECT_TRUE(loaded.InClickRect(249, 179));
+    EXPECT_FALSE(loaded.InClickRect(250, 179));
 }
 
 TEST_F(SimpleTest, SolveRunsTheScriptsDownToOneAndPlacesEveryPairAtOnce)
@@ -347,10 +352,12 @@ protected:
         for (const char* n : {"1", "2", "3"})
             item(std::string("#N_PORT") + n, 10, 10, "box",
                 std::string("IsQuestItem=None\n") + (n[0] == '1' ? "" : "Visible=0\n"));
-        item("#H_PORTRAIT_OF_A_YOUNG_LADY", 200, 10, "box", "IsQuestItem=None\n");
+        item("#H_PORTRAIT_OF_A_YOUNG_LADY", 200, 10, "box", "IsQuestItem=None\n" + portraitKeys);
         return static_cast<CPortraitHallPuzzle&>(start("PortraitHallPuzzle", sections));
     }
     CPortraitHallPuzzle& hall() { return static_cast<CPortraitHallPuzzle&>(*room); }
+    // Further keys of the young lady's portrait.
+    std::string portraitKeys;
     std::vector<std::string> shownPortraits()
     {
         std::vector<std::string> shown;
@@ -390,6 +397,31 @@ TEST_F(HallTest, EveryResetHidesThePortraitShownAndShowsAHiddenOneDrawnFromTheTi
     EXPECT_NE(std::count(drawn.begin(), drawn.end(), "#N_PORT2"), 0);
     EXPECT_NE(std::count(drawn.begin(), drawn.end(), "#N_PORT3"), 0);
     EXPECT_FALSE(itemOf("#H_PORTRAIT_OF_A_YOUNG_LADY")->GetMagicStars());
+}
+
+// The two portraits that start with stars and a hover highlight (their items' keys, which every
+// item reset brings back) lose both at every Reset of the room; another item keeps them.
+TEST_F(HallTest, EveryResetSwitchesOffTheTwoPortraitsStarsAndHoverHighlight)
+{
+    // In an item's record: byte 5 its highlight on hover, byte 15 its stars.
+    const auto effects = [this](const char* itemName) {
+        const std::vector<u8> record = savedRecord(*itemOf(itemName));
+        return std::pair<int, int>{record.at(5), record.at(15)};
+    };
+    const std::string keys = "MagicStars=1\nHighlightOnMouseHover=1\n";
+    portraitKeys = keys;
+    item("#H_GIRL_PORTRAIT", 250, 10, "box", "IsQuestItem=None\n" + keys);
+    item("#H_VICAR_PORTRAIT", 300, 10, "box", "IsQuestItem=None\n" + keys);
+    startHall();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(effects("#H_VICAR_PORTRAIT"), (std::pair<int, int>{1, 1}));
+        EXPECT_EQ(effects("#H_PORTRAIT_OF_A_YOUNG_LADY"), (std::pair<int, int>{0, 0}));
+        EXPECT_EQ(effects("#H_GIRL_PORTRAIT"), (std::pair<int, int>{0, 0}));
+        itemOf("#H_GIRL_PORTRAIT")->StartMagicStars(true);
+        itemOf("#H_GIRL_PORTRAIT")->SetHighlightOnHover(true);
+        room->Reset();
+    }
 }
 
 TEST_F(HallTest, WithOnePortraitShownItIsHiddenAndNoneShown)

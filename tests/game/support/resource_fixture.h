@@ -84,6 +84,15 @@ protected:
         const Lines fresh = logged();
         return std::find(fresh.begin(), fresh.end(), line) != fresh.end();
     }
+    // The messages logged since the last call that begin with the prefix (a class's "Name: ").
+    Lines loggedFrom(const std::string& prefix)
+    {
+        Lines lines;
+        for (const std::string& line : logged())
+            if (line.rfind(prefix, 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }
 
     testing_support::TempDir dir;
     // Before the engine, whose music thread waits on it, and gone after it.

@@ -6,6 +6,7 @@
 #include "ox3k/util/a_random.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -16,6 +17,11 @@ void play(aSound* sound)
 }
 
 } // namespace
+
+float CFlower::FinishingRate(float rate, float fallback)
+{
+    return rate > 0 && std::isfinite(rate) ? rate : fallback;
+}
 
 void CFlower::Spray(const aRect16& spray)
 {
@@ -79,7 +85,8 @@ void CFlower::Grow(float dt)
         }
         return;
     case kGrowing: {
-        progress += growthRate * dt;
+        // A record may hold a rate that never finishes (a game saved while the part had none).
+        progress += FinishingRate(growthRate, kDefaultGrowthRate) * dt;
         const float boundary = Boundary(static_cast<i64>(sectionsDone) + 1);
         if (progress >= boundary) {
             progress = boundary;
@@ -102,13 +109,13 @@ void CFlower::Grow(float dt)
             state = kWaiting;
         return;
     case kBlooming:
-        bud.animation.Update(bud.bloomRate * dt * 20);
+        bud.animation.Update(FinishingRate(bud.bloomRate, kDefaultBloomRate) * dt * 20);
         if (!bud.animation.IsPlaying())
             bloomed = true;
         return;
     case kSolveGrowing:
         // The bush keeps the zoom it had when the solve started.
-        progress += growthRate * dt;
+        progress += FinishingRate(growthRate, kDefaultGrowthRate) * dt;
         if (progress >= 1) {
             progress = 1;
             fullHeight = true;

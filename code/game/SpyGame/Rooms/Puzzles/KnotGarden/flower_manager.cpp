@@ -138,6 +138,22 @@ BushKeys readBushKeys(const aOptionsFile& ini)
     return keys;
 }
 
+// A range key's two numbers held to at most limit; true when one was above it (said when say is
+// set: once a generation).
+bool holdRange(const char* key, int& low, int& high, int limit, const char* what, bool say)
+{
+    if (low <= limit && high <= limit)
+        return false;
+    const int heldLow = std::min(low, limit);
+    const int heldHigh = std::min(high, limit);
+    if (say)
+        a_log("CFlowerManager: %s %d %d held to %d %d: a bush takes at most %d %s", key, low, high, heldLow, heldHigh,
+            limit, what);
+    low = heldLow;
+    high = heldHigh;
+    return true;
+}
+
 // low when the two are equal, else low + rand() mod (high - low) with a signed remainder.
 int countBetween(int low, int high)
 {
@@ -336,14 +352,22 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
         scanInts(options, countKey, {&count});
         return true;
     };
-    // A trunk's or a bud's keys, from its own section when there is one.
-    const auto readPartKeys = [](aOptionsFile& ini, RosePartResource& part) {
+    // A trunk's or a bud's keys, from its own section when there is one. Its grow time must let
+    // the bush finish growing or blooming; without one that does, the fallback is used.
+    const auto readPartKeys = [](aOptionsFile& ini, RosePartResource& part, float fallback) {
+        part.growTime = fallback;
         if (!selectPartSection(ini, part.name))
             return;
         scanVector(ini, "HotSpot", part.hotSpot);
         scanVector(ini, "ZoomBegin", part.zoomBegin);
         scanVector(ini, "ZoomEnd", part.zoomEnd);
-        scanFloats(ini, "GrowTime", {&part.growTime});
+        float rate = 0;
+        if (scanFloats(ini, "GrowTime", {&rate}) == 0)
+            a_log("CFlowerManager: %s has no GrowTime; %g used", part.name.c_str(), fallback);
+        else if (CFlower::FinishingRate(rate, fallback) != rate)
+            a_log("CFlowerManager: %s GrowTime %g would never finish; %g used", part.name.c_str(), rate, fallback);
+        else
+            part.growTime = rate;
     };
     std::string prefix;
     int count = 0;
@@ -355,7 +379,7 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
             part.image = find.image(part.name);
             if (!part.image)
                 continue;
-            readPartKeys(options, part);
+            readPartKeys(options, part, CFlower::kDefaultGrowthRate);
             // Scanned once here: every bush grown on this trunk copies them.
             part.centres = trunkCentres(*part.image);
             m_trunks.push_back(std::move(part));
@@ -368,7 +392,7 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
             part.animation = find.animation(part.name);
             if (!part.animation)
                 continue;
-            readPartKeys(options, part);
+            readPartKeys(options, part, CFlower::kDefaultBloomRate);
             m_buds.push_back(std::move(part));
         }
     }
@@ -422,6 +446,9 @@ struct CFlowerManager::Generation {
     bool saidNoLeafPart = false;
     bool saidNoThornPart = false;
     bool saidOnlySection = false;
+    bool saidLeafBound = false;
+    bool saidThornBound = false;
+    bool saidSectionBound = false;
 };
 
 void CFlowerManager::Reseed() const
@@ -481,7 +508,18 @@ void CFlowerManager::GenerateFlower(aOptionsFile& options, const std::string& se
 
 void CFlowerManager::BuildBush(const aOptionsFile& options, aVector2 base, Generation& generation)
 {
-    const BushKeys keys = readBushKeys(options);
+    BushKeys keys = readBushKeys(options);
+    generation.saidLeafBound |= holdRange("GenLeafs", keys.leafLow, keys.leafHigh, kMaxLeaves, "leaves",
+        !generation.saidLeafBound);
+    generation.saidThornBound |= holdRange("GenTorns", keys.thornLow, keys.thornHigh, kMaxThorns, "thorns",
+        !generation.saidThornBound);
+    if (keys.sections > kMaxSections) {
+        if (!generation.saidSectionBound)
+            a_log("CFlowerManager: GenSection %d held to %d: a bush takes at most %d sections", keys.sections,
+                kMaxSections, kMaxSections);
+        generation.saidSectionBound = true;
+        keys.sections = kMaxSections;
+    }
     const int n = std::max(keys.sections, 1);
     int leaves = countBetween(keys.leafLow, keys.leafHigh);
     int thorns = countBetween(keys.thornLow, keys.thornHigh);

@@ -135,11 +135,9 @@ void cNewspaperWordPuzzle::ReadTextPlaces()
 
 void cNewspaperWordPuzzle::ReadOptions()
 {
-    if (!m_roomIni.selectSection("Options")) {
-        // Without its options the puzzle has no letters, places or dictionary filter.
+    // Without the section its keys are read from the one still current.
+    if (!m_roomIni.selectSection("Options"))
         a_log("cNewspaperWordPuzzle. cann't find Section \"Options\"!!!");
-        return;
-    }
     m_minChars = static_cast<i16>(std::clamp(m_roomIni.getKeyInt("MinChars"), -32768, 32767));
     const int total = m_roomIni.getKeyInt("WordsTotal");
     m_wordsTotal = boundedCount(total, kMaxWordPlaces);
@@ -499,15 +497,17 @@ bool cNewspaperWordPuzzle::ReadOwnFields(aByteReader& in)
             || !in.readFloat(cell.progress))
             return false;
     }
-    // A word holds each letter at most once.
+    // The word being spelt holds each letter at most once.
     if (!readWide(in, staged->currentWord, m_letters.size()))
         return false;
     u32 count = 0;
     if (!in.readCount(count, 2))
         return false;
+    // A found word may come from the dictionary through Solve, whatever its length: at most the
+    // longest line the dictionary keeps.
     staged->foundWords.resize(count);
     for (std::u16string& word : staged->foundWords)
-        if (!readWide(in, word, m_letters.size()))
+        if (!readWide(in, word, std::max(m_letters.size(), aStringList::kMaxLineLength)))
             return false;
     u8 complete = 0;
     if (!in.readU8(complete) || !in.readFloat(staged->caretTimer))

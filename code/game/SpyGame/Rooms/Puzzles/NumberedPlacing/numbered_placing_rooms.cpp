@@ -29,6 +29,10 @@ std::string CNumberedPlacingRoom::PlacedName(const std::string& prefix, int i)
 
 bool CNumberedPlacingRoom::InClickRect(int x, int y) const
 {
+    // Moved by the offset of now rather than moved at every SetOffset: the offset also comes
+    // without SetOffset (a loaded record restores it, Reset puts it back to 0), and a room placed
+    // twice would have a rectangle moved by the sum of both offsets; either way the drop zone
+    // would stand away from the room drawn.
     const int left = m_rect.x + truncate_to_int(m_offset.x);
     const int top = m_rect.y + truncate_to_int(m_offset.y);
     return x >= left && x < left + m_rect.width && y >= top && y < top + m_rect.height;

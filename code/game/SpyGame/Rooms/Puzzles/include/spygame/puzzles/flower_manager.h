@@ -143,6 +143,15 @@ public:
         kSolveGrowing = 6,
     };
 
+    // The rates a trunk grows and a bud blooms at when its part gives none that can finish (no
+    // section, no GrowTime, 0 or below): a quarter of the bush's height a second, and the bud's
+    // animation at its own speed once the bush is sprayed at full height.
+    static constexpr float kDefaultGrowthRate = 0.25f;
+    static constexpr float kDefaultBloomRate = 0.05f;
+    // The rate when it is above 0 and finite, else the fallback: at any other rate the bush would
+    // grow or bloom for ever, even after a Solve.
+    static float FinishingRate(float rate, float fallback);
+
     // A spray that overlaps the hot spot rectangle moves the state on (nothing otherwise).
     void Spray(const aRect16& spray);
     // One frame: the solve countdown, the falling leaves, then the state's step.
@@ -226,18 +235,29 @@ public:
     // by default).
     using TickClock = std::function<u32()>;
 
+    // What one bush can use: every section is one spray of the player's and a slice of the trunk
+    // picture, a few hundred pixels high, along which the leaves and thorns sit; each leaf plays
+    // and draws an animation of its own every frame. The demo's bushes have 3 sections, at most
+    // 6 leaves and 5 thorns.
+    static constexpr int kMaxSections = 64;
+    static constexpr int kMaxLeaves = 64;
+    static constexpr int kMaxThorns = 64;
+
     CFlowerManager();
 
     // Fills the trunk, bud, leaf and thorn parts from the section (and the shadow "SHADOW" when
-    // the group has it), every picture looked up in the group.
+    // the group has it), every picture looked up in the group. A trunk or bud without a GrowTime
+    // that can finish takes CFlower's default rate, said in the log (with its section missing,
+    // that is said).
     void LoadFlowerResources(aOptionsFile& options, const std::string& section, aImageManager* images,
         aAdvAnimManager* animations, const std::string& group);
     void SetSounds(aSound* leafDrop, aSound* grow, aSound* bloom);
     // Replaces every bush by a new random garden from the section. Data that cannot grow it (an
     // empty placing range, no trunk or bud part, fewer than one section) leave the garden empty;
     // leaves or thorns wanted without parts of their kind are left out; with one section the
-    // leaves and thorns meant for the sections above it go to that section. Each is said once in
-    // the log. Placing gives up after 100 passes of 1000 tries, keeping the last pass's bushes.
+    // leaves and thorns meant for the sections above it go to that section; GenSection, GenLeafs
+    // and GenTorns are held to kMaxSections, kMaxLeaves and kMaxThorns. Each is said once in the
+    // log. Placing gives up after 100 passes of 1000 tries, keeping the last pass's bushes.
     void GenerateFlower(aOptionsFile& options, const std::string& section);
 
     void Update(float dt);

@@ -15,15 +15,17 @@
 //
 // Whatever is missing (a letter's text or picture, a button item, a sound, a section) is logged
 // once and its step skipped: a letter without text has no cell, a button without item is not in
-// the menu. Counts from room.ini are bounded (kMaxLetters, kMaxWordPlaces).
+// the menu; without [Options] its keys are read from the section still current. Counts from
+// room.ini are bounded (kMaxLetters, kMaxWordPlaces).
 //
 // The dictionary is filtered in memory only: the shipped file is never written (it may be
 // read-only or inside an archive).
 //
 // Saved after the game room's record: each letter cell (no count: the letters of Init), the
 // current word as UTF-16 units and a zero unit, i32 count of found words and each as UTF-16 units
-// and a zero unit, u8 complete, f32 caret timer, the menu's record. A record whose words are
-// longer than the row of letters, or whose count cannot fit in its bytes, is refused.
+// and a zero unit, u8 complete, f32 caret timer, the menu's record. A record whose current word is
+// longer than the row of letters, whose found word is longer than the row and than the longest
+// dictionary line (Solve may find such words), or whose count cannot fit in its bytes, is refused.
 #pragma once
 
 #include "spygame/puzzles/puzzle_room.h"
