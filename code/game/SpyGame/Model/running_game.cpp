@@ -40,6 +40,7 @@ CRunningGame::CRunningGame(const CRunningGameServices& services, const Investiga
     , m_rooms(m_roomServices)
     , m_personages(std::make_unique<CPersonagesRoster>(&services.hub, &services.graph))
     , m_playGui(m_dialogServices, services.profiles)
+    , m_loadingLog(services.hub, services.loader)
 {
 }
 
@@ -269,6 +270,7 @@ int CRunningGame::FrameMove(float dt)
         m_services.hub.ClearTasks();
         m_investigation->Load(kInvestigationsFolder, m_currentName);
         m_services.loader.Start();
+        m_loadingLog.Start();
         setState(kLoadingScreen);
         break;
     case kChosen:
@@ -280,10 +282,12 @@ int CRunningGame::FrameMove(float dt)
         }
         break;
     case kLoadingScreen:
+        m_loadingLog.BeginFrame();
         if (m_services.loader.Update(dt) == CResLoader::StateDone) {
             m_investigation->Build();
             setState(kEntering);
         }
+        m_loadingLog.EndFrame(m_state == kEntering);
         break;
     case kEntering:
         Enter();

@@ -21,6 +21,7 @@
 // Main thread only.
 #pragma once
 
+#include "spygame/base/loading_log.h"
 #include "spygame/base/save_container.h"
 #include "spygame/interface/play_gui.h"
 #include "spygame/model/help_screen_window.h"
@@ -171,4 +172,6 @@ private:
     std::unique_ptr<CInvestigationPersonages> m_personages;
     CMarnothPlayGameGui m_playGui;
     std::string m_currentName;
+    // The investigation's loading, a line a frame of state 9.
+    CLoadingLog m_loadingLog;
 };

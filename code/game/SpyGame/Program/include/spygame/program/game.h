@@ -28,15 +28,14 @@
 #include "spygame/interface/dialog_base.h"
 #include "spygame/interface/dialog_profiles.h"
 #include "spygame/interface/main_menu.h"
+#include "spygame/base/loading_log.h"
 #include "spygame/base/res_loader.h"
 
 #include "ox3k/util/a_bytes.h"
-#include "ox3k/util/a_timer.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class aGraphServer;
 class aImage;
@@ -152,7 +151,7 @@ public:
     const SplashManager* GetSplash() const { return m_splash.get(); }
     const UCServer* GetCredits() const { return m_credits.get(); }
     // Frames of the shared loading, counted for the log.
-    int GetLoadingFrames() const { return m_loadingFrames; }
+    int GetLoadingFrames() const { return m_loadingLog.GetFrames(); }
 
 private:
     void LoadResources();
@@ -170,7 +169,6 @@ private:
     void updateLoading(float dt);
     void fireCreditsParticles();
     void renderCredits();
-    void logLoadingFrame(int loaderState, std::size_t filesBefore, u64 ms, u64 workMs);
 
     CGameServices m_services;
     CDialogServices m_dialogServices;
@@ -181,6 +179,7 @@ private:
     CDialogProfiles m_profilesDialog;
     CButtonDialog m_notSaved;
     CResLoader m_loader;
+    CLoadingLog m_loadingLog;
     std::unique_ptr<CSpyMain> m_running;
     bool m_firstEntry = true;
     bool m_menuMusicPending = false;
@@ -193,10 +192,4 @@ private:
     std::unique_ptr<GUI::Subscriber> m_backgroundHook;
     GUI::EventConnection* m_backgroundConnection = nullptr;
     GUI::Widget* m_background = nullptr;
-
-    // The loading's log: when each item of a frame was in, as tick counts (the clock the hub's
-    // step counts its budget on).
-    std::vector<u32> m_itemTimes;
-    aTimer m_stepClock;
-    int m_loadingFrames = 0;
 };
