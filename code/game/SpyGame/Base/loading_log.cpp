@@ -54,13 +54,15 @@ void CLoadingLog::EndFrame(bool last)
     // last of them began when the one before it was in. Counted from the hub's step, as its
     // budget is: the frame's clock starts a little earlier, and more than a little when the
     // process is preempted in between.
-    const std::size_t files = m_filesBefore - m_hub.GetFilesLeft();
+    // (A frame that queues the loading's files loads none of them.)
+    const std::size_t left = m_hub.GetFilesLeft();
+    const std::size_t files = m_filesBefore > left ? m_filesBefore - left : 0;
     const u32 lastBegan = files >= 2 && files <= m_itemTimes.size() ? m_itemTimes[files - 2] - m_hub.GetStepStart() : 0;
     const GUI::Widget* window = m_loader.GetWindow();
     const GUI::Widget* bar = window ? window->GetChild("ProgressBar", true) : nullptr;
     a_log("Loading. Frame %d: %u ms, %u files, the last begun at %u ms, progress %.3f, bar %u px, work %u ms",
         m_frames, static_cast<unsigned>(ms), static_cast<unsigned>(files), static_cast<unsigned>(lastBegan),
-        static_cast<double>(m_hub.GetProgress()), bar ? static_cast<unsigned>(bar->GetArea().width) : 0u,
+        static_cast<double>(m_loader.GetProgress()), bar ? static_cast<unsigned>(bar->GetArea().width) : 0u,
         static_cast<unsigned>(work));
     if (!last)
         return;

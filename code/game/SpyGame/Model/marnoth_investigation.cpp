@@ -50,6 +50,8 @@ void CMarnothInvestigation::Load(const std::string& baseFolder, const std::strin
     if (m_state == kInvConstructed)
         return;
     CInvestigation::Load(baseFolder, name);
+    if (m_state != kInvLoaded)
+        return;  // its rooms go on being read in the next frames
     aOptionsFile& ini = GetIni();
     if (ini.selectSection("Timer")) {
         const int warning = ini.getKeyInt("WarningTime");

@@ -267,26 +267,46 @@ int CRunningGame::FrameMove(float dt)
     }
     switch (m_state) {
     case kLoadingInvestigation:
-        m_services.hub.ClearTasks();
-        m_investigation->Load(kInvestigationsFolder, m_currentName);
-        m_services.loader.Start();
-        m_loadingLog.Start();
-        setState(kLoadingScreen);
+        // The investigation is read a room at a time, as many as a loading step's budget takes;
+        // its files are then weighed for the bar in a step that has time left for it.
+        m_loadingLog.BeginFrame();
+        m_services.hub.BeginStep();
+        if (!investigationRead())
+            m_investigation->Load(kInvestigationsFolder, m_currentName);
+        if (investigationRead() && m_services.hub.HasStepTimeLeft()) {
+            m_services.loader.Start();
+            setState(kLoadingScreen);
+        }
+        m_services.hub.EndStep();
+        m_loadingLog.EndFrame(false);
         break;
     case kChosen:
         if (m_investigation->GetName() == m_currentName) {
             setState(kEntering);
         } else {
             m_services.loader.Show(GetInvestigationIndex() + 1);
+            m_services.hub.ClearTasks();
+            m_loadingLog.Start();
             setState(kLoadingInvestigation);
         }
         break;
     case kLoadingScreen:
+        // The files, a loading step a frame; then the investigation is built in what is left of
+        // the step in which they ended, and in steps of its own after it. The loading screen
+        // stays drawn meanwhile (its loader stays done).
         m_loadingLog.BeginFrame();
-        if (m_services.loader.Update(dt) == CResLoader::StateDone) {
-            m_investigation->Build();
-            setState(kEntering);
+        if (m_services.loader.GetState() == CResLoader::StateLoading) {
+            m_services.loader.Update(dt);
+            m_services.hub.BeginStep(true);
+        } else {
+            m_services.hub.BeginStep();
         }
+        if (m_services.loader.GetState() == CResLoader::StateDone) {
+            m_investigation->Build();
+            if (m_investigation->GetState() != kInvLoaded)
+                setState(kEntering);
+        }
+        m_services.hub.EndStep();
         m_loadingLog.EndFrame(m_state == kEntering);
         break;
     case kEntering:
@@ -330,6 +350,11 @@ int CRunningGame::FrameMove(float dt)
         break;
     }
     return m_state;
+}
+
+bool CRunningGame::investigationRead() const
+{
+    return m_investigation->GetName() == m_currentName && !m_investigation->IsLoading();
 }
 
 void CRunningGame::Enter()

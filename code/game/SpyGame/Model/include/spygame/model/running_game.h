@@ -150,6 +150,8 @@ private:
     // Moves to the state, logging "CSpyMain. State a -> b".
     void setState(int state);
     std::string SaveFileName() const;
+    // The chosen investigation's Load has run to its end.
+    bool investigationRead() const;
     void Enter();
     void UpdateInGameMenu(float dt);
     void UpdateOptions(float dt);
@@ -172,6 +174,6 @@ private:
     std::unique_ptr<CInvestigationPersonages> m_personages;
     CMarnothPlayGameGui m_playGui;
     std::string m_currentName;
-    // The investigation's loading, a line a frame of state 9.
+    // The investigation's loading, a line a frame of states 2 and 9.
     CLoadingLog m_loadingLog;
 };
