@@ -266,20 +266,26 @@ int CRunningGame::FrameMove(float dt)
         return m_state;
     }
     switch (m_state) {
-    case kLoadingInvestigation:
-        // The investigation is read a room at a time, as many as a loading step's budget takes;
-        // its files are then weighed for the bar in a step that has time left for it.
+    case kLoadingInvestigation: {
+        // The investigation is read a room at a time, as many as a loading step's budget takes.
+        // Its files are weighed for the bar (a look at each) in the frame that read it whole, when
+        // time is left; after a reading spread over frames, in a frame of their own.
         m_loadingLog.BeginFrame();
         m_services.hub.BeginStep();
-        if (!investigationRead())
+        bool weigh = investigationRead();
+        if (!weigh) {
+            const bool goingOn = m_investigation->IsLoading();
             m_investigation->Load(kInvestigationsFolder, m_currentName);
-        if (investigationRead() && m_services.hub.HasStepTimeLeft()) {
+            weigh = !goingOn && investigationRead() && m_services.hub.HasStepTimeLeft();
+        }
+        if (weigh) {
             m_services.loader.Start();
             setState(kLoadingScreen);
         }
         m_services.hub.EndStep();
         m_loadingLog.EndFrame(false);
         break;
+    }
     case kChosen:
         if (m_investigation->GetName() == m_currentName) {
             setState(kEntering);
