@@ -8,10 +8,9 @@
 //   -Close-> 3 -Unload-> 1
 // Load works in any state but 0 and unloads first; Restart in every state from 3 on. Load and
 // Build are sliced over frames by the hub's step budget: each is called again until its state
-// is reached. The play
-// states 5 to 23 and the game's own 100 to 104 are listed in InvestigationState; every
-// operation that opens a dialog copies the state into the saved state first, and closing the
-// dialog restores it.
+// is reached. The play states 5 to 23 and the game's own 100 to 104 are listed in
+// InvestigationState; every operation that opens a dialog copies the state into the saved state
+// first, and closing the dialog restores it.
 //
 // Saved as "Investigation : <name>", after its children (the tip events, the tip manager, the
 // panel, the message panel, the personages, the rooms and the events, in that order):

@@ -9,6 +9,9 @@
 //            loading screen -> 10 entering -> 12 playing; 12 -> 8 (the next investigation) or 7
 //            (none left); 12 -> 13 in-game menu -> 12, 14 options, 15 help or 16 quit
 //            confirmation; 14 -> 13; 15 -> the state it was opened from; 16 -> 6 or 13
+// States 2 (the investigation read, its rooms a few at a time) and 9 (its files loaded, then it
+// is built) last as many frames as that takes, each frame's work held to a loading step's budget
+// and logged as the menu's loading logs its own.
 // The game is saved at four points only: entering the next investigation (before its entry),
 // the restart after the clock ran out (before its entry), quitting to the main menu from the
 // quit confirmation, and after the last investigation. A save goes to the current profile's
