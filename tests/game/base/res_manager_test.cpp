@@ -195,6 +195,38 @@ TEST_F(ResManagerTest, ALoadedFileCountsWithItsOwnWeight)
     EXPECT_FLOAT_EQ(hub.GetProgress(), 1.0f);
 }
 
+// Other loading work (an investigation read or built a room at a time) keeps to a step's 100 ms
+// only inside a step begun for it: one of its own from its beginning, or what a loading step left
+// of its own. Outside one there is no budget, however long ago a step began.
+TEST_F(ResManagerTest, OtherWorkKeepsToAStepsBudgetOnlyInsideAStepBegunForIt)
+{
+    CResManager hub(test.engine);
+    clock.advanceMs(500);
+    EXPECT_TRUE(hub.HasStepTimeLeft());
+    struct Case {
+        bool afterLoadStep;
+        double loadingMs;  // how long ago the last loading step began, when the work begins
+        double workMs;     // how long the work has run
+        bool timeLeft;
+    };
+    const Case cases[] = {
+        {false, 0, 0, true}, {false, 0, 99, true}, {false, 0, 100, false}, {false, 60, 99, true},
+        {true, 60, 0, true}, {true, 60, 39, true}, {true, 60, 40, false}, {true, 150, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.afterLoadStep << " " << c.loadingMs << " " << c.workMs);
+        hub.ClearTasks();
+        hub.PrepareLoading();
+        hub.LoadStep();
+        clock.advanceMs(c.loadingMs);
+        hub.BeginStep(c.afterLoadStep);
+        clock.advanceMs(c.workMs);
+        EXPECT_EQ(hub.HasStepTimeLeft(), c.timeLeft);
+        hub.EndStep();
+        EXPECT_TRUE(hub.HasStepTimeLeft());
+    }
+}
+
 // Nothing weighed to load: the progress is 1, never 0 / 0.
 TEST_F(ResManagerTest, NothingWeighedIsAllLoaded)
 {

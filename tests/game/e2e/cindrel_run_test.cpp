@@ -1,7 +1,7 @@
 // The game program on the demo data, headless: it shows the loading screen, loads the shared
 // resources behind it a slice per frame with the bar growing, logs what it loaded and shows the
-// main menu; a broken data tree or a second instance ends the start with a clear message and a
-// failure code, and no player data is written.
+// main menu, and loads each investigation in slices the same way; a broken data tree or a second
+// instance ends the start with a clear message and a failure code, and no player data is written.
 #include "cindrel_session.h"
 #include "game_run.h"
 #include "image_writer.h"
@@ -42,19 +42,62 @@ struct LoadingFrame {
     int work = 0;  // processor milliseconds
 };
 
-// The lines "Loading. Frame n: <ms> ms, <files> files, the last begun at <ms> ms, progress <p>,
-// bar <w> px, work <ms> ms", in order.
-std::vector<LoadingFrame> loadingFrames(const std::string& log)
+// The loadings of a log, in order, each its lines "Loading. Frame n: <ms> ms, <files> files, the last
+// begun at <ms> ms, progress <p>, bar <w> px, work <ms> ms": a loading's frames count from 1.
+std::vector<std::vector<LoadingFrame>> loadings(const std::string& log)
 {
     static const std::regex line(
         R"(\tLoading\. Frame (\d+): (\d+) ms, (\d+) files, the last begun at (\d+) ms, progress ([0-9.]+), bar (\d+) px, work (\d+) ms)");
-    std::vector<LoadingFrame> frames;
+    std::vector<std::vector<LoadingFrame>> all;
     for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) {
-        EXPECT_EQ(std::stoi((*it)[1]), static_cast<int>(frames.size()) + 1);
-        frames.push_back({std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]), std::stod((*it)[5]),
+        const int n = std::stoi((*it)[1]);
+        if (n == 1)
+            all.emplace_back();
+        if (all.empty())
+            all.emplace_back();
+        EXPECT_EQ(n, static_cast<int>(all.back().size()) + 1);
+        all.back().push_back({std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]), std::stod((*it)[5]),
             std::stoi((*it)[6]), std::stoi((*it)[7])});
     }
-    return frames;
+    return all;
+}
+
+// The frames of the log's one loading.
+std::vector<LoadingFrame> loadingFrames(const std::string& log)
+{
+    const auto all = loadings(log);
+    EXPECT_LE(all.size(), 1u) << log;
+    return all.empty() ? std::vector<LoadingFrame>{} : all.front();
+}
+
+// The bound a loading on the real clock keeps, the menu's and an investigation's alike, frame by
+// frame: the progress only grows, to the full bar, which follows it; no file is begun once the
+// step's 100 ms are spent (the one begun last takes its own time); and a frame's work ends within
+// a piece of its 100 ms. Pictures and sounds load in pieces of a few milliseconds, and an
+// investigation is read and built a room or a script at a time (a picture decoded whole took
+// 200 ms and more, in every frame that met one; an investigation of forty rooms read or built in
+// one frame, 300 to 550 ms under the sanitizers). A piece of a few milliseconds alone took up to
+// 40 ms of processor time beside other sanitized tests on two cores, and once 195 ms on a machine
+// whose every core ran a build: a single frame past the bound is the machine, most of them the
+// loading, and one twice past it is neither a piece nor the machine. How long the frames lasted
+// on the wall is not checked: on a machine shared with other tests a frame lasts several times
+// the work it holds (half the frames past 120 ms were seen with three runnable tasks per core).
+// The work is: the processor time each frame's loading used, which the wall only ever exceeds.
+void expectWithinTheBound(const std::vector<LoadingFrame>& frames, const std::string& log)
+{
+    ASSERT_FALSE(frames.empty()) << log;
+    double last = 0;
+    std::size_t overWorked = 0;
+    for (const LoadingFrame& frame : frames) {
+        EXPECT_GE(frame.progress, last) << log;
+        last = frame.progress;
+        EXPECT_NEAR(frame.bar, kBarWidth * frame.progress, 1.0);  // the logged progress is rounded
+        EXPECT_LE(frame.lastBegan, 100) << log;
+        EXPECT_LE(frame.work, 300) << log;
+        overWorked += frame.work > 150 ? 1 : 0;
+    }
+    EXPECT_LE(overWorked * 10, frames.size()) << log;
+    EXPECT_EQ(frames.back().progress, 1.0);
 }
 
 // The entries of a list file (lines that are not blank).
@@ -70,6 +113,9 @@ int listEntries(const std::string& path)
 constexpr int kEscape = 0x01, kPrintScreen = 0xB7;
 // The main menu's Exit button in the demo's script.
 constexpr int kExitX = 727, kExitY = 588;
+// Frames enough for a sanitized build to load the shared resources and an investigation on the
+// real clock.
+constexpr int kIdleFrames = 1500;
 
 // An input log in which nothing happens but Print Screen, pressed in every other frame from the
 // first given (counted from 0) to the last and let go in the frames between; from the frame
@@ -222,33 +268,15 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
 
     const auto frames = loadingFrames(text);
     ASSERT_GE(frames.size(), 3u) << text;
-    double last = 0;
-    std::size_t noFileEnded = 0, overWorked = 0;
-    for (const LoadingFrame& frame : frames) {
-        EXPECT_GE(frame.progress, last);
-        // Each slice loads something: a file, or pieces of a sound that a later slice ends (a
-        // slow machine may need a few slices for the longest demo sound, never most of them).
+    const std::string loading = text.substr(text.find("\tLoading. Frame 1:"));
+    expectWithinTheBound(frames, loading);
+    // Each slice loads something: a file, or pieces of a sound that a later slice ends (a slow
+    // machine may need a few slices for the longest demo sound, never most of them).
+    std::size_t noFileEnded = 0;
+    for (const LoadingFrame& frame : frames)
         noFileEnded += frame.files == 0 ? 1 : 0;
-        last = frame.progress;
-        EXPECT_NEAR(frame.bar, kBarWidth * frame.progress, 1.0);  // the logged progress is rounded
-        // No file is begun once the step's 100 ms are spent; the one begun last takes its own time.
-        EXPECT_LE(frame.lastBegan, 100) << text.substr(text.find("\tLoading. Frame 1:"));
-        // Pictures and sounds load in pieces of a few milliseconds, so a frame's work ends within
-        // a piece of its 100 ms (a picture decoded whole took 200 ms and more, in every frame
-        // that met one). A piece of a few milliseconds alone took up to 40 ms of processor time
-        // beside other sanitized tests on two cores, and once 195 ms on a machine whose every
-        // core ran a build: a single frame past the bound is the machine, most of them the
-        // loading.
-        overWorked += frame.work > 150 ? 1 : 0;
-    }
-    EXPECT_LE(overWorked * 10, frames.size()) << text.substr(text.find("\tLoading. Frame 1:"));
-    EXPECT_EQ(frames.back().progress, 1.0);
+    EXPECT_LE(noFileEnded * 3, frames.size()) << loading;
     EXPECT_GT(frames.back().files, 0);
-    EXPECT_LE(noFileEnded * 3, frames.size()) << text.substr(text.find("\tLoading. Frame 1:"));
-    // How long the frames lasted on the wall is not checked: on a machine shared with other
-    // tests a frame lasts several times the work it holds (half the frames past 120 ms were seen
-    // with three runnable tasks per core). The work is: the processor time each frame's loading
-    // used, which the wall only ever exceeds.
 
     // The bar of a screenshot taken while it was growing: its picture fills the logged width;
     // the track shows through the rest (the colour of the track's inside varies with the inlay
@@ -282,6 +310,56 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
         ++checked;
     }
     EXPECT_GT(checked, 0) << text.substr(text.find("\tLoading. Frame 1:"));
+}
+
+// An investigation loads behind the loading screen within the menu's bound: on the real clock,
+// its files and then the building of its rooms and personages are sliced over frames, each frame
+// logged as the menu's loading logs its own, and the case is then played. Both demo cases: "The
+// Stopped Clock", the first, and "Ashes at Wren Lane", the larger, each entered by the first
+// entry into the menu continuing the game at once (a profile made by a first start before).
+TEST_F(CindrelRun, LoadsEachInvestigationInSlicesWithinTheMenusBound)
+{
+    const fs::path home = copyHome(dir / "game");
+    replaceIn(home / "Game.ini", "SplashScrEnabled=1", "SplashScrEnabled=0");
+    {
+        testing_support::InputScript script;
+        script.stay(512, 384, 20);
+        script.type({game_testing::kA, game_testing::kN, game_testing::kN, game_testing::kEnter});
+        script.stay(512, 384, 10);
+        script.click(kExitX, kExitY);
+        script.stay(kExitX, kExitY, 10);
+        testing_support::writeFile(dir / "profile.input", script.bytes());
+        const auto result = run(home / "cindrel", {{"OX3K_FIXED_DT", "0.02"}, {"OX3K_INPUT_PLAYBACK", dir / "profile.input"}});
+        ASSERT_TRUE(result.exited) << result.err;
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        ASSERT_TRUE(fs::exists(profilesFile())) << log();
+    }
+    replaceIn(home / "Game.ini", "FastStart=0", "FastStart=1");
+    // Frames as fast as the program makes them: after the loading, the case plays until the
+    // input ends, which closes the window.
+    replaceIn(home / "Game.ini", "VSync=1", "VSync=0");
+    testing_support::InputScript idle;
+    idle.stay(512, 384, kIdleFrames);
+    testing_support::writeFile(dir / "idle.input", idle.bytes());
+    for (const char* investigation : {"StoppedClock", "WrenLane"}) {
+        SCOPED_TRACE(investigation);
+        testing_support::writeFile(home / "GameData/_Investigations/_investigations.list", std::string(investigation) + "\n");
+        const auto result = run(home / "cindrel", {{"OX3K_INPUT_PLAYBACK", dir / "idle.input"}});
+        ASSERT_TRUE(result.exited) << result.err;
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        std::string text = log();
+        text = text.substr(text.rfind("\tApplication: Cindrel\n"));
+        const std::size_t loaded = text.find("\tLoad investigation: " + std::string(investigation) + "\n");
+        ASSERT_NE(loaded, std::string::npos) << text;
+        const std::string loading = text.substr(loaded);
+        // Read over several frames, begun once.
+        EXPECT_EQ(loading.find("\tLoad investigation: ", 1), std::string::npos) << loading;
+        const auto frames = loadingFrames(loading);
+        ASSERT_GE(frames.size(), 2u) << loading;
+        EXPECT_NE(loading.find("\tLoaded in " + std::to_string(frames.size()) + " frames: "), std::string::npos) << loading;
+        EXPECT_NE(loading.find("\tCSpyMain. State 10 -> 12\n"), std::string::npos) << loading;
+        expectWithinTheBound(frames, loading);
+    }
 }
 
 // A data tree the game cannot run on ends the start with a clear message, on stderr and in the

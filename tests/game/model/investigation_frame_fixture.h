@@ -221,7 +221,10 @@ class FakeCast final : public CInvestigationPersonages {
 public:
     void CreatePersonages(aOptionsFile&, CPlayGameGui&, CRoomsManager&) override {}
     void LoadLocationAI(const std::string&, const std::string&) override {}
-    void LoadPersonagesAI(const std::string&, const std::string&) override {}
+    bool LoadPersonagesAI(const std::string&, const std::string&, std::size_t&, const std::function<bool()>&) override
+    {
+        return true;
+    }
     void Restart(bool) override {}
     void Clear() override { current = nullptr; }
     const std::vector<std::string>& GetActiveList() const override { return active; }

@@ -28,6 +28,9 @@ public:
     void Load(const std::string&, const std::string& name) override
     {
         calls.push_back("Load " + name);
+        // Read over loadCalls calls: until then it is not the named investigation yet.
+        if (--loadCalls > 0)
+            return;
         m_name = name;
         SetKey(kKeyPrefix + name);
         m_state = kInvLoaded;
@@ -35,6 +38,8 @@ public:
     void Build() override
     {
         calls.push_back("Build");
+        if (--buildCalls > 0)
+            return;
         m_state = kInvBuilt;
     }
     void Restart(bool next) override
@@ -97,6 +102,9 @@ public:
     Calls calls;
     int frames = 0;
     int renders = 0;
+    // The calls the next Load and Build take to end, as a loading sliced over frames does.
+    int loadCalls = 1;
+    int buildCalls = 1;
     // What the next frame reports (-1: the state); the state Entry reaches.
     int report = -1;
     int entryState = kInvInRoom;
@@ -195,6 +203,33 @@ TEST_F(RunningGameStates, ANewGameGoesThroughTheLoadingScreenIntoTheFirstInvesti
     // Nothing is saved by a new game.
     EXPECT_FALSE(std::filesystem::exists(saveFile()));
     EXPECT_FALSE(loader.GetWindow() && loader.GetWindow()->IsVisible(true));
+}
+
+// An investigation read and built over several frames, as its rooms are a few a frame: the
+// running game calls Load until it is read and Build until it is built, the loading screen shown
+// all the while, and logs each of those frames as the menu's loading logs its own.
+TEST_F(RunningGameStates, AnInvestigationReadAndBuiltOverSeveralFramesStaysBehindTheLoadingScreen)
+{
+    investigation->loadCalls = 3;
+    investigation->buildCalls = 4;
+    running->ContinuePlay();
+    std::vector<int> states;
+    for (int i = 0; i < 20 && running->GetState() != CRunningGame::kPlaying; ++i) {
+        states.push_back(frame());
+        if (running->GetState() != CRunningGame::kPlaying) {
+            EXPECT_TRUE(loader.GetWindow() && loader.GetWindow()->IsVisible(true)) << i;
+        }
+    }
+    EXPECT_EQ(states, (std::vector<int>{2, 2, 2, 9, 9, 9, 9, 10, 12}));
+    EXPECT_EQ(investigation->calls, (Calls{"ResetForNewGame", "Load First", "Load First", "Load First", "Build", "Build",
+                                        "Build", "Build", "Restart", "Entry"}));
+    // The files (none here) end in the first frame of the loading screen, and the loader stays
+    // done, drawn, while the investigation is built.
+    const std::string text = log();
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_NE(text.find("\tLoading. Frame " + std::to_string(n) + ": "), std::string::npos) << n << text;
+    EXPECT_EQ(text.find("\tLoading. Frame 8: "), std::string::npos) << text;
+    EXPECT_NE(text.find("\tLoaded in 7 frames: "), std::string::npos) << text;
 }
 
 TEST_F(RunningGameStates, PlayAfterAQuitContinuesTheSameInvestigationWithoutLoading)

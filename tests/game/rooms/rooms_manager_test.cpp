@@ -254,6 +254,66 @@ TEST_F(RoomsManagerTest, AnInvestigationsListAddsInitsResetsAndRemovesItsRooms)
     EXPECT_EQ(managerLines(), Lines{});
 }
 
+// A loading sliced over frames reads and initialises the list a room at a time: each walk goes on
+// from the room the last one stopped at, takes a room only while more is wanted, and says when
+// the list is done; the rooms end as a whole walk leaves them, a missing one said once.
+TEST_F(RoomsManagerTest, AnInvestigationsListIsWalkedARoomAtATimeFromWhereTheLastWalkStopped)
+{
+    room("Rooms/", "Hall", ofClass("RoomBase"));
+    room("CloseUps/", "Desk", ofClass("RoomBase"));
+    const std::string folder = "gamedata:_Investigations/Case/";
+    write("GameData/_Investigations/Case/_rooms.list", "Hall\nGhost\nDesk\n");
+    logged();
+    int wanted = 0;
+    const auto more = [&wanted] { return wanted-- > 0; };
+    const auto rooms = [this] {
+        std::vector<std::string> names;
+        for (const auto& [name, made] : manager.GetRooms())
+            names.push_back(name + (made->GetState() == kRoomLoaded ? " initialised" : ""));
+        return names;
+    };
+    struct Walk {
+        int wanted;
+        bool done;
+        std::size_t next;
+        std::vector<std::string> rooms;
+        Lines said;
+    };
+    const Walk reads[] = {
+        {0, false, 0, {}, {}},
+        {1, false, 1, {"Hall"}, {}},
+        {1, false, 2, {"Hall"}, {"CRoomsManager::AddRoom(). Not found resources for room 'Ghost'!"}},
+        {5, true, 3, {"Desk", "Hall"}, {}},
+        {5, true, 3, {"Desk", "Hall"}, {}},
+    };
+    std::size_t next = 0;
+    for (const Walk& walk : reads) {
+        SCOPED_TRACE(testing::Message() << "read " << walk.next);
+        wanted = walk.wanted;
+        EXPECT_EQ(manager.LoadRooms(folder, "Case", next, more), walk.done);
+        EXPECT_EQ(next, walk.next);
+        EXPECT_EQ(rooms(), walk.rooms);
+        EXPECT_EQ(managerLines(), walk.said);
+    }
+    EXPECT_EQ(manager.GetKey(), "RoomsManager : Case");
+
+    game_testing::loadAll(hub);
+    const Walk inits[] = {
+        {2, false, 2, {"Desk", "Hall initialised"}, {"CRoomManager::GetRoom(). Cannot find room: Ghost"}},
+        {0, false, 2, {"Desk", "Hall initialised"}, {}},
+        {1, true, 3, {"Desk initialised", "Hall initialised"}, {}},
+    };
+    next = 0;
+    for (const Walk& walk : inits) {
+        SCOPED_TRACE(testing::Message() << "init " << walk.next);
+        wanted = walk.wanted;
+        EXPECT_EQ(manager.InitRooms(folder, nullptr, nullptr, next, more), walk.done);
+        EXPECT_EQ(next, walk.next);
+        EXPECT_EQ(rooms(), walk.rooms);
+        EXPECT_EQ(managerLines(), walk.said);
+    }
+}
+
 // The running game's reset: every room goes, the screen rooms with the investigation's, and the
 // next investigation's list is read from its file even at the same path.
 TEST_F(RoomsManagerTest, ClearingLetsEveryRoomGoAndForgetsTheList)

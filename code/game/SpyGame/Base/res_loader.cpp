@@ -182,6 +182,11 @@ int CResLoader::Update(float /*dt*/)
     return m_state;
 }
 
+float CResLoader::GetProgress() const
+{
+    return m_state == StateLoading || m_state == StateDone ? m_hub->GetProgress() : 0.0f;
+}
+
 void CResLoader::Render()
 {
     if (m_window && (m_state == StateShown || m_state == StateLoading || m_state == StateDone))

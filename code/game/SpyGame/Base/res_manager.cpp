@@ -105,6 +105,18 @@ void CResManager::PrepareLoading()
             manager->ResetTaskCursor();
 }
 
+void CResManager::BeginStep(bool afterLoadStep)
+{
+    if (!afterLoadStep)
+        m_stepStart = aTimer::tickCount();
+    m_stepOpen = true;
+}
+
+bool CResManager::HasStepTimeLeft() const
+{
+    return !m_stepOpen || aTimer::tickCount() - m_stepStart < kStepBudgetMs;
+}
+
 void CResManager::LoadStep()
 {
     m_stepStart = aTimer::tickCount();

@@ -27,6 +27,8 @@ namespace {
 
 constexpr const char* kCommonTexts = "language:Text/Inv_common.txt";
 constexpr const char* kTextTable = "investigation.txt";
+// Build's stages, each going on in later frames when the step's budget is spent.
+enum BuildStage : int { kBuildStart, kBuildRooms, kBuildPersonages, kBuildLocationScripts, kBuildScripts };
 // What the game's own investigation adds and the base does not do.
 constexpr const char* kNoGameLayer =
     "the game's own part (hints and clock counts, the pause window, the rooms' introduction tips) is not run yet";
@@ -62,15 +64,24 @@ void CInvestigation::Load(const std::string& baseFolder, const std::string& name
 {
     if (m_state == kInvConstructed)
         return;
-    Unload();
-    m_name = name;
-    a_log("Load investigation: %s", m_name.c_str());
-    SetKey(kKeyPrefix + m_name);
-    m_folder = baseFolder + m_name + "/";
-    m_ini.load(m_folder + "_investigation.ini");
-    m_startRoom = m_ini.isExist("Main", "StartRoom") ? m_ini.getValue("Main", "StartRoom") : std::string();
-    m_music = m_ini.isExist("Main", "Music") ? m_ini.getValue("Main", "Music") : std::string();
-    m_rooms->LoadRooms(m_folder, m_name);
+    const std::string folder = baseFolder + name + "/";
+    if (!m_loading || folder != m_folder) {
+        Unload();
+        m_name = name;
+        a_log("Load investigation: %s", m_name.c_str());
+        SetKey(kKeyPrefix + m_name);
+        m_folder = folder;
+        m_ini.load(m_folder + "_investigation.ini");
+        m_startRoom = m_ini.isExist("Main", "StartRoom") ? m_ini.getValue("Main", "StartRoom") : std::string();
+        m_music = m_ini.isExist("Main", "Music") ? m_ini.getValue("Main", "Music") : std::string();
+        m_loading = true;
+        m_loadNext = 0;
+    }
+    // Reading a room (its ini, lists and texts) is most of the load: as many as the step's
+    // budget takes, the rest in the next frames.
+    if (!m_rooms->LoadRooms(m_folder, m_name, m_loadNext, [this] { return m_services.hub.HasStepTimeLeft(); }))
+        return;
+    m_loading = false;
 
     // The investigation carries its own texts only for the language the game is set to.
     const bool ownTexts = m_ini.isExist("Main", "InternalLanguage") &&
@@ -87,6 +98,7 @@ void CInvestigation::Load(const std::string& baseFolder, const std::string& name
 
     // Also without the file: the events' record is this investigation's all the same.
     m_events->AddEvents(m_folder + "_events.ini", m_name);
+    m_buildStage = kBuildStart;
     m_state = kInvLoaded;
 }
 
@@ -94,20 +106,40 @@ void CInvestigation::Build()
 {
     if (m_state != kInvLoaded || !m_services.hub.IsLoadingDone())
         return;
-    m_frameStyle = m_services.gui.GetStyle("plime_style_gb");
-    if (m_closeUpFrame)
-        m_closeUpFrame->SetNormalStyle(m_frameStyle);
-
-    m_mapRoom = m_rooms->FindRoom(kMapRoom);
-    m_evidenceRoom = FindEvidenceRoom();
-    m_cardRoom = m_rooms->FindRoom(kCardRoom);
-
-    // The rooms first: the personages take from each room's data (room.ini) whether its room
-    // groups are sorted anew at every restart.
-    m_rooms->InitRooms(m_folder, dynamic_cast<CInvDockets*>(m_evidenceRoom), dynamic_cast<CInvCards*>(m_cardRoom));
-    m_personages->CreatePersonages(m_ini, *m_playGui, *m_rooms);
-    m_personages->LoadLocationAI(m_folder + "GlobalMap.AI/", kMapRoom);
-    m_personages->LoadPersonagesAI(m_folder, m_name);
+    const auto more = [this] { return m_services.hub.HasStepTimeLeft(); };
+    if (m_buildStage == kBuildStart) {
+        m_frameStyle = m_services.gui.GetStyle("plime_style_gb");
+        if (m_closeUpFrame)
+            m_closeUpFrame->SetNormalStyle(m_frameStyle);
+        m_mapRoom = m_rooms->FindRoom(kMapRoom);
+        m_evidenceRoom = FindEvidenceRoom();
+        m_cardRoom = m_rooms->FindRoom(kCardRoom);
+        m_buildStage = kBuildRooms;
+        m_buildNext = 0;
+    }
+    // The rooms are initialised before the personages are made: the find lists copy what each
+    // room read from its ini.
+    if (m_buildStage == kBuildRooms) {
+        if (!m_rooms->InitRooms(m_folder, dynamic_cast<CInvDockets*>(m_evidenceRoom), dynamic_cast<CInvCards*>(m_cardRoom),
+                m_buildNext, more))
+            return;
+        m_buildStage = kBuildPersonages;
+    }
+    if (m_buildStage == kBuildPersonages) {
+        if (!more())
+            return;
+        m_personages->CreatePersonages(m_ini, *m_playGui, *m_rooms);
+        m_buildStage = kBuildLocationScripts;
+    }
+    if (m_buildStage == kBuildLocationScripts) {
+        if (!more())
+            return;
+        m_personages->LoadLocationAI(m_folder + "GlobalMap.AI/", kMapRoom);
+        m_buildStage = kBuildScripts;
+        m_buildNext = 0;
+    }
+    if (!m_personages->LoadPersonagesAI(m_folder, m_name, m_buildNext, more))
+        return;
 
     ApplyProfileVolumes();
     if (aSoundManager* sounds = m_services.hub.GetSoundManager()) {

@@ -98,6 +98,8 @@ void CMarnothInvestigation::Load(const std::string& baseFolder, const std::strin
     if (m_state == kInvConstructed)
         return;
     CInvestigation::Load(baseFolder, name);
+    if (m_state != kInvLoaded)
+        return;  // its rooms go on being read in the next frames
     aOptionsFile& ini = GetIni();
     // Named in the lines of the values refused.
     const std::string file = GetFolder() + "_investigation.ini";

@@ -92,18 +92,27 @@ void CPersonagesRoster::LoadLocationAI(const std::string& folder, const std::str
         personage->LoadAI(folder, mapRoom);
 }
 
-void CPersonagesRoster::LoadPersonagesAI(const std::string& folder, const std::string& investigation)
+bool CPersonagesRoster::LoadPersonagesAI(
+    const std::string& folder, const std::string& investigation, std::size_t& next, const std::function<bool()>& more)
 {
     std::vector<std::string> rooms;
     aStringList list;
     list.loadFile(folder + "_rooms.list");
     for (list.first(); !list.isEnd(); list.next())
         rooms.push_back(list.getLine());
-    for (const auto& personage : m_personages) {
-        for (const std::string& room : rooms)
-            personage->LoadAI(folder + room + "/", room);
-        personage->LoadAI(folder, investigation);
+    // Script i is the personage i / perPersonage's room i % perPersonage, the last of them its
+    // investigation's own.
+    const std::size_t perPersonage = rooms.size() + 1;
+    const std::size_t scripts = m_personages.size() * perPersonage;
+    for (; next < scripts && more(); ++next) {
+        CScriptedPersonage& personage = *m_personages[next / perPersonage];
+        const std::size_t room = next % perPersonage;
+        if (room < rooms.size())
+            personage.LoadAI(folder + rooms[room] + "/", rooms[room]);
+        else
+            personage.LoadAI(folder, investigation);
     }
+    return next >= scripts;
 }
 
 void CPersonagesRoster::Restart(bool next)

@@ -42,6 +42,7 @@ CRunningGame::CRunningGame(const CRunningGameServices& services, const Investiga
     , m_rooms(m_roomServices)
     , m_personages(std::make_unique<CPersonagesRoster>(&services.hub, &services.graph))
     , m_playGui(m_dialogServices, services.profiles)
+    , m_loadingLog(services.hub, services.loader)
 {
 }
 
@@ -299,25 +300,54 @@ int CRunningGame::FrameMove(float dt)
         return m_state;
     }
     switch (m_state) {
-    case kLoadingInvestigation:
-        m_services.hub.ClearTasks();
-        m_investigation->Load(kInvestigationsFolder, m_currentName);
-        m_services.loader.Start();
-        setState(kLoadingScreen);
+    case kLoadingInvestigation: {
+        // The investigation is read a room at a time, as many as a loading step's budget takes.
+        // Its files are weighed for the bar (a look at each) in the frame that read it whole, when
+        // time is left; after a reading spread over frames, in a frame of their own.
+        m_loadingLog.BeginFrame();
+        m_services.hub.BeginStep();
+        bool weigh = investigationRead();
+        if (!weigh) {
+            const bool goingOn = m_investigation->IsLoading();
+            m_investigation->Load(kInvestigationsFolder, m_currentName);
+            weigh = !goingOn && investigationRead() && m_services.hub.HasStepTimeLeft();
+        }
+        if (weigh) {
+            m_services.loader.Start();
+            setState(kLoadingScreen);
+        }
+        m_services.hub.EndStep();
+        m_loadingLog.EndFrame(false);
         break;
+    }
     case kChosen:
         if (m_investigation->GetName() == m_currentName) {
             setState(kEntering);
         } else {
             m_services.loader.Show(GetInvestigationIndex() + 1);
+            m_services.hub.ClearTasks();
+            m_loadingLog.Start();
             setState(kLoadingInvestigation);
         }
         break;
     case kLoadingScreen:
-        if (m_services.loader.Update(dt) == CResLoader::StateDone) {
-            m_investigation->Build();
-            setState(kEntering);
+        // The files, a loading step a frame; then the investigation is built in what is left of
+        // the step in which they ended, and in steps of its own after it. The loading screen
+        // stays drawn meanwhile (its loader stays done).
+        m_loadingLog.BeginFrame();
+        if (m_services.loader.GetState() == CResLoader::StateLoading) {
+            m_services.loader.Update(dt);
+            m_services.hub.BeginStep(true);
+        } else {
+            m_services.hub.BeginStep();
         }
+        if (m_services.loader.GetState() == CResLoader::StateDone) {
+            m_investigation->Build();
+            if (m_investigation->GetState() != kInvLoaded)
+                setState(kEntering);
+        }
+        m_services.hub.EndStep();
+        m_loadingLog.EndFrame(m_state == kEntering);
         break;
     case kEntering:
         Enter();
@@ -360,6 +390,11 @@ int CRunningGame::FrameMove(float dt)
         break;
     }
     return m_state;
+}
+
+bool CRunningGame::investigationRead() const
+{
+    return m_investigation->GetName() == m_currentName && !m_investigation->IsLoading();
 }
 
 void CRunningGame::Enter()

@@ -1,7 +1,6 @@
 #include "spygame/program/game.h"
 
 #include "ox3k/app/a_input_server.h"
-#include "ox3k/gfx/a_adv_anim_manager.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/gfx/a_image_manager.h"
@@ -9,12 +8,10 @@
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/sound/a_music.h"
-#include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_random.h"
-#include "ox3k/util/a_timer.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/base/profiles.h"
 #include "spygame/base/res_manager.h"
@@ -114,6 +111,7 @@ CGame::CGame(const CGameServices& services, const RunningGameFactory& makeRunnin
     , m_profilesDialog(m_dialogServices, services.profiles)
     , m_notSaved(m_dialogServices, kNotSavedNotice)
     , m_gameNotice(m_dialogServices, kGameNotice)
+    , m_loadingLog(services.hub, m_loader)
     , m_running(makeRunningGame(m_loader))
 {
 }
@@ -122,7 +120,6 @@ CGame::~CGame()
 {
     if (m_backgroundConnection && m_backgroundConnection->event)
         m_backgroundConnection->event->Unsubscribe(m_backgroundConnection->subscriber);
-    m_services.hub.SetItemHook({});
     // The running game first: it plays on the screens and dialogs below. The members then go
     // in their reverse order: the loading screen, the dialogs, the credits and the splash.
     m_running.reset();
@@ -300,8 +297,7 @@ int CGame::Update(float dt)
     case kQueueResources:
         LoadResources();
         m_loader.Start();
-        m_itemTimes.reserve(256);
-        m_services.hub.SetItemHook([this](const std::string&) { m_itemTimes.push_back(aTimer::tickCount()); });
+        m_loadingLog.Start();
         m_state = kLoading;
         break;
     case kLoading:
@@ -450,17 +446,11 @@ bool CGame::showGameNotice()
 
 void CGame::updateLoading(float dt)
 {
-    const std::size_t filesBefore = m_services.hub.GetFilesLeft();
-    m_itemTimes.clear();
-    m_stepClock.reset();
-    const u64 workBefore = aTimer::processorMicroseconds();
+    m_loadingLog.BeginFrame();
     const int loader = m_loader.Update(dt);
-    const u64 work = (aTimer::processorMicroseconds() - workBefore) / 1000;
-    logLoadingFrame(loader, filesBefore, m_stepClock.getElapsedMilliseconds(), work);
-    if (loader == CResLoader::StateDone) {
-        m_services.hub.SetItemHook({});
+    m_loadingLog.EndFrame(loader == CResLoader::StateDone);
+    if (loader == CResLoader::StateDone)
         m_state = kLoaded;
-    }
     if (!m_menuMusicPending)
         return;
     aMusicManager* music = m_services.hub.GetMusicManager();
@@ -469,42 +459,6 @@ void CGame::updateLoading(float dt)
         music->PlayTrack(kMenuTheme, "", true);
         m_menuMusicPending = false;
     }
-}
-
-// Each loading frame is logged with the time its loading took, the number of weighed files
-// (music, pictures, sounds) it loaded and when the last of them began (a step begins no file
-// once its budget is spent, but a file begun may take its own time), the progress, the bar's
-// width and the processor time the loading used (the frame's own work, which the time on the
-// wall exceeds on a busy machine); the end of the loading logs how many resources each manager
-// holds.
-void CGame::logLoadingFrame(int loaderState, std::size_t filesBefore, u64 ms, u64 workMs)
-{
-    CResManager& hub = m_services.hub;
-    ++m_loadingFrames;
-    // The weighed files come first among the frame's items (the definitions after them): the
-    // last of them began when the one before it was in. Counted from the hub's step, as its
-    // budget is: the frame's clock starts a little earlier, and more than a little when the
-    // process is preempted in between.
-    const std::size_t files = filesBefore - hub.GetFilesLeft();
-    const u32 lastBegan = files >= 2 && files <= m_itemTimes.size() ? m_itemTimes[files - 2] - hub.GetStepStart() : 0;
-    const GUI::Widget* window = m_loader.GetWindow();
-    const GUI::Widget* bar = window ? window->GetChild("ProgressBar", true) : nullptr;
-    a_log("Loading. Frame %d: %u ms, %u files, the last begun at %u ms, progress %.3f, bar %u px, work %u ms",
-        m_loadingFrames, static_cast<unsigned>(ms), static_cast<unsigned>(files), static_cast<unsigned>(lastBegan),
-        static_cast<double>(hub.GetProgress()), bar ? static_cast<unsigned>(bar->GetArea().width) : 0u,
-        static_cast<unsigned>(workMs));
-    if (loaderState != CResLoader::StateDone)
-        return;
-    const aImageManager* images = hub.GetImageManager();
-    const aSoundManager* sounds = hub.GetSoundManager();
-    const aMusicManager* music = hub.GetMusicManager();
-    const aAdvAnimManager* advAnims = hub.GetAdvAnimManager();
-    a_log("Loaded in %d frames: %u images, %u sounds, %u music tracks, %u particle systems, %u animations, %u advanced "
-          "animations",
-        m_loadingFrames, images ? static_cast<unsigned>(images->GetCount()) : 0u,
-        sounds ? static_cast<unsigned>(sounds->GetCount()) : 0u, music ? static_cast<unsigned>(music->GetTrackCount()) : 0u,
-        static_cast<unsigned>(hub.GetParticleManager().GetCount()), static_cast<unsigned>(hub.GetAnimManager().GetCount()),
-        advAnims ? static_cast<unsigned>(advAnims->GetCount()) : 0u);
 }
 
 void CGame::Render()

@@ -125,19 +125,35 @@ void CRoomsManager::Clear()
 
 void CRoomsManager::LoadRooms(const std::string& folder, const std::string& investigationName)
 {
-    SetKey("RoomsManager : " + investigationName);
-    OpenList(folder + "_rooms.list");
-    for (const std::string& name : m_roomList)
-        AddRoom(name, folder + name + "/");
+    std::size_t next = 0;
+    LoadRooms(folder, investigationName, next, [] { return true; });
 }
 
 void CRoomsManager::InitRooms(const std::string& folder, CInvDockets* dockets, CInvCards* cards)
 {
+    std::size_t next = 0;
+    InitRooms(folder, dockets, cards, next, [] { return true; });
+}
+
+bool CRoomsManager::LoadRooms(
+    const std::string& folder, const std::string& investigationName, std::size_t& next, const std::function<bool()>& more)
+{
+    SetKey("RoomsManager : " + investigationName);
     OpenList(folder + "_rooms.list");
-    for (const std::string& name : m_roomList) {
-        if (CRoomBase* room = GetRoom(name))
+    for (; next < m_roomList.size() && more(); ++next)
+        AddRoom(m_roomList[next], folder + m_roomList[next] + "/");
+    return next >= m_roomList.size();
+}
+
+bool CRoomsManager::InitRooms(
+    const std::string& folder, CInvDockets* dockets, CInvCards* cards, std::size_t& next, const std::function<bool()>& more)
+{
+    OpenList(folder + "_rooms.list");
+    for (; next < m_roomList.size() && more(); ++next) {
+        if (CRoomBase* room = GetRoom(m_roomList[next]))
             room->Init(dockets, cards);
     }
+    return next >= m_roomList.size();
 }
 
 bool CRoomsManager::InitRoom(const std::string& name, CInvDockets* dockets, CInvCards* cards)

@@ -69,6 +69,8 @@ public:
     void Render();
 
     int GetState() const { return m_state; }
+    // The progress the bar shows: 0 until the loading starts, then the hub's.
+    float GetProgress() const;
     // The "LoadingScreen" window (null before Init, or when the script lacks it).
     GUI::Widget* GetWindow() const { return m_window; }
 

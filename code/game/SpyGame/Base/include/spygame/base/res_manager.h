@@ -71,9 +71,17 @@ public:
     void PrepareLoading();
     // One frame of loading (see the file comment).
     void LoadStep();
-    // The tick count (aTimer::tickCount) the last LoadStep started at: what its budget is
-    // counted from.
+    // The tick count (aTimer::tickCount) the last LoadStep (or BeginStep) started at: what its
+    // budget is counted from.
     u32 GetStepStart() const { return m_stepStart; }
+    // Other loading work (an investigation read or built a room at a time) is held to a loading
+    // step's budget between BeginStep and EndStep: a step of its own that begins now, or, with
+    // afterLoadStep, the rest of the last LoadStep's.
+    void BeginStep(bool afterLoadStep = false);
+    void EndStep() { m_stepOpen = false; }
+    // Between BeginStep and EndStep: the step has not yet spent its kStepBudgetMs (on a clock that
+    // stands still within a frame it never does). Outside them there is no budget: true.
+    bool HasStepTimeLeft() const;
     // Weight loaded over weight queued; 1 when the weight queued is 0.
     float GetProgress() const;
     // The definitions of the current loading have been read. False from PrepareLoading on.
@@ -121,6 +129,7 @@ private:
     float m_totalWeight = 0;
     float m_loadedWeight = 0;
     u32 m_stepStart = 0;
+    bool m_stepOpen = false;
     bool m_loadingDone = false;
     std::deque<float> m_weights;
     ItemHook m_itemHook;

@@ -6,10 +6,11 @@
 // Lifecycle (GetState):
 //   0 -Init-> 1 -Load-> 2 -Build-> 3 -Restart-> 4 -Entry-> 5 (a room) or 22 (the map) -> play
 //   -Close-> 3 -Unload-> 1
-// Load works in any state but 0 and unloads first; Restart in every state from 3 on. The play
-// states 5 to 23 and the game's own 100 to 104 are listed in InvestigationState; every
-// operation that opens a dialog copies the state into the saved state first, and closing the
-// dialog restores it.
+// Load works in any state but 0 and unloads first; Restart in every state from 3 on. Load and
+// Build are sliced over frames by the hub's step budget: each is called again until its state
+// is reached. The play states 5 to 23 and the game's own 100 to 104 are listed in
+// InvestigationState; every operation that opens a dialog copies the state into the saved state
+// first, and closing the dialog restores it.
 //
 // Saved as "Investigation : <name>", after its children (the tip events, the tip manager, the
 // panel, the message panel, the personages, the rooms and the events, in that order):
@@ -25,6 +26,7 @@
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_rect16.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -152,9 +154,16 @@ public:
     // close-up frame; state 1.
     virtual void Init(CPlayGameGui* playGui, CRoomsManager* rooms, CInvestigationPersonages* personages);
     // Any state but 0: unloads, then reads the investigation's ini, rooms, texts and events from
-    // baseFolder + name + "/"; state 2.
+    // baseFolder + name + "/"; state 2. The rooms are read one at a time while the hub's step has
+    // time left (CResManager::HasStepTimeLeft; always, outside a step the caller began): when it is
+    // spent first, the load is left unfinished in state 1 (IsLoading), and the next Load of that
+    // investigation goes on where it stopped.
     virtual void Load(const std::string& baseFolder, const std::string& name);
-    // Only in state 2 once the resources are loaded: personages made, rooms initialised; state 3.
+    // A Load left unfinished by its step's budget.
+    bool IsLoading() const { return m_loading; }
+    // Only in state 2 once the resources are loaded: rooms initialised, then personages made and
+    // their scripts read; state 3. A room or a script at a time while the hub's step has time
+    // left: until all is done the state stays 2, and each call goes on where the last stopped.
     virtual void Build();
     // Only in state 4: into the start room (state 5) or onto the map (22); the first ready event
     // fires. Without either it logs and stays in 4.
@@ -373,4 +382,10 @@ private:
     bool m_commonTextsLoaded = false;
     bool m_tableLoaded = false;
     bool m_toldGameLayer = false;
+    // Where a Load or a Build left unfinished goes on: the load's next room; the build's stage
+    // and its next room or script.
+    bool m_loading = false;
+    std::size_t m_loadNext = 0;
+    int m_buildStage = 0;
+    std::size_t m_buildNext = 0;
 };

@@ -11,6 +11,8 @@
 #include "spygame/base/save_container.h"
 #include "spygame/modelservices/personage.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,8 +34,11 @@ public:
     virtual void CreatePersonages(aOptionsFile& ini, CPlayGameGui& playGui, CRoomsManager& rooms) = 0;
     // The scripts of the location map's rooms (folder "GlobalMap.AI/" of the investigation).
     virtual void LoadLocationAI(const std::string& folder, const std::string& mapRoom) = 0;
-    // The personages' scripts of the investigation's folder and its rooms.
-    virtual void LoadPersonagesAI(const std::string& folder, const std::string& investigation) = 0;
+    // The personages' scripts of the investigation's folder and its rooms, a script at a time for
+    // work sliced over frames: from script next (0-based, in the order they are read) on, each
+    // only while more() says so before it; next is left on the first not read. True once all are.
+    virtual bool LoadPersonagesAI(const std::string& folder, const std::string& investigation, std::size_t& next,
+        const std::function<bool()>& more) = 0;
     // Back to the start of the investigation (next: a following investigation or a restart).
     virtual void Restart(bool next) = 0;
     // Destroys every personage.

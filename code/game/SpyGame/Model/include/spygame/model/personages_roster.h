@@ -43,7 +43,8 @@ public:
     void LoadLocationAI(const std::string& folder, const std::string& mapRoom) override;
     // Each personage reads, in PersonagesList order, the script of every room of the folder's
     // "_rooms.list" (in the list's order), then the investigation's own.
-    void LoadPersonagesAI(const std::string& folder, const std::string& investigation) override;
+    bool LoadPersonagesAI(const std::string& folder, const std::string& investigation, std::size_t& next,
+        const std::function<bool()>& more) override;
     // The buckets sorted anew (all of them, or with next only the rooms that ask for it or have
     // none), every personage reset with its lists drawn, the active list back to StartPersonages,
     // the first of it current.

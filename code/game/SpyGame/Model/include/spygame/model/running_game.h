@@ -9,6 +9,9 @@
 //            loading screen -> 10 entering -> 12 playing; 12 -> 8 (the next investigation) or 7
 //            (none left); 12 -> 13 in-game menu -> 12, 14 options, 15 help or 16 quit
 //            confirmation; 14 -> 13; 15 -> the state it was opened from; 16 -> 6 or 13
+// States 2 (the investigation read, its rooms a few at a time) and 9 (its files loaded, then it
+// is built) last as many frames as that takes, each frame's work held to a loading step's budget
+// and logged as the menu's loading logs its own.
 // The game is saved at four points only: entering the next investigation (before its entry),
 // the restart after the clock ran out (before its entry), quitting to the main menu from the
 // quit confirmation, and after the last investigation. A save goes to the current profile's
@@ -29,6 +32,7 @@
 // Main thread only.
 #pragma once
 
+#include "spygame/base/loading_log.h"
 #include "spygame/base/save_container.h"
 #include "spygame/interface/play_gui.h"
 #include "spygame/model/help_screen_window.h"
@@ -162,6 +166,8 @@ private:
     // Moves to the state, logging "CSpyMain. State a -> b".
     void setState(int state);
     std::string SaveFileName() const;
+    // The chosen investigation's Load has run to its end.
+    bool investigationRead() const;
     void Enter();
     // A continue's loading of the investigation's records; false, with the save refused, when
     // a record it cannot do without is missing.
@@ -200,4 +206,6 @@ private:
     std::string m_notice;
     // A saved game that could not be read nor moved aside: it is not written over.
     std::string m_keptSave;
+    // The investigation's loading, a line a frame of states 2 and 9.
+    CLoadingLog m_loadingLog;
 };

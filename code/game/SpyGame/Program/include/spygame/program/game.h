@@ -30,15 +30,14 @@
 #include "spygame/interface/dialog_base.h"
 #include "spygame/interface/dialog_profiles.h"
 #include "spygame/interface/main_menu.h"
+#include "spygame/base/loading_log.h"
 #include "spygame/base/res_loader.h"
 
 #include "ox3k/util/a_bytes.h"
-#include "ox3k/util/a_timer.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 class aGraphServer;
 class aImage;
@@ -157,7 +156,7 @@ public:
     const SplashManager* GetSplash() const { return m_splash.get(); }
     const UCServer* GetCredits() const { return m_credits.get(); }
     // Frames of the shared loading, counted for the log.
-    int GetLoadingFrames() const { return m_loadingFrames; }
+    int GetLoadingFrames() const { return m_loadingLog.GetFrames(); }
 
 private:
     void LoadResources();
@@ -181,7 +180,6 @@ private:
     void updateLoading(float dt);
     void fireCreditsParticles();
     void renderCredits();
-    void logLoadingFrame(int loaderState, std::size_t filesBefore, u64 ms, u64 workMs);
 
     CGameServices m_services;
     CDialogServices m_dialogServices;
@@ -193,6 +191,7 @@ private:
     CButtonDialog m_notSaved;
     CButtonDialog m_gameNotice;
     CResLoader m_loader;
+    CLoadingLog m_loadingLog;
     std::unique_ptr<CSpyMain> m_running;
     bool m_firstEntry = true;
     bool m_menuMusicPending = false;
@@ -205,10 +204,4 @@ private:
     std::unique_ptr<GUI::Subscriber> m_backgroundHook;
     GUI::EventConnection* m_backgroundConnection = nullptr;
     GUI::Widget* m_background = nullptr;
-
-    // The loading's log: when each item of a frame was in, as tick counts (the clock the hub's
-    // step counts its budget on).
-    std::vector<u32> m_itemTimes;
-    aTimer m_stepClock;
-    int m_loadingFrames = 0;
 };

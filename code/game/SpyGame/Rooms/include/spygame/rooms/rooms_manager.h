@@ -18,6 +18,8 @@
 #include "spygame/rooms/base_room.h"
 #include "spygame/scene/item_ref.h"
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -64,6 +66,13 @@ public:
     void LoadRooms(const std::string& folder, const std::string& investigationName);
     // CRoomBase::Init of each listed room that is there (a missing one logged).
     void InitRooms(const std::string& folder, CInvDockets* dockets, CInvCards* cards);
+    // The same a room at a time, for work sliced over frames: from the listed room next (0-based)
+    // on, each only while more() says so before it; next is left on the first room not done.
+    // True once the list is done.
+    bool LoadRooms(const std::string& folder, const std::string& investigationName, std::size_t& next,
+        const std::function<bool()>& more);
+    bool InitRooms(const std::string& folder, CInvDockets* dockets, CInvCards* cards, std::size_t& next,
+        const std::function<bool()>& more);
     // CRoomBase::Init of one room; false when it is not there.
     bool InitRoom(const std::string& name, CInvDockets* dockets, CInvCards* cards);
     // Reset of each listed room that is there (a missing one logged).
