@@ -250,6 +250,27 @@ TEST_F(CeramicCatTest, RightPressesStepThroughTheOrientationItemsAndBackToThePie
     }
 }
 
+// A count of orientations beyond what a piece can turn through is held, not walked through at
+// every press (two thousand million lookups each).
+TEST_F(CeramicCatTest, AnOrientationCountBeyondTheMostIsHeldAndNamedOnce)
+{
+    rotated = 2000000000;
+    random_seed(5);
+    logged();
+    startCat();
+    EXPECT_EQ(cat().RotatedItemsCount(), cCeramicCatPuzzle::kMaxOrientations);
+    takeTwin(3);
+    turnTo(1);
+    for (const char* view : {"T3_2", "T3_3", "T3_4", "P3"}) {
+        rightPress();
+        ASSERT_NE(cat().CursorView(), nullptr);
+        EXPECT_EQ(cat().CursorView()->GetName(), view);
+    }
+    room->Reset();
+    room->Enter("Case", nullptr);
+    EXPECT_EQ(ownLines(), Lines{"CeramicCatPuzzle: Room 'Cat' has RotatedItemsCount 2000000000: held to 64"});
+}
+
 struct ViewsCase {
     const char* name;
     int rotated;                    // RotatedItemsCount

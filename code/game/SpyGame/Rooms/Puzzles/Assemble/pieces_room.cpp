@@ -24,12 +24,12 @@ void cPiecesRoom::Unload()
     m_pairs.screenItems.clear();
 }
 
-i32 cPiecesRoom::ReadPieceCount()
+i32 cPiecesRoom::ReadCount(const std::string& key, i32 most)
 {
-    const i32 read = parse_int(m_roomIni.getKey("count"));
-    const i32 count = std::clamp(read, 0, kMaxPieces);
+    const i32 read = parse_int(m_roomIni.getKey(key));
+    const i32 count = std::clamp(read, 0, most);
     if (count != read)
-        LogOnce("Room '" + m_name + "' has count " + int_to_string(read) + ": held to " + int_to_string(count));
+        LogOnce("Room '" + m_name + "' has " + key + " " + int_to_string(read) + ": held to " + int_to_string(count));
     return count;
 }
 
@@ -86,7 +86,7 @@ CSpyItem* cPiecesRoom::TwinOf(const CSpyItem& piece)
 
 CInventory* cPiecesRoom::CurrentInventory() const
 {
-    CPersonage* personage = m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage;
+    CPersonage* personage = Personage();
     return personage ? &personage->GetInventory() : nullptr;
 }
 

@@ -63,7 +63,7 @@ void cCeramicCatPuzzle::ReadOptions()
         return;
     // These four are read whether set or not: the reader names a missing one.
     m_count = ReadPieceCount();
-    m_rotatedCount = parse_int(m_roomIni.getKey("RotatedItemsCount"));
+    m_rotatedCount = ReadCount("RotatedItemsCount", kMaxOrientations);
     m_piecesToLock = static_cast<i16>(parse_int(m_roomIni.getKey("mPiecesToLock")));
     m_mainRoom = m_roomIni.getKey("mainRoom");
     if (m_roomIni.isKeyExist("prefix"))

@@ -43,7 +43,9 @@ protected:
     bool RunsRoomSolve() const override { return false; }
     // The key "count" of the selected section (read whether set or not: the reader names a
     // missing one), held to 0 .. kMaxPieces; a value outside is logged once.
-    i32 ReadPieceCount();
+    i32 ReadPieceCount() { return ReadCount("count", kMaxPieces); }
+    // The key of the selected section read the same way, held to 0 .. most.
+    i32 ReadCount(const std::string& key, i32 most);
     // The pieces prefix + n, or prefix + "0" + n, for n from 1 to count (each once), and their
     // expressions of [Dependenses]; with flagEachPiece every piece is a flag, down to begin with.
     void FindPieces(i32 count, const std::string& prefix, bool flagEachPiece);
