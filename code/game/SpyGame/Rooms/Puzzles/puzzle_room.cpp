@@ -11,6 +11,8 @@
 #include "spygame/rooms/rooms_manager.h"
 #include "spygame/scene/spy_item.h"
 
+#include <cmath>
+
 CPuzzleRoom::CPuzzleRoom(const CRoomServices& services, bool solveEnabled)
     : CRoomBase(services)
 {
@@ -98,6 +100,14 @@ void CPuzzleRoom::LogOnce(const std::string& text)
 {
     if (m_loggedOnce.insert(text).second)
         a_log("%s: %s", GetClassName().c_str(), text.c_str());
+}
+
+float CPuzzleRoom::FiniteSeconds(float seconds, const std::string& key)
+{
+    if (std::isfinite(seconds))
+        return seconds;
+    LogOnce("Room '" + m_name + "' has no number of seconds in " + key + ": 0 taken");
+    return 0;
 }
 
 CSpyItem* CPuzzleRoom::FindOptionalItem(const std::string& name)

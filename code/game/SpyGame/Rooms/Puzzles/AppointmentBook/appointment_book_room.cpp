@@ -247,7 +247,7 @@ void cAppointmentBookRoom::Solve()
 
 CInventory* cAppointmentBookRoom::CurrentInventory() const
 {
-    CPersonage* personage = m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage;
+    CPersonage* personage = Personage();
     return personage ? &personage->GetInventory() : nullptr;
 }
 

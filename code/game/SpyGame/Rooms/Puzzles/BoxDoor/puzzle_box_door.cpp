@@ -51,12 +51,7 @@ void cPuzzleBoxDoor::Init(CInvDockets* dockets, CInvCards* cards)
         m_keyName = ini.getKey("Key");
         m_cursorKey = ItemNamed(ini.getKey("CursorKey"));
         m_cursorKeyDelta = parse_vec2(ini.getKey("CursorKeyDelta"));
-        m_waitTime = parse_float(ini.getKey("timeOfWaitKeyInDoor"));
-        // A pause that is no finite number never runs out: the key would stop for good.
-        if (!std::isfinite(m_waitTime)) {
-            LogOnce("Room '" + m_name + "' has no number of seconds in timeOfWaitKeyInDoor: 0 taken");
-            m_waitTime = 0;
-        }
+        m_waitTime = FiniteSeconds(parse_float(ini.getKey("timeOfWaitKeyInDoor")), "timeOfWaitKeyInDoor");
         m_turns = ini.getKeyInt("nKeyRotating");
         const float fadingTime = parse_float(ini.getKey("FadingTime"));
         const std::string lastSound = ini.getKey("LastFrameSound");

@@ -257,7 +257,7 @@ void CColoredKeys::OnMouse(float seconds)
         StartPuddle();
     if (!m_hoveredItem)
         return;
-    CPersonage* personage = m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage;
+    CPersonage* personage = Personage();
     if (personage)
         personage->SetFocusedItem(m_hoveredItem->GetName());
 
@@ -502,7 +502,7 @@ void CColoredKeys::SolvePuzzle()
 {
     SetItemOnCursor(nullptr, nullptr, nullptr);
     m_mouseSharedInside = true;
-    CPersonage* personage = m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage;
+    CPersonage* personage = Personage();
     if (personage)
         for (int key = 1; key <= kLockCount; ++key) {
             const std::string name = kKeyPrefix + int_to_string(key);

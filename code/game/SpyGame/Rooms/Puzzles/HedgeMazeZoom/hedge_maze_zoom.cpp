@@ -52,16 +52,11 @@ void CHedgeMazeZoom::Init(CInvDockets* dockets, CInvCards* cards)
     if (!CanInit())
         return;
     CRoomBase::Init(dockets, cards);
-    // Read as "%f": an empty or missing value is 0. One that is no finite number would leave
-    // the key turning or the door opening for ever: 0 as well, said once.
+    // Read as "%f": an empty or missing value is 0.
     const auto seconds = [this](const char* key, float& out) {
         float value = 0;
         std::sscanf(m_roomIni.getKey(key).c_str(), "%f", &value);
-        if (!std::isfinite(value)) {
-            LogOnce("Room '" + m_name + "' has no number of seconds in " + key + ": 0 taken");
-            value = 0;
-        }
-        out = value;
+        out = FiniteSeconds(value, key);
     };
     if (m_roomIni.selectSection("Animations")) {
         const int rotates = m_roomIni.getKeyInt("nKeysRotates");

@@ -367,7 +367,7 @@ void CUnlockTheShrine::SetItemOnCursor(CSpyItem* item, CSpyItem* view, const aVe
 
 CInventory* CUnlockTheShrine::CurrentInventory() const
 {
-    CPersonage* personage = m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage;
+    CPersonage* personage = Personage();
     return personage ? &personage->GetInventory() : nullptr;
 }
 

@@ -77,6 +77,9 @@ protected:
     CRoomItemLookup& SavedItemLookup();
     // "<class>: <text>", once per room for one text.
     void LogOnce(const std::string& text);
+    // A pause of the key's seconds: one that is no finite number would never run out and stop
+    // what waits on it for good, so it is 0, said once.
+    float FiniteSeconds(float seconds, const std::string& key);
     // The room's item of the name; null, logged once, when the room has none.
     CSpyItem* FindItem(const std::string& name);
     // The room's item of the name or null, logged by nobody: for items a puzzle may well lack.
