@@ -413,4 +413,42 @@ TEST_F(ProfilesDialogTest, ClosingTheGameWithTheListOpenLosesNoProfile)
     EXPECT_EQ(file(), profilesFile(named("Ann"), {named("Ann"), named("Lee")}));
 }
 
+// A player picks another profile in the list and leaves it, by "close" or by a double-click on
+// the row; the game is then killed, so no later save comes. The file already names the player
+// chosen, whom the next start and Play take.
+TEST_F(ProfilesDialogTest, ThePlayerChosenIsWrittenAsTheListCloses)
+{
+    struct Case {
+        const char* how;
+        bool doubleClick;
+    } const cases[] = {{"close", false}, {"a double-click on the row", true}};
+    profiles.Load();
+    ASSERT_TRUE(dialog.ShowDialog(true));
+    type("Ann");
+    press(CDialogProfiles::kEnter);
+    ASSERT_TRUE(dialog.ShowDialog(false));
+    click(in("profiles_list", "new_profile"));
+    type("Lee");
+    press(CDialogProfiles::kEnter);
+    click(in("profiles_list", "close"));
+    ASSERT_EQ(file(), profilesFile(named("Lee"), {named("Ann"), named("Lee")}));
+    const char* chosen[] = {"row1", "row2"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        for (const char* row : chosen) {
+            ASSERT_TRUE(dialog.ShowDialog(false));
+            click(in("profiles_list", row), c.doubleClick ? 2 : 1);
+            if (!c.doubleClick)
+                click(in("profiles_list", "close"));
+            ASSERT_EQ(dialog.GetMode(), CDialogProfiles::Closed);
+            const char* name = row == chosen[0] ? "Ann" : "Lee";
+            EXPECT_EQ(profiles.Current().name, name);
+            EXPECT_EQ(file(), profilesFile(named(name), {named("Ann"), named("Lee")}));
+            ProfilesManager next{"Cindrel", dir / "user/", dir / "saves/"};
+            ASSERT_TRUE(next.Load());
+            EXPECT_EQ(next.Current().name, name);
+        }
+    }
+}
+
 } // namespace

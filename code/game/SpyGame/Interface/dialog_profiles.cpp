@@ -157,6 +157,9 @@ void CDialogProfiles::selectProfile()
     setVisible(m_list, false);
     m_profiles.TakeSelected();
     setMode(Closed);
+    // Written now, not at the end of the run: after a crash or a killed window the game must
+    // come back as the player chosen here, and Play start that player's game.
+    (void)m_profiles.Save();
 }
 
 void CDialogProfiles::CreateProfile(int scanCode)
