@@ -63,7 +63,62 @@ void writeErrorToStderr(std::string_view title, std::string_view text)
     } while (!text.empty());
 }
 
+// The byte offset of the first `count` characters of the line; its size when it is shorter.
+std::size_t bytesOfCharacters(std::string_view line, std::size_t count)
+{
+    std::size_t at = 0;
+    for (std::size_t seen = 0; at < line.size(); ++at) {
+        const bool continuation = (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80;
+        if (!continuation && seen++ == count)
+            break;
+    }
+    return at;
+}
+
+void appendWrapped(std::string& out, std::string_view line, std::size_t width)
+{
+    for (std::size_t cut; (cut = bytesOfCharacters(line, width)) < line.size();) {
+        // A blank at the cut itself still ends a line that fits.
+        const std::size_t blank = line.rfind(' ', cut);
+        const std::size_t slash = line.rfind('/', cut - 1);
+        if (blank != std::string_view::npos && blank > 0 && (slash == std::string_view::npos || blank > slash)) {
+            out.append(line.substr(0, blank));
+            line.remove_prefix(blank + 1);
+        } else if (slash != std::string_view::npos) {
+            out.append(line.substr(0, slash + 1));
+            line.remove_prefix(slash + 1);
+        } else {
+            out.append(line.substr(0, cut));
+            line.remove_prefix(cut);
+        }
+        out += '\n';
+    }
+    out.append(line);
+}
+
 } // namespace
+
+std::string wrapBoxText(std::string_view text, std::size_t width)
+{
+    if (width == 0) {
+        return std::string(text);
+    }
+    std::string out;
+    out.reserve(text.size() + text.size() / width + 1);
+    while (true) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r' && end != std::string_view::npos) {
+            line.remove_suffix(1);
+        }
+        appendWrapped(out, line, width);
+        if (end == std::string_view::npos) {
+            return out;
+        }
+        out += '\n';
+        text.remove_prefix(end + 1);
+    }
+}
 
 bool showErrorBoxOnScreen(std::string_view title, std::string_view text)
 {
@@ -72,7 +127,7 @@ bool showErrorBoxOnScreen(std::string_view title, std::string_view text)
     }
     // The strings are passed as data; SDL never formats them.
     const std::string titleZ(title);
-    const std::string textZ(text);
+    const std::string textZ = wrapBoxText(text, kBoxLineWidth);
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, titleZ.c_str(), textZ.c_str(), nullptr) == 0;
 }
 

@@ -4,8 +4,11 @@
 #include "log_capture.h"
 #include "temp_dir.h"
 
+#include "ox3k/util/a_locale.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -135,6 +138,33 @@ TEST_F(ProfilesFixture, SaveFileNamesEscapeEveryByteButLettersDigitsAndUnderscor
     PlayerProfile profile;
     profile.name = "Ann Lee";
     EXPECT_EQ(manager().GetSaveFileName(profile), saves + "Cindrel_Ann+%20+Lee.save");
+}
+
+// What a typed name keeps is what the file stores and the font draws: never a "?" for a letter
+// the file has no byte for.
+TEST(ProfileStorableName, KeepsWhatWindows1251HoldsAndDropsTheRest)
+{
+    struct Case {
+        std::u16string typed;
+        std::u16string kept;
+    } const cases[] = {
+        {u"Ann Lee", u"Ann Lee"},
+        {u"Zo\u00EB Ann", u"Zo Ann"},
+        {u"Ren\u00E9e O'Hara?", u"Rene O'Hara?"},
+        {u"\u0410\u043B\u0451\u043D\u0430 \u2116 7", u"\u0410\u043B\u0451\u043D\u0430 \u2116 7"},
+        {u"\u65E5\u672CAnn", u"Ann"},
+        {u"A\U0001F600B", u"AB"},
+        {u"A\xD83D" u"B", u"AB"},  // a lone surrogate
+        {u"A\tB\u007F\uFFFDC", u"ABC"},
+        {u"", u""},
+    };
+    for (const Case& c : cases) {
+        const std::u16string kept = profile_storableName(c.typed);
+        EXPECT_EQ(kept, c.kept);
+        const std::string stored = a_wide_to_1251(kept);
+        EXPECT_EQ(a_1251_to_wide(stored), kept) << "shown as stored";
+        EXPECT_EQ(std::count(stored.begin(), stored.end(), '?'), std::count(kept.begin(), kept.end(), u'?'));
+    }
 }
 
 TEST_F(ProfilesFixture, NamesAreTrimmedComparedWithoutCaseAndDeletedWithTheirSaves)

@@ -425,8 +425,8 @@ TEST_F(CindrelRun, ASecondInstanceSaysSoAndWritesNothing)
     EXPECT_FALSE(fs::exists(profilesFile()));
 }
 
-// The program's options: help and version print and end at once with 0; any other option is
-// refused with the usage and 2. Nothing starts: no folder, no log, no profiles.
+// The program's options: help and version print and end at once with 0; any other option, and
+// any stray word, is refused with the usage and 2. Nothing starts: no folder, no log, no profiles.
 TEST_F(CindrelRun, OptionsPrintAndEndAndAnUnknownOneIsRefused)
 {
     const std::string usage = "usage: cindrel [--help] [--version] [--item-locator PATH]\n";
@@ -443,6 +443,10 @@ TEST_F(CindrelRun, OptionsPrintAndEndAndAnUnknownOneIsRefused)
         {{"--bogus"}, 2, "", "cindrel: unknown option '--bogus'\n" + usage},
         {{"-w"}, 2, "", "cindrel: unknown option '-w'\n" + usage},
         {{"--version", "--fullscreen"}, 2, "", "cindrel: unknown option '--fullscreen'\n" + usage},
+        {{"extra"}, 2, "", "cindrel: unexpected argument 'extra'\n" + usage},
+        {{"-"}, 2, "", "cindrel: unexpected argument '-'\n" + usage},
+        {{"--version", "extra"}, 2, "", "cindrel: unexpected argument 'extra'\n" + usage},
+        {{"extra", "--help"}, 0, usage, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));

@@ -202,6 +202,43 @@ TEST_F(CindrelSession, ANameTypedOnAnotherLayoutBecomesTheProfile)
     EXPECT_EQ(profiles.Current().name, "\xC0\xEB\xB8\xED\xE0 \xC6\xF3\xEA\xEE\xE2\xE0");
 }
 
+// A first start where the player types "Zoë Ann": Windows-1251, the profiles file's text, has no
+// "ë", so the name box refuses it as it is typed. The box shows just what "Zo Ann" typed shows
+// (screenshots 2 and 3, the second after the name is rubbed out and typed again without the
+// letter), and that is the name the profile, the greeting (screenshot 4) and the save file's
+// name take, with no "?" standing for the letter.
+TEST_F(CindrelSession, ALetterTheProfilesFileCannotHoldIsRefusedAsItIsTyped)
+{
+    constexpr int kBackspace = 0x0E;
+    // The name box's field in the demo's script.
+    constexpr int kFieldLeft = 332 + 40, kFieldTop = 254 + 76, kFieldRight = kFieldLeft + 280, kFieldBottom = kFieldTop + 36;
+    InputScript script;
+    skipTheSplashScreens(script);
+    script.typeText(U"Zoë Ann");
+    script.screenshot(512, 384);  // 2
+    script.type(std::vector<int>(7, kBackspace));
+    script.typeText(U"Zo Ann");
+    script.screenshot(512, 384);  // 3
+    script.type({kEnter});
+    script.stay(512, 384, 10);
+    script.screenshot(512, 384);  // 4
+    script.click(kMenuX, kExitY);
+    script.stay(20, 20, 30);
+    const std::string log = run(script);
+
+    EXPECT_NE(log.find("\tCreated new profile \"Zo Ann\"\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Zo?"), std::string::npos) << log;
+    ProfilesManager profiles("Cindrel", user.string() + "/", dir / "saves/");
+    ASSERT_TRUE(profiles.Load());
+    ASSERT_EQ(profiles.Profiles().size(), 1u);
+    EXPECT_EQ(profiles.Current().name, "Zo Ann");
+    EXPECT_EQ(fs::path(profiles.GetSaveFileName(profiles.Current())).filename(), "Cindrel_Zo+%20+Ann.save");
+    const Shot typed = shot(2), retyped = shot(3), greeted = shot(4);
+    ASSERT_TRUE(typed.whole() && retyped.whole() && greeted.whole());
+    EXPECT_EQ(typed.differing(retyped, kFieldLeft, kFieldTop, kFieldRight, kFieldBottom), 0);
+    EXPECT_GT(typed.differing(greeted, kFieldLeft, kFieldTop, kFieldRight, kFieldBottom), 0) << "the box closed";
+}
+
 // The running game's screens, "CSpyMain. State a -> b", as "a>b" in order.
 std::vector<std::string> runningSteps(const std::string& log)
 {

@@ -290,8 +290,9 @@ TEST_F(ProfilesDialogTest, APlayerCreatesChoosesAndDeletesProfiles)
 
 // Names typed on other layouts, played back from a recorded session as the game plays one: the
 // keystrokes with the characters the layout made, several in a frame as a slow frame gathers
-// them. Every character reaches the name box, whether the font draws it or not, and the
-// profile takes the name as its Windows-1251 text holds it.
+// them. Every character Windows-1251 holds reaches the name box and the profile; one it does
+// not hold is refused as it is typed, so the box shows the name as it is stored, and no "?"
+// ever stands in a name.
 TEST_F(ProfilesDialogTest, ANameTypedInACyrillicOrAnAccentedLayoutIsTheProfilesName)
 {
     using testing_support::character;
@@ -306,7 +307,8 @@ TEST_F(ProfilesDialogTest, ANameTypedInACyrillicOrAnAccentedLayoutIsTheProfilesN
         {U"Алёна Жукова", false, u"Алёна Жукова", "\xC0\xEB\xB8\xED\xE0 \xC6\xF3\xEA\xEE\xE2\xE0",
             "Created new profile \"Алёна Жукова\""},
         // Windows-1251 has no Latin letters with accents.
-        {U"Zoë Renée", true, u"Zoë Renée", "Zo? Ren?e", "Created new profile \"Zo? Ren?e\""},
+        {U"Zoë Renée", true, u"Zo Rene", "Zo Rene", "Created new profile \"Zo Rene\""},
+        {U"Zoë Ann", false, u"Zo Ann", "Zo Ann", "Created new profile \"Zo Ann\""},
     };
     profiles.Load();
     logged();
@@ -339,8 +341,9 @@ TEST_F(ProfilesDialogTest, ANameTypedInACyrillicOrAnAccentedLayoutIsTheProfilesN
         const Lines lines = logged();
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.logged), lines.end()) << testing::PrintToString(lines);
     }
-    ASSERT_EQ(profiles.Profiles().size(), 2u);
+    ASSERT_EQ(profiles.Profiles().size(), 3u);
     EXPECT_EQ(profiles.Profiles()[0].name, cases[0].saved);
+    EXPECT_EQ(profiles.GetSaveFileName(profiles.Current()), dir / "saves/Cindrel_Zo+%20+Ann.save");
 }
 
 // Escape on a first start takes "Player" with the defaults; a save left under that name is moved
@@ -411,6 +414,44 @@ TEST_F(ProfilesDialogTest, ClosingTheGameWithTheListOpenLosesNoProfile)
     EXPECT_FALSE(profiles.IsListOpen());
     ASSERT_TRUE(profiles.Save());
     EXPECT_EQ(file(), profilesFile(named("Ann"), {named("Ann"), named("Lee")}));
+}
+
+// A player picks another profile in the list and leaves it, by "close" or by a double-click on
+// the row; the game is then killed, so no later save comes. The file already names the player
+// chosen, whom the next start and Play take.
+TEST_F(ProfilesDialogTest, ThePlayerChosenIsWrittenAsTheListCloses)
+{
+    struct Case {
+        const char* how;
+        bool doubleClick;
+    } const cases[] = {{"close", false}, {"a double-click on the row", true}};
+    profiles.Load();
+    ASSERT_TRUE(dialog.ShowDialog(true));
+    type("Ann");
+    press(CDialogProfiles::kEnter);
+    ASSERT_TRUE(dialog.ShowDialog(false));
+    click(in("profiles_list", "new_profile"));
+    type("Lee");
+    press(CDialogProfiles::kEnter);
+    click(in("profiles_list", "close"));
+    ASSERT_EQ(file(), profilesFile(named("Lee"), {named("Ann"), named("Lee")}));
+    const char* chosen[] = {"row1", "row2"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        for (const char* row : chosen) {
+            ASSERT_TRUE(dialog.ShowDialog(false));
+            click(in("profiles_list", row), c.doubleClick ? 2 : 1);
+            if (!c.doubleClick)
+                click(in("profiles_list", "close"));
+            ASSERT_EQ(dialog.GetMode(), CDialogProfiles::Closed);
+            const char* name = row == chosen[0] ? "Ann" : "Lee";
+            EXPECT_EQ(profiles.Current().name, name);
+            EXPECT_EQ(file(), profilesFile(named(name), {named("Ann"), named("Lee")}));
+            ProfilesManager next{"Cindrel", dir / "user/", dir / "saves/"};
+            ASSERT_TRUE(next.Load());
+            EXPECT_EQ(next.Current().name, name);
+        }
+    }
 }
 
 } // namespace

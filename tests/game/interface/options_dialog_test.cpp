@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -267,6 +268,40 @@ TEST_F(OptionsDialogTest, ApplyWritesTheWidgetsIntoTheProfileAndAppliesIt)
     for (const std::string& line : logged())
         EXPECT_EQ(line.find("aGraphServer. Switched"), std::string::npos) << line;
     sounds().ReleaseClone(clone);
+}
+
+// What apply takes into the profile is in the profiles file at once, as a game killed right
+// after (no save at its end) finds it on the next start; cancel writes nothing.
+TEST_F(OptionsDialogTest, ApplyWritesTheProfilesFileAtOnceAndCancelDoesNot)
+{
+    std::filesystem::create_directories(dir / "user");
+    ASSERT_FALSE(profiles.Load()) << "a first start";
+    profiles.AddCurrentProfile();
+    ASSERT_TRUE(profiles.Save());
+    const auto stored = [this] {
+        ProfilesManager next{"Cindrel", dir / "user/", dir / "saves/"};
+        EXPECT_TRUE(next.Load());
+        return next.Current();
+    };
+    const PlayerProfile before = stored();
+
+    options->Show();
+    drag(kSoundY, 100, {160});
+    press(kTipsX, kTipsY);
+    press(kCancelX, kCancelY);
+    EXPECT_EQ(stored(), before);
+
+    options->Show();
+    drag(kSoundY, 100, {160});
+    press(kFullScreenX, kFullScreenY);
+    press(kTipsX, kTipsY);
+    press(kApplyX, kApplyY);
+    ASSERT_EQ(options->GetState(), CDialogOptions::Applied);
+    const PlayerProfile after = stored();
+    EXPECT_FLOAT_EQ(after.soundVolume, 0.8f);
+    EXPECT_TRUE(after.fullScreen);
+    EXPECT_FALSE(after.showTips);
+    EXPECT_EQ(after, profile());
 }
 
 TEST_F(OptionsDialogTest, AProfileChangeFollowedByApplySettingsSwitchesVolumesAndMode)

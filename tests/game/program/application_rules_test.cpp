@@ -112,6 +112,7 @@ TEST(ApplicationRulesTest, TheItemLocatorOptionTakesAPath)
         {{"--item-locator", ""}, 2, "", needsPath},
         {{"--item-locatorx"}, 2, "", "cindrel: unknown option '--item-locatorx'\n" + usage},
         {{"--bogus", "--item-locator"}, 2, "", "cindrel: unknown option '--bogus'\n" + usage},
+        {{"--item-locator", "/tmp/requests", "extra"}, 2, "/tmp/requests", "cindrel: unexpected argument 'extra'\n" + usage},
         {{"--item-locator", "--help"}, std::nullopt, "--help", ""},
         {{"--item-locator", "/tmp/requests", "--help"}, 0, "/tmp/requests", ""},
     };

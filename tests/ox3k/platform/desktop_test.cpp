@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -64,6 +65,53 @@ TEST(ErrorBox, HeadlessConditionsAlsoUseStderrWithoutTheOverride)
         // An attempted box that failed would also have reached stderr, but leaves SDL's error.
         EXPECT_STREQ(SDL_GetError(), "");
     }
+}
+
+// A box's lines are wrapped so that the box fits the screen; what the text says stays whole.
+TEST(ErrorBox, LongLinesAreWrappedAtBlanksOrBetweenFolders)
+{
+    struct Case {
+        const char* why;
+        std::string_view text;
+        std::size_t width;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"short lines stay", "Could not load required media.\n\nsecond", 72, "Could not load required media.\n\nsecond"},
+        {"at the last blank", "one two three four", 9, "one two\nthree\nfour"},
+        {"a blank right at the width", "abcd efgh", 4, "abcd\nefgh"},
+        {"between folders", "see /home/ann/games/Main.txt now", 14, "see /home/ann/\ngames/Main.txt\nnow"},
+        {"a word with neither is cut", "abcdefghij", 4, "abcd\nefgh\nij"},
+        {"UTF-8 counts as characters", "\xC3\xA9\xC3\xA9\xC3\xA9 \xC3\xA9\xC3\xA9", 3, "\xC3\xA9\xC3\xA9\xC3\xA9\n\xC3\xA9\xC3\xA9"},
+        {"UTF-8 is never split", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 3, "\xC3\xA9\xC3\xA9\xC3\xA9\n\xC3\xA9"},
+        {"CR LF lines", "abc def\r\nx", 3, "abc\ndef\nx"},
+        {"empty", "", 72, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(wrapBoxText(c.text, c.width), c.expected);
+    }
+
+    // The game's own long line: a start that found no game data.
+    const std::string line = "Cindrel did not start: the texts of its language \"English\" were not found "
+                             "(/home/a-player-with-a-long-name/games/cindrel-1.0/build/release/game/GameData/Language/"
+                             "English/Text/Main.txt is missing; the game data belongs beside the program, and Game.ini "
+                             "names the language).";
+    const std::string wrapped = wrapBoxText(line, kBoxLineWidth);
+    std::string joined;
+    std::size_t start = 0;
+    while (start <= wrapped.size()) {
+        const std::size_t end = std::min(wrapped.find('\n', start), wrapped.size());
+        const std::string piece = wrapped.substr(start, end - start);
+        EXPECT_LE(piece.size(), kBoxLineWidth) << piece;
+        EXPECT_FALSE(piece.empty());
+        joined += piece;
+        start = end + 1;
+    }
+    std::string unbroken = line;
+    std::erase(unbroken, ' ');
+    std::erase(joined, ' ');
+    EXPECT_EQ(joined, unbroken) << wrapped;
 }
 
 TEST(DesktopWorkArea, IsEmptyOrAPositiveAreaAndStableOverCalls)

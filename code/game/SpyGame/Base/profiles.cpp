@@ -1,6 +1,7 @@
 #include "spygame/base/profiles.h"
 
 #include "ox3k/util/a_file.h"
+#include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
 
 #include <cstdio>
@@ -61,6 +62,22 @@ bool load_player_profile(aByteReader& in, PlayerProfile& profile)
     read.fullScreen = fullScreen != 0;
     profile = std::move(read);
     return true;
+}
+
+std::u16string profile_storableName(std::u16string_view typed)
+{
+    std::u16string kept;
+    kept.reserve(typed.size());
+    for (const char16_t c : typed) {
+        if (c < u' ' || c == 0x7F || c == 0xFFFD)
+            continue;
+        // Each half of a surrogate pair alone has no form either, so the pair goes whole.
+        const char16_t one[] = {c};
+        if (a_wide_to_1251(std::u16string_view(one, 1)) == "?" && c != u'?')
+            continue;
+        kept += c;
+    }
+    return kept;
 }
 
 std::string profile_escapeName(std::string_view name)

@@ -157,6 +157,9 @@ void CDialogProfiles::selectProfile()
     setVisible(m_list, false);
     m_profiles.TakeSelected();
     setMode(Closed);
+    // Written now, not at the end of the run: after a crash or a killed window the game must
+    // come back as the player chosen here, and Play start that player's game.
+    (void)m_profiles.Save();
 }
 
 void CDialogProfiles::CreateProfile(int scanCode)
@@ -243,6 +246,14 @@ bool CDialogProfiles::OnCreatePanelButton(const GUI::EventArgs& args)
 
 bool CDialogProfiles::OnNameChanged(const GUI::EventArgs&)
 {
+    if (m_name) {
+        // A letter the profiles file cannot hold is refused as it is typed: the box shows the
+        // name the file will keep, never one that is saved with "?" in its place.
+        if (std::u16string kept = profile_storableName(m_name->GetText()); kept != m_name->GetText()) {
+            m_name->SetText(kept);  // which comes back here with the name as it is kept
+            return true;
+        }
+    }
     if (m_ok && m_name) {
         const std::u16string& text = m_name->GetText();
         m_ok->SetEnabled(std::any_of(text.begin(), text.end(), [](char16_t c) { return c != u' ' && c != u'\t'; }));

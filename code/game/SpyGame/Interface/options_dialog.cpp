@@ -135,6 +135,9 @@ bool CDialogOptions::OnApply(const GUI::EventArgs&)
     if (m_showTips)
         profile.showTips = m_showTips->IsChecked();
     ApplySettings();
+    // Kept at once, as every change of the profiles is: a crash or a killed window must not
+    // take back what the player applied.
+    (void)m_profiles.Save();
     SetState(Applied);
     return true;
 }

@@ -83,6 +83,10 @@ std::optional<int> ReadProgramOptions(
                 options.itemLocator = path;
         } else if (isOption(argv[i])) {
             refuse("unknown option '" + std::string(arg) + "'");
+        } else {
+            // The game reads no words of its own: a stray one is a mistake, not something to
+            // start the game past.
+            refuse("unexpected argument '" + std::string(arg) + "'");
         }
     }
     if (!refusal.empty()) {

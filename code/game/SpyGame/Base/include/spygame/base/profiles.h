@@ -51,6 +51,11 @@ struct PlayerProfile {
 void save_player_profile(aByteWriter& out, const PlayerProfile& profile);
 bool load_player_profile(aByteReader& in, PlayerProfile& profile);
 
+// The typed text without the characters a profile's name cannot keep: those Windows-1251 has no
+// form for (the file would hold "?" in their place), the controls and U+FFFD, which no font of
+// the game draws. The name box shows what this leaves, which is what the file stores.
+std::u16string profile_storableName(std::u16string_view typed);
+
 // The name as it stands in a save file's name: letters, digits and "_" as they are, every other
 // byte as "%" and its value in two lower-case hexadecimal digits ("%2x": a blank before a single
 // digit), and a "+" wherever a run of escaped bytes opens or closes ("Ann Lee" gives

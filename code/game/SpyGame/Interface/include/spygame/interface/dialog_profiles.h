@@ -13,9 +13,10 @@
 // Its mode: 0 closed, 1 creating the first profile (no profile exists; Escape takes the current
 // one, "Player" on a first start), 2 choosing a profile from the list. The creation and deletion
 // panels open over the list in mode 2 without changing the mode. The owner waits until the mode
-// is 0 again. Every change of the list is saved at once; while the dialog is open the store
-// knows it (ProfilesManager::SetListOpen), so any save, the one at shutdown included, takes the
-// profile chosen in the list as the current one instead of writing the current one over it.
+// is 0 again. Every change of the list, and the profile chosen as the list closes, is saved at
+// once; while the dialog is open the store knows it (ProfilesManager::SetListOpen), so any save,
+// the one at shutdown included, takes the profile chosen in the list as the current one instead
+// of writing the current one over it.
 //
 // Main thread only.
 #pragma once

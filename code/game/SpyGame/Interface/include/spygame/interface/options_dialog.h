@@ -3,8 +3,8 @@
 // "show_tips") and the buttons "btn_apply" and "btn_cancel".
 //
 // The settings live in the current player profile, not in a file of their own. Show loads the
-// profile into the widgets; apply writes the widgets back into the profile and applies it to
-// the music, the sound groups and the window mode. Until then only two things take effect: the
+// profile into the widgets; apply writes the widgets back into the profile, applies it to the
+// music, the sound groups and the window mode, and writes the profiles file. Until then only two things take effect: the
 // music volume follows the music slider while it moves (so the player hears it), and releasing
 // the sound or ambient slider plays the test sound "test_volume" once at the slider's level.
 // Cancel puts the music volume back to the profile's; nothing else was changed.

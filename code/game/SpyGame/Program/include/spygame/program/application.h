@@ -52,10 +52,10 @@ struct ProgramOptions {
 // The program's own options, read before anything starts (no lock, no folder, no log):
 // --help (or -h) prints the usage and --version the build and the engine's version, on out,
 // and the program then ends with 0; --item-locator takes the next argument (or what follows
-// its "=") as its path, into options; any other argument beginning with '-' (but "-" alone),
-// and --item-locator without a path, are refused with the usage on err, and the program ends
-// with 2 (help wins over a refusal, a refusal over the version). Arguments that are no options
-// are left to the game, which reads none. nullopt: the game starts.
+// its "=") as its path, into options; any other argument (an unknown option, a word that is no
+// option, "-" alone), and --item-locator without a path, are refused with the usage on err, and
+// the program ends with 2 (help wins over a refusal, a refusal over the version). nullopt: the
+// game starts.
 std::optional<int> ReadProgramOptions(
     int argc, const char* const* argv, std::FILE* out, std::FILE* err, ProgramOptions& options);
 
