@@ -99,7 +99,7 @@ protected:
     // the evidence dialog, the card dialog, the screw's clue dialog, the search's and the
     // location's finish, the phone call, the identification, the event for an item, and the
     // comic player's Next and Finish.
-    static constexpr int kBackX = 34, kBackY = 542, kMapX = 89, kMapY = 596, kContinueX = 89, kContinueY = 486;
+    static constexpr int kBackX = 34, kBackY = 542, kMapX = 89, kMapY = 596, kContinueX = 89, kContinueY = 212;
     static constexpr int kStripCell3X = 134, kStripY = 720, kMessageCloseX = 788, kMessageCloseY = 624;
     static constexpr int kPickX = 512, kPickY = 470, kEvidenceX = 512, kEvidenceY = 200, kCardX = 512, kCardY = 620;
     static constexpr int kClueX = 406, kClueY = 156;

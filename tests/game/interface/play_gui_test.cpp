@@ -559,8 +559,8 @@ TEST_F(PlayGuiTest, TheEffectsBurstWhereTheBonusesAreShown)
     const Case cases[] = {
         {"hints", [&] { playGui.PlaceHintsBonusParticles(); }, {0, 1, 2}, {144, 76}},
         {"time", [&] { playGui.PlaceTimeBonusParticles(); }, {3}, {50, 50}},
-        // "Continue" is 139 x 40 at (20, 466) of the panel, which stands at the screen's corner.
-        {"continue", [&] { playGui.PlaceContinueParticles(); }, {4, 5, 6}, {20 + 69.5f, 466 + 20.0f}},
+        // "Continue" is 139 x 40 at (20, 192) of the panel, which stands at the screen's corner.
+        {"continue", [&] { playGui.PlaceContinueParticles(); }, {4, 5, 6}, {20 + 69.5f, 192 + 20.0f}},
     };
     const float glowSize[2] = {playGui.effects[6]->params.emitterSize[0], playGui.effects[6]->params.emitterSize[1]};
     for (const Case& c : cases) {
