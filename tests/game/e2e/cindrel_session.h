@@ -83,14 +83,17 @@ protected:
         script.stay(512, 384, 40);
     }
 
-    // The panel's Menu button, the in-game menu's exit and the quit confirmation's yes.
-    static void quitWithSaving(InputScript& script)
+    // The panel's Menu button, the in-game menu's exit and the quit confirmation's yes; with
+    // showTheQuestion, a screenshot of the confirmation over the in-game menu before the yes.
+    static void quitWithSaving(InputScript& script, bool showTheQuestion = false)
     {
         constexpr int kPanelMenuX = 144, kPanelMenuY = 596, kExitX = 512, kExitButtonY = 514, kYesX = 422, kYesY = 440;
         script.click(kPanelMenuX, kPanelMenuY);
         script.stay(kPanelMenuX, kPanelMenuY, 5);
         script.click(kExitX, kExitButtonY);
         script.stay(kExitX, kExitButtonY, 5);
+        if (showTheQuestion)
+            script.screenshot(kExitX, kExitButtonY);
         script.click(kYesX, kYesY);
         script.stay(kYesX, kYesY, 10);
     }
