@@ -275,6 +275,9 @@ TEST_F(DialogDataTest, EveryButtonStoryCardAndEvidenceDialogWorksOnTheScript)
     CDialogInvCardInCluesRoom cardInClues(services);
     run(card, [&] { card.SetCardImage(portrait); });
     run(cardInClues, [&] { cardInClues.SetCardImage(portrait); });
+    // A card comes with a message, which stays readable under it.
+    for (const char* name : {"InvCard", "InvCardInCluesRoom"})
+        EXPECT_LE(window(name)->GetAbsoluteRect().y + window(name)->GetHeight(), window("Message")->GetAbsoluteRect().y) << name;
 
     CDialogPickEvidence evidence(services);
     CDialogInvEvidenceInCluesRoom evidenceInClues(services);

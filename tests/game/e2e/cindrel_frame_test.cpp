@@ -113,7 +113,7 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     clickAndWait(script, 602, 288, 60);
     clickAndWait(script, 602, 282, 150);
     script.screenshot(300, 300);                       // 13: the card dialog
-    clickAndWait(script, 512, 620, 30);
+    clickAndWait(script, 512, 552, 30);
     // The card album has its first card: the tip on its button, closed.
     closeTheTips(script, {"card_room_intro"});
     clickAndWait(script, 195, 720, 30);
