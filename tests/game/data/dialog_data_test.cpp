@@ -277,7 +277,8 @@ TEST_F(DialogDataTest, EveryButtonStoryCardAndEvidenceDialogWorksOnTheScript)
     run(cardInClues, [&] { cardInClues.SetCardImage(portrait); });
     // A card comes with a message, which stays readable under it.
     for (const char* name : {"InvCard", "InvCardInCluesRoom"})
-        EXPECT_LE(window(name)->GetAbsoluteRect().y + window(name)->GetHeight(), window("Message")->GetAbsoluteRect().y) << name;
+        EXPECT_LE(window(name)->GetAbsoluteRect().y + window(name)->GetHeight(), window("Message")->GetAbsoluteRect().y)
+            << name;
 
     CDialogPickEvidence evidence(services);
     CDialogInvEvidenceInCluesRoom evidenceInClues(services);
@@ -291,7 +292,8 @@ TEST_F(DialogDataTest, EveryButtonStoryCardAndEvidenceDialogWorksOnTheScript)
         EXPECT_LE(box.y + box.height, 768);
         // Whatever the layout made of the window, its button stays inside it, on the frame and
         // clear of the picture's box and the text under it; with a text and without one.
-        for (CDialogPickEvidence* dialog : {static_cast<CDialogPickEvidence*>(&evidence), static_cast<CDialogPickEvidence*>(&evidenceInClues)}) {
+        for (CDialogPickEvidence* dialog :
+            {static_cast<CDialogPickEvidence*>(&evidence), static_cast<CDialogPickEvidence*>(&evidenceInClues)}) {
             GUI::Widget* w = window(dialog == &evidence ? "InvEvidence" : "InvEvidenceInCluesRoom");
             SCOPED_TRACE(w->GetName());
             const aRect16 shown = dialog->GetRect();

@@ -544,11 +544,13 @@ TEST_F(PersonageScriptDataTest, EveryFindListTheDemoCanDrawFitsItsNotepad)
         widget.SetText(text);
         return widget.GetTextHeight();
     };
-    const auto listHeight = [&](GUI::StaticText& style, const std::string& group, const std::vector<CFindItemsGroup>& list) {
+    const auto listHeight = [&](GUI::StaticText& style, const std::string& group,
+                                const std::vector<CFindItemsGroup>& list) {
         return view.Measure(context, style, group, list);
     };
     // Of a line's forms (a group at each of its counts), the one that takes the most room.
-    const auto tallest = [&](GUI::StaticText& style, const std::string& group, const std::vector<CFindItemsGroup>& forms) {
+    const auto tallest = [&](GUI::StaticText& style, const std::string& group,
+                             const std::vector<CFindItemsGroup>& forms) {
         CFindItemsGroup best;
         float most = -1;
         for (const CFindItemsGroup& form : forms) {
@@ -580,7 +582,9 @@ TEST_F(PersonageScriptDataTest, EveryFindListTheDemoCanDrawFitsItsNotepad)
         const aOptionsFile settings(c.folder + "_investigation.ini");
         const bool ownTexts =
             settings.isExist("Main", "InternalLanguage") && settings.getValue("Main", "InternalLanguage") == "English";
-        texts.loadFile(ownTexts ? c.folder + "Locale/investigation.txt" : "language:_Investigations/" + c.name + "/investigation.txt", c.name);
+        texts.loadFile(ownTexts ? c.folder + "Locale/investigation.txt"
+                                : "language:_Investigations/" + c.name + "/investigation.txt",
+            c.name);
         const aOptionsFile events(c.folder + "_events.ini");
         for (const std::string& personage : c.personages) {
             SCOPED_TRACE(personage);
@@ -589,7 +593,8 @@ TEST_F(PersonageScriptDataTest, EveryFindListTheDemoCanDrawFitsItsNotepad)
             auto* upper = dynamic_cast<GUI::StaticText*>(notepad->GetChild("text", false));
             auto* lower = dynamic_cast<GUI::StaticText*>(notepad->GetChild("text2", false));
             ASSERT_TRUE(upper && lower);
-            const float upperEnd = static_cast<float>(lower->GetY()), lowerEnd = static_cast<float>(notepad->GetHeight());
+            const float upperEnd = static_cast<float>(lower->GetY());
+            const float lowerEnd = static_cast<float>(notepad->GetHeight());
             const std::vector<ScriptFile> scripts = scriptFiles(c, personage);
             // The room tasks the personage's scripts and the story may change to, by room.
             std::map<std::string, std::set<std::string>> tasks;
@@ -598,12 +603,15 @@ TEST_F(PersonageScriptDataTest, EveryFindListTheDemoCanDrawFitsItsNotepad)
                     for (const auto& [key, value] : section.keys)
                         if (key == "ChangeItemInfoAtPick" || key == "ChangeItemInfoAtUse")
                             for (const std::string& entry : listOf(value))
-                                if (const Change change = parseChange(entry); change.item == "ROOM" && change.type == "RoomTask"
-                                    && (change.personage.empty() || change.personage == personage || change.personage == "ALL"))
+                                if (const Change change = parseChange(entry); change.item == "ROOM"
+                                    && change.type == "RoomTask"
+                                    && (change.personage.empty() || change.personage == personage
+                                        || change.personage == "ALL"))
                                     tasks[change.room.empty() ? file.room : change.room].insert(change.value);
             for (const aOptionsFile::Section& event : events.sections()) {
                 std::map<std::string, std::string> keys(event.keys.begin(), event.keys.end());
-                if (event.name == "ChangePersonageInfo" && keys["TypeInfo"] == "RoomTask" && keys["Personage"] == personage
+                if (event.name == "ChangePersonageInfo" && keys["TypeInfo"] == "RoomTask"
+                    && keys["Personage"] == personage
                     && keys["Item"].size() > 5 && keys["Item"].substr(keys["Item"].size() - 5) == ":ROOM")
                     tasks[keys["Item"].substr(0, keys["Item"].size() - 5)].insert(keys["NewInfo"]);
             }

@@ -118,7 +118,8 @@ int CFindListView::layOut(const Context& context, GUI::StaticText& style, const 
     font->setScale(fontSize);
     const u32 colour = GUI::colour_argb(style.GetTextColor());
     const int prefixWidth = static_cast<int>(font->getTextSize(m_prefix).x);
-    const Style wanted{font, fontSize, colour, style.GetLineSpacing(), style.GetForceIntXY(), style.GetWidth() - prefixWidth};
+    const Style wanted{
+        font, fontSize, colour, style.GetLineSpacing(), style.GetForceIntXY(), style.GetWidth() - prefixWidth};
     if (!(wanted == m_style) || group != m_group) {
         m_style = wanted;
         m_group = group;
