@@ -55,7 +55,8 @@ Picture closeButton()
     return p;
 }
 
-// Dark wood whose grain runs across the frame, in a doubled brass rim.
+// Dark wood whose grain runs across the frame, in a doubled brass rim; opaque, so that nothing of
+// the room or of a dialog under it shows through a dialog's body.
 Picture dialogFrame()
 {
     Picture p = plate(48, 48, 10, 3, rgba(0, 0, 0), rgba(190, 148, 70));
@@ -65,7 +66,7 @@ Picture dialogFrame()
                 continue;
             const bool innerLine = x == 6 || y == 6 || x == p.width - 7 || y == p.height - 7;
             const int grain = static_cast<int>(5 * std::sin(y * 1.3 + 2 * std::sin(x * 0.15)));
-            p.at(x, y) = innerLine ? rgba(120, 92, 44) : rgba(58 + grain, 38 + grain, 24 + grain, 240);
+            p.at(x, y) = innerLine ? rgba(120, 92, 44) : rgba(58 + grain, 38 + grain, 24 + grain);
         }
     }
     return p;

@@ -259,10 +259,14 @@ TEST_F(DialogDataTest, EveryButtonStoryCardAndEvidenceDialogWorksOnTheScript)
         call.SetRightPortrait(portrait);
     });
     {
-        // The call's text fits its box, whose bottom stays where the script put it.
+        // The call's text fits its box, whose bottom stays where the script put it; the box and
+        // its button stand above the message panel, whose text may still show under the call.
         GUI::Widget* box = window("PhoneCall")->GetChild("DialogWindow", true);
         auto* text = dynamic_cast<GUI::StaticText*>(box->GetChild("text", true));
-        EXPECT_EQ(box->GetY() + box->GetHeight(), 680);
+        EXPECT_EQ(box->GetY() + box->GetHeight(), 520);
+        const int messageTop = window("Message")->GetAbsoluteRect().y;
+        for (const GUI::Widget* part : {box, window("PhoneCall")->GetChild("Continue", true)})
+            EXPECT_LE(part->GetAbsoluteRect().y + part->GetHeight(), messageTop) << part->GetName();
         EXPECT_GE(text->GetHeight() + 0.5f, text->GetTextHeight());
         EXPECT_GT(text->GetHeight(), 20);
     }
@@ -271,6 +275,10 @@ TEST_F(DialogDataTest, EveryButtonStoryCardAndEvidenceDialogWorksOnTheScript)
     CDialogInvCardInCluesRoom cardInClues(services);
     run(card, [&] { card.SetCardImage(portrait); });
     run(cardInClues, [&] { cardInClues.SetCardImage(portrait); });
+    // A card comes with a message, which stays readable under it.
+    for (const char* name : {"InvCard", "InvCardInCluesRoom"})
+        EXPECT_LE(window(name)->GetAbsoluteRect().y + window(name)->GetHeight(), window("Message")->GetAbsoluteRect().y)
+            << name;
 
     CDialogPickEvidence evidence(services);
     CDialogInvEvidenceInCluesRoom evidenceInClues(services);
@@ -282,11 +290,30 @@ TEST_F(DialogDataTest, EveryButtonStoryCardAndEvidenceDialogWorksOnTheScript)
         EXPECT_EQ(box.width, portrait->width());
         EXPECT_GE(box.x, 0);
         EXPECT_LE(box.y + box.height, 768);
-        // Whatever the layout made of the window, its button stays inside it.
-        const aRect16 shown = evidence.GetRect();
-        const aRect16 button = window("InvEvidence")->GetChild("Continue", true)->GetArea();
-        EXPECT_GE(button.y, 0);
-        EXPECT_LE(button.y + button.height, shown.height);
+        // Whatever the layout made of the window, its button stays inside it, on the frame and
+        // clear of the picture's box and the text under it; with a text and without one.
+        for (CDialogPickEvidence* dialog :
+            {static_cast<CDialogPickEvidence*>(&evidence), static_cast<CDialogPickEvidence*>(&evidenceInClues)}) {
+            GUI::Widget* w = window(dialog == &evidence ? "InvEvidence" : "InvEvidenceInCluesRoom");
+            SCOPED_TRACE(w->GetName());
+            const aRect16 shown = dialog->GetRect();
+            const aRect16 button = w->GetChild("Continue", true)->GetAbsoluteRect();
+            const aRect16 frame = w->GetChild("over_style", true)->GetAbsoluteRect();
+            EXPECT_GE(button.y, shown.y);
+            EXPECT_LE(button.y + button.height, shown.y + shown.height);
+            EXPECT_GE(button.x, frame.x + 10);
+            EXPECT_GE(button.y, frame.y + 10);
+            EXPECT_LE(button.x + button.width, frame.x + frame.width - 10);
+            EXPECT_LE(button.y + button.height, frame.y + frame.height - 10);
+            for (const char* part : {"item_box", "text_window"}) {
+                const GUI::Widget* other = w->GetChild(part, true);
+                const aRect16 r = other->GetAbsoluteRect();
+                if (other->IsVisible(true))
+                    EXPECT_FALSE(button.x < r.x + r.width && r.x < button.x + button.width && button.y < r.y + r.height
+                        && r.y < button.y + button.height)
+                        << part;
+            }
+        }
     }
     EXPECT_EQ(faults(), Lines{});
 }

@@ -9,6 +9,8 @@
 // every line a task list can show has its text; and every change entry names a personage, room,
 // item and type that exist. Together the scripts use every key and every special value a
 // personage reads, and every form of change entry.
+#include "ox3k/gui/gui_server.h"
+#include "ox3k/gui/gui_static_text.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_options_file.h"
@@ -17,6 +19,7 @@
 #include "demo_scene.h"
 #include "scene_fixture.h"
 #include "spygame/base/game_aliases.h"
+#include "spygame/interface/find_list_view.h"
 #include "spygame/scene/spy_item.h"
 #include "spygame/scene/spy_item_kinds.h"
 #include "spygame/scene/spy_item_manager.h"
@@ -500,6 +503,191 @@ TEST_F(PersonageScriptDataTest, EveryScriptNamesWhatExistsAndEveryTextItShows)
     }
     EXPECT_GT(files, 0);
     EXPECT_EQ(logged(), Lines{});
+}
+
+// Every find list the demo can draw fits its personage's notepad page under its task's text: a
+// room's list under the room's task ("text2") ends on the page, and the optional task's list
+// under its own text ("text", which the case's task shares) ends above the room's task. Each
+// list is taken at its longest: every line it names at the count whose text takes the most room,
+// and as many of the room's hidden things as its find list asks for, those whose lines are the
+// tallest (at most as many doubles as it allows); each task at the tallest of the texts its
+// script and the changes of the scripts and the story give it. The panel's buttons that come
+// and go (Continue, the bonus) stand clear of the notepad.
+TEST_F(PersonageScriptDataTest, EveryFindListTheDemoCanDrawFitsItsNotepad)
+{
+    hub.GetTextTable().loadFile("language:Text/Main.txt");
+    hub.GetImageManager()->AddListToTask("images:GamePanel/_images.list", "GamePanel");
+    hub.GetImageManager()->AddListToTask("images:Personages/_images.list", "Personages");
+    game_testing::loadAll(hub);
+    GUI::Server& gui = *services.gui;
+    gui.load("gui:SpyGameInterface.agui");
+    gui.InitializeWidgets();
+    GUI::Widget* notepads = gui.GetRoot()->GetChild("PersonagesNotepads", true);
+    ASSERT_NE(notepads, nullptr);
+    const aRect16 page = notepads->GetAbsoluteRect();
+    const auto overlap = [](const aRect16& a, const aRect16& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (const char* button : {"Continue", "BonusConfirm_button"}) {
+        GUI::Widget* widget = gui.GetRoot()->GetChild(button, true);
+        ASSERT_NE(widget, nullptr) << button;
+        EXPECT_FALSE(overlap(widget->GetAbsoluteRect(), page)) << button;
+    }
+
+    CFindListView view;
+    const std::u16string bullet = hub.GetTextTable().getString("itemsTaskPrefixChar");
+    ASSERT_FALSE(bullet.empty());
+    view.SetBullet(bullet.front());
+    const CFindListView::Context context{&gui, &hub.GetTextTable(), nullptr, nullptr};
+    // The height of a text in the widget; of a list in the widget's style.
+    const auto textHeight = [](GUI::StaticText& widget, const std::u16string& text) {
+        widget.SetText(text);
+        return widget.GetTextHeight();
+    };
+    const auto listHeight = [&](GUI::StaticText& style, const std::string& group,
+                                const std::vector<CFindItemsGroup>& list) {
+        return view.Measure(context, style, group, list);
+    };
+    // Of a line's forms (a group at each of its counts), the one that takes the most room.
+    const auto tallest = [&](GUI::StaticText& style, const std::string& group,
+                             const std::vector<CFindItemsGroup>& forms) {
+        CFindItemsGroup best;
+        float most = -1;
+        for (const CFindItemsGroup& form : forms) {
+            const float height = listHeight(style, group, {form});
+            if (height > most) {
+                most = height;
+                best = form;
+            }
+        }
+        return best;
+    };
+    const auto named = [](const std::string& name, std::size_t count) {
+        std::vector<CFindItemsGroup> forms;
+        for (std::size_t n = 1; n <= count; ++n) {
+            CFindItemsGroup group;
+            group.name = name;
+            for (std::size_t i = 0; i < n; ++i)
+                group.AddItem(name, CFindItem::kFound);
+            forms.push_back(group);
+        }
+        return forms;
+    };
+
+    int lists = 0;
+    for (const std::string& investigation : listLines(kInvestigations + "_investigations.list")) {
+        SCOPED_TRACE(investigation);
+        const Case c = readCase(investigation);
+        aLocaleServer& texts = hub.GetTextTable();
+        const aOptionsFile settings(c.folder + "_investigation.ini");
+        const bool ownTexts =
+            settings.isExist("Main", "InternalLanguage") && settings.getValue("Main", "InternalLanguage") == "English";
+        texts.loadFile(ownTexts ? c.folder + "Locale/investigation.txt"
+                                : "language:_Investigations/" + c.name + "/investigation.txt",
+            c.name);
+        const aOptionsFile events(c.folder + "_events.ini");
+        for (const std::string& personage : c.personages) {
+            SCOPED_TRACE(personage);
+            GUI::Widget* notepad = notepads->GetChild(personage, false);
+            ASSERT_NE(notepad, nullptr);
+            auto* upper = dynamic_cast<GUI::StaticText*>(notepad->GetChild("text", false));
+            auto* lower = dynamic_cast<GUI::StaticText*>(notepad->GetChild("text2", false));
+            ASSERT_TRUE(upper && lower);
+            const float upperEnd = static_cast<float>(lower->GetY());
+            const float lowerEnd = static_cast<float>(notepad->GetHeight());
+            const std::vector<ScriptFile> scripts = scriptFiles(c, personage);
+            // The room tasks the personage's scripts and the story may change to, by room.
+            std::map<std::string, std::set<std::string>> tasks;
+            for (const ScriptFile& file : scripts)
+                for (const aOptionsFile::Section& section : file.ini.sections())
+                    for (const auto& [key, value] : section.keys)
+                        if (key == "ChangeItemInfoAtPick" || key == "ChangeItemInfoAtUse")
+                            for (const std::string& entry : listOf(value))
+                                if (const Change change = parseChange(entry); change.item == "ROOM"
+                                    && change.type == "RoomTask"
+                                    && (change.personage.empty() || change.personage == personage
+                                        || change.personage == "ALL"))
+                                    tasks[change.room.empty() ? file.room : change.room].insert(change.value);
+            for (const aOptionsFile::Section& event : events.sections()) {
+                std::map<std::string, std::string> keys(event.keys.begin(), event.keys.end());
+                if (event.name == "ChangePersonageInfo" && keys["TypeInfo"] == "RoomTask"
+                    && keys["Personage"] == personage
+                    && keys["Item"].size() > 5 && keys["Item"].substr(keys["Item"].size() - 5) == ":ROOM")
+                    tasks[keys["Item"].substr(0, keys["Item"].size() - 5)].insert(keys["NewInfo"]);
+            }
+
+            for (const ScriptFile& file : scripts) {
+                if (file.investigation) {
+                    // The case's task, alone in the upper text when no room has an optional task.
+                    if (file.ini.isExist("INVESTIGATION", "InvTask"))
+                        EXPECT_LE(textHeight(*upper, texts.getString(file.ini.getValue("INVESTIGATION", "InvTask"), c.name)),
+                            upperEnd - static_cast<float>(upper->GetY()))
+                            << "the case's task";
+                    continue;
+                }
+                CSpyItemManager* roomItems = room(file.room, c.folder);
+                ASSERT_NE(roomItems, nullptr) << file.room;
+                const std::string& group = file.room;
+                for (const char* sectionName : {"ROOM", "ROOM_OPT"}) {
+                    if (std::none_of(file.ini.sections().begin(), file.ini.sections().end(),
+                            [&](const aOptionsFile::Section& each) { return each.name == sectionName; }))
+                        continue;
+                    SCOPED_TRACE(file.room + " " + sectionName);
+                    const bool optional = sectionName == std::string("ROOM_OPT");
+                    const auto value = [&](const char* key) {
+                        return file.ini.isExist(sectionName, key) ? file.ini.getValue(sectionName, key) : std::string();
+                    };
+                    GUI::StaticText& widget = optional ? *upper : *lower;
+                    std::vector<CFindItemsGroup> list;
+                    for (const std::string& item : listOf(value("QuestItemsToFind")))
+                        list.push_back(CFindItemsGroup::OfItem(item, CFindItem::kFound));
+                    for (const std::string& name : listOf(value("QuestItemsGroupsToFind"))) {
+                        const CSpyItemManager::ItemQueue* members = roomItems->GetISpyGroup(name);
+                        ASSERT_NE(members, nullptr) << name;
+                        const auto quests = std::count_if(members->begin(), members->end(),
+                            [](const CSpyItem* each) { return each->IsInventoryItem() || each->IsCursorItem(); });
+                        list.push_back(tallest(widget, group, named(name, static_cast<std::size_t>(quests))));
+                    }
+                    const int count = optional ? 0 : std::atoi(value("ISpyItemsCount").c_str());
+                    if (count > 0) {
+                        // The room's hidden things, tallest first.
+                        std::vector<std::pair<CFindItemsGroup, bool>> hidden;
+                        for (const FindLine& line : findLines(*roomItems))
+                            if (line.drawable())
+                                hidden.emplace_back(line.isDouble ? tallest(widget, group, named(line.name, line.items))
+                                                                  : CFindItemsGroup::OfItem(line.name, CFindItem::kFound),
+                                    line.isDouble);
+                        std::stable_sort(hidden.begin(), hidden.end(), [&](const auto& a, const auto& b) {
+                            return listHeight(widget, group, {a.first}) > listHeight(widget, group, {b.first});
+                        });
+                        int doubles = file.ini.isExist(sectionName, "MaxDoubleItemsCount") ? std::atoi(value("MaxDoubleItemsCount").c_str()) : 2;
+                        int taken = 0;
+                        for (const auto& [line, isDouble] : hidden) {
+                            if (taken == count || (isDouble && doubles == 0))
+                                continue;
+                            doubles -= isDouble ? 1 : 0;
+                            list.push_back(line);
+                            ++taken;
+                        }
+                    }
+                    for (const char* key : {"MustClickItems", "MustUseItems"})
+                        for (const std::string& item : listOf(value(key)))
+                            list.push_back(CFindItemsGroup::OfItem(item, CFindItem::kFound));
+
+                    std::set<std::string> taskKeys = optional ? std::set<std::string>() : tasks[file.room];
+                    if (!value("RoomTask").empty())
+                        taskKeys.insert(value("RoomTask"));
+                    float task = 0;
+                    for (const std::string& key : taskKeys)
+                        task = std::max(task, textHeight(widget, texts.getString(key, group)));
+                    const float bottom = static_cast<float>(widget.GetY()) + task + listHeight(widget, group, list);
+                    EXPECT_LE(bottom, optional ? upperEnd : lowerEnd) << list.size() << " lines";
+                    ++lists;
+                }
+            }
+        }
+    }
+    EXPECT_GT(lists, 10);
 }
 
 // The personages of a case draw their find lists of a room in turn from the same hidden things:

@@ -93,7 +93,7 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     // The message tube: the evidence dialog.
     clickAndWait(script, 597, 426, 150);
     script.screenshot(300, 300);                       // 9: the evidence dialog
-    clickAndWait(script, 512, 210, 30);
+    clickAndWait(script, 512, 234, 30);
     script.screenshot(300, 300);                       // 10: the close-up again
     // Back in the yard with its task done and the tube found, the story closes the yard: its
     // location-finish dialog, whose OK goes to the map.
@@ -113,7 +113,7 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     clickAndWait(script, 602, 288, 60);
     clickAndWait(script, 602, 282, 150);
     script.screenshot(300, 300);                       // 13: the card dialog
-    clickAndWait(script, 512, 620, 30);
+    clickAndWait(script, 512, 552, 30);
     // The card album has its first card: the tip on its button, closed.
     closeTheTips(script, {"card_room_intro"});
     clickAndWait(script, 195, 720, 30);
@@ -203,7 +203,7 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     // gone from the map that follows.
     EXPECT_GT(mapAfter.differing(map, 400, 590, 580, 750), 5000);
     EXPECT_GT(menu.differing(workshop, 362, 194, 662, 574), 50000);
-    EXPECT_GT(card.differing(workshop, 302, 104, 722, 664), 100000);
+    EXPECT_GT(card.differing(workshop, 302, 36, 722, 596), 100000);
     // The card's picture: a pale blue sheet.
     const auto paper = card.at(512, 250);
     EXPECT_GT(paper[2], 180);

@@ -83,14 +83,17 @@ protected:
         script.stay(512, 384, 40);
     }
 
-    // The panel's Menu button, the in-game menu's exit and the quit confirmation's yes.
-    static void quitWithSaving(InputScript& script)
+    // The panel's Menu button, the in-game menu's exit and the quit confirmation's yes; with
+    // showTheQuestion, a screenshot of the confirmation over the in-game menu before the yes.
+    static void quitWithSaving(InputScript& script, bool showTheQuestion = false)
     {
         constexpr int kPanelMenuX = 144, kPanelMenuY = 596, kExitX = 512, kExitButtonY = 514, kYesX = 422, kYesY = 440;
         script.click(kPanelMenuX, kPanelMenuY);
         script.stay(kPanelMenuX, kPanelMenuY, 5);
         script.click(kExitX, kExitButtonY);
         script.stay(kExitX, kExitButtonY, 5);
+        if (showTheQuestion)
+            script.screenshot(kExitX, kExitButtonY);
         script.click(kYesX, kYesY);
         script.stay(kYesX, kYesY, 10);
     }
@@ -136,7 +139,7 @@ inline void closeTheTipWithItsButton(testing_support::InputScript& script, int x
 inline void closeTheTips(testing_support::InputScript& script, const std::vector<std::string>& tips)
 {
     static const std::map<std::string, std::pair<int, int>> kCloseButtons{{"items_list", {412, 411}},
-        {"use_hints", {278, 522}}, {"FirstOptionalPuzzleMessage", {412, 531}}, {"clock", {333, 468}},
+        {"use_hints", {278, 522}}, {"FirstOptionalPuzzleMessage", {412, 431}}, {"clock", {333, 468}},
         {"inventory", {334, 640}}, {"evidence_room_intro", {333, 576}}, {"card_room_intro", {278, 576}}};
     for (const std::string& tip : tips) {
         const auto [x, y] = kCloseButtons.at(tip);
@@ -146,7 +149,7 @@ inline void closeTheTips(testing_support::InputScript& script, const std::vector
 
 // The tutorial tips a new game brings in the workshop as soon as it is entered, in the order the
 // game asks for them: the find list (the notepad), the Hints button, the optional search (the
-// notepad's lower half), the clock and the inventory strip.
+// notepad's upper part), the clock and the inventory strip.
 inline const std::vector<std::string> kWorkshopTips{"items_list", "use_hints", "FirstOptionalPuzzleMessage", "clock", "inventory"};
 inline void closeTheWorkshopsTips(testing_support::InputScript& script) { closeTheTips(script, kWorkshopTips); }
 

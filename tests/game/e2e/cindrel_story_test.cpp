@@ -99,15 +99,15 @@ protected:
     // the evidence dialog, the card dialog, the screw's clue dialog, the search's and the
     // location's finish, the phone call, the identification, the event for an item, and the
     // comic player's Next and Finish.
-    static constexpr int kBackX = 34, kBackY = 542, kMapX = 89, kMapY = 596, kContinueX = 89, kContinueY = 486;
+    static constexpr int kBackX = 34, kBackY = 542, kMapX = 89, kMapY = 596, kContinueX = 89, kContinueY = 212;
     static constexpr int kStripCell3X = 134, kStripY = 720, kMessageCloseX = 788, kMessageCloseY = 624;
-    static constexpr int kPickX = 512, kPickY = 470, kEvidenceX = 512, kEvidenceY = 200, kCardX = 512, kCardY = 620;
-    static constexpr int kClueX = 406, kClueY = 156;
+    static constexpr int kPickX = 512, kPickY = 470, kEvidenceX = 512, kEvidenceY = 224, kCardX = 512, kCardY = 552;
+    static constexpr int kClueX = 406, kClueY = 180;
     // The panel's album buttons; the help window's OK; a bare spot of the workshop's wall; the
     // misclick warning's OK.
     static constexpr int kCluesX = 34, kCluesY = 650, kEvidencesX = 89, kEvidencesY = 650, kHelpOkX = 512, kHelpOkY = 618;
     static constexpr int kWallX = 520, kWallY = 60, kWarningOkX = 512, kWarningOkY = 440;
-    static constexpr int kFinishX = 512, kFinishY = 440, kCallX = 512, kCallY = 720, kIdentX = 612, kIdentY = 494;
+    static constexpr int kFinishX = 512, kFinishY = 440, kCallX = 512, kCallY = 556, kIdentX = 612, kIdentY = 494;
     static constexpr int kForItemX = 602, kForItemY = 474, kComicX = 930, kComicY = 728;
     // The clock's text on the panel; Orvek's and Mira's portraits there.
     static constexpr int kTextLeft = 114, kTextTop = 518, kTextRight = 176, kTextBottom = 566;
@@ -142,6 +142,7 @@ protected:
         clickAndWait(script, kWarningOkX, kWarningOkY, 0.6);
         // 2. The loupe, its word in the pick dialog; the tip balloon at the ledger, closed.
         clickAndWait(script, 888, 638, 3.4);
+        script.screenshot(300, 300);                                   // 4: the pick dialog
         clickAndWait(script, kPickX, kPickY, 1.0);
         clickAndWait(script, 821, 503, 0.8);
         // 3. The loupe from the strip onto the ledger: read, and the bonus.
@@ -166,11 +167,11 @@ protected:
                         script.tap(x, y);
                 script.stay(900, 200, 40);
                 if (round == 0 && y == 480)
-                    script.screenshot(900, 200);                       // 13: the garden growing
+                    script.screenshot(900, 200);                       // 18: the garden growing
             }
         }
         script.stay(900, 200, 40);
-        script.screenshot(900, 200);                                   // 14: the garden in bloom
+        script.screenshot(900, 200);                                   // 19: the garden in bloom
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
         clickAndWait(script, 227, 740, 1.6);
     }
@@ -189,6 +190,7 @@ protected:
         // 5. The loft close up, its message tube in the evidence dialog.
         clickAndWait(script, 854, 206, 0.6);
         clickAndWait(script, 597, 426, 2.4);
+        script.screenshot(300, 300);                                   // 5: the evidence dialog
         clickAndWait(script, kEvidenceX, kEvidenceY, 0.6);
         // 6. Back in the yard its search is over: the dialog, then the map, where the tube has
         // brought the bonus round: its tip, closed.
@@ -203,10 +205,12 @@ protected:
         clickAndWait(script, 942, 152, 1.2);
         clickAndWait(script, 942, 152, 0.6);
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        script.screenshot(300, 300);                                   // 6: Orvek's longest list
         // 8. The bird's door, the note behind it in the card dialog; the card album's tutorial tip,
         // and the door's message, closed.
         clickAndWait(script, 602, 288, 1.2);
         clickAndWait(script, 602, 282, 2.8);
+        script.screenshot(300, 300);                                   // 7: the card dialog
         clickAndWait(script, kCardX, kCardY, 0.6);
         closeTheTips(script, {"card_room_intro"});
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
@@ -217,6 +221,7 @@ protected:
         // over. The screw is the evidence album's first docket: the album's tutorial tip comes up
         // after its clue, and is closed.
         clickAndWait(script, 432, 608, 2.8);
+        script.screenshot(300, 300);                                   // 8: the clue dialog
         clickAndWait(script, kClueX, kClueY, 0.6);
         closeTheTips(script, {"evidence_room_intro"});
         clickAndWait(script, 782, 620, 2.8);
@@ -229,32 +234,32 @@ protected:
         // the Evidences button: the evidence album, the help on its page; OK; its two tips (a
         // place button, a docket), closed. Back to the cuckoo clock.
         clickAndWait(script, kCluesX, kCluesY, 1.0);
-        script.screenshot(300, 300);                               // 4: the help on the clue page
+        script.screenshot(300, 300);                               // 9: the help on the clue page
         clickAndWait(script, kHelpOkX, kHelpOkY, 0.6);
         closeTheTipBalloon(script, 300, 300);
-        script.screenshot(300, 300);                               // 5: the card album
+        script.screenshot(300, 300);                               // 10: the card album
         clickAndWait(script, kEvidencesX, kEvidencesY, 1.0);
-        script.screenshot(300, 300);                               // 6: the help on the evidence page
+        script.screenshot(300, 300);                               // 11: the help on the evidence page
         clickAndWait(script, kHelpOkX, kHelpOkY, 0.6);
         closeTheTipBalloon(script, 300, 300);
         closeTheTipBalloon(script, 300, 300);
-        script.screenshot(300, 300);                               // 7: the evidence album
+        script.screenshot(300, 300);                               // 12: the evidence album
         clickAndWait(script, kBackX, kBackY, 1.0);
         // 10. Back out in the workshop the telephone rings: Orvek hands the case to Mira.
         clickAndWait(script, kBackX, kBackY, 1.2);
-        script.screenshot(300, 300);                                   // 8: the call
+        script.screenshot(300, 300);                                   // 13: the call
         clickAndWait(script, kCallX, kCallY, 1.2);
-        script.screenshot(300, 300);                                   // 9: Mira in the workshop
+        script.screenshot(300, 300);                                   // 14: Mira in the workshop
         // 11. Her message closed, the lamplighter knows the crank; then the panel's Continue.
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 1.2);
         clickAndWait(script, kIdentX, kIdentY, 1.2);
         // 12. Continue: midnight, in two comic pages.
         clickAndWait(script, kContinueX, kContinueY, 1.2);
-        script.screenshot(300, 300);                                   // 10: the comic's first page
+        script.screenshot(300, 300);                                   // 15: the comic's first page
         clickAndWait(script, kComicX, kComicY, 2.0);
         clickAndWait(script, kComicX, kComicY, 1.6);
         // 13. The cuckoo calls midnight, close up; back out, the clockmaker is home.
-        script.screenshot(300, 300);                                   // 11: the cuckoo clock
+        script.screenshot(300, 300);                                   // 16: the cuckoo clock
         clickAndWait(script, kBackX, kBackY, 1.2);
         // 14. The shop is open again; the case is won and closed, and the next one begins.
         clickAndWait(script, kForItemX, kForItemY, 1.2);
@@ -262,14 +267,14 @@ protected:
         // The parlour brings the one tutorial tip of the first case that has a second case to come
         // up in and fits here: the Hints button, closed.
         closeTheTips(script, {"use_hints"});
-        script.screenshot(300, 300);                                   // 12: the parlour
+        script.screenshot(300, 300);                                   // 17: the parlour
         if (withGarden)
             playTheGarden(script);
         // Wren Lane: the charred letter in the evidence dialog, what it says on the message panel,
         // closed; the case is won and closed: the credits, left for the main menu, and Exit.
         clickAndWait(script, 596, 526, 2.4);
         clickAndWait(script, kEvidenceX, kEvidenceY, 0.8);
-        script.screenshot(300, 300);                                   // 13 (15): the parlour later
+        script.screenshot(300, 300);                                   // 18 (20): the parlour later
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 7.6);
         clickAndWait(script, 300, 300, 0.6);
         clickAndWait(script, kMenuX, kExitY, 0.6);
@@ -374,14 +379,18 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     // The help on its two pages, each opened by its album's first visit: their titles and
     // pictures differ, and the frame stands over a darkened screen; the two albums: the card
     // album's green felt, the evidence album's board.
-    const Shot clueHelp = shot(4), cardAlbum = shot(5), evidenceHelp = shot(6), evidenceAlbum = shot(7);
+    const Shot clueHelp = shot(9), cardAlbum = shot(10), evidenceHelp = shot(11), evidenceAlbum = shot(12);
     for (const Shot* s : {&clueHelp, &cardAlbum, &evidenceHelp, &evidenceAlbum})
         ASSERT_TRUE(s->whole());
     EXPECT_GT(clueHelp.differing(evidenceHelp, 352, 130, 672, 360), 5000);
     EXPECT_LT(clueHelp.brightness(0, 240, 170, 500), 0.6 * shot(2).brightness(0, 240, 170, 500));
     EXPECT_GT(cardAlbum.differing(evidenceAlbum, 200, 200, 1000, 700), 100000);
-    const Shot workshop = shot(2), call = shot(8), mira = shot(9), comic = shot(10), cuckoo = shot(11),
-               parlour = shot(12), growing = shot(13), bloom = shot(14), later = shot(15);
+    const Shot workshop = shot(2), call = shot(13), mira = shot(14), comic = shot(15), cuckoo = shot(16),
+               parlour = shot(17), growing = shot(18), bloom = shot(19), later = shot(20);
+    // The pick, evidence, card and clue dialogs and Orvek's longest find list, for a person to
+    // look at (their layout and bodies are checked where the scripts are read and drawn).
+    for (int n : {4, 5, 6, 7, 8})
+        ASSERT_TRUE(shot(n).whole()) << n;
     for (const Shot* s : {&workshop, &call, &mira, &comic, &cuckoo, &parlour, &growing, &bloom, &later})
         ASSERT_TRUE(s->whole());
     // The rose garden: its bushes growing along the bed, a picture all of its own; then in
@@ -391,8 +400,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     EXPECT_GT(bloom.differing(growing, 922, 535, 1000, 650), 1000);
     // The phone call: Orvek's portrait on the left (his hat's band), Mira's on the right (her
     // collar), the panel behind the call darkened.
-    EXPECT_GT(pixelsOf(call, kHatBand, 200, 300, 360, 500), 150);
-    EXPECT_GT(pixelsOf(call, kCollar, 665, 300, 825, 500), 150);
+    EXPECT_GT(pixelsOf(call, kHatBand, 200, 110, 360, 310), 150);
+    EXPECT_GT(pixelsOf(call, kCollar, 665, 110, 825, 310), 150);
     EXPECT_EQ(pixelsOf(call, kHatBand, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 0);
     EXPECT_LT(call.brightness(0, 240, 170, 500), 0.6 * workshop.brightness(0, 240, 170, 500));
     // The panel's portrait: Orvek's before the call, Mira's after it; her name under it.
@@ -450,10 +459,15 @@ TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
     skipTheSplashScreens(first);
     first.type({kA, kN, kN, kEnter});
     playToTheLedger(first);
-    quitWithSaving(first);
+    quitWithSaving(first, true);
     clickAndWait(first, kMenuX, kExitY, 0.6);
     const std::string before = runAt(kFrameTimeText, first);
     EXPECT_EQ(before.find("Error"), std::string::npos) << before;
+    // The quit question over the in-game menu: its body hides the menu's buttons (Resume and
+    // Options), whose brass captions would show through a see-through one.
+    const Shot question = shot(5), pick = shot(4);
+    ASSERT_TRUE(question.whole());
+    ASSERT_TRUE(pick.whole());
     EXPECT_EQ(storySteps(before), (std::vector<std::string>{"Load StoppedClock", "Opening (ShowMessage)",
                                       "LedgerTip (TipEvent)", "LedgerRead (EventBase)", "LedgerBonus (BonusEvent)"}))
         << before;

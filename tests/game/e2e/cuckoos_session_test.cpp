@@ -63,7 +63,7 @@ protected:
     static int thingX(int k) { return kRoomX + 330 + 74 * k; }
     static constexpr int kThingY = 582, kThingSize = 36;
     // The evidence dialog's Continue; where the pointer waits, on the wall below the clocks.
-    static constexpr int kContinueX = 511, kContinueY = 210, kParkX = 600, kParkY = 480;
+    static constexpr int kContinueX = 511, kContinueY = 234, kParkX = 600, kParkY = 480;
     // The picture box of the evidence dialog, and the panel's place of the Solve button.
     static constexpr int kBoxX0 = 330, kBoxY0 = 255, kBoxX1 = 700, kBoxY1 = 300;
     static constexpr int kSolveX0 = 120, kSolveY0 = 628, kSolveX1 = 170, kSolveY1 = 672;

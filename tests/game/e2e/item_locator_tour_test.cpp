@@ -213,7 +213,7 @@ TEST_F(CindrelLocatorTour, VisitsEveryPuzzleRoomCompletesEachAndEndsInTheCredits
     last.script.screenshot(300, 300);
     const int lettersShot = shots++;
     clickAndWait(last.script, 596, 526, 2.4);
-    clickAndWait(last.script, 512, 200, 0.8);
+    clickAndWait(last.script, 512, 224, 0.8);
     clickAndWait(last.script, kMessageCloseX, kMessageCloseY, 7.6);
     last.script.screenshot(300, 300);
     const int creditsShot = shots++;

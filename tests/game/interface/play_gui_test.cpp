@@ -369,7 +369,9 @@ TEST_F(PlayGuiTest, WhilePausedOnlyDrawIfPausedDrawsAndItDrawsTheEffects)
 TEST_F(PlayGuiTest, AfterHideGuiTheEffectsLiveOutTheirParticlesButEmitNoMore)
 {
     playGui.panel.Show();
-    // The continue sparks emit until stopped; the bonus bursts emit once.
+    // The continue sparks emit until stopped (round the button shown, as the story places
+    // them); the bonus bursts emit once.
+    playGui.panel.ShowContinueButton(true);
     playGui.PlaceContinueParticles();
     playGui.PlaceHintsBonusParticles();
     for (int i = 0; i < 10; ++i)
@@ -559,8 +561,8 @@ TEST_F(PlayGuiTest, TheEffectsBurstWhereTheBonusesAreShown)
     const Case cases[] = {
         {"hints", [&] { playGui.PlaceHintsBonusParticles(); }, {0, 1, 2}, {144, 76}},
         {"time", [&] { playGui.PlaceTimeBonusParticles(); }, {3}, {50, 50}},
-        // "Continue" is 139 x 40 at (20, 466) of the panel, which stands at the screen's corner.
-        {"continue", [&] { playGui.PlaceContinueParticles(); }, {4, 5, 6}, {20 + 69.5f, 466 + 20.0f}},
+        // "Continue" is 139 x 40 at (20, 192) of the panel, which stands at the screen's corner.
+        {"continue", [&] { playGui.PlaceContinueParticles(); }, {4, 5, 6}, {20 + 69.5f, 192 + 20.0f}},
     };
     const float glowSize[2] = {playGui.effects[6]->params.emitterSize[0], playGui.effects[6]->params.emitterSize[1]};
     for (const Case& c : cases) {
@@ -597,6 +599,40 @@ TEST_F(PlayGuiTest, TheEffectsBurstWhereTheBonusesAreShown)
     }
     EXPECT_EQ(playGui.effects[4]->params.emitterSize[0], 30.0f);
     EXPECT_EQ(playGui.effects[4]->params.emitterSize[1], 8.0f);
+}
+
+// The sparks round the Continue button go with it: while it is see-through (in the albums) or
+// its panel is hidden, none is drawn; once it is pressed away or the story hides it, the next
+// frame ends them, so none is left over a comic page or another room.
+TEST_F(PlayGuiTest, TheContinueSparksGoWithTheButton)
+{
+    busyPlayScreen();
+    GUI::Widget* button = playGui.panel.GetContinueButton();
+    ASSERT_NE(button, nullptr);
+    const u32 calls = drawn();
+    button->SetAlpha(0.0f);
+    frame(600, 300);
+    const u32 seeThrough = drawn();
+    EXPECT_LT(seeThrough, calls);
+    for (std::size_t i : {4u, 5u, 6u})
+        ASSERT_GT(playGui.effects[i]->liveCount, 0u) << i;
+    // The same as with no sparks at all.
+    for (std::size_t i : {4u, 5u, 6u})
+        playGui.effects[i]->killAll();
+    EXPECT_EQ(drawn(), seeThrough) << "no sparks round a see-through button";
+    button->SetAlpha(1.0f);
+    playGui.PlaceContinueParticles();
+    for (int i = 0; i < 30; ++i)
+        frame(600, 300);
+    EXPECT_EQ(drawn(), calls);
+
+    playGui.panel.ShowContinueButton(false);
+    frame(600, 300);
+    for (std::size_t i : {4u, 5u, 6u}) {
+        EXPECT_EQ(playGui.effects[i]->liveCount, 0u) << i;
+        EXPECT_FALSE(playGui.effects[i]->emitting) << i;
+    }
+    EXPECT_EQ(faults(), Lines{});
 }
 
 // A whole frame of the busiest play screen goes to the device in a bounded number of draw

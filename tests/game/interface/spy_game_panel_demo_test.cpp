@@ -239,4 +239,46 @@ TEST_F(DemoPanelTest, AMessageSlidingInAndABalloonOverTheNotepad)
     EXPECT_EQ(faults(), Lines{});
 }
 
+
+// The body of every dialog of the play screen is opaque: two points of it, inside its frame's
+// rim and clear of its widgets, show the same over a black room and over a white one, so that
+// nothing of the room, of a dialog under it or of a message shows through.
+TEST_F(DemoPanelTest, EveryDialogsBodyHidesWhatIsBehindIt)
+{
+    widget("LoadingScreen")->SetVisible(false);
+    // The window, and its descendant whose frame is the dialog's body (none: the window's own).
+    const std::pair<const char*, const char*> bodies[] = {{"InGameMenu", nullptr}, {"ConfirmSaveExit", nullptr},
+        {"SolveConfirm", nullptr}, {"BonusConfirm", nullptr}, {"MessageMultiClick", nullptr},
+        {"MessageOutOfTime", nullptr}, {"LocFinish", nullptr}, {"SearchFinish", nullptr}, {"PickItem", nullptr},
+        {"PersonagesHelp", nullptr}, {"EventForItem", nullptr}, {"ItemIdent", "DialogWindow"},
+        {"PhoneCall", "DialogWindow"}, {"InvCard", nullptr}, {"InvCardInCluesRoom", nullptr}, {"InvEvidence", "panel"},
+        {"InvEvidenceInCluesRoom", "panel"}};
+    aGraphServer& graph = test.graph();
+    graph.setTextureFilter(false);
+    for (const auto& [name, part] : bodies) {
+        SCOPED_TRACE(name);
+        GUI::Widget* window = widget(name);
+        ASSERT_NE(window, nullptr);
+        GUI::Widget* body = part ? window->GetChild(part, true) : window;
+        ASSERT_NE(body, nullptr);
+        window->SetVisible(true);
+        window->BringToFront();
+        const aRect16 area = body->GetAbsoluteRect();
+        const std::pair<int, int> points[] = {{area.x + 14, area.y + 14}, {area.x + area.width / 2, area.y + area.height - 14}};
+        std::vector<u32> seen;
+        for (const u32 behind : {0xFF000000u, 0xFFFFFFFFu}) {
+            graph.clearColor = behind;
+            graph.beginScene();
+            gui.Render();
+            for (const auto& [x, y] : points)
+                seen.push_back(pixel(x, y));
+            graph.endScene();
+        }
+        window->SetVisible(false);
+        EXPECT_EQ(seen[0], seen[2]) << "the body's top left";
+        EXPECT_EQ(seen[1], seen[3]) << "the body's foot";
+    }
+    EXPECT_EQ(faults(), Lines{});
+}
+
 } // namespace

@@ -107,25 +107,54 @@ void CFindListView::update(const Context& context, Line& line, const CFindItemsG
     ++m_layouts;
 }
 
-void CFindListView::Draw(const Context& context, GUI::StaticText& style, const std::string& group,
-    const std::vector<CFindItemsGroup>& items, float x, float y)
+int CFindListView::layOut(const Context& context, GUI::StaticText& style, const std::string& group,
+    const std::vector<CFindItemsGroup>& items)
 {
     m_used = 0;
     aFont* font = style.GetFont(false);
     if (items.empty() || !font)
-        return;
+        return -1;
     const float fontSize = style.GetFontSize(false);
     font->setScale(fontSize);
     const u32 colour = GUI::colour_argb(style.GetTextColor());
     const int prefixWidth = static_cast<int>(font->getTextSize(m_prefix).x);
-    const float lineSpacing = style.GetLineSpacing();
-    const Style wanted{font, fontSize, colour, lineSpacing, style.GetForceIntXY(), style.GetWidth() - prefixWidth};
+    const Style wanted{
+        font, fontSize, colour, style.GetLineSpacing(), style.GetForceIntXY(), style.GetWidth() - prefixWidth};
     if (!(wanted == m_style) || group != m_group) {
         m_style = wanted;
         m_group = group;
         ClearLines();
     }
+    while (m_lines.size() < items.size())
+        m_lines.push_back(std::make_unique<Line>());
+    m_used = items.size();
+    for (std::size_t i = 0; i < items.size(); ++i)
+        update(context, *m_lines[i], items[i]);
+    return prefixWidth;
+}
 
+float CFindListView::Measure(const Context& context, GUI::StaticText& style, const std::string& group,
+    const std::vector<CFindItemsGroup>& items)
+{
+    if (layOut(context, style, group, items) < 0)
+        return 0;
+    const int gap = static_cast<int>(m_style.lineSpacing + 1);
+    float height = 0;
+    for (std::size_t i = 0; i < m_used; ++i)
+        height += m_lines[i]->height + static_cast<float>(i + 1 < m_used ? gap : 0);
+    return height;
+}
+
+void CFindListView::Draw(const Context& context, GUI::StaticText& style, const std::string& group,
+    const std::vector<CFindItemsGroup>& items, float x, float y)
+{
+    const int prefixWidth = layOut(context, style, group, items);
+    if (prefixWidth < 0)
+        return;
+    aFont* font = const_cast<aFont*>(m_style.font);
+    const float fontSize = m_style.fontSize;
+    const u32 colour = m_style.colour;
+    const float lineSpacing = m_style.lineSpacing;
     const float fontHeight = font->getFontHeight() * font->getEffectiveScale();
     const int row = context.strikes ? context.strikes->Get(*font, m_bullet) : -1;
     const int strike = row >= 0 ? row : static_cast<int>(fontHeight) / 2 + 1;
@@ -135,13 +164,9 @@ void CFindListView::Draw(const Context& context, GUI::StaticText& style, const s
     if (context.gdi)
         context.gdi->color = 0xFF000000;
 
-    while (m_lines.size() < items.size())
-        m_lines.push_back(std::make_unique<Line>());
-    m_used = items.size();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const CFindItemsGroup& entry = items[i];
         Line& line = *m_lines[i];
-        update(context, line, entry);
         GUI::StaticText& text = *line.text;
         const auto left = static_cast<i16>(x + static_cast<float>(prefixWidth));
         const auto top = static_cast<i16>(y);

@@ -162,6 +162,21 @@ void CMarnothPlayGameGui::Update(float dt)
     for (aParticleSystem* effect : effects)
         if (effect)
             effect->update(dt);
+    // The sparks round the Continue button belong to it: once it is pressed or the story hides
+    // it, they go with it, before a comic page or another room comes up where it stood.
+    const GUI::Widget* button = panel.GetContinueButton();
+    if (button && button->IsVisible(true))
+        return;
+    for (int i = Continue1; i <= Continue3; ++i)
+        if (effects[i] && (effects[i]->emitting || effects[i]->liveCount != 0))
+            effects[i]->killAll();
+}
+
+bool CMarnothPlayGameGui::IsContinueShowing() const
+{
+    // Hidden with the panel, or see-through in the albums, the button shows no sparks either.
+    const GUI::Widget* button = panel.GetContinueButton();
+    return button && button->IsVisible() && button->GetAlpha() > 0;
 }
 
 void CMarnothPlayGameGui::Draw()
@@ -243,7 +258,8 @@ void CMarnothPlayGameGui::PlaceContinueParticles()
 void CMarnothPlayGameGui::DrawWithParticles()
 {
     CPlayGameGui::Draw();
-    for (aParticleSystem* effect : effects)
-        if (effect)
-            effect->render();
+    const bool continueShowing = IsContinueShowing();
+    for (int i = 0; i < kEffectCount; ++i)
+        if (effects[i] && (continueShowing || i < Continue1))
+            effects[i]->render();
 }

@@ -80,6 +80,11 @@ public:
     // without a font.
     void Draw(const Context& context, GUI::StaticText& style, const std::string& group,
         const std::vector<CFindItemsGroup>& items, float x, float y);
+    // The height the list takes on the notepad in the style of the text widget, from its first
+    // line's top to the foot of its last line's text (0 for an empty list or without a font):
+    // the lines are laid out as Draw lays them out, and kept for it.
+    float Measure(const Context& context, GUI::StaticText& style, const std::string& group,
+        const std::vector<CFindItemsGroup>& items);
     // Forgets the laid-out lines (their widgets stay for reuse): the next Draw lays every line
     // out again, and until then the view shows no line.
     void ClearLines();
@@ -104,6 +109,10 @@ private:
         bool operator==(const Style&) const = default;
     };
 
+    // Takes the text widget's style and brings a line up to each group; the width of the
+    // bullet and its blank, or -1 when there is nothing to draw.
+    int layOut(const Context& context, GUI::StaticText& style, const std::string& group,
+        const std::vector<CFindItemsGroup>& items);
     // Brings the line up to the group (its text and layout), when something it shows changed.
     void update(const Context& context, Line& line, const CFindItemsGroup& group);
 

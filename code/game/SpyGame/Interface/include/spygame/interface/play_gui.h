@@ -91,9 +91,10 @@ public:
 
     // The base's, the five extra dialogs, the effects (silent) and the pause window.
     void Create() override;
-    // The base's, then the effects.
+    // The base's, then the effects; the Continue button's sparks end once the button is hidden.
     void Update(float dt) override;
-    // Nothing while the pause window shows; else the GUI, the banner and the effects.
+    // Nothing while the pause window shows; else the GUI, the banner and the effects (the
+    // Continue button's only while the button shows).
     void Draw() override;
     // The base's, then the effects stop emitting (what they emitted lives out its life).
     void HideGui() override;
@@ -116,5 +117,7 @@ public:
     std::array<aParticleSystem*, 7> effects{};
 
 private:
+    // The panel's Continue button is on the screen: visible with its ancestors, not see-through.
+    bool IsContinueShowing() const;
     void DrawWithParticles();
 };
