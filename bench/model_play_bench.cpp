@@ -35,6 +35,7 @@
 // strip shown, against the room's own Update and Draw; the clock wound back to its whole time
 // before each run, and the seconds it ran reported.
 #include "allocation_count.h"
+#include "bench_runs.h"
 #include "offscreen_engine.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/app/a_input_server.h"
@@ -60,6 +61,7 @@
 #include "spygame/scene/spy_item_manager.h"
 #include "temp_dir.h"
 #include "test_engine.h"
+#include "tutorial_tips.h"
 
 #include <benchmark/benchmark.h>
 
@@ -215,7 +217,7 @@ BENCHMARK(BM_MainMenuStartToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(kRuns)
+    ->Repetitions(bench_support::repetitions(kRuns))
     ->ReportAggregatesOnly(true);
 
 // Play from the main menu to the first frame of play, in a fresh game over the save (none: a
@@ -247,7 +249,7 @@ BENCHMARK(BM_PlayToFirstRoomFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(kRuns)
+    ->Repetitions(bench_support::repetitions(kRuns))
     ->ReportAggregatesOnly(true);
 
 // A save of the first investigation in play, made once by a game of its own.
@@ -277,7 +279,7 @@ BENCHMARK(BM_ContinueToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(kRuns)
+    ->Repetitions(bench_support::repetitions(kRuns))
     ->ReportAggregatesOnly(true);
 
 // Every hidden-item list of the demo investigation drawn for its personages, as a restart does
@@ -337,6 +339,11 @@ public:
         // The rooms hand the personage his items in the first frames of play.
         for (int i = 0; i < kWarmFrames && inventory->GetCount() == 0; ++i)
             m_run.Frame();
+        // A new game's tutorial tips come up as the room is entered; the player closes them.
+        if (!game_testing::closeTheTips(m_run.Running(), [this] { m_run.Frame(); })) {
+            refusal = "the tutorial tips kept coming";
+            return;
+        }
         if (m_items > 0 && !Fill()) {
             refusal = "the room has no hidden item to copy";
             return;
