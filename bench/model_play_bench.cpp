@@ -34,11 +34,17 @@
 // with the panel's clock running down, the tip events looked at, the find list and the inventory
 // strip shown, against the room's own Update and Draw; the clock wound back to its whole time
 // before each run, and the seconds it ran reported.
+//
+// And the memory the whole game holds case by case (BM_MemoryCaseByCase): the pictures alive,
+// their bytes and the resident memory in the first case, the second, and the first again after
+// the end; the first case played again must hold what it held the first time.
 #include "allocation_count.h"
+#include "bench_runs.h"
 #include "offscreen_engine.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_graph_server.h"
+#include "ox3k/gfx/a_image.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/platform/render_device.h"
@@ -55,21 +61,26 @@
 #include "spygame/model/personages_roster.h"
 #include "spygame/model/running_game.h"
 #include "spygame/program/game.h"
+#include "spygame/puzzles/puzzle_rooms.h"
 #include "spygame/rooms/room_base.h"
 #include "spygame/scene/spy_item.h"
 #include "spygame/scene/spy_item_manager.h"
 #include "temp_dir.h"
 #include "test_engine.h"
+#include "tutorial_tips.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -215,7 +226,7 @@ BENCHMARK(BM_MainMenuStartToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(kRuns)
+    ->Repetitions(bench_support::repetitions(kRuns))
     ->ReportAggregatesOnly(true);
 
 // Play from the main menu to the first frame of play, in a fresh game over the save (none: a
@@ -247,7 +258,7 @@ BENCHMARK(BM_PlayToFirstRoomFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(kRuns)
+    ->Repetitions(bench_support::repetitions(kRuns))
     ->ReportAggregatesOnly(true);
 
 // A save of the first investigation in play, made once by a game of its own.
@@ -277,7 +288,7 @@ BENCHMARK(BM_ContinueToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(kRuns)
+    ->Repetitions(bench_support::repetitions(kRuns))
     ->ReportAggregatesOnly(true);
 
 // Every hidden-item list of the demo investigation drawn for its personages, as a restart does
@@ -311,6 +322,95 @@ void BM_DemoBucketsOnly(benchmark::State& state)
 }
 BENCHMARK(BM_DemoBucketsOnly)->Unit(benchmark::kMicrosecond);
 
+// The pictures alive in the whole process (the managers' and any other), their textures'
+// bytes and the bytes of the CPU copies they keep; and the process's resident memory, in MB.
+struct HeldMemory {
+    double pictures = 0, textureMB = 0, cpuCopyMB = 0, residentMB = 0;
+};
+
+HeldMemory heldMemory()
+{
+    HeldMemory held;
+    for (const aImage::SharedData* data : aImage::ms_SharedList) {
+        ++held.pictures;
+        held.textureMB += 4.0 * data->base.textureWidth * data->base.textureHeight / 1048576.0;
+        if (const platform::Texture* texture = data->base.texture.get(); texture && texture->pixels())
+            held.cpuCopyMB += static_cast<double>(texture->pitch()) * texture->height() / 1048576.0;
+    }
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    held.residentMB = static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+    return held;
+}
+
+void reportHeld(benchmark::State& state, const std::string& when, const HeldMemory& held)
+{
+    state.counters[when + "_pictures"] = held.pictures;
+    state.counters[when + "_texture_MB"] = held.textureMB;
+    state.counters[when + "_cpu_copy_MB"] = held.cpuCopyMB;
+    state.counters[when + "_rss_MB"] = held.residentMB;
+}
+
+// The memory a whole game holds, case by case: the pictures alive and the resident memory in
+// the first case's first room, in the second case's, and in the first case's again after the
+// end (a new game), each case entered as the game enters it after the one before it. What the
+// game holds goes with the case played, not with how long it was played: the first case holds
+// the same pictures the second time as the first, or the benchmark stops with an error. The
+// resident memory of a sanitized build counts its allocator's quarantine too.
+void BM_MemoryCaseByCase(benchmark::State& state)
+{
+    // The puzzle rooms too, as the game's program has them made.
+    RegisterPuzzleRooms();
+    for (auto _ : state) {
+        GameRun run;
+        if (!run.StartToMainMenu() || !run.PlayToFirstFrame()) {
+            state.SkipWithError("the first investigation was not entered");
+            return;
+        }
+        CRunningGame& running = run.Running();
+        const auto play = [&run, &running] {
+            for (int i = 0; i < kPatience && running.GetState() != CRunningGame::kPlaying; ++i)
+                run.Frame();
+            return running.GetState() == CRunningGame::kPlaying &&
+                game_testing::closeTheTips(running, [&run] { run.Frame(); });
+        };
+        if (!play()) {
+            state.SkipWithError("the first investigation was not played");
+            return;
+        }
+        const HeldMemory first = heldMemory();
+        if (!running.NextInvestigation() || !play()) {
+            state.SkipWithError("the second investigation was not played");
+            return;
+        }
+        const HeldMemory second = heldMemory();
+        while (running.NextInvestigation()) {
+            if (!play()) {
+                state.SkipWithError("a later investigation was not played");
+                return;
+            }
+        }
+        running.StartFirstInvestigation();
+        if (!play()) {
+            state.SkipWithError("the first investigation was not played again");
+            return;
+        }
+        const HeldMemory again = heldMemory();
+        reportHeld(state, "first", first);
+        reportHeld(state, "second", second);
+        reportHeld(state, "first_again", again);
+        if (again.pictures != first.pictures || again.textureMB != first.textureMB) {
+            state.SkipWithError("the first investigation played again holds other pictures than the first time");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_MemoryCaseByCase)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // One frame of play in a room of 300 items (see the top of the file).
 constexpr std::size_t kRoomItems = 300;
 // Frames run before the timing: the rooms hand the personage his items, the textures reach the
@@ -337,6 +437,11 @@ public:
         // The rooms hand the personage his items in the first frames of play.
         for (int i = 0; i < kWarmFrames && inventory->GetCount() == 0; ++i)
             m_run.Frame();
+        // A new game's tutorial tips come up as the room is entered; the player closes them.
+        if (!game_testing::closeTheTips(m_run.Running(), [this] { m_run.Frame(); })) {
+            refusal = "the tutorial tips kept coming";
+            return;
+        }
         if (m_items > 0 && !Fill()) {
             refusal = "the room has no hidden item to copy";
             return;

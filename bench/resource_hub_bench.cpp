@@ -145,10 +145,15 @@ struct Setup {
     std::unique_ptr<CResManager> hub;
 };
 
+// Made by the first benchmark, ended in main before the program's static objects go: the music
+// manager's fade thread waits on the engine clock's.
+std::unique_ptr<Setup> g_setup;
+
 Setup& setup()
 {
-    static Setup instance;
-    return instance;
+    if (!g_setup)
+        g_setup = std::make_unique<Setup>();
+    return *g_setup;
 }
 
 // The loading screen's work: queue, weigh, load step by step until done; then unload.
@@ -303,5 +308,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_setup.reset();
     return 0;
 }

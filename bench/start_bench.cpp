@@ -20,6 +20,7 @@
 // median ("_median"), which one run slowed by the machine's other work does not move. The
 // game's x_sample is each of its runs against the median of the sample's runs, so its median is
 // the ratio of the two medians.
+#include "bench_runs.h"
 #include "child_process.h"
 #include "input_script.h"
 #include "private_home.h"
@@ -164,7 +165,7 @@ BENCHMARK(BM_SampleStartToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(kRuns)
+    ->Repetitions(bench_support::repetitions(kRuns))
     ->ReportAggregatesOnly(true);
 
 void BM_CindrelStartToFirstMenuFrame(benchmark::State& state)
@@ -183,7 +184,7 @@ BENCHMARK(BM_CindrelStartToFirstMenuFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(kRuns)
+    ->Repetitions(bench_support::repetitions(kRuns))
     ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -5,6 +5,10 @@
 // restart when the clock runs out, the help on an album room's first visit, the bonus round.
 #include "model_fixture.h"
 
+#include "ox3k/gfx/a_adv_anim_manager.h"
+#include "ox3k/gfx/a_image_manager.h"
+#include "ox3k/sound/a_ambient.h"
+#include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_locale.h"
 #include "spygame/model/investigation_parts.h"
 #include "spygame/model/marnoth_investigation.h"
@@ -14,6 +18,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -516,6 +521,55 @@ TEST_F(GameRulesTest, TheClockPausesOnlyPlayAndEveryScreenOverItKeepsItsWayOn)
     ASSERT_TRUE(closeTheTips());
     toTheMenu();
     resume();
+}
+
+// How many entries each manager of the resource hub holds.
+std::map<std::string, std::size_t> heldResources(CResManager& hub)
+{
+    return {{"images", hub.GetImageManager()->GetCount()}, {"sounds", hub.GetSoundManager()->GetCount()},
+        {"animations", hub.GetAnimManager().GetCount()}, {"advanced animations", hub.GetAdvAnimManager()->GetCount()},
+        {"particle systems", hub.GetParticleManager().GetCount()}};
+}
+
+class InvestigationResourcesTest : public RunningGameTest {
+protected:
+    InvestigationResourcesTest()
+    {
+        make();
+        setUp();
+    }
+};
+
+// What the managers hold is the played investigation's and the game's own, never what an
+// investigation played before it held: the first case, the second, then the first again (a new
+// game after the end) hold the same as the first time.
+TEST_F(InvestigationResourcesTest, TheManagersHoldOnlyThePlayedInvestigationsResources)
+{
+    const std::map<std::string, std::size_t> before = heldResources(*hub);
+    enterTheFirstInvestigation();
+    ASSERT_TRUE(closeTheTips());
+    const std::map<std::string, std::size_t> first = heldResources(*hub);
+    EXPECT_GT(first.at("images"), before.at("images"));
+    EXPECT_GT(first.at("sounds"), before.at("sounds"));
+
+    ASSERT_TRUE(running->NextInvestigation());
+    ASSERT_TRUE(framesUntil(CRunningGame::kPlaying, 5000));
+    ASSERT_NE(running->GetCurrentInvestigationName(), running->GetInvestigations().front());
+    EXPECT_NE(heldResources(*hub), first);
+
+    // The last case ended, the game begins again with the first.
+    while (running->NextInvestigation())
+        ASSERT_TRUE(framesUntil(CRunningGame::kPlaying, 5000));
+    running->StartFirstInvestigation();
+    ASSERT_TRUE(framesUntil(CRunningGame::kPlaying, 5000));
+    ASSERT_TRUE(closeTheTips());
+    EXPECT_EQ(heldResources(*hub), first);
+
+    // Unloaded, and its rooms' ambient sounds let go as the next investigation's building lets
+    // them go, it leaves the managers as they were before it.
+    running->GetInvestigation().Unload();
+    a_unload_unused_ambient_sounds(hub->GetSoundManager());
+    EXPECT_EQ(heldResources(*hub), before);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "spygame/model/running_game.h"
 #include "temp_dir.h"
 #include "test_engine.h"
+#include "tutorial_tips.h"
 
 #include <gtest/gtest.h>
 
@@ -122,19 +123,11 @@ protected:
         clickAt(target.GetAbsoluteX() + target.GetWidth() / 2, target.GetAbsoluteY() + target.GetHeight() / 2);
     }
     GUI::Widget* widget(const std::string& name) { return gui->GetRoot()->GetChild(name, true); }
-    // Frames of play in which each tutorial balloon that opens is closed at once, as its close
-    // button closes it, until a frame opens none (at most limit balloons); whether one did.
+    // Frames of play in which each tutorial balloon that opens is closed at once, until a frame
+    // opens none (at most limit balloons); whether one did.
     bool closeTheTips(int limit = 50)
     {
-        const CInvestigation& investigation = running->GetInvestigation();
-        for (int i = 0; i < limit; ++i) {
-            frame();
-            if (investigation.GetState() != kInvTip)
-                return true;
-            running->GetPlayGui().tips.Hide();
-            frame();
-        }
-        return false;
+        return game_testing::closeTheTips(*running, [this] { frame(); }, limit);
     }
 
     // The record of the key in the player's save file; empty when the file or the record is
