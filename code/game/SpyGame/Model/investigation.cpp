@@ -344,12 +344,15 @@ void CInvestigation::SelectPersonage(const std::string& name)
     panel.SetInvestigationTaskText(m_personages->GetInvestigationTask(), nullptr, m_name);
 }
 
-void CInvestigation::EnterRoom(CBaseRoomBase* room, CSpyItem* handed)
+void CInvestigation::EnterRoom(CBaseRoomBase* room, CSpyItem* handed, bool returning)
 {
     if (room != m_currentRoom)
         a_log("CInvestigation. Room '%s'", room->GetName().c_str());
     m_currentRoom = room;
-    room->Enter(m_name, handed);
+    if (returning)
+        room->Return(m_name);
+    else
+        room->Enter(m_name, handed);
 }
 
 void CInvestigation::GoToMap()

@@ -206,7 +206,9 @@ bool CInvestigation::GoBack()
         GoToMap();
         return false;
     }
-    EnterRoom(room);
+    // The close-up or album lay over this room: back in it without its entry text, which would
+    // come up over the scene and take the player's first click there to close itself.
+    EnterRoom(room, nullptr, true);
     UpdateNavigationButtons();
     if (m_roomStack.empty())
         m_playGui->panel.SetMapEnabled(m_mapRoom && m_mapEnabled);

@@ -81,7 +81,7 @@ void CBaseRoomBase::Enter(const std::string& investigationName, CSpyItem* itemTo
     UpdateTasks();
     if (m_personage) {
         const std::string text = m_personage->GetRoomEnterText();
-        if (!text.empty())
+        if (!text.empty() && !m_returning)
             ShowMessage(text);
         m_personage->GetInventory().SetEnabled(m_properties.m_inventoryEnabled);
     }
@@ -89,6 +89,13 @@ void CBaseRoomBase::Enter(const std::string& investigationName, CSpyItem* itemTo
     if (m_soundOnEntry && !m_soundOnEntry->isPlaying())
         m_soundOnEntry->play();
     m_state = kRoomEntered;
+}
+
+void CBaseRoomBase::Return(const std::string& investigationName)
+{
+    m_returning = true;
+    Enter(investigationName, nullptr);
+    m_returning = false;
 }
 
 void CBaseRoomBase::Leave()

@@ -294,8 +294,9 @@ protected:
     bool ActOnPanel();
     bool FireStoryEvents();
     int UpdateRoom(float dt);
-    // The room, entered (with the item handed over, if any), becomes the current one.
-    void EnterRoom(CBaseRoomBase* room, CSpyItem* handed = nullptr);
+    // The room, entered (with the item handed over, if any), becomes the current one; returning:
+    // back into it out of what lay over it (CBaseRoomBase::Return).
+    void EnterRoom(CBaseRoomBase* room, CSpyItem* handed = nullptr, bool returning = false);
     // The BlockWidget, the dialog and the state (the state before it saved); false, all undone
     // and logged, when the dialog cannot be shown (its window is missing), so that nothing
     // waits for it.

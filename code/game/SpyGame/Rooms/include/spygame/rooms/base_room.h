@@ -155,6 +155,10 @@ public:
     // current personage enters the room), its entry text shows, its inventory strip is enabled
     // by the room's flag, and the entry sound plays unless it plays already. State 9.
     virtual void Enter(const std::string& investigationName, CSpyItem* itemToPass);
+    // Enter, back out of a close-up or an album that lay over the room: the player never left
+    // it, so its entry text is not shown again (the message would come up over the scene and
+    // take the player's next click there to close itself).
+    void Return(const std::string& investigationName);
     // Active only: sounds stopped, an exclusive mouse shared again, the hint switched off, every
     // flying pick ended at once (an inventory item through state 8 and PutPickedItemToInventory,
     // any other into its inventory mode), the pick burst ended. State 4. A pick done that waits
@@ -386,6 +390,8 @@ protected:
     std::optional<aVector2> m_cursorOffset;
     // Kept and saved; nothing uses it further.
     CSpyItem* m_itemToPass = nullptr;
+    // Set while Return runs Enter.
+    bool m_returning = false;
     CSpyItem* m_hintItem = nullptr;
     float m_hintTime = 0;
     std::set<std::string> m_hintedItems;

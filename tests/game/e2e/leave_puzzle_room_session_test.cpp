@@ -1,0 +1,83 @@
+// Leaving a puzzle room of the Wren Lane parlour by the panel's Back, played in the game program:
+// the parlour shows again at once, and a click on one of its things half a second later opens it.
+// Out of the sewing basket the scraps of the torn invitation are clicked, out of the invitation
+// the sewing basket. Both lie on the floor, where the message panel comes up: the parlour is not
+// entered anew, so it says nothing, and no message over the floor takes the click to close itself.
+#include "wren_lane_session.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace game_testing {
+namespace {
+
+class CindrelLeavingAPuzzleRoom : public WrenLaneSession {
+protected:
+    // The scraps and the basket on the parlour's floor; the lower part of where the message panel
+    // stands once it has slid in (its window in the play screen's script), bare floorboards below
+    // the things there (the one under the pointer glows).
+    static constexpr int kScrapsX = 730, kScrapsY = 635, kBasketX = 255, kBasketY = 655;
+    static constexpr int kMessageLeft = 212, kMessageTop = 695, kMessageRight = 812, kMessageBottom = 750;
+
+    // Back out of the room, then half a second with the pointer on the thing to click next
+    // (the message panel, had it come, would stand still by then); a screenshot, and the click.
+    static void backAndClick(InputScript& script, int x, int y)
+    {
+        script.click(kBackX, kBackY);
+        script.stay(x, y, framesOf(0.5));
+        script.screenshot(x, y);
+        clickAndWait(script, x, y, 1.6);
+    }
+
+    // The rooms the game went to, "CInvestigation. Room 'name'", as their names in order.
+    static std::vector<std::string> roomsEntered(const std::string& log)
+    {
+        static const std::regex line(R"(\tCInvestigation\. Room '([^']*)'\n)");
+        std::vector<std::string> rooms;
+        for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
+            rooms.push_back((*it)[1].str());
+        return rooms;
+    }
+};
+
+TEST_F(CindrelLeavingAPuzzleRoom, AClickOnTheFloorRightAfterBackOpensTheNextPuzzle)
+{
+    InputScript script;
+    startInTheParlour(script);                                         // shots 0..2
+    // Into the basket, Dr. Orvek's first note there closed; back out, and at once the scraps.
+    clickAndWait(script, kBasketX, kBasketY, 1.6);
+    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    backAndClick(script, kScrapsX, kScrapsY);                          // 3: the parlour again
+    // In the invitation: the inventory's tip and the first note closed; back out, and at once
+    // the basket.
+    closeTheTips(script, {"inventory"});
+    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    backAndClick(script, kBasketX, kBasketY);                          // 4: the parlour again
+    quitTheGame(script);
+    const std::string log = play(script);
+
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    // Each click went through: the puzzle it was meant for opened.
+    EXPECT_EQ(roomsEntered(log), (std::vector<std::string>{"WrenParlour", "SewingBasket", "WrenParlour", "Invitation",
+                                     "WrenParlour", "SewingBasket"}))
+        << log;
+    std::vector<std::string> tips = kParlourTips;
+    tips.push_back("inventory");
+    EXPECT_EQ(tipsShown(log), tips);
+
+    // Back in the parlour, the floor where the message panel would stand looks as it did when
+    // the game started there with its messages closed: no message over it (the parchment
+    // would change nearly every pixel there).
+    const Shot start = shot(2);
+    for (const int n : {3, 4}) {
+        const Shot back = shot(n);
+        ASSERT_TRUE(back.whole()) << n;
+        EXPECT_LT(back.differing(start, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom), 500) << n;
+    }
+}
+
+} // namespace
+} // namespace game_testing
