@@ -15,6 +15,8 @@
 // Exits 0 when every step was done, 1 when a wait ran out (it says which, and closes the window
 // it found, so that a game that went on without the hand ends too), 2 on bad arguments, 3 when
 // the display or its XTEST extension is missing.
+#include "x_window.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
@@ -24,12 +26,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
 namespace {
+
+using x_window::closeWindow;
+using x_window::fileHolds;
+using x_window::findWindow;
 
 // The extension's library is loaded at run time: the program needs only its run-time package.
 using FakeMotion = int (*)(Display*, int, int, int, unsigned long);
@@ -56,35 +60,6 @@ struct XTest {
     }
 };
 
-Window findWindow(Display* display, Window top, const char* title)
-{
-    char* name = nullptr;
-    if (XFetchName(display, top, &name) && name) {
-        const bool match = std::strstr(name, title) != nullptr;
-        XFree(name);
-        if (match)
-            return top;
-    }
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, top, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i)
-            found = findWindow(display, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
-
-bool fileHolds(const char* path, const char* text)
-{
-    std::ifstream in(path, std::ios::binary);
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return content.find(text) != std::string::npos;
-}
-
 template <typename Done>
 bool waitFor(double seconds, Done done)
 {
@@ -95,20 +70,6 @@ bool waitFor(double seconds, Done done)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
-}
-
-// As a window manager's close button does.
-void closeWindow(Display* display, Window window)
-{
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
 }
 
 void pause(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
@@ -135,6 +96,14 @@ int main(int argc, char** argv)
         atY = y;
     };
     const auto arguments = [&](int i, int count) { return i + count < argc; };
+    // A press, a tenth of a second held, and the release, each sent at once.
+    const auto pressAndRelease = [&](auto send) {
+        send(true);
+        XSync(display, False);
+        pause(100);
+        send(false);
+        XSync(display, False);
+    };
 
     for (int i = 1; i < argc;) {
         const std::string step = argv[i];
@@ -171,11 +140,7 @@ int main(int argc, char** argv)
             i += 4;
         } else if (step == "click" && arguments(i, 1)) {
             const auto button = static_cast<unsigned>(std::atoi(argv[i + 1]));
-            xtest.button(display, button, True, CurrentTime);
-            XSync(display, False);
-            pause(100);
-            xtest.button(display, button, False, CurrentTime);
-            XSync(display, False);
+            pressAndRelease([&](bool down) { xtest.button(display, button, down, CurrentTime); });
             i += 2;
         } else if (step == "key" && arguments(i, 1)) {
             const KeySym sym = XStringToKeysym(argv[i + 1]);
@@ -184,11 +149,7 @@ int main(int argc, char** argv)
                 std::printf("no key '%s'\n", argv[i + 1]);
                 return 2;
             }
-            xtest.key(display, code, True, CurrentTime);
-            XSync(display, False);
-            pause(100);
-            xtest.key(display, code, False, CurrentTime);
-            XSync(display, False);
+            pressAndRelease([&](bool down) { xtest.key(display, code, down, CurrentTime); });
             i += 2;
         } else if (step == "sleep" && arguments(i, 1)) {
             pause(std::atoi(argv[i + 1]));
