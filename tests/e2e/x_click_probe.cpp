@@ -12,6 +12,8 @@
 //   ox3k_x_click_probe <title> <screen x> <screen y> [seconds to wait] [ready file] [ready text]
 //                      [done text] [from screen x] [from screen y]
 // Exits 0 after the click, 1 when the display or the window never came.
+#include "x_window.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -19,34 +21,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
 namespace {
 
-Window findWindow(Display* display, Window top, const char* title)
-{
-    char* name = nullptr;
-    if (XFetchName(display, top, &name) && name) {
-        const bool match = std::strstr(name, title) != nullptr;
-        XFree(name);
-        if (match)
-            return top;
-    }
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, top, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i)
-            found = findWindow(display, children[i], title);
-        if (children)
-            XFree(children);
-    }
-    return found;
-}
+using x_window::closeWindow;
+using x_window::fileHolds;
+using x_window::findWindow;
 
 void sendButton(Display* display, Window window, int type, int x, int y, int rootX, int rootY)
 {
@@ -66,13 +48,6 @@ void sendButton(Display* display, Window window, int type, int x, int y, int roo
     event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
     XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
     XFlush(display);
-}
-
-bool fileHolds(const char* path, const char* text)
-{
-    std::ifstream in(path, std::ios::binary);
-    const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return content.find(text) != std::string::npos;
 }
 
 } // namespace
@@ -124,15 +99,7 @@ int main(int argc, char** argv)
     while (argc > 7 && !fileHolds(argv[5], argv[7]) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
-    XEvent close{};
-    close.xclient.type = ClientMessage;
-    close.xclient.window = window;
-    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    close.xclient.format = 32;
-    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    close.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &close);
-    XFlush(display);
+    closeWindow(display, window);
     XCloseDisplay(display);
     std::printf("clicked\n");
     return 0;

@@ -275,9 +275,10 @@ void aApplication::runIdleFrame(int& lastResult)
     if (refreshRate == 0 || refreshRate > 1000)
         refreshRate = 100;
 
-    // Windowed with VSync the device presents without waiting for the vertical blank, so the
-    // frames are paced here by sleeping.
-    if (!graph->isFullscreen() && graph->isVSync()) {
+    // Wherever presenting does not wait for the vertical blank (windowed, or full screen where
+    // the driver refused the wait or there is no full-screen mode) the frames are paced here by
+    // sleeping; otherwise the loop would draw as fast as the processor allows.
+    if (!graph->device().waitsForVerticalBlank()) {
         const float period = 1.0f / static_cast<float>(refreshRate);
         if (elapsed < period) {
             platform::sleepMs(static_cast<u32>((period - elapsed) * 1000.0f));

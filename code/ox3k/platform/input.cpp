@@ -286,16 +286,27 @@ public:
         if (!SDL_WasInit(SDL_INIT_VIDEO)) {
             return;
         }
-        // Relative mode hides the cursor and reports motion past the screen's edges; drivers
-        // without it (headless) keep reporting ordinary motion, which is summed the same way.
-        SDL_SetRelativeMouseMode(exclusive ? SDL_TRUE : SDL_FALSE);
+        // The system cursor hidden and the pointer kept in the window, never SDL's relative
+        // mode: that takes only relative motion, and an absolute pointer (a tablet, a touch
+        // screen, a remote desktop, XTEST) would no longer move the game's cursor at all.
         if (exclusive) {
+            if (!m_cursorHidden) {
+                m_cursorShownBefore = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+                m_cursorHidden = true;
+            }
+            SDL_ShowCursor(SDL_DISABLE);
             SDL_Window* window = gameWindow();
             if (window) {
                 SDL_SetWindowGrab(window, SDL_TRUE);
                 m_grabbedWindow = SDL_GetWindowID(window);
             }
-        } else if (m_grabbedWindow != 0) {
+            return;
+        }
+        if (m_cursorHidden) {
+            SDL_ShowCursor(m_cursorShownBefore ? SDL_ENABLE : SDL_DISABLE);
+            m_cursorHidden = false;
+        }
+        if (m_grabbedWindow != 0) {
             if (SDL_Window* window = SDL_GetWindowFromID(m_grabbedWindow)) {
                 SDL_SetWindowGrab(window, SDL_FALSE);
             }
@@ -486,6 +497,9 @@ private:
     // under the pointer: SDL's own window-relative position is then current.
     bool m_motionSeen = false;
     bool m_exclusive = false;
+    // Whether the exclusive mouse hid the system cursor, and whether it was shown before.
+    bool m_cursorHidden = false;
+    bool m_cursorShownBefore = true;
     u32 m_grabbedWindow = 0;
     u32 m_lastWindow = 0;
 };

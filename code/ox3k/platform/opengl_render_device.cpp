@@ -265,6 +265,7 @@ public:
     bool isFullscreen() const override { return m_config.fullscreen; }
     void setFullscreen() override;
     void setWindowed(int windowX, int windowY, int clientWidth, int clientHeight) override;
+    bool waitsForVerticalBlank() const override { return m_waitsForVerticalBlank; }
     void minimize() override { SDL_MinimizeWindow(m_window); }
     void restore() override { SDL_RestoreWindow(m_window); }
     int clientWidth() const override { return m_surfaceWidth; }
@@ -338,10 +339,13 @@ private:
     // Reads the size of what the window shows (after every change of the window, and once a
     // frame, since a window manager may grant a change later or not at all).
     void refreshSurface() { presentedSurfaceSize(m_window, m_surfaceWidth, m_surfaceHeight); }
+    // Asks for presenting on the vertical blank (or not) and notes whether it holds.
+    void waitForVerticalBlank(bool wait);
     void release();
 
     Config m_config;
     bool m_videoInit = false;
+    bool m_waitsForVerticalBlank = false;
     SDL_Window* m_window = nullptr;
     SDL_GLContext m_context = nullptr;
     // The window's drawable as last read: the presentation and the mouse mapping both use it.
@@ -422,7 +426,7 @@ const char* OpenGLRenderDevice::open()
         return "context";
     }
     m_boundTexture = m_whiteTexture;
-    SDL_GL_SetSwapInterval(config.fullscreen && config.vsync ? 1 : 0);
+    waitForVerticalBlank(config.fullscreen && config.vsync);
     refreshSurface();
 
     // The back buffer starts opaque black, as a fresh Direct3D back buffer shows.
@@ -605,8 +609,16 @@ void OpenGLRenderDevice::setFullscreen()
 {
     SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     m_config.fullscreen = true;
-    SDL_GL_SetSwapInterval(m_config.vsync ? 1 : 0);
+    waitForVerticalBlank(m_config.vsync);
     refreshSurface();
+}
+
+void OpenGLRenderDevice::waitForVerticalBlank(bool wait)
+{
+    // Software renderers (and Xvfb's displays) refuse a swap interval; what the driver reports
+    // afterwards is what holds, and without it the frames are paced by sleeping.
+    const bool granted = SDL_GL_SetSwapInterval(wait ? 1 : 0) == 0;
+    m_waitsForVerticalBlank = wait && granted && SDL_GL_GetSwapInterval() != 0;
 }
 
 void OpenGLRenderDevice::setWindowed(int windowX, int windowY, int clientWidth, int clientHeight)
@@ -619,7 +631,7 @@ void OpenGLRenderDevice::setWindowed(int windowX, int windowY, int clientWidth, 
     m_config.windowY = windowY;
     m_config.clientWidth = clientWidth;
     m_config.clientHeight = clientHeight;
-    SDL_GL_SetSwapInterval(0);
+    waitForVerticalBlank(false);
     refreshSurface();
 }
 

@@ -11,11 +11,15 @@
 // there, and the only way to the event is by play.
 #include "locator_tour.h"
 #include "wren_lane_session.h"
+#include "x_server.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace game_testing {
@@ -213,6 +217,81 @@ TEST_F(CindrelHedgeDoor, TheBranchesClearedTheKeyTurnedTheWicketOpensOnTheLaneTh
     EXPECT_GT(garden.differing(entered, kSolveX - 24, kSolveY - 24, kSolveX + 24, kSolveY + 24), 500);
     // The garden again: none of the wall where it stood.
     EXPECT_GT(garden.differing(closed, kRoomX, 120, kRoomX + 845, 620), 100000);
+}
+
+// The key carried by a pointer that moves as an absolute device does (a tablet, a touch screen, a
+// remote desktop: XTEST, on a real X server): the game is saved at the wicket with the branches
+// cleared and the key in the strip, then continued live, and the hand takes the key out of the
+// strip, glides it over the keyhole and lets it go there. Carrying the key makes the mouse
+// exclusive; the key follows the pointer all the way (screenshot), turns, and the wicket opens
+// (the case's event, the sky over the lane in the doorway).
+TEST_F(CindrelHedgeDoor, AnAbsolutePointerCarriesTheKeyIntoTheKeyhole)
+{
+    testing_support::OwnXServer server("1280x1024x24");
+    if (server.display().empty())
+        GTEST_SKIP() << "Xvfb could not start here";
+    InputScript script;
+    upToTheWicket(script);                                             // shots 0..3
+    clearTheBranches(script);
+    takeTheKey(script);
+    closeTheTips(script, {"inventory"});
+    quitTheGame(script);
+    play(script);
+
+    // The live run's own log, for the hand to wait on.
+    const std::filesystem::path logPath = folders.user() / "ox3k.log";
+    std::filesystem::rename(logPath, folders.user() / "replayed.log");
+    const auto at = [](int x, int y) { return std::vector<std::string>{std::to_string(x), std::to_string(y)}; };
+    std::vector<std::string> steps = {"window", "Cindrel", "120"};
+    const auto add = [&](std::vector<std::string> more) { steps.insert(steps.end(), more.begin(), more.end()); };
+    const auto waitLog = [&](const char* text) { add({"log", logPath.string(), text, "120"}); };
+    // Both splash screens cut short, then Play continues at the wicket.
+    waitLog("CGame. State 0 -> 1");
+    add({"sleep", "1500", "key", "space"});
+    waitLog("CGame. State 3 -> 4");
+    add({"sleep", "1500", "key", "space"});
+    waitLog("CSpyMain. State 5 -> 6");
+    add({"sleep", "1500", "move"});
+    add(at(kMenuX, kPlayY));
+    add({"click", "1"});
+    // The saved investigation loaded and played on (the room itself is entered without a line).
+    waitLog("CInvestigation. State 4 -> 5");
+    add({"sleep", "2500", "glide"});
+    add(at(kFirstCellX, kFirstCellY));
+    add({"10", "sleep", "500", "click", "1", "sleep", "1000", "glide"});
+    add(at(kKeyholeX, kKeyholeY));
+    add({"20", "sleep", "1500", "key", "Print", "sleep", "1000", "click", "1"});
+    waitLog("CInvestigation. Event 'WicketOpened'");
+    add({"sleep", "4000", "key", "Print", "sleep", "1500", "close"});
+
+    testing_support::ChildOptions hand;
+    hand.args = steps;
+    hand.env = {{"DISPLAY", server.display()}};
+    hand.timeoutSeconds = 600;
+    testing_support::ChildResult moved;
+    std::thread moving([&] { moved = testing_support::runChild(OX3K_X_HAND, hand); });
+    const auto result = folders.run((home / "cindrel").string(),
+        {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}, {"OX3K_REPLAY_DRAW", std::nullopt}});
+    moving.join();
+    const std::string log = folders.log();
+    if (const char* keep = std::getenv("OX3K_TEST_SHOTS"); keep && std::filesystem::exists(user / "ScreenShots"))
+        std::filesystem::copy(user / "ScreenShots", keep,
+            std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
+
+    if (moved.exitCode == 3)
+        GTEST_SKIP() << "no XTEST on this display";
+    EXPECT_TRUE(moved.exited && moved.exitCode == 0) << moved.out << moved.err << log;
+    EXPECT_TRUE(result.exited) << result.err;
+    EXPECT_NE(log.find("\tCInvestigation. Event 'WicketOpened'"), std::string::npos) << log;
+    const Shot carried = shot(4), open = shot(5);
+    ASSERT_TRUE(carried.whole());
+    ASSERT_TRUE(open.whole());
+    // The key hangs from the pointer over the keyhole, gone from the nail; then the wicket stands
+    // open on the sky over the lane, the can in the grass.
+    EXPECT_TRUE(brassy(carried.at(kKeyholeX, kCarriedBowY - 8)));
+    EXPECT_FALSE(brassy(meanAt(carried, kKeyX, kKeyY)));
+    EXPECT_GT(lightness(meanAt(open, kSkyX, kSkyY)), 600);
+    EXPECT_TRUE(red(meanAt(open, kCanX, kCanY)));
 }
 
 } // namespace

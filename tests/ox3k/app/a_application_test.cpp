@@ -251,18 +251,25 @@ TEST_F(ShellTest, FramePacing)
         ShellSetup display;
         double workMs;        // time Update takes
         u32 expectedSleepMs;  // per frame after the first; 0 = no sleep at all
+        bool driverRefusesTheWait = false;
     } cases[] = {
         {"windowed vsync 60 Hz", {60, false, true}, 5, 11},
         {"refresh rate 0 paces at 100 Hz", {0, false, true}, 2.5, 7},
         {"refresh rate above 1000 paces at 100 Hz", {5000, false, true}, 2.5, 7},
         {"a long frame does not sleep", {60, false, true}, 20, 0},
-        {"full screen never sleeps", {60, true, true}, 5, 0},
-        {"windowed without vsync never sleeps", {60, false, false}, 5, 0},
+        {"full screen waiting for the vertical blank never sleeps", {60, true, true}, 5, 0},
+        // Nothing waits for the vertical blank: without pacing the loop would spin.
+        {"full screen whose driver refuses the wait is paced", {60, true, true}, 5, 11, true},
+        {"full screen at 100 Hz whose driver refuses the wait", {0, true, true}, 2.5, 7, true},
+        {"full screen without vsync is paced", {60, true, false}, 5, 11},
+        {"windowed without vsync is paced", {60, false, false}, 5, 11},
     };
     for (const auto& c : cases) {
         FakeClock fake;
         ScopedClock useFake(fake);
         Shell paced(c.display);
+        if (c.driverRefusesTheWait)
+            paced.window().refuseVerticalBlank();
         ASSERT_EQ(paced.graph().desktopRefreshRate(), static_cast<u32>(c.display.refreshRate)) << c.name;
         ASSERT_EQ(paced.window().isFullscreen(), c.display.fullscreen) << c.name;
         paced.app.updateResults = {0, 0, 0, 0};
@@ -712,10 +719,14 @@ TEST_F(ShellTest, LoadingThreadHoldsFramesToAThirtiethOfASecond)
         return result.load();
     };
     app.StartLoadingThread(loader, nullptr);
-    std::vector<u32> sleeps;
+    // What each frame slept in all: the window's own pacing comes first, the loader's hold
+    // tops it up.
+    std::vector<u64> sleeps;
+    u64 slept = 0;
     app.updateResults = {0, 0, 0, 0};
     app.onUpdate = [&](int frame) {
-        sleeps.push_back(clock.sleepCount() ? clock.lastSleepMs() : 0);
+        sleeps.push_back(clock.sleptMs() - slept);
+        slept = clock.sleptMs();
         clock.advanceMs(5);
         if (frame == 2)
             release = true;

@@ -491,6 +491,20 @@ TEST_F(SdlInputTest, ExclusiveMouseStillReportsMotion)
     EXPECT_FALSE(SDL_GetRelativeMouseMode());
 }
 
+// Exclusive hides the system cursor and keeps the pointer in the window, without SDL's relative
+// mode (which takes no absolute motion); leaving it shows the cursor as it was before.
+TEST_F(SdlInputTest, ExclusiveMouseHidesTheCursorWithoutRelativeMode)
+{
+    openWindow();
+    SDL_ShowCursor(SDL_ENABLE);
+    devices->setExclusiveMouse(true);
+    EXPECT_FALSE(SDL_GetRelativeMouseMode());
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    devices->setExclusiveMouse(true);
+    devices->setExclusiveMouse(false);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+}
+
 TEST_F(SdlInputTest, WarpIsNotMotion)
 {
     openWindow();

@@ -46,6 +46,10 @@ public:
     bool isFullscreen() const override { return m_config.fullscreen; }
     void setFullscreen() override { m_config.fullscreen = true; }
     void setWindowed(int windowX, int windowY, int clientWidth, int clientHeight) override;
+    // As a driver that grants the wait does: in full screen with the VSync flag, until a test
+    // says the driver refuses it.
+    bool waitsForVerticalBlank() const override { return m_config.fullscreen && m_config.vsync && m_vblankGranted; }
+    void refuseVerticalBlank() { m_vblankGranted = false; }
     void minimize() override
     {
         m_minimized = true;
@@ -91,6 +95,7 @@ private:
     Config m_config;
     int m_screenWidth, m_screenHeight;
     bool m_minimized = false;
+    bool m_vblankGranted = true;
     int m_timesMinimized = 0;
     std::optional<std::pair<int, int>> m_cursor;
     TextureHandle m_lastTexture = 0;

@@ -189,6 +189,10 @@ public:
     // Desktop full screen: the display's own mode, the back buffer scaled and letterboxed.
     virtual void setFullscreen() = 0;
     virtual void setWindowed(int windowX, int windowY, int clientWidth, int clientHeight) = 0;
+    // Whether presenting a frame waits for the vertical blank now: the wait was asked for and the
+    // driver granted it (software renderers and some displays refuse it). Where it does not, the
+    // caller paces the frames itself.
+    virtual bool waitsForVerticalBlank() const = 0;
     virtual void minimize() = 0;
     virtual void restore() = 0;
     // The size of the window's drawable as the window system has it after the last change (a
