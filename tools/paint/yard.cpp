@@ -236,6 +236,21 @@ Picture yardDoor()
     return p;
 }
 
+// The workbench's pixel (x, y) of 280 x 120, in the dark or in the lantern's light: a heavy top
+// over an apron, two legs and a shelf between them near the floor; clear around it.
+std::uint32_t workbenchAt(int x, int y, bool lit)
+{
+    const double k = lit ? 1.8 : 1.0;
+    const auto wood = [k](int r, int g, int b) { return rgba(static_cast<int>(r * k), static_cast<int>(g * k), static_cast<int>(b * k)); };
+    if (y < 24)
+        return wood(88 + static_cast<int>(5 * std::sin(x / 13.0)), 60, 38);
+    if ((x >= 12 && x < 32) || (x >= 248 && x < 268))
+        return wood(60, 42, 28);
+    if (x >= 12 && x < 268 && (y < 40 || (y >= 84 && y < 96)))
+        return wood(50, 36, 24);
+    return 0;
+}
+
 // The workbench in the dark, 280 x 120: a heavy top over an apron, two legs and a shelf between
 // them near the floor, too dark to make anything out on it; what the shed shows until the
 // lantern lights it.
@@ -244,13 +259,7 @@ Picture darkWorkbench()
     Picture p(280, 120);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            std::uint32_t c = 0;
-            if (y < 24)
-                c = rgba(88 + static_cast<int>(5 * std::sin(x / 13.0)), 60, 38);
-            else if ((x >= 12 && x < 32) || (x >= 248 && x < 268))
-                c = rgba(60, 42, 28);
-            else if (x >= 12 && x < 268 && (y < 40 || (y >= 84 && y < 96)))
-                c = rgba(50, 36, 24);
+            std::uint32_t c = workbenchAt(x, y, false);
             // Shapes on the top, half lost in the dark: a box, a coil of wire.
             if (y < 6 && ((x >= 60 && x < 110) || std::abs(x - 190) < 20))
                 c = rgba(40, 36, 34);
@@ -284,18 +293,9 @@ Picture litWorkbench()
             p.at(left + x, top + y) = tone::over(p.at(left + x, top + y), c);
     };
     // The bench, its wood in the light.
-    for (int y = 0; y < 120; ++y) {
-        for (int x = 0; x < 280; ++x) {
-            std::uint32_t c = 0;
-            if (y < 24)
-                c = rgba(158 + static_cast<int>(8 * std::sin(x / 13.0)), 110, 64);
-            else if ((x >= 12 && x < 32) || (x >= 248 && x < 268))
-                c = rgba(118, 82, 50);
-            else if (x >= 12 && x < 268 && (y < 40 || (y >= 84 && y < 96)))
-                c = rgba(104, 72, 44);
-            put(kLitLeft, kLitTop, x, y, c);
-        }
-    }
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 280; ++x)
+            put(kLitLeft, kLitTop, x, y, workbenchAt(x, y, true));
     // The clock movement: two plates on pillars, two wheels with their teeth between them.
     const double mx = kLitLeft + 70, my = kLitTop - 28;
     for (int y = static_cast<int>(my) - 36; y < kLitTop + 2; ++y) {
