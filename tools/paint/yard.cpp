@@ -283,7 +283,8 @@ Picture litWorkbench()
     const double lampX = kLitLeft + 140, lampY = kLitTop - 30;
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            const double d = std::hypot((x - lampX) / 1.15, y - lampY) / 250;
+            // An oval of light that fades out before the picture's edges.
+            const double d = std::hypot((x - lampX) / 250, (y - lampY) / 165);
             if (d < 1)
                 p.at(x, y) = rgba(255, 196, 110, static_cast<int>(150 * std::pow(1 - d, 1.4)));
         }
