@@ -252,4 +252,45 @@ TEST_F(CindrelFrame, TheItemLocatorTakesARunToANamedRoomAndOutlinesTheItem)
     EXPECT_EQ(elsewhere, 0);
 }
 
+// The shed in the yard is too dark to make out its workbench until the yard's lantern is used on
+// it; then the bench shows in the lantern's light, the lantern standing on it, its light over the
+// back wall.
+TEST_F(CindrelFrame, TheLanternUsedOnTheWorkbenchLightsTheShed)
+{
+    InputScript script;
+    skipTheSplashScreens(script);                      // shots 0, 1
+    script.type({kA, kN, kN, kEnter});
+    clickAndWait(script, kMenuX, kPlayY, 150);
+    closeTheWorkshopsTips(script);
+    // The loupe onto the ledger opens the yard; by the map and the old town's inset to the yard.
+    clickAndWait(script, 888, 638, 150);
+    clickAndWait(script, 512, 470, 30);
+    closeTheTipBalloon(script, kTipX, kTipY);
+    clickAndWait(script, 134, 720, 10);
+    clickAndWait(script, 578, 554, 30);
+    clickAndWait(script, kMapX, kMapY, 30);
+    closeTheTipBalloon(script, 300, 300);
+    clickAndWait(script, 489, 668, 30);
+    clickAndWait(script, 691, 278, 30);
+    // The lantern into the strip, the shed by its door; the lantern from the strip onto the bench.
+    clickAndWait(script, 580, 458, 120);
+    clickAndWait(script, 318, 388, 30);
+    script.screenshot(300, 300);                       // 2: the shed in the dark
+    clickAndWait(script, 134, 720, 10);
+    clickAndWait(script, 739, 392, 60);
+    script.screenshot(300, 300);                       // 3: the shed in the lantern's light
+    quitWithSaving(script);
+    clickAndWait(script, kMenuX, kExitY, 30);
+    const std::string log = run(script);
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Cannot find"), std::string::npos) << log;
+
+    const Shot dark = shot(2), lit = shot(3);
+    ASSERT_TRUE(dark.whole());
+    ASSERT_TRUE(lit.whole());
+    // The back wall above the bench (the shed fills the play area from x 179) and the bench.
+    EXPECT_GT(lit.brightness(560, 230, 900, 370), 1.5 * dark.brightness(560, 230, 900, 370));
+    EXPECT_GT(lit.brightness(620, 380, 860, 400), 1.5 * dark.brightness(620, 380, 860, 400));
+}
+
 } // namespace
