@@ -75,7 +75,11 @@ bool sheet(Picture& p, std::uint32_t face, const std::string& name, const std::s
     for (int x = 24; x < p.width - 24; ++x)
         p.at(x, 194) = tone::scaled(face, 0.7);
     const bool drawn = drawClue(p, name, p.width / 2.0, 102, 160);
-    return drawn && !title.empty() && printCentred(p, title, p.width / 2.0, 210, p.width - 40, PrintStyle{20, true, kInk});
+    // The name on one line along the foot, in smaller letters where it is long.
+    PrintStyle style{20, true, kInk};
+    while (style.size > 14 && printWidth(title, style) > p.width - 40)
+        --style.size;
+    return drawn && !title.empty() && printCentred(p, title, p.width / 2.0, 212, p.width - 40, style);
 }
 
 // A button: a plate with a pale face and a darker arrow or cross in its left part.
