@@ -204,10 +204,18 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     EXPECT_GT(mapAfter.differing(map, 400, 590, 580, 750), 5000);
     EXPECT_GT(menu.differing(workshop, 362, 194, 662, 574), 50000);
     EXPECT_GT(card.differing(workshop, 302, 104, 722, 664), 100000);
-    // The card's picture: a pale blue sheet.
-    const auto paper = card.at(512, 250);
+    // The card's picture (320 x 240 from 332, 134): a pale blue card round the note drawn with
+    // its words, the card's name along its foot.
+    const auto paper = card.at(512, 141);
     EXPECT_GT(paper[2], 180);
     EXPECT_GT(paper[2], paper[0]);
+    int ink = 0;
+    for (int y = 334; y < 358; ++y)
+        for (int x = 372; x < 612; ++x) {
+            const auto c = card.at(x, y);
+            ink += c[0] + c[1] + c[2] < 200 ? 1 : 0;
+        }
+    EXPECT_GT(ink, 400) << "the card's name";
 }
 
 // With the cheat keys on and a file of requests on the command line, the locator's first request

@@ -6,9 +6,11 @@
 // story events the log shows fired, against the events of each case's data; the tutorial tips
 // that came up on the way (each closed); the investigations and the credits that followed; the
 // save written at the end; and the screenshots of the call, the comic page, the clock and the
-// panel after the change of personage. On the way the player clicks about on the workshop's wall
-// and gets the warning that costs the clock its seconds, and, once the cuckoo clock is searched,
-// opens both albums, each with the help on its page at its first visit. The same story in two sittings: quit to
+// panel after the change of personage, and of the pictures that show what they stand for (the
+// shop window, the cuckoo's dial, a clue, the albums, both comic pages, the case-won banner). On
+// the way the player clicks about on the workshop's wall and gets the warning that costs the
+// clock its seconds, and, once the cuckoo clock is searched, opens both albums, each with the
+// help on its page at its first visit. The same story in two sittings: quit to
 // the main menu after the ledger, the program started again, Play continues from the save to the
 // credits; both saves checked.
 #include "cindrel_session.h"
@@ -93,6 +95,19 @@ int pixelsOf(const Shot& shot, std::array<int, 3> colour, int left, int top, int
     return n;
 }
 
+// Pixels of the rectangle darker than the brightness given (r + g + b below it): ink.
+int inkOf(const Shot& shot, int below, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const auto c = shot.at(x, y);
+            n += c[0] + c[1] + c[2] < below ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 class CindrelStory : public CindrelSession {
 protected:
     // The panel's buttons; the message panel's close button; the buttons of the pick dialog,
@@ -115,6 +130,10 @@ protected:
     static constexpr int kPortraitLeft = 28, kPortraitTop = 78, kPortraitRight = 150, kPortraitBottom = 230;
     // The band of Orvek's hat and Mira's collar in their portraits.
     static constexpr std::array<int, 3> kHatBand{120, 30, 30}, kCollar{40, 96, 104};
+
+    // The frames a screenshot takes, the cursor staying where it is: a screenshot taken in place
+    // of as many frames of waiting leaves the session's timing as it was.
+    static constexpr int kShotFrames = 8;
 
     // A click, then the seconds of play that what it started takes.
     static void clickAndWait(InputScript& script, int x, int y, double seconds)
@@ -166,11 +185,11 @@ protected:
                         script.tap(x, y);
                 script.stay(900, 200, 40);
                 if (round == 0 && y == 480)
-                    script.screenshot(900, 200);                       // 13: the garden growing
+                    script.screenshot(900, 200);                       // 16: the garden growing
             }
         }
         script.stay(900, 200, 40);
-        script.screenshot(900, 200);                                   // 14: the garden in bloom
+        script.screenshot(900, 200);                                   // 17: the garden in bloom
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
         clickAndWait(script, 227, 740, 1.6);
     }
@@ -216,7 +235,9 @@ protected:
         // at the start: the acorn, the ladybird, the silver coin. The search of the cuckoo clock is
         // over. The screw is the evidence album's first docket: the album's tutorial tip comes up
         // after its clue, and is closed.
-        clickAndWait(script, 432, 608, 2.8);
+        script.click(432, 608);
+        script.stay(432, 608, framesOf(2.8) - kShotFrames);
+        script.screenshot(432, 608);                               // 4: the screw's clue
         clickAndWait(script, kClueX, kClueY, 0.6);
         closeTheTips(script, {"evidence_room_intro"});
         clickAndWait(script, 782, 620, 2.8);
@@ -229,47 +250,53 @@ protected:
         // the Evidences button: the evidence album, the help on its page; OK; its two tips (a
         // place button, a docket), closed. Back to the cuckoo clock.
         clickAndWait(script, kCluesX, kCluesY, 1.0);
-        script.screenshot(300, 300);                               // 4: the help on the clue page
+        script.screenshot(300, 300);                               // 5: the help on the clue page
         clickAndWait(script, kHelpOkX, kHelpOkY, 0.6);
         closeTheTipBalloon(script, 300, 300);
-        script.screenshot(300, 300);                               // 5: the card album
+        script.screenshot(300, 300);                               // 6: the card album
         clickAndWait(script, kEvidencesX, kEvidencesY, 1.0);
-        script.screenshot(300, 300);                               // 6: the help on the evidence page
+        script.screenshot(300, 300);                               // 7: the help on the evidence page
         clickAndWait(script, kHelpOkX, kHelpOkY, 0.6);
         closeTheTipBalloon(script, 300, 300);
         closeTheTipBalloon(script, 300, 300);
-        script.screenshot(300, 300);                               // 7: the evidence album
+        script.screenshot(300, 300);                               // 8: the evidence album
         clickAndWait(script, kBackX, kBackY, 1.0);
         // 10. Back out in the workshop the telephone rings: Orvek hands the case to Mira.
         clickAndWait(script, kBackX, kBackY, 1.2);
-        script.screenshot(300, 300);                                   // 8: the call
+        script.screenshot(300, 300);                                   // 9: the call
         clickAndWait(script, kCallX, kCallY, 1.2);
-        script.screenshot(300, 300);                                   // 9: Mira in the workshop
+        script.screenshot(300, 300);                                   // 10: Mira in the workshop
         // 11. Her message closed, the lamplighter knows the crank; then the panel's Continue.
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 1.2);
         clickAndWait(script, kIdentX, kIdentY, 1.2);
         // 12. Continue: midnight, in two comic pages.
         clickAndWait(script, kContinueX, kContinueY, 1.2);
-        script.screenshot(300, 300);                                   // 10: the comic's first page
-        clickAndWait(script, kComicX, kComicY, 2.0);
+        script.screenshot(300, 300);                                   // 11: the comic's first page
+        script.click(kComicX, kComicY);
+        script.stay(kComicX, kComicY, framesOf(2.0) - kShotFrames);
+        script.screenshot(kComicX, kComicY);                           // 12: the comic's second page
         clickAndWait(script, kComicX, kComicY, 1.6);
         // 13. The cuckoo calls midnight, close up; back out, the clockmaker is home.
-        script.screenshot(300, 300);                                   // 11: the cuckoo clock
+        script.screenshot(300, 300);                                   // 13: the cuckoo clock
         clickAndWait(script, kBackX, kBackY, 1.2);
         // 14. The shop is open again; the case is won and closed, and the next one begins.
         clickAndWait(script, kForItemX, kForItemY, 1.2);
-        clickAndWait(script, kFinishX, kFinishY, 8.2);
+        // The banner of the case won, held at its full size a few seconds after the click.
+        script.click(kFinishX, kFinishY);
+        script.stay(kFinishX, kFinishY, framesOf(4.0));
+        script.screenshot(kFinishX, kFinishY);                         // 14: the banner
+        script.stay(kFinishX, kFinishY, framesOf(8.2) - framesOf(4.0) - kShotFrames);
         // The parlour brings the one tutorial tip of the first case that has a second case to come
         // up in and fits here: the Hints button, closed.
         closeTheTips(script, {"use_hints"});
-        script.screenshot(300, 300);                                   // 12: the parlour
+        script.screenshot(300, 300);                                   // 15: the parlour
         if (withGarden)
             playTheGarden(script);
         // Wren Lane: the charred letter in the evidence dialog, what it says on the message panel,
         // closed; the case is won and closed: the credits, left for the main menu, and Exit.
         clickAndWait(script, 596, 526, 2.4);
         clickAndWait(script, kEvidenceX, kEvidenceY, 0.8);
-        script.screenshot(300, 300);                                   // 13 (15): the parlour later
+        script.screenshot(300, 300);                                   // 16 (18): the parlour later
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 7.6);
         clickAndWait(script, 300, 300, 0.6);
         clickAndWait(script, kMenuX, kExitY, 0.6);
@@ -374,14 +401,14 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     // The help on its two pages, each opened by its album's first visit: their titles and
     // pictures differ, and the frame stands over a darkened screen; the two albums: the card
     // album's green felt, the evidence album's board.
-    const Shot clueHelp = shot(4), cardAlbum = shot(5), evidenceHelp = shot(6), evidenceAlbum = shot(7);
+    const Shot clueHelp = shot(5), cardAlbum = shot(6), evidenceHelp = shot(7), evidenceAlbum = shot(8);
     for (const Shot* s : {&clueHelp, &cardAlbum, &evidenceHelp, &evidenceAlbum})
         ASSERT_TRUE(s->whole());
     EXPECT_GT(clueHelp.differing(evidenceHelp, 352, 130, 672, 360), 5000);
     EXPECT_LT(clueHelp.brightness(0, 240, 170, 500), 0.6 * shot(2).brightness(0, 240, 170, 500));
     EXPECT_GT(cardAlbum.differing(evidenceAlbum, 200, 200, 1000, 700), 100000);
-    const Shot workshop = shot(2), call = shot(8), mira = shot(9), comic = shot(10), cuckoo = shot(11),
-               parlour = shot(12), growing = shot(13), bloom = shot(14), later = shot(15);
+    const Shot workshop = shot(2), call = shot(9), mira = shot(10), comic = shot(11), cuckoo = shot(13),
+               parlour = shot(15), growing = shot(16), bloom = shot(17), later = shot(18);
     for (const Shot* s : {&workshop, &call, &mira, &comic, &cuckoo, &parlour, &growing, &bloom, &later})
         ASSERT_TRUE(s->whole());
     // The rose garden: its bushes growing along the bed, a picture all of its own; then in
@@ -417,6 +444,31 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     EXPECT_GT(later.differing(parlour, kTextLeft, kTextTop, kTextRight, kTextBottom), 20);
     // Its hands over its face: the minute hand has stepped on with those seconds.
     EXPECT_GT(later.differing(parlour, kClockLeft, kClockTop, kClockRight, kClockBottom), 5);
+
+    // The pictures show what they stand for. The workshop's shop window (its part right of the
+    // panel): clock faces on the shelves behind the glass.
+    EXPECT_GT(pixelsOf(workshop, {238, 230, 206}, 180, 40, 290, 168), 60);
+    // The cuckoo clock's dial: its hands at a quarter past nine, dark between its marks.
+    EXPECT_GT(inkOf(cuckoo, 150, 560, 445, 670, 470), 150);
+    // The screw's clue: its name under its drawing in the dialog's picture.
+    const Shot clue = shot(4), secondPage = shot(12), banner = shot(14);
+    for (const Shot* s : {&clue, &secondPage, &banner})
+        ASSERT_TRUE(s->whole());
+    EXPECT_GT(inkOf(clue, 200, 400, 424, 625, 450), 300);
+    EXPECT_GT(inkOf(clue, 400, 470, 250, 555, 400), 500) << "the screw drawn";
+    // The albums: the hidden note's card names it; the evidence album's place button and its
+    // two dockets name theirs.
+    EXPECT_GT(inkOf(cardAlbum, 200, 845, 320, 985, 378), 300);
+    EXPECT_GT(inkOf(evidenceAlbum, 200, 360, 70, 540, 114), 300);
+    EXPECT_GT(inkOf(evidenceAlbum, 200, 215, 340, 405, 372), 300);
+    EXPECT_GT(inkOf(evidenceAlbum, 200, 508, 332, 698, 376), 300);
+    // Every balloon of the two comic pages holds its words: the bell's on the first, the
+    // cuckoo's and the clockmaker's on the second.
+    EXPECT_GT(inkOf(comic, 150, 795, 535, 955, 580), 300);
+    EXPECT_GT(inkOf(secondPage, 150, 400, 108, 525, 156), 300);
+    EXPECT_GT(inkOf(secondPage, 150, 665, 80, 895, 126), 300);
+    // The banner of the case won: its words, printed in dark brown along the gold ribbon.
+    EXPECT_GT(pixelsOf(banner, {72, 40, 16}, 370, 385, 655, 430), 800);
 }
 
 // The same story in two sittings: the player quits to the main menu in the workshop after the
