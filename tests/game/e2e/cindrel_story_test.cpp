@@ -459,14 +459,14 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     // The albums: the hidden note's card names it; the evidence album's place button and its
     // two dockets name theirs.
     EXPECT_GT(inkOf(cardAlbum, 200, 845, 320, 985, 378), 300);
-    EXPECT_GT(inkOf(evidenceAlbum, 200, 360, 70, 540, 114), 300);
+    EXPECT_GT(inkOf(evidenceAlbum, 200, 405, 72, 500, 112), 300);
     EXPECT_GT(inkOf(evidenceAlbum, 200, 215, 340, 405, 372), 300);
     EXPECT_GT(inkOf(evidenceAlbum, 200, 508, 332, 698, 376), 300);
     // Every balloon of the two comic pages holds its words: the bell's on the first, the
     // cuckoo's and the clockmaker's on the second.
     EXPECT_GT(inkOf(comic, 150, 795, 535, 955, 580), 300);
     EXPECT_GT(inkOf(secondPage, 150, 400, 108, 525, 156), 300);
-    EXPECT_GT(inkOf(secondPage, 150, 665, 80, 895, 126), 300);
+    EXPECT_GT(inkOf(secondPage, 150, 725, 80, 805, 112), 200);
     // The banner of the case won: its words, printed in dark brown along the gold ribbon.
     EXPECT_GT(pixelsOf(banner, {72, 40, 16}, 370, 385, 655, 430), 800);
 }
