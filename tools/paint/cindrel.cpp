@@ -5,6 +5,7 @@
 #include "picture.h"
 
 #include "command_line.h"
+#include "print.h"
 
 #include <algorithm>
 #include <cmath>
@@ -283,28 +284,42 @@ Picture magnifier()
     return p;
 }
 
-// The banner of a solved case: a gold ribbon with notched ends across a round seal.
-Picture caseClosedBanner()
+// The words the game closes a case with, from its texts (below the folder the build gives as
+// CINDREL_TEXTS), without their full stop; empty when they are missing.
+std::string caseClosedWords()
 {
-    Picture p(512, 256);
+    std::string words = gameText(std::string(CINDREL_TEXTS) + "/Text/Main.txt", "credits.case_closed");
+    if (!words.empty() && words.back() == '.')
+        words.pop_back();
+    return words;
+}
+
+// The banner of a solved case, 512 x 256: a gold ribbon with notched ends across the foot of a
+// round seal, the words printed in dark brown along the ribbon.
+bool caseClosedBanner(Picture& p)
+{
+    const Picture seal = waxSeal(128);
+    for (int y = 0; y < seal.height; ++y)
+        for (int x = 0; x < seal.width; ++x)
+            p.at(192 + x, 4 + y) = over(p.at(192 + x, 4 + y), seal.argb[static_cast<std::size_t>(y * seal.width + x)]);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             const int fromEnd = std::min(x, 511 - x);
-            const bool notch = fromEnd < 40 && std::abs(y - 128) < 40 - fromEnd;
-            if (y > 88 && y < 168 && !notch) {
-                const double shade = 0.8 + 0.2 * std::sin((y - 88) / 80.0 * kPi);
+            const bool notch = fromEnd < 40 && std::abs(y - 150) < 40 - fromEnd;
+            if (y > 110 && y < 190 && !notch) {
+                const double shade = 0.8 + 0.2 * std::sin((y - 110) / 80.0 * kPi);
                 std::uint32_t c = rgba(static_cast<int>(214 * shade), static_cast<int>(160 * shade), static_cast<int>(60 * shade));
-                if (y < 94 || y > 162)
+                if (y < 116 || y > 184)
                     c = rgba(120, 80, 30);
                 p.at(x, y) = c;
             }
         }
     }
-    const Picture seal = waxSeal(200);
-    for (int y = 0; y < seal.height; ++y)
-        for (int x = 0; x < seal.width; ++x)
-            p.at(156 + x, 28 + y) = over(p.at(156 + x, 28 + y), seal.argb[static_cast<std::size_t>(y * seal.width + x)]);
-    return p;
+    const std::string words = caseClosedWords();
+    PrintStyle style{40, true, rgba(72, 40, 16)};
+    while (style.size > 16 && printWidth(words, style) > 400)
+        style.size -= 2;
+    return !words.empty() && printCentred(p, words, 256, 150, 420, style);
 }
 
 // A rubber stamp's print: a red rim with two bars, worn in places.
@@ -353,7 +368,8 @@ bool paintCindrel(const std::string& gameData)
     for (const std::string& folder : folders)
         if (!ox3k_tools::cli::makeFolder(folder))
             return false;
-    bool ok = writePng(images + "Investigation_complete.png", caseClosedBanner());
+    Picture banner(512, 256);
+    bool ok = caseClosedBanner(banner) && writePng(images + "Investigation_complete.png", banner);
     ok = writePng(images + "LoadingScreen/loading_back.png", town(false)) && ok;
     ok = writePng(images + "LoadingScreen/loading_inlay.png", town(true)) && ok;
     ok = writePng(images + "LoadingScreen/loading_track.png", plate(600, 24, 10, 2, rgba(30, 22, 16, 220), rgba(150, 112, 60))) && ok;

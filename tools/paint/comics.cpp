@@ -6,10 +6,11 @@
 // of the demo investigation's story, midnight_p1.jpg and midnight_p2.jpg: page one the tower
 // clock of the square at twelve, its works wound with the crank, its bell striking; page two the
 // workshop's clocks going again, the cuckoo out, and the clockmaker home at his door with his
-// lantern. The balloons are left without words, so the pages serve every language.
+// lantern. The balloons' words are printed in English, the language whose folder holds the pages.
 #include "picture.h"
 
 #include "command_line.h"
+#include "print.h"
 #include "image_writer.h"
 
 #include <cmath>
@@ -22,10 +23,19 @@ namespace {
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 
+// A speech balloon in a panel's 0..1 coordinates: its middle, its radii, the tip of its tail,
+// and the words printed in it.
+struct Balloon {
+    double cx, cy, rx, ry, tx, ty;
+    const char* words;  // none: the panel has no balloon
+};
+constexpr Balloon kNoBalloon{0, 0, 0, 0, 0, 0, nullptr};
+
 struct Panel {
     int x, y, w, h;
     // The colour of the panel's point (u, v), both 0..1 across the panel.
     std::function<std::uint32_t(double u, double v)> paint;
+    Balloon balloon;
 };
 
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t)
@@ -35,25 +45,6 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t)
         return static_cast<int>(x + 0.5);
     };
     return rgba(c(16), c(8), c(0));
-}
-
-// Paper with a faint grain, the panels inside ink frames 4 pixels wide.
-Picture page(const std::vector<Panel>& panels)
-{
-    Picture p(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-            const int grain = static_cast<int>(4 * std::sin(x * 0.31 + y * 0.17));
-            p.at(x, y) = rgba(240 + grain, 232 + grain, 214 + grain);
-        }
-    for (const Panel& panel : panels)
-        for (int y = panel.y; y < panel.y + panel.h; ++y)
-            for (int x = panel.x; x < panel.x + panel.w; ++x) {
-                const bool frame = x < panel.x + 4 || x >= panel.x + panel.w - 4 || y < panel.y + 4 || y >= panel.y + panel.h - 4;
-                p.at(x, y) = frame ? rgba(24, 20, 18)
-                                   : panel.paint((x - panel.x) / static_cast<double>(panel.w), (y - panel.y) / static_cast<double>(panel.h));
-            }
-    return p;
 }
 
 // A speech balloon: a white ellipse with an ink rim and a tail towards (tx, ty), painted over a
@@ -70,6 +61,44 @@ std::uint32_t balloon(std::uint32_t under, double u, double v, double cx, double
     if (d < 1.0)
         return rgba(24, 20, 18);
     return under;
+}
+
+// Paper with a faint grain, the panels inside ink frames 4 pixels wide.
+Picture page(const std::vector<Panel>& panels)
+{
+    Picture p(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int grain = static_cast<int>(4 * std::sin(x * 0.31 + y * 0.17));
+            p.at(x, y) = rgba(240 + grain, 232 + grain, 214 + grain);
+        }
+    for (const Panel& panel : panels)
+        for (int y = panel.y; y < panel.y + panel.h; ++y)
+            for (int x = panel.x; x < panel.x + panel.w; ++x) {
+                const bool frame = x < panel.x + 4 || x >= panel.x + panel.w - 4 || y < panel.y + 4 || y >= panel.y + panel.h - 4;
+                const double u = (x - panel.x) / static_cast<double>(panel.w), v = (y - panel.y) / static_cast<double>(panel.h);
+                std::uint32_t c = frame ? rgba(24, 20, 18) : panel.paint(u, v);
+                const Balloon& b = panel.balloon;
+                if (!frame && b.words)
+                    c = balloon(c, u, v, b.cx, b.cy, b.rx, b.ry, b.tx, b.ty);
+                p.at(x, y) = c;
+            }
+    return p;
+}
+
+// The page with each balloon's words printed in ink, in lines that keep inside its oval.
+Picture page(const std::vector<Panel>& panels, bool& printed)
+{
+    Picture p = page(panels);
+    const PrintStyle style{19, true, rgba(24, 20, 18)};
+    for (const Panel& panel : panels) {
+        const Balloon& b = panel.balloon;
+        if (!b.words)
+            continue;
+        printed = printCentred(p, b.words, panel.x + b.cx * panel.w, panel.y + b.cy * panel.h,
+                      static_cast<int>(1.5 * b.rx * panel.w), style) && printed;
+    }
+    return p;
 }
 
 // The town at night: a deep sky with stars, roofs in silhouette, one warm window.
@@ -99,7 +128,7 @@ std::uint32_t shopWindow(double u, double v)
     }
     if (v > 0.8)
         c = rgba(90, 56, 30);
-    return balloon(c, u, v, 0.7, 0.16, 0.22, 0.11, 0.62, 0.34);
+    return c;
 }
 
 // The detective at the door: a long coat and a hat against the shop's door.
@@ -115,7 +144,7 @@ std::uint32_t detectiveAtDoor(double u, double v)
     const bool hat = v > 0.17 && v < 0.23 && std::abs(u - 0.3) < 0.09;
     if (body || head || hat)
         c = rgba(28, 26, 30);
-    return balloon(c, u, v, 0.64, 0.09, 0.2, 0.07, 0.4, 0.2);
+    return c;
 }
 
 // The stopped clocks inside: faces on the wall, every hand at the same hour.
@@ -163,7 +192,7 @@ std::uint32_t theHour(double u, double v)
         if ((dy < 0 && dy > -0.2 && std::abs(dx) < 0.012) || (dx > 0 && dx < 0.25 && std::abs(dy) < 0.012))
             c = rgba(30, 24, 20);
     }
-    return balloon(c, u, v, 0.5, 0.12, 0.3, 0.08, 0.56, 0.26);
+    return c;
 }
 
 // True on a clock face's two hands both pointing up at twelve (dx, dy from the face's centre).
@@ -229,7 +258,7 @@ std::uint32_t bellStrikes(double u, double v)
         c = rgba(90, 70, 40);
     if (std::hypot((u - 0.38) * 1.3, v - 0.82) < 0.05)
         c = rgba(120, 86, 34);  // the clapper
-    return balloon(c, u, v, 0.76, 0.3, 0.2, 0.14, 0.5, 0.55);
+    return c;
 }
 
 // The workshop at twelve: the wall clocks going, every hand up, and the cuckoo out of its door
@@ -256,7 +285,7 @@ std::uint32_t clocksSpeakAgain(double u, double v)
         c = rgba(30, 20, 14);
     if (std::hypot((u - 0.63) * 0.78, v - 0.45) < 0.03 || (u > 0.66 && u < 0.72 && std::abs(v - 0.45) < 0.012))
         c = rgba(212, 164, 70);
-    return balloon(c, u, v, 0.8, 0.15, 0.16, 0.1, 0.68, 0.42);
+    return c;
 }
 
 // The clockmaker home: the shop's door open on the night, his lantern's glow, and Mira meeting
@@ -284,7 +313,7 @@ std::uint32_t clockmakerHome(double u, double v)
         c = rgba(36, 30, 34);
     if (miraBody && v < 0.43)
         c = rgba(40, 96, 104);  // her scarf
-    return balloon(c, u, v, 0.4, 0.1, 0.16, 0.07, 0.58, 0.26);
+    return c;
 }
 
 bool writeJpeg(const std::string& path, const Picture& p)
@@ -299,15 +328,27 @@ bool paintComics(const std::string& gameData)
     const std::string comics = gameData + "/Language/English/Comics/";
     if (!ox3k_tools::cli::makeFolder(comics))
         return false;
+    bool printed = true;
     bool ok = writeJpeg(comics + "intro_p1.jpg",
-        page({{24, 24, 976, 430, townAtNight}, {24, 478, 976, 266, shopWindow}}));
+        page({{24, 24, 976, 430, townAtNight, kNoBalloon},
+                 {24, 478, 976, 266, shopWindow, {0.7, 0.17, 0.22, 0.12, 0.62, 0.36, "Still lit, at this hour?"}}},
+            printed));
     ok = writeJpeg(comics + "intro_p2.jpg",
-        page({{24, 24, 470, 720, detectiveAtDoor}, {518, 24, 482, 720, stoppedClocks}})) && ok;
+             page({{24, 24, 470, 720, detectiveAtDoor, {0.64, 0.1, 0.3, 0.08, 0.4, 0.2, "Closed? With every clock stopped?"}},
+                      {518, 24, 482, 720, stoppedClocks, kNoBalloon}},
+                 printed)) && ok;
     ok = writeJpeg(comics + "intro_p3.jpg",
-        page({{24, 24, 976, 480, pocketWatch}, {24, 528, 976, 216, theHour}})) && ok;
+             page({{24, 24, 976, 480, pocketWatch, kNoBalloon},
+                      {24, 528, 976, 216, theHour, {0.5, 0.15, 0.3, 0.12, 0.56, 0.3, "A quarter past nine, like every clock in the shop."}}},
+                 printed)) && ok;
     ok = writeJpeg(comics + "midnight_p1.jpg",
-        page({{24, 24, 976, 430, towerAtMidnight}, {24, 478, 470, 266, towerWorks}, {518, 478, 482, 266, bellStrikes}})) && ok;
+             page({{24, 24, 976, 430, towerAtMidnight, kNoBalloon}, {24, 478, 470, 266, towerWorks, kNoBalloon},
+                      {518, 478, 482, 266, bellStrikes, {0.74, 0.3, 0.24, 0.18, 0.5, 0.55, "DONG! DONG! ... twelve."}}},
+                 printed)) && ok;
     ok = writeJpeg(comics + "midnight_p2.jpg",
-        page({{24, 24, 560, 720, clocksSpeakAgain}, {608, 24, 392, 720, clockmakerHome}})) && ok;
+             page({{24, 24, 560, 720, clocksSpeakAgain, {0.78, 0.15, 0.2, 0.1, 0.68, 0.42, "Cuckoo! Cuckoo!"}},
+                      {608, 24, 392, 720, clockmakerHome, {0.44, 0.11, 0.4, 0.085, 0.6, 0.27, "Midnight, and every clock going again!"}}},
+                 printed)) && ok;
+    ok = printed && ok;
     return ok;
 }

@@ -16,8 +16,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // The clock's front filling the screen: a carved walnut case with a gabled roof against the
-// dark wall, the bird's opening under the gable, a cream dial with twelve marks, and a carved
-// ledge across the bottom where small things lie.
+// dark wall, the bird's opening under the gable, a cream dial with twelve marks and its hands at
+// a quarter past nine, and a carved ledge across the bottom where small things lie.
 Picture clockFront()
 {
     Picture p(1024, 768);
@@ -53,6 +53,17 @@ Picture clockFront()
             p.at(x, y) = c;
         }
     }
+    // The hands where every clock in the shop stopped, at a quarter past nine: the hour hand a
+    // quarter of the way from nine to ten, the minute hand on the three; a brass boss over both.
+    const auto hand = [&p](double hours, double length, double halfWidth) {
+        const double angle = hours / 12 * 2 * kPi;
+        tone::segment(p, 512, 460, 512 + length * std::sin(angle), 460 - length * std::cos(angle), halfWidth, rgba(34, 26, 20));
+    };
+    hand(9.25, 54, 4.5);
+    hand(3, 80, 2.8);
+    for (int y = 450; y < 471; ++y)
+        for (int x = 502; x < 523; ++x)
+            p.at(x, y) = tone::over(p.at(x, y), rgba(190, 150, 64), tone::inside(std::hypot(x + 0.5 - 512, y + 0.5 - 460) - 7));
     return p;
 }
 

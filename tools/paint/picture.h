@@ -276,6 +276,10 @@ bool paintTips(const std::string& gameData);
 // The pages of the demo comic scenes "intro" and "midnight" as JPEG files, into
 // Language/English/Comics/ below the GameData folder (part of paintCindrel).
 bool paintComics(const std::string& gameData);
+// The drawing of the card or evidence docket named (NOTE, POCKET_WATCH, HIDDEN_NOTE, SPECTACLES,
+// COBWEB, OIL_CAN, FEATHER, SCREW) laid over the picture in a square of the side given about
+// (cx, cy); false for a name it has no drawing of.
+bool drawClue(Picture& p, const std::string& name, double cx, double cy, double size);
 // The pictures of the album screens "Global/InvCards" and "Global/InvDockets": backgrounds,
 // thumbnails, buttons and the JNG pictures of the cards and dockets (part of paintCindrel).
 bool paintScreens(const std::string& gameData);

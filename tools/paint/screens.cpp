@@ -2,15 +2,19 @@
 // "Global/InvDockets" (the evidence dockets, by the place they were found): their backgrounds,
 // the thumbnails of the cards and dockets, the tab and close button of the card drawer, the
 // place buttons, and the large pictures the card and clue dialogs show, as JNG files in the
-// rooms' "Images/InvCards/" and "Images/Clues/" folders.
+// rooms' "Images/InvCards/" and "Images/Clues/" folders. A card is a plate with the drawing of
+// its thing above its name; a docket a folder with a tab, the drawing above its name; a place
+// button a plate with the place's name; each name as the album's English texts give it.
 //
-// Every surface is flat where the screens' pixel tests look: the middle of each thumbnail and of
-// each place button is its face colour, and the backgrounds are one colour away from their
-// frames. Computed from formulas, so the same build always writes the same bytes.
+// Every surface is flat where the screens' pixel tests look: the middle of each thumbnail, the
+// left end of each place button and the backgrounds are their face colours, the backgrounds one
+// colour away from their frames. Computed from formulas, so the same build always writes the
+// same bytes.
 #include "picture.h"
 
 #include "command_line.h"
 #include "image_writer.h"
+#include "print.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,43 +36,50 @@ Picture board(std::uint32_t fill, std::uint32_t frame)
     return p;
 }
 
-// A thumbnail: a rounded plate with a dark rim, its face one colour, and a small dark emblem in
-// its upper third (a ring, a bar or a dot by kind) that leaves the middle of the face clear.
-Picture thumbnail(int width, int height, std::uint32_t face, int kind)
+const std::uint32_t kInk = rgba(44, 32, 24);
+
+// A thumbnail: a rounded plate with a dark rim, its face one colour, the drawing of its thing in
+// its upper part and its name in its lower, the middle of the face left clear between them. A
+// docket's plate is a folder, a tab standing up at its top left.
+bool thumbnail(Picture& p, std::uint32_t face, const std::string& name, const std::string& title, bool docket)
 {
-    Picture p = plate(width, height, 10, 4, face, rgba(40, 30, 24));
-    const double cx = width / 2.0, cy = height / 4.0;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-            bool mark = false;
-            if (kind == 0)
-                mark = r > 14 && r < 20;
-            else if (kind == 1)
-                mark = std::abs(y + 0.5 - cy) < 5 && std::abs(x + 0.5 - cx) < 26;
-            else
-                mark = r < 12;
-            if (mark)
-                p.at(x, y) = rgba(50, 40, 32);
-        }
+    constexpr int kTab = 20;
+    const int top = docket ? kTab - 4 : 0;
+    const Picture body = plate(p.width, p.height - top, 10, 4, face, rgba(40, 30, 24));
+    if (docket) {
+        const Picture tab = plate(p.width / 2, kTab + 8, 8, 4, face, rgba(40, 30, 24));
+        for (int y = 0; y < tab.height; ++y)
+            for (int x = 0; x < tab.width; ++x)
+                p.at(x + 12, y) = tab.argb[static_cast<std::size_t>(y * tab.width + x)];
     }
-    return p;
+    for (int y = 0; y < body.height; ++y)
+        for (int x = 0; x < body.width; ++x)
+            p.at(x, y + top) = tone::over(p.at(x, y + top), body.argb[static_cast<std::size_t>(y * body.width + x)]);
+    // The drawing fills the box above the middle, the name the box below it.
+    const double middle = p.height / 2.0, box = middle - top - 18;
+    const bool drawn = drawClue(p, name, p.width / 2.0, top + 8 + box / 2, box);
+    PrintStyle style{p.width >= 200 ? 17 : 15, true, kInk};
+    return drawn && !title.empty() && printCentred(p, title, p.width / 2.0, middle + (p.height - middle) / 2, p.width - 28, style);
 }
 
-// A large picture of a card or docket for its dialog: the face colour with a paler band across
-// the middle and a darker border, opaque.
-Picture sheet(std::uint32_t face)
+// A large picture of a card or docket for its dialog, opaque: a frame of its face colour round
+// a paler card with the drawing of its thing, its name along the foot.
+bool sheet(Picture& p, std::uint32_t face, const std::string& name, const std::string& title)
 {
-    Picture p(320, 240);
-    const int r = static_cast<int>(face >> 16 & 0xFF), g = static_cast<int>(face >> 8 & 0xFF), b = static_cast<int>(face & 0xFF);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            const bool border = x < 8 || y < 8 || x >= p.width - 8 || y >= p.height - 8;
-            const bool band = y >= 100 && y < 140;
-            p.at(x, y) = border ? rgba(r / 2, g / 2, b / 2) : band ? rgba(r + 30, g + 30, b + 30) : rgba(r, g, b);
+            const int edge = std::min(std::min(x, p.width - 1 - x), std::min(y, p.height - 1 - y));
+            p.at(x, y) = edge < 4 ? tone::scaled(face, 0.5) : edge < 14 ? face : tone::mix(face, rgba(252, 248, 236), 0.7);
         }
     }
-    return p;
+    for (int x = 24; x < p.width - 24; ++x)
+        p.at(x, 194) = tone::scaled(face, 0.7);
+    const bool drawn = drawClue(p, name, p.width / 2.0, 102, 160);
+    // The name on one line along the foot, in smaller letters where it is long.
+    PrintStyle style{20, true, kInk};
+    while (style.size > 14 && printWidth(title, style) > p.width - 40)
+        --style.size;
+    return drawn && !title.empty() && printCentred(p, title, p.width / 2.0, 212, p.width - 40, style);
 }
 
 // A button: a plate with a pale face and a darker arrow or cross in its left part.
@@ -85,6 +96,14 @@ Picture button(int width, int height, std::uint32_t face, bool cross)
         }
     }
     return p;
+}
+
+// A place button: a plate with a pale face and the place's name in its middle, the ends of the
+// face left clear.
+bool placeButton(Picture& p, const std::string& title)
+{
+    p = plate(p.width, p.height, 8, 3, rgba(220, 200, 160), rgba(60, 44, 30));
+    return !title.empty() && printCentred(p, title, p.width / 2.0, p.height / 2.0, p.width - 48, PrintStyle{17, true, kInk});
 }
 
 bool writeJng(const std::string& path, const Picture& p)
@@ -113,6 +132,8 @@ bool paintScreens(const std::string& gameData)
     const std::string dockets = gameData + "/_Locations/Global/InvDockets/Images/";
     if (!ox3k_tools::cli::makeFolder(cards + "InvCards") || !ox3k_tools::cli::makeFolder(dockets + "Clues"))
         return false;
+    const std::string cardNames = std::string(CINDREL_TEXTS) + "/_Locations/Global/InvCards/items.txt";
+    const std::string docketNames = std::string(CINDREL_TEXTS) + "/_Locations/Global/InvDockets/items.txt";
 
     // The card drawer: dark green felt in a brass frame.
     bool ok = writePng(cards + "background.png", board(rgba(30, 60, 40), rgba(176, 140, 64)));
@@ -121,10 +142,11 @@ bool paintScreens(const std::string& gameData)
         {"POCKET_WATCH", rgba(200, 160, 60)},
         {"HIDDEN_NOTE", rgba(180, 200, 230)},
     };
-    int kind = 0;
     for (const Entry& card : cardList) {
-        ok = writePng(cards + "ico_" + lower(card.name) + ".png", thumbnail(160, 200, card.face, kind++ % 3)) && ok;
-        ok = writeJng(cards + "InvCards/" + card.name + ".jng", sheet(card.face)) && ok;
+        const std::string title = gameText(cardNames, "ico_" + lower(card.name) + "_name");
+        Picture thumb(160, 200), large(320, 240);
+        ok = thumbnail(thumb, card.face, card.name, title, false) && writePng(cards + "ico_" + lower(card.name) + ".png", thumb) && ok;
+        ok = sheet(large, card.face, card.name, title) && writeJng(cards + "InvCards/" + card.name + ".jng", large) && ok;
     }
     ok = writePng(cards + "cards_tab.png", button(160, 48, rgba(214, 196, 150), false)) && ok;
     ok = writePng(cards + "close_cards.png", button(48, 48, rgba(214, 196, 150), true)) && ok;
@@ -139,10 +161,15 @@ bool paintScreens(const std::string& gameData)
         {"SCREW", rgba(190, 170, 120)},
     };
     for (const Entry& docket : docketList) {
-        ok = writePng(dockets + "ico_" + lower(docket.name) + ".png", thumbnail(200, 260, docket.face, kind++ % 3)) && ok;
-        ok = writeJng(dockets + "Clues/" + docket.name + ".jng", sheet(docket.face)) && ok;
+        const std::string title = gameText(docketNames, "ico_" + lower(docket.name) + "_name");
+        Picture thumb(200, 260), large(320, 240);
+        ok = thumbnail(thumb, docket.face, docket.name, title, true) && writePng(dockets + "ico_" + lower(docket.name) + ".png", thumb) && ok;
+        ok = sheet(large, docket.face, docket.name, title) && writeJng(dockets + "Clues/" + docket.name + ".jng", large) && ok;
     }
-    ok = writePng(dockets + "place_clockshop.png", button(200, 64, rgba(220, 200, 160), false)) && ok;
-    ok = writePng(dockets + "place_cuckooclock.png", button(200, 64, rgba(220, 200, 160), false)) && ok;
+    for (const char* place : {"clockshop", "cuckooclock"}) {
+        Picture face(200, 64);
+        ok = placeButton(face, gameText(docketNames, std::string(place) + "_name"))
+            && writePng(dockets + "place_" + place + ".png", face) && ok;
+    }
     return ok;
 }

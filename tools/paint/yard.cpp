@@ -13,9 +13,12 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace {
+
+constexpr double kPi = 3.14159265358979323846;
 
 // A fixed value in [0, 1) for a pair of integers.
 double hash01(int a, int b)
@@ -233,20 +236,30 @@ Picture yardDoor()
     return p;
 }
 
-// The workbench, 280 x 120: a heavy top over an apron, two legs and a shelf between them near
-// the floor, too dark to make anything out on it.
-Picture workbench()
+// The workbench's pixel (x, y) of 280 x 120, in the dark or in the lantern's light: a heavy top
+// over an apron, two legs and a shelf between them near the floor; clear around it.
+std::uint32_t workbenchAt(int x, int y, bool lit)
+{
+    const double k = lit ? 1.8 : 1.0;
+    const auto wood = [k](int r, int g, int b) { return rgba(static_cast<int>(r * k), static_cast<int>(g * k), static_cast<int>(b * k)); };
+    if (y < 24)
+        return wood(88 + static_cast<int>(5 * std::sin(x / 13.0)), 60, 38);
+    if ((x >= 12 && x < 32) || (x >= 248 && x < 268))
+        return wood(60, 42, 28);
+    if (x >= 12 && x < 268 && (y < 40 || (y >= 84 && y < 96)))
+        return wood(50, 36, 24);
+    return 0;
+}
+
+// The workbench in the dark, 280 x 120: a heavy top over an apron, two legs and a shelf between
+// them near the floor, too dark to make anything out on it; what the shed shows until the
+// lantern lights it.
+Picture darkWorkbench()
 {
     Picture p(280, 120);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            std::uint32_t c = 0;
-            if (y < 24)
-                c = rgba(88 + static_cast<int>(5 * std::sin(x / 13.0)), 60, 38);
-            else if ((x >= 12 && x < 32) || (x >= 248 && x < 268))
-                c = rgba(60, 42, 28);
-            else if (x >= 12 && x < 268 && (y < 40 || (y >= 84 && y < 96)))
-                c = rgba(50, 36, 24);
+            std::uint32_t c = workbenchAt(x, y, false);
             // Shapes on the top, half lost in the dark: a box, a coil of wire.
             if (y < 6 && ((x >= 60 && x < 110) || std::abs(x - 190) < 20))
                 c = rgba(40, 36, 34);
@@ -254,6 +267,70 @@ Picture workbench()
                 p.at(x, y) = c;
         }
     }
+    return p;
+}
+
+// Where the lit workbench's picture lies over the dark one's place (420, 380 in the shed).
+constexpr int kLitLeft = 120, kLitTop = 200;
+
+// The workbench in the lantern's light, 520 x 420, laid over the shed from (300, 180): the
+// lantern standing on the bench, its warm light falling round it over the back wall, the tools
+// and the floor, and the bench itself lit, with what lies on it: a half-built clock movement
+// (two brass plates, wheels between them) and a pigeon's ring.
+Picture litWorkbench()
+{
+    Picture p(520, 420);
+    const double lampX = kLitLeft + 140, lampY = kLitTop - 30;
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            // An oval of light that fades out before the picture's edges.
+            const double d = std::hypot((x - lampX) / 250, (y - lampY) / 165);
+            if (d < 1)
+                p.at(x, y) = rgba(255, 196, 110, static_cast<int>(150 * std::pow(1 - d, 1.4)));
+        }
+    }
+    const auto put = [&p](int left, int top, int x, int y, std::uint32_t c) {
+        if (c >> 24)
+            p.at(left + x, top + y) = tone::over(p.at(left + x, top + y), c);
+    };
+    // The bench, its wood in the light.
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 280; ++x)
+            put(kLitLeft, kLitTop, x, y, workbenchAt(x, y, true));
+    // The clock movement: two plates on pillars, two wheels with their teeth between them.
+    const double mx = kLitLeft + 70, my = kLitTop - 28;
+    for (int y = static_cast<int>(my) - 36; y < kLitTop + 2; ++y) {
+        for (int x = static_cast<int>(mx) - 44; x < static_cast<int>(mx) + 44; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            std::uint32_t c = 0;
+            if (std::abs(px - mx) < 40 && py > kLitTop - 6)
+                c = rgba(176, 136, 60);  // the bottom plate
+            for (const auto& [wx, wy, r] : {std::tuple{mx - 14, my, 20.0}, std::tuple{mx + 20, my + 8, 13.0}}) {
+                const double dr = std::hypot(px - wx, py - wy), a = std::atan2(py - wy, px - wx);
+                const double teeth = std::cos(a * r) > 0 ? 2.5 : 0;
+                if (dr < r + teeth && dr > r * 0.3)
+                    c = dr < r * 0.75 && std::fmod(a + 4 * kPi, kPi / 2) < kPi / 3 ? 0 : rgba(214, 170, 72);
+                if (dr < r * 0.3 && dr > r * 0.15)
+                    c = rgba(150, 110, 40);
+            }
+            if ((std::abs(px - mx + 36) < 2.5 || std::abs(px - mx - 36) < 2.5) && py > my - 30 && py < kLitTop - 6)
+                c = rgba(200, 200, 206);  // the pillars
+            if (c != 0)
+                p.at(x, y) = tone::over(p.at(x, y), c);
+        }
+    }
+    // The pigeon's ring: a small aluminium band lying flat, with its stamped number's glint.
+    for (int y = kLitTop - 12; y < kLitTop + 2; ++y)
+        for (int x = kLitLeft + 190; x < kLitLeft + 220; ++x) {
+            const double e = std::hypot((x + 0.5 - kLitLeft - 205) / 13.0, (y + 0.5 - kLitTop + 5) / 5.0);
+            if (e < 1 && e > 0.62)
+                p.at(x, y) = tone::over(p.at(x, y), rgba(206, 210, 220));
+        }
+    // The lantern standing on the bench.
+    const Picture lamp = lantern();
+    for (int y = 0; y < lamp.height; ++y)
+        for (int x = 0; x < lamp.width; ++x)
+            put(static_cast<int>(lampX) - 20, kLitTop - lamp.height, x, y, lamp.argb[static_cast<std::size_t>(y * lamp.width + x)]);
     return p;
 }
 
@@ -340,7 +417,8 @@ bool paintYard(const std::string& gameData)
     bool ok = paintRoom(locations + "Rooms/WorkshopYard/Images/",
         {{"background.png", yard()}, {"shed_door.png", shedDoor()}, {"pigeon_loft.png", pigeonLoft()}, {"lantern.png", lantern()}});
     ok = paintRoom(locations + "Rooms/YardShed/Images/",
-             {{"background.png", shed()}, {"yard_door.png", yardDoor()}, {"workbench.png", workbench()}})
+             {{"background.png", shed()}, {"yard_door.png", yardDoor()}, {"workbench.png", darkWorkbench()},
+                 {"workbench_lit.png", litWorkbench()}})
         && ok;
     ok = paintRoom(locations + "CloseUps/PigeonLoft/Images/",
              {{"background.png", loft()}, {"message_tube.png", messageTube()}, {"loft_arrow.png", loftArrow()}})

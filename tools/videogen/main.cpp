@@ -1,5 +1,5 @@
 // ox3k_videogen: makes an Ogg Theora video from formulas, for the demo data and the video tests.
-//   ox3k_videogen [--pixel-format 420|422|444] [--picture ball|waves|title] <out.ogv> [frames]
+//   ox3k_videogen [--pixel-format 420|422|444] [--picture ball|waves|title|shopwindow] <out.ogv> [frames]
 //                 [width] [height] [fps]
 // Defaults: 30 frames of 160x128 at 15 frames per second, chroma in 4:2:0. The picture "ball" (the
 // default) is a gradient drifting across the frame with a ball bouncing off its edges. Its
@@ -8,7 +8,8 @@
 // a river at night for the game's main menu: dark water whose crests catch the moon and a lamp,
 // near waves broad and far ones fine, fading out toward the top edge; its last frame runs on into
 // its first, so it loops without a seam, and it has no marker block. The picture "title" is the
-// game's name in motion for its splash screen (see title.h), with no marker block either. Sizes
+// game's name in motion for its splash screen (see title.h), and "shopwindow" the clockmaker's
+// shop window at night for the workshop (see shop_window.h), with no marker block either. Sizes
 // that are not multiples of 16 are coded in a frame rounded up to 16 with the picture in its
 // top-left corner (the stream's encoded size is the rounded one).
 //
@@ -17,6 +18,7 @@
 // title with the C library's functions (the same on every run of one build), and the stream has a
 // fixed Ogg serial number, so the same arguments always give the same bytes.
 #include "command_line.h"
+#include "shop_window.h"
 #include "title.h"
 
 #include <theora/theoraenc.h>
@@ -49,7 +51,7 @@ struct PixelFormat {
 };
 constexpr PixelFormat kPixelFormats[] = {{"420", TH_PF_420, 1, 1}, {"422", TH_PF_422, 1, 0}, {"444", TH_PF_444, 0, 0}};
 
-enum class Scene { Ball, Waves, Title };
+enum class Scene { Ball, Waves, Title, ShopWindow };
 
 struct Settings {
     std::string output;
@@ -262,8 +264,9 @@ private:
                     continue;
                 }
                 const Rgb c = m_title ? m_title->at(frame, px, py)
-                    : m_settings.scene == Scene::Waves ? wavesAt(m_settings, frame, px, py)
-                                                       : pixelAt(m_settings, frame, px, py);
+                    : m_settings.scene == Scene::Waves      ? wavesAt(m_settings, frame, px, py)
+                    : m_settings.scene == Scene::ShopWindow ? videogen::shopWindowAt(frame, m_settings.frames, px, py, m_settings.width, m_settings.height)
+                                                            : pixelAt(m_settings, frame, px, py);
                 const int l = lumaOf(c);
                 luma[i] = static_cast<unsigned char>(l);
                 blue[i] = blueDiff(c, l);
@@ -315,7 +318,9 @@ int main(int argc, char** argv)
         "  fps              " + range(1, kMaxFps) + " (default " + std::to_string(kDefaultFps) + ")\n"
         "  --pixel-format F chroma sampling: 420 (the default), 422 or 444\n"
         "  --picture P      ball (the default); waves: a river at night that loops without a seam; or\n"
-        "                   title: the game's name in motion on a black ground, for its splash screen\n"
+        "                   title: the game's name in motion on a black ground, for its splash screen;\n"
+        "                   shopwindow: the clockmaker's shop window at night, its clocks on their shelves\n"
+        "                   and the rain running down the glass, looping without a seam\n"
         "The same arguments give the same bytes. The output's folder is made when missing.\n"};
     return ox3k_tools::cli::run(syntax, argc, argv, [](const ox3k_tools::cli::Arguments& args) {
         Settings settings;
@@ -332,8 +337,10 @@ int main(int argc, char** argv)
                 settings.scene = Scene::Waves;
             else if (*picture == "title")
                 settings.scene = Scene::Title;
+            else if (*picture == "shopwindow")
+                settings.scene = Scene::ShopWindow;
             else if (*picture != "ball")
-                throw ox3k_tools::cli::BadArgument("--picture: ball, waves or title, not '" + *picture + "'");
+                throw ox3k_tools::cli::BadArgument("--picture: ball, waves, title or shopwindow, not '" + *picture + "'");
         }
         if (args.size() > 1)
             settings.frames = args.number(1, 1, kMaxFrames);

@@ -204,10 +204,18 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     EXPECT_GT(mapAfter.differing(map, 400, 590, 580, 750), 5000);
     EXPECT_GT(menu.differing(workshop, 362, 194, 662, 574), 50000);
     EXPECT_GT(card.differing(workshop, 302, 36, 722, 596), 100000);
-    // The card's picture: a pale blue sheet.
-    const auto paper = card.at(512, 250);
+    // The card's picture (320 x 240 from 332, 66): a pale blue card round the note drawn with
+    // its words, the card's name along its foot.
+    const auto paper = card.at(512, 73);
     EXPECT_GT(paper[2], 180);
     EXPECT_GT(paper[2], paper[0]);
+    int ink = 0;
+    for (int y = 266; y < 290; ++y)
+        for (int x = 372; x < 612; ++x) {
+            const auto c = card.at(x, y);
+            ink += c[0] + c[1] + c[2] < 200 ? 1 : 0;
+        }
+    EXPECT_GT(ink, 400) << "the card's name";
 }
 
 // With the cheat keys on and a file of requests on the command line, the locator's first request
@@ -250,6 +258,47 @@ TEST_F(CindrelFrame, TheItemLocatorTakesARunToANamedRoomAndOutlinesTheItem)
     }
     EXPECT_GT(outline, 150);
     EXPECT_EQ(elsewhere, 0);
+}
+
+// The shed in the yard is too dark to make out its workbench until the yard's lantern is used on
+// it; then the bench shows in the lantern's light, the lantern standing on it, its light over the
+// back wall.
+TEST_F(CindrelFrame, TheLanternUsedOnTheWorkbenchLightsTheShed)
+{
+    InputScript script;
+    skipTheSplashScreens(script);                      // shots 0, 1
+    script.type({kA, kN, kN, kEnter});
+    clickAndWait(script, kMenuX, kPlayY, 150);
+    closeTheWorkshopsTips(script);
+    // The loupe onto the ledger opens the yard; by the map and the old town's inset to the yard.
+    clickAndWait(script, 888, 638, 150);
+    clickAndWait(script, 512, 470, 30);
+    closeTheTipBalloon(script, kTipX, kTipY);
+    clickAndWait(script, 134, 720, 10);
+    clickAndWait(script, 578, 554, 30);
+    clickAndWait(script, kMapX, kMapY, 30);
+    closeTheTipBalloon(script, 300, 300);
+    clickAndWait(script, 489, 668, 30);
+    clickAndWait(script, 691, 278, 30);
+    // The lantern into the strip, the shed by its door; the lantern from the strip onto the bench.
+    clickAndWait(script, 580, 458, 120);
+    clickAndWait(script, 318, 388, 30);
+    script.screenshot(300, 300);                       // 2: the shed in the dark
+    clickAndWait(script, 134, 720, 10);
+    clickAndWait(script, 739, 392, 60);
+    script.screenshot(300, 300);                       // 3: the shed in the lantern's light
+    quitWithSaving(script);
+    clickAndWait(script, kMenuX, kExitY, 30);
+    const std::string log = run(script);
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Cannot find"), std::string::npos) << log;
+
+    const Shot dark = shot(2), lit = shot(3);
+    ASSERT_TRUE(dark.whole());
+    ASSERT_TRUE(lit.whole());
+    // The back wall above the bench (the shed fills the play area from x 179) and the bench.
+    EXPECT_GT(lit.brightness(560, 230, 900, 370), 1.5 * dark.brightness(560, 230, 900, 370));
+    EXPECT_GT(lit.brightness(620, 380, 860, 400), 1.5 * dark.brightness(620, 380, 860, 400));
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 // story events the log shows fired, against the events of each case's data; the tutorial tips
 // that came up on the way (each closed); the investigations and the credits that followed; the
 // save written at the end; and the screenshots of the call, the comic page, the clock and the
-// panel after the change of personage. On the way the player clicks about on the workshop's wall
-// and gets the warning that costs the clock its seconds, and, once the cuckoo clock is searched,
-// opens both albums, each with the help on its page at its first visit. The same story in two sittings: quit to
+// panel after the change of personage, and of the pictures that show what they stand for (the
+// shop window, the cuckoo's dial, a clue, the albums, both comic pages, the case-won banner). On
+// the way the player clicks about on the workshop's wall and gets the warning that costs the
+// clock its seconds, and, once the cuckoo clock is searched, opens both albums, each with the
+// help on its page at its first visit. The same story in two sittings: quit to
 // the main menu after the ledger, the program started again, Play continues from the save to the
 // credits; both saves checked.
 #include "cindrel_session.h"
@@ -93,6 +95,19 @@ int pixelsOf(const Shot& shot, std::array<int, 3> colour, int left, int top, int
     return n;
 }
 
+// Pixels of the rectangle darker than the brightness given (r + g + b below it): ink.
+int inkOf(const Shot& shot, int below, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const auto c = shot.at(x, y);
+            n += c[0] + c[1] + c[2] < below ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 class CindrelStory : public CindrelSession {
 protected:
     // The panel's buttons; the message panel's close button; the buttons of the pick dialog,
@@ -115,6 +130,10 @@ protected:
     static constexpr int kPortraitLeft = 28, kPortraitTop = 78, kPortraitRight = 150, kPortraitBottom = 230;
     // The band of Orvek's hat and Mira's collar in their portraits.
     static constexpr std::array<int, 3> kHatBand{120, 30, 30}, kCollar{40, 96, 104};
+
+    // The frames a screenshot takes, the cursor staying where it is: a screenshot taken in place
+    // of as many frames of waiting leaves the session's timing as it was.
+    static constexpr int kShotFrames = 8;
 
     // A click, then the seconds of play that what it started takes.
     static void clickAndWait(InputScript& script, int x, int y, double seconds)
@@ -167,11 +186,11 @@ protected:
                         script.tap(x, y);
                 script.stay(900, 200, 40);
                 if (round == 0 && y == 480)
-                    script.screenshot(900, 200);                       // 18: the garden growing
+                    script.screenshot(900, 200);                       // 20: the garden growing
             }
         }
         script.stay(900, 200, 40);
-        script.screenshot(900, 200);                                   // 19: the garden in bloom
+        script.screenshot(900, 200);                                   // 21: the garden in bloom
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
         clickAndWait(script, 227, 740, 1.6);
     }
@@ -221,7 +240,7 @@ protected:
         // over. The screw is the evidence album's first docket: the album's tutorial tip comes up
         // after its clue, and is closed.
         clickAndWait(script, 432, 608, 2.8);
-        script.screenshot(300, 300);                                   // 8: the clue dialog
+        script.screenshot(300, 300);                                   // 8: the clue dialog, the screw's
         clickAndWait(script, kClueX, kClueY, 0.6);
         closeTheTips(script, {"evidence_room_intro"});
         clickAndWait(script, 782, 620, 2.8);
@@ -256,25 +275,31 @@ protected:
         // 12. Continue: midnight, in two comic pages.
         clickAndWait(script, kContinueX, kContinueY, 1.2);
         script.screenshot(300, 300);                                   // 15: the comic's first page
-        clickAndWait(script, kComicX, kComicY, 2.0);
+        script.click(kComicX, kComicY);
+        script.stay(kComicX, kComicY, framesOf(2.0) - kShotFrames);
+        script.screenshot(kComicX, kComicY);                           // 16: the comic's second page
         clickAndWait(script, kComicX, kComicY, 1.6);
         // 13. The cuckoo calls midnight, close up; back out, the clockmaker is home.
-        script.screenshot(300, 300);                                   // 16: the cuckoo clock
+        script.screenshot(300, 300);                                   // 17: the cuckoo clock
         clickAndWait(script, kBackX, kBackY, 1.2);
         // 14. The shop is open again; the case is won and closed, and the next one begins.
         clickAndWait(script, kForItemX, kForItemY, 1.2);
-        clickAndWait(script, kFinishX, kFinishY, 8.2);
+        // The banner of the case won, held at its full size a few seconds after the click.
+        script.click(kFinishX, kFinishY);
+        script.stay(kFinishX, kFinishY, framesOf(4.0));
+        script.screenshot(kFinishX, kFinishY);                         // 18: the banner
+        script.stay(kFinishX, kFinishY, framesOf(8.2) - framesOf(4.0) - kShotFrames);
         // The parlour brings the one tutorial tip of the first case that has a second case to come
         // up in and fits here: the Hints button, closed.
         closeTheTips(script, {"use_hints"});
-        script.screenshot(300, 300);                                   // 17: the parlour
+        script.screenshot(300, 300);                                   // 19: the parlour
         if (withGarden)
             playTheGarden(script);
         // Wren Lane: the charred letter in the evidence dialog, what it says on the message panel,
         // closed; the case is won and closed: the credits, left for the main menu, and Exit.
         clickAndWait(script, 596, 526, 2.4);
         clickAndWait(script, kEvidenceX, kEvidenceY, 0.8);
-        script.screenshot(300, 300);                                   // 18 (20): the parlour later
+        script.screenshot(300, 300);                                   // 20 (22): the parlour later
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 7.6);
         clickAndWait(script, 300, 300, 0.6);
         clickAndWait(script, kMenuX, kExitY, 0.6);
@@ -385,8 +410,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     EXPECT_GT(clueHelp.differing(evidenceHelp, 352, 130, 672, 360), 5000);
     EXPECT_LT(clueHelp.brightness(0, 240, 170, 500), 0.6 * shot(2).brightness(0, 240, 170, 500));
     EXPECT_GT(cardAlbum.differing(evidenceAlbum, 200, 200, 1000, 700), 100000);
-    const Shot workshop = shot(2), call = shot(13), mira = shot(14), comic = shot(15), cuckoo = shot(16),
-               parlour = shot(17), growing = shot(18), bloom = shot(19), later = shot(20);
+    const Shot workshop = shot(2), call = shot(13), mira = shot(14), comic = shot(15), cuckoo = shot(17),
+               parlour = shot(19), growing = shot(20), bloom = shot(21), later = shot(22);
     // The pick, evidence, card and clue dialogs and Orvek's longest find list, for a person to
     // look at (their layout and bodies are checked where the scripts are read and drawn).
     for (int n : {4, 5, 6, 7, 8})
@@ -426,6 +451,31 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     EXPECT_GT(later.differing(parlour, kTextLeft, kTextTop, kTextRight, kTextBottom), 20);
     // Its hands over its face: the minute hand has stepped on with those seconds.
     EXPECT_GT(later.differing(parlour, kClockLeft, kClockTop, kClockRight, kClockBottom), 5);
+
+    // The pictures show what they stand for. The workshop's shop window (its part right of the
+    // panel): clock faces on the shelves behind the glass.
+    EXPECT_GT(pixelsOf(workshop, {238, 230, 206}, 180, 40, 290, 168), 60);
+    // The cuckoo clock's dial: its hands at a quarter past nine, dark between its marks.
+    EXPECT_GT(inkOf(cuckoo, 150, 560, 445, 670, 470), 150);
+    // The screw's clue: its name under its drawing in the dialog's picture.
+    const Shot clue = shot(8), secondPage = shot(16), banner = shot(18);
+    for (const Shot* s : {&clue, &secondPage, &banner})
+        ASSERT_TRUE(s->whole());
+    EXPECT_GT(inkOf(clue, 200, 400, 424, 625, 450), 300);
+    EXPECT_GT(inkOf(clue, 400, 470, 250, 555, 400), 500) << "the screw drawn";
+    // The albums: the hidden note's card names it; the evidence album's place button and its
+    // two dockets name theirs.
+    EXPECT_GT(inkOf(cardAlbum, 200, 845, 320, 985, 378), 300);
+    EXPECT_GT(inkOf(evidenceAlbum, 200, 405, 72, 500, 112), 300);
+    EXPECT_GT(inkOf(evidenceAlbum, 200, 215, 340, 405, 372), 300);
+    EXPECT_GT(inkOf(evidenceAlbum, 200, 508, 332, 698, 376), 300);
+    // Every balloon of the two comic pages holds its words: the bell's on the first, the
+    // cuckoo's and the clockmaker's on the second.
+    EXPECT_GT(inkOf(comic, 150, 795, 535, 955, 580), 300);
+    EXPECT_GT(inkOf(secondPage, 150, 400, 108, 525, 156), 300);
+    EXPECT_GT(inkOf(secondPage, 150, 725, 80, 805, 112), 200);
+    // The banner of the case won: its words, printed in dark brown along the gold ribbon.
+    EXPECT_GT(pixelsOf(banner, {72, 40, 16}, 370, 385, 655, 430), 800);
 }
 
 // The same story in two sittings: the player quits to the main menu in the workshop after the

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -446,6 +447,24 @@ TEST_F(DemoCardsTest, ANewCardShowsInTheDrawerAndTheCloseButtonPutsItAway)
     EXPECT_EQ(drawn(points), (std::vector<u32>{kFelt, kFelt, kFelt}));
     click("CARDS_TAB");
     EXPECT_EQ(drawn(points), (std::vector<u32>{kWatchCard, kFelt, kFelt}));
+
+    // The watch's card (160 x 200 from 432, 200) shows the watch drawn above its middle and its
+    // name below it, inside its rim: the ink over the card's face.
+    const auto inked = [&](int left, int top, int right, int bottom) {
+        aGraphServer& graph = test.graph();
+        graph.beginScene();
+        room->Draw();
+        const std::vector<u32> pixels = graph.device().readBackBuffer(left, top, right - left, bottom - top);
+        graph.endScene();
+        return std::count_if(pixels.begin(), pixels.end(), [](u32 pixel) {
+            for (const int shift : {0, 8, 16})
+                if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(kWatchCard >> shift & 0xFF)) > 60)
+                    return true;
+            return false;
+        });
+    };
+    EXPECT_GT(inked(444, 212, 580, 290), 300) << "the watch's drawing";
+    EXPECT_GT(inked(444, 310, 580, 390), 200) << "the card's name";
 
     const std::shared_ptr<aImage> picture = room->GetCardImage("ICO_POCKET_WATCH");
     ASSERT_NE(picture, nullptr);

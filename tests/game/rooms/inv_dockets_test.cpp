@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -402,6 +403,23 @@ protected:
         graph.endScene();
         return out;
     }
+    // Pixels of the rectangle drawn more than 60 away from the colour in some channel: the
+    // ink and the drawings over a face of that colour.
+    int inkedOver(u32 face, int left, int top, int right, int bottom)
+    {
+        aGraphServer& graph = test.graph();
+        graph.clearColor = 0xFFFFFFFF;
+        graph.beginScene();
+        room->Draw();
+        const std::vector<u32> pixels = graph.device().readBackBuffer(left, top, right - left, bottom - top);
+        graph.endScene();
+        return static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [face](u32 pixel) {
+            for (const int shift : {0, 8, 16})
+                if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(face >> shift & 0xFF)) > 60)
+                    return true;
+            return false;
+        }));
+    }
 };
 
 constexpr u32 kCork = 0xFF463223;     // the board (70, 50, 35)
@@ -428,15 +446,22 @@ TEST_F(DemoDocketsTest, ANewDocketShowsOnItsPlaceAndASwapMovesIt)
     ASSERT_TRUE(room->OpenNewCard("SPECTACLES", "StoppedClock", "cracked"));
     ASSERT_TRUE(room->OpenNewCard("FEATHER", "StoppedClock", "grey"));
     room->Enter("StoppedClock", nullptr);
-    // The middles of the first two docket places, of the workshop's and the clock's buttons,
-    // and a bare stretch of the board.
-    const std::vector<std::pair<int, int>> points = {{220, 290}, {512, 290}, {140, 92}, {360, 92}, {360, 450}};
+    // The middles of the first two docket places, the left ends of the workshop's and the
+    // clock's buttons (their names fill their middles), and a bare stretch of the board.
+    const std::vector<std::pair<int, int>> points = {{220, 290}, {512, 290}, {52, 92}, {272, 92}, {360, 450}};
     std::vector<u32> pixels = drawn(points);
     EXPECT_EQ(pixels[0], kFeather);
     EXPECT_EQ(pixels[1], kCork) << "the screw's docket is not opened";
     EXPECT_TRUE(near(pixels[2], kDimmedPlace)) << std::hex << pixels[2];
     EXPECT_EQ(pixels[3], kPlace) << "the current place";
     EXPECT_EQ(pixels[4], kCork);
+    // The feather's docket (200 x 260 from 120, 160, its folder's tab at the top) shows the
+    // feather drawn above the middle and its name below it, inside its rim; the place buttons
+    // (200 x 64 from 40, 60 and 260, 60) their places' names.
+    EXPECT_GT(inkedOver(kFeather, 132, 184, 308, 280), 300) << "the feather's drawing";
+    EXPECT_GT(inkedOver(kFeather, 132, 300, 308, 410), 300) << "the docket's name";
+    EXPECT_GT(inkedOver(kPlace, 80, 76, 200, 108), 150) << "the workshop's name";
+    EXPECT_GT(inkedOver(kPlace, 300, 76, 420, 108), 150) << "the cuckoo clock's name";
 
     room->m_hoveredItem = &item("ClockShop");
     EXPECT_TRUE(near(drawn(points)[2], kHoveredPlace)) << "the button under the cursor draws lit";

@@ -265,8 +265,10 @@ TEST_F(ClockShopTest, EachKindDrawsItsKnownPixels)
     for (const u32 p : card)
         inked += near(p, 0xFF302418u, 40) ? 1 : 0;
     EXPECT_GT(inked, 50);
-    // The video's first frame: its top-left block is gray 32.
-    EXPECT_TRUE(near(pixel(40 + 4, 40 + 4), 0xFF202020u, 6)) << std::hex << pixel(44, 44);
+    // The video's first frame, the shop window: the cream face of the alarm clock on its upper
+    // shelf below the face's middle, off its hands, inside the dark wood of the window's frame.
+    EXPECT_TRUE(near(pixel(40 + 34, 40 + 52), 0xFFEEE6CEu, 16)) << std::hex << pixel(74, 92);
+    EXPECT_TRUE(near(pixel(40 + 2, 40 + 60), 0xFF382618u, 16)) << std::hex << pixel(42, 100);
 }
 
 TEST_F(ClockShopTest, TheParticlesShowOverTheBackground)
