@@ -13,12 +13,15 @@
 
 namespace x_window {
 
+// The first window whose name holds the title. The name is read as the bytes of its WM_NAME,
+// whatever their encoding: a window named in UTF-8 (as the system's message box is) is one that
+// XFetchName does not return.
 inline Window findWindow(Display* display, Window top, const char* title)
 {
-    char* name = nullptr;
-    if (XFetchName(display, top, &name) && name) {
-        const bool match = std::strstr(name, title) != nullptr;
-        XFree(name);
+    XTextProperty name{};
+    if (XGetWMName(display, top, &name) && name.value) {
+        const bool match = std::string(reinterpret_cast<const char*>(name.value), name.nitems).find(title) != std::string::npos;
+        XFree(name.value);
         if (match)
             return top;
     }

@@ -6,6 +6,7 @@
 #include "image_writer.h"
 #include "temp_dir.h"
 #include "x_server.h"
+#include "x_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -28,29 +29,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
-
-// The window of that title. Read as the bytes of its WM_NAME, whatever their encoding: the
-// system names its box in UTF-8, which XFetchName does not return.
-Window findWindow(Display* display, Window top, const char* title)
-{
-    XTextProperty name{};
-    if (XGetWMName(display, top, &name) && name.value) {
-        const bool match = std::string(reinterpret_cast<const char*>(name.value), name.nitems) == title;
-        XFree(name.value);
-        if (match)
-            return top;
-    }
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (XQueryTree(display, top, &root, &parent, &children, &count)) {
-        for (unsigned i = 0; i < count && !found; ++i)
-            found = findWindow(display, children[i], title);
-        XFree(children);
-    }
-    return found;
-}
 
 // What the hand saw of the box: where it stood on the screen, and the screen.
 struct BoxSeen {
@@ -75,7 +53,7 @@ BoxSeen seeAndCloseTheBox(const std::string& displayName, const std::atomic<bool
     const Window root = DefaultRootWindow(display);
     Window box = 0;
     while (!box && !ended && std::chrono::steady_clock::now() < deadline) {
-        box = findWindow(display, root, "Error!");
+        box = x_window::findWindow(display, root, "Error!");
         XWindowAttributes attributes{};
         if (box && (!XGetWindowAttributes(display, box, &attributes) || attributes.map_state != IsViewable))
             box = 0;
@@ -100,15 +78,7 @@ BoxSeen seeAndCloseTheBox(const std::string& displayName, const std::atomic<bool
             XDestroyImage(image);
         }
         seen.shown = true;
-        XEvent close{};
-        close.xclient.type = ClientMessage;
-        close.xclient.window = box;
-        close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-        close.xclient.format = 32;
-        close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-        close.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display, box, False, NoEventMask, &close);
-        XFlush(display);
+        x_window::closeWindow(display, box);
     }
     XCloseDisplay(display);
     return seen;
