@@ -33,8 +33,9 @@ packages=(
   libboost-dev
   # keyboard layout name
   libx11-dev
-  # a real X server for end-to-end runs
-  xvfb xauth
+  # a real X server for end-to-end runs, and its XTEST client library, which the pointer test
+  # loads to send absolute motion
+  xvfb xauth libxtst6
   # archives made by the standard tool, for the archive tests
   zip
 )

@@ -153,14 +153,20 @@ inline void closeTheTips(testing_support::InputScript& script, const std::vector
 inline const std::vector<std::string> kWorkshopTips{"items_list", "use_hints", "FirstOptionalPuzzleMessage", "clock", "inventory"};
 inline void closeTheWorkshopsTips(testing_support::InputScript& script) { closeTheTips(script, kWorkshopTips); }
 
+// The first capture of every line of the log that the pattern matches, in order.
+inline std::vector<std::string> loggedNames(const std::string& log, const std::regex& line)
+{
+    std::vector<std::string> names;
+    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
+        names.push_back((*it)[1].str());
+    return names;
+}
+
 // The tutorial tips the game opened in play, "CTipEvents. Tip 'name'", as their names in order.
 inline std::vector<std::string> tipsShown(const std::string& log)
 {
     static const std::regex line(R"(\tCTipEvents\. Tip '([^']*)'\n)");
-    std::vector<std::string> tips;
-    for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
-        tips.push_back((*it)[1].str());
-    return tips;
+    return loggedNames(log, line);
 }
 
 // The clock's total, warning and remaining times in a saved record of the game's investigation:

@@ -36,10 +36,7 @@ protected:
     static std::vector<std::string> roomsEntered(const std::string& log)
     {
         static const std::regex line(R"(\tCInvestigation\. Room '([^']*)'\n)");
-        std::vector<std::string> rooms;
-        for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
-            rooms.push_back((*it)[1].str());
-        return rooms;
+        return loggedNames(log, line);
     }
 };
 
