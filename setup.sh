@@ -38,6 +38,8 @@ packages=(
   xvfb xauth libxtst6
   # archives made by the standard tool, for the archive tests
   zip
+  # LLVM's linker, which links the many test programs much faster
+  lld
 )
 
 install_missing() {
