@@ -2,6 +2,8 @@
 
 #include "ox3k/util/a_bytes.h"
 
+#include <cstddef>
+
 std::vector<u8> a_bmp_encode(const u32* argb, int width, int height)
 {
     if (width <= 0 || height <= 0)
@@ -28,14 +30,18 @@ std::vector<u8> a_bmp_encode(const u32* argb, int width, int height)
     out.writeU32(2835);
     out.writeU32(0);
     out.writeU32(0);
-    for (u32 row = h; row-- > 0;) {
+    // The rows written in place: a screenshot is a few million bytes, one call per byte is slow.
+    const std::size_t headerBytes = bytes.size();
+    bytes.resize(headerBytes + imageBytes);  // the row padding stays zero
+    u8* dst = bytes.data() + headerBytes;
+    for (u32 row = h; row-- > 0; dst += rowBytes) {
         const u32* line = argb + static_cast<std::size_t>(row) * w;
-        for (u32 x = 0; x < w; ++x) {
-            out.writeU8(static_cast<u8>(line[x]));
-            out.writeU8(static_cast<u8>(line[x] >> 8));
-            out.writeU8(static_cast<u8>(line[x] >> 16));
+        u8* px = dst;
+        for (u32 x = 0; x < w; ++x, px += 3) {
+            px[0] = static_cast<u8>(line[x]);
+            px[1] = static_cast<u8>(line[x] >> 8);
+            px[2] = static_cast<u8>(line[x] >> 16);
         }
-        out.writeZeros(rowBytes - w * 3);
     }
     return bytes;
 }
