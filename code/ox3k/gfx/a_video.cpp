@@ -7,6 +7,7 @@
 #include <theora/theora.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -21,7 +22,17 @@ constexpr long kChunkSize = 8192;
 // d = k - 128 (the shift of a negative number rounds down).
 constexpr int chromaEntry(int k, int factor) { return ((k - 128) * factor + 32768) >> 16; }
 
-u8 clampByte(int value) { return static_cast<u8>(std::clamp(value, 0, 255)); }
+// A luma byte plus a chroma term (-222..220 each, at most 475 together, at least -222) clamped to a
+// byte, by look-up: this runs for every pixel of every frame, and the table is branch-free even in
+// an unoptimised build.
+constexpr int kByteBias = 256;
+constexpr std::array<u8, 768> kByteOf = [] {
+    std::array<u8, 768> table{};
+    for (int i = 0; i < 768; ++i)
+        table[static_cast<std::size_t>(i)] = static_cast<u8>(std::clamp(i - kByteBias, 0, 255));
+    return table;
+}();
+u8 clampByte(int value) { return kByteOf[static_cast<std::size_t>(value + kByteBias)]; }
 
 aTheoraVideo::Subsampling subsamplingOf(theora_pixelformat format)
 {
