@@ -28,7 +28,7 @@ std::string deflateAll(const std::string& raw)
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-            static_cast<uLong>(raw.size()), 9) != Z_OK)
+            static_cast<uLong>(raw.size()), 6) != Z_OK)
         return {};
     packed.resize(size);
     return packed;
@@ -74,16 +74,18 @@ std::string encodeJpeg(int width, int height, const std::uint32_t* argb, int qua
 
 std::string encodePng(int width, int height, const std::uint32_t* argb)
 {
-    std::string raw;
-    raw.reserve(static_cast<std::size_t>(height) * (static_cast<std::size_t>(width) * 4 + 1));
+    // Filled in place: the tests paint their fixtures with this too, in unoptimised builds, where
+    // a call per byte is most of what encoding a picture costs.
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4 + 1;
+    std::string raw(static_cast<std::size_t>(height) * rowBytes, '\0');  // each row's filter byte: none
     for (int y = 0; y < height; ++y) {
-        raw += '\0';  // no filter
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t c = argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-            raw += static_cast<char>(channel(c, 16));
-            raw += static_cast<char>(channel(c, 8));
-            raw += static_cast<char>(channel(c, 0));
-            raw += static_cast<char>(channel(c, 24));
+        char* out = raw.data() + static_cast<std::size_t>(y) * rowBytes + 1;
+        const std::uint32_t* line = argb + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        for (int x = 0; x < width; ++x, out += 4) {
+            out[0] = static_cast<char>(channel(line[x], 16));
+            out[1] = static_cast<char>(channel(line[x], 8));
+            out[2] = static_cast<char>(channel(line[x], 0));
+            out[3] = static_cast<char>(channel(line[x], 24));
         }
     }
     const std::string packed = deflateAll(raw);
