@@ -43,8 +43,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The game's home folder, filled by the cindrel_demo_data target.
-const std::string kHome = CINDREL_HOME;
+using game_testing::kHome;
 
 // The image lists the game queues for its own loading and for the loading screen, each with
 // its group.

@@ -11,10 +11,18 @@
 #include "scene_fixture.h"
 #include "spygame/base/game_aliases.h"
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
 namespace game_testing {
+
+// The demo's investigations folder under the game's aliases.
+inline const std::string kInvestigations = "gamedata:_Investigations/";
+// The room category folders, in the order the rooms manager searches them.
+inline const char* const kCategories[] = {"Rooms/", "CloseUps/", "Puzzles/", "InvDockets/", "Global/"};
+
+inline bool contains(const Lines& lines, const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 
 class DemoSceneTest : public SceneTest {
 protected:

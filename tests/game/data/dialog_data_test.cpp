@@ -43,7 +43,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string kHome = CINDREL_HOME;
+using game_testing::kHome;
 
 class DialogDataTest : public ::testing::Test {
 protected:

@@ -29,9 +29,8 @@ namespace {
 using game_testing::Lines;
 using game_testing::listLines;
 
-const std::string kInvestigations = "gamedata:_Investigations/";
-// The room category folders, in the order the rooms manager searches them.
-const char* const kCategories[] = {"Rooms/", "CloseUps/", "Puzzles/", "InvDockets/", "Global/"};
+using game_testing::kCategories;
+using game_testing::kInvestigations;
 
 // The keys every event reads, in reading order.
 const std::set<std::string> kBaseKeys = {"EventName", "Location", "NotInCloseUp", "AfterEvents", "BeforeEvents",
@@ -99,7 +98,7 @@ struct Event {
     }
 };
 
-bool contains(const Lines& lines, const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+using game_testing::contains;
 
 // The part of a "Room:Item" text before and after its first ':'.
 std::pair<std::string, std::string> splitRef(const std::string& ref)

@@ -11,6 +11,7 @@
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_string_list.h"
 #include "data_faults.h"
+#include "demo_scene.h"
 #include "resource_fixture.h"
 #include "spygame/base/game_aliases.h"
 #include "temp_dir.h"
@@ -31,9 +32,8 @@ using game_testing::listLines;
 
 using game_testing::Lines;
 
-// The game's home folder, filled by the cindrel_demo_data target.
-const std::string kHome = CINDREL_HOME;
-const std::string kInvestigations = "gamedata:_Investigations/";
+using game_testing::kHome;
+using game_testing::kInvestigations;
 const std::string kCommonTexts = "language:Text/Inv_common.txt";
 
 // Every key of "_investigation.ini" the investigation reads and the demo always gives; the
@@ -47,7 +47,7 @@ const struct {
     {"ClicksWarning", "clicks_limit"}, {"ClicksWarning", "time_between_clicks"}, {"ClicksWarning", "time_out"},
 };
 
-bool contains(const Lines& lines, const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+using game_testing::contains;
 
 // The keys a text table defines, in file order.
 Lines tableKeys(const std::string& path)

@@ -42,8 +42,8 @@ using game_testing::listLines;
 
 using game_testing::Lines;
 
-const std::string kInvestigations = "gamedata:_Investigations/";
-const char* const kCategories[] = {"Rooms/", "CloseUps/", "Puzzles/", "InvDockets/", "Global/"};
+using game_testing::kCategories;
+using game_testing::kInvestigations;
 const std::string kMap = "GlobalMap";
 const std::string kCards = "InvCards";
 const std::string kSelf = "ONESELF";

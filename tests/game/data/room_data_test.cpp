@@ -42,9 +42,8 @@ using game_testing::listLines;
 
 using game_testing::Lines;
 
-// The room category folders, in the order the rooms manager searches them.
-const char* const kCategories[] = {"Rooms/", "CloseUps/", "Puzzles/", "InvDockets/", "Global/"};
-const std::string kInvestigations = "gamedata:_Investigations/";
+using game_testing::kCategories;
+using game_testing::kInvestigations;
 
 // A room of an investigation: its name, the category folders that hold it and the folder of the
 // investigation's changes to it.

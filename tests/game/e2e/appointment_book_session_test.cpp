@@ -108,7 +108,7 @@ protected:
 };
 
 // In the item locator's tour, the book is completed by play.
-const TourStopRegistration kTourStop({"AppointmentBook", &CindrelAppointmentBook::completeFromEntry, 0});
+const TourStopRegistration kAppointmentBookTourStop({"AppointmentBook", &CindrelAppointmentBook::completeFromEntry, 0});
 
 TEST_F(CindrelAppointmentBook, RubbingThePageWithCoalBringsOutTheWritingPressedIntoItFromTheTornPage)
 {

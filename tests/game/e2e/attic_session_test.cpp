@@ -129,7 +129,7 @@ protected:
 };
 
 // In the item locator's tour, the attic is completed by play.
-const TourStopRegistration kTourStop({"Attic", &CindrelAttic::completeFromEntry, 0});
+const TourStopRegistration kAtticTourStop({"Attic", &CindrelAttic::completeFromEntry, 0});
 
 TEST_F(CindrelAttic, EachBoxCarriedBackToItsPlaceOnTheRackThenBackToTheParlour)
 {

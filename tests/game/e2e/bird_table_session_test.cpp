@@ -162,7 +162,7 @@ protected:
 };
 
 // In the item locator's tour, the table is completed by play.
-const TourStopRegistration kTourStop({"BirdTable", &CindrelBirdTable::completeFromEntry, 0});
+const TourStopRegistration kBirdTableTourStop({"BirdTable", &CindrelBirdTable::completeFromEntry, 0});
 
 TEST_F(CindrelBirdTable, BothFeedersFilledFromThePailAndFiveBirdsCountedAtTheTableEndOrveksTask)
 {

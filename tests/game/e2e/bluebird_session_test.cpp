@@ -261,7 +261,7 @@ protected:
 
 // In the item locator's tour, the oak is completed by play, by grabs that catch the bird wherever
 // it comes down.
-const TourStopRegistration kTourStop({"Bluebird", &CindrelBluebird::completeFromEntry, 0});
+const TourStopRegistration kBluebirdTourStop({"Bluebird", &CindrelBluebird::completeFromEntry, 0});
 
 TEST_F(CindrelBluebird, GrabsWhileTheBirdIsAwayOrComingDownCatchNothingOneWhileItSitsCatchesIt)
 {

@@ -106,7 +106,7 @@ protected:
 };
 
 // In the item locator's tour, the window is completed by play.
-const TourStopRegistration kTourStop({"ChapelWindow", &CindrelChapelWindow::completeFromEntry, 0});
+const TourStopRegistration kChapelWindowTourStop({"ChapelWindow", &CindrelChapelWindow::completeFromEntry, 0});
 
 TEST_F(CindrelChapelWindow, ThePanelsFillTheWindowFromTheTopDownAndTheRoundelOnlyItsRound)
 {

@@ -28,7 +28,7 @@ using testing_support::InputFrame;
 using testing_support::InputScript;
 
 constexpr long kShortSoakFrames = 6000;
-constexpr const char* kFrameTime = "0.02";
+constexpr const char* kSoakFrameTime = "0.02";
 constexpr double kFrameSeconds = 0.02;
 // As the runs' own options (an error ends the run with 86), with a hold of freed blocks of 16 MB.
 constexpr const char* kSanitizerOptions = "detect_leaks=0:exitcode=86:quarantine_size_mb=16";
@@ -201,7 +201,7 @@ TEST_F(CindrelSoak, RandomPlayRunsToTheEndWithoutSanitizerReportsInFlatMemoryAnd
     // AddressSanitizer holds freed blocks back (256 MB by default) to catch their later use, and
     // the held blocks stay resident: with that much held, a growth of the program's own memory
     // would hide under the hold filling up. A smaller hold fills in the first seconds of play.
-    options.env = folders.env({{"OX3K_FIXED_DT", kFrameTime}, {"OX3K_SEED", "7"},
+    options.env = folders.env({{"OX3K_FIXED_DT", kSoakFrameTime}, {"OX3K_SEED", "7"},
         {"OX3K_INPUT_PLAYBACK", dir / "session.input"}, {"ASAN_OPTIONS", kSanitizerOptions}});
     // 80 ms a frame, four times what a frame takes in the sanitized build: room for a machine
     // busy with other work.

@@ -179,7 +179,7 @@ protected:
 
 // In the item locator's tour, the clocks are completed by play, whatever the birds' times; the
 // three readings in the evidence dialog keep the game out of play.
-const TourStopRegistration kTourStop({"Cuckoos", &CindrelCuckoos::completeFromEntry, 36});
+const TourStopRegistration kCuckoosTourStop({"Cuckoos", &CindrelCuckoos::completeFromEntry, 36});
 
 TEST_F(CindrelCuckoos, ThreeBirdsCaughtDropAKeyANoteAndATicketThenTheClocksStandStill)
 {

@@ -93,7 +93,7 @@ protected:
 };
 
 // In the item locator's tour, the garden is completed by play.
-const TourStopRegistration kTourStop({"Fireflies", &CindrelFireflies::completeFromEntry, 0});
+const TourStopRegistration kFirefliesTourStop({"Fireflies", &CindrelFireflies::completeFromEntry, 0});
 
 TEST_F(CindrelFireflies, SixFirefliesCarriedIntoTheJarThenBackToTheParlour)
 {

@@ -110,7 +110,7 @@ protected:
 };
 
 // In the item locator's tour, the fountain is completed by play.
-const TourStopRegistration kTourStop({"Fountain", &CindrelFountain::completeFromEntry, 0});
+const TourStopRegistration kFountainTourStop({"Fountain", &CindrelFountain::completeFromEntry, 0});
 
 TEST_F(CindrelFountain, TheDirtClearedAndTheTapFittedAndTurnedThroughItsThreeStagesTheFountainRuns)
 {

@@ -135,7 +135,7 @@ protected:
 };
 
 // In the item locator's tour, the wicket is completed by play.
-const TourStopRegistration kTourStop({"HedgeDoor", &CindrelHedgeDoor::completeFromEntry, 0});
+const TourStopRegistration kHedgeDoorTourStop({"HedgeDoor", &CindrelHedgeDoor::completeFromEntry, 0});
 
 TEST_F(CindrelHedgeDoor, TheBranchesClearedTheKeyTurnedTheWicketOpensOnTheLaneThenBackToTheGarden)
 {

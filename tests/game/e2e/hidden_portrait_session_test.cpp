@@ -76,7 +76,7 @@ protected:
 };
 
 // In the item locator's tour, the portrait is completed by play.
-const TourStopRegistration kTourStop({"HiddenPortrait", &CindrelHiddenPortrait::completeFromEntry, 0});
+const TourStopRegistration kHiddenPortraitTourStop({"HiddenPortrait", &CindrelHiddenPortrait::completeFromEntry, 0});
 
 TEST_F(CindrelHiddenPortrait, TheSquirePeeledBackFallsAwayInPiecesMovedOnTenSecondsWhenLookedInAgainAndTheNoteOpens)
 {

@@ -97,7 +97,7 @@ protected:
 };
 
 // In the item locator's tour, the glasshouse is completed by play.
-const TourStopRegistration kTourStop({"HotHouse", &CindrelHotHouse::completeFromEntry, 0});
+const TourStopRegistration kHotHouseTourStop({"HotHouse", &CindrelHotHouse::completeFromEntry, 0});
 
 TEST_F(CindrelHotHouse, ToolsCarriedToTheirPotsByTheCasesRulesCrossFadeIntoWhatTheyBringAndAWrongPotSendsThemBack)
 {

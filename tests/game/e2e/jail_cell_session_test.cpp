@@ -115,7 +115,7 @@ protected:
 };
 
 // In the item locator's tour the coffee is made by play; nothing in the room is drawn at random.
-const TourStopRegistration kTourStop({"JailCell", &CindrelJailCell::completeFromEntry, 0});
+const TourStopRegistration kJailCellTourStop({"JailCell", &CindrelJailCell::completeFromEntry, 0});
 
 TEST_F(CindrelJailCell, TheCoffeeIsMadeUseByUseAfterThePotIsRefusedOnTheHotplateThenBackToTheStreet)
 {

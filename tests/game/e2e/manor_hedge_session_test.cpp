@@ -128,7 +128,7 @@ protected:
 };
 
 // In the item locator's tour, the hedge is completed by play.
-const TourStopRegistration kTourStop({"ManorHedge", &CindrelManorHedge::completeFromEntry, 0});
+const TourStopRegistration kManorHedgeTourStop({"ManorHedge", &CindrelManorHedge::completeFromEntry, 0});
 
 TEST_F(CindrelManorHedge, TheShootsCutFallAwayOnTheWindAndTheLastTakesTheShearsAwayEvenInAContinuedGame)
 {

@@ -98,7 +98,7 @@ protected:
 };
 
 // In the item locator's tour, the board is completed by play.
-const TourStopRegistration kTourStop({"NoticeBoard", &CindrelNoticeBoard::completeFromEntry, 0});
+const TourStopRegistration kNoticeBoardTourStop({"NoticeBoard", &CindrelNoticeBoard::completeFromEntry, 0});
 
 TEST_F(CindrelNoticeBoard, FourFallenNoticesArePinnedBackAndTheNoteShows)
 {

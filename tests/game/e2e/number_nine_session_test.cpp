@@ -80,7 +80,7 @@ protected:
 };
 
 // In the item locator's tour the brick is set by play; however the ash drifts, nothing else moves.
-const TourStopRegistration kTourStop({"NumberNine", &CindrelNumberNine::completeFromEntry, 0});
+const TourStopRegistration kNumberNineTourStop({"NumberNine", &CindrelNumberNine::completeFromEntry, 0});
 
 TEST_F(CindrelNumberNine, TheBrickGoesBackOnTheHearthFromTheCageThenIntoItsHoleAndTheAshStops)
 {

@@ -111,7 +111,7 @@ protected:
 };
 
 // In the item locator's tour, the box is completed by play.
-const TourStopRegistration kTourStop({"PillarBox", &CindrelPillarBox::completeFromEntry, 0});
+const TourStopRegistration kPillarBoxTourStop({"PillarBox", &CindrelPillarBox::completeFromEntry, 0});
 
 TEST_F(CindrelPillarBox, ThePostmansKeyTurnsInTheDoorWhichOpensOnTheSealedLetterAndStaysOpenWhenContinued)
 {

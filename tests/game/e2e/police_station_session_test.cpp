@@ -92,7 +92,7 @@ protected:
 };
 
 // In the item locator's tour the map is pinned by play; nothing in the room is drawn at random.
-const TourStopRegistration kTourStop({"PoliceStation", &CindrelPoliceStation::completeFromEntry, 0});
+const TourStopRegistration kPoliceStationTourStop({"PoliceStation", &CindrelPoliceStation::completeFromEntry, 0});
 
 TEST_F(CindrelPoliceStation, EachFlagDroppedIntoItsRingStandsThereAndTheFourFireTheEvent)
 {

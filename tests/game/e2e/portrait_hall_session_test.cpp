@@ -123,7 +123,7 @@ protected:
 };
 
 // In the item locator's tour, the hall is completed by play, whichever sitter was drawn.
-const TourStopRegistration kTourStop({"PortraitHall", &CindrelPortraitHall::completeFromEntry, 0});
+const TourStopRegistration kPortraitHallTourStop({"PortraitHall", &CindrelPortraitHall::completeFromEntry, 0});
 
 TEST_F(CindrelPortraitHall, TheHintsPointAtTheYoungLadyAndThreeFlowersBackInTheVaseEndOrveksTask)
 {

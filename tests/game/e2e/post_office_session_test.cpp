@@ -105,7 +105,7 @@ protected:
 };
 
 // In the item locator's tour the letters are sorted by play; nothing in the room is drawn at random.
-const TourStopRegistration kTourStop({"PostOffice", &CindrelPostOffice::completeFromEntry, 0});
+const TourStopRegistration kPostOfficeTourStop({"PostOffice", &CindrelPostOffice::completeFromEntry, 0});
 
 // Church Row's letter first onto Wren Lane's bin, where it does not belong, and back onto the
 // counter; then each letter into its own bin, the last of them firing the case's event.

@@ -103,7 +103,7 @@ protected:
 };
 
 // In the item locator's tour, the board is completed by play.
-const TourStopRegistration kTourStop({"ScoreBoard", &CindrelScoreBoard::completeFromEntry, 0});
+const TourStopRegistration kScoreBoardTourStop({"ScoreBoard", &CindrelScoreBoard::completeFromEntry, 0});
 
 TEST_F(CindrelScoreBoard, ThreePlatesDroppedOnTheBoardHangInTheirRowsCountDownOrveksTaskAndFireTheEvent)
 {

@@ -74,7 +74,7 @@ protected:
 };
 
 // In the item locator's tour, the basket is completed by play.
-const TourStopRegistration kTourStop({"SewingBasket", &CindrelSewingBasket::completeFromEntry, 0});
+const TourStopRegistration kSewingBasketTourStop({"SewingBasket", &CindrelSewingBasket::completeFromEntry, 0});
 
 TEST_F(CindrelSewingBasket, ANeedleAndFourPinsPushedBackIntoTheCushionThenBackToTheParlour)
 {

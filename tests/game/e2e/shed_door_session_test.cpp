@@ -198,7 +198,7 @@ protected:
 
 // In the item locator's tour, Solve opens the door and the hose finishes the room; the Solve
 // dialog keeps the game out of play.
-const TourStopRegistration kTourStop({"ShedDoor", &CindrelShedDoor::completeFromEntry, TourSteps::kSolveDialogFrames});
+const TourStopRegistration kShedDoorTourStop({"ShedDoor", &CindrelShedDoor::completeFromEntry, TourSteps::kSolveDialogFrames});
 
 TEST_F(CindrelShedDoor, EachKeyInItsLockTurnedToItsNumberOpensTheDoorAndTheHoseWashesOutTheAsh)
 {

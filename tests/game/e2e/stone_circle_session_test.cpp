@@ -104,7 +104,7 @@ protected:
 };
 
 // In the item locator's tour, the circle is completed by play, whatever the owl draws.
-const TourStopRegistration kTourStop({"StoneCircle", &CindrelStoneCircle::completeFromEntry, 0});
+const TourStopRegistration kStoneCircleTourStop({"StoneCircle", &CindrelStoneCircle::completeFromEntry, 0});
 
 TEST_F(CindrelStoneCircle, TheSealIsTakenOnceTheOwlsEyesCloseWhileTheLeavesSwingOverhead)
 {

@@ -99,7 +99,7 @@ protected:
 };
 
 // In the item locator's tour, the tea room is completed by play.
-const TourStopRegistration kTourStop({"TeaRoom", &CindrelTeaRoom::completeFromEntry, 0});
+const TourStopRegistration kTeaRoomTourStop({"TeaRoom", &CindrelTeaRoom::completeFromEntry, 0});
 
 TEST_F(CindrelTeaRoom, TheCornerTableLaidWithEachThingInItsPlaceAfterAWrongOneWentBack)
 {

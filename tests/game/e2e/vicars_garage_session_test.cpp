@@ -88,7 +88,7 @@ protected:
 };
 
 // In the item locator's tour, the garage is completed by play.
-const TourStopRegistration kTourStop({"VicarsGarage", &CindrelVicarsGarage::completeFromEntry, 0});
+const TourStopRegistration kVicarsGarageTourStop({"VicarsGarage", &CindrelVicarsGarage::completeFromEntry, 0});
 
 TEST_F(CindrelVicarsGarage, FourLinensHungOnTheLineEndTheTaskAndFireTheEvent)
 {

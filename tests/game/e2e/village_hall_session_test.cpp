@@ -122,7 +122,7 @@ protected:
 };
 
 // In the item locator's tour, the hall is completed by play.
-const TourStopRegistration kTourStop({"VillageHall", &CindrelVillageHall::completeFromEntry, 0});
+const TourStopRegistration kVillageHallTourStop({"VillageHall", &CindrelVillageHall::completeFromEntry, 0});
 
 TEST_F(CindrelVillageHall, EachBustGetsBackWhatItLostTheHeadAfterAWrongTryThenBackToTheStreet)
 {

@@ -819,13 +819,12 @@ TEST_F(CreditsTest, UpdateIsIdleOnceNothingMovesEvenWithBlocksNeverStarted)
 
 // ----- the demo game's credits ------------------------------------------------------------------
 
-// The game's home folder, filled by the cindrel_demo_data target.
-const std::string kHome = CINDREL_HOME;
+using game_testing::kHome;
 constexpr u32 kBackground = 0xFF000000;
 
-int red(u32 c) { return static_cast<int>(c >> 16 & 0xFF); }
-int green(u32 c) { return static_cast<int>(c >> 8 & 0xFF); }
-int blue(u32 c) { return static_cast<int>(c & 0xFF); }
+int creditsRed(u32 c) { return static_cast<int>(c >> 16 & 0xFF); }
+int creditsGreen(u32 c) { return static_cast<int>(c >> 8 & 0xFF); }
+int creditsBlue(u32 c) { return static_cast<int>(c & 0xFF); }
 
 class DemoCreditsTest : public ::testing::Test {
 protected:
@@ -938,7 +937,8 @@ TEST_F(DemoCreditsTest, MidScrollTheLinesAreDrawnWhereTheirTrajectoryPutsThem)
         for (int y = box.y; y < box.y + box.h; ++y) {
             for (int x = box.x; x < box.x + box.w; ++x) {
                 const u32 c = at(x, y);
-                if (std::abs(red(c) - red(colour)) < 24 && std::abs(green(c) - green(colour)) < 24 && std::abs(blue(c) - blue(colour)) < 24)
+                if (std::abs(creditsRed(c) - creditsRed(colour)) < 24 && std::abs(creditsGreen(c) - creditsGreen(colour)) < 24
+                    && std::abs(creditsBlue(c) - creditsBlue(colour)) < 24)
                     ++ink;
             }
         }

@@ -16,6 +16,10 @@
 
 namespace game_testing {
 
+// The timed tests' frame step, a sixteenth of a second: timers, slides and fades that add up
+// exactly.
+inline constexpr float kDt = 1.0f / 16;
+
 class DialogTest : public ResourceTest {
 protected:
     // On the null video by default; TestVideo::Offscreen for tests that read drawn pixels back.

@@ -18,11 +18,10 @@
 
 namespace {
 
-// A sixteenth of a second: timers that add up exactly.
-constexpr float kDt = 1.0f / 16;
+using game_testing::kDt;
 
 // The balloon is 120 x 30 in the script, its text 6 pixels in from the left: a margin of 6.
-const char* const kScript =
+const char* const kHintScript =
     "fontlist\n{\nPixel gui:font/font.ini\n}\n"
     "Window Hint\n{\nAreaRect 50 60 120 30\n"
     "  StaticText text\n  {\n  AreaRect 6 6 108 18\n  Font Pixel\n  FontSize 1\n  WordWrap 1\n  }\n"
@@ -34,7 +33,7 @@ protected:
     {
         std::filesystem::create_directories(dir / "gui/font");
         game_testing::writePixelFont(dir / "gui/font");
-        load(kScript);
+        load(kHintScript);
         // "aaaa" is 15 pixels wide: eight of them with their spaces take two lines of 108
         // pixels, and one of 288.
         texts("ONE = \"aaaa\"\nTWO = \"aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa\"\n");

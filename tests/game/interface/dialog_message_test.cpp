@@ -20,21 +20,21 @@ namespace {
 using Bytes = std::vector<u8>;
 
 // Shown at y 300 on a 480-pixel screen: it hides at y 480, 180 pixels below.
-const char* const kScript =
+const char* const kMessageScript =
     "Window Message\n{\nAreaRect 120 300 400 150\nAlpha 0.5\n"
     "  StaticText text\n  {\n  AreaRect 80 20 300 100\n  }\n"
     "  StaticImage PersIcon\n  {\n  AreaRect 10 20 64 64\n  }\n"
     "  StyleButton Close\n  {\n  AreaRect 370 5 24 24\n  }\n"
     "}\n";
 
-// A sixteenth of a second: slide steps of 3/16 and timers that add up exactly.
-constexpr float kDt = 1.0f / 16;
+// The fixtures' sixteenth of a second gives slide steps of 3/16.
+using game_testing::kDt;
 
 class DialogMessageTest : public game_testing::DialogTest {
 protected:
     void SetUp() override
     {
-        load(kScript);
+        load(kMessageScript);
         texts("GREETING = \"Hi\"\nNEWS = \"News\"\n");
         wav("sounds/message_appear.wav", 2000);
         hub.GetSoundManager()->LoadFile(dir / "sounds/", "message_appear.wav 1", "");

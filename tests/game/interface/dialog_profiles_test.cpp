@@ -36,7 +36,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using Bytes = std::vector<u8>;
 
-const std::string kHome = CINDREL_HOME;
+using game_testing::kHome;
 
 // The DirectInput codes of the keys the player types here.
 constexpr int kShift = 42;

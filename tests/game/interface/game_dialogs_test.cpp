@@ -21,8 +21,7 @@
 
 namespace {
 
-// A sixteenth of a second: fades that add up exactly.
-constexpr float kDt = 1.0f / 16;
+using game_testing::kDt;
 
 // A window of the button dialogs at (100, 100), its buttons side by side at y 10, 60 apart.
 std::string buttonWindow(const std::string& name, const std::vector<std::string>& buttons)

@@ -51,7 +51,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string kHome = CINDREL_HOME;
+using game_testing::kHome;
 constexpr int kWidth = 1024, kHeight = 768;
 constexpr float kDt = 1.0f / 32;
 

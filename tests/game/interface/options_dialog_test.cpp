@@ -26,7 +26,7 @@ namespace {
 
 // The window at (100, 100); the sliders are 220 wide with a 20-wide thumb, so a thumb offset of
 // n pixels is the position n / 200. Sliders at window y 20 (sound), 60 (ambient), 100 (music).
-const char* const kScript =
+const char* const kOptionsScript =
     "Window OptionsMenu\n{\nAreaRect 100 100 400 300\nVisible 0\n"
     "  Slider sound_vol\n  {\n  AreaRect 20 20 220 20\n"
     "    Widget sound_vol_auto_thumb\n    {\n    AreaRect 0 0 20 20\n    }\n  }\n"
@@ -60,7 +60,7 @@ protected:
         sounds().LoadFile(dir / "sounds/", "test_volume.wav 1.0", "");
         sounds().LoadFile(dir / "sounds/", "surf.wav 1.0", aAmbientSoundSystem::kGroup);
         ASSERT_TRUE(music().AddTrack(dir / "music/theme.wav", ""));
-        load(kScript);
+        load(kOptionsScript);
         profile() = PlayerProfile{};
         profile().soundVolume = 0.5f;
         profile().musicVolume = 0.25f;

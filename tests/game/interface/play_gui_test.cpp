@@ -39,8 +39,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The game's home folder, filled by the cindrel_demo_data target.
-const std::string kHome = CINDREL_HOME;
+using game_testing::kHome;
 
 class PlayGuiTest : public ::testing::Test {
 protected:

@@ -26,7 +26,7 @@
 namespace {
 
 // A screen-sized comic window; half a second to fade a page out, a quarter to fade one in.
-const char* const kScript =
+const char* const kPlayerScript =
     "Window Comics\n{\nAreaRect 0 0 640 480\n"
     "  Shape ground\n  {\n  AreaRect 0 0 640 480\n  FillColor FF000000\n  PenColor FF000000\n  Static 1\n  }\n"
     "  StaticImage picture\n  {\n  AreaRect 0 0 640 480\n  FadeOutTime 0.5\n  FadeInTime 0.25\n  Static 1\n  }\n"
@@ -36,7 +36,7 @@ const char* const kScript =
     "  StyleButton skip\n  {\n  AreaRect 550 10 80 30\n  }\n"
     "}\n";
 
-constexpr float kDt = 0.125f;
+constexpr float kPlayerDt = 0.125f;
 constexpr const char* kFolder = "language:Comics/";
 
 // The page colours: each channel a multiple of 8 (and green of 4), as the 16-bit page keeps it.
@@ -46,7 +46,7 @@ class ScenePlayerTest : public game_testing::DialogTest {
 protected:
     void SetUp() override
     {
-        load(kScript);
+        load(kPlayerScript);
         player.Create();
         for (const std::string& line : logged())
             ASSERT_EQ(line.find("ScenePlayer"), std::string::npos) << line;
@@ -63,7 +63,7 @@ protected:
             page(scene, n);
     }
     // Frames with no input.
-    void run(int frames, float dt = kDt)
+    void run(int frames, float dt = kPlayerDt)
     {
         for (int i = 0; i < frames; ++i) {
             input(300, 200);
@@ -476,7 +476,7 @@ protected:
     ProfilesManager profiles{"Cindrel", dir / "user/", dir / "saves/"};
 };
 
-bool near(u32 pixel, u32 expected, int tolerance)
+bool playerPixelNear(u32 pixel, u32 expected, int tolerance)
 {
     for (const int shift : {0, 8, 16})
         if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(expected >> shift & 0xFF)) > tolerance)
@@ -486,7 +486,7 @@ bool near(u32 pixel, u32 expected, int tolerance)
 
 TEST_F(ScenePlayerDrawTest, APageFadesOutToTheBlackGroundAndTheNextFadesIn)
 {
-    load(kScript);
+    load(kPlayerScript);
     for (int n = 1; n <= 2; ++n) {
         const std::vector<u32> pixels(64 * 48, kPageColours[n - 1]);
         write("language/Comics/story_p" + std::to_string(n) + ".jpg", ox3k_tools::encodeJpeg(64, 48, pixels.data(), 95));
@@ -517,10 +517,10 @@ TEST_F(ScenePlayerDrawTest, APageFadesOutToTheBlackGroundAndTheNextFadesIn)
             args.window = gui.GetRoot()->GetChild("next", true);
             player.OnStepClick(args);
         }
-        player.Update(kDt);
+        player.Update(kPlayerDt);
         for (const auto& [x, y] : {std::pair{320, 240}, std::pair{40, 40}, std::pair{600, 300}}) {
             const u32 pixel = drawnPixel(x, y);
-            EXPECT_PRED3(near, pixel, f.colour, 10) << std::hex << pixel << " at " << std::dec << x << "," << y;
+            EXPECT_PRED3(playerPixelNear, pixel, f.colour, 10) << std::hex << pixel << " at " << std::dec << x << "," << y;
         }
     }
 }

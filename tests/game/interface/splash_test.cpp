@@ -286,7 +286,7 @@ protected:
     }
 };
 
-bool near(u32 pixel, u32 expected)
+bool splashPixelNear(u32 pixel, u32 expected)
 {
     for (const int shift : {0, 8, 16})
         if (std::abs(static_cast<int>(pixel >> shift & 0xFF) - static_cast<int>(expected >> shift & 0xFF)) > 2)
@@ -315,7 +315,7 @@ TEST_F(SplashDrawTest, ACentredPictureSitsInTheMiddleAndAStretchedOneFillsTheScr
         splash.Start(true);
         input();
         splash.Update(0.1f);
-        EXPECT_PRED2(near, pixelAfter(splash, c.x, c.y), c.expected) << std::hex << pixelAfter(splash, c.x, c.y);
+        EXPECT_PRED2(splashPixelNear, pixelAfter(splash, c.x, c.y), c.expected) << std::hex << pixelAfter(splash, c.x, c.y);
     }
 }
 
@@ -324,10 +324,10 @@ TEST_F(SplashDrawTest, MidFadeThePictureIsHalfOverTheFadeColour)
     SplashManager splash = make(entry("fadeincolor=FF000000\n"));
     splash.Start(true);
     run(splash, 2, 0.25f);  // half faded in: alpha 128 of 255
-    EXPECT_PRED2(near, pixelAfter(splash, 320, 240), 0xFF800000u) << std::hex << pixelAfter(splash, 320, 240);
+    EXPECT_PRED2(splashPixelNear, pixelAfter(splash, 320, 240), 0xFF800000u) << std::hex << pixelAfter(splash, 320, 240);
     run(splash, 11, 0.25f);  // a quarter into the fade-out (alpha 0.75), over its own colour
-    EXPECT_PRED2(near, pixelAfter(splash, 10, 10), 0xFF405060u);
-    EXPECT_PRED2(near, pixelAfter(splash, 320, 240), 0xFFCF1418u) << std::hex << pixelAfter(splash, 320, 240);
+    EXPECT_PRED2(splashPixelNear, pixelAfter(splash, 10, 10), 0xFF405060u);
+    EXPECT_PRED2(splashPixelNear, pixelAfter(splash, 320, 240), 0xFFCF1418u) << std::hex << pixelAfter(splash, 320, 240);
 }
 
 } // namespace
@@ -353,7 +353,7 @@ TEST_F(DemoSplashTest, TheMarkFadesInStretchedAndTheTitlePlaysInTheMiddle)
     // Half faded in: a point of the mark's "k" (x 662 of 1024, stretched to 413 of 640) is the
     // brass of the letters at half strength over black.
     run(splash, 2, 0.25f);
-    EXPECT_PRED2(near, pixelAfter(splash, 413, 240), 0xFF715C30u) << std::hex << pixelAfter(splash, 413, 240);
+    EXPECT_PRED2(splashPixelNear, pixelAfter(splash, 413, 240), 0xFF715C30u) << std::hex << pixelAfter(splash, 413, 240);
     // The corner of its night-blue ground, dark at half strength.
     EXPECT_LT(pixelAfter(splash, 20, 20) & 0xFFFFFFu, 0x202020u);
 
@@ -377,7 +377,7 @@ TEST_F(DemoSplashTest, TheMarkFadesInStretchedAndTheTitlePlaysInTheMiddle)
     // Its border is as black as the screen around it: no edge of the picture shows.
     for (const auto& [x, y] : {std::pair{1, 41}, std::pair{638, 41}, std::pair{1, 438}, std::pair{638, 438},
              std::pair{320, 41}, std::pair{320, 438}, std::pair{1, 240}, std::pair{638, 240}})
-        EXPECT_PRED2(near, pixelAfter(splash, x, y), 0xFF000000u) << x << ", " << y;
+        EXPECT_PRED2(splashPixelNear, pixelAfter(splash, x, y), 0xFF000000u) << x << ", " << y;
     // A click ends every splash screen after the title's fade-out.
     input(true);
     splash.Update(0.25f);

@@ -27,8 +27,7 @@ namespace {
 
 using Bytes = std::vector<u8>;
 
-// A sixteenth of a second: timers that add up exactly.
-constexpr float kDt = 1.0f / 16;
+using game_testing::kDt;
 
 // The balloon's measures as the script gives them: the pointer 20 from the side edge and 10
 // high, the smallest height 50, the width 100; the inner margin 4; the check-box row (10 high)

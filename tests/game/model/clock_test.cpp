@@ -55,7 +55,7 @@ std::string text(const GUI::Widget* widget)
     return bytes;
 }
 
-constexpr u32 kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
+constexpr u32 kClockRed = 0xFFFF0000, kClockGreen = 0xFF00FF00, kClockBlue = 0xFF0000FF;
 
 class ClockTest : public game_testing::ResourceTest {
 protected:
@@ -80,9 +80,9 @@ protected:
             int width, height;
             u32 argb;
         } pictures[] = {
-            {cClocks::kMinuteHandImage, 30, 4, kRed},
-            {cClocks::kHourHandImage, 20, 10, kGreen},
-            {cClocks::kWarningImage, 16, 16, kBlue},
+            {cClocks::kMinuteHandImage, 30, 4, kClockRed},
+            {cClocks::kHourHandImage, 20, 10, kClockGreen},
+            {cClocks::kWarningImage, 16, 16, kClockBlue},
         };
         for (const auto& p : pictures) {
             if (leftOut.count(p.name))
@@ -562,16 +562,16 @@ TEST_F(ClockDrawTest, TheHandsStandAtTheirAnglesAboutTheCentreAndTheWarningBlink
         std::vector<Probe> probes;
     } const cases[] = {
         // n = 0: pi/2, both hands point down from the centre; the minute hand is the longer.
-        {"both at 0", 1500, {{130, 140, kRed}, {130, 155, kRed}, {134, 145, kGreen}, {130, 120, 0xFF000000},
+        {"both at 0", 1500, {{130, 140, kClockRed}, {130, 155, kClockRed}, {134, 145, kClockGreen}, {130, 120, 0xFF000000},
                                 {140, 130, 0xFF000000}, {120, 130, 0xFF000000}}},
         // Fifteen seconds: the minute hand at angle 0 points right; the hour hand still down.
-        {"fifteen seconds", 1485, {{150, 130, kRed}, {130, 145, kGreen}, {130, 155, 0xFF000000},
+        {"fifteen seconds", 1485, {{150, 130, kClockRed}, {130, 145, kClockGreen}, {130, 155, 0xFF000000},
                                       {130, 115, 0xFF000000}, {115, 130, 0xFF000000}}},
         // Thirty seconds: -pi/2, up; a quarter hour later (minute 15) the hour hand points right.
         {"fifteen minutes and thirty seconds", 1500 - 15 * 60 - 30,
-            {{130, 110, kRed}, {145, 130, kGreen}, {130, 150, 0xFF000000}, {115, 130, 0xFF000000}}},
+            {{130, 110, kClockRed}, {145, 130, kClockGreen}, {130, 150, 0xFF000000}, {115, 130, 0xFF000000}}},
         // Forty-five seconds: left.
-        {"forty-five seconds", 1455, {{110, 130, kRed}, {130, 145, kGreen}, {150, 130, 0xFF000000}}},
+        {"forty-five seconds", 1455, {{110, 130, kClockRed}, {130, 145, kClockGreen}, {150, 130, 0xFF000000}}},
     };
     start(1500);
     for (const Case& c : cases) {
@@ -610,10 +610,10 @@ TEST_F(ClockDrawTest, APartThatIsMissingIsNotDrawnAndTheRestIs)
         bool widget;                     // "clock" is in the tree
         u32 minuteOnly, hourOnly, warning;  // at (130, 110), (134, 145), (124, 124)
     } const cases[] = {
-        {"everything", {}, true, kRed, kGreen, 0xFF0000C0},
-        {"no hour hand", {cClocks::kHourHandImage}, true, kRed, 0xFF000000, 0xFF0000C0},
-        {"no minute hand", {cClocks::kMinuteHandImage}, true, 0xFF000000, kGreen, 0xFF0000C0},
-        {"no warning picture", {cClocks::kWarningImage}, true, kRed, kGreen, 0xFF000000},
+        {"everything", {}, true, kClockRed, kClockGreen, 0xFF0000C0},
+        {"no hour hand", {cClocks::kHourHandImage}, true, kClockRed, 0xFF000000, 0xFF0000C0},
+        {"no minute hand", {cClocks::kMinuteHandImage}, true, 0xFF000000, kClockGreen, 0xFF0000C0},
+        {"no warning picture", {cClocks::kWarningImage}, true, kClockRed, kClockGreen, 0xFF000000},
         {"no clock widget", {}, false, 0xFF000000, 0xFF000000, 0xFF000000},
     };
     GUI::Widget* clockWidget = widget(cClocks::kClockWidget);

@@ -34,12 +34,12 @@ namespace {
 
 using Pages = std::vector<std::uint16_t>;
 
-constexpr u32 kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kBlack = 0xFF000000;
+constexpr u32 kHelpRed = 0xFFFF0000, kHelpGreen = 0xFF00FF00, kHelpBlue = 0xFF0000FF, kHelpBlack = 0xFF000000;
 
 // The window as the game's scripts lay it out, in small: the three pages on top of each other,
 // each a picture of one colour (How_to_play red, evidence_room green, clue_room blue), and the
 // buttons under them. "Other" is a window of another screen, shown over it.
-const char* const kScript = R"(Window Help_screen_back
+const char* const kHelpScript = R"(Window Help_screen_back
 {
     AreaRect  0 0 320 240
     Visible   0
@@ -90,12 +90,12 @@ protected:
     explicit HelpScreenTest(testing_support::TestVideo video = testing_support::TestVideo::Null)
         : ResourceTest(video)
     {
-        for (const auto& [name, colour] : {std::pair{"red", kRed}, std::pair{"green", kGreen}, std::pair{"blue", kBlue}}) {
+        for (const auto& [name, colour] : {std::pair{"red", kHelpRed}, std::pair{"green", kHelpGreen}, std::pair{"blue", kHelpBlue}}) {
             const std::vector<u32> pixels(8 * 8, colour);
             write(std::string("images/") + name + ".png", ox3k_tools::encodePng(8, 8, pixels.data()));
             test.engine.images()->LoadFile("images:", std::string(name) + ".png 8888 8888", "Help");
         }
-        write("gui/help.agui", kScript);
+        write("gui/help.agui", kHelpScript);
         gui.load("gui:help.agui");
         gui.InitializeWidgets();
     }
@@ -321,7 +321,7 @@ protected:
     {
         aGraphServer& graph = test.graph();
         endDraw();
-        graph.clearColor = kBlack;
+        graph.clearColor = kHelpBlack;
         graph.beginScene();
         gui.Render();
         return graph.device().readBackBuffer(120, 65, 1, 1)[0] | 0xFF000000;
@@ -336,16 +336,16 @@ protected:
 TEST_F(HelpScreenDrawTest, ThePictureOfThePageOnScreenIsDrawnAndNothingOnceClosed)
 {
     help.Init(gui);
-    EXPECT_EQ(drawnPage(), kBlack);
+    EXPECT_EQ(drawnPage(), kHelpBlack);
     help.Show({1, 2}, true, 2);
-    EXPECT_EQ(drawnPage(), kBlue);
+    EXPECT_EQ(drawnPage(), kHelpBlue);
     help.OnNext(GUI::EventArgs{});
-    EXPECT_EQ(drawnPage(), kRed);
+    EXPECT_EQ(drawnPage(), kHelpRed);
     help.OnPrev(GUI::EventArgs{});
     help.OnPrev(GUI::EventArgs{});
-    EXPECT_EQ(drawnPage(), kGreen);
+    EXPECT_EQ(drawnPage(), kHelpGreen);
     help.OnOk(GUI::EventArgs{});
-    EXPECT_EQ(drawnPage(), kBlack);
+    EXPECT_EQ(drawnPage(), kHelpBlack);
 }
 
 // The running game with the game's own investigation, in the first investigation of the demo

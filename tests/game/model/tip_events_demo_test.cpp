@@ -22,7 +22,7 @@ using game_testing::RunningGameTest;
 using Names = std::vector<std::string>;
 
 // Every tip the game's walk asks for.
-const Names kWalkTips = {"global_map", "evidence_room_click_room", "evidence_room_click_clue", "card_room_click_card",
+const Names kGameWalkTips = {"global_map", "evidence_room_click_room", "evidence_room_click_clue", "card_room_click_card",
     "items_list", "use_hints", "FirstOptionalPuzzleMessage", "clock", "evidence_room_intro", "card_room_intro",
     "inventory", "bonus_room", "click_disabled_hints", "click_hints_on_map"};
 
@@ -78,7 +78,7 @@ TEST_F(DemoTipsPlayTest, EveryTipTheGameAsksForIsDefinedWithItsTextAndItsBalloon
         {"evidence_room_click_clue", itemsOf("InvDockets", thumbnail)},
         {"card_room_click_card", itemsOf("InvCards", thumbnail)},
     };
-    for (const std::string& name : kWalkTips) {
+    for (const std::string& name : kGameWalkTips) {
         SCOPED_TRACE(name);
         const TipInfo* tip = tips().FindTip(name);
         ASSERT_NE(tip, nullptr);

@@ -43,7 +43,7 @@
 namespace {
 
 const std::string kHome = CINDREL_HOME;
-constexpr float kDt = 0.04f;
+constexpr float kGameDt = 0.04f;
 // More frames than any step of the path may take.
 constexpr int kPatience = 2000;
 
@@ -194,7 +194,7 @@ protected:
     }
 
     // One frame as the application runs it: the input read, the update, the drawing.
-    int frame(float dt = kDt)
+    int frame(float dt = kGameDt)
     {
         test.engine.input()->update();
         const int state = game->Update(dt);
@@ -530,7 +530,7 @@ TEST_F(GameTest, TheEndOfTheGamePlaysTheCreditsOverTheMenuUntilAClick)
     int frames = 0;
     for (; frames < 30 * 60 * 25 && game->GetState() == CGame::kCredits; ++frames) {
         test.engine.input()->update();
-        game->Update(kDt);
+        game->Update(kGameDt);
     }
     EXPECT_EQ(game->GetState(), CGame::kMainMenu);
     EXPECT_GT(frames, 5 * 25);
@@ -878,7 +878,7 @@ TEST_P(GameEndTest, TheGameCanGoInAnyState)
     ASSERT_EQ(game->GetState(), target);
     game.reset();
     test.engine.input()->update();
-    gui.Update(kDt);
+    gui.Update(kGameDt);
     aGraphServer& graph = test.graph();
     ASSERT_TRUE(graph.beginScene());
     gui.Render();

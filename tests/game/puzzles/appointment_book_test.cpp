@@ -653,7 +653,7 @@ TEST_F(BookRecordTest, AStreamWhoseRunsOverrunItsSizeOrThatIsNotThisPageIsRefuse
 // ---------------------------------------------------------------------------------------------
 // Rooms missing their parts
 
-struct MissingCase {
+struct BookMissingCase {
     const char* name;
     BookData data;
     Lines lines;
@@ -663,7 +663,7 @@ struct MissingCase {
     bool solves = true;
 };
 
-const MissingCase kMissing[] = {
+const BookMissingCase kBookMissing[] = {
     {"coal picture", {.coalView = false}, {"AppointmentBookRoom: Room 'Book' has no item 'PIECE_OF_COAL'"}, true},
     {"page", {.page = false}, {"AppointmentBookRoom: Room 'Book' has no item 'PAINT_LAYER'"}, false},
     {"pen sound", {.pen = false}, {"AppointmentBookRoom: Room 'Book' has no sound 'book_pen_use'"}, true},
@@ -690,7 +690,7 @@ class BookMissingTest : public BookTest, public testing::WithParamInterface<int>
 
 TEST_P(BookMissingTest, IsSaidOnceWithTheClassNameAndItsStepSkipped)
 {
-    const MissingCase& c = kMissing[GetParam()];
+    const BookMissingCase& c = kBookMissing[GetParam()];
     logged();
     startBook(c.data);
     // Twice: the coal taken and rubbed over the whole picture, put away, drawn, Solve with the
@@ -724,8 +724,8 @@ TEST_P(BookMissingTest, IsSaidOnceWithTheClassNameAndItsStepSkipped)
     EXPECT_EQ(savedRecord(*fresh), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, BookMissingTest, testing::Range(0, static_cast<int>(std::size(kMissing))),
-    [](const testing::TestParamInfo<int>& info) { return caseName(kMissing[info.param].name); });
+INSTANTIATE_TEST_SUITE_P(Parts, BookMissingTest, testing::Range(0, static_cast<int>(std::size(kBookMissing))),
+    [](const testing::TestParamInfo<int>& info) { return caseName(kBookMissing[info.param].name); });
 
 } // namespace
 } // namespace game_testing

@@ -480,37 +480,37 @@ TEST_F(AssembleTest, APieceNamedWithALeadingZeroIsFoundForItsNumber)
     EXPECT_EQ(letter().Pieces()[1]->GetName(), "P02");
 }
 
-struct MissingCase {
+struct InvitationMissingCase {
     const char* what;
     bool sounds, outlines, winItem, options;
     Lines lines;
     int count = 3;
 };
 
-class AssembleMissingTest : public AssembleTest, public testing::WithParamInterface<MissingCase> {};
+class AssembleMissingTest : public AssembleTest, public testing::WithParamInterface<InvitationMissingCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Data, AssembleMissingTest,
-    testing::Values(MissingCase{"sounds", false, true, true, true,
+    testing::Values(InvitationMissingCase{"sounds", false, true, true, true,
                         {"AssembleInviationRoom: Room 'Letter' has no sound 'grab'",
                             "AssembleInviationRoom: Room 'Letter' has no sound 'placeback'",
                             "AssembleInviationRoom: Room 'Letter' has no sound 'lock'",
                             "AssembleInviationRoom: Room 'Letter' has no sound 'rotate'",
                             "AssembleInviationRoom: Room 'Letter' has no sound 'completed'"}},
-        MissingCase{"outlines", true, false, true, true,
+        InvitationMissingCase{"outlines", true, false, true, true,
             {"AssembleInviationRoom: Room 'Letter' has no item 'SHADOW_P1'",
                 "AssembleInviationRoom: Room 'Letter' has no item 'SHADOW_P2'",
                 "AssembleInviationRoom: Room 'Letter' has no item 'SHADOW_P3'"}},
-        MissingCase{"win item", true, true, false, true,
+        InvitationMissingCase{"win item", true, true, false, true,
             {"AssembleInviationRoom: Room 'Letter' has no item 'ASSEMBLE_COMPLETE'"}},
-        MissingCase{"options", true, true, true, false,
+        InvitationMissingCase{"options", true, true, true, false,
             {"AssembleInviationRoom: Room 'Letter' has no section [OPTIONS]"}},
-        MissingCase{"count beyond the pieces", true, true, true, true,
+        InvitationMissingCase{"count beyond the pieces", true, true, true, true,
             heldPieceCountLines("AssembleInviationRoom: Room 'Letter' ", 100000, 3), 100000}),
-    [](const testing::TestParamInfo<MissingCase>& info) { return std::to_string(info.index); });
+    [](const testing::TestParamInfo<InvitationMissingCase>& info) { return std::to_string(info.index); });
 
 TEST_P(AssembleMissingTest, MissingDataIsNamedOnceAndItsStepSkipped)
 {
-    const MissingCase& c = GetParam();
+    const InvitationMissingCase& c = GetParam();
     withSounds = c.sounds;
     withOutlines = c.outlines;
     withWinItem = c.winItem;

@@ -326,13 +326,13 @@ TEST_F(BustsTest, ALivesCountBeyondTheRecordIsRefused)
 
 // Data the room lacks: each miss is said once with the class's name and its step skipped; the
 // puzzle still plays, resets, solves and saves.
-struct BadCase {
+struct BustsBadCase {
     const char* name;
     BustsOptions options;
     Lines lines;
 };
 
-const BadCase kBad[] = {
+const BustsBadCase kBad[] = {
     {"restart item", {.extraRestart = ", GHOST"}, {"BustsRoom: Room 'Busts' has no item 'GHOST'"}},
     {"emitter item", {.extraEmitter = " GHOST"}, {"BustsRoom: Room 'Busts' has no item 'GHOST'"}},
     {"watched item", {.extraReturn = ",GHOST"}, {"BustsRoom: Room 'Busts' has no item 'GHOST'"}},
@@ -349,7 +349,7 @@ class BustsBadDataTest : public BustsTest, public testing::WithParamInterface<in
 
 TEST_P(BustsBadDataTest, IsSaidOnceWithTheClassNameAndItsStepSkipped)
 {
-    const BadCase& c = kBad[GetParam()];
+    const BustsBadCase& c = kBad[GetParam()];
     logged();
     startRoom("BustsRoom", c.options);
     for (int round = 0; round < 2; ++round) {

@@ -166,24 +166,24 @@ TEST_F(CeramicCatTest, WithoutTheMainRoomNoTwinIsHandedOverAndAPieceWithoutATwin
     EXPECT_FALSE(itemOf("P3")->IsVisible());
 }
 
-struct DropCase {
+struct CatDropCase {
     const char* name;
     float roomOffset; // the place moves by it, the drop does not
     int orientation;
     bool fixed;
 };
 
-class CeramicCatDropTest : public CeramicCatTest, public testing::WithParamInterface<DropCase> {};
+class CeramicCatDropTest : public CeramicCatTest, public testing::WithParamInterface<CatDropCase> {};
 
 // The drop is 15 pixels right and below the place before the offset: 14.9 after 0.1.
 INSTANTIATE_TEST_SUITE_P(Drops, CeramicCatDropTest,
-    testing::Values(DropCase{"close upright", 0.1f, 1, true}, DropCase{"fifteen off", 0.0f, 1, false},
-        DropCase{"close turned", 0.1f, 2, false}, DropCase{"close last view", 0.1f, 4, false}),
-    [](const testing::TestParamInfo<DropCase>& info) { return caseName(info.param.name); });
+    testing::Values(CatDropCase{"close upright", 0.1f, 1, true}, CatDropCase{"fifteen off", 0.0f, 1, false},
+        CatDropCase{"close turned", 0.1f, 2, false}, CatDropCase{"close last view", 0.1f, 4, false}),
+    [](const testing::TestParamInfo<CatDropCase>& info) { return caseName(info.param.name); });
 
 TEST_P(CeramicCatDropTest, ADropIsFixedOnlyCloserThanFifteenPixelsAndUpright)
 {
-    const DropCase c = GetParam();
+    const CatDropCase c = GetParam();
     random_seed(7);
     startCat();
     room->SetOffset({c.roomOffset, c.roomOffset}, nullptr);
@@ -393,18 +393,18 @@ TEST_F(CeramicCatTest, AFixedPiecesTwinLeavesTheInventorySoItCannotTakeThePieceO
     EXPECT_TRUE(visible("P1"));
 }
 
-struct LockCase {
+struct CatLockCase {
     int toLock;
     std::size_t fixed;
 };
 
-class CeramicCatStartTest : public CeramicCatTest, public testing::WithParamInterface<LockCase> {};
+class CeramicCatStartTest : public CeramicCatTest, public testing::WithParamInterface<CatLockCase> {};
 
-INSTANTIATE_TEST_SUITE_P(Fixed, CeramicCatStartTest, testing::Values(LockCase{1, 1}, LockCase{3, 3}, LockCase{-2, 0}));
+INSTANTIATE_TEST_SUITE_P(Fixed, CeramicCatStartTest, testing::Values(CatLockCase{1, 1}, CatLockCase{3, 3}, CatLockCase{-2, 0}));
 
 TEST_P(CeramicCatStartTest, PiecesDrawnAtTheStartAreFixedOnTheirPlacesAndTheirTwinsTaken)
 {
-    const LockCase c = GetParam();
+    const CatLockCase c = GetParam();
     random_seed(10);
     startCat(c.toLock);
     std::size_t fixed = 0;
@@ -516,33 +516,33 @@ TEST_F(CeramicCatTest, APieceNamedWithALeadingZeroIsFoundForItsNumber)
     EXPECT_EQ(cat().Pieces()[1]->GetName(), "P02");
 }
 
-struct MissingCase {
+struct CatMissingCase {
     const char* name;
     bool sound, outlines, winItem, options;
     int count;
     Lines lines;
 };
 
-class CeramicCatMissingTest : public CeramicCatTest, public testing::WithParamInterface<MissingCase> {};
+class CeramicCatMissingTest : public CeramicCatTest, public testing::WithParamInterface<CatMissingCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Data, CeramicCatMissingTest,
-    testing::Values(MissingCase{"sound", false, true, true, true, 3,
+    testing::Values(CatMissingCase{"sound", false, true, true, true, 3,
                         {"CeramicCatPuzzle: Room 'Cat' has no sound 'ceramic_piece_put'"}},
-        MissingCase{"outlines", true, false, true, true, 3,
+        CatMissingCase{"outlines", true, false, true, true, 3,
             {"CeramicCatPuzzle: Room 'Cat' has no item 'SHADOW_P1'",
                 "CeramicCatPuzzle: Room 'Cat' has no item 'SHADOW_P2'",
                 "CeramicCatPuzzle: Room 'Cat' has no item 'SHADOW_P3'"}},
-        MissingCase{
+        CatMissingCase{
             "win item", true, true, false, true, 3, {"CeramicCatPuzzle: Room 'Cat' has no item 'ASSEMBLE_COMPLETE'"}},
-        MissingCase{"options", true, true, true, false, 3, {"Cann't find Section \"OPTIONS\" in room <Cat>"}},
-        MissingCase{"piece number", true, true, true, true, 4, {"CeramicCatPuzzle: Room 'Cat' has no item 'P04'"}},
-        MissingCase{"count beyond the pieces", true, true, true, true, 100000,
+        CatMissingCase{"options", true, true, true, false, 3, {"Cann't find Section \"OPTIONS\" in room <Cat>"}},
+        CatMissingCase{"piece number", true, true, true, true, 4, {"CeramicCatPuzzle: Room 'Cat' has no item 'P04'"}},
+        CatMissingCase{"count beyond the pieces", true, true, true, true, 100000,
             heldPieceCountLines("CeramicCatPuzzle: Room 'Cat' ", 100000, 3)}),
-    [](const testing::TestParamInfo<MissingCase>& info) { return caseName(info.param.name); });
+    [](const testing::TestParamInfo<CatMissingCase>& info) { return caseName(info.param.name); });
 
 TEST_P(CeramicCatMissingTest, MissingDataIsNamedOnceAndItsStepSkipped)
 {
-    const MissingCase& c = GetParam();
+    const CatMissingCase& c = GetParam();
     withSound = c.sound;
     withOutlines = c.outlines;
     withWinItem = c.winItem;

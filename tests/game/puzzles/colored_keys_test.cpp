@@ -886,13 +886,13 @@ TEST_P(ColoredKeysBadRecordTest, WhatNoLockCouldHoldIsRefusedWhole)
     EXPECT_EQ(reloaded(record), nullptr);
 }
 
-struct MissingCase {
+struct KeysMissingCase {
     const char* what;
     DoorOptions options;
     Lines lines;
 };
 
-void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const KeysMissingCase& c, std::ostream* os) { *os << c.what; }
 
 DoorOptions without(const std::string& itemName)
 {
@@ -925,33 +925,33 @@ DoorOptions withoutNumbers()
     return o;
 }
 
-class ColoredKeysMissingTest : public ColoredKeysTest, public testing::WithParamInterface<MissingCase> {};
+class ColoredKeysMissingTest : public ColoredKeysTest, public testing::WithParamInterface<KeysMissingCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Data, ColoredKeysMissingTest,
-    testing::Values(MissingCase{"settings", withoutSettings(), {"CColoredKeys: roomIniFile - dont find section Settings"}},
-        MissingCase{"sounds", withoutSounds(),
+    testing::Values(KeysMissingCase{"settings", withoutSettings(), {"CColoredKeys: roomIniFile - dont find section Settings"}},
+        KeysMissingCase{"sounds", withoutSounds(),
             {"ColoredKeys: Room 'Door' has no sound 'door_open'", "ColoredKeys: Room 'Door' has no sound 'key_insert'",
                 "ColoredKeys: Room 'Door' has no sound 'key_out'", "ColoredKeys: Room 'Door' has no sound 'key_rotate'"}},
-        MissingCase{"numbers", withoutNumbers(),
+        KeysMissingCase{"numbers", withoutNumbers(),
             {"ColoredKeys: Room 'Door' has no image 'NUMBER_12'", "ColoredKeys: Room 'Door' has no image 'NUMBER_3'",
                 "ColoredKeys: Room 'Door' has no image 'NUMBER_6'", "ColoredKeys: Room 'Door' has no image 'NUMBER_9'"}},
-        MissingCase{"puddle", without("PUDDLE"), {"ColoredKeys: Room 'Door' has no item 'PUDDLE'"}},
-        MissingCase{"puddle part", without("PUDDLE_PART"), {"ColoredKeys: Room 'Door' has no item 'PUDDLE_PART'"}},
-        MissingCase{"centre cover", without("LOCK_CENTER2"), {"ColoredKeys: Room 'Door' has no item 'LOCK_CENTER2'"}},
-        MissingCase{"lock body", without("LOCK2"), {"ColoredKeys: Room 'Door' has no item 'LOCK2'"}},
-        MissingCase{"key place", without("KEY2_1"), {"ColoredKeys: Room 'Door' has no item 'KEY2_1'"}},
-        MissingCase{"win item", without("GAMEWIN"), {"ColoredKeys: Room 'Door' has no item 'GAMEWIN'"}},
-        MissingCase{"complete item", without("GAMECOMPLETE"), {"ColoredKeys: Room 'Door' has no item 'GAMECOMPLETE'"}},
-        MissingCase{"cursor picture", without("CURSOR_KEY2"), {"ColoredKeys: Room 'Door' has no item 'CURSOR_KEY2'"}},
-        MissingCase{"main room's keys", elsewhere(), {"ColoredKeys: Room 'Hall' has no item 'COLOREDKEY2'"}},
-        MissingCase{"hint texts", without("#N_HINT_TEXT"), {}}),
-    [](const testing::TestParamInfo<MissingCase>& param) { return std::to_string(param.index); });
+        KeysMissingCase{"puddle", without("PUDDLE"), {"ColoredKeys: Room 'Door' has no item 'PUDDLE'"}},
+        KeysMissingCase{"puddle part", without("PUDDLE_PART"), {"ColoredKeys: Room 'Door' has no item 'PUDDLE_PART'"}},
+        KeysMissingCase{"centre cover", without("LOCK_CENTER2"), {"ColoredKeys: Room 'Door' has no item 'LOCK_CENTER2'"}},
+        KeysMissingCase{"lock body", without("LOCK2"), {"ColoredKeys: Room 'Door' has no item 'LOCK2'"}},
+        KeysMissingCase{"key place", without("KEY2_1"), {"ColoredKeys: Room 'Door' has no item 'KEY2_1'"}},
+        KeysMissingCase{"win item", without("GAMEWIN"), {"ColoredKeys: Room 'Door' has no item 'GAMEWIN'"}},
+        KeysMissingCase{"complete item", without("GAMECOMPLETE"), {"ColoredKeys: Room 'Door' has no item 'GAMECOMPLETE'"}},
+        KeysMissingCase{"cursor picture", without("CURSOR_KEY2"), {"ColoredKeys: Room 'Door' has no item 'CURSOR_KEY2'"}},
+        KeysMissingCase{"main room's keys", elsewhere(), {"ColoredKeys: Room 'Hall' has no item 'COLOREDKEY2'"}},
+        KeysMissingCase{"hint texts", without("#N_HINT_TEXT"), {}}),
+    [](const testing::TestParamInfo<KeysMissingCase>& param) { return std::to_string(param.index); });
 
 // Each piece missing is named once and its step skipped: keys go in, turn and come out, the door
 // opens by play, the hose fills the puddle; then Solve over two more resets.
 TEST_P(ColoredKeysMissingTest, AMissingPieceIsNamedOnceAndItsStepSkipped)
 {
-    const MissingCase& c = GetParam();
+    const KeysMissingCase& c = GetParam();
     const DoorOptions& o = c.options;
     random_seed(13);
     logged();

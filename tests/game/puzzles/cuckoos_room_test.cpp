@@ -370,42 +370,12 @@ INSTANTIATE_TEST_SUITE_P(Clocks, CuckoosBadDataTest,
             true}),
     [](const testing::TestParamInfo<BadClocks>& info) { return std::string(info.param.what); });
 
-// Bytes of a record, written out by hand.
-class Bytes {
-public:
-    Bytes& u8v(u8 v)
-    {
-        out.push_back(v);
-        return *this;
-    }
-    Bytes& i16v(i16 v) { return raw(&v, 2); }
-    Bytes& u16v(u16 v) { return raw(&v, 2); }
-    Bytes& i32v(i32 v) { return raw(&v, 4); }
-    Bytes& u32v(u32 v) { return raw(&v, 4); }
-    Bytes& f32(float v) { return raw(&v, 4); }
-    Bytes& text(const std::string& t)
-    {
-        out.insert(out.end(), t.begin(), t.end());
-        return u8v(0);
-    }
-    Bytes& noItem() { return text("").text(""); }
-    std::vector<u8> out;
-
-private:
-    Bytes& raw(const void* v, std::size_t n)
-    {
-        const u8* p = static_cast<const u8*>(v);
-        out.insert(out.end(), p, p + n);
-        return *this;
-    }
-};
-
 // The record of the room in play at the top-left at scale 1 on the 640 x 480 display, entered
 // from the investigation "Case", nothing on the cursor, hinted or flying: the stopped flag first,
 // then the game room's record.
 std::vector<u8> recordOf(u8 done, u8 solved)
 {
-    Bytes b;
+    RecordBytes b;
     b.u8v(done);
     // The game room: no tool-tips, the solved byte, hint index 0, Solve still allowed unless solved.
     b.u32v(0).u8v(solved).i32v(0).u8v(solved ? 0 : 1);

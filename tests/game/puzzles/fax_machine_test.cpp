@@ -167,20 +167,20 @@ TEST_F(FaxTest, TheStartHandsOverTheTwinsHidesThePartsAndACarriedTwinShowsItsDra
     EXPECT_FLOAT_EQ(itemOf("P1")->GetAngle(), 0);
 }
 
-struct DropCase {
+struct FaxDropCase {
     int dx, dy;
     bool fits;
 };
 
-class FaxDropTest : public FaxTest, public testing::WithParamInterface<DropCase> { };
+class FaxDropTest : public FaxTest, public testing::WithParamInterface<FaxDropCase> { };
 
 INSTANTIATE_TEST_SUITE_P(Drops, FaxDropTest,
-    testing::Values(DropCase{59, 59, true}, DropCase{-59, -59, true}, DropCase{60, 60, false}, DropCase{0, 60, false},
-        DropCase{-60, 0, false}, DropCase{0, 0, true}));
+    testing::Values(FaxDropCase{59, 59, true}, FaxDropCase{-59, -59, true}, FaxDropCase{60, 60, false}, FaxDropCase{0, 60, false},
+        FaxDropCase{-60, 0, false}, FaxDropCase{0, 0, true}));
 
 TEST_P(FaxDropTest, APartFitsOnlyWithItsDragPictureCloserThanSixtyPixels)
 {
-    const DropCase c = GetParam();
+    const FaxDropCase c = GetParam();
     random_seed(7);
     startFax();
     stopSounds();
@@ -449,38 +449,38 @@ TEST_F(FaxTest, AMessageSpeedOfZeroKeepsTheMachineReceivingForEver)
     EXPECT_FALSE(playing("fax_receive"));
 }
 
-struct MissingCase {
+struct FaxMissingCase {
     const char* what;
     bool sounds, images, drags, lights, messageItem;
     Lines lines;
     int count = 2;
 };
 
-class FaxMissingTest : public FaxTest, public testing::WithParamInterface<MissingCase> { };
+class FaxMissingTest : public FaxTest, public testing::WithParamInterface<FaxMissingCase> { };
 
 INSTANTIATE_TEST_SUITE_P(Data, FaxMissingTest,
-    testing::Values(MissingCase{"sounds", false, true, true, true, true,
+    testing::Values(FaxMissingCase{"sounds", false, true, true, true, true,
                         {"FaxMachinePuzzle: Room 'Fax' has no sound 'fax_install_part'",
                             "FaxMachinePuzzle: Room 'Fax' has no sound 'fax_receive'"}},
-        MissingCase{"images", true, false, true, true, true,
+        FaxMissingCase{"images", true, false, true, true, true,
             {"FaxMachinePuzzle: Room 'Fax' has no image 'NOTE'",
                 "FaxMachinePuzzle: Room 'Fax' has no image 'NOTE_BORDER'"}},
-        MissingCase{
+        FaxMissingCase{
             "drag pictures", true, true, false, true, true, {"FaxMachinePuzzle: Room 'Fax' has no item 'P1_DRAG'"}},
-        MissingCase{"lights", true, true, true, false, true,
+        FaxMissingCase{"lights", true, true, true, false, true,
             {"FaxMachinePuzzle: Room 'Fax' has no item 'RECEIVING'",
                 "FaxMachinePuzzle: Room 'Fax' has no item 'LIGHT1'",
                 "FaxMachinePuzzle: Room 'Fax' has no item 'LIGHT2'",
                 "FaxMachinePuzzle: Room 'Fax' has no item 'WAITING'"}},
-        MissingCase{
+        FaxMissingCase{
             "message item", true, true, true, true, false, {"FaxMachinePuzzle: Room 'Fax' has no item 'NOTE'"}},
-        MissingCase{"count beyond the parts", true, true, true, true, true,
+        FaxMissingCase{"count beyond the parts", true, true, true, true, true,
             heldPieceCountLines("FaxMachinePuzzle: Room 'Fax' ", 100000, 2), 100000}),
-    [](const testing::TestParamInfo<MissingCase>& info) { return caseName(info.param.what); });
+    [](const testing::TestParamInfo<FaxMissingCase>& info) { return caseName(info.param.what); });
 
 TEST_P(FaxMissingTest, MissingDataIsNamedOnceAndItsStepSkipped)
 {
-    const MissingCase& c = GetParam();
+    const FaxMissingCase& c = GetParam();
     withSounds = c.sounds;
     withImages = c.images;
     withDrags = c.drags;

@@ -537,7 +537,7 @@ TEST_F(HedgeMazeTest, AnUnloadedRoomForgetsItsUnitsTilesAndParticleItemsUntilItI
     EXPECT_EQ(itemOf("LEAF1")->GetPosition().x, itemOf("LEAF1")->GetInitialPosition().x - maze().GetScroll().x);
 }
 
-struct MissingCase {
+struct MazeMissingCase {
     const char* name;
     MazeOptions options;
     Lines lines;
@@ -546,7 +546,7 @@ struct MissingCase {
     std::size_t more = 0;
 };
 
-const MissingCase kMissing[] = {
+const MazeMissingCase kMissing[] = {
     {"particles", {.particles = false}, {"HedgeMaze: Don't find ParticlesSystem section"}, true},
     {"settings", {.settings = false}, {"HedgeMaze: Don't find SETTINGS section, it's bad."}, false},
     {"map", {.mapSection = false}, {"HedgeMaze: Don't find map section - MAP_SETTINGS_0"}, true},
@@ -593,7 +593,7 @@ class HedgeMazeMissingTest : public HedgeMazeTest, public testing::WithParamInte
 
 TEST_P(HedgeMazeMissingTest, IsSaidOnceWithTheClassNameAndItsStepSkipped)
 {
-    const MissingCase& c = kMissing[GetParam()];
+    const MazeMissingCase& c = kMissing[GetParam()];
     logged();
     startMaze(c.options);
     ASSERT_EQ(maze().GetUnits().size(), c.unit ? 1u : 0u);

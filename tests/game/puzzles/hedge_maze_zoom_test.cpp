@@ -29,7 +29,7 @@ constexpr int kBranchY = 120;
 constexpr int kEmptyX = 500;
 constexpr int kEmptyY = 400;
 
-const char* const kSounds[] = {"key_rotate_in_door", "key_door_open", "branch_remove"};
+const char* const kMazeZoomSounds[] = {"key_rotate_in_door", "key_door_open", "branch_remove"};
 
 // Three turns, a pause of 0.04 s before each further one, fades of 0.1 s.
 std::string sections(const std::string& rotates = "3", const std::string& wait = "0.04",
@@ -79,7 +79,7 @@ protected:
         if (has("GAME_COMPLETE"))
             item("GAME_COMPLETE", 580, 20, "small", "IsQuestItem=None\nVisible=0\nIsWinItem=Examine\n");
         if (!lacks.sounds)
-            for (const char* s : kSounds)
+            for (const char* s : kMazeZoomSounds)
                 sound(s);
     }
     CHedgeMazeZoom& startGate(const std::string& text = sections())

@@ -26,7 +26,7 @@ namespace {
 using Part = CJailCoffePuzzle::Part;
 
 constexpr int kSize = 30;
-constexpr const char* kSounds[] = {"coffee_done", "coffee_install_cup", "coffee_install_holder",
+constexpr const char* kCoffeeSounds[] = {"coffee_done", "coffee_install_cup", "coffee_install_holder",
     "coffee_install_water", "coffee_pot_down", "coffee_pot_up", "coffee_pot_fill_water", "coffee_put_coffee_in_holder",
     "coffee_put_filter_in_holder"};
 
@@ -96,7 +96,7 @@ protected:
             item("#S_BOTTLE_EMPTY", 20, 50, "part", "IsQuestItem=None\n");
         item("STOOL", 360, 100, "part", "IsQuestItem=Cursor\n");
         if (o.sounds)
-            for (const char* s : kSounds)
+            for (const char* s : kCoffeeSounds)
                 sound(s);
         write(language() + "room.txt", "INS_FILTER_FIRST = \"A filter first\"\n");
         playGuiAt({0, 400, 10, 10}, {20, 400, 10, 10});
@@ -149,14 +149,14 @@ protected:
     std::set<std::string> playedSounds()
     {
         std::set<std::string> out;
-        for (const char* s : kSounds)
+        for (const char* s : kCoffeeSounds)
             if (played(s))
                 out.insert(s);
         return out;
     }
     void stopSounds()
     {
-        for (const char* s : kSounds)
+        for (const char* s : kCoffeeSounds)
             if (aSound* sound = hub.GetSoundManager()->HasSound(s, "Jail") ? soundOf(s) : nullptr)
                 sound->stop();
     }
@@ -693,7 +693,7 @@ TEST_F(JailCoffeeTest, UnloadedMidFadeTheRoomForgetsItsFadesAndLeavingPot)
 
 // A room that lacks a part: said once with the class's name, what needs it skipped, the rest
 // played on as far as it goes.
-struct MissingCase {
+struct CoffeeMissingCase {
     const char* name;
     std::set<Part> missing;
     bool sounds;
@@ -712,12 +712,12 @@ Lines noItem(std::initializer_list<Part> parts)
 Lines noSounds()
 {
     Lines out;
-    for (const char* s : kSounds)
+    for (const char* s : kCoffeeSounds)
         out.push_back(std::string("JailCoffePuzzle: Room 'Jail' has no sound '") + s + "'");
     return out;
 }
 
-const MissingCase kMissing[] = {
+const CoffeeMissingCase kCoffeeMissing[] = {
     {"sounds", {}, false, true, noSounds()},
     {"tap", {CJailCoffePuzzle::kBottleTap}, true, false, noItem({CJailCoffePuzzle::kBottleTap})},
     {"full pot", {CJailCoffePuzzle::kBottleWithWater}, true, false, noItem({CJailCoffePuzzle::kBottleWithWater})},
@@ -784,7 +784,7 @@ protected:
 
 TEST_P(JailCoffeeMissingTest, IsSaidOnceWithTheClassNameAndWhatNeedsItIsSkipped)
 {
-    const MissingCase& c = kMissing[GetParam()];
+    const CoffeeMissingCase& c = kCoffeeMissing[GetParam()];
     logged();
     startJail({.missing = c.missing, .sounds = c.sounds});
     tryEverything();
@@ -801,8 +801,8 @@ TEST_P(JailCoffeeMissingTest, IsSaidOnceWithTheClassNameAndWhatNeedsItIsSkipped)
     expectRoundTrip("missing_" + caseName(c.name));
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, JailCoffeeMissingTest, testing::Range(0, static_cast<int>(std::size(kMissing))),
-    [](const testing::TestParamInfo<int>& info) { return caseName(kMissing[info.param].name); });
+INSTANTIATE_TEST_SUITE_P(Parts, JailCoffeeMissingTest, testing::Range(0, static_cast<int>(std::size(kCoffeeMissing))),
+    [](const testing::TestParamInfo<int>& info) { return caseName(kCoffeeMissing[info.param].name); });
 
 } // namespace
 } // namespace game_testing

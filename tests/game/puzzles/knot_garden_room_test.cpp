@@ -44,8 +44,8 @@ struct BirdOptions {
 };
 
 // Where bird b (from 1) stands, and its picture's middle.
-int birdX(int b) { return 60 * b; }
-constexpr int kBirdY = 80;
+int gardenBirdX(int b) { return 60 * b; }
+constexpr int kGardenBirdY = 80;
 
 class BirdFeedingTest : public PuzzleDriver {
 protected:
@@ -112,7 +112,7 @@ protected:
             if (std::find(o.unwritten.begin(), o.unwritten.end(), b) != o.unwritten.end())
                 continue;
             sections += "[" + b + "]\nRes=" + stem + "_IN, " + stem + "_PECK " + stem + "_OUT\nPos="
-                + std::to_string(birdX(static_cast<int>(i) + 1) - 8) + " " + std::to_string(kBirdY - 8)
+                + std::to_string(gardenBirdX(static_cast<int>(i) + 1) - 8) + " " + std::to_string(kGardenBirdY - 8)
                 + "\nHideMinMax=0.1 0.1\nStayMinMax=5 5\n";
         }
         write(data() + "animations.ini", animations);
@@ -157,7 +157,7 @@ protected:
         return false;
     }
     // A left press on bird b's picture, and the frame after with the button released.
-    void clickBird(int b) { click(birdX(b), kBirdY); }
+    void clickBird(int b) { click(gardenBirdX(b), kGardenBirdY); }
     // Frames until bird b's fade is over.
     void waitCaught(int b, int limit = 200)
     {
@@ -225,8 +225,8 @@ TEST_F(BirdFeedingTest, StartsWithEmptyFeedersBirdsAwayAndNoSolveOfItsOwn)
     }
     // Hidden, at the bird's place, drawn last and so hit first.
     EXPECT_FALSE(visible("B1_IN"));
-    EXPECT_EQ(itemOf("B1_PECK")->GetPosition().x, birdX(1) - 8);
-    EXPECT_EQ(itemOf("B1_PECK")->GetPosition().y, kBirdY - 8);
+    EXPECT_EQ(itemOf("B1_PECK")->GetPosition().x, gardenBirdX(1) - 8);
+    EXPECT_EQ(itemOf("B1_PECK")->GetPosition().y, kGardenBirdY - 8);
     const CSpyItemManager& items = *room->GetItemManager();
     EXPECT_EQ(items.GetAt(items.GetCount() - 1), itemOf("B3_OUT"));
 }
@@ -544,7 +544,7 @@ TEST_P(BirdMissingTest, AMissingPartIsSaidOnceAndPlayGoesOnWithoutIt)
         room->SetItemOnCursor(nullptr, nullptr, nullptr);
         for (int i = 0; i < 700; ++i) {
             const bool catching = i % 50 == 0 && !birds().GetBirds().empty();
-            frame(catching ? birdX(1) : 0, kBirdY, catching ? kPressed : kUp);
+            frame(catching ? gardenBirdX(1) : 0, kGardenBirdY, catching ? kPressed : kUp);
         }
         room->Solve();
         EXPECT_EQ(birds().GetCountdown(), 0);

@@ -41,7 +41,7 @@ constexpr float kBottom = 240;
 // Part n stands at (50 + 60n, 20).
 Spot home(int n) { return aVector2{50.0f + 60.0f * static_cast<float>(n), 20}; }
 
-struct Lacks {
+struct PortraitLacks {
     std::vector<std::string> items;
 };
 
@@ -54,7 +54,7 @@ protected:
 
     // The background, the hidden "BENDING_2", parts PART0 to PART3 (the fourth beyond the count)
     // and a body section for each.
-    void describe(const Lacks& lacks = {})
+    void describe(const PortraitLacks& lacks = {})
     {
         const auto has = [&](const std::string& n) {
             return std::find(lacks.items.begin(), lacks.items.end(), n) == lacks.items.end();
@@ -246,7 +246,7 @@ TEST_F(PortraitHallHiddenPictureTest, ARoomPlacedAtAnOffsetKeepsItsPartsUnderThe
 struct BadCase {
     const char* name;
     std::string sections;
-    Lacks lacks;
+    PortraitLacks lacks;
     std::vector<i32> parts;
     // What the room says, once, beyond the section check's own line.
     Lines said;

@@ -24,14 +24,14 @@ const char* const kSounds[] = {"key_rotate_in_door", "key_door_open", "last_fram
 // The key's turn is 4 frames at 0.1 s, played once: 0.4 s. The first two pictures fade in over
 // 0.4 s each; the last follows the curve to alpha 1 at 0.6 s.
 const std::string kCurve = "[FadeInterpolyator]\na=0 0\nb=0.3 0.2\nc=0.6 1\n";
-const std::string kOptions = "[Options]\nKeyInDoor=KEYINDOOR\nKey=KEY\nCursorKey=CURSORKEY\nCursorKeyDelta=-4 6\n"
-                             "timeOfWaitKeyInDoor=0.5\nnKeyRotating=3\nFadingTime=0.4\nLastFrameSound=last_frame\n"
-                             "Frames=FRAME1, FRAME2 FRAME3\n"
+const std::string kDoorOptions = "[Options]\nKeyInDoor=KEYINDOOR\nKey=KEY\nCursorKey=CURSORKEY\nCursorKeyDelta=-4 6\n"
+                                 "timeOfWaitKeyInDoor=0.5\nnKeyRotating=3\nFadingTime=0.4\nLastFrameSound=last_frame\n"
+                                 "Frames=FRAME1, FRAME2 FRAME3\n"
     + kCurve;
 
 std::string optionsWith(const std::string& key, const std::string& value)
 {
-    std::string options = kOptions;
+    std::string options = kDoorOptions;
     const std::size_t at = options.find("\n" + key + "=");
     const std::size_t end = options.find('\n', at + 1);
     return options.substr(0, at + 1) + (value.empty() ? "" : key + "=" + value + "\n") + options.substr(end + 1);
@@ -66,7 +66,7 @@ protected:
             for (const char* s : kSounds)
                 sound(s);
     }
-    cPuzzleBoxDoor& startDoor(const std::string& sections = kOptions)
+    cPuzzleBoxDoor& startDoor(const std::string& sections = kDoorOptions)
     {
         return static_cast<cPuzzleBoxDoor&>(start("PuzzleBoxDoor", sections));
     }
@@ -289,42 +289,12 @@ INSTANTIATE_TEST_SUITE_P(Door, BoxDoorTurnsTest,
         Turns{"Negative", "-4", 0}),
     [](const testing::TestParamInfo<Turns>& info) { return std::string(info.param.what); });
 
-// Bytes of a record, written out by hand.
-class Bytes {
-public:
-    Bytes& u8v(u8 v)
-    {
-        out.push_back(v);
-        return *this;
-    }
-    Bytes& i16v(i16 v) { return raw(&v, 2); }
-    Bytes& u16v(u16 v) { return raw(&v, 2); }
-    Bytes& i32v(i32 v) { return raw(&v, 4); }
-    Bytes& u32v(u32 v) { return raw(&v, 4); }
-    Bytes& f32(float v) { return raw(&v, 4); }
-    Bytes& text(const std::string& t)
-    {
-        out.insert(out.end(), t.begin(), t.end());
-        return u8v(0);
-    }
-    Bytes& noItem() { return text("").text(""); }
-    std::vector<u8> out;
-
-private:
-    Bytes& raw(const void* v, std::size_t n)
-    {
-        const u8* p = static_cast<const u8*>(v);
-        out.insert(out.end(), p, p + n);
-        return *this;
-    }
-};
-
 // The record of the room in play at the top-left at scale 1 on the 640 x 480 display, entered
 // from the investigation "Case", nothing on the cursor, hinted or flying: the pictures' time and
 // their three elapsed times first, then the game room's record.
 std::vector<u8> recordOf(float time, float e1, float e2, float e3)
 {
-    Bytes b;
+    RecordBytes b;
     b.f32(time).f32(e1).f32(e2).f32(e3);
     // The game room: no tool-tips, not solved, hint index 0, Solve allowed.
     b.u32v(0).u8v(0).i32v(0).u8v(1);
@@ -469,7 +439,7 @@ INSTANTIATE_TEST_SUITE_P(Door, BoxDoorBadDataTest,
         // One picture: the key hidden once it has faded in, so the pictures do not start over.
         BadDoor{"OnePicture", optionsWith("Frames", "FRAME3"), true, true,
             {kPrefix + "names one picture in Frames: the key is hidden when it has faded in"}, 1, true},
-        BadDoor{"NoCurve", kOptions.substr(0, kOptions.size() - kCurve.size()), true,
+        BadDoor{"NoCurve", kDoorOptions.substr(0, kDoorOptions.size() - kCurve.size()), true,
             true, {kPrefix + "has no [FadeInterpolyator]: the last picture shows at once"}, 1, true},
         BadDoor{"UnknownKey", optionsWith("KeyInDoor", "GHOSTKEY"), true, true, {kPrefix + "has no item 'GHOSTKEY'"}, 0,
             false},
@@ -477,8 +447,8 @@ INSTANTIATE_TEST_SUITE_P(Door, BoxDoorBadDataTest,
             {kPrefix + "has no item 'GHOST'"}, 1, true},
         BadDoor{"UnknownLastPicture", optionsWith("Frames", "FRAME1 FRAME2 GHOST"), true, true,
             {kPrefix + "has no item 'GHOST'"}, 1, false},
-        BadDoor{"NoCompleteItem", kOptions, false, true, {kPrefix + "has no item 'COMPLETE'"}, 1, false},
-        BadDoor{"NoSounds", kOptions, true, false,
+        BadDoor{"NoCompleteItem", kDoorOptions, false, true, {kPrefix + "has no item 'COMPLETE'"}, 1, false},
+        BadDoor{"NoSounds", kDoorOptions, true, false,
             {kPrefix + "has no sound 'last_frame'", kPrefix + "has no sound 'key_rotate_in_door'",
                 kPrefix + "has no sound 'key_door_open'"},
             1, true},

@@ -856,13 +856,13 @@ TEST_F(ShrineRecordTest, ARecordWithACursorModeStateOrIndexOutOfRangeIsRefusedWh
     }
 }
 
-struct MissingCase {
+struct ShrineMissingCase {
     const char* name;
     ShrineOptions options;
     Lines lines;
 };
 
-const MissingCase kMissing[] = {
+const ShrineMissingCase kShrineMissing[] = {
     {"candle positions", {.settings = false}, {"CUnlockTheShrine: Don't find SETTINGS!!!"}},
     {"row template", {.missingRow = 3}, {"UnlockTheShrine: Room 'Shrine' has no item 'CANDLE3'"}},
     {"effect templates", {.effects = false},
@@ -893,7 +893,7 @@ class ShrineMissingTest : public ShrineTest, public testing::WithParamInterface<
 
 TEST_P(ShrineMissingTest, IsSaidOnceWithTheClassNameAndItsStepSkipped)
 {
-    const MissingCase& c = kMissing[GetParam()];
+    const ShrineMissingCase& c = kShrineMissing[GetParam()];
     logged();
     startShrine(c.options);
     // Twice: a candle set and lit, taken up burning, set again, the match back by the right
@@ -929,8 +929,8 @@ TEST_P(ShrineMissingTest, IsSaidOnceWithTheClassNameAndItsStepSkipped)
     EXPECT_EQ(savedRecord(*fresh), bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, ShrineMissingTest, testing::Range(0, static_cast<int>(std::size(kMissing))),
-    [](const testing::TestParamInfo<int>& info) { return caseName(kMissing[info.param].name); });
+INSTANTIATE_TEST_SUITE_P(Parts, ShrineMissingTest, testing::Range(0, static_cast<int>(std::size(kShrineMissing))),
+    [](const testing::TestParamInfo<int>& info) { return caseName(kShrineMissing[info.param].name); });
 
 } // namespace
 } // namespace game_testing

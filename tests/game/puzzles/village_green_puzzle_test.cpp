@@ -26,10 +26,10 @@ namespace {
 using Bird = CVillageGreenPuzzle;
 
 // Inside the room, off every item.
-constexpr int kEmptyX = 600;
-constexpr int kEmptyY = 40;
+constexpr int kGreenEmptyX = 600;
+constexpr int kGreenEmptyY = 40;
 
-const char* const kSounds[] = {"bluebird_fly_in", "bluebird_fly_out", "bluebird_catch"};
+const char* const kGreenSounds[] = {"bluebird_fly_in", "bluebird_fly_out", "bluebird_catch"};
 // The frames of the three animations: two flying in, one perched, two flying out.
 const char* const kFrames[] = {"BB_IN1", "BB_IN2", "BB_SIT", "BB_OUT1", "BB_OUT2"};
 
@@ -44,7 +44,7 @@ struct Data {
     bool section = true;
 };
 
-std::string sections(const Data& d = {})
+std::string greenSections(const Data& d = {})
 {
     std::string text;
     if (d.section)
@@ -56,7 +56,7 @@ std::string sections(const Data& d = {})
     return text;
 }
 
-struct Lacks {
+struct GreenLacks {
     std::vector<std::string> items;
     bool sounds = false;
 };
@@ -70,7 +70,7 @@ protected:
 
     // Every frame item a 16 x 16 sprite run of two frames of 0.1 s played once, hidden, somewhere
     // off the line (the bird moves them); a bench, no part of the bird; the win item in a corner.
-    void describe(const Lacks& lacks = {})
+    void describe(const GreenLacks& lacks = {})
     {
         const auto has = [&](const std::string& n) {
             return std::find(lacks.items.begin(), lacks.items.end(), n) == lacks.items.end();
@@ -90,10 +90,10 @@ protected:
             if (has(frame))
                 animatedItem(frame, 10, 10, std::string("a_") + frame, "IsQuestItem=None\nVisible=0\n", "animation");
         if (!lacks.sounds)
-            for (const char* s : kSounds)
+            for (const char* s : kGreenSounds)
                 sound(s);
     }
-    Bird& startGreen(const std::string& text = sections(), u32 seed = 7)
+    Bird& startGreen(const std::string& text = greenSections(), u32 seed = 7)
     {
         random_seed(seed);
         return static_cast<Bird&>(start("VillageGreenPuzzle", text));
@@ -125,7 +125,7 @@ protected:
     {
         int frames = 0;
         while (bird().GetBirdState() != state && frames < limit) {
-            frame(kEmptyX, kEmptyY);
+            frame(kGreenEmptyX, kGreenEmptyY);
             ++frames;
         }
         return frames;
@@ -135,7 +135,7 @@ protected:
     {
         runUntil(Bird::kPerched);
         for (int i = 0; i < 100 && bird().IsFirstPhase(); ++i)
-            frame(kEmptyX, kEmptyY);
+            frame(kGreenEmptyX, kGreenEmptyY);
     }
     // A press of the button on the middle of the item, then its release.
     void pressOn(const std::string& itemName, int button = 0)
@@ -181,7 +181,7 @@ TEST_F(VillageGreenTest, TheBirdArrivesOnItsLineSitsTwoWaitsFliesOffAndComesBack
 
     // The second frame takes over at the same place.
     for (int i = 0; i < 100 && !visible("BB_IN2"); ++i)
-        frame(kEmptyX, kEmptyY);
+        frame(kGreenEmptyX, kGreenEmptyY);
     EXPECT_EQ(showing(), "BB_IN2");
     EXPECT_EQ(itemOf("BB_IN2")->GetPosition().x, at.x);
     EXPECT_EQ(itemOf("BB_IN2")->GetPosition().y, at.y);
@@ -224,7 +224,7 @@ TEST_F(VillageGreenTest, TheTimesAndLandingPointsAreTheSeededGeneratorsDraws)
     Data times;
     times.hide = "0.02 0.1";
     times.stay = "0 0.08";
-    startGreen(sections(times));
+    startGreen(greenSections(times));
     // The hide time, then the stay time.
     for (u32 seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
@@ -246,11 +246,11 @@ TEST_F(VillageGreenTest, TheTimesAndLandingPointsAreTheSeededGeneratorsDraws)
         SCOPED_TRACE(visit);
         // The frame that ends the hide time draws the landing point first.
         for (int i = 0; i < 100 && bird().GetHideTimer() > 0; ++i)
-            frame(kEmptyX, kEmptyY);
+            frame(kGreenEmptyX, kGreenEmptyY);
         random_seed(static_cast<u32>(40 + visit));
         const int k = random_int() % 10;
         random_seed(static_cast<u32>(40 + visit));
-        frame(kEmptyX, kEmptyY);
+        frame(kGreenEmptyX, kGreenEmptyY);
         ASSERT_EQ(bird().GetBirdState(), Bird::kFlyingIn);
         const float t = static_cast<float>(k) / 10.0f;
         EXPECT_EQ(bird().GetBirdPosition().x, 100 + 200 * t);
@@ -271,7 +271,7 @@ TEST_F(VillageGreenTest, TheLandingPointIsOneOfTenPointsOfTheLineNeverItsFarEnd)
     Data line;
     line.hide = "0 0";
     line.stay = "0 0";
-    startGreen(sections(line), 3);
+    startGreen(greenSections(line), 3);
     std::vector<bool> seen(10, false);
     for (int visit = 0; visit < 60; ++visit) {
         runUntil(Bird::kFlyingIn);
@@ -292,7 +292,7 @@ TEST_F(VillageGreenTest, TheLandingPointFollowsTheRoomsOffset)
     describe();
     Data line;
     line.line = "100 200 100 200";
-    startGreen(sections(line));
+    startGreen(greenSections(line));
     room->SetOffset({30, 50}, nullptr);
     runUntil(Bird::kFlyingIn);
     EXPECT_EQ(bird().GetBirdPosition().x, 130.0f);
@@ -320,7 +320,7 @@ TEST_P(VillageGreenCatch, APressOnTheBirdCatchesItOnlyWhileItSitsOrFliesOff)
     startGreen();
     switch (c.when) {
     case When::Hidden:
-        frames(2, kEmptyX, kEmptyY);
+        frames(2, kGreenEmptyX, kGreenEmptyY);
         break;
     case When::FlyingIn:
         runUntil(Bird::kFlyingIn);
@@ -357,12 +357,12 @@ TEST_P(VillageGreenCatch, APressOnTheBirdCatchesItOnlyWhileItSitsOrFliesOff)
     EXPECT_FALSE(itemOf(caughtFrame)->IsPlaying());
     keepForFuzzing(std::string("bluebird_caught_") + caseName(c.name), saved());
     // It fades out over a second and is gone; the bird comes no more.
-    frames(45, kEmptyX, kEmptyY);
+    frames(45, kGreenEmptyX, kGreenEmptyY);
     EXPECT_TRUE(visible(caughtFrame));
-    frames(10, kEmptyX, kEmptyY);
+    frames(10, kGreenEmptyX, kGreenEmptyY);
     EXPECT_TRUE(shownFrames().empty());
     hush();
-    frames(100, kEmptyX, kEmptyY);
+    frames(100, kGreenEmptyX, kGreenEmptyY);
     EXPECT_EQ(bird().GetBirdState(), Bird::kFinished);
     EXPECT_FALSE(played("bluebird_fly_in"));
     EXPECT_TRUE(visible(kCatch));
@@ -404,7 +404,7 @@ TEST_F(VillageGreenTest, SolveCatchesTheBirdAtOnceWithItsAnimationsHiddenAndThen
     const std::vector<u8> once = saved();
     room->Solve();
     EXPECT_EQ(saved(), once);
-    frames(20, kEmptyX, kEmptyY);
+    frames(20, kGreenEmptyX, kGreenEmptyY);
     EXPECT_TRUE(shownFrames().empty());
 }
 
@@ -415,7 +415,7 @@ TEST_F(VillageGreenTest, ResetSendsTheBirdAwayAgainStopsTheFadeOfACaughtOneAndLe
     untilSecondPhase();
     pressOn("BB_SIT");
     ASSERT_TRUE(bird().IsCaught());
-    frames(10, kEmptyX, kEmptyY);
+    frames(10, kGreenEmptyX, kGreenEmptyY);
     room->Reset();
     room->Enter("Case", nullptr);
     EXPECT_EQ(bird().GetBirdState(), Bird::kHidden);
@@ -425,7 +425,7 @@ TEST_F(VillageGreenTest, ResetSendsTheBirdAwayAgainStopsTheFadeOfACaughtOneAndLe
     EXPECT_TRUE(bird().GetFader().Entries().empty());
     // The perched frame comes back whole and stays while the bird sits.
     untilSecondPhase();
-    frames(2, kEmptyX, kEmptyY);
+    frames(2, kGreenEmptyX, kGreenEmptyY);
     EXPECT_EQ(showing(), "BB_SIT");
     EXPECT_EQ(itemOf("BB_SIT")->GetColor(), 0xFFFFFFFFu);
 
@@ -462,9 +462,9 @@ TEST_F(VillageGreenTest, AnUnloadedRoomKeepsNoFrameOfTheBirdAndIsBuiltAgainByIts
     EXPECT_TRUE(bird().IsCaught());
 }
 
-struct BadData {
+struct GreenBadData {
     const char* name;
-    Lacks lacks;
+    GreenLacks lacks;
     std::string sections;
     Lines said;
     // The bird is still to be caught in the room.
@@ -472,9 +472,9 @@ struct BadData {
     // The frames the bird shows in the end (in kFrames order), over a whole visit.
     std::vector<std::string> shows;
 };
-void PrintTo(const BadData& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GreenBadData& c, std::ostream* os) { *os << c.name; }
 
-class VillageGreenBadData : public VillageGreenTest, public testing::WithParamInterface<BadData> { };
+class VillageGreenBadData : public VillageGreenTest, public testing::WithParamInterface<GreenBadData> { };
 
 Data with(void (*change)(Data&))
 {
@@ -485,7 +485,7 @@ Data with(void (*change)(Data&))
 
 TEST_P(VillageGreenBadData, IsSaidOnceAndTheBirdSkipsTheStepWithoutFailing)
 {
-    const BadData& bad = GetParam();
+    const GreenBadData& bad = GetParam();
     describe(bad.lacks);
     logged();
     startGreen(bad.sections);
@@ -496,7 +496,7 @@ TEST_P(VillageGreenBadData, IsSaidOnceAndTheBirdSkipsTheStepWithoutFailing)
         bool flewIn = false;
         for (int i = 0; i < 300; ++i) {
             hush();
-            frame(kEmptyX, kEmptyY);
+            frame(kGreenEmptyX, kGreenEmptyY);
             flewIn = flewIn || played("bluebird_fly_in");
             for (const std::string& f : shownFrames())
                 if (std::find(shown.begin(), shown.end(), f) == shown.end())
@@ -518,47 +518,47 @@ TEST_P(VillageGreenBadData, IsSaidOnceAndTheBirdSkipsTheStepWithoutFailing)
 const std::vector<std::string> kWholeBird = {"BB_IN1", "BB_IN2", "BB_SIT", "BB_OUT1", "BB_OUT2"};
 
 INSTANTIATE_TEST_SUITE_P(Rooms, VillageGreenBadData,
-    testing::Values(BadData {"no sounds", {{}, true}, sections(),
+    testing::Values(GreenBadData {"no sounds", {{}, true}, greenSections(),
                         {"VillageGreenPuzzle: Room 'Green' has no sound 'bluebird_fly_in'",
                             "VillageGreenPuzzle: Room 'Green' has no sound 'bluebird_fly_out'",
                             "VillageGreenPuzzle: Room 'Green' has no sound 'bluebird_catch'"},
                         true, kWholeBird},
-        BadData {"no catch item", {{"CATCH_BIRD"}}, sections(),
+        GreenBadData {"no catch item", {{"CATCH_BIRD"}}, greenSections(),
             {"VillageGreenPuzzle: Room 'Green' has no item 'CATCH_BIRD'"}, false, {}},
-        BadData {"no bird section", {}, sections(with([](Data& d) { d.section = false; })),
+        GreenBadData {"no bird section", {}, greenSections(with([](Data& d) { d.section = false; })),
             {"VillageGreenPuzzle: Section BlueBird not find !"}, true, {}},
-        BadData {"a listed animation without its section", {},
-            sections(with([](Data& d) { d.animations += ", BlueBirdAnimation4"; })),
+        GreenBadData {"a listed animation without its section", {},
+            greenSections(with([](Data& d) { d.animations += ", BlueBirdAnimation4"; })),
             {"VillageGreenPuzzle: Section BlueBirdAnimation4 not find !"}, true, kWholeBird},
-        BadData {"the perched animation not listed", {},
-            sections(with([](Data& d) { d.animations = "BlueBirdAnimation1 BlueBirdAnimation3"; })), {}, true,
+        GreenBadData {"the perched animation not listed", {},
+            greenSections(with([](Data& d) { d.animations = "BlueBirdAnimation1 BlueBirdAnimation3"; })), {}, true,
             {"BB_IN1", "BB_IN2", "BB_OUT1", "BB_OUT2"}},
-        BadData {"a frame item missing", {{"BB_IN2"}}, sections(),
+        GreenBadData {"a frame item missing", {{"BB_IN2"}}, greenSections(),
             {"VillageGreenPuzzle: Room 'Green' has no item 'BB_IN2'"}, true,
             {"BB_IN1", "BB_SIT", "BB_OUT1", "BB_OUT2"}},
-        BadData {"the arrival without frames", {}, sections(with([](Data& d) { d.flyingIn = ""; })),
+        GreenBadData {"the arrival without frames", {}, greenSections(with([](Data& d) { d.flyingIn = ""; })),
             {"VillageGreenPuzzle: Animation 'BlueBirdAnimation1' has no frames"}, true,
             {"BB_SIT", "BB_OUT1", "BB_OUT2"}},
-        BadData {"the only perched frame missing", {{"BB_SIT"}}, sections(),
+        GreenBadData {"the only perched frame missing", {{"BB_SIT"}}, greenSections(),
             {"VillageGreenPuzzle: Room 'Green' has no item 'BB_SIT'",
                 "VillageGreenPuzzle: Animation 'BlueBirdAnimation2' has no frames"},
             true, {"BB_IN1", "BB_IN2", "BB_OUT1", "BB_OUT2"}},
-        BadData {"the departure without frames", {}, sections(with([](Data& d) { d.flyingOut = ", ,"; })),
+        GreenBadData {"the departure without frames", {}, greenSections(with([](Data& d) { d.flyingOut = ", ,"; })),
             {"VillageGreenPuzzle: Animation 'BlueBirdAnimation3' has no frames"}, true, {"BB_IN1", "BB_IN2", "BB_SIT"}},
-        BadData {"a hide time that is no number", {}, sections(with([](Data& d) { d.hide = "inf inf"; })),
+        GreenBadData {"a hide time that is no number", {}, greenSections(with([](Data& d) { d.hide = "inf inf"; })),
             {"VillageGreenPuzzle: Room 'Green' has no number of seconds in BirdHideTime: 0 taken"}, true, kWholeBird},
-        BadData {"a stay time that is no number", {}, sections(with([](Data& d) { d.stay = "0.02 nan"; })),
+        GreenBadData {"a stay time that is no number", {}, greenSections(with([](Data& d) { d.stay = "0.02 nan"; })),
             {"VillageGreenPuzzle: Room 'Green' has no number of seconds in BirdStayTime: 0 taken"}, true, kWholeBird},
-        BadData {"a landing line that is no number", {}, sections(with([](Data& d) { d.line = "100 200 inf 400"; })),
+        GreenBadData {"a landing line that is no number", {}, greenSections(with([](Data& d) { d.line = "100 200 inf 400"; })),
             {"VillageGreenPuzzle: Room 'Green' has no landing line in LinePos: none taken"}, true, kWholeBird},
-        BadData {"empty times and line", {}, sections(with([](Data& d) { d.hide = d.stay = d.line = ""; })), {}, true,
+        GreenBadData {"empty times and line", {}, greenSections(with([](Data& d) { d.hide = d.stay = d.line = ""; })), {}, true,
             kWholeBird}),
-    [](const testing::TestParamInfo<BadData>& info) { return caseName(info.param.name); });
+    [](const testing::TestParamInfo<GreenBadData>& info) { return caseName(info.param.name); });
 
 TEST_F(VillageGreenTest, WithoutTheBirdsSectionTheStatesStillRunWithTheirSounds)
 {
     describe();
-    startGreen(sections(with([](Data& d) { d.section = false; })));
+    startGreen(greenSections(with([](Data& d) { d.section = false; })));
     hush();
     runUntil(Bird::kFlyingIn);
     EXPECT_TRUE(played("bluebird_fly_in"));
@@ -577,25 +577,25 @@ TEST_F(VillageGreenTest, ARecordSavedAtEachPointOfAVisitLoadsIntoAFreshRoomAndSa
         records.push_back(saved());
         states.push_back(bird().GetBirdState());
     };
-    frames(2, kEmptyX, kEmptyY);
+    frames(2, kGreenEmptyX, kGreenEmptyY);
     keep();
     runUntil(Bird::kFlyingIn);
     for (int i = 0; i < 100 && !visible("BB_IN2"); ++i)
-        frame(kEmptyX, kEmptyY);
+        frame(kGreenEmptyX, kGreenEmptyY);
     keep();
     runUntil(Bird::kPerched);
-    frame(kEmptyX, kEmptyY);
+    frame(kGreenEmptyX, kGreenEmptyY);
     keep();
     untilSecondPhase();
     keep();
     runUntil(Bird::kFlyingOut);
     for (int i = 0; i < 100 && !visible("BB_OUT2"); ++i)
-        frame(kEmptyX, kEmptyY);
+        frame(kGreenEmptyX, kGreenEmptyY);
     keep();
     pressOn("BB_OUT2");
-    frames(5, kEmptyX, kEmptyY);
+    frames(5, kGreenEmptyX, kGreenEmptyY);
     keep();
-    frames(60, kEmptyX, kEmptyY);
+    frames(60, kGreenEmptyX, kGreenEmptyY);
     keep();
 
     for (std::size_t n = 0; n < records.size(); ++n) {
@@ -653,7 +653,7 @@ TEST_F(VillageGreenTest, ARecordCutAnywhereOrHoldingWhatNoRoomSavesChangesNothin
     startGreen();
     untilSecondPhase();
     pressOn("BB_SIT");
-    frames(5, kEmptyX, kEmptyY);
+    frames(5, kGreenEmptyX, kGreenEmptyY);
     const std::vector<u8> bytes = saved();
     std::unique_ptr<CRoomBase> fresh = freshReset();
     expectEveryCutRefused(*fresh, bytes);

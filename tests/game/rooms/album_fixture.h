@@ -31,6 +31,9 @@
 
 namespace game_testing {
 
+// A record's bytes spelled as a string (embedded zeros included).
+inline std::vector<u8> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
 // The room's members the tests set and read.
 template <class Base>
 class AlbumRoomOf : public Base {

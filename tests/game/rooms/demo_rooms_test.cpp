@@ -44,7 +44,7 @@ const DemoRoom kRooms[] = {
     {"WrenParlour", "Rooms/", "WrenLane", 17, "Cups", nullptr},
 };
 
-class ProbeRoom : public CBaseRoomBase {
+class DemoProbeRoom : public CBaseRoomBase {
 public:
     using CBaseRoomBase::CBaseRoomBase;
     using CBaseRoomBase::m_background;
@@ -68,7 +68,7 @@ protected:
         game_testing::loadGameResources(hub);
         personages.byName["Orvek"];
         for (std::size_t i = 0; i < std::size(kRooms); ++i)
-            rooms.push_back(std::make_unique<ProbeRoom>(roomServices));
+            rooms.push_back(std::make_unique<DemoProbeRoom>(roomServices));
         logged();
     }
 
@@ -97,7 +97,7 @@ protected:
     CRoomServices roomServices{services, settings};
     game_testing::FakeRoomsManager roomsManager{roomServices};
     game_testing::FakePersonages personages;
-    std::vector<std::unique_ptr<ProbeRoom>> rooms;
+    std::vector<std::unique_ptr<DemoProbeRoom>> rooms;
 };
 
 TEST_F(DemoRoomsTest, EveryRoomLoadsThroughTheHubAndStartsOver)
@@ -105,7 +105,7 @@ TEST_F(DemoRoomsTest, EveryRoomLoadsThroughTheHubAndStartsOver)
     loadRooms();
     std::vector<std::size_t> items, objects;
     for (std::size_t i = 0; i < std::size(kRooms); ++i) {
-        ProbeRoom& room = *rooms[i];
+        DemoProbeRoom& room = *rooms[i];
         SCOPED_TRACE(kRooms[i].name);
         ASSERT_EQ(room.GetState(), kRoomLoaded);
         EXPECT_EQ(room.GetKey(), std::string("BaseRoomBase : ") + kRooms[i].name);

@@ -69,7 +69,7 @@ const Place kPlaces[] = {
 
 // Doors lead to rooms of their names; GONE leads to a room the game does not have. MILL has no
 // caption, GONE no stars and no lit picture.
-const char* const kItems = R"([HOUSE]
+const char* const kMapItems = R"([HOUSE]
 Object = house
 Class = Door
 UseRoom = House
@@ -156,7 +156,7 @@ protected:
         picture(data + "Images/background.png", 320, 200, 0xFF000000);
         picture(data + "Images/box.png", 8, 8, 0xFFFFFFFF);
         write(data + "Images/_images.list", "background.png 8888 8888\nbox.png 8888 8888\n");
-        write(data + "items.ini", kItems);
+        write(data + "items.ini", kMapItems);
         write(kObjectsIni, objects());
         wav("GameData/Sounds/cursor_hover_icon.wav", 2205);
         hub.GetSoundManager()->LoadFile(dir / "GameData/Sounds/", "cursor_hover_icon.wav 1", "");

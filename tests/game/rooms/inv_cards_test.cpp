@@ -15,6 +15,7 @@
 
 namespace {
 
+using game_testing::bytes;
 using game_testing::Lines;
 
 class Cards : public game_testing::AlbumRoomOf<CInvCards> {
@@ -345,8 +346,6 @@ std::vector<u8> blockOf(const std::vector<u8>& whole, const std::vector<u8>& roo
     EXPECT_EQ(std::vector<u8>(whole.begin(), whole.begin() + static_cast<long>(roomPart.size())), roomPart);
     return {whole.begin() + static_cast<long>(roomPart.size()), whole.end()};
 }
-
-std::vector<u8> bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 TEST_F(InvCardsTest, TheBlockFollowsTheGameRoomsRecord)
 {

@@ -18,6 +18,7 @@
 
 namespace {
 
+using game_testing::bytes;
 using game_testing::Lines;
 
 class Dockets : public game_testing::AlbumRoomOf<CInvDockets> {
@@ -31,7 +32,7 @@ public:
 
 // Two places, "Attic" (a lens and a glove; the glove no inventory item, so that a click reaches
 // it) and "Cellar" (ash), their buttons, and a note in no place.
-const char* const kItems = R"([ICO_LENS]
+const char* const kDocketItems = R"([ICO_LENS]
 Object = lens
 Group = Attic
 IsQuestItem = Inventory
@@ -59,26 +60,24 @@ Visible = 0
 Object = note
 )";
 
-const std::vector<std::string> kPictures = {"lens", "glove", "ash", "attic", "cellar", "note"};
+const std::vector<std::string> kDocketPictures = {"lens", "glove", "ash", "attic", "cellar", "note"};
 
 std::string objects()
 {
     std::string text;
     int x = 0;
-    for (const std::string& name : kPictures) {
+    for (const std::string& name : kDocketPictures) {
         text += "[" + name + "]\nClass = image\nImage = " + name + "\nX = " + std::to_string(x) + "\nY = 10\n";
         x += 10;
     }
     return text;
 }
 
-std::vector<u8> bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
 class InvDocketsTest : public game_testing::AlbumFixture<Dockets> {
 protected:
     void SetUp() override
     {
-        makeScreen("InvDockets", kItems, objects(), kPictures);
+        makeScreen("InvDockets", kDocketItems, objects(), kDocketPictures);
         room->GetItemManager()->UpdateAll(0);  // unlocks the items, as the room's first frame does
         logged();
     }

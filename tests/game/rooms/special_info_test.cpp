@@ -67,14 +67,14 @@ TEST(SpecialInfoTest, LoadReplacesTheStoreMergesRepeatedRoomsAndStopsAfterTheBlo
 
 TEST(SpecialInfoTest, WithoutASelectedRoomEveryPairOperationIsALoggedNoOp)
 {
-    using Lines = std::vector<std::string>;
+    using LogLines = std::vector<std::string>;
     testing_support::LogCapture log;
     CSpecialInfoSaver store;
     store.SetKey("KEY", "1");
     EXPECT_FALSE(store.HasKey("KEY"));
     EXPECT_EQ(store.GetKey("KEY"), "");
     EXPECT_TRUE(store.GetRooms().empty());
-    const Lines noRoom{"CSpecialInfoSaver::SetKey: no room selected", "CSpecialInfoSaver::HasKey: no room selected",
+    const LogLines noRoom{"CSpecialInfoSaver::SetKey: no room selected", "CSpecialInfoSaver::HasKey: no room selected",
         "CSpecialInfoSaver::GetKey: no room selected"};
     EXPECT_EQ(log.messages(), noRoom);
 
@@ -88,7 +88,7 @@ TEST(SpecialInfoTest, WithoutASelectedRoomEveryPairOperationIsALoggedNoOp)
     ASSERT_TRUE(store.Load(in));
     store.SetKey("KEY", "0");
     EXPECT_EQ(store.GetRooms().at("Hall").at("KEY"), "1") << "no room is selected after a load";
-    Lines all = noRoom;
+    LogLines all = noRoom;
     all.push_back("CSpecialInfoSaver::GetKey Cann't find key \"missing\"");
     all.push_back("CSpecialInfoSaver::SetKey: no room selected");
     EXPECT_EQ(log.messages(), all);

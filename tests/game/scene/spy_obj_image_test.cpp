@@ -20,7 +20,7 @@ using Bytes = std::vector<u8>;
 
 constexpr float kQuarterTurn = std::numbers::pi_v<float> / 2;
 
-Bytes saved(CSpyObject& object) { return game_testing::savedRecord(object); }
+Bytes savedBytes(CSpyObject& object) { return game_testing::savedRecord(object); }
 
 bool load(CSpyObject& object, const Bytes& bytes, std::size_t* left = nullptr)
 {
@@ -255,14 +255,14 @@ TEST_F(ImageSceneTest, AnImageSavesOnlyTheCommonRecord)
     desk->SetScale({2, 3}, false);
     desk->SetAngle(0.25f);
     desk->SetIconMode(true);
-    const Bytes bytes = saved(*desk);
+    const Bytes bytes = savedBytes(*desk);
     ASSERT_EQ(bytes.size(), CSpyObject::kRecordSize);
     auto other = make<CSpyObjImage>("[desk]\nX=9\nY=9\nImage=desk\n");
     other->Reset();
     std::size_t left = 1;
     ASSERT_TRUE(load(*other, bytes, &left));
     EXPECT_EQ(left, 0u);
-    EXPECT_EQ(saved(*other), bytes);
+    EXPECT_EQ(savedBytes(*other), bytes);
     EXPECT_FLOAT_EQ(other->GetWidth(), 6);  // icon mode without an icon: the picture, unscaled
 }
 
@@ -457,7 +457,7 @@ TEST_F(ImageSceneTest, ATextSavesItsTextSizesAndColourAfterTheRecord)
     text->SetScale({2, 0.5f}, false);
     text->SetText(u"H\u00e9");
     text->SetTextColor(0x80112233);
-    const Bytes bytes = saved(*text);
+    const Bytes bytes = savedBytes(*text);
     ASSERT_EQ(bytes.size(), 26u + 6 + 12);
     const Bytes extras(bytes.begin() + 26, bytes.end());
     const Bytes golden = {0x48, 0x00, 0xE9, 0x00, 0x00, 0x00,  // text and its 0
@@ -472,7 +472,7 @@ TEST_F(ImageSceneTest, ATextSavesItsTextSizesAndColourAfterTheRecord)
     std::size_t left = 1;
     ASSERT_TRUE(load(*other, bytes, &left));
     EXPECT_EQ(left, 0u);
-    EXPECT_EQ(saved(*other), bytes);
+    EXPECT_EQ(savedBytes(*other), bytes);
     EXPECT_EQ(other->GetText(), u"H\u00e9");
     EXPECT_EQ(other->GetTextColor(), 0x80112233u);
     EXPECT_EQ(other->GetWidget()->GetArea(), (aRect16{10, 20, 80, 10}));
@@ -483,7 +483,7 @@ TEST_F(ImageSceneTest, SavedSizesDoNotSurviveTheLoad)
 {
     auto text = make<CSpyObjText>("[t]\nX=0\nY=0\nImage=\nWidth=40\nHeight=20\nFont=x\n");
     text->Reset();
-    Bytes bytes = saved(*text);
+    Bytes bytes = savedBytes(*text);
     bytes.resize(26);
     putU16(bytes, u'a');
     putU16(bytes, 0);
@@ -511,13 +511,13 @@ TEST_F(ImageSceneTest, ABrokenTextRecordLoadsNothing)
     auto text = make<CSpyObjText>("[t]\nX=0\nY=0\nImage=\nWidth=40\nHeight=20\nFont=x\n");
     text->Reset();
     text->SetText(u"kept");
-    const Bytes before = saved(*text);
+    const Bytes before = savedBytes(*text);
 
     auto source = make<CSpyObjText>("[t]\nX=0\nY=0\nImage=\nWidth=40\nHeight=20\nFont=x\n");
     source->Reset();
     source->SetPosition({5, 6});
     source->SetText(u"new");
-    const Bytes good = saved(*source);
+    const Bytes good = savedBytes(*source);
     const std::size_t textEnd = 26 + 2 * 4;  // "new" and its 0
 
     struct Case {
@@ -538,11 +538,11 @@ TEST_F(ImageSceneTest, ABrokenTextRecordLoadsNothing)
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(load(*text, c.bytes)) << c.what;
-        EXPECT_EQ(saved(*text), before) << c.what;
+        EXPECT_EQ(savedBytes(*text), before) << c.what;
         EXPECT_EQ(text->GetText(), u"kept") << c.what;
     }
     ASSERT_TRUE(load(*text, good));
-    EXPECT_EQ(saved(*text), good);
+    EXPECT_EQ(savedBytes(*text), good);
 }
 
 TEST_F(ImageSceneTest, AClonedTextHasAWidgetAndTextSettingsOfItsOwn)
@@ -567,7 +567,7 @@ TEST_F(ImageSceneTest, AClonedTextHasAWidgetAndTextSettingsOfItsOwn)
     EXPECT_EQ(clone->GetWidget()->GetArea(), source->GetWidget()->GetArea());
     EXPECT_FLOAT_EQ(clone->GetWidget()->GetFontSize(true), source->GetWidget()->GetFontSize(true));
     EXPECT_FLOAT_EQ(clone->GetWidth(), 80);
-    EXPECT_EQ(saved(*clone), saved(*source));
+    EXPECT_EQ(savedBytes(*clone), savedBytes(*source));
     // Its own: changing it leaves the source alone; a reset brings the StringID's text.
     clone->SetText(u"mine");
     clone->SetPosition({0, 0});
@@ -601,7 +601,7 @@ TEST_F(ImageSceneTest, ATextWithoutAWidgetIsSafeInEveryOperation)
         text->Draw();
         text->DrawOverlay();
         test.graph().endScene();
-        const Bytes bytes = saved(*text);
+        const Bytes bytes = savedBytes(*text);
         EXPECT_EQ(bytes.size(), 26u + 2 + 12);
         EXPECT_TRUE(load(*text, bytes));
     }

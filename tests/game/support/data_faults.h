@@ -1,6 +1,6 @@
-// Reading a test's log for faults of the game's data or of look-ups in it: a missing file, key,
-// image, font, sound or widget, a bad line. The test machine's own lines (no sound device, the
-// graph server's reports) are not faults.
+// The game's home folder in the build tree, and reading a test's log for faults of the game's
+// data or of look-ups in it: a missing file, key, image, font, sound or widget, a bad line. The
+// test machine's own lines (no sound device, the graph server's reports) are not faults.
 #pragma once
 
 #include "temp_dir.h"
@@ -12,6 +12,9 @@
 #include <vector>
 
 namespace game_testing {
+
+// The game's home folder in the build tree, filled by the cindrel_demo_data target.
+inline const std::string kHome = CINDREL_HOME;
 
 inline bool isDataFault(const std::string& line)
 {

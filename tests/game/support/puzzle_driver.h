@@ -55,6 +55,36 @@ inline std::string caseName(std::string name)
     return name;
 }
 
+// The bytes of a record, written out by hand field by field.
+class RecordBytes {
+public:
+    RecordBytes& u8v(u8 v)
+    {
+        out.push_back(v);
+        return *this;
+    }
+    RecordBytes& i16v(i16 v) { return raw(&v, 2); }
+    RecordBytes& u16v(u16 v) { return raw(&v, 2); }
+    RecordBytes& i32v(i32 v) { return raw(&v, 4); }
+    RecordBytes& u32v(u32 v) { return raw(&v, 4); }
+    RecordBytes& f32(float v) { return raw(&v, 4); }
+    RecordBytes& text(const std::string& t)
+    {
+        out.insert(out.end(), t.begin(), t.end());
+        return u8v(0);
+    }
+    RecordBytes& noItem() { return text("").text(""); }
+    std::vector<u8> out;
+
+private:
+    RecordBytes& raw(const void* v, std::size_t n)
+    {
+        const u8* p = static_cast<const u8*>(v);
+        out.insert(out.end(), p, p + n);
+        return *this;
+    }
+};
+
 class PuzzleDriver : public SceneTest {
 protected:
     static constexpr float kDt = 0.02f;

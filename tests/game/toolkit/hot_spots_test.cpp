@@ -13,21 +13,6 @@
 namespace game_testing {
 namespace {
 
-std::vector<u8> bytesOf(std::initializer_list<std::vector<u8>> parts)
-{
-    std::vector<u8> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-std::vector<u8> le32(u32 v) { return {u8(v), u8(v >> 8), u8(v >> 16), u8(v >> 24)}; }
-std::vector<u8> str(const std::string& s)
-{
-    std::vector<u8> v(s.begin(), s.end());
-    v.push_back(0);
-    return v;
-}
-
 aOptionsFile iniOf(const std::string& text)
 {
     aOptionsFile ini;

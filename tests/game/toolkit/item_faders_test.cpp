@@ -17,25 +17,11 @@ namespace {
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
-std::vector<u8> bytesOf(std::initializer_list<std::vector<u8>> parts)
-{
-    std::vector<u8> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-std::vector<u8> le32(u32 v) { return {u8(v), u8(v >> 8), u8(v >> 16), u8(v >> 24)}; }
 std::vector<u8> f32(float f)
 {
     u32 v = 0;
     std::memcpy(&v, &f, 4);
     return le32(v);
-}
-std::vector<u8> str(const std::string& s)
-{
-    std::vector<u8> v(s.begin(), s.end());
-    v.push_back(0);
-    return v;
 }
 
 using ItemFadersTest = ToolkitRoomTest;

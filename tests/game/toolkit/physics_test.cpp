@@ -19,8 +19,8 @@ namespace {
 
 using namespace PHYSICS;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kPhysicsNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kPhysicsInf = std::numeric_limits<float>::infinity();
 
 aOptionsFile ini(const std::string& text)
 {
@@ -176,7 +176,7 @@ TEST(Physics, TimeStepsAndMassesThatCannotBeIntegratedLeaveNoNaNBehind)
     world.AddBody("B", &file, false);
     world.AddBody("HEAVY", &file, false);
     world.AddBody("NAN", &file, false);
-    for (float dt : {-1.0f, kNaN, kInf}) {
+    for (float dt : {-1.0f, kPhysicsNaN, kPhysicsInf}) {
         world.Step(dt);
         EXPECT_EQ(world.GetBodyPosition("B").x, 10.0f);
         EXPECT_EQ(world.GetBodyPosition("B").y, 10.0f);
@@ -199,7 +199,7 @@ TEST(Physics, TimeStepsAndMassesThatCannotBeIntegratedLeaveNoNaNBehind)
     }
 
     // An infinite world speed moves nothing either.
-    world.speed = kInf;
+    world.speed = kPhysicsInf;
     const aVector2 before = world.GetBodyPosition("B");
     world.Step(1);
     EXPECT_EQ(world.GetBodyPosition("B").x, before.x);
@@ -331,7 +331,7 @@ TEST(Physics, TheTiltFollowsThePredictedMotionAndStaysWithinAQuarterTurn)
         {"R", 1.5f, 1.0f, 1.5707964f},              // clamped
         {"L", -1.5f, 1.0f, -1.5707964f},            // clamped
         {"GONE", 0.7f, 0.5f, 0.0f},                 // unknown body
-        {"B", 0.3f, kNaN, 0.3f},                    // no step to predict
+        {"B", 0.3f, kPhysicsNaN, 0.3f},                    // no step to predict
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.body << " " << c.angle << " " << c.dt);
@@ -537,7 +537,7 @@ TEST_F(WindTest, DefaultsZeroLengthPeriodsAndBadTimeStepsAreSafe)
     // Time steps that are negative or not numbers change nothing.
     const float elapsed = wind.elapsed;
     const aVector2 before = world.wind;
-    for (float dt : {-1.0f, kNaN, kInf}) {
+    for (float dt : {-1.0f, kPhysicsNaN, kPhysicsInf}) {
         wind.Update(dt);
         EXPECT_EQ(wind.elapsed, elapsed);
         EXPECT_EQ(world.wind.x, before.x);

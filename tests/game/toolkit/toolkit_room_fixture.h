@@ -17,6 +17,7 @@
 #include "spygame/scene/room_funcs.h"
 #include "spygame/scene/spy_item.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -93,5 +94,21 @@ protected:
     aVector2 scale{1, 1};
     cRoomTransform transform{&offset, &scale};
 };
+
+// The pieces the toolkit's records are spelled from in the tests' golden bytes.
+inline std::vector<u8> bytesOf(std::initializer_list<std::vector<u8>> parts)
+{
+    std::vector<u8> all;
+    for (const auto& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+inline std::vector<u8> le32(u32 v) { return {u8(v), u8(v >> 8), u8(v >> 16), u8(v >> 24)}; }
+inline std::vector<u8> str(const std::string& s)
+{
+    std::vector<u8> v(s.begin(), s.end());
+    v.push_back(0);
+    return v;
+}
 
 } // namespace game_testing

@@ -537,12 +537,12 @@ TEST(SpriteGrid, CountsAndSizesOfCutFrames)
 // ---------------------------------------------------------------------------------------------
 // On a graph server: pixels of frames and drawing
 
-constexpr u32 kBlack = 0xFF000000;
-constexpr u32 kRed = 0xFFFF0000;
-constexpr u32 kGreen = 0xFF00FF00;
+constexpr u32 kSpriteBlack = 0xFF000000;
+constexpr u32 kSpriteRed = 0xFFFF0000;
+constexpr u32 kSpriteGreen = 0xFF00FF00;
 
 // Each pixel of the coded picture names its own position.
-u32 code(int x, int y) { return 0xFF000000u | static_cast<u32>(x) << 8 | static_cast<u32>(y); }
+u32 spriteCode(int x, int y) { return 0xFF000000u | static_cast<u32>(x) << 8 | static_cast<u32>(y); }
 
 class SpriteDeviceTest : public testing_support::FrameTest {
 protected:
@@ -552,12 +552,16 @@ protected:
         std::vector<u32> pixels;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                pixels.push_back(code(x, y));
+                pixels.push_back(spriteCode(x, y));
         return load(width, height, pixels);
     }
     // A strip of two 2 x 2 frames: red, then green.
-    aImage strip() { return load(4, 2, {kRed, kRed, kGreen, kGreen, kRed, kRed, kGreen, kGreen}); }
-    u32 pixel(int x, int y) { return gs.device().readBackBuffer(x, y, 1, 1)[0] | kBlack; }
+    aImage strip()
+    {
+        return load(4, 2, {kSpriteRed, kSpriteRed, kSpriteGreen, kSpriteGreen,
+                           kSpriteRed, kSpriteRed, kSpriteGreen, kSpriteGreen});
+    }
+    u32 pixel(int x, int y) { return gs.device().readBackBuffer(x, y, 1, 1)[0] | kSpriteBlack; }
     void expectSquare(int left, int top, int side, u32 colour)
     {
         for (int y = top; y < top + side; ++y)
@@ -591,8 +595,8 @@ TEST_F(SpriteDeviceTest, GridFramesRunAlongRowsAndDownwards)
         for (std::size_t i = 0; i < c.corners.size(); ++i) {
             sprite.setFrame(static_cast<u16>(i), 0);
             const auto [x, y] = c.corners[i];
-            EXPECT_EQ(sprite.getPixel(0, 0), code(x, y)) << i;
-            EXPECT_EQ(sprite.getPixel(3, 4), code(x + 3, y + 4)) << i;
+            EXPECT_EQ(sprite.getPixel(0, 0), spriteCode(x, y)) << i;
+            EXPECT_EQ(sprite.getPixel(3, 4), spriteCode(x + 3, y + 4)) << i;
         }
     }
 }
@@ -602,12 +606,12 @@ TEST_F(SpriteDeviceTest, GetPixelReadsTheCurrentFrameInFrameCoordinates)
     const aImage image = strip();
     aAnim anim;
     anim.setFramesFromGrid(&image, nullptr, 2, 2, 2);
-    EXPECT_EQ(anim.getPixel(1, 1), kRed);
+    EXPECT_EQ(anim.getPixel(1, 1), kSpriteRed);
     anim.stepForward();
-    EXPECT_EQ(anim.getPixel(0, 0), kGreen);
-    EXPECT_EQ(anim.getPixel(1, 1), kGreen);
+    EXPECT_EQ(anim.getPixel(0, 0), kSpriteGreen);
+    EXPECT_EQ(anim.getPixel(1, 1), kSpriteGreen);
     EXPECT_EQ(anim.getPixel(2, 0), 0u);   // past the texture
-    EXPECT_EQ(anim.getPixel(-2, 1), kRed); // not clipped to the frame: the image decides
+    EXPECT_EQ(anim.getPixel(-2, 1), kSpriteRed); // not clipped to the frame: the image decides
 
     aSprite noImage;
     const aRect16 r{0, 0, 2, 2};
@@ -624,18 +628,18 @@ TEST_F(SpriteDeviceTest, DrawsTheCurrentFrameOfAStrip)
     anim.play();
 
     anim.draw(aVector2{10, 10});
-    expectSquare(10, 10, 2, kRed);
-    EXPECT_EQ(pixel(12, 10), kBlack);
-    EXPECT_EQ(pixel(10, 12), kBlack);
+    expectSquare(10, 10, 2, kSpriteRed);
+    EXPECT_EQ(pixel(12, 10), kSpriteBlack);
+    EXPECT_EQ(pixel(10, 12), kSpriteBlack);
 
     startFrame();
     anim.update(0.5f);
     ASSERT_EQ(anim.getFrame(), 1);
     anim.drawAt(20, 5);
-    expectSquare(20, 5, 2, kGreen);
-    EXPECT_EQ(pixel(22, 5), kBlack);
-    EXPECT_EQ(pixel(19, 5), kBlack);
-    EXPECT_EQ(pixel(10, 10), kBlack);
+    expectSquare(20, 5, 2, kSpriteGreen);
+    EXPECT_EQ(pixel(22, 5), kSpriteBlack);
+    EXPECT_EQ(pixel(19, 5), kSpriteBlack);
+    EXPECT_EQ(pixel(10, 10), kSpriteBlack);
 
     // The colour is multiplied in; a scale stretches the frame only.
     startFrame();
@@ -644,11 +648,11 @@ TEST_F(SpriteDeviceTest, DrawsTheCurrentFrameOfAStrip)
     for (int y = 30; y < 34; ++y)
         for (int x = 30; x < 34; ++x) {
             const u32 p = pixel(x, y);
-            EXPECT_EQ(p & 0xFFFF00FF, kBlack) << x << "," << y;
+            EXPECT_EQ(p & 0xFFFF00FF, kSpriteBlack) << x << "," << y;
             EXPECT_NEAR(static_cast<int>(p >> 8 & 0xFF), 0x80, 1) << x << "," << y;
         }
-    EXPECT_EQ(pixel(34, 30), kBlack);
-    EXPECT_EQ(pixel(30, 34), kBlack);
+    EXPECT_EQ(pixel(34, 30), kSpriteBlack);
+    EXPECT_EQ(pixel(30, 34), kSpriteBlack);
 
     // An empty sprite and a frame without image draw nothing.
     startFrame();
@@ -658,7 +662,7 @@ TEST_F(SpriteDeviceTest, DrawsTheCurrentFrameOfAStrip)
     const aRect16 r{0, 0, 2, 2};
     noImage.addFrame(1, nullptr, &r);
     noImage.drawAt(10, 10);
-    EXPECT_EQ(pixel(10, 10), kBlack);
+    EXPECT_EQ(pixel(10, 10), kSpriteBlack);
 }
 
 } // namespace

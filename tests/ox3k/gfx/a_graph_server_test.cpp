@@ -25,7 +25,7 @@ using testing_support::TempDir;
 using testing_support::TestEngine;
 using testing_support::TestVideo;
 
-constexpr u32 kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+constexpr u32 kServerRed = 0xFFFF0000, kServerBlue = 0xFF0000FF;
 
 // A log to read; each test starts the graph server of an engine of its own, on the null video
 // system unless it reads pixels back.
@@ -185,21 +185,21 @@ TEST_F(GraphServerTest, ClearColourAndViewportClipping)
 {
     TestEngine test(TestVideo::Offscreen);
     aGraphServer& gs = startedGraphics(test, 32, 32);
-    gs.clearColor = kBlue;
+    gs.clearColor = kServerBlue;
     ASSERT_TRUE(gs.beginScene());
-    EXPECT_EQ(pixel(gs, 5, 5), kBlue);
+    EXPECT_EQ(pixel(gs, 5, 5), kServerBlue);
     gs.setViewport({4, 4, 8, 8});
     aGDI gdi(&gs);
-    gdi.color = kRed;
+    gdi.color = kServerRed;
     gdi.drawRect(0, 0, 32, 32, true);
-    EXPECT_EQ(pixel(gs, 4, 4), kRed);
-    EXPECT_EQ(pixel(gs, 11, 11), kRed);
-    EXPECT_EQ(pixel(gs, 12, 12), kBlue);
-    EXPECT_EQ(pixel(gs, 3, 3), kBlue);
+    EXPECT_EQ(pixel(gs, 4, 4), kServerRed);
+    EXPECT_EQ(pixel(gs, 11, 11), kServerRed);
+    EXPECT_EQ(pixel(gs, 12, 12), kServerBlue);
+    EXPECT_EQ(pixel(gs, 3, 3), kServerBlue);
     // An empty viewport draws nothing at all.
     gs.setViewport({20, 20, 0, 5});
     gdi.drawRect(0, 0, 32, 32, true);
-    EXPECT_EQ(pixel(gs, 20, 20), kBlue);
+    EXPECT_EQ(pixel(gs, 20, 20), kServerBlue);
     gs.endScene();
     // The next frame starts with the viewport in force at the end of the last (endScene made
     // it the whole back buffer).
@@ -317,10 +317,10 @@ TEST_F(GraphServerTest, ScreenshotsTakeTheNextFreeNumber)
     aFileServer& files = test.engine.files();
     files.setAssign("shots", dir.path() + "/Shots/");
     aGraphServer& gs = startedGraphics(test, 8, 4);
-    gs.clearColor = kBlue;
+    gs.clearColor = kServerBlue;
     ASSERT_TRUE(gs.beginScene());
     aGDI gdi(&gs);
-    gdi.color = kRed;
+    gdi.color = kServerRed;
     gdi.drawPoint(1, 2);
     gs.endScene();
     std::filesystem::create_directories(dir / "Shots");
@@ -356,10 +356,10 @@ TEST_F(GraphServerTest, AScreenshotThatMissesUndrawnFramesIsSaidOnStderr)
         u32 clear;
         bool said;
     } cases[] = {
-        {"drawn", true, kBlue, false},
-        {"undrawn", false, kRed, true},
+        {"drawn", true, kServerBlue, false},
+        {"undrawn", false, kServerRed, true},
         {"drawn without a clear over an undrawn one", true, 0, true},
-        {"drawn whole again", true, kBlue, false},
+        {"drawn whole again", true, kServerBlue, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,7 +368,7 @@ TEST_F(GraphServerTest, AScreenshotThatMissesUndrawnFramesIsSaidOnStderr)
         gs.clearColor = c.clear;
         ASSERT_TRUE(gs.beginScene());
         aGDI gdi(&gs);
-        gdi.color = kRed;
+        gdi.color = kServerRed;
         gdi.drawPoint(1, 2);
         gs.endScene();
         testing::internal::CaptureStderr();
@@ -378,7 +378,7 @@ TEST_F(GraphServerTest, AScreenshotThatMissesUndrawnFramesIsSaidOnStderr)
             EXPECT_NE(err.find("ox3k: the screenshot " + dir.path() + "/Shots/Shot"), std::string::npos) << err;
         EXPECT_EQ(err.find("misses drawing that was not rasterised") != std::string::npos, c.said) << err;
     }
-    EXPECT_EQ(pixel(gs, 0, 0), kBlue);
+    EXPECT_EQ(pixel(gs, 0, 0), kServerBlue);
 }
 
 TEST_F(GraphServerTest, TheSpriteCursorHandedDownIsDrawnOnTopInThatFrameOnly)
@@ -386,12 +386,12 @@ TEST_F(GraphServerTest, TheSpriteCursorHandedDownIsDrawnOnTopInThatFrameOnly)
     TestEngine test(TestVideo::Offscreen);
     test.engine.files().setAssign("shots", dir.path() + "/Shots/");
     aGraphServer& gs = startedGraphics(test, 8, 4);
-    gs.clearColor = kBlue;
+    gs.clearColor = kServerBlue;
     aImage picture;
     picture.createBlank(gs, 2, 1);
     aImage::LockedRect locked;
     ASSERT_TRUE(picture.lock(locked, nullptr, false));
-    locked.bits[0] = locked.bits[1] = kRed;
+    locked.bits[0] = locked.bits[1] = kServerRed;
     picture.unlock();
     aAnim cursor;
     const aRect16 whole{0, 0, 2, 1};
@@ -405,8 +405,8 @@ TEST_F(GraphServerTest, TheSpriteCursorHandedDownIsDrawnOnTopInThatFrameOnly)
     gdi.drawRect(4, 2, 4, 1, true);  // drawn before the cursor, so under it
     gs.endScene();
     EXPECT_EQ(pixel(gs, 4, 2), 0xFF00FF00u);
-    EXPECT_EQ(pixel(gs, 5, 2), kRed);
-    EXPECT_EQ(pixel(gs, 6, 2), kRed);
+    EXPECT_EQ(pixel(gs, 5, 2), kServerRed);
+    EXPECT_EQ(pixel(gs, 6, 2), kServerRed);
     EXPECT_EQ(pixel(gs, 7, 2), 0xFF00FF00u);
     // The frame's screenshot holds it (bottom-up rows of BGR).
     gs.saveScreenshot("shots:", "Shot");
@@ -420,12 +420,12 @@ TEST_F(GraphServerTest, TheSpriteCursorHandedDownIsDrawnOnTopInThatFrameOnly)
     // The next frame has none unless it is handed down again.
     ASSERT_TRUE(gs.beginScene());
     gs.endScene();
-    EXPECT_EQ(pixel(gs, 5, 2), kBlue);
+    EXPECT_EQ(pixel(gs, 5, 2), kServerBlue);
     gs.setFrameCursor(&cursor, 0, 0);
     gs.setFrameCursor(nullptr, 0, 0);
     ASSERT_TRUE(gs.beginScene());
     gs.endScene();
-    EXPECT_EQ(pixel(gs, 0, 0), kBlue);
+    EXPECT_EQ(pixel(gs, 0, 0), kServerBlue);
 }
 
 TEST_F(GraphServerTest, NamedFonts)

@@ -20,7 +20,7 @@ namespace {
 
 using platform::PixelFormat;
 using CpuCopy = aImage::CpuCopy;
-constexpr PixelFormat kA8 = PixelFormat::A8R8G8B8;
+constexpr PixelFormat kLoadA8 = PixelFormat::A8R8G8B8;
 
 // Every pixel different, some of them see-through.
 u32 pixelAt(int x, int y)
@@ -67,7 +67,7 @@ TEST_F(ImageLoadTest, APictureKeepsACpuCopyOnlyWhenAskedAndReadsTheSameEitherWay
     const std::string png = picture("p.png", 9, 5);
     const std::string jng = picture("p.jng", 9, 5);
     for (const std::string& path : {png, jng}) {
-        for (const PixelFormat format : {kA8, PixelFormat::R5G6B5, PixelFormat::A1R5G5B5, PixelFormat::A4R4G4B4}) {
+        for (const PixelFormat format : {kLoadA8, PixelFormat::R5G6B5, PixelFormat::A1R5G5B5, PixelFormat::A4R4G4B4}) {
             SCOPED_TRACE(path + " " + std::to_string(static_cast<int>(format)));
             aImage kept(gs, path, PixelFormat::Unknown, format, CpuCopy::Kept);
             aImage dropped(gs, path, PixelFormat::Unknown, format);
@@ -85,7 +85,7 @@ TEST_F(ImageLoadTest, APictureKeepsACpuCopyOnlyWhenAskedAndReadsTheSameEitherWay
             EXPECT_TRUE(dropped.texture()->hasCpuCopy());
             EXPECT_TRUE(dropped.sharedData().keepsCpuCopy());
             EXPECT_EQ(dropped.texture()->uploadCount(), uploads);
-            if (path == png && format == kA8) {
+            if (path == png && format == kLoadA8) {
                 EXPECT_EQ(expected[3 * 9 + 4], pixelAt(4, 3));
             }
         }
@@ -97,21 +97,21 @@ TEST_F(ImageLoadTest, APictureKeepsACpuCopyOnlyWhenAskedAndReadsTheSameEitherWay
 TEST_F(ImageLoadTest, LocksAndEffectsReadADroppedPictureFromItsFile)
 {
     const std::string path = picture("p.png", 6, 4);
-    aImage kept(gs, path, kA8, kA8, CpuCopy::Kept);
-    aImage dropped(gs, path, kA8, kA8);
+    aImage kept(gs, path, kLoadA8, kLoadA8, CpuCopy::Kept);
+    aImage dropped(gs, path, kLoadA8, kLoadA8);
     aImage::LockedRect locked;
     ASSERT_TRUE(dropped.lock(locked, nullptr, true));
     EXPECT_EQ(locked.bits[locked.pitch * 2 + 5], pixelAt(5, 2));
     dropped.unlock();
 
-    aImage grayKept(kept), grayDropped(gs, path, kA8, kA8);
+    aImage grayKept(kept), grayDropped(gs, path, kLoadA8, kLoadA8);
     ASSERT_TRUE(grayKept.setEffect(aImage::kEffectGrayScale));
     ASSERT_TRUE(grayDropped.setEffect(aImage::kEffectGrayScale));
     const auto& a = *grayKept.sharedData().gray.texture;
     const auto& b = *grayDropped.sharedData().gray.texture;
     EXPECT_EQ(std::vector<u8>(b.pixels(), b.pixels() + b.cpuCopyBytes()), std::vector<u8>(a.pixels(), a.pixels() + a.cpuCopyBytes()));
 
-    aImage blurDropped(gs, path, kA8, kA8);
+    aImage blurDropped(gs, path, kLoadA8, kLoadA8);
     aImage::BloomParam blur;
     blur.radius = 2;
     ASSERT_TRUE(blurDropped.setEffect(aImage::kEffectBlur, &blur));
@@ -124,8 +124,8 @@ TEST_F(ImageLoadTest, LocksAndEffectsReadADroppedPictureFromItsFile)
 TEST_F(ImageLoadTest, ACopyAskedForSurvivesAReloadOfTheTextures)
 {
     const std::string path = picture("p.png", 5, 5);
-    aImage asked(gs, path, kA8, kA8);
-    aImage never(gs, path, kA8, kA8);
+    aImage asked(gs, path, kLoadA8, kLoadA8);
+    aImage never(gs, path, kLoadA8, kLoadA8);
     asked.keepCpuCopy();
     EXPECT_TRUE(asked.texture()->hasCpuCopy());
     for (aImage* image : {&asked, &never}) {
@@ -144,7 +144,7 @@ TEST_F(ImageLoadTest, ACopyThatCannotBeMadeAgainReadsZerosAndSaysSo)
 {
     testing_support::LogCapture log;
     const std::string path = picture("p.png", 4, 4);
-    aImage image(gs, path, kA8, kA8);
+    aImage image(gs, path, kLoadA8, kLoadA8);
     std::filesystem::remove(path);
     EXPECT_EQ(image.getPixel(1, 1), 0u);
     EXPECT_TRUE(log.has("aImage: the pixels of \"" + path + "\" could not be read again"));
@@ -159,13 +159,13 @@ TEST_F(ImageLoadTest, APieceLoadsOneBandOfRows)
     constexpr int kWide = 200, kHigh = 1000;
     const int bandRows = aImage::kPiecePixels / kWide;  // 327
     const std::string path = picture("tall.png", kWide, kHigh);
-    aImage whole(gs, path, kA8, kA8, CpuCopy::Kept);
+    aImage whole(gs, path, kLoadA8, kLoadA8, CpuCopy::Kept);
 
     aImage pieces;
     float share = 0;
     EXPECT_TRUE(pieces.loadPiece(share));  // nothing begun
     EXPECT_EQ(share, 1.0f);
-    pieces.beginLoad(gs, path, kA8, kA8, CpuCopy::Kept);
+    pieces.beginLoad(gs, path, kLoadA8, kLoadA8, CpuCopy::Kept);
     std::vector<float> shares;
     while (!pieces.loadPiece(share)) {
         shares.push_back(share);
@@ -200,7 +200,7 @@ TEST_F(ImageLoadTest, LoadingAPictureMakesNoWholeCopiesOfIt)
     for (const CpuCopy copy : {CpuCopy::Dropped, CpuCopy::Kept}) {
         SCOPED_TRACE(copy == CpuCopy::Kept ? "kept" : "dropped");
         testing_support::AllocationCounter counter;
-        aImage image(gs, path, kA8, kA8, copy);
+        aImage image(gs, path, kLoadA8, kLoadA8, copy);
         counter.stop();
         ASSERT_NE(image.texture(), nullptr);
         const std::size_t copyBytes = copy == CpuCopy::Kept ? pictureBytes : 0;

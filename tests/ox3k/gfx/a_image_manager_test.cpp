@@ -62,16 +62,16 @@ TEST_F(ImageManagerTest, LineForms)
         PixelFormat format16, format32;
         const char* log;  // the one expected log line, or "" for none
     };
-    constexpr PixelFormat k565 = PixelFormat::R5G6B5, kA8 = PixelFormat::A8R8G8B8, kUnknown = PixelFormat::Unknown;
+    constexpr PixelFormat k565 = PixelFormat::R5G6B5, k8888 = PixelFormat::A8R8G8B8, kUnknown = PixelFormat::Unknown;
     const std::string bad = "aImageManager: Error in line: ";
     const std::string unknown = "aImageManager. Unknown image format: ";
     const Case cases[] = {
-        {"bg.png 0565 8888", "bg", k565, kA8, ""},
+        {"bg.png 0565 8888", "bg", k565, k8888, ""},
         {"bg.png 1555 4444", "bg", PixelFormat::A1R5G5B5, PixelFormat::A4R4G4B4, ""},
-        {"bg.png   0565   8888   anything after is ignored", "bg", k565, kA8, ""},
-        {"a.b.png 4444 8888", "a.b", PixelFormat::A4R4G4B4, kA8, ""},  // the last '.' decides
-        {"my pic.png 0565 8888", "my pic", k565, kA8, ""},            // blanks before the extension
-        {"bg.png 565 8888", "bg", kUnknown, kA8, "unknown"},
+        {"bg.png   0565   8888   anything after is ignored", "bg", k565, k8888, ""},
+        {"a.b.png 4444 8888", "a.b", PixelFormat::A4R4G4B4, k8888, ""},  // the last '.' decides
+        {"my pic.png 0565 8888", "my pic", k565, k8888, ""},            // blanks before the extension
+        {"bg.png 565 8888", "bg", kUnknown, k8888, "unknown"},
         {"bg.png 0565 888", "bg", k565, kUnknown, "unknown"},
         {"bg.png 0565 x8888", "bg", k565, kUnknown, "unknown"},  // names are exact
         {"bg.png 0565", "", kUnknown, kUnknown, "bad"},          // one format word

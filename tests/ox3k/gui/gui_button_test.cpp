@@ -27,27 +27,18 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-using Props = std::vector<std::pair<std::string, std::string>>;
+using gui_testing::fill;
+using gui_testing::kBlack;
+using gui_testing::kBlue;
+using gui_testing::kGreen;
+using gui_testing::kRed;
+using gui_testing::kYellow;
+using gui_testing::mouse;
+using gui_testing::Props;
 
-constexpr u32 kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kGrey = 0x808080, kYellow = 0xFFFF00;
-constexpr u32 kBlack = 0x000000;
+constexpr u32 kGrey = 0x808080;
 // Caption colours: normal, hover, pushed, disabled.
 constexpr u32 kTextNormal = 0xFFFF00FF, kTextHover = 0xFF00FFFF, kTextPushed = 0xFFFFFF00, kTextDisabled = 0xFF404040;
-
-void fill(GUI::PropertySet& set, const Props& lines)
-{
-    set.BeginFillProperties();
-    for (const auto& [name, value] : lines)
-        set.Set(name, value);
-    set.EndFillProperties();
-}
-
-GUI::MouseEventArgs mouse(int button)
-{
-    GUI::MouseEventArgs args;
-    args.button = button;
-    return args;
-}
 
 void hover(GUI::Widget& w)
 {

@@ -10,9 +10,33 @@
 #include "temp_dir.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gui_testing {
+
+// Script properties of a widget in the order a script sets them.
+using Props = std::vector<std::pair<std::string, std::string>>;
+
+// Colours (RGB) of the pictures and styles the widgets draw with.
+constexpr u32 kBlack = 0x000000, kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF, kYellow = 0xFFFF00;
+
+// Sets the properties as loading a script does: between the fill brackets.
+inline void fill(GUI::PropertySet& set, const Props& lines)
+{
+    set.BeginFillProperties();
+    for (const auto& [name, value] : lines)
+        set.Set(name, value);
+    set.EndFillProperties();
+}
+
+// The arguments of a press or release of the mouse button, for a widget's handlers called directly.
+inline GUI::MouseEventArgs mouse(int button)
+{
+    GUI::MouseEventArgs args;
+    args.button = button;
+    return args;
+}
 
 class DrawTest : public testing_support::FrameTest {
 protected:

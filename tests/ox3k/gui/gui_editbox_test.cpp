@@ -31,7 +31,7 @@ using namespace platform;
 constexpr u32 kShift = GUI::KeyModShift;
 constexpr u32 kCtrl = GUI::KeyModCtrl;
 
-std::u16string u(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string boxText(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 struct Key {
     int code;
@@ -53,7 +53,7 @@ GUI::KeybEventArgs press(Editbox& box, Key key)
 // A box holding the text with the cursor and the selection placed directly.
 void place(Editbox& box, const std::string& text, u32 cursor, u32 selStart, u32 selEnd)
 {
-    box.SetText(u(text));
+    box.SetText(boxText(text));
     box.SetSelection(selStart, selEnd);
     box.SetCursorPos(cursor);
 }
@@ -70,7 +70,7 @@ struct Counter {
 
 // A measuring font: letters 10 wide, the space 5, '|' 2, no spacing. The atlas is never read.
 // Made on the engine's null graph server (started when it has none yet).
-std::unique_ptr<aFont> metricFont(testing_support::TestEngine& engine)
+std::unique_ptr<aFont> boxMetricFont(testing_support::TestEngine& engine)
 {
     if (!engine.engine.graph())
         engine.startGraphics(64, 48);
@@ -132,7 +132,7 @@ TEST(EditboxKeys, WordMovesAndSelections)
         place(box, c.text, c.cursor, c.selStart, c.selEnd);
         for (const Key& key : c.keys)
             press(box, key);
-        EXPECT_EQ(box.GetText(), u(c.wantText)) << c.name;
+        EXPECT_EQ(box.GetText(), boxText(c.wantText)) << c.name;
         EXPECT_EQ(box.GetCursorPos(), c.wantCursor) << c.name;
         EXPECT_EQ(box.GetSelectionStart(), c.wantStart) << c.name;
         EXPECT_EQ(box.GetSelectionEnd(), c.wantEnd) << c.name;
@@ -269,7 +269,7 @@ TEST(EditboxKeys, CursorAndSelectionPastAShortenedTextAreClampedOnUse)
         place(box, "abcdefgh", 7, 3, 7);
         box.SetText(u"ab");
         c.act(box);
-        EXPECT_EQ(box.GetText(), u(c.wantText)) << c.name;
+        EXPECT_EQ(box.GetText(), boxText(c.wantText)) << c.name;
         EXPECT_EQ(box.GetCursorPos(), c.wantCursor) << c.name;
         EXPECT_EQ(box.GetSelectionStart(), c.wantStart) << c.name;
         EXPECT_EQ(box.GetSelectionEnd(), c.wantEnd) << c.name;
@@ -280,7 +280,7 @@ TEST(EditboxKeys, CursorAndSelectionPastAShortenedTextAreClampedOnUse)
 TEST(EditboxKeys, ScrollKeepsTheCursorInside)
 {
     testing_support::TestEngine engine;
-    const auto font = metricFont(engine);
+    const auto font = boxMetricFont(engine);
     Editbox box("e");
     box.SetFont(font.get());
     box.SetSize(30, 10);
@@ -351,7 +351,7 @@ TEST(EditboxFilter, DefaultSetAllowsPrintableAsciiAndMostOf1251)
 TEST(EditboxFilter, WidthLimitCountsTheCursor)
 {
     testing_support::TestEngine engine;
-    const auto font = metricFont(engine);
+    const auto font = boxMetricFont(engine);
     struct Case {
         u16 width;
         std::u16string want;
@@ -490,7 +490,7 @@ TEST(EditboxPaste, LineBreaksAreDroppedAndFullStopsThePaste)
         box.SetMaxLength(c.maxLength);
         place(box, c.text, c.cursor, c.selStart, c.selEnd);
         press(box, {DIK_V, kCtrl});
-        EXPECT_EQ(box.GetText(), u(c.want)) << c.want;
+        EXPECT_EQ(box.GetText(), boxText(c.want)) << c.want;
         EXPECT_EQ(box.GetCursorPos(), c.wantCursor) << c.want;
     }
 }

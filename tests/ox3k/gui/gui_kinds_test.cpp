@@ -32,19 +32,17 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-using Props = std::vector<std::pair<std::string, std::string>>;
+using gui_testing::fill;
+using gui_testing::kBlack;
+using gui_testing::kBlue;
+using gui_testing::kGreen;
+using gui_testing::kRed;
+using gui_testing::kYellow;
+using gui_testing::mouse;
+using gui_testing::Props;
 
-constexpr u32 kBlack = 0x000000, kWhite = 0xFFFFFF, kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF,
-              kYellow = 0xFFFF00;
+constexpr u32 kWhite = 0xFFFFFF;
 const std::vector<int> kNowhere{-1, -1, -1, -1};
-
-void fill(GUI::PropertySet& set, const Props& lines)
-{
-    set.BeginFillProperties();
-    for (const auto& [name, value] : lines)
-        set.Set(name, value);
-    set.EndFillProperties();
-}
 
 std::u16string wide(const std::string& text)
 {
@@ -56,15 +54,8 @@ std::string narrow(const std::u16string& text)
     return std::string(text.begin(), text.end());
 }
 
-GUI::MouseEventArgs mouse(int button)
-{
-    GUI::MouseEventArgs args;
-    args.button = button;
-    return args;
-}
-
 // Records launches of the named events of widgets as "<event>".
-class Journal {
+class KindsJournal {
 public:
     void watch(GUI::Widget& widget, const std::vector<std::string>& events)
     {
@@ -87,7 +78,7 @@ public:
 private:
     class Binder : public GUI::Subscriber {
     public:
-        Binder(Journal* journal, std::string name) : m_journal(journal), m_name(std::move(name)) {}
+        Binder(KindsJournal* journal, std::string name) : m_journal(journal), m_name(std::move(name)) {}
         bool operator()(const GUI::EventArgs&) override
         {
             m_journal->m_lines.push_back(m_name);
@@ -95,7 +86,7 @@ private:
         }
 
     private:
-        Journal* m_journal;
+        KindsJournal* m_journal;
         std::string m_name;
     };
     std::vector<std::unique_ptr<Binder>> m_binders;
@@ -503,7 +494,7 @@ TEST(OptionButtonClicks, StepForwardAndBackAndWrap)
         for (int i = 0; i < c.options; ++i)
             options.push_back(u"option" + wide(std::to_string(i)));
         button.SetOptions(options);
-        Journal journal;
+        KindsJournal journal;
         journal.watch(button, {"Click", "OptionChanged"});
         std::vector<int> indexes;
         for (int b : c.buttons) {
@@ -645,7 +636,7 @@ TEST_F(KindsInputTest, OptionButtonMovesForwardOnMouseClicks)
     button->SetArea({10, 10, 40, 20});
     server->GetRoot()->AddChild(button);
     button->SetOptions({u"a", u"b"});
-    Journal journal;
+    KindsJournal journal;
     journal.watch(*button, {"Click", "OptionChanged"});
     std::vector<int> indexes;
     for (int i = 0; i < 3; ++i) {
@@ -697,10 +688,10 @@ TEST_F(KindsInputTest, SpinnerStepsAndClamps)
         EXPECT_TRUE(spinner->GetDecButton()->IsMouseAutoRepeat());
 
         spinner->GetEditbox()->SetText(wide(c.text));
-        Journal journal;
+        KindsJournal journal;
         journal.watch(*spinner, {"ValueChanged", "MinimumValueChanged", "MaximumValueChanged", "StepChanged",
                                     "InputModeChanged"});
-        Journal box;
+        KindsJournal box;
         box.watch(*spinner->GetEditbox(), {"TextChanged"});
         for (int i = 0; i < c.presses; ++i)
             click(c.x, kButtonY);
@@ -720,7 +711,7 @@ TEST_F(KindsInputTest, SpinnerHeldButtonRepeats)
     GUI::Widget* inc = spinner->GetIncButton();
     inc->SetAutoRepeatDelay(0.25f);
     inc->SetAutoRepeatRate(0.125f);
-    Journal journal;
+    KindsJournal journal;
     journal.watch(*spinner, {"ValueChanged"});
     frame(kIncX, kButtonY);
     for (int i = 0; i < 16; ++i)  // one second held, in frames of 1/16 s
@@ -768,7 +759,7 @@ TEST_F(KindsInputTest, SpinnerLogsMissingPartsAndWorksWithout)
          "  }\n}\n");
     auto* spinner = dynamic_cast<GUI::Spinner*>(server->GetRoot()->GetChild("Lone"));
     ASSERT_NE(spinner, nullptr);
-    Journal journal;
+    KindsJournal journal;
     journal.watch(*spinner, {"ValueChanged"});
     EXPECT_FLOAT_EQ(spinner->GetValue(), 0);
     click(kIncX, kButtonY);
@@ -888,7 +879,7 @@ TEST_F(KindsInputTest, MenuAndTooltipSectionsBehaveLikeWidgetSections)
         EXPECT_EQ(tip->GetTag(), 7);
         ASSERT_EQ(tip->GetChildren().size(), 1u);
         EXPECT_EQ(tip->GetChildren()[0]->GetName(), "Child");
-        Journal journal;
+        KindsJournal journal;
         journal.watch(*tip, {"Click", "Show"});
         tip->SetVisible(true);
         GUI::MouseEventArgs args = mouse(0);

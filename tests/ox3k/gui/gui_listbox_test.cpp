@@ -92,8 +92,8 @@ private:
 };
 
 // A list box "lb" of width 100 holding items of the given heights (keys 0, 1, 2, ...).
-struct Fixture {
-    explicit Fixture(const std::vector<float>& heights, u16 height = 100, bool withBar = false) : list("lb")
+struct ListboxFixture {
+    explicit ListboxFixture(const std::vector<float>& heights, u16 height = 100, bool withBar = false) : list("lb")
     {
         list.SetArea({0, 0, 100, height});
         if (withBar) {
@@ -146,8 +146,8 @@ struct Fixture {
     EventCounter events{list};
 };
 
-constexpr u32 kShift = GUI::KeyModShift;
-constexpr u32 kCtrl = GUI::KeyModCtrl;
+constexpr u32 kListboxShift = GUI::KeyModShift;
+constexpr u32 kListboxCtrl = GUI::KeyModCtrl;
 
 // ---------------------------------------------------------------------------------------------
 // Selection
@@ -171,26 +171,26 @@ TEST(Listbox, ClicksSelectByMode)
         {"single click", false, {{1}}, {1}, 1, 1, 1},
         {"single click again changes nothing", false, {{1}, {1}}, {1}, 1, 1, 1},
         {"single click moves the selection", false, {{1}, {3}}, {3}, 2, 3, 3},
-        {"ctrl without multiselect is a plain click", false, {{1}, {3, kCtrl}}, {3}, 2, 3, 3},
-        {"shift without multiselect is a plain click", false, {{1}, {3, kShift}}, {3}, 2, 3, 3},
+        {"ctrl without multiselect is a plain click", false, {{1}, {3, kListboxCtrl}}, {3}, 2, 3, 3},
+        {"shift without multiselect is a plain click", false, {{1}, {3, kListboxShift}}, {3}, 2, 3, 3},
         {"right button selects nothing", false, {{1, 0, 1}}, {}, 0, -1, -1},
         {"click below the rows", false, {{1}, {-1}}, {1}, 1, 1, 1},
-        {"ctrl adds", true, {{1}, {3, kCtrl}}, {1, 3}, 2, 3, 3},
-        {"ctrl removes one of several", true, {{1}, {3, kCtrl}, {1, kCtrl}}, {3}, 3, -1, -1},
-        {"ctrl keeps the only selected item", true, {{1}, {1, kCtrl}}, {1}, 1, 1, 1},
-        {"ctrl on an empty selection", true, {{2, kCtrl}}, {2}, 1, 2, 2},
-        {"ctrl wins over shift", true, {{1}, {3, kCtrl | kShift}}, {1, 3}, 2, 3, 3},
-        {"shift without anchor selects the item", true, {{2, kShift}}, {2}, 1, 2, 2},
-        {"shift selects a range down", true, {{1}, {3, kShift}}, {1, 2, 3}, 2, 3, 1},
-        {"shift selects a range up", true, {{3}, {0, kShift}}, {0, 1, 2, 3}, 2, 0, 3},
-        {"shift reports even when nothing changed", true, {{1}, {3, kShift}, {3, kShift}}, {1, 2, 3}, 3, 3, 1},
-        {"shift shrinks the range", true, {{1}, {4, kShift}, {2, kShift}}, {1, 2}, 3, 2, 1},
-        {"shift drops a ctrl-added item", true, {{4}, {0, kCtrl}, {1, kShift}}, {0, 1}, 3, 1, 0},
-        {"plain click on one of several", true, {{1}, {3, kCtrl}, {3}}, {3}, 3, 3, 3},
+        {"ctrl adds", true, {{1}, {3, kListboxCtrl}}, {1, 3}, 2, 3, 3},
+        {"ctrl removes one of several", true, {{1}, {3, kListboxCtrl}, {1, kListboxCtrl}}, {3}, 3, -1, -1},
+        {"ctrl keeps the only selected item", true, {{1}, {1, kListboxCtrl}}, {1}, 1, 1, 1},
+        {"ctrl on an empty selection", true, {{2, kListboxCtrl}}, {2}, 1, 2, 2},
+        {"ctrl wins over shift", true, {{1}, {3, kListboxCtrl | kListboxShift}}, {1, 3}, 2, 3, 3},
+        {"shift without anchor selects the item", true, {{2, kListboxShift}}, {2}, 1, 2, 2},
+        {"shift selects a range down", true, {{1}, {3, kListboxShift}}, {1, 2, 3}, 2, 3, 1},
+        {"shift selects a range up", true, {{3}, {0, kListboxShift}}, {0, 1, 2, 3}, 2, 0, 3},
+        {"shift reports even when nothing changed", true, {{1}, {3, kListboxShift}, {3, kListboxShift}}, {1, 2, 3}, 3, 3, 1},
+        {"shift shrinks the range", true, {{1}, {4, kListboxShift}, {2, kListboxShift}}, {1, 2}, 3, 2, 1},
+        {"shift drops a ctrl-added item", true, {{4}, {0, kListboxCtrl}, {1, kListboxShift}}, {0, 1}, 3, 1, 0},
+        {"plain click on one of several", true, {{1}, {3, kListboxCtrl}, {3}}, {3}, 3, 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f({20, 20, 20, 20, 20}, 120);
+        ListboxFixture f({20, 20, 20, 20, 20}, 120);
         f.list.SetMultiselect(c.multiselect);
         f.events.reset();
         for (const Click& click : c.clicks)
@@ -207,7 +207,7 @@ TEST(Listbox, ClicksSelectByMode)
 
 TEST(Listbox, SelectionCallsAndClearing)
 {
-    Fixture f({20, 20, 20});
+    ListboxFixture f({20, 20, 20});
     f.list.SetItemSelected(0, true);
     f.list.SetItemSelected(0, true);
     f.list.SetItemSelected(2, true);
@@ -234,7 +234,7 @@ TEST(Listbox, SelectionCallsAndClearing)
 TEST(Listbox, IndexesOutsideTheListAreRefused)
 {
     testing_support::LogCapture log;
-    Fixture f({20, 20, 20});
+    ListboxFixture f({20, 20, 20});
     f.list.SetItemSelected(0, true);
     f.events.reset();
     for (int index : {-1, -2, INT_MIN, 3, 4, INT_MAX}) {
@@ -280,7 +280,7 @@ TEST(Listbox, SortingFromTheScript)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        Fixture f({});
+        ListboxFixture f({});
         const std::vector<std::pair<const char*, int>> made{{"a3", 3}, {"b1", 1}, {"c2", 2}, {"d1", 1}};
         for (const auto& [label, key] : made) {
             f.items.push_back(std::make_unique<Item>(label, key, 20));
@@ -313,7 +313,7 @@ TEST(Listbox, SortingModeChanges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f({});
+        ListboxFixture f({});
         for (const auto& [label, key] : std::vector<std::pair<const char*, int>>{{"a3", 3}, {"b1", 1}, {"c2", 2}}) {
             f.items.push_back(std::make_unique<Item>(label, key, 20));
             f.list.AddItem(f.items.back().get());
@@ -328,7 +328,7 @@ TEST(Listbox, SortingModeChanges)
 
 TEST(Listbox, AddedItemsKeepTheSortedOrder)
 {
-    Fixture f({});
+    ListboxFixture f({});
     f.list.SetSorting(GUI::Listbox::SortDescending);
     for (const auto& [label, key] : std::vector<std::pair<const char*, int>>{{"a2", 2}, {"b5", 5}, {"c2", 2}, {"d9", 9}}) {
         f.items.push_back(std::make_unique<Item>(label, key, 20));
@@ -339,7 +339,7 @@ TEST(Listbox, AddedItemsKeepTheSortedOrder)
 
 TEST(Listbox, MultiselectAndColourProperties)
 {
-    Fixture f({});
+    ListboxFixture f({});
     f.list.BeginFillProperties();
     f.list.Set("Multiselect", "1");
     f.list.Set("SelectionColor", "80FF4000");
@@ -367,7 +367,7 @@ TEST(Listbox, MultiselectAndColourProperties)
 
 TEST(Listbox, BoundsAreHexadecimalInsets)
 {
-    Fixture f({20, 20.9f, 20});
+    ListboxFixture f({20, 20.9f, 20});
     f.list.BeginFillProperties();
     f.list.Set("Bounds", "10 8 4 4");
     f.list.EndFillProperties();
@@ -392,7 +392,7 @@ TEST(Listbox, BoundsAreHexadecimalInsets)
 // never get a negative height and the sums do not overflow.
 TEST(Listbox, ExtremeInsetsAndHeightsStayBounded)
 {
-    Fixture f({NAN, INFINITY, -50, 1e30f});
+    ListboxFixture f({NAN, INFINITY, -50, 1e30f});
     f.list.SetInsets(0, 0, INT_MAX, INT_MAX);
     EXPECT_EQ(f.list.GetRowHeight(0), INT_MAX);
     EXPECT_EQ(f.list.GetItemAt(5, 5), 0);
@@ -410,14 +410,14 @@ TEST(Listbox, ExtremeInsetsAndHeightsStayBounded)
 
 TEST(Listbox, AddingAndRemovingItems)
 {
-    Fixture f({20, 20, 20, 20}, 50);
+    ListboxFixture f({20, 20, 20, 20}, 50);
     EXPECT_FLOAT_EQ(f.list.GetContentHeight(), 80);
     EXPECT_EQ(f.list.AddItem(nullptr), -1);
     EXPECT_EQ(f.list.AddItem(f.items[1].get()), -1);
 
     f.list.SetMultiselect(true);
     f.click(5, 5);            // anchor 0
-    f.click(5, 45, kShift);   // items 0..2, focus 2
+    f.click(5, 45, kListboxShift); // items 0..2, focus 2
     f.list.SetScrollPosition(0, 30);
     f.events.reset();
 
@@ -440,7 +440,7 @@ TEST(Listbox, AddingAndRemovingItems)
 
 TEST(Listbox, UpdateReachesEveryItem)
 {
-    Fixture f({20, 20});
+    ListboxFixture f({20, 20});
     f.list.Update(0.25f);
     f.list.Update(0.25f);
     EXPECT_FLOAT_EQ(f.items[0]->updated, 0.5f);
@@ -469,7 +469,7 @@ TEST(Listbox, ScrollPositionIsClampedToTheContent)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Fixture f(c.heights);
+        ListboxFixture f(c.heights);
         f.list.SetScrollPosition(c.x, c.y);
         EXPECT_FLOAT_EQ(f.list.GetScrollX(), c.wantX);
         EXPECT_FLOAT_EQ(f.list.GetScrollY(), c.wantY);
@@ -479,7 +479,7 @@ TEST(Listbox, ScrollPositionIsClampedToTheContent)
 
 TEST(Listbox, FirstVisibleRowFollowsTheOffset)
 {
-    Fixture f({20, 30, 20, 20, 20, 20, 20}, 50);
+    ListboxFixture f({20, 30, 20, 20, 20, 20, 20}, 50);
     struct Step {
         float y;
         unsigned first;
@@ -498,7 +498,7 @@ TEST(Listbox, FirstVisibleRowFollowsTheOffset)
 
 TEST(Listbox, AClickedRowIsScrolledIntoView)
 {
-    Fixture f({20, 20, 20, 20, 20, 20, 20, 20, 20, 20}, 50);
+    ListboxFixture f({20, 20, 20, 20, 20, 20, 20, 20, 20, 20}, 50);
     f.list.SetScrollPosition(0, 30); // row 1 shows its lower 10 pixels
     f.events.reset();
     f.click(5, 5);
@@ -519,7 +519,7 @@ TEST(Listbox, AClickedRowIsScrolledIntoView)
 
 TEST(Listbox, ScrollBarAndListMoveTogether)
 {
-    Fixture f({20, 20, 20, 20, 20, 20, 20, 20, 20, 20}, 50, true);
+    ListboxFixture f({20, 20, 20, 20, 20, 20, 20, 20, 20, 20}, 50, true);
     ASSERT_EQ(f.list.GetVScrollbar(), f.bar);
     EXPECT_EQ(f.list.GetHScrollbar(), nullptr);
     EXPECT_FALSE(f.bar->GetClipByParent());
@@ -546,7 +546,7 @@ TEST(Listbox, ScrollBarAndListMoveTogether)
 // shows its first row at the top, where clicks also find it.
 TEST(Listbox, ANegativeBarOffsetShowsTheTop)
 {
-    Fixture f({20, 20}, 100, true);
+    ListboxFixture f({20, 20}, 100, true);
     f.bar->SetPosition(5); // clamped by the bar to 40 - 100
     EXPECT_FLOAT_EQ(f.list.GetScrollY(), -60);
     EXPECT_EQ(f.list.GetFirstVisibleIndex(), 0u);

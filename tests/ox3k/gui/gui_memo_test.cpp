@@ -28,14 +28,14 @@ namespace {
 using GUI::Memo;
 using namespace platform;
 
-std::u16string u(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
-std::string narrow(std::u16string_view wide) { return std::string(wide.begin(), wide.end()); }
+std::u16string memoText(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::string memoNarrow(std::u16string_view wide) { return std::string(wide.begin(), wide.end()); }
 
-const std::string kGeneral = "[General]\nFormat16 = 4444\nFormat32 = 8888\nTexture = atlas.png\n";
+const std::string kMemoGeneral = "[General]\nFormat16 = 4444\nFormat32 = 8888\nTexture = atlas.png\n";
 
 // Glyph lines: 'a'..'z' letterWidth x height, the space spaceWidth, '|' 1 wide, 'W' 200 wide
 // (wider than any memo here) and '~' with no width. Digits and control characters have no glyph.
-std::string charlist(int letterWidth, int height, int spaceWidth)
+std::string memoCharlist(int letterWidth, int height, int spaceWidth)
 {
     std::string lines;
     auto add = [&](int code, int x, int width) {
@@ -54,11 +54,11 @@ std::string charlist(int letterWidth, int height, int spaceWidth)
 
 // Measures only: letters 10 wide, the space 5, lines 10 high, no spacing. Made on the engine's
 // null graph server (started when it has none yet).
-std::unique_ptr<aFont> metricFont(testing_support::TestEngine& engine)
+std::unique_ptr<aFont> memoMetricFont(testing_support::TestEngine& engine)
 {
     if (!engine.engine.graph())
         engine.startGraphics(64, 48);
-    const std::string text = kGeneral + "CharSpacing = 0\n[Charlist]\n" + charlist(10, 10, 5);
+    const std::string text = kMemoGeneral + "CharSpacing = 0\n[Charlist]\n" + memoCharlist(10, 10, 5);
     aOptionsFile description;
     description.loadText(text.data(), static_cast<u32>(text.size()), "mem/font.ini");
     return std::make_unique<aFont>(engine.graph(), description, "mem/font.ini");
@@ -100,10 +100,10 @@ struct Fixture {
     }
     void paste(const std::string& text)
     {
-        clip.contents = u(text);
+        clip.contents = memoText(text);
         key(DIK_V, GUI::KeyModCtrl);
     }
-    std::string text() const { return narrow(memo.GetText()); }
+    std::string text() const { return memoNarrow(memo.GetText()); }
     bool countLayout(const GUI::EventArgs&)
     {
         ++layouts;
@@ -111,7 +111,7 @@ struct Fixture {
     }
 
     testing_support::TestEngine engine;
-    std::unique_ptr<aFont> font = metricFont(engine);
+    std::unique_ptr<aFont> font = memoMetricFont(engine);
     Memo memo{"memo"};
     MemoryClipboard clip;
     ScopedClipboard useClip{clip};
@@ -151,14 +151,14 @@ TEST(Memo, LaysTextOutIntoLines)
         Fixture f;
         f.memo.SetWordWrap(c.wrap);
         f.memo.SetSize(c.width, 50);
-        f.memo.SetText(u(c.text));
+        f.memo.SetText(memoText(c.text));
         f.memo.Layout();
         EXPECT_EQ(spansOf(f.memo), c.lines) << '"' << c.text << "\" width " << c.width;
         // Every line keeps its characters; together they are the text.
         std::u16string joined;
         for (const Memo::Line& line : f.memo.GetLines())
             joined += line.text;
-        EXPECT_EQ(narrow(joined), c.text);
+        EXPECT_EQ(memoNarrow(joined), c.text);
     }
 }
 
@@ -166,7 +166,7 @@ TEST(Memo, LayoutMeasuresLinesAndFindsThem)
 {
     Fixture f;
     f.memo.SetLineSpacing(2);
-    f.memo.SetText(u("ab\nabcd"));
+    f.memo.SetText(memoText("ab\nabcd"));
     f.memo.UpdateSelf(0.02f);
     EXPECT_FALSE(f.memo.IsLayoutDirty());
     EXPECT_EQ(f.layouts, 1);
@@ -194,7 +194,7 @@ struct Step {
 
 std::string stateOf(const Memo& memo)
 {
-    std::string text = narrow(memo.GetText());
+    std::string text = memoNarrow(memo.GetText());
     std::string out;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (memo.GetSelectionStart() != memo.GetSelectionEnd()) {
@@ -384,7 +384,7 @@ TEST(Memo, DropsCharactersTheFontCannotShowBeforeRecordingThem)
     // Without a font nothing can be checked; the first layout with one drops what it cannot
     // show, and the history, which no longer describes the text, is cleared.
     f.memo.SetFont(nullptr);
-    f.memo.SetText(u("ab"));
+    f.memo.SetText(memoText("ab"));
     f.memo.SetCursorPos(2);
     f.type("1c");
     ASSERT_EQ(f.text(), "ab1c");
@@ -400,25 +400,25 @@ TEST(Memo, DropsCharactersTheFontCannotShowBeforeRecordingThem)
 TEST(Memo, ToggleStaysWithinTheText)
 {
     Fixture f;
-    f.memo.SetText(u("abcdef"));
-    GUI::HistoryInsertTextEvent removal(4, u("ef"), &f.memo, true);
-    f.memo.SetText(u("ab"));
+    f.memo.SetText(memoText("abcdef"));
+    GUI::HistoryInsertTextEvent removal(4, memoText("ef"), &f.memo, true);
+    f.memo.SetText(memoText("ab"));
     EXPECT_FALSE(removal.Toggle()); // nothing left to remove at 2
     EXPECT_EQ(f.text(), "ab");
     EXPECT_TRUE(removal.Toggle()); // and nothing to put back
     EXPECT_EQ(f.text(), "ab");
 
-    GUI::HistoryInsertTextEvent insertion(1, u("bcd"), &f.memo, true);
-    f.memo.SetText(u("ab"));
+    GUI::HistoryInsertTextEvent insertion(1, memoText("bcd"), &f.memo, true);
+    f.memo.SetText(memoText("ab"));
     EXPECT_FALSE(insertion.Toggle()); // removes "b", all there is at 1
     EXPECT_EQ(f.text(), "a");
     EXPECT_TRUE(insertion.Toggle()); // puts back exactly what it removed
     EXPECT_EQ(stateOf(f.memo), "a[b]|");
 
-    f.memo.SetText(u("abxy"));
-    GUI::HistoryInsertTextEvent tail(2, u("xy"), &f.memo, false);
+    f.memo.SetText(memoText("abxy"));
+    GUI::HistoryInsertTextEvent tail(2, memoText("xy"), &f.memo, false);
     ASSERT_FALSE(tail.Toggle());
-    f.memo.SetText(u("a"));
+    f.memo.SetText(memoText("a"));
     EXPECT_TRUE(tail.Toggle()); // its position is past the text now: appended
     EXPECT_EQ(stateOf(f.memo), "axy|");
     EXPECT_EQ(tail.GetPosition(), 1);
@@ -431,7 +431,7 @@ TEST(Memo, SetTextFromOutsideClearsTheHistoryAndClampsTheCursor)
     f.memo.SetSelection(2, 6);
     f.key(DIK_Z, GUI::KeyModCtrl);
     ASSERT_EQ(f.memo.GetHistory()->GetRedoCount(), 1u);
-    f.memo.SetText(u("xy"));
+    f.memo.SetText(memoText("xy"));
     EXPECT_EQ(f.memo.GetHistory()->GetUndoCount(), 0u);
     EXPECT_EQ(f.memo.GetHistory()->GetRedoCount(), 0u);
     EXPECT_EQ(f.memo.GetCursorPos(), 2u);
@@ -447,7 +447,7 @@ TEST(Memo, SetTextFromOutsideClearsTheHistoryAndClampsTheCursor)
         {
             if (armed) {
                 armed = false;
-                memo->SetText(u("new"));
+                memo->SetText(memoText("new"));
             }
             return false;
         }
@@ -485,7 +485,7 @@ TEST(Memo, EveryOperationWorksOnACursorPastTheText)
         f.type("abc\ndefgh\nij");
         f.memo.SetSelection(5, 11);
         f.memo.UpdateSelf(0.02f);
-        f.memo.SetText(u("ab\nc"));
+        f.memo.SetText(memoText("ab\nc"));
         action(f);
         f.memo.UpdateSelf(0.02f);
         const u32 length = static_cast<u32>(f.memo.GetText().size());
@@ -501,12 +501,12 @@ TEST(Memo, CopyAndCutWithoutASelectionDoNothing)
     f.type("foo bar");
     f.memo.SetCursorPos(0);
     f.memo.SetSelection(0, 0);
-    f.clip.contents = u("kept");
+    f.clip.contents = memoText("kept");
     const int writes = f.clip.writes;
     const std::size_t steps = f.memo.GetHistory()->GetUndoCount();
     for (int code : {DIK_C, DIK_X}) {
         f.key(code, GUI::KeyModCtrl);
-        EXPECT_EQ(narrow(f.clip.contents), "kept");
+        EXPECT_EQ(memoNarrow(f.clip.contents), "kept");
         EXPECT_EQ(f.clip.writes, writes);
         EXPECT_EQ(f.text(), "foo bar"); // not even the next word goes, ctrl being down
         EXPECT_EQ(f.memo.GetHistory()->GetUndoCount(), steps);
@@ -514,7 +514,7 @@ TEST(Memo, CopyAndCutWithoutASelectionDoNothing)
     // With a selection they work.
     f.memo.SetSelection(4, 7);
     f.key(DIK_X, GUI::KeyModCtrl);
-    EXPECT_EQ(narrow(f.clip.contents), "bar");
+    EXPECT_EQ(memoNarrow(f.clip.contents), "bar");
     EXPECT_EQ(f.text(), "foo ");
 }
 
@@ -673,7 +673,7 @@ TEST(Memo, MovesByLines)
     };
     for (const Case& c : cases) {
         Fixture f;
-        f.memo.SetText(u(c.text));
+        f.memo.SetText(memoText(c.text));
         f.memo.SetCursorPos(c.cursor);
         f.memo.SetSelection(c.cursor, c.cursor);
         f.key(c.key, c.modifiers);
@@ -710,7 +710,7 @@ struct Scrolled {
         memo->OnKeyDown(args);
     }
     testing_support::TestEngine engine;
-    std::unique_ptr<aFont> font = metricFont(engine);
+    std::unique_ptr<aFont> font = memoMetricFont(engine);
     GUI::Widget root{"root"};
     Memo* memo = nullptr;
     GUI::Scrollbar* vbar = nullptr;
@@ -809,7 +809,7 @@ protected:
         const std::string folder = dir / "font";
         std::filesystem::create_directories(folder);
         testing_support::writeFile(folder + "/atlas.png", ox3k_tools::encodePng(8, 4, atlas.data()));
-        testing_support::writeFile(folder + "/font.ini", kGeneral + "CharSpacing = 1\n[Charlist]\n" + charlist(3, 4, 2));
+        testing_support::writeFile(folder + "/font.ini", kMemoGeneral + "CharSpacing = 1\n[Charlist]\n" + memoCharlist(3, 4, 2));
         font = std::make_unique<aFont>(gs, folder + "/font.ini");
         memo.SetHost(&test.engine.startGui());
         memo.SetFont(font.get());
@@ -844,7 +844,7 @@ TEST_F(MemoDrawTest, AnEmptyMemoShowsOnlyTheCursorAtItsTopLeft)
 
 TEST_F(MemoDrawTest, DrawsLinesCursorAndSelection)
 {
-    memo.SetText(u("ab\ncd"));
+    memo.SetText(memoText("ab\ncd"));
     memo.SetCursorPos(4); // after 'c' on the second line: 10 + the width of "c"
     draw();
     EXPECT_EQ(pixel(10, 10), kWhite); // 'a'

@@ -18,7 +18,7 @@ using Lines = std::vector<std::string>;
 
 // Writes down every call the reader makes. A header whose first token is "skip" is ignored;
 // every other section gets the next handle, 1 upwards.
-class Recorder : public aScriptLoader {
+class ScriptRecorder : public aScriptLoader {
 public:
     Lines events;
 
@@ -72,7 +72,7 @@ protected:
     // The calls made reading one top-level file (without begin and end).
     Lines read(const std::string& text)
     {
-        Recorder reader;
+        ScriptRecorder reader;
         reader.parseFile(file("main.agui", text), true);
         return reader.events;
     }
@@ -215,7 +215,7 @@ TEST_F(ScriptCases, QuotedTokens)
 TEST_F(ScriptReaderTest, LoadReportsBeginAndEndAndStartsAfresh)
 {
     const std::string path = file("a.agui", "#define M \"m\"\nW\n{\nText $M$\nNested\n{\n");
-    Recorder reader;
+    ScriptRecorder reader;
     reader.load(path);
     EXPECT_EQ(reader.events, (Lines{"begin gs:a.agui", "open 0 [W] -> 1", "line 1 [Text][m]", "open 1 [Nested] -> 2", "end gs:a.agui"}));
     // The sections left open at the end are said once, where the outermost opened.
@@ -265,7 +265,7 @@ TEST_F(ScriptCases, IncludedFilesShareTheSectionsTheWaitingLineAndTheMacros)
 TEST_F(ScriptReaderTest, ErrorsInIncludedFilesNameThem)
 {
     file("errors.agui", "}\n#define\n");
-    Recorder reader;
+    ScriptRecorder reader;
     reader.parseFile(file("main.agui", "#include \"gs:errors.agui\"\n}\n"), true);
     EXPECT_EQ(reader.events, Lines{});
     EXPECT_EQ(logged(), (Lines{error("gs:errors.agui", 1), error("gs:errors.agui", 2), error("gs:main.agui", 2)}));
@@ -274,7 +274,7 @@ TEST_F(ScriptReaderTest, ErrorsInIncludedFilesNameThem)
 TEST_F(ScriptReaderTest, IncludedFromAnArchive)
 {
     ox3k_tools::writeZip(m_dir / "gs/Dialogs.zip", {{"Panel.agui", "Text zipped\n}\n"}});
-    Recorder reader;
+    ScriptRecorder reader;
     reader.parseFile(file("main.agui", "W\n{\n#include \"gs:Dialogs/Panel.agui\"\n"), true);
     EXPECT_EQ(reader.events, (Lines{"open 0 [W] -> 1", "line 1 [Text][zipped]", "close 1"}));
     EXPECT_EQ(logged(), Lines{});
@@ -284,7 +284,7 @@ TEST_F(ScriptReaderTest, IncludeLoopsAreErrorsAndSkipped)
 {
     // A file including itself: the include line is an error, reading goes on after it.
     const std::string self = file("self.agui", "W\n{\nText a\n#include \"gs:self.agui\"\nText b\n}\n");
-    Recorder one;
+    ScriptRecorder one;
     one.parseFile(self, true);
     EXPECT_EQ(one.events, (Lines{"open 0 [W] -> 1", "line 1 [Text][a]", "line 1 [Text][b]", "close 1"}));
     EXPECT_EQ(logged(), Lines{error(self, 4)});
@@ -292,14 +292,14 @@ TEST_F(ScriptReaderTest, IncludeLoopsAreErrorsAndSkipped)
     // Round a loop of two: a reads b, whose include of a is skipped.
     const std::string a = file("a.agui", "A\n{\n#include \"gs:b.agui\"\n}\n");
     file("b.agui", "B\n{\n#include \"gs:a.agui\"\n}\n");
-    Recorder two;
+    ScriptRecorder two;
     two.parseFile(a, true);
     EXPECT_EQ(two.events, (Lines{"open 0 [A] -> 1", "open 1 [B] -> 2", "close 2", "close 1"}));
     EXPECT_EQ(logged(), Lines{error("gs:b.agui", 3)});
 
     // The same file twice in a row is no loop.
     file("leaf.agui", "Text leaf\n");
-    Recorder twice;
+    ScriptRecorder twice;
     twice.parseFile(file("twice.agui", "W\n{\n#include \"gs:leaf.agui\"\n#include \"gs:leaf.agui\"\n}\n"), true);
     EXPECT_EQ(twice.events, (Lines{"open 0 [W] -> 1", "line 1 [Text][leaf]", "line 1 [Text][leaf]", "close 1"}));
     EXPECT_EQ(logged(), Lines{});
@@ -315,7 +315,7 @@ TEST_F(ScriptReaderTest, IncludesNestAtMostSixteenDeep)
             text += "#include \"gs:f" + std::to_string(i + 1) + ".agui\"\n";
         file("f" + std::to_string(i) + ".agui", text);
     }
-    Recorder reader;
+    ScriptRecorder reader;
     reader.parseFile("gs:f0.agui", true);
     Lines expected;
     for (int i = 0; i <= aScriptLoader::kMaxIncludeDepth; ++i)
@@ -326,7 +326,7 @@ TEST_F(ScriptReaderTest, IncludesNestAtMostSixteenDeep)
     // One file reached by ever new names (each round adds "./" to the path) is stopped by the
     // depth limit alone.
     file("loop.agui", "Text x\n#define P \"$P$./\"\n#include \"$P$loop.agui\"\n");
-    Recorder renamed;
+    ScriptRecorder renamed;
     renamed.parseFile(file("top.agui", "#define P \"gs:\"\nW\n{\n#include \"gs:loop.agui\"\n}\n"), true);
     Lines texts(aScriptLoader::kMaxIncludeDepth, "line 1 [Text][x]");
     texts.insert(texts.begin(), "open 0 [W] -> 1");
@@ -365,11 +365,11 @@ TEST_F(ScriptReaderTest, AScriptInWhichNoSectionOpensIsSaid)
 {
     for (const char* text : {"", "just a line\nand another\n", "Header\n{ not alone\n"}) {
         SCOPED_TRACE(text);
-        Recorder reader;
+        ScriptRecorder reader;
         reader.load(file("main.agui", text));
         EXPECT_EQ(logged(), Lines{"Error in script \"gs:main.agui\": no section opens in it"});
     }
-    Recorder reader;
+    ScriptRecorder reader;
     reader.load(file("main.agui", "Header\n{\n}\n"));
     EXPECT_TRUE(logged().empty());
 }
@@ -387,7 +387,7 @@ TEST_F(ScriptReaderTest, ALineExpandsToAtMostFourKilobytes)
     std::string d7;
     for (int i = 0; i < 128; ++i)
         d7 += "0123456789abcdef";
-    Recorder reader;
+    ScriptRecorder reader;
     reader.load(file("main.agui", text));
     EXPECT_EQ(reader.events, (Lines{"begin gs:main.agui", "open 0 [W] -> 1", "line 1 [Text][$D38$$D38$]",
                                  "line 1 [Text][" + d7 + "]", "close 1", "end gs:main.agui"}));
@@ -421,7 +421,7 @@ TEST_F(ScriptReaderTest, AScriptReadsAtMostTwoHundredAndFiftySixFiles)
             text += "#include \"gs:fan" + std::to_string(i + 1) + ".agui\"\n";
         file("fan" + std::to_string(i) + ".agui", text + "}\n");
     }
-    Recorder reader;
+    ScriptRecorder reader;
     reader.load("gs:fan0.agui");
     std::size_t opened = 0;
     for (const std::string& event : reader.events)
@@ -442,7 +442,7 @@ TEST_F(ScriptReaderTest, AScriptReadsAtMostFourMebibytes)
     const std::string big = file("big.agui", "");
     std::filesystem::resize_file(std::filesystem::path(m_dir / "gs/big.agui"), aScriptLoader::kMaxScriptBytes);
     const std::string mainText = "W\n{\n#include \"gs:big.agui\"\nText after\n}\n";
-    Recorder one;
+    ScriptRecorder one;
     one.load(file("main.agui", mainText));
     EXPECT_EQ(one.events, (Lines{"begin gs:main.agui", "open 0 [W] -> 1", "end gs:main.agui"}));
     EXPECT_EQ(logged(), (Lines{"file_readFullAndMalloc. File too large: gs:big.agui (4194304 bytes, limit "
@@ -457,7 +457,7 @@ TEST_F(ScriptReaderTest, AScriptReadsAtMostFourMebibytes)
     for (int i = 0; i < 1100; ++i)
         text += "$V$\n";
     text += "}\n";
-    Recorder two;
+    ScriptRecorder two;
     two.load(file("expands.agui", text));
     const u64 fits = (aScriptLoader::kMaxScriptBytes - text.size() - 3988) / 3997;
     EXPECT_EQ(two.events.size(), fits + 2);  // begin, open, the body lines but the last that fits, end
@@ -472,7 +472,7 @@ TEST_F(ScriptReaderTest, ASectionLeftOpenIsSaidWhereItOpened)
 {
     file("cut.agui", "Window cut\n{\nText x\n");
     file("after.agui", "Window after\n{\n}\n");
-    Recorder reader;
+    ScriptRecorder reader;
     reader.load(file("main.agui", "#include \"gs:cut.agui\"\n#include \"gs:after.agui\"\n"));
     EXPECT_EQ(reader.events, (Lines{"begin gs:main.agui", "open 0 [Window][cut] -> 1", "line 1 [Text][x]",
                                  "open 1 [Window][after] -> 2", "close 2", "end gs:main.agui"}));

@@ -19,7 +19,7 @@
 
 namespace {
 
-using Props = std::map<std::string, std::string>;
+using WindowProps = std::map<std::string, std::string>;
 
 // Collects the names of the events it is subscribed to, in launch order.
 class EventTrace {
@@ -165,7 +165,7 @@ protected:
         server->load(dir / "styles.agui");
     }
     template <class W>
-    void fill(W& widget, const Props& lines)
+    void fill(W& widget, const WindowProps& lines)
     {
         widget.SetHost(server);
         widget.BeginFillProperties();
@@ -226,7 +226,7 @@ TEST_F(GuiDrawTest, WindowLooksFollowStateAndHoverFade)
         parent.SetEnabled(c.parentEnabled);
         auto* window = new GUI::Window("window");
         parent.AddChild(window);
-        Props lines{{"AreaRect", "5 5 20 10"}, {"NormalStyle", "Red"}, {"HoverStyle", "green"},
+        WindowProps lines{{"AreaRect", "5 5 20 10"}, {"NormalStyle", "Red"}, {"HoverStyle", "green"},
             {"FadeInTime", "1"}, {"Enabled", c.enabled ? "1" : "0"}, {"Alpha", std::to_string(c.alpha)}};
         if (c.disabledStyle)
             lines["DisabledStyle"] = "BLUE";
@@ -274,7 +274,7 @@ TEST_F(GuiDrawTest, TiledFullScreenWindowIsOneBatch)
 TEST_F(GuiDrawTest, StaticImageTakesItsSizeFromThePicture)
 {
     struct Case {
-        Props lines;
+        WindowProps lines;
         u16 width, height;
         aRect16 rect;
         bool hasImage;
@@ -323,7 +323,7 @@ TEST_F(GuiDrawTest, StaticImageTintAlphaAndDisabledPicture)
 {
     struct Case {
         const char* name;
-        Props lines;
+        WindowProps lines;
         bool enabled;
         u32 expected;
     };
@@ -338,7 +338,7 @@ TEST_F(GuiDrawTest, StaticImageTintAlphaAndDisabledPicture)
     };
     for (const Case& c : cases) {
         GUI::StaticImage image("image");
-        Props lines = c.lines;
+        WindowProps lines = c.lines;
         lines["AreaRect"] = "4 4 6 6";
         lines["NormalImage"] = "white";
         lines["Enabled"] = c.enabled ? "1" : "0";
@@ -353,7 +353,7 @@ TEST_F(GuiDrawTest, StaticImageTurnsAboutTheMiddleOrItsCentre)
 {
     struct Case {
         const char* name;
-        Props lines;
+        WindowProps lines;
         aRect16 box;  // where the 8 x 4 picture lands
         int redX, redY; // the top-left texel (2 x 2 pixels) lands here
     };
@@ -366,7 +366,7 @@ TEST_F(GuiDrawTest, StaticImageTurnsAboutTheMiddleOrItsCentre)
     };
     for (const Case& c : cases) {
         GUI::StaticImage image("image");
-        Props lines = c.lines;
+        WindowProps lines = c.lines;
         lines["AreaRect"] = "20 20 8 4";
         lines["NormalImage"] = "marked";
         fill(image, lines);

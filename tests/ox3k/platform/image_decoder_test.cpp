@@ -363,7 +363,8 @@ struct PngKind {
     int colorType;
     int bitDepth;
     bool interlaced = false;
-    enum Trns { None, OneEntry, Alphas, Colour } trns = None;
+    // (Not "None": Xlib, which other tests of the program include, defines it as a macro.)
+    enum Trns { NoChunk, OneEntry, Alphas, Colour } trns = NoChunk;
 };
 
 // The sample of channel c of pixel (x, y) at the bit depth: every value of the depth comes up.
@@ -405,7 +406,7 @@ Bytes pngOfKind(const PngKind& kind, int width, int height)
         transparent.green = static_cast<png_uint_16>(sampleAt(1, 1, 1, kind.bitDepth));
         transparent.blue = static_cast<png_uint_16>(sampleAt(1, 1, 2, kind.bitDepth));
     }
-    if (kind.trns != PngKind::None)
+    if (kind.trns != PngKind::NoChunk)
         png_set_tRNS(png, info, alphas.empty() ? nullptr : alphas.data(), static_cast<int>(alphas.size()),
             kind.trns == PngKind::Colour ? &transparent : nullptr);
     png_write_info(png, info);
