@@ -1,6 +1,7 @@
 #include "ox3k/platform/process.h"
 
 #include <cerrno>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -54,6 +55,13 @@ bool setCurrentThreadPriority(int threadPriority)
     }
     // On Linux the nice value of a thread id applies to that thread alone.
     return setNice(static_cast<id_t>(syscall(SYS_gettid)), g_processNice + offset);
+}
+
+void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
+#include "ox3k/util/a_memory.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/base/profiles.h"
 #include "spygame/base/res_manager.h"
@@ -287,6 +288,9 @@ void CInvestigation::Unload()
     m_name.clear();
     m_music.clear();
     m_state = kInvInitialised;
+    // A case's rooms and pictures went just now: without this the process would go on holding
+    // the most any case ever took, and the next case would start from there.
+    a_return_freed_memory();
 }
 
 void CInvestigation::ResumeFromMenu()

@@ -1,4 +1,5 @@
-// Scheduling priorities in place of Windows priority classes and thread priorities.
+// Scheduling priorities in place of Windows priority classes and thread priorities; the
+// process's freed memory.
 #pragma once
 
 namespace platform {
@@ -10,5 +11,8 @@ bool setProcessPriorityClass(int priorityClass);
 // Windows thread priorities (THREAD_PRIORITY_IDLE -15 ... THREAD_PRIORITY_TIME_CRITICAL 15)
 // mapped to a nice offset of the calling thread. False when refused or unknown.
 bool setCurrentThreadPriority(int threadPriority);
+// Gives the system back the memory the C library keeps after it is freed: without it the
+// resident size stays where it once peaked, after a whole case's pictures were let go.
+void returnFreedMemory();
 
 } // namespace platform
