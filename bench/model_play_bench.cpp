@@ -38,6 +38,7 @@
 // And the memory the whole game holds case by case (BM_MemoryCaseByCase): the pictures alive,
 // their bytes and the resident memory in the first case, the second, and the first again after
 // the end; the first case played again must hold what it held the first time.
+#include "address_sanitizer.h"
 #include "allocation_count.h"
 #include "bench_runs.h"
 #include "offscreen_engine.h"
@@ -359,8 +360,9 @@ void reportHeld(benchmark::State& state, const std::string& when, const HeldMemo
 // the first case's first room, in the second case's, and in the first case's again after the
 // end (a new game), each case entered as the game enters it after the one before it. What the
 // game holds goes with the case played, not with how long it was played: the first case holds
-// the same pictures the second time as the first, or the benchmark stops with an error. The
-// resident memory of a sanitized build counts its allocator's quarantine too.
+// the same pictures the second time as the first, and (unsanitized) goes back to about the
+// resident memory it had then, or the benchmark stops with an error. The resident memory of a
+// sanitized build counts its allocator's quarantine too.
 void BM_MemoryCaseByCase(benchmark::State& state)
 {
     // The puzzle rooms too, as the game's program has them made.
@@ -407,6 +409,14 @@ void BM_MemoryCaseByCase(benchmark::State& state)
             state.SkipWithError("the first investigation played again holds other pictures than the first time");
             return;
         }
+#if !defined(OX3K_ADDRESS_SANITIZER)
+        // Most of what the second case took goes back to the system with it. (The sanitizer's
+        // allocator keeps what was freed in quarantine, so there only the pictures count.)
+        if (again.residentMB > first.residentMB + (second.residentMB - first.residentMB) / 4) {
+            state.SkipWithError("the process holds much of the second case's memory back in the first case");
+            return;
+        }
+#endif
     }
 }
 BENCHMARK(BM_MemoryCaseByCase)->Unit(benchmark::kMillisecond)->Iterations(1);
