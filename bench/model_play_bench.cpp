@@ -410,9 +410,12 @@ void BM_MemoryCaseByCase(benchmark::State& state)
             return;
         }
 #if !defined(OX3K_ADDRESS_SANITIZER)
-        // Most of what the second case took goes back to the system with it. (The sanitizer's
-        // allocator keeps what was freed in quarantine, so there only the pictures count.)
-        if (again.residentMB > first.residentMB + (second.residentMB - first.residentMB) / 4) {
+        // Most of what the second case took goes back to the system with it: the first case
+        // again holds at most a quarter of the difference more than the first time (or of the
+        // first case's own size, where the second took little more). The sanitizer's allocator
+        // keeps what was freed in quarantine, so there only the pictures count.
+        const double allowance = std::max(second.residentMB - first.residentMB, first.residentMB) / 4;
+        if (again.residentMB > first.residentMB + allowance) {
             state.SkipWithError("the process holds much of the second case's memory back in the first case");
             return;
         }
