@@ -672,33 +672,11 @@ TEST_P(ColoredKeysDoorTimeTest, TheDoorTakesSixTenthsOfItsSoundOrOneSecondWithou
     EXPECT_TRUE(visible("GAMEWIN"));
 }
 
-// Bytes of the room's own fields, written out by hand.
-class Bytes {
-public:
-    Bytes& u8v(u8 v)
-    {
-        out.push_back(v);
-        return *this;
-    }
-    Bytes& i16v(i16 v) { return raw(&v, 2); }
-    Bytes& i32v(i32 v) { return raw(&v, 4); }
-    Bytes& f32(float v) { return raw(&v, 4); }
-    Bytes& text(const std::string& t)
-    {
-        out.insert(out.end(), t.begin(), t.end());
-        return u8v(0);
-    }
-    Bytes& ref(const std::string& itemName) { return itemName.empty() ? text("").text("") : text(itemName).text("Door"); }
-    std::vector<u8> out;
-
-private:
-    Bytes& raw(const void* v, std::size_t n)
-    {
-        const u8* p = static_cast<const u8*>(v);
-        out.insert(out.end(), p, p + n);
-        return *this;
-    }
-};
+// An item reference as the room writes it: the item's name and its room, or two empty texts.
+RecordBytes& keysItemRef(RecordBytes& b, const std::string& itemName)
+{
+    return itemName.empty() ? b.noItem() : b.text(itemName).text("Door");
+}
 
 // What the record says of one lock and of the room, as fields a test may spoil.
 struct LockFields {
@@ -722,15 +700,15 @@ struct RecordFields {
 
 std::vector<u8> encode(const RecordFields& r)
 {
-    Bytes b;
+    RecordBytes b;
     b.i32v(r.phase).u8v(r.reserved).u8v(r.opened).f32(r.doorTimer).u8v(r.disarmed).u8v(r.justInserted);
     for (const i16 v : r.box)
         b.i16v(v);
     b.i32v(r.press[0]).i32v(r.press[1]);
     for (const LockFields& l : r.locks) {
-        b.i32v(l.face).i32v(l.startFace).text(l.keyNumber).text(l.ownNumber).ref(l.keyItem).i32v(l.partCount);
+        keysItemRef(b.i32v(l.face).i32v(l.startFace).text(l.keyNumber).text(l.ownNumber), l.keyItem).i32v(l.partCount);
         for (std::size_t p = 0; p < l.parts.size(); ++p)
-            b.ref(l.parts[p]).f32(l.places[p].first).f32(l.places[p].second);
+            keysItemRef(b, l.parts[p]).f32(l.places[p].first).f32(l.places[p].second);
         b.u8v(l.inserted);
     }
     return b.out;
