@@ -206,7 +206,9 @@ TEST_F(CindrelSoak, RandomPlayRunsToTheEndWithoutSanitizerReportsInFlatMemoryAnd
     // 80 ms a frame, four times what a frame takes in the sanitized build: room for a machine
     // busy with other work.
     options.timeoutSeconds = 60 + 0.08 * static_cast<double>(frames);
-    options.residentSampleSeconds = 0.5;
+    // Sampled often enough for the halves' peaks to mean something on a fast machine too: the
+    // short soak may take no more than 9 s there.
+    options.residentSampleSeconds = 0.1;
     const auto result = testing_support::runChild(CINDREL, options);
     EXPECT_TRUE(result.exited) << result.err;
     EXPECT_EQ(result.exitCode, 0) << result.err;
