@@ -117,6 +117,7 @@ public:
 
     std::size_t read(float* out, std::size_t count) override
     {
+        if (m_rate == static_cast<u32>(kMixRate)) return copy(out, count);
         if (!m_primed) {
             m_primed = true;
             m_ended = !pull(m_a);
@@ -166,6 +167,31 @@ public:
     u64 announcedFrames() const { return m_announcedFrames; }
 
 private:
+    // A file at the mix rate: the interpolation would give every source frame once, as it is,
+    // so the frames are copied a chunk at a time (most of the game's sounds are at that rate,
+    // and all of them are decoded whole when an investigation loads).
+    std::size_t copy(float* out, std::size_t count)
+    {
+        std::size_t produced = 0;
+        while (produced < count && !m_ended) {
+            if (m_rawNext == m_rawFrames && !refill()) {
+                m_ended = true;
+                break;
+            }
+            const std::size_t frames = std::min(count - produced, m_rawFrames - m_rawNext);
+            const float* from = m_raw.data() + m_rawNext * m_channels;
+            float* to = out + 2 * produced;
+            for (std::size_t i = 0; i < frames; ++i, from += m_channels, to += 2) {
+                to[0] = sane(from[0]);
+                to[1] = m_channels > 1 ? sane(from[1]) : to[0];
+            }
+            m_rawNext += frames;
+            m_sourceFrames += frames;
+            produced += frames;
+        }
+        return produced;
+    }
+
     // The next source frame as left, right (mono goes to both sides; channels past the second
     // are not heard). False at the end of a non-looping stream, or when the file stops
     // decoding.
