@@ -1,6 +1,7 @@
 // How many times a benchmark of whole runs repeats its run.
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace bench_support {
@@ -10,6 +11,13 @@ namespace bench_support {
 inline int repetitions(int runs)
 {
     return std::getenv("OX3K_BENCH_ONCE") ? 1 : runs;
+}
+
+// Frames played before a benchmark's timing so that its figures are those of play well under way;
+// a few when the tests run every benchmark once: enough for the state its checks look at.
+inline int warmFrames(int frames)
+{
+    return std::getenv("OX3K_BENCH_ONCE") ? std::min(frames, 10) : frames;
 }
 
 } // namespace bench_support

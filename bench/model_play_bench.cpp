@@ -462,7 +462,7 @@ public:
         // The personage's text on entering the room shows in the message panel for its first 30
         // seconds; the frame is timed as it is after them, with the panel and the strip.
         m_run.Running().GetPlayGui().message.Hide();
-        for (int i = 0; i < kWarmFrames; ++i) {
+        for (int i = 0; i < bench_support::warmFrames(kWarmFrames); ++i) {
             InvestigationFrame(i);
             RoomFrame(i);
         }
