@@ -9,7 +9,8 @@ namespace GUI {
 
 namespace {
 
-using namespace platform;
+// The key codes alone: a unity build shares this namespace with the other files of its batch.
+using enum platform::KeyCode;
 
 struct KeyEntry {
     bool shift;

@@ -72,7 +72,7 @@ float readFloat(const std::string& text)
 
 // Truncated towards zero, saturated to int (the stored value is clamped, but a subclass may
 // widen the range).
-int truncated(float value)
+int truncatedToInt(float value)
 {
     if (std::isnan(value))
         return 0;
@@ -188,10 +188,10 @@ std::u16string Spinner::SetValueText()
     out.imbue(std::locale::classic());
     switch (m_inputMode) {
     case ModeDecimal:
-        out << truncated(m_value);
+        out << truncatedToInt(m_value);
         break;
     case ModeHexadecimal:
-        out << std::hex << std::uppercase << static_cast<u32>(truncated(m_value));
+        out << std::hex << std::uppercase << static_cast<u32>(truncatedToInt(m_value));
         break;
     case ModeFloat:
         out << m_value;

@@ -6,6 +6,7 @@
 #include "ox3k/gui/gui_style.h"
 #include "ox3k/platform/random.h"
 #include "ox3k/platform/text.h"
+#include "gui_coordinate.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,11 +18,6 @@ namespace {
 
 constexpr std::size_t kMaxWordLength = 49;
 constexpr int kMaxWords = 3;
-
-i16 toI16(int value)
-{
-    return static_cast<i16>(std::clamp<int>(value, std::numeric_limits<i16>::min(), std::numeric_limits<i16>::max()));
-}
 
 // A frame size truncated towards zero; sizes the grid cutter refuses (below 1, above 65535, not
 // a number) all come out as 0, so the float never meets an int it does not fit.

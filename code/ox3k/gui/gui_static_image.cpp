@@ -3,6 +3,7 @@
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_style.h"
+#include "gui_coordinate.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,11 +16,6 @@ namespace {
 aImage* lookUpImage(WidgetHost* host, const Property& property)
 {
     return host ? host->GetImage(property.value) : nullptr;
-}
-
-i16 toI16(int value)
-{
-    return static_cast<i16>(std::clamp<int>(value, std::numeric_limits<i16>::min(), std::numeric_limits<i16>::max()));
 }
 
 } // namespace

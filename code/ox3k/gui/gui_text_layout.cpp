@@ -83,7 +83,7 @@ constexpr char16_t kCR = u'\r';
 bool isBreak(char16_t c) { return c == kCR || c == kLF; }
 
 // The current font and scale, and the cursor over the style runs.
-struct Style {
+struct LayoutStyle {
     aFont* font = nullptr;
     float scale = 0;
     std::size_t run = 0;
@@ -94,7 +94,7 @@ public:
     explicit LineMaker(const TextLayoutInput& in) : m_in(in), m_f0(in.font), m_g(in.fontSize) {}
 
     // Applies, in order, every run whose position is at most the visible count.
-    void applyDueRuns(Style& style, u32 visible) const
+    void applyDueRuns(LayoutStyle& style, u32 visible) const
     {
         if (!m_in.runs)
             return;
@@ -109,7 +109,7 @@ public:
     }
 
     // The pen advance of c standing at index k of its line.
-    static float advance(const Style& style, char16_t c, u32 k)
+    static float advance(const LayoutStyle& style, char16_t c, u32 k)
     {
         const aFont::Glyph* glyph = style.font->getGlyph(c);
         if (!glyph)
@@ -145,7 +145,7 @@ bool TextLayout::Layout(const TextLayoutInput& in)
     const bool wrap = in.wordWrap || in.horzFormatting == HorzWidth;
     const LineMaker maker(in);
 
-    Style style{f0, g, 0};
+    LayoutStyle style{f0, g, 0};
     u32 visible = 0;
     std::size_t lineStart = 0;
     u32 wordsUsed = 0;
@@ -153,7 +153,7 @@ bool TextLayout::Layout(const TextLayoutInput& in)
     while (lineStart < n) {
         // Line start.
         maker.applyDueRuns(style, visible);
-        const Style startStyle = style;
+        const LayoutStyle startStyle = style;
         const u32 startVisible = visible;
         float maxScale = style.scale;
         float maxFontHeight = style.font->getFontHeight();

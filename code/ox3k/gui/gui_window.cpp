@@ -2,6 +2,7 @@
 
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_style.h"
+#include "gui_coordinate.h"
 
 #include <algorithm>
 #include <limits>
@@ -23,11 +24,6 @@ u32 whiteWithAlpha(float alpha)
 Style* lookUpStyle(WidgetHost* host, const Property& property)
 {
     return host ? host->GetStyle(property.value) : nullptr;
-}
-
-i16 toI16(int value)
-{
-    return static_cast<i16>(std::clamp<int>(value, std::numeric_limits<i16>::min(), std::numeric_limits<i16>::max()));
 }
 
 } // namespace

@@ -33,7 +33,7 @@ char g_reason[1024];
 CrashCallback g_afterDump = nullptr;
 void* g_afterDumpContext = nullptr;
 
-bool g_installed = false;
+bool g_handlerInstalled = false;
 struct sigaction g_previous[kSignalCount];
 std::terminate_handler g_previousTerminate = nullptr;
 
@@ -345,16 +345,16 @@ void installCrashHandler(const char* dumpPath, CrashCallback afterDump, void* co
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
     for (int i = 0; i < kSignalCount; ++i)
-        sigaction(kSignals[i], &action, g_installed ? nullptr : &g_previous[i]);
+        sigaction(kSignals[i], &action, g_handlerInstalled ? nullptr : &g_previous[i]);
     std::terminate_handler previous = std::set_terminate(onTerminate);
-    if (!g_installed)
+    if (!g_handlerInstalled)
         g_previousTerminate = previous;
-    g_installed = true;
+    g_handlerInstalled = true;
 }
 
 void uninstallCrashHandler()
 {
-    if (!g_installed)
+    if (!g_handlerInstalled)
         return;
     for (int i = 0; i < kSignalCount; ++i)
         sigaction(kSignals[i], &g_previous[i], nullptr);
@@ -365,7 +365,9 @@ void uninstallCrashHandler()
         sigaltstack(&off, nullptr);
         g_ownAltStack = false;
     }
-    g_installed = false;
+    g_handlerInstalled = false;
 }
 
 } // namespace platform
+
+#undef OX3K_CRASH_UNDER_ASAN

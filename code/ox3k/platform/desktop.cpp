@@ -19,12 +19,6 @@ bool envIs(const char* name, std::string_view value)
     return set && asciiEqualNoCase(set, value);
 }
 
-bool envSet(const char* name)
-{
-    const char* set = std::getenv(name);
-    return set && *set;
-}
-
 bool boxMustGoToStderr()
 {
     return envIs("OX3K_NO_MESSAGE_BOX", "1") || (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY"))

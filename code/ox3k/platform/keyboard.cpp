@@ -70,7 +70,7 @@ std::optional<std::string> activeLayoutName(Display* display)
     return result;
 }
 
-KeyboardState* g_installed = nullptr;
+KeyboardState* g_installedKeyboard = nullptr;
 
 } // namespace
 
@@ -170,12 +170,12 @@ std::string SystemKeyboardState::layoutName()
 KeyboardState& keyboardState()
 {
     static SystemKeyboardState system;
-    return g_installed ? *g_installed : system;
+    return g_installedKeyboard ? *g_installedKeyboard : system;
 }
 
 void setKeyboardState(KeyboardState* replacement)
 {
-    g_installed = replacement;
+    g_installedKeyboard = replacement;
 }
 
 } // namespace platform

@@ -840,3 +840,5 @@ std::unique_ptr<RenderDevice> createOpenGLRenderDevice(const RenderDevice::Confi
 }
 
 } // namespace platform
+
+#undef OX3K_GL_CHECK

@@ -29,12 +29,6 @@ DisplayMode toDisplayMode(const SDL_DisplayMode& mode)
     return DisplayMode{mode.w, mode.h, mode.refresh_rate, displayFormat(mode.format)};
 }
 
-bool envSet(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
 // True when SDL_VIDEODRIVER (a name, or a comma-separated list of names) asks for the driver.
 bool driverAsked(const char* driver)
 {
