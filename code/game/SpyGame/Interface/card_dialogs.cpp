@@ -8,17 +8,8 @@
 #include <algorithm>
 
 using dialog_widgets::findIn;
+using dialog_widgets::putImage;
 using dialog_widgets::rect;
-
-namespace {
-
-void putImage(GUI::Widget* widget, const aImage* image)
-{
-    if (auto* picture = dynamic_cast<GUI::StaticImage*>(widget))
-        picture->SetImage(image);
-}
-
-} // namespace
 
 CDialogInvCard::CDialogInvCard(const CDialogServices& services)
     : CDialogInvCard(services, kWindowName)

@@ -1,5 +1,6 @@
 #include "spygame/interface/dialog_profiles.h"
 
+#include "dialog_widgets.h"
 #include "spygame/base/profiles.h"
 
 #include "ox3k/gui/gui_server.h"
@@ -7,6 +8,8 @@
 #include "ox3k/util/a_locale.h"
 
 #include <algorithm>
+
+using dialog_widgets::setVisible;
 
 namespace {
 
@@ -22,12 +25,6 @@ int tagOf(const GUI::EventArgs& args)
 }
 
 bool isVisible(const GUI::Widget* widget) { return widget && widget->IsVisible(true); }
-
-void setVisible(GUI::Widget* widget, bool visible)
-{
-    if (widget)
-        widget->SetVisible(visible);
-}
 
 } // namespace
 

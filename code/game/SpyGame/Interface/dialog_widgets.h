@@ -1,6 +1,8 @@
 // Small helpers of the dialogs that lay out widgets nested in their windows.
 #pragma once
 
+#include "ox3k/gfx/a_image.h"
+#include "ox3k/gui/gui_static_image.h"
 #include "ox3k/gui/gui_static_text.h"
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/util/a_log.h"
@@ -33,6 +35,20 @@ inline int textHeight(GUI::Widget& widget)
 inline aRect16 rect(int x, int y, int width, int height)
 {
     return aRect16{static_cast<i16>(x), static_cast<i16>(y), static_cast<u16>(width), static_cast<u16>(height)};
+}
+
+// Quietly nothing for a widget the script lacks.
+inline void setVisible(GUI::Widget* widget, bool visible)
+{
+    if (widget)
+        widget->SetVisible(visible);
+}
+
+// Shows the image in the widget when it is a picture; null clears it.
+inline void putImage(GUI::Widget* widget, const aImage* image)
+{
+    if (auto* picture = dynamic_cast<GUI::StaticImage*>(widget))
+        picture->SetImage(image);
 }
 
 } // namespace dialog_widgets

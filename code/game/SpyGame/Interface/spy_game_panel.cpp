@@ -2,6 +2,7 @@
 // drawing hook and saved record. The notepad is in spy_game_panel_notepad.cpp.
 #include "spygame/interface/spy_game_panel.h"
 
+#include "dialog_widgets.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gui/gui_server.h"
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <string>
 
+using dialog_widgets::setVisible;
+
 namespace {
 
 // Visibility and enabling as the record keeps them: with every ancestor's flag, and false for a
@@ -21,11 +24,6 @@ namespace {
 bool visible(const GUI::Widget* widget) { return widget && widget->IsVisible(false); }
 bool enabled(const GUI::Widget* widget) { return widget && widget->IsEnabled(false); }
 
-void setVisible(GUI::Widget* widget, bool on)
-{
-    if (widget)
-        widget->SetVisible(on);
-}
 void setEnabled(GUI::Widget* widget, bool on)
 {
     if (widget)

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 using dialog_widgets::findIn;
+using dialog_widgets::putImage;
 
 namespace {
 
@@ -18,12 +19,6 @@ void putText(GUI::Widget* widget, const std::u16string& text)
         return;
     widget->SetText(text);
     widget->UpdateSelf(0);
-}
-
-void putImage(GUI::Widget* widget, const aImage* image)
-{
-    if (auto* picture = dynamic_cast<GUI::StaticImage*>(widget))
-        picture->SetImage(image);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // item goes: the card, evidence or pick dialog, or straight on.
 #include "spygame/model/investigation.h"
 
+#include "investigation_helpers.h"
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/util/a_log.h"
 #include "spygame/base/res_manager.h"
@@ -11,6 +12,9 @@
 #include "spygame/rooms/room_base.h"
 #include "spygame/rooms/rooms_manager.h"
 #include "spygame/scene/spy_item.h"
+
+using investigation_helpers::kDialogAnswerNo;
+using investigation_helpers::kDialogClosed;
 
 namespace {
 
@@ -27,10 +31,6 @@ bool isDialogState(int state)
     return (state >= kInvPhoneCall && state <= kInvCard) || state == kInvItemIdent || state == kInvEventForItem ||
            (state >= kInvTip && state <= kInvCompleteBanner);
 }
-
-// A dialog's result codes: 3 and up name the button pressed.
-constexpr int kDialogClosed = 3;
-constexpr int kDialogAnswerNo = 4;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // panel. The dialogs' closing steps are the frame's (investigation_dialogs.cpp).
 #include "spygame/model/investigation.h"
 
+#include "investigation_helpers.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
@@ -21,17 +22,12 @@
 #include "spygame/scene/spy_item.h"
 
 using namespace SpyEvents;
+using investigation_helpers::playOnce;
 
 namespace {
 
 // The folder of the comic scenes.
 constexpr const char* kComicsFolder = "language:Comics/";
-
-void playOnce(aSound* sound)
-{
-    if (sound)
-        sound->play();
-}
 
 } // namespace
 

@@ -3,16 +3,16 @@
 // drawing: the clock's pause text, the pick effects over the panel and the pause window.
 #include "spygame/model/marnoth_investigation.h"
 
+#include "investigation_helpers.h"
 #include "ox3k/gui/gui_widget.h"
 #include "spygame/interface/play_gui.h"
 #include "spygame/rooms/global_map.h"
 #include "spygame/rooms/room_base.h"
 
-namespace {
+using investigation_helpers::kDialogAnswerNo;
+using investigation_helpers::kDialogClosed;
 
-// A dialog's result codes: 3 and up name the button pressed.
-constexpr int kDialogClosed = 3;
-constexpr int kDialogAnswerNo = 4;
+namespace {
 
 bool isGameDialogState(int state)
 {

@@ -3,6 +3,7 @@
 // dialogs of picked items, and the penalty for clicking about the scene at random.
 #include "spygame/model/marnoth_investigation.h"
 
+#include "investigation_helpers.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_widget.h"
@@ -16,16 +17,12 @@
 #include "spygame/rooms/room_base.h"
 #include "spygame/scene/spy_item.h"
 
+using investigation_helpers::playOnce;
+
 namespace {
 
 // The album's thumbnail of a docket is named after it with this in front.
 const std::string kThumbnailPrefix = "ICO_";
-
-void playOnce(aSound* sound)
-{
-    if (sound)
-        sound->play();
-}
 
 } // namespace
 

@@ -11,7 +11,7 @@ namespace {
 
 // The fewest bytes a saved pair of strings, an item script and a room record take.
 constexpr std::size_t kMinPairBytes = 2;
-constexpr std::size_t kMinItemBytes = 2 + 4 + 4 + 6;
+constexpr std::size_t kMinItemScriptBytes = 2 + 4 + 4 + 6;
 constexpr std::size_t kMinRoomBytes = 1 + 4 + 3 + 4 + 4 + 4;
 
 bool readItemRef(aByteReader& in, ItemRef& ref) { return ItemRef::Load(in, ref); }
@@ -88,7 +88,7 @@ bool CScriptedPersonage::ReadRecord(aByteReader& in, LoadedRecord& record) const
     // Each saved script and room lands on a copy of the record it replaces, so the scripts'
     // own values stay.
     record.items = m_items;
-    if (!in.readCount(count, kMinItemBytes))
+    if (!in.readCount(count, kMinItemScriptBytes))
         return false;
     for (u32 i = 0; i < count; ++i) {
         ItemRef ref;

@@ -20,6 +20,7 @@
 #include "spygame/interface/splash.h"
 #include "spygame/modelservices/help_screen.h"
 #include "spygame/modelservices/spy_main.h"
+#include "spygame/program/application.h"
 
 #include <cmath>
 #include <cstdio>
@@ -31,7 +32,6 @@ constexpr const char* kCreditsScript = "language:credits.ini";
 constexpr const char* kGuiScript = "gui:index.agui";
 constexpr const char* kMenuTheme = "menu_theme";
 constexpr const char* kMenuGroup = "Menu";
-constexpr float kScreenWidth = 1024, kScreenHeight = 768;
 // Where the credits' particles burst: the middle of the screen.
 constexpr float kCreditsX = 512, kCreditsY = 384;
 // The menu background under the credits, dimmed.

@@ -4,6 +4,7 @@
 // at once whatever was still on its way to the inventory.
 #include "spygame/rooms/base_room.h"
 
+#include "room_helpers.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_particles.h"
 #include "ox3k/sound/a_sound.h"
@@ -12,21 +13,8 @@
 #include "spygame/scene/spy_item.h"
 #include "spygame/scene/spy_item_kinds.h"
 
-namespace {
-
-CPersonage* currentPersonage(CPersonagesManager* personages, CPersonage* last)
-{
-    return personages ? personages->GetCurrentPersonage() : last;
-}
-
-// The room a door or close-up item leads to; "" for an item of another kind.
-std::string useRoomOf(const CSpyItem& item)
-{
-    const auto* passage = dynamic_cast<const CSpyItemPassage*>(&item);
-    return passage ? passage->GetUseRoom() : std::string();
-}
-
-} // namespace
+using room_helpers::currentPersonage;
+using room_helpers::useRoomOf;
 
 bool CBaseRoomBase::UseDoor()
 {

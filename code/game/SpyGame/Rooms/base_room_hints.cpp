@@ -3,6 +3,7 @@
 // the personage may use, the solver behind the Solve button; and the room's sounds.
 #include "spygame/rooms/base_room.h"
 
+#include "room_helpers.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
@@ -19,16 +20,13 @@
 #include <cstddef>
 #include <numbers>
 
+using room_helpers::currentPersonage;
+
 namespace {
 
 constexpr const char* kStarImage = "star";
 constexpr const char* kHintSound = "show_hint";
 constexpr int kSolvePasses = 16;
-
-CPersonage* currentPersonage(CPersonagesManager* personages, CPersonage* last)
-{
-    return personages ? personages->GetCurrentPersonage() : last;
-}
 
 bool isPassage(const CSpyItem& item)
 {

@@ -1,5 +1,6 @@
 #include "spygame/rooms/global_map.h"
 
+#include "room_helpers.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <set>
+
+using room_helpers::useRoomOf;
 
 namespace {
 
@@ -31,12 +34,6 @@ constexpr float kCloudsSpeed = 3.0f;
 constexpr int kBalloonWidth = 100;
 
 bool isDoor(const CSpyItem& item) { return item.GetClassName() == CSpyItemDoor::GetClassStaticName(); }
-
-std::string useRoomOf(const CSpyItem& item)
-{
-    const auto* passage = dynamic_cast<const CSpyItemPassage*>(&item);
-    return passage ? passage->GetUseRoom() : std::string();
-}
 
 bool usedOnItself(CPersonage& personage, const std::string& item) { return personage.GetUseTarget(item).item == kSelfUse; }
 

@@ -1,5 +1,6 @@
 #include "spygame/rooms/inv_cards.h"
 
+#include "room_helpers.h"
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/util/a_bytes.h"
 #include "ox3k/util/a_file.h"
@@ -9,10 +10,11 @@
 
 #include <utility>
 
+using room_helpers::kThumbnailPrefixSize;
+
 namespace {
 
 constexpr const char* kThumbnailPrefix = "ICO_";
-constexpr std::size_t kThumbnailPrefixSize = 4;
 // The card screen's flag bytes in its record: album empty, new card, first visit, card opened.
 constexpr std::size_t kAlbumFlags = 4;
 

@@ -1,5 +1,6 @@
 #include "spygame/rooms/inv_dockets.h"
 
+#include "room_helpers.h"
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/util/a_bytes.h"
 #include "ox3k/util/a_log.h"
@@ -10,14 +11,13 @@
 #include <set>
 #include <utility>
 
+using room_helpers::kThumbnailPrefixSize;
+
 namespace {
 
 // The docket screen's flag bytes in its record after its values: new docket, first visit,
 // docket opened.
 constexpr std::size_t kDocketFlags = 3;
-
-// What GetDocketValue drops from the front of a thumbnail's name.
-constexpr std::size_t kThumbnailPrefixSize = 4;
 
 bool isRoomButton(const CSpyItem& item) { return item.GetGroup() == CInvDockets::kRoomButtonGroup; }
 

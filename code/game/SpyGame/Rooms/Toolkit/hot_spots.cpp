@@ -1,5 +1,6 @@
 #include "spygame/toolkit/hot_spots.h"
 
+#include "toolkit_helpers.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/util/a_log.h"
@@ -9,13 +10,9 @@
 #include "spygame/scene/room_funcs.h"
 #include "spygame/scene/spy_item.h"
 
-namespace {
+using toolkit_helpers::refused;
 
-bool refused(const char* what, const aByteReader& in)
-{
-    a_log("%s: the saved record is cut (%s), nothing loaded", what, in.error());
-    return false;
-}
+namespace {
 
 void playOnce(aSound* sound)
 {

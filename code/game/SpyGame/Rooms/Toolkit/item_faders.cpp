@@ -1,5 +1,6 @@
 #include "spygame/toolkit/item_faders.h"
 
+#include "toolkit_helpers.h"
 #include "ox3k/util/a_log.h"
 #include "spygame/rooms/base_room.h"
 #include "spygame/scene/item_ref.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+using toolkit_helpers::refused;
 
 namespace {
 
@@ -64,12 +67,6 @@ std::vector<CSpyItem*> resolveKept(CRoomItemLookup& rooms, const std::vector<Ref
             items.push_back(item);
     }
     return items;
-}
-
-bool refused(const char* what, const aByteReader& in)
-{
-    a_log("%s: the saved record is cut (%s), nothing loaded", what, in.error());
-    return false;
 }
 
 aVector2 operator+(aVector2 a, aVector2 b) { return {a.x + b.x, a.y + b.y}; }

@@ -1,5 +1,6 @@
 #include "spygame/puzzles/assemble_invitation_room.h"
 
+#include "puzzle_helpers.h"
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_random.h"
 #include "spygame/modelservices/inventory.h"
@@ -11,13 +12,14 @@
 #include <cmath>
 #include <numbers>
 
+using puzzle_helpers::kAssembleCompleteItem;
+using puzzle_helpers::kWhite;
+
 namespace {
 
-constexpr const char* kCompleteItem = "ASSEMBLE_COMPLETE";
 constexpr float kPulseSeconds = 0.4f;
 constexpr float kPulseRest = 1.0f;
 constexpr float kPulsePeak = 1.4f;
-constexpr u32 kWhite = 0xFFFFFFFF;
 // A piece counts as upright while the cosine of its angle is above this.
 constexpr float kUpright = 0.99f;
 
@@ -268,7 +270,7 @@ void cAssembleInviationRoom::OnUseCursorItem(float seconds)
     SetItemOnCursor(nullptr, nullptr, nullptr);
     if (EveryPieceInPlace()) {
         FinalArrangement();
-        Complete(kCompleteItem, m_assembled);
+        Complete(kAssembleCompleteItem, m_assembled);
     }
 }
 
@@ -316,5 +318,5 @@ void cAssembleInviationRoom::SolvePuzzle()
         HideOutline(*piece);
     }
     FinalArrangement();
-    Complete(kCompleteItem, m_assembled);
+    Complete(kAssembleCompleteItem, m_assembled);
 }

@@ -1,5 +1,6 @@
 #include "spygame/puzzles/beetle_spray.h"
 
+#include "puzzle_helpers.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_particles.h"
 #include "ox3k/util/a_file.h"
@@ -12,6 +13,9 @@
 
 #include <cmath>
 #include <cstdio>
+
+using puzzle_helpers::scanFloats;
+using puzzle_helpers::scanInt;
 
 namespace {
 
@@ -28,8 +32,6 @@ constexpr u64 kMaxTrajectoryBytes = 1u << 20;
 // The value's fields as a formatted scan reads them: those not read keep what they held, so a
 // missing key (an empty value) leaves them all.
 void scanFloat(const std::string& text, float& a) { std::sscanf(text.c_str(), "%f", &a); }
-void scanFloats(const std::string& text, float& a, float& b) { std::sscanf(text.c_str(), "%f %f", &a, &b); }
-void scanInt(const std::string& text, i32& a) { std::sscanf(text.c_str(), "%d", &a); }
 
 i16 truncated(float value) { return static_cast<i16>(static_cast<i32>(value)); }
 

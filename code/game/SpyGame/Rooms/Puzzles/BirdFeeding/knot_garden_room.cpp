@@ -1,5 +1,6 @@
 #include "spygame/puzzles/knot_garden_room.h"
 
+#include "puzzle_helpers.h"
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/util/a_options_file.h"
@@ -12,9 +13,11 @@
 #include <algorithm>
 #include <cmath>
 
+using puzzle_helpers::refuse;
+
 namespace {
 
-constexpr const char* kOptions = "KnotGardenOptions";
+constexpr const char* kKnotGardenOptions = "KnotGardenOptions";
 constexpr const char* kBirdPuzzle = "BIRD_PUZZLE";
 constexpr const char* kCountScript = "#H_BIRDCOUNT";
 constexpr const char* kFeedSound = "feed_full";
@@ -23,13 +26,6 @@ constexpr i32 kAnimations = 3;
 bool finite(std::initializer_list<float> values)
 {
     return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
-}
-
-// Refused as a record that ran out would be, so the loader sees the reader failed.
-bool refuse(aByteReader& in)
-{
-    in.skip(in.remaining() + 1);
-    return false;
 }
 
 } // namespace
@@ -275,7 +271,7 @@ void CKnotGardenRoom::ResetPuzzle()
 {
     m_fader.Clear();
     m_countdown = kCountdown;
-    if (!CheckSectionOnce(kOptions, GetClassStaticName())) {
+    if (!CheckSectionOnce(kKnotGardenOptions, GetClassStaticName())) {
         m_bucket.clear();
         m_water.clear();
         return;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kSection = "BlueBird";
+constexpr const char* kBluebirdSection = "BlueBird";
 constexpr const char* kCatchItem = "CATCH_BIRD";
 constexpr const char* kArrival = "BlueBirdAnimation1";
 constexpr const char* kSitting = "BlueBirdAnimation2";
@@ -170,7 +170,7 @@ void CVillageGreenPuzzle::ResetPuzzle()
         LogOnce("Section " + name + " not find !");
         return false;
     };
-    if (section(kSection)) {
+    if (section(kBluebirdSection)) {
         ReadSeconds("BirdHideTime", m_birdHideTime);
         ReadSeconds("BirdStayTime", m_birdStayTime);
         RandomizeTimes();

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr const char* kCurveSection = "FadeInterpolyator";
-constexpr const char* kWinItem = "COMPLETE";
+constexpr const char* kBoxDoorWinItem = "COMPLETE";
 
 } // namespace
 
@@ -154,7 +154,7 @@ RoomState cPuzzleBoxDoor::Update(float seconds, bool paused)
             if (!m_keyInDoor->IsPlaying())
                 TurnKey(dt);
         } else if (m_lastFrame && m_lastFrame->IsVisible() && !m_completed) {
-            Complete(kWinItem, nullptr);
+            Complete(kBoxDoorWinItem, nullptr);
         }
     } else {
         const int index = m_frames.Update(dt);

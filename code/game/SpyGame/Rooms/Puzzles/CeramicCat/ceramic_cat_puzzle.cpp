@@ -1,5 +1,6 @@
 #include "spygame/puzzles/ceramic_cat_puzzle.h"
 
+#include "puzzle_helpers.h"
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_random.h"
 #include "spygame/modelservices/inventory.h"
@@ -10,11 +11,12 @@
 #include <algorithm>
 #include <cmath>
 
+using puzzle_helpers::kAssembleCompleteItem;
+using puzzle_helpers::kWhite;
+
 namespace {
 
-constexpr const char* kCompleteItem = "ASSEMBLE_COMPLETE";
 constexpr const char* kPutSound = "ceramic_piece_put";
-constexpr u32 kWhite = 0xFFFFFFFF;
 
 aVector2 centredOn(const CSpyItem& view)
 {
@@ -191,7 +193,7 @@ void cCeramicCatPuzzle::OnUseCursorItem(float seconds)
     SetItemOnCursor(nullptr, nullptr, nullptr);
     if (EveryPieceInPlace()) {
         FinalArrangement();
-        Complete(kCompleteItem, nullptr);
+        Complete(kAssembleCompleteItem, nullptr);
     }
 }
 
@@ -212,7 +214,7 @@ void cCeramicCatPuzzle::SolvePuzzle()
         HideOutline(*piece);
     }
     FinalArrangement();
-    Complete(kCompleteItem, nullptr);
+    Complete(kAssembleCompleteItem, nullptr);
 }
 
 void cCeramicCatPuzzle::SaveSelf(SaveLoadSystem& system, aByteWriter& out)

@@ -1,5 +1,6 @@
 #include "spygame/puzzles/colored_keys.h"
 
+#include "puzzle_helpers.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/gfx/a_image_manager.h"
@@ -17,14 +18,15 @@
 #include <cstdlib>
 #include <numbers>
 
+using puzzle_helpers::kWhite;
+
 namespace {
 
 constexpr const char* kKeyPrefix = "COLOREDKEY";
-constexpr const char* kWinItem = "GAMEWIN";
-constexpr const char* kCompleteItem = "GAMECOMPLETE";
+constexpr const char* kKeysWinItem = "GAMEWIN";
+constexpr const char* kKeysCompleteItem = "GAMECOMPLETE";
 constexpr const char* kHose = "SHLANG";
 constexpr const char* kNumberImages[CColoredKeys::kFaceCount] = {"NUMBER_12", "NUMBER_3", "NUMBER_6", "NUMBER_9"};
-constexpr u32 kWhite = 0xFFFFFFFF;
 
 std::string partName(int lock, int part)
 {
@@ -378,7 +380,7 @@ void CColoredKeys::StartPuddle()
 {
     // Before the door has opened the hose has nothing to fill, and once the puddle spreads a
     // second press would only cut its growth short.
-    const CSpyItem* complete = FindOptionalItem(kCompleteItem);
+    const CSpyItem* complete = FindOptionalItem(kKeysCompleteItem);
     if (!m_opened || m_phase != kIdle || (complete && complete->IsVisible()))
         return;
     // Set here, not only when the door opened: a continued game saved in between has them too.
@@ -425,7 +427,7 @@ void CColoredKeys::OpenLocks()
             if (part.item)
                 part.item->SetVisible(false);
     }
-    ShowWinItem(kWinItem);
+    ShowWinItem(kKeysWinItem);
     m_phase = kIdle;
 }
 
@@ -460,7 +462,7 @@ void CColoredKeys::StepPart(float seconds)
     ScalePuddle(m_puddlePart, 1, kPartStartHeight + (1 - kPartStartHeight) * e);
     if (m_partTimer >= 0)
         return;
-    ShowWinItem(kCompleteItem);
+    ShowWinItem(kKeysCompleteItem);
     if (m_puddlePart)
         m_puddlePart->SetScale({1, 1}, false, false);
     m_phase = kIdle;

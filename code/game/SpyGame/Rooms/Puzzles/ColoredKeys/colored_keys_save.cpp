@@ -3,9 +3,12 @@
 // written is refused whole.
 #include "spygame/puzzles/colored_keys.h"
 
+#include "puzzle_helpers.h"
 #include "spygame/scene/spy_item.h"
 
 #include <cmath>
+
+using puzzle_helpers::refuse;
 
 namespace {
 
@@ -14,13 +17,6 @@ bool isKeyNumber(const std::string& text)
     for (int key = 1; key <= CColoredKeys::kLockCount; ++key)
         if (text == int_to_string(key))
             return true;
-    return false;
-}
-
-// Refused as a record that ran out would be.
-bool refuse(aByteReader& in)
-{
-    in.skip(in.remaining() + 1);
     return false;
 }
 

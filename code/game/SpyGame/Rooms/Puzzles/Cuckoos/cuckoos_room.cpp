@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr float kPulseSeconds = 0.7f;
-constexpr float kPulseStart = 0.9f;
-constexpr float kPulsePeak = 1.7f;
-constexpr float kPulseEnd = 1.0f;
+constexpr float kCuckooPulseSeconds = 0.7f;
+constexpr float kCuckooPulseStart = 0.9f;
+constexpr float kCuckooPulsePeak = 1.7f;
+constexpr float kCuckooPulseEnd = 1.0f;
 
 } // namespace
 
@@ -86,7 +86,7 @@ void cCuckoosRoom::ReadClocks()
                 clock.delta = parse_vec2(m_roomIni.getKey("ItemsDelta"));
             m_roomIni.selectSection("Options");
         }
-        clock.pulse.SetParams(kPulseSeconds, kPulseStart, kPulsePeak, kPulseEnd);
+        clock.pulse.SetParams(kCuckooPulseSeconds, kCuckooPulseStart, kCuckooPulsePeak, kCuckooPulseEnd);
         if (clock.cuckoo)
             clock.pulse.AddItem(clock.cuckoo);
         clock.call = FindSound("cuckoo_" + std::to_string(i + 1));

@@ -1,5 +1,6 @@
 #include "spygame/puzzles/fax_machine_puzzle.h"
 
+#include "puzzle_helpers.h"
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/sound/a_sound.h"
@@ -13,6 +14,9 @@
 #include <cctype>
 #include <cmath>
 
+using puzzle_helpers::kCompleteItem;
+using puzzle_helpers::kWhite;
+
 namespace {
 
 constexpr const char* kInstallSound = "fax_install_part";
@@ -21,10 +25,8 @@ constexpr const char* kReceivingItem = "RECEIVING";
 constexpr const char* kLight1 = "LIGHT1";
 constexpr const char* kLight2 = "LIGHT2";
 constexpr const char* kWaitingItem = "WAITING";
-constexpr const char* kCompleteItem = "GAME_COMPLETE";
 constexpr const char* kBorderSuffix = "_BORDER";
 constexpr const char* kDragSuffix = "_DRAG";
-constexpr u32 kWhite = 0xFFFFFFFF;
 
 } // namespace
 

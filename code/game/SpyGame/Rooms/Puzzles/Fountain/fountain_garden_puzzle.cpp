@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr const char* kSection = "FountainOptions";
+constexpr const char* kFountainSection = "FountainOptions";
 constexpr const char* kLooseTap = "#N_FINDKRAN";
 constexpr const char* kAxis = "#N_KRAN_AXIS";
 constexpr const char* kRotateSign = "#N_ROTATE_KRAN";
-constexpr const char* kWinItem = "REPAIR_FOUNTAIN";
+constexpr const char* kFountainWinItem = "REPAIR_FOUNTAIN";
 
 // The decimal number after the prefix at the start of the name, without leading zeros (a lone 0
 // is 0); -1 when the rest of the name is no such number.
@@ -212,10 +212,10 @@ void CFountainGardenPuzzle::ResetPuzzle()
     m_rotateTime = 0;
     // Never looked up in play (the player carries it), but without it the tap can never be fitted.
     FindItem(kLooseTap);
-    if (!m_roomIni.selectSection(kSection)) {
+    if (!m_roomIni.selectSection(kFountainSection)) {
         // Said at the first Reset only, as every other fault of the data.
         if (!m_noSectionSaid)
-            check_section(m_roomIni, kSection, GetClassStaticName());
+            check_section(m_roomIni, kFountainSection, GetClassStaticName());
         m_noSectionSaid = true;
         return;
     }
@@ -417,7 +417,7 @@ void CFountainGardenPuzzle::RunStage(int stage)
             m_vodaAni->SetPaused(false, true);
             m_waterFader.Add(m_vodaAni);
         }
-        ShowWinItem(kWinItem);
+        ShowWinItem(kFountainWinItem);
         m_completed = true;
         StopSound(m_soundRotate);
         m_kranAni->SetPaused(true, true);

@@ -1,5 +1,6 @@
 #include "spygame/puzzles/manor_hedge_maze_puzzle.h"
 
+#include "puzzle_helpers.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/util/a_options_file.h"
 #include "spygame/scene/spy_item.h"
@@ -8,18 +9,13 @@
 #include <cmath>
 #include <cstdlib>
 
+using puzzle_helpers::refuse;
+
 namespace {
 
-constexpr const char* kOptions = "VetkaOptions";
+constexpr const char* kHedgeBranchesOptions = "VetkaOptions";
 constexpr const char* kClearItem = "HORSE_CLEAR";
 constexpr float kFadeSeconds = 1.0f;
-
-// Fails the reader, so that the record is refused as one that ran out would be.
-bool refuse(aByteReader& in)
-{
-    in.skip(in.remaining() + 1);
-    return false;
-}
 
 // The whole text is a finite number.
 bool parseNumber(const std::string& text, float& out)
@@ -104,7 +100,7 @@ void CManorHedgeMazePuzzle::ReadOptions()
     m_remaining = 0;
     m_prefix.clear();
     m_useItem.clear();
-    if (!m_roomIni.selectSection(kOptions)) {
+    if (!m_roomIni.selectSection(kHedgeBranchesOptions)) {
         LogError("VetkaOptions not find!");
         return;
     }

@@ -1,5 +1,6 @@
 #include "spygame/puzzles/hedge_maze.h"
 
+#include "puzzle_helpers.h"
 #include "ox3k/sound/a_sound.h"
 #include "spygame/scene/spy_item.h"
 
@@ -9,9 +10,12 @@
 #include <cmath>
 #include <cstdio>
 
+using puzzle_helpers::kWinItem;
+using puzzle_helpers::scanFloats;
+using puzzle_helpers::scanInt;
+
 namespace {
 
-constexpr const char* kWinItem = "GAME_COMPLETED";
 constexpr float kPi = 3.1415927f;
 constexpr float kPi8 = 0.3926991f;
 constexpr float kPi4 = 0.7853982f;
@@ -27,15 +31,10 @@ constexpr auto kBounds = [] {
 
 // The value's fields as a formatted scan reads them: those not read keep what they held, so a
 // missing key (an empty value) leaves them all.
-void scanFloats(const std::string& text, float& a, float& b)
-{
-    std::sscanf(text.c_str(), "%f %f", &a, &b);
-}
 void scanInts(const std::string& text, i32& a, i32& b)
 {
     std::sscanf(text.c_str(), "%d %d", &a, &b);
 }
-void scanInt(const std::string& text, i32& a) { std::sscanf(text.c_str(), "%d", &a); }
 
 // The path-map cell of a coordinate in cells, truncated; false when it lies beyond the int range
 // or is no number, where no cell of any path map is.

@@ -1,5 +1,6 @@
 #include "spygame/puzzles/hedge_maze_zoom.h"
 
+#include "puzzle_helpers.h"
 #include "spygame/interface/play_gui.h"
 #include "spygame/scene/spy_item.h"
 
@@ -8,12 +9,13 @@
 #include <cmath>
 #include <cstdio>
 
+using puzzle_helpers::kCompleteItem;
+
 namespace {
 
 constexpr const char* kKeyItem = "#H_KEY_ANIM";
 constexpr const char* kInventoryKey = "#N_KEY_INV";
 constexpr const char* kDoors[] = {"DOOR_1", "DOOR_2", "DOOR_3", "DOOR_4"};
-constexpr const char* kCompleteItem = "GAME_COMPLETE";
 
 // The decimal number that makes the name from the prefix, without leading zeros, from 1 to
 // limit; 0 when the name is no such name.

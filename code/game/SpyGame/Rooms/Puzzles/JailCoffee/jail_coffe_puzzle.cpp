@@ -1,10 +1,13 @@
 #include "spygame/puzzles/jail_coffe_puzzle.h"
 
+#include "puzzle_helpers.h"
 #include "ox3k/app/a_input_server.h"
 #include "spygame/scene/spy_item.h"
 
 #include <cmath>
 #include <iterator>
+
+using puzzle_helpers::refuse;
 
 namespace {
 
@@ -58,13 +61,6 @@ bool readBool(aByteReader& in, bool& out)
         return false;
     out = byte != 0;
     return true;
-}
-
-// Fails the reader, so that the record is refused as one that ran out would be.
-bool refuse(aByteReader& in)
-{
-    in.skip(in.remaining() + 1);
-    return false;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // of the sections grown so far, and the leaves in the air.
 #include "spygame/puzzles/flower_manager.h"
 
+#include "puzzle_helpers.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/util/a_log.h"
 #include "spygame/scene/room_funcs.h"
@@ -9,12 +10,13 @@
 #include <algorithm>
 #include <cstddef>
 
+using puzzle_helpers::kAddColour;
+using puzzle_helpers::kWhite;
+
 namespace {
 
-constexpr u32 kWhite = 0xFFFFFFFF;
-// The colour operations of the blend word: the vertex colour added to the texture, or
-// subtracted from it.
-constexpr u32 kAddColour = 0x100;
+// The colour operation of the blend word that subtracts the vertex colour from the texture
+// (kAddColour adds it).
 constexpr u32 kSubtractColour = 0x200;
 
 // 255 at 1 or more, 0 at 0 or less, rounded between.

@@ -2,12 +2,15 @@
 // that replaces the current one only when the record has read whole.
 #include "spygame/puzzles/flower_manager.h"
 
+#include "puzzle_helpers.h"
 #include "ox3k/gfx/a_adv_anim_manager.h"
 #include "ox3k/gfx/a_image_manager.h"
 
 #include <cstddef>
 #include <string>
 #include <utility>
+
+using puzzle_helpers::readFlag;
 
 namespace {
 
@@ -142,14 +145,6 @@ bool readVector(aByteReader& in, aVector2& value)
 {
     in.readFloat(value.x);
     return in.readFloat(value.y);
-}
-bool readFlag(aByteReader& in, bool& flag)
-{
-    u8 value = 0;
-    if (!in.readU8(value))
-        return false;
-    flag = value != 0;
-    return true;
 }
 bool readAnimationState(aByteReader& in, AnimationState& state)
 {

@@ -1,16 +1,18 @@
 #include "spygame/puzzles/knot_garden_puzzle.h"
 
+#include "puzzle_helpers.h"
 #include "ox3k/gfx/a_adv_anim_manager.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gfx/a_particles.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/scene/spy_item.h"
 
+using puzzle_helpers::kCompleteItem;
+
 namespace {
 
 constexpr const char* kFinalItem = "#N_FINAL";
-constexpr const char* kCompleteItem = "GAME_COMPLETE";
-constexpr const char* kSprayBursts[] = {"SprayRose1", "SprayRose2"};
+constexpr const char* kRoseSprayBursts[] = {"SprayRose1", "SprayRose2"};
 
 } // namespace
 
@@ -68,8 +70,8 @@ void CKnotGardenPuzzle::Reset()
         FindItem(m_sprayItem);
     m_fader.Clear();
 
-    m_spray1 = FreshParticles(kSprayBursts[0]);
-    m_spray2 = FreshParticles(kSprayBursts[1]);
+    m_spray1 = FreshParticles(kRoseSprayBursts[0]);
+    m_spray2 = FreshParticles(kRoseSprayBursts[1]);
 }
 
 RoomState CKnotGardenPuzzle::Update(float seconds, bool paused)

@@ -1,5 +1,6 @@
 #include "spygame/puzzles/newspaper_word_puzzle.h"
 
+#include "puzzle_helpers.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_gdi.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -17,17 +18,17 @@
 #include <algorithm>
 #include <cmath>
 
+using puzzle_helpers::kAddColour;
+
 namespace {
 
-constexpr const char* kCompleteItem = "COMPLETE";
+constexpr const char* kNewspaperCompleteItem = "COMPLETE";
 // The colours of the page.
 constexpr u32 kHoveredColour = 0x6600FF00;
 constexpr u32 kFoundAgainColour = 0xFFFF0000;
 constexpr u32 kFoundColour = 0xFF4000E3;
 constexpr u32 kPlaceColour = 0xFFFFFF80;
 constexpr u32 kBonusPlaceColour = 0xFFFF8080;
-// The blend word's colour operation: the draw colour added to the image's.
-constexpr aGraphServer::BlendMode kAddColour = 0x100;
 
 void writeWide(aByteWriter& out, const std::u16string& text)
 {
@@ -257,7 +258,7 @@ void cNewspaperWordPuzzle::Complete()
     m_currentWord.clear();
     m_menu.Reset();
     m_menu.SetVisible(false);
-    CPuzzleRoom::Complete(kCompleteItem, nullptr);
+    CPuzzleRoom::Complete(kNewspaperCompleteItem, nullptr);
 }
 
 bool cNewspaperWordPuzzle::OnSubmit(const GUI::EventArgs&)

@@ -10,7 +10,7 @@ namespace {
 
 // Drops count only once the story has hung the line.
 constexpr const char* kLineItem = "LINEN_SET";
-constexpr const char* kCountScript = "#N_LINENCOUNT";
+constexpr const char* kLinenCountScript = "#N_LINENCOUNT";
 
 } // namespace
 
@@ -75,7 +75,7 @@ bool CVicarsGaragePuzzle::InAnyZone(int x, int y) const
 void CVicarsGaragePuzzle::RunCountScript()
 {
     CPersonage* personage = Personage();
-    if (personage && personage->SetFocusedItem(kCountScript + int_to_string(m_counter)))
+    if (personage && personage->SetFocusedItem(kLinenCountScript + int_to_string(m_counter)))
         personage->OnPickFocusedItem();
 }
 

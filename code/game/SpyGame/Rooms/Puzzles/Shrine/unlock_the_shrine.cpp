@@ -1,5 +1,6 @@
 #include "spygame/puzzles/unlock_the_shrine.h"
 
+#include "puzzle_helpers.h"
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/gfx/a_particles.h"
 #include "ox3k/sound/a_sound.h"
@@ -13,9 +14,11 @@
 #include <cmath>
 #include <cstdio>
 
+using puzzle_helpers::kWhite;
+using puzzle_helpers::kWinItem;
+
 namespace {
 
-constexpr const char* kWinItem = "GAME_COMPLETED";
 constexpr const char* kZoomInItem = "ZOOM_IN";
 constexpr const char* kWinMessage = "WIN_MESSAGE";
 constexpr const char* kCandleView = "CANDLE_CURSOR";
@@ -31,7 +34,6 @@ constexpr const char* kEffectTemplates[]
 constexpr const char* kEffectStems[] = {"CANDLE_PS_FIRE", "CANDLE_PS_LIGHT", "CANDLE_PS_SMOKE", "CANDLE_PS_REFLECT"};
 constexpr const char* kEffectOffsetKeys[] = {"PS_FIRE", "PS_LIGHT", "PS_SMOKE", "PS_REFLECT"};
 
-constexpr u32 kWhite = 0xFFFFFFFF;
 constexpr u32 kPreviewCandle = 0x80FFFFFF;
 constexpr u32 kPreviewFlame = 0x60FFFFFF;
 // Where a flame waits, off the screen, until what carries it comes over the picture.

@@ -1,31 +1,15 @@
 // The shrine's record behind the game room's.
 #include "spygame/puzzles/unlock_the_shrine.h"
 
+#include "puzzle_helpers.h"
 #include "ox3k/gfx/a_particles.h"
 #include "ox3k/sound/a_sound.h"
 #include "spygame/scene/spy_item.h"
 
 #include <cmath>
 
-namespace {
-
-// Makes the reader fail, as bytes that ran out would.
-bool refuse(aByteReader& in)
-{
-    in.skip(in.remaining() + 1);
-    return false;
-}
-
-bool readFlag(aByteReader& in, bool& flag)
-{
-    u8 byte = 0;
-    if (!in.readU8(byte))
-        return false;
-    flag = byte != 0;
-    return true;
-}
-
-} // namespace
+using puzzle_helpers::readFlag;
+using puzzle_helpers::refuse;
 
 void CUnlockTheShrine::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
 {
