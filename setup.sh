@@ -87,13 +87,13 @@ case "${1:-}" in
     # made from nothing, where parsing them is most of what compiling an engine file costs. Of the
     # debug information only the line tables, all that the sanitizers' reports need to name each
     # frame's function, file and line: the rest makes compiling and linking a good part slower.
-    # The test programs compiled a batch of files at a time, and the engine optimised: the one
-    # roughly quarters compiling the tests, the other shortens the game's end-to-end runs by a
-    # third or more, which on a machine of two cores is many minutes of the whole.
+    # Every library and program compiled a batch of files at a time, and the engine optimised: the
+    # one roughly halves compiling, the other shortens the game's end-to-end runs by a third or
+    # more, which on a machine of two cores is many minutes of the whole.
     cmake -S . -B build/test -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
       -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
       -DOX3K_SANITIZE=ON -DOX3K_WERROR=ON -DOX3K_BENCH=ON -DOX3K_PRECOMPILE=ON \
-      -DOX3K_UNITY_TESTS=ON -DOX3K_OPTIMIZE_ENGINE=ON
+      -DOX3K_UNITY=ON -DOX3K_OPTIMIZE_ENGINE=ON
     cmake --build build/test
     # Without the long soak (label "soak"), which runs on its own for half an hour.
     ctest --test-dir build/test --output-on-failure --timeout 300 -j "${CTEST_PARALLEL_LEVEL:-$(jobs)}" -LE soak

@@ -3,6 +3,7 @@
 // a copy through ordinary, huge, negative and non-numeric time steps, jumps and turns. Every call
 // must return, the two copies must agree, and the play state must stay inside its lists.
 // The frame cutter of AutoFrames is fed sizes taken from the same bytes.
+#include "fuzz_check.h"
 #include "ox3k/gfx/a_adv_anim.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/util/a_options_file.h"
@@ -17,14 +18,10 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 // The lists the state points into hold what it points at.
-void checkState(const aAdvAnim& anim)
+void advAnimDefinitionCheckState(const aAdvAnim& anim)
 {
     check(anim.playList().empty() || anim.currentEntry() < anim.playList().size());
     for (const auto& [name, block] : anim.blocks()) {
@@ -102,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(static_cast<i32>(total) == anim.totalFrames());
     check(!anim.paused());
-    checkState(anim);
+    advAnimDefinitionCheckState(anim);
 
     anim.Play();
     aAdvAnim copy(anim);
@@ -113,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         anim.Update(dt);
         copy.Update(dt);
         checkSame(anim, copy);
-        checkState(anim);
+        advAnimDefinitionCheckState(anim);
         const i32 n = anim.totalFrames() > 0 ? (turn * 7919) % anim.totalFrames() : turn;
         const bool jumped = anim.SetFrame(n);
         check(copy.SetFrame(n) == jumped);
@@ -126,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             copy.SetReverse(!copy.reverse());
         }
         checkSame(anim, copy);
-        checkState(anim);
+        advAnimDefinitionCheckState(anim);
         ++turn;
     }
 

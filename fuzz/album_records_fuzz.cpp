@@ -4,6 +4,7 @@
 // into a screen that knows no other room. Checks: nothing reads outside its bytes (the
 // sanitizers); only a failed reader fails the load; a refused record leaves the screen's record
 // as it was; one that loads writes back to a record that loads into the same record again.
+#include "fuzz_check.h"
 #include "scene_fuzz_room.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/rooms/inv_cards.h"
@@ -15,29 +16,25 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
-struct Setup : SceneFuzzRoom {
-    Setup() : SceneFuzzRoom("album_records_fuzz_") {}
+struct AlbumRecordsSetup : SceneFuzzRoom {
+    AlbumRecordsSetup() : SceneFuzzRoom("album_records_fuzz_") {}
 
     CGameIni settings;
     CRoomServices roomServices{services, settings, nullptr};
 };
 
-Setup& setup()
+AlbumRecordsSetup& albumRecordsSetup()
 {
-    static Setup instance;
+    static AlbumRecordsSetup instance;
     return instance;
 }
 
 template <class Screen>
 void fuzzScreen(const std::uint8_t* data, std::size_t size)
 {
-    Setup& s = setup();
+    AlbumRecordsSetup& s = albumRecordsSetup();
     SaveLoadSystem system;
     Screen screen(s.roomServices);
     screen.Attach(nullptr, nullptr, nullptr);

@@ -2,6 +2,7 @@
 // ini text) and, after its first zero byte, the sound list it names its sounds from. Checks the
 // records against the list, that every value list draws inside its ranges, and that the whole
 // lifecycle runs on what was read. No sound is loaded: the manager only gets the queued tasks.
+#include "fuzz_check.h"
 #include "ox3k/platform/audio.h"
 #include "ox3k/platform/random.h"
 #include "ox3k/sound/a_ambient.h"
@@ -19,11 +20,7 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 bool inside(float value, const aRandomValue::Range& range)
 {

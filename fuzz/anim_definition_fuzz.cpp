@@ -3,6 +3,7 @@
 // group "G"), each of which is then copied and played through ordinary, huge and non-numeric time
 // steps. Every call must return, every frame must be one the file asked for, and unloading the
 // file must leave the manager empty.
+#include "fuzz_check.h"
 #include "image_writer.h"
 #include "ox3k/gfx/a_anim.h"
 #include "ox3k/gfx/a_image_manager.h"
@@ -20,15 +21,11 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 // The picture the animations cut their frames from, and the file the bytes are written to.
-struct Setup {
-    Setup()
+struct AnimDefinitionSetup {
+    AnimDefinitionSetup()
     {
         folder = (std::filesystem::temp_directory_path() / ("anim_definition_fuzz_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))).string() + "/";
         std::filesystem::create_directories(folder);
@@ -37,15 +34,15 @@ struct Setup {
         for (const char* group : {"", "G"})
             images.LoadFile(folder, "strip.png 8888 8888", group);
     }
-    ~Setup() { std::filesystem::remove_all(folder); }
+    ~AnimDefinitionSetup() { std::filesystem::remove_all(folder); }
 
     std::string folder;
     aImageManager images{nullGraphServer()};
 };
 
-Setup& setup()
+AnimDefinitionSetup& animDefinitionSetup()
 {
-    static Setup instance;
+    static AnimDefinitionSetup instance;
     return instance;
 }
 
@@ -53,7 +50,7 @@ Setup& setup()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Setup& s = setup();
+    AnimDefinitionSetup& s = animDefinitionSetup();
     const std::string file = s.folder + "anims.ini";
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 

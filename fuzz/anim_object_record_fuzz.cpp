@@ -4,6 +4,7 @@
 // reads outside the bytes (the sanitizers), a refused record leaves the object as it was, an
 // object that took a record still updates and tests hits, and what it then saves loads back
 // into a fresh object to the same bytes.
+#include "fuzz_check.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_adv_anim_manager.h"
 #include "ox3k/gfx/a_image_manager.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 void writeFile(const std::string& path, const std::string& bytes)
 {
@@ -36,8 +33,8 @@ void writeFile(const std::string& path, const std::string& bytes)
 
 // An engine of null twins with its resources, the pictures and the animations: group "A" has
 // the icons, group "B" not.
-struct Setup {
-    Setup()
+struct AnimObjectRecordSetup {
+    AnimObjectRecordSetup()
     {
         folder = (std::filesystem::temp_directory_path() /
                      ("anim_object_record_fuzz_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())))
@@ -70,7 +67,7 @@ struct Setup {
         }
         hub->GetAdvAnimManager()->LoadFile(folder, "fountain_icon", "A");
     }
-    ~Setup()
+    ~AnimObjectRecordSetup()
     {
         hub.reset();
         std::filesystem::remove_all(folder);
@@ -100,13 +97,13 @@ struct Setup {
     std::unique_ptr<CSceneServices> services;
 };
 
-Setup& setup()
+AnimObjectRecordSetup& animObjectRecordSetup()
 {
-    static Setup instance;
+    static AnimObjectRecordSetup instance;
     return instance;
 }
 
-std::vector<u8> saved(CSpyObject& object)
+std::vector<u8> animObjectRecordSaved(CSpyObject& object)
 {
     std::vector<u8> bytes;
     aByteWriter out(bytes);
@@ -115,7 +112,7 @@ std::vector<u8> saved(CSpyObject& object)
     return bytes;
 }
 
-bool load(CSpyObject& object, const std::vector<u8>& bytes)
+bool animObjectRecordLoad(CSpyObject& object, const std::vector<u8>& bytes)
 {
     SaveLoadSystem system;
     aByteReader in(bytes.data(), bytes.size());
@@ -128,14 +125,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    Setup& s = setup();
+    AnimObjectRecordSetup& s = animObjectRecordSetup();
     const unsigned selector = data[0] % 4;
     const std::vector<u8> record(data + 1, data + size);
 
     std::unique_ptr<CSpyObject> object = s.make(selector);
-    const std::vector<u8> before = saved(*object);
-    if (!load(*object, record)) {
-        check(saved(*object) == before);
+    const std::vector<u8> before = animObjectRecordSaved(*object);
+    if (!animObjectRecordLoad(*object, record)) {
+        check(animObjectRecordSaved(*object) == before);
         return 0;
     }
     object->Update(0.25f);
@@ -146,9 +143,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     check(object->GetFrameCount() == 4);
 
-    const std::vector<u8> bytes = saved(*object);
+    const std::vector<u8> bytes = animObjectRecordSaved(*object);
     std::unique_ptr<CSpyObject> again = s.make(selector);
-    check(load(*again, bytes));
-    check(saved(*again) == bytes);
+    check(animObjectRecordLoad(*again, bytes));
+    check(animObjectRecordSaved(*again) == bytes);
     return 0;
 }

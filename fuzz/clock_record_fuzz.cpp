@@ -4,6 +4,7 @@
 // its bytes (the sanitizers); a refused record leaves the clock as it was; one that loads writes
 // back the bytes it read and loads again into the same clock; the clock then runs, takes a
 // penalty and a bonus, pauses and draws without harm.
+#include "fuzz_check.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_static_text.h"
@@ -21,13 +22,9 @@ namespace {
 
 using Bytes = std::vector<u8>;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
-Bytes saved(const cClocks& clock)
+Bytes clockRecordSaved(const cClocks& clock)
 {
     Bytes bytes;
     aByteWriter out(bytes);
@@ -36,8 +33,8 @@ Bytes saved(const cClocks& clock)
 }
 
 // An engine of null twins with its GUI, holding the panel's "clock" and "clock_text".
-struct Setup {
-    Setup()
+struct ClockRecordSetup {
+    ClockRecordSetup()
     {
         aEngine::Graphics graphics;
         graphics.width = 64;
@@ -63,9 +60,9 @@ struct Setup {
     GUI::Server* gui = nullptr;
 };
 
-Setup& setup()
+ClockRecordSetup& clockRecordSetup()
 {
-    static Setup instance;
+    static ClockRecordSetup instance;
     return instance;
 }
 
@@ -73,29 +70,29 @@ Setup& setup()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Setup& s = setup();
+    ClockRecordSetup& s = clockRecordSetup();
     cClocks clock(*s.gui);
     clock.Init(*s.hub, "GamePanel");
     clock.Setup(1500, 120, 0.5f, 3);
     clock.SetRemaining(1500);
     clock.Update(0);
     clock.ClearElapsed();
-    const Bytes before = saved(clock);
+    const Bytes before = clockRecordSaved(clock);
 
     aByteReader in(data, size);
     const bool loaded = clock.Load(in);
     check(in.position() <= size);
     if (!loaded) {
-        check(saved(clock) == before);
+        check(clockRecordSaved(clock) == before);
         return 0;
     }
     check(in.position() == cClocks::kRecordSize);
-    const Bytes after = saved(clock);
+    const Bytes after = clockRecordSaved(clock);
     check(after.size() == cClocks::kRecordSize && std::memcmp(after.data(), data, after.size()) == 0);
     cClocks again(*s.gui);
     aByteReader back(after.data(), after.size());
     check(again.Load(back));
-    check(saved(again) == after);
+    check(clockRecordSaved(again) == after);
 
     s.engine.graph()->beginScene();
     for (int frame = 0; frame < 40; ++frame) {

@@ -1,5 +1,6 @@
 // Fuzzes the credits script reader from bytes in memory, with a font, a text table and a curve
 // file to name (through the "fuzz:" alias), then checks the timeline's shape and plays it.
+#include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "null_graph_server.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -38,11 +39,7 @@ struct DataFolder {
     }
 };
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 } // namespace
 

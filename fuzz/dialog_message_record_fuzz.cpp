@@ -4,6 +4,7 @@
 // Checks: nothing reads outside its bytes (the sanitizers); a refused record leaves the panel
 // as it was; one that loads writes back to a record that loads into the same state; the panel
 // then updates and draws without harm.
+#include "fuzz_check.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_static_image.h"
@@ -21,13 +22,9 @@ namespace {
 
 using Bytes = std::vector<u8>;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
-Bytes saved(CDialogMessage& message)
+Bytes dialogMessageRecordSaved(CDialogMessage& message)
 {
     SaveLoadSystem system;
     Bytes bytes;
@@ -38,8 +35,8 @@ Bytes saved(CDialogMessage& message)
 
 // An engine of null twins with its GUI, holding the window "Message" with "text", "PersIcon"
 // and "Close", as the play screen's script makes it.
-struct Setup {
-    Setup()
+struct DialogMessageRecordSetup {
+    DialogMessageRecordSetup()
     {
         aEngine::Graphics graphics;
         graphics.width = 64;
@@ -65,9 +62,9 @@ struct Setup {
     std::unique_ptr<CDialogServices> services;
 };
 
-Setup& setup()
+DialogMessageRecordSetup& dialogMessageRecordSetup()
 {
-    static Setup instance;
+    static DialogMessageRecordSetup instance;
     return instance;
 }
 
@@ -75,24 +72,24 @@ Setup& setup()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Setup& s = setup();
+    DialogMessageRecordSetup& s = dialogMessageRecordSetup();
     SaveLoadSystem system;
     CDialogMessage message(*s.services);
     message.Create();
-    const Bytes before = saved(message);
+    const Bytes before = dialogMessageRecordSaved(message);
 
     aByteReader in(data, size);
     const bool loaded = message.LoadSelf(system, in);
     check(in.position() <= size);
     if (!loaded) {
-        check(saved(message) == before);
+        check(dialogMessageRecordSaved(message) == before);
         return 0;
     }
-    const Bytes after = saved(message);
+    const Bytes after = dialogMessageRecordSaved(message);
     aByteReader back(after.data(), after.size());
     check(message.LoadSelf(system, back));
     check(back.position() == after.size());
-    check(saved(message) == after);
+    check(dialogMessageRecordSaved(message) == after);
 
     for (int frame = 0; frame < 8; ++frame) {
         message.Update(0.125f);

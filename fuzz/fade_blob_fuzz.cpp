@@ -4,6 +4,7 @@
 // fails the reader and leaves the sequence as it was; one that loads reads exactly its own size
 // and writes back the same bytes; the whole-blob reader takes only a blob of exactly that size;
 // a loaded sequence runs on to its end with a time and progresses that are numbers.
+#include "fuzz_check.h"
 #include "ox3k/util/a_options_file.h"
 #include "spygame/toolkit/timed_fades.h"
 
@@ -15,11 +16,7 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 struct Sequence {
     Sequence()

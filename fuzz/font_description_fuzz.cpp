@@ -3,6 +3,7 @@
 // font, whose glyph table is checked against the [Charlist] keys of the same text, and texts
 // (the input itself as bytes and as UTF-16, and a few fixed ones) are measured at several
 // scales.
+#include "fuzz_check.h"
 #include "ox3k/gfx/a_font.h"
 #include "ox3k/util/a_options_file.h"
 #include "null_graph_server.h"
@@ -18,11 +19,7 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 // The codes the [Charlist] keys name, as the font is meant to read them: hexadecimal, 0..FFFF.
 struct NamedCodes {

@@ -5,6 +5,7 @@
 // that includes itself under an ever longer name, and a fan (each of 13 files includes the next
 // four times: 4^12 reads if nothing bounded them). A recording loader checks that sections are
 // reported as a well-nested sequence and that a second read gives the same calls.
+#include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "ox3k/gui/gui_script_reader.h"
 #include "ox3k/util/a_file_server.h"
@@ -20,11 +21,7 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 struct IncludeFolder {
     fuzzing::FuzzFolder folder{"gui_script"};

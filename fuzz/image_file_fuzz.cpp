@@ -1,6 +1,7 @@
 // Image files as the image loader reads them: JNG through libmng, everything else through the
 // image decoder, whole and a band of rows at a time (the two must agree); then the pixel
 // conversions and the effect builders' pixel arithmetic on the decoded picture.
+#include "fuzz_check.h"
 #include "ox3k/gfx/a_image.h"
 
 #include <algorithm>
@@ -16,11 +17,7 @@ constexpr int kMaxSide = 1024;
 // Blur only small pictures: the point is the arithmetic, not the time.
 constexpr std::size_t kMaxBlurPixels = 64 * 64;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 u32 channel(u32 argb, int shift) { return (argb >> shift) & 0xFF; }
 

@@ -5,6 +5,7 @@
 // it was; one that loads holds only known items and a scroll index inside them, and writes back
 // to a record that loads into the same strip; the strip then scrolls, slides and takes items
 // without harm.
+#include "fuzz_check.h"
 #include "spygame/base/save_container.h"
 #include "spygame/model/inventory.h"
 #include "spygame/scene/spy_item.h"
@@ -20,11 +21,7 @@ namespace {
 
 using Bytes = std::vector<u8>;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 // An item without scene objects, 20 by 30 pixels, at the position it is put at.
 class SizedItem final : public CSpyItem {
@@ -39,9 +36,9 @@ private:
     aVector2 m_position;
 };
 
-class Rooms final : public CRoomItemLookup {
+class InventoryRecordRooms final : public CRoomItemLookup {
 public:
-    Rooms()
+    InventoryRecordRooms()
     {
         for (const char* text : {"Hall:Key", "Hall:Box", "Attic:Box:Lid", "Attic:Coin"}) {
             const ItemRef ref = ItemRef::Parse(text);
@@ -60,7 +57,7 @@ public:
     std::map<ItemRef, std::unique_ptr<SizedItem>> items;
 };
 
-Bytes saved(CPersonageInventory& inventory)
+Bytes inventoryRecordSaved(CPersonageInventory& inventory)
 {
     SaveLoadSystem system;
     Bytes bytes;
@@ -73,30 +70,30 @@ Bytes saved(CPersonageInventory& inventory)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Rooms rooms;
+    static InventoryRecordRooms rooms;
     SaveLoadSystem system;
     CPersonageInventory inventory;
     inventory.Init("Fuzz", nullptr, &rooms, nullptr);
     inventory.Fit(aRect16{100, 700, 249, 50});
     inventory.AddItem(rooms.GetRoomItem("Hall", "Key"));
     inventory.AddItem(rooms.GetRoomItem("Attic", "Box:Lid"));
-    const Bytes before = saved(inventory);
+    const Bytes before = inventoryRecordSaved(inventory);
 
     aByteReader in(data, size);
     const bool loaded = inventory.LoadSelf(system, in);
     check(in.position() <= size);
     if (!loaded) {
-        check(saved(inventory) == before);
+        check(inventoryRecordSaved(inventory) == before);
         return 0;
     }
     check(inventory.GetCount() == 0 || inventory.GetStrip().GetScrollIndex() < inventory.GetCount());
     for (const CSpyItem* item : inventory.GetItems())
         check(rooms.items.count(item->GetItemRef()) != 0);
-    const Bytes after = saved(inventory);
+    const Bytes after = inventoryRecordSaved(inventory);
     aByteReader back(after.data(), after.size());
     check(inventory.LoadSelf(system, back));
     check(back.position() == after.size());
-    check(saved(inventory) == after);
+    check(inventoryRecordSaved(inventory) == after);
 
     for (int frame = 0; frame < 8; ++frame) {
         inventory.Update(0.05f);

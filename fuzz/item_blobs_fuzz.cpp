@@ -3,6 +3,7 @@
 // its fields. Checks: nothing reads outside its bytes (the sanitizers), a reader that fails
 // fails the cursor and leaves its output as it was, and one that succeeds holds its count's
 // entries, each the look-up's answer exactly when both names of its reference were given.
+#include "fuzz_check.h"
 #include "ox3k/util/a_bytes.h"
 #include "spygame/scene/item_ref.h"
 #include "spygame/scene/room_funcs.h"
@@ -17,11 +18,7 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 // Stand-ins for items: the readers only pass them on, nobody dereferences them.
 struct alignas(CSpyItem) Token {

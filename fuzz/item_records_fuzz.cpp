@@ -3,6 +3,7 @@
 // item_records_room.h plus a clone of "HAND" under the same name.
 // Checks: nothing reads outside its bytes (the sanitizers); only a failed reader fails the
 // load; a record that loads writes back to a record that loads into the same state.
+#include "fuzz_check.h"
 #include "item_records_room.h"
 #include "scene_fuzz_room.h"
 #include "spygame/scene/spy_item.h"
@@ -15,14 +16,10 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
-struct Setup : SceneFuzzRoom {
-    Setup()
+struct ItemRecordsSetup : SceneFuzzRoom {
+    ItemRecordsSetup()
         : SceneFuzzRoom("item_records_fuzz_")
     {
         write("objects.ini", kItemRecordsObjectsIni);
@@ -37,9 +34,9 @@ struct Setup : SceneFuzzRoom {
     }
 };
 
-Setup& setup()
+ItemRecordsSetup& itemRecordsSetup()
 {
-    static Setup instance;
+    static ItemRecordsSetup instance;
     return instance;
 }
 
@@ -47,7 +44,7 @@ Setup& setup()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Setup& s = setup();
+    ItemRecordsSetup& s = itemRecordsSetup();
     SaveLoadSystem system;
     CSpyItemManager manager(s.services);
     s.build(manager);

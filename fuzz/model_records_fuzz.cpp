@@ -19,6 +19,7 @@
 // into a record that loads into the same record; and the investigation is then played as the
 // running game plays it (entered or resumed from the menu, frames, drawn, every stacked room
 // gone back through) without touching a room that is not there.
+#include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -49,11 +50,7 @@ using Bytes = std::vector<u8>;
 
 constexpr float kDt = 0.04f;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 Bytes saved(SaveLoadEntity& entity)
 {

@@ -2,6 +2,7 @@
 // "fuzz:" alias: a self-include, a two-file loop, a chain deeper than includes may nest, a file
 // with keys before its first section, and a fan: each of 13 files includes the next four times,
 // 4^12 reads if nothing bounded them), then checks the parsed shape and the queries.
+#include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "ox3k/util/a_file_server.h"
 #include "ox3k/util/a_options_file.h"
@@ -18,11 +19,11 @@
 
 namespace {
 
-struct IncludeFolder {
+struct OptionsFileIncludeFolder {
     fuzzing::FuzzFolder folder{"options"};
     aFileServer server;
 
-    IncludeFolder()
+    OptionsFileIncludeFolder()
     {
         write("self.ini", "[Self]\nk=1\n#include \"fuzz:self.ini\"\nafter=2\n");
         write("a.ini", "[A]\n#include \"fuzz:b.ini\"\na=1\n");
@@ -41,11 +42,7 @@ struct IncludeFolder {
     void write(const std::string& name, const std::string& text) const { folder.write(name, text); }
 };
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 struct Pair {
     std::string key, value;
@@ -70,7 +67,7 @@ std::vector<Walked> walk(aOptionsFile& file)
     return out;
 }
 
-bool same(const std::vector<Walked>& a, const std::vector<Walked>& b)
+bool optionsFileSame(const std::vector<Walked>& a, const std::vector<Walked>& b)
 {
     if (a.size() != b.size())
         return false;
@@ -115,7 +112,7 @@ bool clean(std::string_view text) { return text.size() <= 1023 && text.find_firs
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static IncludeFolder folder;
+    static OptionsFileIncludeFolder folder;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (!includesStayInFolder(text))
         return 0;
@@ -174,11 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     aOptionsFile copy(file);
-    check(same(walk(copy), sections));
+    check(optionsFileSame(walk(copy), sections));
     if (!sections.empty()) {
         copy.setValue(sections[0].name, "fuzz key", "fuzz value");
         check(copy.getValue(sections[0].name, "fuzz key") == "fuzz value");
-        check(same(walk(file), sections));
+        check(optionsFileSame(walk(file), sections));
     }
     return 0;
 }

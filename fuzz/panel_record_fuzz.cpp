@@ -2,6 +2,7 @@
 // bytes, then the counters, the pulse and the buttons' states). A record that does not read
 // whole must leave the panel as it was; one that does must save again into bytes that load back
 // into the same record, and the panel must then update and draw without harm.
+#include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -22,11 +23,7 @@ namespace {
 
 using Bytes = std::vector<u8>;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 // Every widget the record reads or restores, in a window of the panel's name.
 const char* const kScript = R"(Window SpyGameInterface
@@ -101,8 +98,8 @@ const char* const kScript = R"(Window SpyGameInterface
 
 // An engine of null twins with its GUI reading the script from a folder of its own, the hub,
 // and two panels over the tree: one loads the input, the other what the first saves.
-struct Setup {
-    Setup()
+struct PanelRecordSetup {
+    PanelRecordSetup()
     {
         folder.assignTo(engine.files());
         folder.write("panel.agui", kScript);
@@ -121,7 +118,7 @@ struct Setup {
         loaded->Create();
         reloaded->Create();
     }
-    ~Setup()
+    ~PanelRecordSetup()
     {
         loaded.reset();
         reloaded.reset();
@@ -136,13 +133,13 @@ struct Setup {
     std::unique_ptr<CMarnothDialogSpyGamePanel> loaded, reloaded;
 };
 
-Setup& setup()
+PanelRecordSetup& panelRecordSetup()
 {
-    static Setup instance;
+    static PanelRecordSetup instance;
     return instance;
 }
 
-Bytes saved(CDialogSpyGamePanel& panel)
+Bytes panelRecordSaved(CDialogSpyGamePanel& panel)
 {
     Bytes bytes;
     aByteWriter out(bytes);
@@ -151,7 +148,7 @@ Bytes saved(CDialogSpyGamePanel& panel)
     return bytes;
 }
 
-bool load(CDialogSpyGamePanel& panel, const Bytes& bytes)
+bool panelRecordLoad(CDialogSpyGamePanel& panel, const Bytes& bytes)
 {
     aByteReader in(bytes.data(), bytes.size());
     SaveLoadSystem system;
@@ -162,21 +159,21 @@ bool load(CDialogSpyGamePanel& panel, const Bytes& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Setup& s = setup();
+    PanelRecordSetup& s = panelRecordSetup();
     SaveLoadSystem system;
-    const Bytes before = saved(*s.loaded);
+    const Bytes before = panelRecordSaved(*s.loaded);
     check(before.size() == CMarnothDialogSpyGamePanel::kRecordSize);
     aByteReader in(data, size);
     if (!s.loaded->LoadSelf(system, in)) {
-        check(saved(*s.loaded) == before);
+        check(panelRecordSaved(*s.loaded) == before);
         return 0;
     }
     check(size - in.remaining() == CMarnothDialogSpyGamePanel::kRecordSize);
     // The tree now holds what the record said (a button inside a hidden window reads hidden);
     // saved and loaded again, it says the same.
-    const Bytes after = saved(*s.loaded);
-    check(load(*s.reloaded, after));
-    check(saved(*s.reloaded) == after);
+    const Bytes after = panelRecordSaved(*s.loaded);
+    check(panelRecordLoad(*s.reloaded, after));
+    check(panelRecordSaved(*s.reloaded) == after);
     check(s.reloaded->GetHintsCount() == s.loaded->GetHintsCount());
     check(s.reloaded->GetPulsePhase() == s.loaded->GetPulsePhase());
 

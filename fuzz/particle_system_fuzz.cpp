@@ -2,6 +2,7 @@
 // into a system, whose parameters are written back as a definition and read again (the two
 // readings must agree to the bit); then a copy is fired, stepped, moved and emptied, checking
 // the pool, the cap, the live list and the bounds after every step.
+#include "fuzz_check.h"
 #include "ox3k/gfx/a_particles.h"
 #include "ox3k/platform/random.h"
 #include "ox3k/platform/text.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 aParticleSystem read(const std::string& text)
 {

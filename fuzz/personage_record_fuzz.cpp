@@ -4,6 +4,7 @@
 // of the "<PersonagesManager>" record (the current name, the active list, the buckets). Checks: nothing reads outside its bytes (the sanitizers); a
 // refused record leaves the personage as it was; one that loads writes back to a record that
 // loads into the same bytes.
+#include "fuzz_check.h"
 #include "spygame/base/save_container.h"
 #include "spygame/model/marnoth_personage.h"
 #include "spygame/model/personages_roster.h"
@@ -14,13 +15,9 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
-template <typename Entity> std::vector<u8> saved(Entity& entity)
+template <typename Entity> std::vector<u8> personageRecordSaved(Entity& entity)
 {
     SaveLoadSystem system;
     std::vector<u8> bytes;
@@ -31,18 +28,18 @@ template <typename Entity> std::vector<u8> saved(Entity& entity)
 
 template <typename Entity> void loadAndCheck(Entity& entity, const std::uint8_t* data, std::size_t size)
 {
-    const std::vector<u8> before = saved(entity);
+    const std::vector<u8> before = personageRecordSaved(entity);
     SaveLoadSystem system;
     aByteReader in(data, size);
     if (!entity.LoadSelf(system, in)) {
-        check(saved(entity) == before);
+        check(personageRecordSaved(entity) == before);
         return;
     }
-    const std::vector<u8> after = saved(entity);
+    const std::vector<u8> after = personageRecordSaved(entity);
     aByteReader back(after.data(), after.size());
     check(entity.LoadSelf(system, back));
     check(back.position() == after.size());
-    check(saved(entity) == after);
+    check(personageRecordSaved(entity) == after);
 }
 
 } // namespace

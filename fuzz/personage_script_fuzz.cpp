@@ -3,6 +3,7 @@
 // asked what the rooms ask, and its item scripts' change lists are run. Checks: nothing reads
 // outside its bytes or loops without end (the sanitizers, the fuzzer's timeout); the difficulty
 // stays within 0 to 5; the record the personage then writes loads back into the same bytes.
+#include "fuzz_check.h"
 #include "spygame/base/save_container.h"
 #include "spygame/model/marnoth_personage.h"
 
@@ -13,13 +14,9 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
-std::vector<u8> saved(CScriptedPersonage& personage)
+std::vector<u8> personageScriptSaved(CScriptedPersonage& personage)
 {
     SaveLoadSystem system;
     std::vector<u8> bytes;
@@ -61,11 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& list : lists)
         personage.ApplyItemScripts(list);
 
-    const std::vector<u8> bytes = saved(personage);
+    const std::vector<u8> bytes = personageScriptSaved(personage);
     SaveLoadSystem system;
     aByteReader in(bytes.data(), bytes.size());
     check(personage.LoadSelf(system, in));
     check(in.position() == bytes.size());
-    check(saved(personage) == bytes);
+    check(personageScriptSaved(personage) == bytes);
     return 0;
 }

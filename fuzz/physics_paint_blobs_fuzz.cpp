@@ -5,6 +5,7 @@
 // and leaves its object as it was; a paint load that succeeds saves back exactly the bytes it
 // read; a physics load that succeeds holds no more bodies than its count, every number finite,
 // and steps without a NaN.
+#include "fuzz_check.h"
 #include "null_graph_server.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/util/a_bytes.h"
@@ -23,11 +24,7 @@ namespace {
 
 constexpr std::size_t kPaintBlob = 85;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 aImage filled(int width, int height, u32 argb)
 {

@@ -2,6 +2,7 @@
 // many profiles). A record that does not read whole must leave the profiles as they were; one
 // that does must save into bytes that load back into the same profiles; and every name read,
 // however odd, must make a save-file name that stays inside the saves folder.
+#include "fuzz_check.h"
 #include "spygame/base/profiles.h"
 
 #include <cstdint>
@@ -12,13 +13,9 @@ namespace {
 
 using Bytes = std::vector<u8>;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
-Bytes saved(ProfilesManager& profiles)
+Bytes profilesFileSaved(ProfilesManager& profiles)
 {
     Bytes bytes;
     aByteWriter out(bytes);
@@ -38,20 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     ProfilesManager profiles("Fuzz", "user/", "saves/");
     SaveLoadSystem system;
-    const Bytes before = saved(profiles);
+    const Bytes before = profilesFileSaved(profiles);
     aByteReader in(data, size);
     if (!profiles.LoadSelf(system, in)) {
-        check(saved(profiles) == before);
+        check(profilesFileSaved(profiles) == before);
         check(profiles.Profiles().empty());
         return 0;
     }
-    const Bytes after = saved(profiles);
+    const Bytes after = profilesFileSaved(profiles);
     check(after.size() == size - in.remaining());
     ProfilesManager again("Fuzz", "user/", "saves/");
     aByteReader back(after.data(), after.size());
     check(again.LoadSelf(system, back) && back.remaining() == 0);
     // Compared as bytes: a volume read as NaN equals nothing, itself included.
-    check(saved(again) == after);
+    check(profilesFileSaved(again) == after);
     check(again.Profiles().size() == profiles.Profiles().size());
 
     for (std::size_t i = 0; i < profiles.Profiles().size(); ++i) {

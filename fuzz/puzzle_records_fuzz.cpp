@@ -9,6 +9,7 @@
 // Checks: nothing reads outside its bytes (the sanitizers); only a failed reader fails the load;
 // a refused record leaves the room's record as it was; one that loads writes back to a record
 // that loads into a fresh room of the same data and saves the same bytes again.
+#include "fuzz_check.h"
 #include "ox3k/gfx/a_trajectory.h"
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_pathfind_map.h"
@@ -30,11 +31,7 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 // What a room of a class is made from: its name, its room.ini after [Room], the anchors (items
 // without pictures) its code looks for or its records name, its room texts and other files of its
@@ -347,8 +344,8 @@ std::map<std::string, PuzzleData> puzzleData()
     return all;
 }
 
-struct Setup : SceneFuzzRoom {
-    Setup()
+struct PuzzleRecordsSetup : SceneFuzzRoom {
+    PuzzleRecordsSetup()
         : SceneFuzzRoom("puzzle_records_fuzz_")
     {
         RegisterPuzzleRooms();
@@ -402,9 +399,9 @@ struct Setup : SceneFuzzRoom {
     std::map<std::string, std::pair<std::string, std::string>> rooms;
 };
 
-Setup& setup()
+PuzzleRecordsSetup& puzzleRecordsSetup()
 {
-    static Setup instance;
+    static PuzzleRecordsSetup instance;
     return instance;
 }
 
@@ -412,7 +409,7 @@ Setup& setup()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Setup& s = setup();
+    PuzzleRecordsSetup& s = puzzleRecordsSetup();
     const auto classes = GetBuiltPuzzleClasses();
     if (size == 0 || classes.empty())
         return 0;

@@ -4,6 +4,7 @@
 // knows no other room. Checks: nothing reads outside its bytes (the sanitizers); only a failed
 // reader fails the load; a refused record leaves the room's record as it was; one that loads
 // writes back to a record that loads into the same record again.
+#include "fuzz_check.h"
 #include "scene_fuzz_room.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/rooms/base_room.h"
@@ -14,22 +15,18 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
-struct Setup : SceneFuzzRoom {
-    Setup() : SceneFuzzRoom("room_record_fuzz_") {}
+struct RoomRecordSetup : SceneFuzzRoom {
+    RoomRecordSetup() : SceneFuzzRoom("room_record_fuzz_") {}
 
     CGameIni settings;
     CRoomServices roomServices{services, settings, nullptr};
 };
 
-Setup& setup()
+RoomRecordSetup& roomRecordSetup()
 {
-    static Setup instance;
+    static RoomRecordSetup instance;
     return instance;
 }
 
@@ -37,7 +34,7 @@ Setup& setup()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Setup& s = setup();
+    RoomRecordSetup& s = roomRecordSetup();
     SaveLoadSystem system;
     CBaseRoomBase room(s.roomServices);
     room.Attach(nullptr, nullptr, nullptr);

@@ -6,6 +6,7 @@
 //   2  the bytes of a string list, read by load_string_list alone
 // Checks: nothing reads outside its bytes (the sanitizers), a refused record or list leaves its
 // object as it was, and what the readers took writes back to the same bytes.
+#include "fuzz_check.h"
 #include "spygame/base/save_container.h"
 
 #include <cstdint>
@@ -34,11 +35,7 @@ struct ScratchFile {
     }
 };
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 // The payload a reader consumed, written back by its writer, must be the same bytes.
 void checkWrittenBack(const std::vector<u8>& written, const u8* consumed, std::size_t size)

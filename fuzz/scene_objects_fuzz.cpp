@@ -6,6 +6,7 @@
 // Checks: nothing reads outside its bytes (the sanitizers); a refused record changes no object
 // and only a refused record fails the reader; a record that loads whole writes back to a
 // record that loads into the same state.
+#include "fuzz_check.h"
 #include "ox3k/util/a_options_file.h"
 #include "scene_fuzz_room.h"
 #include "scene_objects_room.h"
@@ -18,14 +19,10 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
-struct Setup : SceneFuzzRoom {
-    Setup()
+struct SceneObjectsSetup : SceneFuzzRoom {
+    SceneObjectsSetup()
         : SceneFuzzRoom("scene_objects_fuzz_")
     {
         write("objects.ini", kSceneObjectsIni);
@@ -41,9 +38,9 @@ struct Setup : SceneFuzzRoom {
     }
 };
 
-Setup& setup()
+SceneObjectsSetup& sceneObjectsSetup()
 {
-    static Setup instance;
+    static SceneObjectsSetup instance;
     return instance;
 }
 
@@ -51,7 +48,7 @@ Setup& setup()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Setup& s = setup();
+    SceneObjectsSetup& s = sceneObjectsSetup();
     SaveLoadSystem system;
     CSpyObjManager manager(s.services);
     s.build(manager);

@@ -3,6 +3,7 @@
 // colour). A record that does not read whole must leave the object as it was; one that does
 // must save again into bytes that load back into the same state, and the object must then
 // update and draw without harm.
+#include "fuzz_check.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/util/a_options_file.h"
@@ -19,16 +20,12 @@ namespace {
 
 using Bytes = std::vector<u8>;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 // An engine of null twins with its image manager and GUI, the hub and two text objects made
 // from one section (with borders, so that moves and scales reach the widget's place).
-struct Setup {
-    Setup()
+struct SceneTextRecordSetup {
+    SceneTextRecordSetup()
     {
         aEngine::Graphics graphics;
         graphics.width = 64;
@@ -54,13 +51,13 @@ struct Setup {
     std::unique_ptr<CSpyObjText> loaded, reloaded;
 };
 
-Setup& setup()
+SceneTextRecordSetup& sceneTextRecordSetup()
 {
-    static Setup instance;
+    static SceneTextRecordSetup instance;
     return instance;
 }
 
-Bytes saved(CSpyObject& object)
+Bytes sceneTextRecordSaved(CSpyObject& object)
 {
     Bytes bytes;
     aByteWriter out(bytes);
@@ -73,28 +70,28 @@ Bytes saved(CSpyObject& object)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Setup& s = setup();
+    SceneTextRecordSetup& s = sceneTextRecordSetup();
     SaveLoadSystem system;
-    const Bytes before = saved(*s.loaded);
+    const Bytes before = sceneTextRecordSaved(*s.loaded);
     aByteReader in(data, size);
     if (!s.loaded->LoadSelf(system, in)) {
-        check(saved(*s.loaded) == before);
+        check(sceneTextRecordSaved(*s.loaded) == before);
         return 0;
     }
     // Saved again and loaded into another object: the same record and text. The sizes are
     // made again from the scale, so they settle after one round; from then on a save loads
     // back into itself.
-    const Bytes after = saved(*s.loaded);
+    const Bytes after = sceneTextRecordSaved(*s.loaded);
     aByteReader again(after.data(), after.size());
     check(s.reloaded->LoadSelf(system, again));
     check(again.remaining() == 0);
-    const Bytes settled = saved(*s.reloaded);
+    const Bytes settled = sceneTextRecordSaved(*s.reloaded);
     check(Bytes(settled.begin(), settled.end() - 12) == Bytes(after.begin(), after.end() - 12));
     check(Bytes(settled.end() - 4, settled.end()) == Bytes(after.end() - 4, after.end()));
     check(s.reloaded->GetText() == s.loaded->GetText());
     aByteReader third(settled.data(), settled.size());
     check(s.reloaded->LoadSelf(system, third));
-    check(saved(*s.reloaded) == settled);
+    check(sceneTextRecordSaved(*s.reloaded) == settled);
 
     aGraphServer& graph = *s.engine.graph();
     graph.beginScene();

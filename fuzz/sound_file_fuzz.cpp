@@ -2,6 +2,7 @@
 // Invariants: whole samples are stereo, finite and as long as their source at the mix rate; a
 // stream read once gives exactly the whole decode; reads never return more than asked; the mix
 // stays within [-1, 1].
+#include "fuzz_check.h"
 #include "ox3k/platform/audio.h"
 
 #include <cmath>
@@ -15,10 +16,7 @@ namespace {
 constexpr std::size_t kStreamLimit = 1 << 14;
 constexpr std::size_t kChunks[] = {1, 97, 1024, 4096};
 
-void check(bool condition)
-{
-    if (!condition) std::abort();
-}
+using fuzzing::check;
 
 bool allFinite(const float* v, std::size_t n)
 {

@@ -2,6 +2,7 @@
 // its key/value pairs). Checks: nothing reads outside its bytes (the sanitizers); a refused blob
 // leaves the store as it was; one that loads writes back to a blob that loads into the same
 // store, read to its end.
+#include "fuzz_check.h"
 #include "spygame/rooms/special_info_saver.h"
 
 #include <cstdint>
@@ -10,11 +11,7 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 } // namespace
 

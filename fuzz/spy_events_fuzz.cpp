@@ -9,6 +9,7 @@
 // found or not. Checks: nothing reads outside its bytes (the sanitizers); firing ends, each event
 // at most once; a refused record leaves the manager as it was; a loaded one saves again into a
 // record that loads into the same bytes; the events' own record saves and loads back whole.
+#include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gui/gui_server.h"
@@ -32,13 +33,9 @@ namespace {
 
 using Bytes = std::vector<u8>;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
-Bytes saved(SaveLoadEntity& entity)
+Bytes spyEventsSaved(SaveLoadEntity& entity)
 {
     SaveLoadSystem system;
     Bytes bytes;
@@ -56,8 +53,8 @@ bool load(SaveLoadEntity& entity, const u8* data, std::size_t size)
     return loaded;
 }
 
-struct Setup {
-    Setup()
+struct SpyEventsSetup {
+    SpyEventsSetup()
     {
         namespace fs = std::filesystem;
         for (const char* room : {"Global/GlobalMap", "Rooms/Hall", "CloseUps/Study"})
@@ -94,7 +91,7 @@ struct Setup {
             running->FrameMove(0.04f);
         check(running->GetState() == CRunningGame::kPlaying);
     }
-    ~Setup()
+    ~SpyEventsSetup()
     {
         running.reset();
         engine.stopGui();
@@ -109,9 +106,9 @@ struct Setup {
     std::unique_ptr<CRunningGame> running;
 };
 
-Setup& setup()
+SpyEventsSetup& spyEventsSetup()
 {
-    static Setup instance;
+    static SpyEventsSetup instance;
     return instance;
 }
 
@@ -119,7 +116,7 @@ Setup& setup()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Setup& s = setup();
+    SpyEventsSetup& s = spyEventsSetup();
     CSpyEventsManager manager;
     manager.SetInvestigation(&s.running->GetInvestigation());
     manager.AddEventsText({reinterpret_cast<const char*>(data), size}, "fuzz/_events.ini", "Case");
@@ -136,24 +133,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // Saved, reset and loaded back: the same bytes.
-    const Bytes record = saved(manager);
+    const Bytes record = spyEventsSaved(manager);
     check(record.size() == 8 + events);
     manager.ResetEvents();
     check(load(manager, record.data(), record.size()));
-    check(saved(manager) == record);
+    check(spyEventsSaved(manager) == record);
 
     // The input as the manager's record.
     if (!load(manager, data, size)) {
-        check(saved(manager) == record);
+        check(spyEventsSaved(manager) == record);
         return 0;
     }
-    const Bytes again = saved(manager);
+    const Bytes again = spyEventsSaved(manager);
     manager.ResetEvents();
     check(load(manager, again.data(), again.size()));
-    check(saved(manager) == again);
+    check(spyEventsSaved(manager) == again);
     for (const auto& event : manager.GetEvents()) {
-        const Bytes one = saved(*event);
-        check(one.size() == 1 && load(*event, one.data(), one.size()) && saved(*event) == one);
+        const Bytes one = spyEventsSaved(*event);
+        check(one.size() == 1 && load(*event, one.data(), one.size()) && spyEventsSaved(*event) == one);
     }
     return 0;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<std::string> model(std::string_view text)
+std::vector<std::string> stringListModel(std::string_view text)
 {
     std::vector<std::string> lines;
     const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     aStringList list;
     list.setText(text.data(), static_cast<u32>(size));
 
-    const std::vector<std::string> expected = model(text);
+    const std::vector<std::string> expected = stringListModel(text);
     if (list.getCount() != std::min<std::size_t>(expected.size(), 65535))
         std::abort();
     if (!expected.empty() && !list.isFirst())

@@ -4,6 +4,7 @@
 // record leaves the flag as it was; a loaded one took exactly one byte, saves back that byte and
 // loads again into the same record; the triggers, never initialised, open no tip; a reset then
 // saves a clear flag.
+#include "fuzz_check.h"
 #include "spygame/base/profiles.h"
 #include "spygame/model/tip_events.h"
 
@@ -15,13 +16,9 @@ namespace {
 
 using Bytes = std::vector<u8>;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
-Bytes saved(CTipEvents& tips)
+Bytes tipEventsRecordSaved(CTipEvents& tips)
 {
     SaveLoadSystem system;
     Bytes bytes;
@@ -46,18 +43,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool loaded = tips.LoadSelf(system, in);
     check(loaded == !in.failed());
     if (!loaded) {
-        check(size == 0 && saved(tips) == before);
+        check(size == 0 && tipEventsRecordSaved(tips) == before);
         return 0;
     }
     check(in.position() == 1);
-    const Bytes after = saved(tips);
+    const Bytes after = tipEventsRecordSaved(tips);
     check(after == Bytes{data[0]});
     CTipEvents again(profiles);
     aByteReader back(after.data(), after.size());
-    check(again.LoadSelf(system, back) && back.remaining() == 0 && saved(again) == after);
+    check(again.LoadSelf(system, back) && back.remaining() == 0 && tipEventsRecordSaved(again) == after);
 
     check(!tips.Update(0.04f));
     tips.Reset();
-    check(saved(tips) == Bytes{0});
+    check(tipEventsRecordSaved(tips) == Bytes{0});
     return 0;
 }

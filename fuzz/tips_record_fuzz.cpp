@@ -4,6 +4,7 @@
 // sanitizers); a refused record leaves the counters as they were; one that loads writes back to
 // a record that loads into the same counters; the tips then show, fade and count levels
 // without harm.
+#include "fuzz_check.h"
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_static_text.h"
@@ -25,13 +26,9 @@ namespace {
 
 using Bytes = std::vector<u8>;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
-Bytes saved(CTipManager& tips)
+Bytes tipsRecordSaved(CTipManager& tips)
 {
     SaveLoadSystem system;
     Bytes bytes;
@@ -43,8 +40,8 @@ Bytes saved(CTipManager& tips)
 // An engine of null twins with its GUI, holding the window "ToolTip" with "balloon", "text",
 // "dont_show" (with its tick) and "close", as the play screen's script makes it; and the tips'
 // ini file in a folder of its own.
-struct Setup {
-    Setup()
+struct TipsRecordSetup {
+    TipsRecordSetup()
     {
         const std::string folder = (std::filesystem::temp_directory_path() /
                                        ("tips_record_fuzz_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count())))
@@ -88,9 +85,9 @@ struct Setup {
     std::string ini;
 };
 
-Setup& setup()
+TipsRecordSetup& tipsRecordSetup()
 {
-    static Setup instance;
+    static TipsRecordSetup instance;
     return instance;
 }
 
@@ -98,26 +95,26 @@ Setup& setup()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Setup& s = setup();
+    TipsRecordSetup& s = tipsRecordSetup();
     SaveLoadSystem system;
     CTipManager tips(*s.services, s.profiles);
     tips.Init(s.ini);
     tips.ResetTips(true);
-    const Bytes before = saved(tips);
+    const Bytes before = tipsRecordSaved(tips);
 
     aByteReader in(data, size);
     const bool loaded = tips.LoadSelf(system, in);
     check(in.position() <= size);
     if (!loaded) {
-        check(saved(tips) == before);
+        check(tipsRecordSaved(tips) == before);
         return 0;
     }
-    const Bytes after = saved(tips);
+    const Bytes after = tipsRecordSaved(tips);
     check(after.size() == before.size());
     aByteReader back(after.data(), after.size());
     check(tips.LoadSelf(system, back));
     check(back.position() == after.size());
-    check(saved(tips) == after);
+    check(tipsRecordSaved(tips) == after);
 
     for (int level = 0; level < 3; ++level) {
         for (const char* name : {"map", "Map", "a"}) {

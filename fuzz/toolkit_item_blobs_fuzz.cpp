@@ -5,6 +5,7 @@
 // load, and a failed load leaves the object's record as it was; a record that loads writes back
 // to one that loads whole into a fresh object and writes back the same; stepping what was loaded
 // (whatever floats it holds) is safe.
+#include "fuzz_check.h"
 #include "scene_fuzz_room.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/rooms/base_room.h"
@@ -22,11 +23,7 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 // Items without objects: every query answers zero, every setter is kept or ignored.
 struct Items {
@@ -76,8 +73,8 @@ private:
     Items& m_items;
 };
 
-struct Setup : SceneFuzzRoom {
-    Setup()
+struct ToolkitItemBlobsSetup : SceneFuzzRoom {
+    ToolkitItemBlobsSetup()
         : SceneFuzzRoom("toolkit_item_blobs_fuzz_")
     {
     }
@@ -92,9 +89,9 @@ struct Setup : SceneFuzzRoom {
     cRoomTransform transform{&offset, &scale};
 };
 
-Setup& setup()
+ToolkitItemBlobsSetup& toolkitItemBlobsSetup()
 {
-    static Setup instance;
+    static ToolkitItemBlobsSetup instance;
     return instance;
 }
 
@@ -135,7 +132,7 @@ void fuzzRecord(const std::uint8_t* data, std::size_t size, const std::function<
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Setup& s = setup();
+    ToolkitItemBlobsSetup& s = toolkitItemBlobsSetup();
     CSpyItem* a = &s.items.a;
     CSpyItem* b = &s.items.b;
 

@@ -2,6 +2,7 @@
 // a curve that already has nodes (a refused file must leave them as they were), the curve is
 // written back and read again (the two readings must agree), then sampled as each kind, open
 // and closed, and walked to its end, checking that the follower never leaves the sampled points.
+#include "fuzz_check.h"
 #include "ox3k/gfx/a_trajectory.h"
 
 #include <cmath>
@@ -12,11 +13,7 @@
 
 namespace {
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -33,7 +30,7 @@ bool sameNodes(const std::vector<aTrajectory::Node>& a, const std::vector<aTraje
 
 // Walks the follower to the end in steps of the given length; it must stop within a bounded
 // number of steps and end on the last point (or the origin without points).
-void walk(aTrajectory& t, float step)
+void trajectoryFileWalk(aTrajectory& t, float step)
 {
     t.start();
     const auto& points = t.getPoints();
@@ -79,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(sameNodes(again.getNodes(), t.getNodes()));
 
     t.build();
-    walk(t, 7.5f);
+    trajectoryFileWalk(t, 7.5f);
     for (i32 type : {aTrajectory::Spline, aTrajectory::Bezier, aTrajectory::Polyline}) {
         for (bool closed : {false, true}) {
             const std::vector<u8> bytes = a_trajectory_file_bytes(type, closed, t.getNodes());
@@ -88,9 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             kind.build();
             if (kind.getNodesCount() >= 2 && type == aTrajectory::Polyline)
                 check(kind.getPoints().size() == kind.getNodes().size() + (closed ? 1 : 0));
-            walk(kind, 1e4f);
+            trajectoryFileWalk(kind, 1e4f);
             // A step that overtakes everything at once.
-            walk(kind, INFINITY);
+            trajectoryFileWalk(kind, INFINITY);
         }
     }
     return 0;

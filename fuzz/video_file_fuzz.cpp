@@ -5,6 +5,7 @@
 // colour conversion. Then the file goes on with zeros up to 100 GB (a preallocated or
 // half-written file; sparse, so it costs no disk) and is played looping once more: the reading
 // must give up within its budgets, or the input times out.
+#include "fuzz_check.h"
 #include "ox3k/gfx/a_video.h"
 #include "null_graph_server.h"
 
@@ -25,11 +26,7 @@ constexpr int kMaxUpdates = 24;
 constexpr unsigned long kPixelBudget = 2'000'000;
 constexpr std::uintmax_t kEndlessSize = std::uintmax_t{100} << 30;
 
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using fuzzing::check;
 
 // One file per process, so that parallel fuzzing jobs do not share it.
 const std::string& inputPath()

@@ -27,7 +27,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -41,8 +40,6 @@ using tone::over;
 using tone::scaled;
 using tone::smooth;
 using tone::withAlpha;
-
-constexpr double kPi = std::numbers::pi;
 
 // The book: its covers, the gutter and the two pages (room.ini's pagerect repeats the page's
 // rectangle: the part of the right page that the pen pressed into).
@@ -112,7 +109,7 @@ double glyph(char c, std::vector<Stroke>& s)
 }
 
 // A line of capitals of height h from (x, top), leaning right by the slant: its strokes.
-std::vector<Stroke> lettering(const std::string& text, double x, double top, double h)
+std::vector<Stroke> bookLettering(const std::string& text, double x, double top, double h)
 {
     std::vector<Stroke> strokes;
     double advance = 0;
@@ -135,12 +132,12 @@ std::vector<Stroke> lettering(const std::string& text, double x, double top, dou
 }
 
 // The pressed writing's strokes in page coordinates.
-const std::vector<Stroke>& writing()
+const std::vector<Stroke>& bookWriting()
 {
     static const std::vector<Stroke> strokes = [] {
         std::vector<Stroke> all;
         for (const WrittenLine& l : kWriting) {
-            const std::vector<Stroke> one = lettering(l.text, l.x, l.top, kWritingH);
+            const std::vector<Stroke> one = bookLettering(l.text, l.x, l.top, kWritingH);
             all.insert(all.end(), one.begin(), one.end());
         }
         return all;
@@ -151,7 +148,7 @@ const std::vector<Stroke>& writing()
 // How much of the page pixel (x, y) the pen's groove covers: 1 inside a letter's stroke.
 double groove(int x, int y)
 {
-    const double d = ox3k_tools::distance(x + 0.5, y + 0.5, writing());
+    const double d = ox3k_tools::distance(x + 0.5, y + 0.5, bookWriting());
     return inside(d - kWritingPen / 2);
 }
 
@@ -204,11 +201,11 @@ double bookingInk(double px, double py)
 // The heading over the left page's columns, in page-room coordinates.
 const std::vector<Stroke>& heading()
 {
-    static const std::vector<Stroke> strokes = lettering("HALL BOOKINGS", kHeadingX, kHeadingY, kHeadingH);
+    static const std::vector<Stroke> strokes = bookLettering("HALL BOOKINGS", kHeadingX, kHeadingY, kHeadingH);
     return strokes;
 }
 
-std::uint32_t table(double px, double py)
+std::uint32_t bookTable(double px, double py)
 {
     // Dark oak, its grain running across, lit from a lamp above the book.
     const double grain = std::sin(py * 0.09 + 3 * std::sin(px * 0.004 + py * 0.01)) * 0.5 + 0.5;
@@ -276,7 +273,7 @@ std::uint32_t graphite(int x, int y)
 std::uint32_t book(int x, int y)
 {
     const double px = x + 0.5, py = y + 0.5;
-    std::uint32_t c = table(px, py);
+    std::uint32_t c = bookTable(px, py);
     // The book's shadow on the table, below and to the right.
     if (px > kBookX0 + 10 && px < kBookX1 + 14 && py > kBookY0 + 10 && py < kBookY1 + 16)
         c = scaled(c, 0.55 + 0.45 * smooth(kBookY1, kBookY1 + 16, py) * smooth(kBookX1, kBookX1 + 14, px) + 0.0);
@@ -315,7 +312,7 @@ std::uint32_t book(int x, int y)
     // The grooves the pen pressed through onto the next page: the faintest shade along them.
     const int gx = x - kPageX, gy = y - kPageY;
     if (gx >= 0 && gx < kPageW && gy >= 0 && gy < kPageH) {
-        const double d = ox3k_tools::distance(px - kPageX, py - kPageY, writing());
+        const double d = ox3k_tools::distance(px - kPageX, py - kPageY, bookWriting());
         if (std::abs(d - kWritingPen / 2) < 1)
             c = scaled(c, 0.99);
     }
@@ -325,7 +322,7 @@ std::uint32_t book(int x, int y)
     return c;
 }
 
-Picture background()
+Picture bookBackground()
 {
     Picture p(845, 768);
     for (int y = 0; y < p.height; ++y)
@@ -383,7 +380,7 @@ bool paintAppointmentBook(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/AppointmentBook/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", background());
+    bool ok = writePng(images + "background.png", bookBackground());
     ok = writePng(images + "paint_layer.png", paintLayer()) && ok;
     ok = writePng(images + "marker.png", marker()) && ok;
     ok = writePng(images + "page_rubbed.png", pageRubbed()) && ok;

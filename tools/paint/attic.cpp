@@ -36,7 +36,7 @@ using tone::withAlpha;
 
 enum class Kind { Trunk, TeaChest, Hatbox, Crate };
 
-struct Box {
+struct AtticBox {
     Kind kind;
     const char* file;
     int width, height;
@@ -46,9 +46,9 @@ struct Box {
 
 // The rack's top, where the boxes stand, and the floor's far edge.
 constexpr int kRackTop = 400, kFloorTop = 436;
-constexpr int kMiddle = 422;
+constexpr int kAtticMiddle = 422;
 
-constexpr std::array<Box, 4> kBoxes{{
+constexpr std::array<AtticBox, 4> kBoxes{{
     {Kind::Trunk, "trunk", 190, 104, 80},
     {Kind::TeaChest, "tea_chest", 128, 136, 300},
     {Kind::Hatbox, "hatbox", 112, 88, 460},
@@ -57,7 +57,7 @@ constexpr std::array<Box, 4> kBoxes{{
 
 // Whether the box's own point (x, y) lies within its outline: the trunk's lid is domed, the
 // hatbox is a drum with an oval top and foot, the others are plain.
-bool within(const Box& box, double x, double y)
+bool within(const AtticBox& box, double x, double y)
 {
     if (x < 0 || x >= box.width || y < 0 || y >= box.height)
         return false;
@@ -77,7 +77,7 @@ bool within(const Box& box, double x, double y)
 }
 
 // The share of the pixel (x, y) inside the outline, from four samples.
-double coverage(const Box& box, int x, int y)
+double coverage(const AtticBox& box, int x, int y)
 {
     int n = 0;
     for (const double dy : {0.25, 0.75})
@@ -110,21 +110,21 @@ std::uint32_t keptBoard(double x, double y)
 // Dark rafters of the roof's underside, slanting down to either side.
 std::uint32_t roof(double x, double y)
 {
-    const double along = x < kMiddle ? x + y * 1.6 : (845 - x) + y * 1.6;
+    const double along = x < kAtticMiddle ? x + y * 1.6 : (845 - x) + y * 1.6;
     const bool rafter = std::fmod(along, 90.0) < 22;
     const std::uint32_t c = rafter ? rgba(58, 40, 28) : rgba(34, 26, 22);
     return scaled(c, 0.8 + 0.2 * hash01(static_cast<int>(along) / 6, static_cast<int>(y) / 9));
 }
 
-Picture room()
+Picture atticRoom()
 {
     Picture p(845, 768);
-    const double windowX = kMiddle, windowY = 150, windowR = 46;
+    const double windowX = kAtticMiddle, windowY = 150, windowR = 46;
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
             // The gable: the wall's top edge rises from the sides to the ridge at y 30.
-            const double gable = 30 + std::abs(px - kMiddle) * 0.62;
+            const double gable = 30 + std::abs(px - kAtticMiddle) * 0.62;
             std::uint32_t c = py < gable ? roof(px, py) : wallBoard(px, py);
             // The beam along the gable's edge.
             if (py >= gable - 10 && py < gable + 4)
@@ -140,7 +140,7 @@ Picture room()
             }
             // The patches where the boxes stood, each its box's shape.
             if (py >= gable + 4 && py < kRackTop)
-                for (const Box& box : kBoxes) {
+                for (const AtticBox& box : kBoxes) {
                     const double bx = px - box.placeX, by = py - (kRackTop - box.height);
                     if (within(box, bx, by))
                         c = keptBoard(px, py);
@@ -150,7 +150,7 @@ Picture room()
             if (px >= 56 && px < 790) {
                 if (py >= kRackTop && py < kRackTop + 5) {
                     bool clean = false;
-                    for (const Box& box : kBoxes)
+                    for (const AtticBox& box : kBoxes)
                         clean = clean || (px >= box.placeX + 4 && px < box.placeX + box.width - 4);
                     c = clean ? rgba(112, 76, 46) : mix(rgba(164, 156, 142), rgba(146, 138, 126), hash01(x / 2, y));
                 } else if (py >= kRackTop + 5 && py < kRackTop + 18) {
@@ -172,10 +172,10 @@ Picture room()
                 c = mix(c, rgba(170, 160, 146), 0.45 * (1 - smooth(kFloorTop, kFloorTop + 90, py)));
             }
             // Dawn through the window: a pale wedge falling onto the floor, the corners dim.
-            const double beam = std::abs(px - kMiddle - (py - windowY) * 0.35) - (28 + (py - windowY) * 0.28);
+            const double beam = std::abs(px - kAtticMiddle - (py - windowY) * 0.35) - (28 + (py - windowY) * 0.28);
             if (py > windowY + windowR)
                 c = mix(c, rgba(236, 226, 200), 0.16 * (1 - smooth(-12, 12, beam)));
-            const double light = std::exp(-std::hypot((px - kMiddle) / 1.4, py - 380) / 560.0);
+            const double light = std::exp(-std::hypot((px - kAtticMiddle) / 1.4, py - 380) / 560.0);
             c = mix(rgba(0, 0, 0), c, 0.45 + 0.75 * light);
             p.at(x, y) = c;
         }
@@ -186,7 +186,7 @@ Picture room()
 // ---------------------------------------------------------------------------------------------
 // The boxes, each lit from the window above and a little to its side.
 
-std::uint32_t trunkColour(const Box& box, double x, double y)
+std::uint32_t trunkColour(const AtticBox& box, double x, double y)
 {
     const double u = (x - box.width / 2.0) / (box.width / 2.0);
     // Dark green canvas, its lid domed and lighter on top.
@@ -213,7 +213,7 @@ std::uint32_t trunkColour(const Box& box, double x, double y)
     return c;
 }
 
-std::uint32_t teaChestColour(const Box& box, double x, double y)
+std::uint32_t teaChestColour(const AtticBox& box, double x, double y)
 {
     // Pale plywood with its wavy grain.
     const double grain = 0.5 + 0.5 * std::sin(y * 0.25 + 2.5 * std::sin(x / 23.0));
@@ -235,7 +235,7 @@ std::uint32_t teaChestColour(const Box& box, double x, double y)
     return scaled(c, 1.05 - 0.2 * x / box.width);
 }
 
-std::uint32_t hatboxColour(const Box& box, double x, double y)
+std::uint32_t hatboxColour(const AtticBox& box, double x, double y)
 {
     const double u = (x - box.width / 2.0) / (box.width / 2.0);
     const double bulge = 12 * std::sqrt(std::max(0.0, 1 - u * u));
@@ -255,7 +255,7 @@ std::uint32_t hatboxColour(const Box& box, double x, double y)
     return c;
 }
 
-std::uint32_t crateColour(const Box& box, double x, double y)
+std::uint32_t crateColour(const AtticBox& box, double x, double y)
 {
     // Three slats across with dark gaps between, two battens up the ends.
     const int slat = static_cast<int>(y) / 32;
@@ -276,7 +276,7 @@ std::uint32_t crateColour(const Box& box, double x, double y)
     return scaled(c, 1.05 - 0.2 * x / box.width);
 }
 
-Picture paintBox(const Box& box)
+Picture paintBox(const AtticBox& box)
 {
     Picture p(box.width, box.height);
     for (int y = 0; y < box.height; ++y)
@@ -312,8 +312,8 @@ bool paintAttic(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/Attic/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", room());
-    for (const Box& box : kBoxes)
+    bool ok = writePng(images + "background.png", atticRoom());
+    for (const AtticBox& box : kBoxes)
         ok = writePng(images + box.file + ".png", paintBox(box)) && ok;
     return ok;
 }

@@ -44,7 +44,7 @@ using tone::scaled;
 using tone::smooth;
 using tone::withAlpha;
 
-constexpr int kW = 845, kH = 768;
+constexpr int kBirdTableW = 845, kBirdTableH = 768;
 // The tray, the roof over it and the post under it; the arm and its hooks.
 constexpr double kTrayX0 = 232, kTrayX1 = 612, kTrayTop = 322, kTrayFront = 332, kTrayBottom = 348;
 constexpr double kRoofEave = 206, kRoofRidge = 128, kRoofX0 = 206, kRoofX1 = 638;
@@ -53,10 +53,10 @@ constexpr double kArmY0 = 404, kArmY1 = 416, kArmX0 = 140, kArmX1 = 704;
 // The feeders: top left corners and size.
 constexpr int kFeederW = 64, kFeederH = 180;
 constexpr std::array<std::array<int, 2>, 2> kFeeders{{{118, 432}, {662, 432}}};
-constexpr int kFrame = 96;
+constexpr int kBirdTableFrame = 96;
 
 // Weathered wood: grain along x (or along y when upright), light k.
-std::uint32_t wood(double px, double py, bool upright, double k)
+std::uint32_t birdTableWood(double px, double py, bool upright, double k)
 {
     const double along = upright ? py : px, across = upright ? px : py;
     const double grain = 0.5 + 0.5 * std::sin(across * 1.7 + 3 * std::sin(along * 0.03 + across * 0.2));
@@ -66,7 +66,7 @@ std::uint32_t wood(double px, double py, bool upright, double k)
 }
 
 // The green behind: sky, trees, grass.
-std::uint32_t green(int x, int y)
+std::uint32_t birdTableGreen(int x, int y)
 {
     const double px = x + 0.5, py = y + 0.5;
     // The tree line along the far side, its top a row of rounded crowns.
@@ -86,7 +86,7 @@ std::uint32_t green(int x, int y)
         return mix(rgba(36, 66, 40), rgba(58, 92, 50), leaf * 0.6 + (py - crowns) / 200);
     }
     // The grass, lighter towards the front, in tufts.
-    const double depth = (py - 360) / (kH - 360);
+    const double depth = (py - 360) / (kBirdTableH - 360);
     const double tuft = hash01(x / 3, y / 6);
     std::uint32_t c = mix(rgba(74, 120, 56), rgba(96, 146, 64), depth);
     return scaled(c, 0.85 + 0.25 * tuft);
@@ -140,16 +140,16 @@ std::uint32_t feeder(double px, double py, bool full, int kind, std::uint32_t be
 std::uint32_t tableAt(int x, int y)
 {
     const double px = x + 0.5, py = y + 0.5;
-    std::uint32_t c = green(x, y);
+    std::uint32_t c = birdTableGreen(x, y);
     // The shadow of the table on the grass.
     if (std::hypot((px - 422) / 220, (py - kGroundY + 4) / 16) < 1)
         c = scaled(c, 0.7);
     // The post, from under the tray into the ground.
     if (px >= kPostX0 && px < kPostX1 && py >= kTrayBottom && py < kGroundY)
-        c = wood(px, py, true, 0.75 + 0.4 * (px - kPostX0) / (kPostX1 - kPostX0));
+        c = birdTableWood(px, py, true, 0.75 + 0.4 * (px - kPostX0) / (kPostX1 - kPostX0));
     // The arm across it and the two hooks.
     if (px >= kArmX0 && px < kArmX1 && py >= kArmY0 && py < kArmY1)
-        c = wood(px, py, false, py < kArmY0 + 3 ? 1.1 : 0.85);
+        c = birdTableWood(px, py, false, py < kArmY0 + 3 ? 1.1 : 0.85);
     for (const auto& f : kFeeders) {
         const double hx = f[0] + kFeederW / 2.0;
         if (std::abs(px - hx) < 1.5 && py >= kArmY1 && py < f[1] + 3)
@@ -158,7 +158,7 @@ std::uint32_t tableAt(int x, int y)
     // The roof's two corner posts standing on the tray.
     for (double postX : {kTrayX0 + 14, kTrayX1 - 24})
         if (px >= postX && px < postX + 10 && py >= kRoofEave && py < kTrayTop)
-            c = wood(px, py, true, 0.8);
+            c = birdTableWood(px, py, true, 0.8);
     // The gabled roof: two slopes of shingles meeting at the ridge.
     const double slope = (kRoofEave - kRoofRidge) / ((kRoofX1 - kRoofX0) / 2);
     const double roofTop = kRoofRidge + slope * std::abs(px - (kRoofX0 + kRoofX1) / 2);
@@ -171,7 +171,7 @@ std::uint32_t tableAt(int x, int y)
     }
     // The tray: its top seen a little from above, its front edge.
     if (px >= kTrayX0 && px < kTrayX1 && py >= kTrayTop && py < kTrayBottom)
-        c = py < kTrayFront ? wood(px, py, false, 1.15) : wood(px, py, false, 0.8 - (py - kTrayFront) / 80);
+        c = py < kTrayFront ? birdTableWood(px, py, false, 1.15) : birdTableWood(px, py, false, 0.8 - (py - kTrayFront) / 80);
     // The empty feeders on their hooks.
     for (std::size_t i = 0; i < kFeeders.size(); ++i) {
         const auto& f = kFeeders[i];
@@ -182,11 +182,11 @@ std::uint32_t tableAt(int x, int y)
     return c;
 }
 
-Picture background()
+Picture birdTableBackground()
 {
-    Picture p(kW, kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
+    Picture p(kBirdTableW, kBirdTableH);
+    for (int y = 0; y < kBirdTableH; ++y)
+        for (int x = 0; x < kBirdTableW; ++x)
             p.at(x, y) = tableAt(x, y) | 0xFF000000u;
     return p;
 }
@@ -264,8 +264,8 @@ struct Plumage {
 void bird(Picture& p, int fx, int fy, double cx, double cy, double wing, bool pecking, bool standing, const Plumage& m)
 {
     const double headX = cx + (pecking ? 16 : 13), headY = cy + (pecking ? 6 : -12);
-    for (int y = 0; y < kFrame; ++y)
-        for (int x = 0; x < kFrame; ++x) {
+    for (int y = 0; y < kBirdTableFrame; ++y)
+        for (int x = 0; x < kBirdTableFrame; ++x) {
             const double px = x + 0.5, py = y + 0.5;
             std::uint32_t c = 0;
             // The tail, pointing back and down.
@@ -310,20 +310,20 @@ void bird(Picture& p, int fx, int fy, double cx, double cy, double wing, bool pe
 // The bird's three animations, one a row: down onto the tray, pecking, and off.
 Picture birdStrip(const Plumage& m)
 {
-    Picture p(5 * kFrame, 3 * kFrame);
+    Picture p(5 * kBirdTableFrame, 3 * kBirdTableFrame);
     constexpr double kStandX = 40, kStandY = 70;
     for (int i = 0; i < 5; ++i) {
         const double t = i / 4.0;
         const bool last = i == 4;
         const double wing = last ? 0 : (i % 2 == 0 ? 1 : -1);
-        bird(p, i * kFrame, 0, 22 + (kStandX - 22) * t, 28 + (kStandY - 28) * t, wing, false, last, m);
+        bird(p, i * kBirdTableFrame, 0, 22 + (kStandX - 22) * t, 28 + (kStandY - 28) * t, wing, false, last, m);
     }
     for (int i = 0; i < 5; ++i)
-        bird(p, i * kFrame, kFrame, kStandX, kStandY, 0, i % 2 == 1, true, m);
+        bird(p, i * kBirdTableFrame, kBirdTableFrame, kStandX, kStandY, 0, i % 2 == 1, true, m);
     for (int i = 0; i < 5; ++i) {
         const double t = i / 4.0;
         const double wing = i == 0 ? 0 : (i % 2 == 1 ? 1 : -1);
-        bird(p, i * kFrame, 2 * kFrame, kStandX + 40 * t, kStandY - 60 * t, wing, false, i == 0, m);
+        bird(p, i * kBirdTableFrame, 2 * kBirdTableFrame, kStandX + 40 * t, kStandY - 60 * t, wing, false, i == 0, m);
     }
     return p;
 }
@@ -335,7 +335,7 @@ bool paintBirdTable(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/BirdTable/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", background());
+    bool ok = writePng(images + "background.png", birdTableBackground());
     ok = writePng(images + "FEEDER1.png", fullFeeder(0)) && ok;
     ok = writePng(images + "FEEDER2.png", fullFeeder(1)) && ok;
     ok = writePng(images + "bucket.png", bucket()) && ok;

@@ -44,12 +44,12 @@ constexpr double kBranchX0 = 170, kBranchY0 = 360, kBranchRise = 0.12, kBranchHa
 double branchMiddle(double x) { return kBranchY0 - kBranchRise * (x - kBranchX0); }
 double branchHalf(double x) { return kBranchHalf0 - kBranchThin * (x - kBranchX0); }
 // The trunk's middle and half width at a height, flaring into its roots at the foot.
-constexpr double kTrunkX = 110, kGroundY = 600;
-double trunkHalf(double y) { return 66 + 26 * smooth(470, kGroundY + 40, y) + 6 * std::sin(y / 57); }
+constexpr double kTrunkX = 110, kBluebirdGroundY = 600;
+double trunkHalf(double y) { return 66 + 26 * smooth(470, kBluebirdGroundY + 40, y) + 6 * std::sin(y / 57); }
 // The bench under the branch.
 constexpr double kBenchX0 = 430, kBenchX1 = 800, kSeatY = 600;
 // The bird's frames and where its feet are in each.
-constexpr int kFrameW = 192, kFrameH = 128;
+constexpr int kBluebirdFrameW = 192, kBluebirdFrameH = 128;
 constexpr double kFeetX = 96, kFeetY = 122;
 
 // The sky through the leaves, the distant trees, the green and the bench's grass.
@@ -131,7 +131,7 @@ std::uint32_t backgroundAt(int x, int y)
     // The trunk, its roots spreading into the grass.
     const double half = trunkHalf(py);
     const double dx = px - kTrunkX;
-    if (std::abs(dx) < half && py < kGroundY + 30 + 10 * std::sin(dx / 13)) {
+    if (std::abs(dx) < half && py < kBluebirdGroundY + 30 + 10 * std::sin(dx / 13)) {
         const double n = dx / half;
         const double lit = 0.55 + 0.5 * std::max(0.0, -0.5 * n + 0.85 * std::sqrt(1 - n * n));
         c = tone::over(c, withAlpha(bark(dx + 300, py, lit), inside((std::abs(dx) - half))));
@@ -164,7 +164,7 @@ std::uint32_t backgroundAt(int x, int y)
     return c;
 }
 
-Picture background()
+Picture bluebirdBackground()
 {
     Picture p(845, 768);
     for (int y = 0; y < p.height; ++y)
@@ -277,8 +277,8 @@ std::uint32_t birdAt(double x, double y, const Pose& pose)
 void drawPose(Picture& strip, int frame, const Pose& pose)
 {
     constexpr int kSamples = 4;
-    for (int y = 0; y < kFrameH; ++y)
-        for (int x = 0; x < kFrameW; ++x) {
+    for (int y = 0; y < kBluebirdFrameH; ++y)
+        for (int x = 0; x < kBluebirdFrameW; ++x) {
             std::array<double, 3> sum{};
             int count = 0;
             for (int sy = 0; sy < kSamples; ++sy)
@@ -292,14 +292,14 @@ void drawPose(Picture& strip, int frame, const Pose& pose)
                 }
             if (count == 0)
                 continue;
-            strip.at(frame * kFrameW + x, y) = rgba(static_cast<int>(sum[0] / count), static_cast<int>(sum[1] / count),
+            strip.at(frame * kBluebirdFrameW + x, y) = rgba(static_cast<int>(sum[0] / count), static_cast<int>(sum[1] / count),
                 static_cast<int>(sum[2] / count), 255 * count / (kSamples * kSamples));
         }
 }
 
 Picture strip(const std::vector<Pose>& poses)
 {
-    Picture p(kFrameW * static_cast<int>(poses.size()), kFrameH);
+    Picture p(kBluebirdFrameW * static_cast<int>(poses.size()), kBluebirdFrameH);
     for (std::size_t i = 0; i < poses.size(); ++i)
         drawPose(p, static_cast<int>(i), poses[i]);
     return p;
@@ -397,7 +397,7 @@ bool paintBluebird(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/Bluebird/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", background());
+    bool ok = writePng(images + "background.png", bluebirdBackground());
     ok = writePng(images + "fly_in.png", flyIn()) && ok;
     ok = writePng(images + "land.png", land()) && ok;
     ok = writePng(images + "sit.png", sit()) && ok;

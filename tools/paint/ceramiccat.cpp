@@ -182,7 +182,7 @@ std::uint32_t catColour(double u, double v)
 }
 
 // The piece's rectangle of the cat, its own pixels only.
-Picture piece(int n)
+Picture catPiece(int n)
 {
     const Rect r = kPieces[static_cast<std::size_t>(n - 1)];
     Picture p(r.w, r.h);
@@ -215,7 +215,7 @@ Picture turned(const Picture& from, int quarters)
 }
 
 // Where piece n belongs: its shape as a faint pale ghost, its rim dotted.
-Picture outline(int n)
+Picture catOutline(int n)
 {
     const Rect r = kPieces[static_cast<std::size_t>(n - 1)];
     Picture p(r.w, r.h);
@@ -284,7 +284,7 @@ Picture mended()
 
 // The window at night: number 9's brick front, the open sash on its lamplit room, the lace
 // curtains, the sill and the folded cloth the cat stood on.
-Picture window()
+Picture catNightWindow()
 {
     constexpr int kLeft = 110, kRight = 735, kTop = 70, kSill = 566;
     Picture p(845, 768);
@@ -338,14 +338,14 @@ bool paintCeramicCat(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/CeramicCat/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", window());
+    bool ok = writePng(images + "background.png", catNightWindow());
     for (int n = 1; n <= 4; ++n) {
         const std::string number = std::to_string(n);
-        const Picture own = piece(n);
+        const Picture own = catPiece(n);
         ok = writePng(images + "piece" + number + ".png", own) && ok;
         for (int k = 2; k <= 4; ++k)
             ok = writePng(images + "piece" + number + "_" + std::to_string(k) + ".png", turned(own, k - 1)) && ok;
-        ok = writePng(images + "outline" + number + ".png", outline(n)) && ok;
+        ok = writePng(images + "outline" + number + ".png", catOutline(n)) && ok;
         ok = writePng(images + "shard" + number + ".png", icon(own)) && ok;
     }
     ok = writePng(images + "cat_mended.png", mended()) && ok;

@@ -39,9 +39,9 @@ using tone::scaled;
 using tone::smooth;
 using tone::withAlpha;
 
-constexpr int kW = 845, kH = 768;
+constexpr int kChapelW = 845, kChapelH = 768;
 // The lancet: its sides, the line its arch springs from, the radius of its two arcs, its sill.
-constexpr double kLeft = 302, kRight = 542, kSpring = 190, kArcRadius = 150, kSill = 500;
+constexpr double kChapelLeft = 302, kChapelRight = 542, kSpring = 190, kArcRadius = 150, kChapelSill = 500;
 // The window picture's corner.
 constexpr int kWindowX = 302, kWindowY = 40, kWindowW = 240, kWindowH = 460;
 // The roundel's middle and radius; the panels' size and their corners, the four holes first.
@@ -50,18 +50,18 @@ constexpr int kPaneW = 108, kPaneH = 88;
 constexpr std::array<std::array<int, 2>, 4> kHoles {{{426, 214}, {310, 306}, {310, 398}, {426, 398}}};
 constexpr std::array<std::array<int, 2>, 2> kWhole {{{310, 214}, {426, 306}}};
 // The floor's top, the table's top and the cloth's hem; the candles' flames.
-constexpr double kFloor = 540, kTableTop = 585, kTableFront = 705, kHem = 740;
+constexpr double kChapelFloor = 540, kTableTop = 585, kTableFront = 705, kHem = 740;
 constexpr std::array<std::array<double, 2>, 2> kFlames {{{212, 262}, {632, 262}}};
 
 // Signed distance to the lancet's opening (inside negative), near enough at its rim.
 double lancet(double x, double y)
 {
-    const double sides = std::max(kLeft - x, x - kRight);
-    const double bottom = y - kSill;
+    const double sides = std::max(kChapelLeft - x, x - kChapelRight);
+    const double bottom = y - kChapelSill;
     if (y >= kSpring)
         return std::max(sides, bottom);
-    const double left = std::hypot(x - (kLeft + kArcRadius), y - kSpring) - kArcRadius;
-    const double right = std::hypot(x - (kRight - kArcRadius), y - kSpring) - kArcRadius;
+    const double left = std::hypot(x - (kChapelLeft + kArcRadius), y - kSpring) - kArcRadius;
+    const double right = std::hypot(x - (kChapelRight - kArcRadius), y - kSpring) - kArcRadius;
     return std::max({left, right, sides});
 }
 
@@ -150,7 +150,7 @@ bool inPane(double x, double y, const std::array<int, 2>& at)
 }
 
 // The window's glazing at (x, y) of the room.
-std::uint32_t windowAt(double x, double y)
+std::uint32_t chapelWindowAt(double x, double y)
 {
     if (std::hypot(x - kRoundelX, y - kRoundelY) < kRoundelR)
         return night(x, y);
@@ -188,7 +188,7 @@ Picture window()
             const double rx = kWindowX + x + 0.5, ry = kWindowY + y + 0.5;
             const double d = lancet(rx, ry);
             if (d < 0.5)
-                p.at(x, y) = withAlpha(windowAt(rx, ry), inside(d));
+                p.at(x, y) = withAlpha(chapelWindowAt(rx, ry), inside(d));
         }
     return p;
 }
@@ -244,39 +244,39 @@ std::uint32_t sconce(double x, double y, double fx, double fy)
     return 0;
 }
 
-Picture background()
+Picture chapelBackground()
 {
-    Picture p(kW, kH);
+    Picture p(kChapelW, kChapelH);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
             std::uint32_t c;
-            if (py < kFloor) {
+            if (py < kChapelFloor) {
                 c = ashlar(px, py);
                 // The splay round the opening: dressed stone without joints, shaded into the
                 // window; the sill's top below it.
                 const double d = lancet(px, py);
-                if (d < 18 && py < kSill + 4)
+                if (d < 18 && py < kChapelSill + 4)
                     c = scaled(rgba(132, 122, 102), 0.7 + 0.3 * smooth(0, 18, d));
                 if (d < 0)
                     c = rgba(8, 10, 22);
-                if (py >= kSill && py < kSill + 16 && px > kLeft - 26 && px < kRight + 26)
-                    c = scaled(rgba(140, 130, 110), py < kSill + 4 ? 1.1 : 0.85);
+                if (py >= kChapelSill && py < kChapelSill + 16 && px > kChapelLeft - 26 && px < kChapelRight + 26)
+                    c = scaled(rgba(140, 130, 110), py < kChapelSill + 4 ? 1.1 : 0.85);
                 // A plinth along the wall's foot.
-                if (py > kFloor - 18)
-                    c = scaled(rgba(96, 86, 72), py > kFloor - 3 ? 0.6 : 1.0);
+                if (py > kChapelFloor - 18)
+                    c = scaled(rgba(96, 86, 72), py > kChapelFloor - 3 ? 0.6 : 1.0);
                 for (const auto& flame : kFlames)
                     if (const std::uint32_t s = sconce(px, py, flame[0], flame[1]))
                         c = s;
             } else {
                 // Slate flagstones, a row deep to the table, their joints every 90.
                 c = scaled(rgba(74, 72, 76),
-                    0.95 + 0.05 * hash01(static_cast<int>(px / 90), static_cast<int>((py - kFloor) / 60)));
-                if (std::fmod(px, 90.0) < 2 || std::fmod(py - kFloor, 60.0) < 2)
+                    0.95 + 0.05 * hash01(static_cast<int>(px / 90), static_cast<int>((py - kChapelFloor) / 60)));
+                if (std::fmod(px, 90.0) < 2 || std::fmod(py - kChapelFloor, 60.0) < 2)
                     c = rgba(44, 42, 44);
             }
             // The table: its linen cloth over the top, falling in soft folds over the front.
-            if (py >= kTableTop && py < kHem && px > 48 && px < kW - 48) {
+            if (py >= kTableTop && py < kHem && px > 48 && px < kChapelW - 48) {
                 const double fold = py < kTableFront ? 0.04 * std::sin(px * 0.05)
                                                      : 0.1 * std::sin(px * 0.09 + std::sin(px * 0.013) * 2);
                 c = scaled(rgba(226, 222, 208), (py < kTableFront ? 0.96 : 0.78) + fold);
@@ -284,9 +284,9 @@ Picture background()
                     c = rgba(180, 176, 164);
             }
             // The table's legs under the hem, and its shadow on the floor.
-            if (py >= kHem && ((px > 80 && px < 100) || (px > kW - 100 && px < kW - 80)))
+            if (py >= kHem && ((px > 80 && px < 100) || (px > kChapelW - 100 && px < kChapelW - 80)))
                 c = rgba(70, 48, 30);
-            if (py >= kHem && py < kHem + 10 && px > 48 && px < kW - 48)
+            if (py >= kHem && py < kHem + 10 && px > 48 && px < kChapelW - 48)
                 c = scaled(c, 0.6);
             p.at(x, y) = c;
         }
@@ -294,9 +294,9 @@ Picture background()
 }
 
 // The light added over the room: each channel's share of 255 at a point.
-Picture glow()
+Picture chapelGlow()
 {
-    Picture p(kW, kH);
+    Picture p(kChapelW, kChapelH);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
@@ -304,10 +304,10 @@ Picture glow()
             const double halo = std::exp(-std::pow((px - 422) / 170, 2) - std::pow((py - 270) / 260, 2));
             double r = 28 * halo, g = 32 * halo, b = 46 * halo;
             // Its beam below the sill, widening as it falls and fading on the way.
-            if (py > kSill) {
-                const double half = 112 + (py - kSill) * 0.35;
-                const double beam = (1 - smooth(half - 30, half, std::abs(px - 422))) * (1 - (py - kSill) / 700)
-                    * smooth(kSill, kSill + 24, py);
+            if (py > kChapelSill) {
+                const double half = 112 + (py - kChapelSill) * 0.35;
+                const double beam = (1 - smooth(half - 30, half, std::abs(px - 422))) * (1 - (py - kChapelSill) / 700)
+                    * smooth(kChapelSill, kChapelSill + 24, py);
                 r += 56 * beam;
                 g += 60 * beam;
                 b += 76 * beam;
@@ -333,10 +333,10 @@ bool paintChapelWindow(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/ChapelWindow/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", background());
+    bool ok = writePng(images + "background.png", chapelBackground());
     ok = writePng(images + "window.png", window()) && ok;
     ok = writePng(images + "pane.png", pane()) && ok;
     ok = writePng(images + "roundel.png", roundel()) && ok;
-    ok = writePng(images + "glow.png", glow()) && ok;
+    ok = writePng(images + "glow.png", chapelGlow()) && ok;
     return ok;
 }

@@ -14,10 +14,8 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // A fixed hash of two integers to 0..1, for the town's irregular roofs and lit windows.
-double hash01(int a, int b)
+double cindrelHash01(int a, int b)
 {
     std::uint32_t h = static_cast<std::uint32_t>(a) * 374761393u + static_cast<std::uint32_t>(b) * 668265263u;
     h = (h ^ (h >> 13)) * 1274126177u;
@@ -27,17 +25,17 @@ double hash01(int a, int b)
 
 int lerp(int a, int b, double t) { return a + static_cast<int>(std::lround((b - a) * std::clamp(t, 0.0, 1.0))); }
 
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t)
+std::uint32_t cindrelMix(std::uint32_t a, std::uint32_t b, double t)
 {
     const auto part = [&](int shift) { return lerp(static_cast<int>((a >> shift) & 0xFF), static_cast<int>((b >> shift) & 0xFF), t); };
     return rgba(part(16), part(8), part(0), part(24));
 }
 
 // Draws src over dst with src's alpha; the result is as opaque as the more opaque of the two.
-std::uint32_t over(std::uint32_t dst, std::uint32_t src)
+std::uint32_t cindrelOver(std::uint32_t dst, std::uint32_t src)
 {
     const double a = static_cast<double>(src >> 24) / 255.0;
-    const std::uint32_t colour = mix(dst | 0xFF000000u, src | 0xFF000000u, a) & 0x00FFFFFFu;
+    const std::uint32_t colour = cindrelMix(dst | 0xFF000000u, src | 0xFF000000u, a) & 0x00FFFFFFu;
     return colour | (std::max(dst >> 24, src >> 24) << 24);
 }
 
@@ -52,15 +50,15 @@ Picture town(bool colour)
     const auto roofTop = [](int x, int row) {
         int left = 0, house = 0;
         while (true) {
-            const int width = 40 + static_cast<int>(50 * hash01(house, row + 7));
+            const int width = 40 + static_cast<int>(50 * cindrelHash01(house, row + 7));
             if (x < left + width) {
-                const double h = hash01(house, row);
+                const double h = cindrelHash01(house, row);
                 const int base = row == 0 ? 330 : 400;
                 int top = base - static_cast<int>(h * 120);
                 const int mid = left + width / 2;
-                if (hash01(house, row + 3) > 0.5)
+                if (cindrelHash01(house, row + 3) > 0.5)
                     top += std::abs(x - mid) * 2 / 3;  // a pointed gable
-                if (x > left + width - 12 && x < left + width - 4 && hash01(house, row + 5) > 0.4)
+                if (x > left + width - 12 && x < left + width - 4 && cindrelHash01(house, row + 5) > 0.4)
                     top -= 18;  // a chimney
                 return std::pair<int, int>(top, house);
             }
@@ -71,36 +69,36 @@ Picture town(bool colour)
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             const double sky = y / 560.0;
-            std::uint32_t c = mix(rgba(12, 16, 48), rgba(60, 58, 96), sky);
+            std::uint32_t c = cindrelMix(rgba(12, 16, 48), rgba(60, 58, 96), sky);
             const double moon = std::hypot(x - 820.0, y - 130.0);
             if (moon < 46)
                 c = rgba(250, 240, 200);
             else if (moon < 140)
-                c = mix(c, rgba(120, 120, 150), (140 - moon) / 94 * 0.5);
+                c = cindrelMix(c, rgba(120, 120, 150), (140 - moon) / 94 * 0.5);
             for (int row = 0; row < 2; ++row) {
                 const auto [top, house] = roofTop(x, row);
                 if (y >= top && y < kRiver) {
                     c = row == 0 ? rgba(28, 26, 40) : rgba(18, 16, 26);
                     // Windows: a grid per house, some of them lit.
                     const int wx = (x / 14), wy = (y / 22);
-                    if (x % 14 > 4 && x % 14 < 11 && y % 22 > 6 && y % 22 < 17 && y > top + 20 && hash01(wx * 31 + house, wy + row * 50) > 0.78)
+                    if (x % 14 > 4 && x % 14 < 11 && y % 22 > 6 && y % 22 < 17 && y > top + 20 && cindrelHash01(wx * 31 + house, wy + row * 50) > 0.78)
                         c = rgba(255, 196, 90);
                 }
             }
             if (y >= kRiver) {
                 const double depth = (y - kRiver) / 208.0;
-                c = mix(rgba(30, 40, 70), rgba(8, 10, 24), depth);
+                c = cindrelMix(rgba(30, 40, 70), rgba(8, 10, 24), depth);
                 // Reflections: broken horizontal strokes under the lit windows' columns.
                 const double ripple = std::sin(y * 0.9 + x * 0.05) * std::sin(y * 0.23);
-                if (ripple > 0.6 && hash01(x / 14, 3) > 0.55)
-                    c = mix(c, rgba(230, 170, 80), 0.6 * (1 - depth));
+                if (ripple > 0.6 && cindrelHash01(x / 14, 3) > 0.55)
+                    c = cindrelMix(c, rgba(230, 170, 80), 0.6 * (1 - depth));
                 if (std::abs(x - 820 + 6 * std::sin(y * 0.7)) < 30 * (1 - depth) && ripple > 0.2)
-                    c = mix(c, rgba(220, 220, 200), 0.5);
+                    c = cindrelMix(c, rgba(220, 220, 200), 0.5);
             }
             if (!colour) {
                 const int r = static_cast<int>((c >> 16) & 0xFF), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>(c & 0xFF);
                 const double l = (0.3 * r + 0.59 * g + 0.11 * b) / 255.0;
-                c = mix(rgba(46, 34, 24), rgba(226, 208, 172), 0.15 + 0.85 * l);
+                c = cindrelMix(rgba(46, 34, 24), rgba(226, 208, 172), 0.15 + 0.85 * l);
             }
             p.at(x, y) = c;
         }
@@ -114,7 +112,7 @@ Picture barStrip()
 {
     Picture p(16, 24);
     for (int y = 0; y < p.height; ++y) {
-        const std::uint32_t c = y < 2 ? rgba(255, 236, 170) : y > 20 ? rgba(140, 70, 20) : mix(rgba(250, 200, 90), rgba(196, 110, 30), (y - 2) / 18.0);
+        const std::uint32_t c = y < 2 ? rgba(255, 236, 170) : y > 20 ? rgba(140, 70, 20) : cindrelMix(rgba(250, 200, 90), rgba(196, 110, 30), (y - 2) / 18.0);
         for (int x = 0; x < p.width; ++x)
             p.at(x, y) = c;
     }
@@ -186,7 +184,7 @@ Picture softRing(int size)
 // cap and muffler, his pole over his shoulder; the clockmaker, bald between two white tufts, a
 // loupe at his eye and a leather apron over his coat.
 enum class Sitter { Orvek, Mira, Fenn, Clockmaker };
-Picture portrait(Sitter sitter, int width = 128, int height = 160)
+Picture cindrelPortrait(Sitter sitter, int width = 128, int height = 160)
 {
     Picture p(width, height);
     for (int py = 0; py < p.height; ++py) {
@@ -196,7 +194,7 @@ Picture portrait(Sitter sitter, int width = 128, int height = 160)
             const double oval = ox * ox + oy * oy;
             if (oval > 1)
                 continue;
-            std::uint32_t c = mix(rgba(236, 200, 130), rgba(120, 80, 50), oval);
+            std::uint32_t c = cindrelMix(rgba(236, 200, 130), rgba(120, 80, 50), oval);
             const bool coat = std::hypot((x - 64) / 56.0, (y - 170) / 62.0) < 1;
             if (sitter == Sitter::Orvek) {
                 const bool head = std::hypot((x - 62) / 24.0, (y - 72) / 30.0) < 1 || (x > 36 && x < 44 && y > 70 && y < 80);
@@ -258,7 +256,7 @@ Picture panelBack()
             const int grain = static_cast<int>(10 * std::sin(x * 0.013 + std::sin(y * 0.11) * 2.0 + y * 0.02));
             std::uint32_t c = rgba(74 + grain, 46 + grain / 2, 28, 240);
             if (y < 6)
-                c = mix(rgba(240, 200, 110), rgba(150, 100, 40), y / 5.0);
+                c = cindrelMix(rgba(240, 200, 110), rgba(150, 100, 40), y / 5.0);
             p.at(x, y) = c;
         }
     }
@@ -301,7 +299,7 @@ bool caseClosedBanner(Picture& p)
     const Picture seal = waxSeal(128);
     for (int y = 0; y < seal.height; ++y)
         for (int x = 0; x < seal.width; ++x)
-            p.at(192 + x, 4 + y) = over(p.at(192 + x, 4 + y), seal.argb[static_cast<std::size_t>(y * seal.width + x)]);
+            p.at(192 + x, 4 + y) = cindrelOver(p.at(192 + x, 4 + y), seal.argb[static_cast<std::size_t>(y * seal.width + x)]);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             const int fromEnd = std::min(x, 511 - x);
@@ -323,7 +321,7 @@ bool caseClosedBanner(Picture& p)
 }
 
 // A rubber stamp's print: a red rim with two bars, worn in places.
-Picture stamp()
+Picture cindrelStamp()
 {
     Picture p(256, 128);
     for (int y = 0; y < p.height; ++y) {
@@ -332,7 +330,7 @@ Picture stamp()
             const bool inside = x >= 4 && x < 252 && y >= 4 && y < 124;
             const bool bars = ((y >= 40 && y < 50) || (y >= 78 && y < 88)) && x >= 28 && x < 228;
             if (inside && (rim || bars))
-                p.at(x, y) = rgba(180, 30, 30, hash01(x / 2, y / 2) > 0.2 ? 220 : 60);
+                p.at(x, y) = rgba(180, 30, 30, cindrelHash01(x / 2, y / 2) > 0.2 ? 220 : 60);
         }
     }
     return p;
@@ -380,16 +378,16 @@ bool paintCindrel(const std::string& gameData)
     // The star of a hint's ring, which the rooms ask for by name in the global group.
     ok = writePng(images + "star.png", star(24)) && ok;
     ok = writePng(images + "Particles/ring.png", softRing(32)) && ok;
-    ok = writePng(images + "Personages/orvek.png", portrait(Sitter::Orvek)) && ok;
-    ok = writePng(images + "Personages/mira.png", portrait(Sitter::Mira)) && ok;
+    ok = writePng(images + "Personages/orvek.png", cindrelPortrait(Sitter::Orvek)) && ok;
+    ok = writePng(images + "Personages/mira.png", cindrelPortrait(Sitter::Mira)) && ok;
     // The story's dialogs: the two ends of the telephone call and the townsfolk who speak to
     // Mira, at the sizes of the dialogs' pictures.
-    ok = writePng(images + "call_orvek.png", portrait(Sitter::Orvek, 160, 200)) && ok;
-    ok = writePng(images + "call_mira.png", portrait(Sitter::Mira, 160, 200)) && ok;
-    ok = writePng(images + "npc_fenn.png", portrait(Sitter::Fenn, 160, 220)) && ok;
-    ok = writePng(images + "npc_clockmaker.png", portrait(Sitter::Clockmaker, 160, 220)) && ok;
+    ok = writePng(images + "call_orvek.png", cindrelPortrait(Sitter::Orvek, 160, 200)) && ok;
+    ok = writePng(images + "call_mira.png", cindrelPortrait(Sitter::Mira, 160, 200)) && ok;
+    ok = writePng(images + "npc_fenn.png", cindrelPortrait(Sitter::Fenn, 160, 220)) && ok;
+    ok = writePng(images + "npc_clockmaker.png", cindrelPortrait(Sitter::Clockmaker, 160, 220)) && ok;
     ok = writePng(images + "GamePanel/panel_back.png", panelBack()) && ok;
-    ok = writePng(language + "Images/case_stamp.png", stamp()) && ok;
+    ok = writePng(language + "Images/case_stamp.png", cindrelStamp()) && ok;
     ok = writePng(language + "Images/LoadingScreen/load_seal.png", waxSeal(96)) && ok;
     ok = writePng(language + "Images/GamePanel/panel_badge.png", magnifier()) && ok;
     ok = writePng(language + "Images/Menu/menu_title.png", flourish()) && ok;

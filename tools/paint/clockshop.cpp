@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // The workshop: panelled dark wall above, the workbench's top below, a shelf line between.
 Picture workshop()
 {
@@ -241,7 +239,7 @@ Picture cobweb()
 }
 
 // The clockmaker's spectacles, 56 x 24: two round wire rims with faint lenses and a bridge.
-Picture spectacles()
+Picture shopSpectacles()
 {
     Picture p(56, 24);
     for (int y = 0; y < p.height; ++y) {
@@ -332,7 +330,7 @@ Picture loupe()
 
 // A folded polishing cloth, 38 x 28: soft yellow chamois with a darker fold across it and a
 // frayed lower edge.
-Picture cloth()
+Picture shopCloth()
 {
     Picture p(38, 28);
     for (int y = 0; y < p.height; ++y) {
@@ -373,10 +371,10 @@ bool paintClockShop(const std::string& gameData)
     ok = writePng(images + "winding_key.png", windingKey()) && ok;
     ok = writePng(images + "oil_can.png", oilCan()) && ok;
     ok = writePng(images + "cobweb.png", cobweb()) && ok;
-    ok = writePng(images + "spectacles.png", spectacles()) && ok;
+    ok = writePng(images + "spectacles.png", shopSpectacles()) && ok;
     ok = writePng(images + "ledger.png", ledger()) && ok;
     ok = writePng(images + "loupe.png", loupe()) && ok;
-    ok = writePng(images + "cloth.png", cloth()) && ok;
+    ok = writePng(images + "cloth.png", shopCloth()) && ok;
     ok = paintClockShopFinds(images) && ok;
     return ok;
 }

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // A wall calendar, 44 x 56: a red band with two rings over a pale page ruled in day squares.
 Picture calendar()
 {

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 using tone::inside;
 using tone::over;
 
@@ -40,7 +38,7 @@ void fill(Picture& p, const std::function<double(double, double)>& distance, std
         }
 }
 
-void disc(Picture& p, const Box& b, double u, double v, double r, std::uint32_t c)
+void clueDisc(Picture& p, const Box& b, double u, double v, double r, std::uint32_t c)
 {
     fill(p, [&](double px, double py) { return std::hypot(px - b.x(u), py - b.y(v)) - r * b.k; }, c);
 }
@@ -70,7 +68,7 @@ void hands(Picture& p, const Box& b, double u, double v, double r, double hours,
 
 // A sheet of paper with its words: printed where the box is large enough to read them, lines of
 // ink where it is not.
-void paper(Picture& p, const Box& b, std::uint32_t sheet, const std::string& words, bool folded)
+void cluePaper(Picture& p, const Box& b, std::uint32_t sheet, const std::string& words, bool folded)
 {
     const std::uint32_t ink = rgba(40, 44, 80), edge = rgba(120, 100, 70);
     rect(p, b, -0.78, -0.62, 0.78, 0.66, rgba(60, 40, 20, 90));  // its shadow
@@ -86,7 +84,7 @@ void paper(Picture& p, const Box& b, std::uint32_t sheet, const std::string& wor
         line(p, b, -0.66, -0.4 + i * 0.26, i == 3 ? 0.1 : 0.54, -0.4 + i * 0.26, 0.03, ink);
 }
 
-void pocketWatch(Picture& p, const Box& b)
+void cluePocketWatch(Picture& p, const Box& b)
 {
     const std::uint32_t gold = rgba(214, 170, 70), dark = rgba(120, 84, 30);
     // The chain curling away to the right.
@@ -94,24 +92,24 @@ void pocketWatch(Picture& p, const Box& b)
         ring(p, b, 0.42 + i * 0.06, -0.72 + i * 0.1 + 0.02 * i * i, 0.035, 0.014, dark);
     rect(p, b, -0.08, -0.86, 0.08, -0.7, gold);  // the crown
     ring(p, b, 0, -0.92, 0.09, 0.03, gold);      // the bow
-    disc(p, b, 0, 0.06, 0.74, dark);
-    disc(p, b, 0, 0.06, 0.7, gold);
-    disc(p, b, 0, 0.06, 0.56, rgba(248, 242, 224));
+    clueDisc(p, b, 0, 0.06, 0.74, dark);
+    clueDisc(p, b, 0, 0.06, 0.7, gold);
+    clueDisc(p, b, 0, 0.06, 0.56, rgba(248, 242, 224));
     for (int h = 0; h < 12; ++h) {
         const double a = h * kPi / 6;
         line(p, b, 0.48 * std::sin(a), 0.06 - 0.48 * std::cos(a), 0.53 * std::sin(a), 0.06 - 0.53 * std::cos(a), 0.02, rgba(40, 32, 26));
     }
     hands(p, b, 0, 0.06, 0.5, 9.25, rgba(30, 24, 20));
-    disc(p, b, 0, 0.06, 0.04, rgba(30, 24, 20));
+    clueDisc(p, b, 0, 0.06, 0.04, rgba(30, 24, 20));
 }
 
-void spectacles(Picture& p, const Box& b)
+void clueSpectacles(Picture& p, const Box& b)
 {
     const std::uint32_t wire = rgba(60, 50, 40);
     line(p, b, -0.9, -0.1, -0.72, -0.02, 0.025, wire);  // the temples
     line(p, b, 0.9, -0.1, 0.72, -0.02, 0.025, wire);
     for (const double u : {-0.42, 0.42}) {
-        disc(p, b, u, 0.05, 0.34, rgba(200, 220, 235, 150));
+        clueDisc(p, b, u, 0.05, 0.34, rgba(200, 220, 235, 150));
         ring(p, b, u, 0.05, 0.34, 0.035, wire);
     }
     line(p, b, -0.1, -0.02, 0.1, -0.02, 0.03, wire);  // the bridge
@@ -121,7 +119,7 @@ void spectacles(Picture& p, const Box& b)
     line(p, b, 0.4, 0.04, 0.62, 0.12, 0.012, rgba(250, 250, 255));
 }
 
-void cobweb(Picture& p, const Box& b)
+void clueCobweb(Picture& p, const Box& b)
 {
     const std::uint32_t silk = rgba(90, 90, 96);
     constexpr int kSpokes = 9;
@@ -144,7 +142,7 @@ void cobweb(Picture& p, const Box& b)
     line(p, b, 0.2 * std::cos(5.0), 0.2 * std::sin(5.0) + 0.3, 0.05, 0.75, 0.01, silk);
 }
 
-void oilCan(Picture& p, const Box& b)
+void clueOilCan(Picture& p, const Box& b)
 {
     const std::uint32_t green = rgba(70, 120, 70), brass = rgba(200, 160, 70);
     line(p, b, 0.1, -0.3, 0.88, -0.86, 0.045, brass);  // the spout
@@ -155,7 +153,7 @@ void oilCan(Picture& p, const Box& b)
     line(p, b, -0.5, 0.72, 0.5, 0.72, 0.04, rgba(40, 70, 40));
 }
 
-void feather(Picture& p, const Box& b)
+void clueFeather(Picture& p, const Box& b)
 {
     const std::uint32_t grey = rgba(130, 134, 146), quill = rgba(236, 232, 220);
     // The vane: barbs either side of a shaft that runs slantwise from bottom left to top right.
@@ -169,7 +167,7 @@ void feather(Picture& p, const Box& b)
     line(p, b, -0.85, 0.9, 0.72, -0.72, 0.018, quill);
 }
 
-void screw(Picture& p, const Box& b)
+void clueScrew(Picture& p, const Box& b)
 {
     const std::uint32_t brass = rgba(206, 168, 76), shade = rgba(150, 116, 44);
     // Seen from the side: a domed head with its slot, the threaded shank, the point.
@@ -193,21 +191,21 @@ bool drawClue(Picture& p, const std::string& name, double cx, double cy, double 
 {
     const Box b{cx, cy, size / 2};
     if (name == "NOTE")
-        paper(p, b, rgba(246, 240, 220), "Closed until the clocks speak again.", false);
+        cluePaper(p, b, rgba(246, 240, 220), "Closed until the clocks speak again.", false);
     else if (name == "HIDDEN_NOTE")
-        paper(p, b, rgba(236, 226, 196), "Wind me at midnight, not before.", true);
+        cluePaper(p, b, rgba(236, 226, 196), "Wind me at midnight, not before.", true);
     else if (name == "POCKET_WATCH")
-        pocketWatch(p, b);
+        cluePocketWatch(p, b);
     else if (name == "SPECTACLES")
-        spectacles(p, b);
+        clueSpectacles(p, b);
     else if (name == "COBWEB")
-        cobweb(p, b);
+        clueCobweb(p, b);
     else if (name == "OIL_CAN")
-        oilCan(p, b);
+        clueOilCan(p, b);
     else if (name == "FEATHER")
-        feather(p, b);
+        clueFeather(p, b);
     else if (name == "SCREW")
-        screw(p, b);
+        clueScrew(p, b);
     else
         return false;
     return true;

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+constexpr int kComicWidth = 1024;
+constexpr int kComicHeight = 768;
 
 // A speech balloon in a panel's 0..1 coordinates: its middle, its radii, the tip of its tail,
 // and the words printed in it.
@@ -38,7 +38,7 @@ struct Panel {
     Balloon balloon;
 };
 
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t)
+std::uint32_t comicMix(std::uint32_t a, std::uint32_t b, double t)
 {
     const auto c = [&](int shift) {
         const double x = ((a >> shift) & 0xFF) * (1 - t) + ((b >> shift) & 0xFF) * t;
@@ -66,9 +66,9 @@ std::uint32_t balloon(std::uint32_t under, double u, double v, double cx, double
 // Paper with a faint grain, the panels inside ink frames 4 pixels wide.
 Picture page(const std::vector<Panel>& panels)
 {
-    Picture p(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
+    Picture p(kComicWidth, kComicHeight);
+    for (int y = 0; y < kComicHeight; ++y)
+        for (int x = 0; x < kComicWidth; ++x) {
             const int grain = static_cast<int>(4 * std::sin(x * 0.31 + y * 0.17));
             p.at(x, y) = rgba(240 + grain, 232 + grain, 214 + grain);
         }
@@ -104,7 +104,7 @@ Picture page(const std::vector<Panel>& panels, bool& printed)
 // The town at night: a deep sky with stars, roofs in silhouette, one warm window.
 std::uint32_t townAtNight(double u, double v)
 {
-    std::uint32_t c = mix(rgba(14, 18, 48), rgba(60, 52, 90), v);
+    std::uint32_t c = comicMix(rgba(14, 18, 48), rgba(60, 52, 90), v);
     // Stars scattered by a hash of the point.
     if (std::fmod(std::abs(std::sin(u * 12989.8 + v * 78233.0) * 43758.5453), 1.0) < 0.002 && v < 0.5)
         c = rgba(240, 236, 200);
@@ -119,7 +119,7 @@ std::uint32_t townAtNight(double u, double v)
 // The lit shop window close: warm light, the shapes of clocks on shelves.
 std::uint32_t shopWindow(double u, double v)
 {
-    std::uint32_t c = mix(rgba(250, 200, 110), rgba(170, 100, 40), std::hypot(u - 0.5, v - 0.5) * 1.6);
+    std::uint32_t c = comicMix(rgba(250, 200, 110), rgba(170, 100, 40), std::hypot(u - 0.5, v - 0.5) * 1.6);
     for (int i = 0; i < 4; ++i) {
         const double cx = 0.16 + i * 0.23, cy = i % 2 ? 0.35 : 0.62;
         const double d = std::hypot((u - cx) * 1.8, v - cy);
@@ -134,7 +134,7 @@ std::uint32_t shopWindow(double u, double v)
 // The detective at the door: a long coat and a hat against the shop's door.
 std::uint32_t detectiveAtDoor(double u, double v)
 {
-    std::uint32_t c = mix(rgba(80, 52, 34), rgba(50, 32, 22), u);
+    std::uint32_t c = comicMix(rgba(80, 52, 34), rgba(50, 32, 22), u);
     if (u > 0.55 && u < 0.9 && v > 0.15)
         c = rgba(110, 70, 40);  // the door
     if (u > 0.82 && u < 0.85 && v > 0.55 && v < 0.6)
@@ -150,7 +150,7 @@ std::uint32_t detectiveAtDoor(double u, double v)
 // The stopped clocks inside: faces on the wall, every hand at the same hour.
 std::uint32_t stoppedClocks(double u, double v)
 {
-    std::uint32_t c = mix(rgba(120, 84, 52), rgba(70, 46, 28), v);
+    std::uint32_t c = comicMix(rgba(120, 84, 52), rgba(70, 46, 28), v);
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 4; ++col) {
             const double cx = 0.14 + col * 0.24, cy = 0.3 + row * 0.42;
@@ -168,13 +168,13 @@ std::uint32_t stoppedClocks(double u, double v)
 }
 
 // The pocket watch under the counter, close up: gold case, a cracked glass.
-std::uint32_t pocketWatch(double u, double v)
+std::uint32_t comicPocketWatch(double u, double v)
 {
-    std::uint32_t c = mix(rgba(40, 30, 26), rgba(16, 12, 10), std::hypot(u - 0.5, v - 0.5));
+    std::uint32_t c = comicMix(rgba(40, 30, 26), rgba(16, 12, 10), std::hypot(u - 0.5, v - 0.5));
     const double dx = (u - 0.5) * 1.35, dy = v - 0.55;
     const double d = std::hypot(dx, dy);
     if (d < 0.36)
-        c = d > 0.31 ? mix(rgba(230, 190, 80), rgba(150, 110, 40), (dy + 0.36) / 0.72) : rgba(248, 242, 224);
+        c = d > 0.31 ? comicMix(rgba(230, 190, 80), rgba(150, 110, 40), (dy + 0.36) / 0.72) : rgba(248, 242, 224);
     if (d < 0.31 && std::abs(dy + 0.6 * dx - 0.05) < 0.004)
         c = rgba(120, 120, 130);  // the crack
     if (std::abs(dx) < 0.04 && dy < -0.36 && dy > -0.44)
@@ -185,7 +185,7 @@ std::uint32_t pocketWatch(double u, double v)
 // The last panel: the watch's hands at the hour the clocks stopped, and a balloon.
 std::uint32_t theHour(double u, double v)
 {
-    std::uint32_t c = mix(rgba(230, 220, 196), rgba(200, 186, 160), v);
+    std::uint32_t c = comicMix(rgba(230, 220, 196), rgba(200, 186, 160), v);
     const double dx = (u - 0.5) * 2.0, dy = v - 0.5;
     if (std::hypot(dx, dy) < 0.3) {
         c = rgba(250, 246, 232);
@@ -205,7 +205,7 @@ bool handsAtTwelve(double dx, double dy, double length)
 // roofs around its foot.
 std::uint32_t towerAtMidnight(double u, double v)
 {
-    std::uint32_t c = mix(rgba(10, 14, 40), rgba(52, 48, 86), v);
+    std::uint32_t c = comicMix(rgba(10, 14, 40), rgba(52, 48, 86), v);
     if (std::hypot((u - 0.18) * 2.2, v - 0.2) < 0.09)
         c = rgba(248, 240, 204);
     const bool shaft = std::abs(u - 0.5) < 0.07 && v > 0.2;
@@ -230,13 +230,13 @@ std::uint32_t towerAtMidnight(double u, double v)
 // The tower's works by lantern light: two great gears and the crank fitted to the winding arbor.
 std::uint32_t towerWorks(double u, double v)
 {
-    std::uint32_t c = mix(rgba(200, 140, 70), rgba(60, 36, 20), std::hypot(u - 0.3, v - 0.4) * 1.4);
+    std::uint32_t c = comicMix(rgba(200, 140, 70), rgba(60, 36, 20), std::hypot(u - 0.3, v - 0.4) * 1.4);
     const auto gear = [&](double cx, double cy, double r, int teeth) {
         const double dx = (u - cx) * 1.77, dy = v - cy;
         const double d = std::hypot(dx, dy);
         const double tooth = std::cos(std::atan2(dy, dx) * teeth) > 0.3 ? 0.025 : 0.0;
         if (d < r + tooth && d > r * 0.25)
-            c = d < r * 0.8 && std::fmod(std::atan2(dy, dx) + 4.0, 0.9) < 0.5 ? mix(c, rgba(60, 36, 20), 0.5) : rgba(196, 150, 64);
+            c = d < r * 0.8 && std::fmod(std::atan2(dy, dx) + 4.0, 0.9) < 0.5 ? comicMix(c, rgba(60, 36, 20), 0.5) : rgba(196, 150, 64);
     };
     gear(0.3, 0.45, 0.28, 18);
     gear(0.72, 0.6, 0.18, 12);
@@ -250,10 +250,10 @@ std::uint32_t towerWorks(double u, double v)
 // The great bell striking twelve: the bell in its frame, and a balloon for its voice.
 std::uint32_t bellStrikes(double u, double v)
 {
-    std::uint32_t c = mix(rgba(66, 60, 92), rgba(24, 22, 40), v);
+    std::uint32_t c = comicMix(rgba(66, 60, 92), rgba(24, 22, 40), v);
     const double w = 0.16 + 0.2 * std::max(0.0, v - 0.3);
     if (v > 0.3 && v < 0.78 && std::abs(u - 0.38) < w)
-        c = mix(rgba(214, 170, 80), rgba(120, 86, 34), std::abs(u - 0.38) / w);
+        c = comicMix(rgba(214, 170, 80), rgba(120, 86, 34), std::abs(u - 0.38) / w);
     if (v > 0.26 && v <= 0.3 && std::abs(u - 0.38) < 0.05)
         c = rgba(90, 70, 40);
     if (std::hypot((u - 0.38) * 1.3, v - 0.82) < 0.05)
@@ -265,7 +265,7 @@ std::uint32_t bellStrikes(double u, double v)
 // calling, with a balloon.
 std::uint32_t clocksSpeakAgain(double u, double v)
 {
-    std::uint32_t c = mix(rgba(150, 104, 62), rgba(84, 56, 34), v);
+    std::uint32_t c = comicMix(rgba(150, 104, 62), rgba(84, 56, 34), v);
     for (int i = 0; i < 3; ++i) {
         const double cx = 0.2, cy = 0.18 + i * 0.3;
         const double dx = (u - cx) * 0.78, dy = v - cy;
@@ -292,12 +292,12 @@ std::uint32_t clocksSpeakAgain(double u, double v)
 // him on the step.
 std::uint32_t clockmakerHome(double u, double v)
 {
-    std::uint32_t c = mix(rgba(84, 56, 34), rgba(50, 32, 22), u);
+    std::uint32_t c = comicMix(rgba(84, 56, 34), rgba(50, 32, 22), u);
     if (u > 0.4 && u < 0.85 && v > 0.1)
-        c = mix(rgba(20, 22, 52), rgba(44, 40, 74), v);  // the open door, the night outside
+        c = comicMix(rgba(20, 22, 52), rgba(44, 40, 74), v);  // the open door, the night outside
     const double glow = std::hypot((u - 0.72) * 0.55, v - 0.5);
     if (glow < 0.3)
-        c = mix(c, rgba(250, 200, 110), (0.3 - glow) / 0.3 * 0.8);
+        c = comicMix(c, rgba(250, 200, 110), (0.3 - glow) / 0.3 * 0.8);
     // The clockmaker: a round-shouldered figure in an apron, his lantern held out.
     const bool head = std::hypot((u - 0.62) * 0.55, v - 0.3) < 0.04;
     const bool body = v > 0.33 && std::abs(u - 0.62) < 0.06 + 0.14 * (v - 0.33);
@@ -338,7 +338,7 @@ bool paintComics(const std::string& gameData)
                       {518, 24, 482, 720, stoppedClocks, kNoBalloon}},
                  printed)) && ok;
     ok = writeJpeg(comics + "intro_p3.jpg",
-             page({{24, 24, 976, 480, pocketWatch, kNoBalloon},
+             page({{24, 24, 976, 480, comicPocketWatch, kNoBalloon},
                       {24, 528, 976, 216, theHour, {0.5, 0.15, 0.3, 0.12, 0.56, 0.3, "A quarter past nine, like every clock in the shop."}}},
                  printed)) && ok;
     ok = writeJpeg(comics + "midnight_p1.jpg",

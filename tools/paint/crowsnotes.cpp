@@ -33,21 +33,19 @@ using tone::scaled;
 using tone::smooth;
 using tone::withAlpha;
 
-constexpr double kPi = 3.14159265358979323846;
-
 // The page on the desk, and where its margin and its first ruled line lie.
 constexpr int kPageX0 = 34, kPageX1 = 811, kPageY0 = 28, kPageY1 = 740;
 constexpr int kMarginX = 300, kFirstRule = 120, kRuleStep = 32;
 
 // Walnut of the desk, the grain running across.
-std::uint32_t walnut(double x, double y)
+std::uint32_t crowWalnut(double x, double y)
 {
     const double grain = 0.5 + 0.5 * std::sin(y * 0.35 + 3.0 * std::sin(x / 53.0) + std::sin(x / 11.0 + y / 31.0));
     return mix(rgba(92, 58, 36), rgba(66, 40, 24), grain * 0.8 + 0.2 * hash01(static_cast<int>(x) / 4, static_cast<int>(y)));
 }
 
 // Paper of a tint at a point, with a faint fibre.
-std::uint32_t paper(std::uint32_t tint, int x, int y) { return scaled(tint, 0.97 + 0.03 * hash01(x, y)); }
+std::uint32_t crowPaper(std::uint32_t tint, int x, int y) { return scaled(tint, 0.97 + 0.03 * hash01(x, y)); }
 
 Picture casebook()
 {
@@ -55,7 +53,7 @@ Picture casebook()
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
-            std::uint32_t c = walnut(px, py);
+            std::uint32_t c = crowWalnut(px, py);
             // The page's shadow on the desk, down and to the right.
             const double shadow = std::max(px - kPageX1, py - kPageY1);
             if (px > kPageX0 + 8 && py > kPageY0 + 8 && shadow > 0 && shadow < 10)
@@ -63,7 +61,7 @@ Picture casebook()
             const double edge = std::max({kPageX0 - px, px - kPageX1, kPageY0 - py, py - kPageY1});
             const double cover = inside(edge);
             if (cover > 0) {
-                std::uint32_t page = paper(rgba(244, 236, 214), x, y);
+                std::uint32_t page = crowPaper(rgba(244, 236, 214), x, y);
                 // Yellowed towards the edges.
                 page = mix(page, rgba(226, 208, 170), smooth(-40, 0, edge) * 0.6);
                 // The ruled lines, below the head of the page.
@@ -89,7 +87,7 @@ Picture paperRect(int w, int h, std::uint32_t tint)
         for (int x = 0; x < w; ++x) {
             if (x < iw && y < ih) {
                 const bool rim = x == 0 || y == 0 || x == iw - 1 || y == ih - 1;
-                p.at(x, y) = rim ? scaled(tint, 0.8) : paper(tint, x, y);
+                p.at(x, y) = rim ? scaled(tint, 0.8) : crowPaper(tint, x, y);
             } else if (x >= 3 && y >= 3) {
                 p.at(x, y) = rgba(40, 26, 16, 70);
             }
@@ -131,7 +129,7 @@ Picture noteSlip()
 
 // The amber glow about a w x h rectangle, in a picture 8 larger on every side: strongest at the
 // rectangle's edge, fading out over the 8 pixels, and clear inside.
-Picture glow(int w, int h)
+Picture crowGlow(int w, int h)
 {
     Picture p(w + 16, h + 16);
     for (int y = 0; y < p.height; ++y)
@@ -196,8 +194,8 @@ bool paintCrowsNotes(const std::string& gameData)
     bool ok = writePng(images + "background.png", casebook());
     ok = writePng(images + "person_card.png", personCard()) && ok;
     ok = writePng(images + "note_slip.png", noteSlip()) && ok;
-    ok = writePng(images + "person_mark.png", glow(210, 110)) && ok;
-    ok = writePng(images + "note_mark.png", glow(450, 100)) && ok;
+    ok = writePng(images + "person_mark.png", crowGlow(210, 110)) && ok;
+    ok = writePng(images + "note_mark.png", crowGlow(450, 100)) && ok;
     ok = writePng(images + "strike.png", strike()) && ok;
     ok = writePng(images + "stamp.png", stamp()) && ok;
     return ok;

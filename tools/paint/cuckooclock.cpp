@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // The clock's front filling the screen: a carved walnut case with a gabled roof against the
 // dark wall, the bird's opening under the gable, a cream dial with twelve marks and its hands at
 // a quarter past nine, and a carved ledge across the bottom where small things lie.
@@ -219,7 +217,7 @@ Picture ladybird()
 }
 
 // A brass coat button, 24 x 24: a domed disc with a raised rim and four thread holes.
-Picture button()
+Picture cuckooButton()
 {
     Picture p(24, 24);
     for (int y = 0; y < p.height; ++y) {
@@ -309,7 +307,7 @@ Picture egg()
 }
 
 // A beetle, 24 x 20: a shiny green-black back on six thin legs.
-Picture beetle()
+Picture cuckooBeetle()
 {
     Picture p(24, 20);
     for (int y = 0; y < p.height; ++y) {
@@ -395,12 +393,12 @@ bool paintCuckooClock(const std::string& gameData)
     ok = writePng(images + "crank.png", crank()) && ok;
     ok = writePng(images + "back_arrow.png", backArrow()) && ok;
     ok = writePng(images + "ladybird.png", ladybird()) && ok;
-    ok = writePng(images + "button.png", button()) && ok;
+    ok = writePng(images + "button.png", cuckooButton()) && ok;
     ok = writePng(images + "matchbox.png", matchbox()) && ok;
     ok = writePng(images + "coin.png", coin()) && ok;
     ok = writePng(images + "brooch.png", brooch()) && ok;
     ok = writePng(images + "egg.png", egg()) && ok;
-    ok = writePng(images + "beetle.png", beetle()) && ok;
+    ok = writePng(images + "beetle.png", cuckooBeetle()) && ok;
     ok = writePng(images + "whistle.png", whistle()) && ok;
     ok = writePng(images + "stamp.png", postageStamp()) && ok;
     ok = writePng(images + "spider.png", spider()) && ok;

@@ -38,8 +38,6 @@ using tone::mix;
 using tone::scaled;
 using tone::smooth;
 
-constexpr double kPi = 3.14159265358979323846;
-
 int clockX(int n) { return 162 + 260 * n; }
 int clockTop(int n) { return n == 1 ? 40 : 70; }
 // The opening, as the door covers it.
@@ -130,7 +128,7 @@ std::uint32_t clock(double x, double y, int cx, int ty, std::uint32_t c)
 // ---------------------------------------------------------------------------------------------
 // The room.
 
-Picture room()
+Picture clockWallRoom()
 {
     Picture p(845, 768);
     for (int y = 0; y < p.height; ++y) {
@@ -166,7 +164,7 @@ Picture room()
 }
 
 // A clock's little door, shut: carved wood with a sunk panel and a brass knob at the right.
-Picture door()
+Picture clockWallDoor()
 {
     Picture p(kDoorWidth, kDoorHeight);
     for (int y = 0; y < p.height; ++y)
@@ -258,7 +256,7 @@ Picture cuckoo()
 
 // A small brass key, 36 x 36, lying aslant: a ring bow at the top left, the shank down to the
 // bottom right and its bit.
-Picture key()
+Picture clockWallKey()
 {
     Picture p(36, 36);
     const double k = std::sqrt(0.5);
@@ -276,7 +274,7 @@ Picture key()
 }
 
 // A note rolled up and tied with red thread, 36 x 36: a cream roll lying aslant, its end curling.
-Picture note()
+Picture clockWallNote()
 {
     Picture p(36, 36);
     const double k = std::sqrt(0.5);
@@ -324,12 +322,12 @@ bool paintCuckoos(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/Cuckoos/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", room());
-    ok = writePng(images + "door.png", door()) && ok;
+    bool ok = writePng(images + "background.png", clockWallRoom());
+    ok = writePng(images + "door.png", clockWallDoor()) && ok;
     ok = writePng(images + "stand.png", stand()) && ok;
     ok = writePng(images + "cuckoo.png", cuckoo()) && ok;
-    ok = writePng(images + "key.png", key()) && ok;
-    ok = writePng(images + "note.png", note()) && ok;
+    ok = writePng(images + "key.png", clockWallKey()) && ok;
+    ok = writePng(images + "note.png", clockWallNote()) && ok;
     ok = writePng(images + "ticket.png", ticket()) && ok;
     return ok;
 }

@@ -153,7 +153,7 @@ double typeInk(const std::string& text, int left, int top, int scale, int x, int
 // The machine.
 
 // The machine's cream plastic, a little darker towards its back.
-std::uint32_t plastic(double y) { return mix(rgba(214, 208, 190), rgba(188, 182, 164), smooth(kMachineFront, kMachineTop, y)); }
+std::uint32_t faxPlastic(double y) { return mix(rgba(214, 208, 190), rgba(188, 182, 164), smooth(kMachineFront, kMachineTop, y)); }
 
 // The office at night with the machine in pieces on the desk.
 Picture office()
@@ -190,7 +190,7 @@ Picture office()
             if (body > 0 && roundedBox(px - 10, py - 8, kMachineX0, kMachineTop, kMachineX1, kMachineBottom, 12) < 0 && py >= kDeskTop)
                 c = scaled(c, 0.6);
             if (body < 0.5) {
-                std::uint32_t m = py < kMachineFront ? plastic(py) : mix(rgba(168, 162, 146), rgba(140, 134, 120), (py - kMachineFront) / 40);
+                std::uint32_t m = py < kMachineFront ? faxPlastic(py) : mix(rgba(168, 162, 146), rgba(140, 134, 120), (py - kMachineFront) / 40);
                 // The front's edge catching the light; the speaker's slots on the front face.
                 if (std::abs(py - kMachineFront) < 1.5)
                     m = rgba(232, 228, 214);
@@ -303,7 +303,7 @@ Picture lid()
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
             const double d = roundedBox(px, py, 0, 0, kLidW, kLidH, 8);
-            std::uint32_t c = plastic(kLidY + py);
+            std::uint32_t c = faxPlastic(kLidY + py);
             c = mix(c, rgba(240, 236, 224), 0.6 * smooth(-3, -1, d) * (py < kLidH / 2 ? 1 : 0));
             c = mix(c, rgba(150, 144, 128), 0.6 * smooth(-3, -1, d) * (py >= kLidH / 2 ? 1 : 0));
             // The display window: dark glass in a grey bezel.
@@ -327,7 +327,7 @@ Picture lid()
 }
 
 // A part's outline: its shape as a soft dark shadow, so the player sees where it goes.
-Picture outline(const Picture& part)
+Picture faxOutline(const Picture& part)
 {
     Picture p(part.width, part.height);
     for (std::size_t i = 0; i < p.argb.size(); ++i)
@@ -336,7 +336,7 @@ Picture outline(const Picture& part)
 }
 
 // A picture shrunk to fit a square of size, averaging the pixels it covers.
-Picture icon(const Picture& from, int size)
+Picture faxIcon(const Picture& from, int size)
 {
     const double k = std::min(static_cast<double>(size) / from.width, static_cast<double>(size) / from.height);
     const int w = std::max(1, static_cast<int>(from.width * k)), h = std::max(1, static_cast<int>(from.height * k));
@@ -489,8 +489,8 @@ bool paintFaxMachine(const std::string& gameData)
     const char* names[3] = {"handset", "paper_roll", "lid"};
     for (int i = 0; i < 3; ++i) {
         ok = writePng(images + names[i] + ".png", parts[i]) && ok;
-        ok = writePng(images + "outline_" + names[i] + ".png", outline(parts[i])) && ok;
-        ok = writePng(images + names[i] + "_icon.png", icon(parts[i], 38)) && ok;
+        ok = writePng(images + "outline_" + names[i] + ".png", faxOutline(parts[i])) && ok;
+        ok = writePng(images + names[i] + "_icon.png", faxIcon(parts[i], 38)) && ok;
     }
     ok = writePng(images + "lcd_receiving.png", lcd("RECEIVING")) && ok;
     ok = writePng(images + "lcd_ready.png", lcd("READY")) && ok;

@@ -47,7 +47,7 @@ constexpr int kPedestalTop = 606;
 std::uint32_t glowColour() { return rgba(214, 255, 96); }
 
 // Signed distance to a rounded rectangle (inside negative).
-double roundedBox(double x, double y, double x0, double y0, double x1, double y1, double r)
+double fireflyRoundedBox(double x, double y, double x0, double y0, double x1, double y1, double r)
 {
     const double cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
     const double d = std::hypot(x - cx, y - cy) - r;
@@ -74,7 +74,7 @@ bool inTree(double x, double y)
     return false;
 }
 
-Picture room()
+Picture fireflyRoom()
 {
     Picture p(845, 768);
     for (int y = 0; y < p.height; ++y) {
@@ -137,8 +137,8 @@ Picture jar()
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
             std::uint32_t c = 0;
-            const double body = roundedBox(px, py, kBodyX0, kBodyY0, kBodyX1, kBodyY1, kBodyRadius);
-            const double neck = roundedBox(px, py, 22, 16, 108, 34, 4);
+            const double body = fireflyRoundedBox(px, py, kBodyX0, kBodyY0, kBodyX1, kBodyY1, kBodyRadius);
+            const double neck = fireflyRoundedBox(px, py, 22, 16, 108, 34, 4);
             const double glass = std::min(body, neck);
             if (glass < 0) {
                 // The glass: faint, with its edge and a streak of moonlight brighter.
@@ -150,7 +150,7 @@ Picture jar()
                 c = withAlpha(mix(rgba(150, 190, 206), rgba(220, 236, 244), alpha), alpha);
             }
             // The lid: dull tin, its rim darker, holes punched for air.
-            if (roundedBox(px, py, 16, 2, 114, 20, 5) < 0) {
+            if (fireflyRoundedBox(px, py, 16, 2, 114, 20, 5) < 0) {
                 c = mix(rgba(120, 122, 126), rgba(86, 88, 94), hash01(x / 2, y) * 0.6 + (py > 15 ? 0.4 : 0));
                 for (int hole = 0; hole < 5; ++hole)
                     if (std::hypot(px - (33 + 16 * hole), py - 9) < 2)
@@ -163,7 +163,7 @@ Picture jar()
 }
 
 // A firefly's glow at (cx, cy) of the picture: a soft halo and a bright core of radius core.
-void glow(Picture& p, double cx, double cy, double halo, double core)
+void fireflyGlow(Picture& p, double cx, double cy, double halo, double core)
 {
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
@@ -183,7 +183,7 @@ void glow(Picture& p, double cx, double cy, double halo, double core)
 Picture fly()
 {
     Picture p(36, 36);
-    glow(p, 18, 19, 17, 5.5);
+    fireflyGlow(p, 18, 19, 17, 5.5);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
@@ -200,7 +200,7 @@ Picture fly()
 Picture caught(int n)
 {
     Picture p(kJarWidth, kJarHeight);
-    glow(p, kCaughtAt[n][0], kCaughtAt[n][1], 15, 4.5);
+    fireflyGlow(p, kCaughtAt[n][0], kCaughtAt[n][1], 15, 4.5);
     return p;
 }
 
@@ -211,7 +211,7 @@ bool paintFireflies(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/Fireflies/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", room());
+    bool ok = writePng(images + "background.png", fireflyRoom());
     ok = writePng(images + "jar.png", jar()) && ok;
     ok = writePng(images + "fly.png", fly()) && ok;
     for (int n = 0; n < kCaught; ++n)

@@ -27,7 +27,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <string>
 
 namespace {
@@ -39,11 +38,10 @@ using tone::scaled;
 using tone::smooth;
 using tone::withAlpha;
 
-constexpr double kPi = std::numbers::pi;
 // The pillar, its cap and plinth; the tap's boss; the spout and its mouth; the basin's rim.
 constexpr double kPillarX0 = 345, kPillarX1 = 495, kCapY = 112, kPlinthY = 560, kLawnY = 600;
 constexpr double kBossX = 420, kBossY = 290, kBossR = 22;
-constexpr double kSpoutX = 420, kSpoutY0 = 340, kMouthY = 396;
+constexpr double kSpoutX = 420, kSpoutY0 = 340, kFountainMouthY = 396;
 constexpr double kBasinX = 420, kBasinY = 462, kBasinRx = 175, kBasinRy = 34;
 // The wheel's hub in its frames.
 constexpr double kHubX = 32, kHubY = 34;
@@ -62,11 +60,11 @@ std::uint32_t granite(int x, int y, double k)
 std::uint32_t bronze(double t) { return mix(rgba(70, 48, 24), rgba(206, 156, 78), std::clamp(t, 0.0, 1.0)); }
 
 // Brass of the tap's wheel, lit by t.
-std::uint32_t brass(double t) { return mix(rgba(120, 84, 26), rgba(236, 196, 92), std::clamp(t, 0.0, 1.0)); }
+std::uint32_t fountainBrass(double t) { return mix(rgba(120, 84, 26), rgba(236, 196, 92), std::clamp(t, 0.0, 1.0)); }
 
 // The green behind the fountain at (x, y): the evening sky, the trees' crowns against it, the
 // lawn from kLawnY down.
-std::uint32_t green(int x, int y)
+std::uint32_t fountainGreen(int x, int y)
 {
     const double px = x + 0.5, py = y + 0.5;
     std::uint32_t c = mix(rgba(236, 196, 150), rgba(120, 150, 196), smooth(0, 260, 260 - py));
@@ -91,7 +89,7 @@ Picture fountain()
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
-            std::uint32_t c = green(x, y);
+            std::uint32_t c = fountainGreen(x, y);
             // The pillar's shadow on the lawn, to the right.
             if (py >= kLawnY && py < kLawnY + 50 && px > kPillarX0 && px < kPillarX1 + 120 - (py - kLawnY))
                 c = scaled(c, 0.7);
@@ -129,9 +127,9 @@ Picture fountain()
             if (escutcheon < 18)
                 c = bronze(0.5 - 0.3 * ((px - kSpoutX) + (py - kSpoutY0)) / 36);
             // The spout: a bronze pipe bent down to its mouth, its inside dark.
-            if (std::abs(px - kSpoutX) < 9 && py >= kSpoutY0 && py < kMouthY)
+            if (std::abs(px - kSpoutX) < 9 && py >= kSpoutY0 && py < kFountainMouthY)
                 c = bronze(0.85 - std::abs(px - kSpoutX + 3) / 10);
-            const double mouth = std::hypot((px - kSpoutX) / 12, (py - kMouthY) / 4);
+            const double mouth = std::hypot((px - kSpoutX) / 12, (py - kFountainMouthY) / 4);
             if (mouth < 1)
                 c = mouth < 0.6 ? rgba(30, 22, 14) : bronze(0.7);
             // The basin: its bowl under the rim, the rim, and the dry, stained inside.
@@ -222,25 +220,25 @@ void wheel(Picture& p, int ox, int oy, double angle, double squash)
             const double ring = std::abs(r - 25) - 3;
             if (ring < 0.5) {
                 cover = inside(ring);
-                c = brass(lit + 0.25 * std::cos(kPi * (r - 25) / 6));
+                c = fountainBrass(lit + 0.25 * std::cos(kPi * (r - 25) / 6));
             }
             // The spokes, 5 wide, every quarter turn.
             for (int k = 0; k < 4; ++k) {
                 const double along = r * std::cos(a - k * kPi / 2), across = std::abs(r * std::sin(a - k * kPi / 2));
                 if (along > 0 && along < 24 && across < 3) {
                     cover = std::max(cover, inside(across - 2.5));
-                    c = brass(lit - 0.1 + 0.2 * (1 - across / 3));
+                    c = fountainBrass(lit - 0.1 + 0.2 * (1 - across / 3));
                 }
             }
             // The hub and its nut.
             if (r < 8.5) {
                 cover = std::max(cover, inside(r - 8));
-                c = brass(lit + 0.15);
+                c = fountainBrass(lit + 0.15);
             }
             const double nx = std::abs(px * std::cos(angle) + py * std::sin(angle));
             const double ny = std::abs(-px * std::sin(angle) + py * std::cos(angle));
             if (std::max(nx, ny) < 4)
-                c = brass(lit - 0.3);
+                c = fountainBrass(lit - 0.3);
             if (cover <= 0)
                 continue;
             p.at(ox + x, oy + y) = tone::over(p.at(ox + x, oy + y), c, cover);

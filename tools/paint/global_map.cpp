@@ -19,16 +19,14 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-std::uint32_t shade(std::uint32_t c, int d)
+std::uint32_t mapShade(std::uint32_t c, int d)
 {
     return rgba(static_cast<int>((c >> 16) & 0xFF) + d, static_cast<int>((c >> 8) & 0xFF) + d, static_cast<int>(c & 0xFF) + d,
         static_cast<int>(c >> 24));
 }
 
 // A fixed hash of two integers to 0..1, for the houses' roofs and the trees.
-double hash01(int a, int b)
+double mapHash01(int a, int b)
 {
     std::uint32_t h = static_cast<std::uint32_t>(a) * 2246822519u + static_cast<std::uint32_t>(b) * 3266489917u;
     h = (h ^ (h >> 15)) * 668265263u;
@@ -38,7 +36,7 @@ double hash01(int a, int b)
 
 // The river's middle line and half width; it runs west to east and opens into the bay.
 double riverMiddle(int x) { return 520.0 + 12.0 * std::sin(x / 150.0); }
-constexpr double kRiverHalf = 36.0;
+constexpr double kMapRiverHalf = 36.0;
 bool inBay(int x, int y)
 {
     const double dx = (x - 1024) / 300.0, dy = (y - 768) / 200.0;
@@ -72,25 +70,25 @@ Picture townMap()
                 const int hx = (x - 40) / 34, hy = (y - 164) / 28;
                 const int ix = (x - 40) % 34, iy = (y - 164) % 28;
                 // Houses of uneven widths and depths; now and then a yard instead.
-                const int left = 2 + static_cast<int>(6 * hash01(hx + 40, hy)), right = 32 - static_cast<int>(6 * hash01(hx, hy + 40));
-                const int top = 3 + static_cast<int>(4 * hash01(hx + 7, hy + 3));
-                if (hash01(hx + 13, hy + 29) < 0.12)
+                const int left = 2 + static_cast<int>(6 * mapHash01(hx + 40, hy)), right = 32 - static_cast<int>(6 * mapHash01(hx, hy + 40));
+                const int top = 3 + static_cast<int>(4 * mapHash01(hx + 7, hy + 3));
+                if (mapHash01(hx + 13, hy + 29) < 0.12)
                     c = rgba(124, 140, 92);
                 else if (ix >= left && ix < right && iy >= top && iy < 25) {
-                    const double h = hash01(hx, hy);
+                    const double h = mapHash01(hx, hy);
                     const std::uint32_t roof = h < 0.45 ? rgba(150, 72, 52) : h < 0.8 ? rgba(92, 96, 112) : rgba(170, 120, 70);
-                    c = iy < (top + 25) / 2 ? roof : shade(roof, -26);  // the ridge splits light and shadow
+                    c = iy < (top + 25) / 2 ? roof : mapShade(roof, -26);  // the ridge splits light and shadow
                 }
             }
             if (street || avenue)
                 c = kRoad;
             // The riverside road.
             if (y >= 440 && y < 458)
-                c = (y == 440 || y == 457) ? shade(kRoad, -30) : kRoad;
+                c = (y == 440 || y == 457) ? mapShade(kRoad, -30) : kRoad;
             // The river, its sandy banks and the bay.
             const double fromRiver = std::abs(y - riverMiddle(x));
-            const bool water = fromRiver < kRiverHalf || inBay(x, y);
-            if (!water && (fromRiver < kRiverHalf + 4 || inBay(x - 4, y + 4)))
+            const bool water = fromRiver < kMapRiverHalf || inBay(x, y);
+            if (!water && (fromRiver < kMapRiverHalf + 4 || inBay(x - 4, y + 4)))
                 c = rgba(200, 184, 130);
             if (water) {
                 const double ripple = std::sin(x / 9.0 + y / 3.0) * std::sin(y / 5.0 - x / 40.0);
@@ -104,8 +102,8 @@ Picture townMap()
             // The old town's gardens: trees as dark round crowns.
             if (y >= 608 && y < 752 && x >= 24 && x < 700 && !water) {
                 const int tx = x / 26, ty = y / 26;
-                const double cx = tx * 26 + 13 + 6 * (hash01(tx, ty) - 0.5), cy = ty * 26 + 13;
-                if (hash01(ty, tx) > 0.55 && std::hypot(x - cx, y - cy) < 9)
+                const double cx = tx * 26 + 13 + 6 * (mapHash01(tx, ty) - 0.5), cy = ty * 26 + 13;
+                if (mapHash01(ty, tx) > 0.55 && std::hypot(x - cx, y - cy) < 9)
                     c = rgba(52, 80, 48);
             }
             // Rocks on the bay's shore, where the sea breaks.
@@ -217,15 +215,15 @@ Picture oldTownInset()
             if (lane < 8)
                 p.at(x, y) = rgba(200, 180, 140);
             const int hx = x / 40, hy = y / 36;
-            if (lane > 14 && x % 40 > 6 && y % 36 > 8 && x % 40 < 34 && y % 36 < 30 && hash01(hx, hy + 9) > 0.35)
-                p.at(x, y) = hash01(hy, hx) > 0.5 ? rgba(170, 90, 64) : rgba(120, 110, 120);
+            if (lane > 14 && x % 40 > 6 && y % 36 > 8 && x % 40 < 34 && y % 36 < 30 && mapHash01(hx, hy + 9) > 0.35)
+                p.at(x, y) = mapHash01(hy, hx) > 0.5 ? rgba(170, 90, 64) : rgba(120, 110, 120);
         }
     }
     return p;
 }
 
 // The inset's close button, 32 x 32: a dark round plate with a pale cross.
-Picture closeButton()
+Picture mapCloseButton()
 {
     Picture p = plate(32, 32, 16, 2, rgba(60, 40, 28), rgba(220, 200, 150));
     for (int y = 0; y < 32; ++y)
@@ -379,7 +377,7 @@ bool paintGlobalMap(const std::string& gameData)
     ok = writePng(images + "caption_plate.png", plate(176, 32, 8, 2, rgba(238, 226, 196, 235), rgba(90, 64, 40))) && ok;
     ok = writePng(images + "stars.png", stars()) && ok;
     ok = writePng(images + "old_town_back.png", oldTownInset()) && ok;
-    ok = writePng(images + "old_town_close.png", closeButton()) && ok;
+    ok = writePng(images + "old_town_close.png", mapCloseButton()) && ok;
     ok = writePng(images + "blackrect.png", blackRect()) && ok;
     ok = writePng(images + "bonus_round.png", bonusRibbon()) && ok;
     ok = writePng(images + "cars.png", cars()) && ok;

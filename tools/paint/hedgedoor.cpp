@@ -35,33 +35,20 @@ namespace {
 using tone::hash01;
 using tone::inside;
 using tone::mix;
+using tone::noise;
 using tone::over;
 using tone::scaled;
 using tone::segment;
 using tone::smooth;
 using tone::withAlpha;
 
-constexpr double kPi = 3.14159265358979323846;
-
 // The doorway in the wall: 260 x 440 from (292, 180), its top a half circle of radius 130.
 constexpr int kDoorX = 292, kDoorY = 180, kDoorW = 260, kDoorH = 440;
 constexpr double kArch = 130;
 // The keyhole's round top in the room's picture (the middle of the key's frames).
-constexpr int kKeyholeX = 502, kKeyholeY = 424;
+constexpr int kHedgeDoorKeyholeX = 502, kHedgeDoorKeyholeY = 424;
 // The nail the key hangs on, right of the stone frame.
-constexpr int kNailX = 641, kNailY = 372;
-
-// A smooth value noise in [0, 1): the hashed corners of cells of that size, blended.
-double noise(double x, double y, double cell, int seed)
-{
-    const double gx = x / cell, gy = y / cell;
-    const int ix = static_cast<int>(std::floor(gx)), iy = static_cast<int>(std::floor(gy));
-    const double fx = smooth(0, 1, gx - ix), fy = smooth(0, 1, gy - iy);
-    const auto h = [&](int a, int b) { return hash01(a * 7 + seed, b * 13 - seed); };
-    const double top = h(ix, iy) + (h(ix + 1, iy) - h(ix, iy)) * fx;
-    const double bottom = h(ix, iy + 1) + (h(ix + 1, iy + 1) - h(ix, iy + 1)) * fx;
-    return top + (bottom - top) * fy;
-}
+constexpr int kHedgeDoorNailX = 641, kHedgeDoorNailY = 372;
 
 // How far inside the doorway's outline a point of the doorway (u, v from its top left) lies;
 // negative outside.
@@ -86,7 +73,7 @@ std::uint32_t hedgeLeaves(double x, double y, int seed)
 
 // The old brick of the wall at (x, y): 48 x 20 bricks, every other course half a brick along,
 // weathered, with pale mortar.
-std::uint32_t brick(int x, int y)
+std::uint32_t hedgeDoorBrick(int x, int y)
 {
     const int row = y / 20;
     const int shift = row % 2 == 0 ? 0 : 24;
@@ -122,7 +109,7 @@ Picture wall()
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
-            std::uint32_t c = brick(x, y);
+            std::uint32_t c = hedgeDoorBrick(x, y);
             // The dressed stone round the doorway, 24 wide, in blocks.
             const double u = px - kDoorX, v = py - kDoorY;
             const double d = insideDoorway(u, v);
@@ -155,7 +142,7 @@ Picture wall()
                 }
             }
             // The nail in the brick, the key's bow hangs on it.
-            const double nail = std::hypot(px - kNailX, py - kNailY);
+            const double nail = std::hypot(px - kHedgeDoorNailX, py - kHedgeDoorNailY);
             if (nail < 3.5)
                 c = nail < 2 ? rgba(120, 116, 110) : rgba(58, 52, 48);
             // The hedge over the wall's top and down both its sides, a shadow on the brick under it.
@@ -234,14 +221,14 @@ Picture doorShut()
                         c = rgba(96, 90, 84);
             }
             // The ring to pull it by, hanging from its stud under the escutcheon.
-            const double ringU = kKeyholeX - kDoorX, ringV = kKeyholeY - kDoorY + 62;
+            const double ringU = kHedgeDoorKeyholeX - kDoorX, ringV = kHedgeDoorKeyholeY - kDoorY + 62;
             const double ring = std::abs(std::hypot(u - ringU, v - ringV) - 13);
             if (ring < 2.5)
                 c = mix(c, rgba(46, 42, 40), inside(ring - 2));
             if (std::hypot(u - ringU, v - (ringV - 14)) < 4)
                 c = rgba(60, 56, 52);
             double share = 0;
-            const std::uint32_t iron = escutcheon(u + kDoorX, v + kDoorY, kKeyholeX, kKeyholeY, share);
+            const std::uint32_t iron = escutcheon(u + kDoorX, v + kDoorY, kHedgeDoorKeyholeX, kHedgeDoorKeyholeY, share);
             c = mix(c, iron, share);
             // The frame's shadow on the door's top and left.
             c = scaled(c, 0.6 + 0.4 * smooth(0, 14, d));
@@ -290,7 +277,7 @@ Picture doorOpen(double angle)
 // Paints an ellipse about (cx, cy), half axes a along `turn` and b across it, with the colour
 // from the place inside it (along, across, each -1 to 1).
 template <typename Colour>
-void ellipse(Picture& p, double cx, double cy, double a, double b, double turn, Colour colour)
+void hedgeDoorEllipse(Picture& p, double cx, double cy, double a, double b, double turn, Colour colour)
 {
     const double ca = std::cos(turn), sa = std::sin(turn);
     const int r = static_cast<int>(std::ceil(std::max(a, b))) + 1;
@@ -344,7 +331,7 @@ Picture branch(int w, int h, const std::vector<std::array<double, 2>>& stem, int
                 const double leafLen = 12 + 6 * hash01(n, seed);
                 const double lx = x + std::cos(turn) * leafLen * 0.8, ly = y + std::sin(turn) * leafLen * 0.8;
                 const std::uint32_t base = mix(rgba(30, 70, 28), rgba(74, 120, 46), hash01(n * 3, seed + pass));
-                ellipse(p, lx, ly, leafLen, 5.5 + 2.5 * hash01(n, seed + 7), turn, [&](double along, double across) {
+                hedgeDoorEllipse(p, lx, ly, leafLen, 5.5 + 2.5 * hash01(n, seed + 7), turn, [&](double along, double across) {
                     std::uint32_t c = scaled(base, 0.85 + 0.25 * (-across));
                     if (std::abs(across) < 0.12 && along > -0.8)
                         c = mix(c, rgba(140, 170, 90), 0.5);
@@ -374,7 +361,7 @@ Picture keyhole()
 }
 
 // Brass, lit by the share given (0 dark to 1 bright).
-std::uint32_t brass(double light) { return mix(rgba(120, 84, 24), rgba(236, 196, 90), std::clamp(light, 0.0, 1.0)); }
+std::uint32_t hedgeDoorBrass(double light) { return mix(rgba(120, 84, 24), rgba(236, 196, 90), std::clamp(light, 0.0, 1.0)); }
 
 // The key hanging by its bow, 30 x 76: the bow a ring about (15, 13), the shank down from it, the
 // bit at its foot to the right.
@@ -391,7 +378,7 @@ Picture key()
             const double d = std::min({ring, shank, std::max(bit, -notch)});
             if (d > 0.5)
                 continue;
-            p.at(x, y) = withAlpha(brass(0.75 - 0.4 * (px - 11) / 14), inside(d));
+            p.at(x, y) = withAlpha(hedgeDoorBrass(0.75 - 0.4 * (px - 11) / 14), inside(d));
         }
     return p;
 }
@@ -418,7 +405,7 @@ Picture keyTurn()
                     continue;
                 // Lit from the upper left, whichever way it points.
                 const double light = 0.65 - 0.012 * (px + py) + (collar < 0 ? 0.1 : 0);
-                p.at(f * kFrame + x, y) = withAlpha(brass(light), inside(d));
+                p.at(f * kFrame + x, y) = withAlpha(hedgeDoorBrass(light), inside(d));
             }
     }
     return p;
@@ -429,7 +416,7 @@ Picture keyTurn()
 Picture paraffinCan()
 {
     Picture p(96, 64);
-    ellipse(p, 34, 52, 34, 9, 0, [](double, double) { return rgba(60, 48, 36, 170); });
+    hedgeDoorEllipse(p, 34, 52, 34, 9, 0, [](double, double) { return rgba(60, 48, 36, 170); });
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
@@ -447,7 +434,7 @@ Picture paraffinCan()
                     c = scaled(c, 0.8);
                 share = inside(body);
             } else if (spout < 0.5) {
-                c = brass(0.5);
+                c = hedgeDoorBrass(0.5);
                 share = inside(spout);
             } else if (handle < 0.5 && py < 14) {
                 c = rgba(150, 26, 24);
@@ -459,7 +446,7 @@ Picture paraffinCan()
     return p;
 }
 
-Picture arrow() { return leftArrowPlate(rgba(24, 40, 26, 210), rgba(190, 150, 80), rgba(236, 226, 186)); }
+Picture hedgeDoorArrow() { return leftArrowPlate(rgba(24, 40, 26, 210), rgba(190, 150, 80), rgba(236, 226, 186)); }
 
 } // namespace
 
@@ -482,6 +469,6 @@ bool paintHedgeDoor(const std::string& gameData)
     ok = writePng(images + "key.png", key()) && ok;
     ok = writePng(images + "key_turn.png", keyTurn()) && ok;
     ok = writePng(images + "paraffin_can.png", paraffinCan()) && ok;
-    ok = writePng(images + "hedgedoor_arrow.png", arrow()) && ok;
+    ok = writePng(images + "hedgedoor_arrow.png", hedgeDoorArrow()) && ok;
     return ok;
 }

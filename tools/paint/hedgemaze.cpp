@@ -43,11 +43,10 @@ using tone::mix;
 using tone::scaled;
 using tone::over;
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kCell = 32, kColumns = 40, kRows = 20;
+constexpr int kMazeCell = 32, kMazeColumns = 40, kMazeRows = 20;
 constexpr int kTileWidth = 128, kTileHeight = 64, kTiles = 10;
-constexpr int kRoomWidth = 845, kRoomHeight = 768, kMazeHeight = kRows * kCell;
-constexpr int kFrame = 40, kWalkFrames = 4;
+constexpr int kRoomWidth = 845, kRoomHeight = 768, kMazeHeight = kMazeRows * kMazeCell;
+constexpr int kMazeFrame = 40, kWalkFrames = 4;
 
 // Smooth value noise of the lattice size given, in [0, 1).
 double valueNoise(double x, double y, double size, int seed)
@@ -82,14 +81,14 @@ bool readGrid(const std::string& path, Grid& grid)
             line.pop_back();
         if (line.empty() || line[0] == ';')
             continue;
-        if (line.size() != kColumns || line.find_first_not_of("#.1") != std::string::npos) {
-            std::fprintf(stderr, "ox3k_paint: the maze's row %zu is not %d cells of '#', '.' and '1'\n", grid.size(), kColumns);
+        if (line.size() != kMazeColumns || line.find_first_not_of("#.1") != std::string::npos) {
+            std::fprintf(stderr, "ox3k_paint: the maze's row %zu is not %d cells of '#', '.' and '1'\n", grid.size(), kMazeColumns);
             return false;
         }
         grid.push_back(line);
     }
-    if (grid.size() != kRows) {
-        std::fprintf(stderr, "ox3k_paint: the maze has %zu rows, not %d\n", grid.size(), kRows);
+    if (grid.size() != kMazeRows) {
+        std::fprintf(stderr, "ox3k_paint: the maze has %zu rows, not %d\n", grid.size(), kMazeRows);
         return false;
     }
     return true;
@@ -104,7 +103,7 @@ public:
 
     bool hedgeCell(int column, int row) const
     {
-        if (column < 0 || row < 0 || column >= kColumns || row >= kRows)
+        if (column < 0 || row < 0 || column >= kMazeColumns || row >= kMazeRows)
             return true;
         return m_grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] == '#';
     }
@@ -112,14 +111,14 @@ public:
     // The distance from the pixel's centre to the nearest walk (any cell not a hedge), up to 40.
     double toWalk(double x, double y) const
     {
-        const int column = static_cast<int>(std::floor(x / kCell)), row = static_cast<int>(std::floor(y / kCell));
+        const int column = static_cast<int>(std::floor(x / kMazeCell)), row = static_cast<int>(std::floor(y / kMazeCell));
         double best = 40;
         for (int j = row - 2; j <= row + 2; ++j) {
             for (int i = column - 2; i <= column + 2; ++i) {
                 if (hedgeCell(i, j))
                     continue;
-                const double dx = std::max({i * kCell - x, 0.0, x - (i + 1) * kCell});
-                const double dy = std::max({j * kCell - y, 0.0, y - (j + 1) * kCell});
+                const double dx = std::max({i * kMazeCell - x, 0.0, x - (i + 1) * kMazeCell});
+                const double dy = std::max({j * kMazeCell - y, 0.0, y - (j + 1) * kMazeCell});
                 best = std::min(best, std::hypot(dx, dy));
             }
         }
@@ -185,7 +184,7 @@ public:
 
     Picture map() const
     {
-        Picture p(kColumns * kCell, kMazeHeight);
+        Picture p(kMazeColumns * kMazeCell, kMazeHeight);
         for (int y = 0; y < p.height; ++y)
             for (int x = 0; x < p.width; ++x)
                 p.at(x, y) = pixel(x, y);
@@ -194,7 +193,7 @@ public:
 
 private:
     // The middle of the sundial's cell, '1' in the grid (column 19, row 9).
-    static constexpr double kDialX = 19 * kCell + 16, kDialY = 9 * kCell + 16;
+    static constexpr double kDialX = 19 * kMazeCell + 16, kDialY = 9 * kMazeCell + 16;
     const Grid& m_grid;
 };
 
@@ -213,7 +212,7 @@ Picture cut(const Picture& from, int x0, int y0, int width, int height)
 // The hedge's dark green where the tiles lie over it, and below the maze the bar: a board of
 // green lacquer with a fine grain, a gilt line along its top and a brass plate in its middle
 // (x 312 to 532) for the completion's medal, and a compass rose inlaid at its right.
-Picture background()
+Picture mazeBackground()
 {
     Picture p(kRoomWidth, kRoomHeight);
     for (int y = 0; y < p.height; ++y) {
@@ -258,10 +257,10 @@ Picture background()
 
 // A filled ellipse about (cx, cy) with half axes a (along the unit vector (ux, uy)) and b
 // (across it), laid over the picture with an anti-aliased edge.
-void ellipse(Picture& p, int x0, double cx, double cy, double ux, double uy, double a, double b, std::uint32_t colour)
+void mazeEllipse(Picture& p, int x0, double cx, double cy, double ux, double uy, double a, double b, std::uint32_t colour)
 {
     for (int y = 0; y < p.height; ++y) {
-        for (int x = x0; x < x0 + kFrame; ++x) {
+        for (int x = x0; x < x0 + kMazeFrame; ++x) {
             const double dx = x + 0.5 - x0 - cx, dy = y + 0.5 - cy;
             const double along = (dx * ux + dy * uy) / a, across = (-dx * uy + dy * ux) / b;
             const double r = std::sqrt(along * along + across * across);
@@ -278,12 +277,12 @@ void ellipse(Picture& p, int x0, double cx, double cy, double ux, double uy, dou
 void orvek(Picture& p, int x0, double fx, double fy, double s)
 {
     const double sx = -fy, sy = fx;  // his left-to-right, across his facing
-    const double c = kFrame / 2.0, k = kFrame / 32.0;  // drawn at 32 pixels, scaled to the frame
+    const double c = kMazeFrame / 2.0, k = kMazeFrame / 32.0;  // drawn at 32 pixels, scaled to the frame
     const std::uint32_t shoe = rgba(40, 30, 24), coat = rgba(150, 112, 72), sleeve = rgba(128, 94, 60), hand = rgba(226, 190, 160);
     const auto part = [&](double along, double across, double ux, double uy, double a, double b, std::uint32_t colour) {
-        ellipse(p, x0, c + k * (along * fx + across * sx), c + k * (along * fy + across * sy), ux, uy, k * a, k * b, colour);
+        mazeEllipse(p, x0, c + k * (along * fx + across * sx), c + k * (along * fy + across * sy), ux, uy, k * a, k * b, colour);
     };
-    ellipse(p, x0, c + 2 * k, c + 3 * k, 1, 0, 12 * k, 10 * k, rgba(0, 0, 0, 70));  // his shadow on the gravel
+    mazeEllipse(p, x0, c + 2 * k, c + 3 * k, 1, 0, 12 * k, 10 * k, rgba(0, 0, 0, 70));  // his shadow on the gravel
     for (const double side : {-1.0, 1.0})
         part(4 + 5 * s * side, side * 4, fx, fy, 3.6, 2.4, shoe);
     for (const double side : {-1.0, 1.0}) {
@@ -296,20 +295,20 @@ void orvek(Picture& p, int x0, double fx, double fy, double s)
     part(0.5, 0, 1, 0, 7, 7, rgba(36, 32, 34));        // the brim
     part(0.5, 0, 1, 0, 4.8, 4.8, rgba(150, 36, 34));   // the band
     part(0.5, 0, 1, 0, 3.8, 3.8, rgba(52, 46, 50));    // the crown
-    ellipse(p, x0, c + k * (0.5 * fx - 1), c + k * (0.5 * fy - 1.5), 1, 0, 1.4 * k, 1.1 * k, rgba(120, 114, 120));  // the sheen
+    mazeEllipse(p, x0, c + k * (0.5 * fx - 1), c + k * (0.5 * fy - 1.5), 1, 0, 1.4 * k, 1.1 * k, rgba(120, 114, 120));  // the sheen
 }
 
 Picture walking(double fx, double fy)
 {
-    Picture p(kFrame * kWalkFrames, kFrame);
+    Picture p(kMazeFrame * kWalkFrames, kMazeFrame);
     for (int k = 0; k < kWalkFrames; ++k)
-        orvek(p, k * kFrame, fx, fy, std::sin(k * kPi / 2 + kPi / 4) * 1.2);
+        orvek(p, k * kMazeFrame, fx, fy, std::sin(k * kPi / 2 + kPi / 4) * 1.2);
     return p;
 }
 
 Picture standing(double fx, double fy)
 {
-    Picture p(kFrame, kFrame);
+    Picture p(kMazeFrame, kMazeFrame);
     orvek(p, 0, fx, fy, 0);
     return p;
 }
@@ -440,7 +439,7 @@ bool paintHedgeMaze(const std::string& gameData)
             ok = writePng(images + "hedge_" + std::to_string(r) + "_" + std::to_string(c) + ".png",
                      cut(map, c * kTileWidth, r * kTileHeight, kTileWidth, kTileHeight))
                 && ok;
-    ok = writePng(images + "background.png", background()) && ok;
+    ok = writePng(images + "background.png", mazeBackground()) && ok;
     const struct {
         const char* name;
         double fx, fy;

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kPageWidth = 260, kPageHeight = 170;
 
-int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+using tone::channel;
 
 // The colour c lightened (positive) or darkened (negative) by amount in every channel.
 std::uint32_t shade(std::uint32_t c, int amount)
@@ -71,7 +71,7 @@ void ink(Picture& p, const std::vector<ox3k_tools::Stroke>& strokes, double widt
 
 // Every pixel whose centre lies within radius r of (cx, cy); inside r - ring only when a ring is
 // asked for (ring > 0 paints the ring alone).
-void disc(Picture& p, double cx, double cy, double r, std::uint32_t colour, double ring = 0)
+void helpDisc(Picture& p, double cx, double cy, double r, std::uint32_t colour, double ring = 0)
 {
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
@@ -104,8 +104,8 @@ Picture howToPlay()
     framedRect(p, 186, 34, 34, 24, 2, rgba(150, 96, 60), rgba(90, 56, 34));
     // The key on the floor, under the magnifier of a hint.
     ink(p, {{150, 132, 176, 132}, {170, 132, 170, 138}, {176, 132, 176, 137}}, 3, brass);
-    disc(p, 146, 132, 6, brass, 3);
-    disc(p, 160, 132, 22, rgba(250, 236, 170), 3);
+    helpDisc(p, 146, 132, 6, brass, 3);
+    helpDisc(p, 160, 132, 22, rgba(250, 236, 170), 3);
     ink(p, {{176, 148, 192, 164}}, 6, shade(brass, -60));
     // The pointer, about to click the key.
     ink(p, {{196, 104, 196, 122}, {196, 104, 209, 117}, {196, 122, 201, 118}, {201, 118, 209, 117}, {201, 118, 206, 128}}, 2.5,
@@ -119,8 +119,8 @@ Picture howToPlay()
     writing(p, 10, 16, {30, 24, 28, 20, 26}, 10, inkColour);
     fillRect(p, 8, 16, 34, 2, rgba(190, 40, 30));
     // The clock, its hands at twenty past.
-    disc(p, 26, 96, 15, paper);
-    disc(p, 26, 96, 15, brass, 2.5);
+    helpDisc(p, 26, 96, 15, paper);
+    helpDisc(p, 26, 96, 15, brass, 2.5);
     ink(p, {{26, 96, 26, 85}, {26, 96, 33, 101}}, 2, inkColour);
     // The inventory strip: three cells, the first holding a key.
     for (int i = 0; i < 3; ++i)
@@ -158,7 +158,7 @@ Picture evidenceRoom()
         writing(p, x + 10, y + 50, {36, 28, 38, 20}, 9, shade(faces[i], -90));
     }
     // A pin in the picked docket.
-    disc(p, 129, 54, 4, rgba(190, 40, 30));
+    helpDisc(p, 129, 54, 4, rgba(190, 40, 30));
     return p;
 }
 
@@ -175,11 +175,11 @@ Picture clueRoom()
         framedRect(p, x, y, 40, 52, 2, faces[i], rgba(40, 30, 24));
         const double cx = x + 20, cy = y + 16;
         if (i == 0)
-            disc(p, cx, cy, 7, rgba(50, 40, 32), 2.5);
+            helpDisc(p, cx, cy, 7, rgba(50, 40, 32), 2.5);
         else if (i == 1)
             fillRect(p, x + 8, y + 14, 24, 5, rgba(50, 40, 32));
         else
-            disc(p, cx, cy, 5, rgba(50, 40, 32));
+            helpDisc(p, cx, cy, 5, rgba(50, 40, 32));
         writing(p, x + 8, y + 32, {24, 18}, 6, rgba(90, 80, 70));
     }
     // The card lifted to be read, larger and tilted a little, over the others' row.

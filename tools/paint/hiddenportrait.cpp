@@ -54,12 +54,12 @@ using tone::scaled;
 using tone::smooth;
 using tone::withAlpha;
 
-constexpr int kW = 845, kH = 768;
+constexpr int kHiddenPortraitW = 845, kHiddenPortraitH = 768;
 // The frame's outside and the canvas inside it; the dado rail.
 constexpr int kFrameX = 252, kFrameY = 100, kFrameW = 340, kFrameH = 440;
 constexpr int kCanvasX = 292, kCanvasY = 140, kCanvasW = 260, kCanvasH = 360;
 constexpr int kPartW = 130, kPartH = 120;
-constexpr double kDadoY = 596;
+constexpr double kHiddenPortraitDadoY = 596;
 
 // The damask: deep green with a paler diamond pattern of leaves.
 std::uint32_t damask(int x, int y)
@@ -72,7 +72,7 @@ std::uint32_t damask(int x, int y)
 }
 
 // Dark oak, its grain upright, in panels 140 wide.
-std::uint32_t oak(int x, int y)
+std::uint32_t hiddenPortraitOak(int x, int y)
 {
     const double grain = 0.5 + 0.5 * std::sin(x * 0.9 + 4 * std::sin(y * 0.02 + x * 0.05));
     std::uint32_t c = mix(rgba(78, 50, 30), rgba(60, 38, 22), grain * 0.8 + hash01(x, y / 6) * 0.2);
@@ -83,7 +83,7 @@ std::uint32_t oak(int x, int y)
 }
 
 // Gilt, lit by t (0 dark, 1 bright).
-std::uint32_t gilt(double t) { return mix(rgba(110, 78, 30), rgba(232, 196, 110), std::clamp(t, 0.0, 1.0)); }
+std::uint32_t hiddenPortraitGilt(double t) { return mix(rgba(110, 78, 30), rgba(232, 196, 110), std::clamp(t, 0.0, 1.0)); }
 
 // The older picture at (px, py) of the canvas: the ferry landing by night.
 std::uint32_t ferryLanding(double px, double py)
@@ -173,15 +173,15 @@ std::uint32_t squire(double px, double py)
     return c;
 }
 
-Picture background()
+Picture hiddenPortraitBackground()
 {
-    Picture p(kW, kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
+    Picture p(kHiddenPortraitW, kHiddenPortraitH);
+    for (int y = 0; y < kHiddenPortraitH; ++y)
+        for (int x = 0; x < kHiddenPortraitW; ++x) {
             const double px = x + 0.5, py = y + 0.5;
-            std::uint32_t c = py < kDadoY ? damask(x, y) : oak(x, y);
-            if (py >= kDadoY && py < kDadoY + 12)
-                c = mix(rgba(96, 64, 38), rgba(58, 38, 22), (py - kDadoY) / 12);
+            std::uint32_t c = py < kHiddenPortraitDadoY ? damask(x, y) : hiddenPortraitOak(x, y);
+            if (py >= kHiddenPortraitDadoY && py < kHiddenPortraitDadoY + 12)
+                c = mix(rgba(96, 64, 38), rgba(58, 38, 22), (py - kHiddenPortraitDadoY) / 12);
             // The picture light's warm pool on the wall and the frame.
             const double pool = std::hypot((px - 422) / 260, (py - 200) / 320);
             if (pool < 1)
@@ -195,7 +195,7 @@ Picture background()
                 const double edge = std::min({fx, fy, kFrameW - fx, kFrameH - fy});
                 const bool litSide = fx < kFrameW - fy * kFrameW / kFrameH;
                 const double step = std::fmod(edge, 13.0) / 13.0;
-                c = gilt((litSide ? 0.75 : 0.4) + 0.35 * std::sin(step * 3.14159) - (edge > 36 ? 0.3 : 0));
+                c = hiddenPortraitGilt((litSide ? 0.75 : 0.4) + 0.35 * std::sin(step * 3.14159) - (edge > 36 ? 0.3 : 0));
                 if (hash01(x / 3, y / 3) > 0.9)
                     c = scaled(c, 0.85);
             }
@@ -288,7 +288,7 @@ Picture bending()
 
 // Cream paper of the note at (px, py), creased at the middles, darker at the
 // edges.
-std::uint32_t paper(double px, double py, double w, double h, int x, int y)
+std::uint32_t hiddenPortraitPaper(double px, double py, double w, double h, int x, int y)
 {
     std::uint32_t c = mix(rgba(238, 228, 200), rgba(220, 206, 172),
         hash01(x / 4, y / 4) * 0.5 + smooth(0.3, 0.5, std::max(std::abs(px / w - 0.5), std::abs(py / h - 0.5))));
@@ -297,13 +297,13 @@ std::uint32_t paper(double px, double py, double w, double h, int x, int y)
     return c;
 }
 
-Picture folded()
+Picture hiddenPortraitFolded()
 {
     Picture p(60, 36);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
-            std::uint32_t c = scaled(paper(px, py, 60, 36, x, y), 0.9);
+            std::uint32_t c = scaled(hiddenPortraitPaper(px, py, 60, 36, x, y), 0.9);
             if (x == 0 || y == 0 || x == 59 || y == 35)
                 c = scaled(c, 0.7);
             // The black wax that sealed it, broken.
@@ -321,7 +321,7 @@ Picture note()
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const double px = x + 0.5, py = y + 0.5;
-            std::uint32_t c = paper(px, py, w, h, x, y);
+            std::uint32_t c = hiddenPortraitPaper(px, py, w, h, x, y);
             if (x < 2 || y < 2 || x > w - 3 || y > h - 3)
                 c = scaled(c, 0.7);
             // Four lines of a hurried hand in brown ink, the last short; the initials
@@ -351,12 +351,12 @@ bool paintHiddenPortrait(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/HiddenPortrait/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", background());
+    bool ok = writePng(images + "background.png", hiddenPortraitBackground());
     for (int n = 0; n < 6; ++n)
         ok = writePng(images + "part" + std::to_string(n) + ".png", part(n)) && ok;
     ok = writePng(images + "corner.png", corner()) && ok;
     ok = writePng(images + "bending.png", bending()) && ok;
-    ok = writePng(images + "folded.png", folded()) && ok;
+    ok = writePng(images + "folded.png", hiddenPortraitFolded()) && ok;
     ok = writePng(images + "note.png", note()) && ok;
     return ok;
 }

@@ -41,16 +41,16 @@ using tone::over;
 using tone::scaled;
 using tone::withAlpha;
 
-constexpr int kW = 845, kH = 768;
+constexpr int kHothouseW = 845, kHothouseH = 768;
 // The low brick wall under the panes, the floor, the bench top and its front board, its legs and
 // its shelf.
-constexpr double kWallTop = 380, kFloorTop = 560;
-constexpr double kBenchX0 = 60, kBenchX1 = 785, kBenchTop = 418, kBenchFront = 432, kBenchBottom = 450;
+constexpr double kWallTop = 380, kHothouseFloorTop = 560;
+constexpr double kHothouseBenchX0 = 60, kHothouseBenchX1 = 785, kBenchTop = 418, kBenchFront = 432, kBenchBottom = 450;
 constexpr double kLegBottom = 640, kShelfY0 = 590, kShelfY1 = 602;
 constexpr std::array<double, 3> kLegs{90, 412, 737};
 
 // Pale planed wood along x (or y when upright), light k.
-std::uint32_t wood(double px, double py, bool upright, double k)
+std::uint32_t hothouseWood(double px, double py, bool upright, double k)
 {
     const double along = upright ? py : px, across = upright ? px : py;
     const double grain = 0.5 + 0.5 * std::sin(across * 1.3 + 2.5 * std::sin(along * 0.025 + across * 0.15));
@@ -105,42 +105,42 @@ std::uint32_t houseAt(int x, int y)
         c = panes(px, py);
     } else if (py < kWallTop + 10) {
         // The wall's coping, wooden sill under the panes.
-        c = wood(px, py, false, 1.1);
-    } else if (py < kFloorTop) {
+        c = hothouseWood(px, py, false, 1.1);
+    } else if (py < kHothouseFloorTop) {
         // Old red brick in courses of 16, mortar between.
         const int course = static_cast<int>((py - kWallTop - 10) / 16);
         const double shift = (course % 2) * 22;
         const bool mortar = std::fmod(py - kWallTop - 10, 16.0) < 2.5 || std::fmod(px + shift, 44.0) < 2.5;
         const double h = hash01(static_cast<int>((px + shift) / 44), course);
         c = mortar ? rgba(150, 142, 128) : mix(rgba(150, 68, 48), rgba(118, 56, 42), h);
-        c = scaled(c, 0.8 + 0.2 * (py - kWallTop) / (kFloorTop - kWallTop));
+        c = scaled(c, 0.8 + 0.2 * (py - kWallTop) / (kHothouseFloorTop - kWallTop));
     } else {
         // The floor's square tiles, worn, lighter towards the front.
-        const int tx = static_cast<int>(px / 64), ty = static_cast<int>((py - kFloorTop) / 40);
-        const bool joint = std::fmod(px, 64.0) < 2 || std::fmod(py - kFloorTop, 40.0) < 2;
+        const int tx = static_cast<int>(px / 64), ty = static_cast<int>((py - kHothouseFloorTop) / 40);
+        const bool joint = std::fmod(px, 64.0) < 2 || std::fmod(py - kHothouseFloorTop, 40.0) < 2;
         const double h = hash01(tx + 50, ty + 50);
         c = joint ? rgba(90, 80, 70) : mix(rgba(150, 96, 72), rgba(128, 84, 64), h);
-        c = scaled(c, 0.8 + 0.25 * (py - kFloorTop) / (kH - kFloorTop));
+        c = scaled(c, 0.8 + 0.25 * (py - kHothouseFloorTop) / (kHothouseH - kHothouseFloorTop));
     }
     // The bench's shadow on the floor.
-    if (py >= kLegBottom - 4 && py < kLegBottom + 14 && px >= kBenchX0 + 10 && px < kBenchX1 + 10)
+    if (py >= kLegBottom - 4 && py < kLegBottom + 14 && px >= kHothouseBenchX0 + 10 && px < kHothouseBenchX1 + 10)
         c = scaled(c, 0.7);
     // The legs, the shelf, the top and its front board.
     for (const double leg : kLegs)
         if (px >= leg && px < leg + 18 && py >= kBenchBottom && py < kLegBottom)
-            c = wood(px, py, true, 0.7 + 0.35 * (px - leg) / 18);
-    if (px >= kBenchX0 && px < kBenchX1 && py >= kShelfY0 && py < kShelfY1)
-        c = wood(px, py, false, py < kShelfY0 + 3 ? 1.0 : 0.75);
-    if (px >= kBenchX0 && px < kBenchX1 && py >= kBenchTop && py < kBenchBottom)
-        c = py < kBenchFront ? wood(px, py, false, 1.15) : wood(px, py, false, 0.85 - (py - kBenchFront) / 90);
+            c = hothouseWood(px, py, true, 0.7 + 0.35 * (px - leg) / 18);
+    if (px >= kHothouseBenchX0 && px < kHothouseBenchX1 && py >= kShelfY0 && py < kShelfY1)
+        c = hothouseWood(px, py, false, py < kShelfY0 + 3 ? 1.0 : 0.75);
+    if (px >= kHothouseBenchX0 && px < kHothouseBenchX1 && py >= kBenchTop && py < kBenchBottom)
+        c = py < kBenchFront ? hothouseWood(px, py, false, 1.15) : hothouseWood(px, py, false, 0.85 - (py - kBenchFront) / 90);
     return c;
 }
 
-Picture background()
+Picture hothouseBackground()
 {
-    Picture p(kW, kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
+    Picture p(kHothouseW, kHothouseH);
+    for (int y = 0; y < kHothouseH; ++y)
+        for (int x = 0; x < kHothouseW; ++x)
             p.at(x, y) = houseAt(x, y) | 0xFF000000u;
     return p;
 }
@@ -430,7 +430,7 @@ Picture trowel()
                 c = rgba(110, 114, 120);
             const double handle = ellipse(px, py, 102, 22, 24, 8);
             if (handle < 0.5)
-                c = over(c, withAlpha(wood(px, py, false, 1.1 - (py - 14) / 30), inside(handle)));
+                c = over(c, withAlpha(hothouseWood(px, py, false, 1.1 - (py - 14) / 30), inside(handle)));
             p.at(x, y) = c;
         }
     return p;
@@ -443,7 +443,7 @@ bool paintHotHouse(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/HotHouse/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", background());
+    bool ok = writePng(images + "background.png", hothouseBackground());
     ok = writePng(images + "geranium_dry.png", geraniumDry()) && ok;
     ok = writePng(images + "geranium_bloom.png", geraniumBloom()) && ok;
     ok = writePng(images + "soil_pan.png", soilPan()) && ok;

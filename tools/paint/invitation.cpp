@@ -33,13 +33,12 @@ namespace {
 
 using tone::hash01;
 using tone::channel;
+using tone::cover;
 using tone::mix;
 using tone::smooth;
 using tone::withAlpha;
 
 using ox3k_tools::Stroke;
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The card and its cuts, in the card's own pixels: four columns of 120 and two rows of 160,
 // each cut wandering at most kWander either side of its line. A piece's picture is its column
@@ -49,24 +48,21 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kCardWidth = 480, kCardHeight = 320, kColumns = 4, kRows = 2;
 constexpr int kColumnWidth = kCardWidth / kColumns, kRowHeight = kCardHeight / kRows, kWander = 16;
 // The most an inventory picture may measure either way.
-constexpr int kIconSize = 38;
-
-// Share of a pixel covered by a stroke of that half width at distance d from its centre line.
-double cover(double d, double halfWidth) { return std::clamp(halfWidth + 0.5 - d, 0.0, 1.0); }
+constexpr int kInvitationIconSize = 38;
 
 // ---------------------------------------------------------------------------------------------
 // The lettering: capitals in a box one unit high, each with its width.
 
-struct Glyph {
+struct InvitationGlyph {
     char c;
     double width;
     std::vector<Stroke> strokes;
 };
 
-const std::vector<Glyph>& glyphs()
+const std::vector<InvitationGlyph>& invitationGlyphs()
 {
     using ox3k_tools::arc;
-    static const std::vector<Glyph> table = {
+    static const std::vector<InvitationGlyph> table = {
         {'A', 0.7, {{0, 1, 0.35, 0}, {0.35, 0, 0.7, 1}, {0.13, 0.62, 0.57, 0.62}}},
         {'B', 0.6, {{0, 0, 0, 1}, {0, 0, 0.33, 0}, arc(0.33, 0.24, 0.24, -kPi / 2, kPi / 2), {0, 0.48, 0.35, 0.48},
                        arc(0.35, 0.74, 0.26, -kPi / 2, kPi / 2), {0, 1, 0.35, 1}}},
@@ -98,21 +94,21 @@ const std::vector<Glyph>& glyphs()
 }
 
 // The strokes of a line of capitals h pixels high with its top at y, centred on x.
-std::vector<Stroke> line(const std::string& text, double centreX, double top, double h)
+std::vector<Stroke> invitationLine(const std::string& text, double centreX, double top, double h)
 {
     constexpr double kGap = 0.3, kSpace = 0.45;
-    std::vector<const Glyph*> shapes;
+    std::vector<const InvitationGlyph*> shapes;
     double width = 0;
     for (const char c : text) {
-        const auto& table = glyphs();
-        const auto found = std::find_if(table.begin(), table.end(), [c](const Glyph& g) { return g.c == c; });
+        const auto& table = invitationGlyphs();
+        const auto found = std::find_if(table.begin(), table.end(), [c](const InvitationGlyph& g) { return g.c == c; });
         shapes.push_back(found == table.end() ? nullptr : &*found);
         width += (found == table.end() ? kSpace : found->width + kGap);
     }
     width -= kGap;
     std::vector<Stroke> out;
     double x = centreX - width * h / 2;
-    for (const Glyph* g : shapes) {
+    for (const InvitationGlyph* g : shapes) {
         if (!g) {
             x += kSpace * h;
             continue;
@@ -143,7 +139,7 @@ double columnCut(int i, double y)
 double rowCut(double x) { return kRowHeight + 9 * std::sin(x / 31.0 + 0.5) + 4 * std::sin(x / 8.1) + 2 * (hash01(9, static_cast<int>(x) / 3) - 0.5); }
 
 // The piece (0 to 7, rows of four) that the card's pixel (x, y) belongs to.
-int pieceAt(int x, int y)
+int invitationPieceAt(int x, int y)
 {
     int column = 0;
     for (int i = 1; i < kColumns; ++i)
@@ -152,10 +148,10 @@ int pieceAt(int x, int y)
 }
 
 // A piece's rectangle on the card: its column and row widened by kWander on each inner side.
-struct Box {
+struct InvitationBox {
     int x, y, width, height;
 };
-Box pieceBox(int piece)
+InvitationBox pieceBox(int piece)
 {
     const int column = piece % kColumns, row = piece / kColumns;
     const int x0 = std::max(0, column * kColumnWidth - kWander), x1 = std::min(kCardWidth, (column + 1) * kColumnWidth + kWander);
@@ -168,10 +164,10 @@ Box pieceBox(int piece)
 // line; the bottom right corner browned and darkened where the fire caught it.
 Picture card()
 {
-    std::vector<Stroke> big = line("YOU ARE INVITED", 240, 40, 24);
-    const std::vector<Stroke> lines[] = {line("TO A SOIREE", 240, 96, 15), line("AT 7 WREN LANE", 240, 124, 22),
-        line("ON SATURDAY AT EIGHT", 240, 172, 14), line("MUSIC, CARDS AND SUPPER", 240, 200, 13),
-        line("PLEASE REPLY BY FRIDAY", 240, 226, 11)};
+    std::vector<Stroke> big = invitationLine("YOU ARE INVITED", 240, 40, 24);
+    const std::vector<Stroke> lines[] = {invitationLine("TO A SOIREE", 240, 96, 15), invitationLine("AT 7 WREN LANE", 240, 124, 22),
+        invitationLine("ON SATURDAY AT EIGHT", 240, 172, 14), invitationLine("MUSIC, CARDS AND SUPPER", 240, 200, 13),
+        invitationLine("PLEASE REPLY BY FRIDAY", 240, 226, 11)};
     const double widths[] = {1.3, 1.8, 1.2, 1.1, 1.0};
     const std::vector<Stroke> rule = {{168, 80, 228, 80}, {252, 80, 312, 80}, {240, 74, 246, 80}, {246, 80, 240, 86},
         {240, 86, 234, 80}, {234, 80, 240, 74}};
@@ -212,15 +208,15 @@ Picture card()
 // pixel there is ragged (some fibres missing).
 Picture piece(const Picture& whole, int n)
 {
-    const Box box = pieceBox(n);
+    const InvitationBox box = pieceBox(n);
     Picture p(box.width, box.height);
     const auto other = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < kCardWidth && y < kCardHeight && pieceAt(x, y) != n;
+        return x >= 0 && y >= 0 && x < kCardWidth && y < kCardHeight && invitationPieceAt(x, y) != n;
     };
     for (int y = 0; y < box.height; ++y) {
         for (int x = 0; x < box.width; ++x) {
             const int cx = box.x + x, cy = box.y + y;
-            if (pieceAt(cx, cy) != n)
+            if (invitationPieceAt(cx, cy) != n)
                 continue;
             std::uint32_t c = whole.argb[static_cast<std::size_t>(cy * kCardWidth + cx)];
             const bool rim = other(cx - 1, cy) || other(cx + 1, cy) || other(cx, cy - 1) || other(cx, cy + 1);
@@ -236,15 +232,15 @@ Picture piece(const Picture& whole, int n)
 }
 
 // Where piece n belongs: its shape on the blotter, a faint pale ghost of the paper with a rim.
-Picture outline(int n)
+Picture invitationOutline(int n)
 {
-    const Box box = pieceBox(n);
+    const InvitationBox box = pieceBox(n);
     Picture p(box.width, box.height);
-    const auto outside = [&](int x, int y) { return x < 0 || y < 0 || x >= kCardWidth || y >= kCardHeight || pieceAt(x, y) != n; };
+    const auto outside = [&](int x, int y) { return x < 0 || y < 0 || x >= kCardWidth || y >= kCardHeight || invitationPieceAt(x, y) != n; };
     for (int y = 0; y < box.height; ++y) {
         for (int x = 0; x < box.width; ++x) {
             const int cx = box.x + x, cy = box.y + y;
-            if (pieceAt(cx, cy) != n)
+            if (invitationPieceAt(cx, cy) != n)
                 continue;
             const bool rim = outside(cx - 1, cy) || outside(cx + 1, cy) || outside(cx, cy - 1) || outside(cx, cy + 1);
             p.at(x, y) = rim ? rgba(226, 214, 178, 190) : rgba(236, 226, 196, 44);
@@ -253,10 +249,10 @@ Picture outline(int n)
     return p;
 }
 
-// The picture made smaller by a whole-pixel box average (alpha-weighted) to fit kIconSize.
-Picture icon(const Picture& from)
+// The picture made smaller by a whole-pixel box average (alpha-weighted) to fit kInvitationIconSize.
+Picture invitationIcon(const Picture& from)
 {
-    const double k = std::min(1.0, static_cast<double>(kIconSize) / std::max(from.width, from.height));
+    const double k = std::min(1.0, static_cast<double>(kInvitationIconSize) / std::max(from.width, from.height));
     const int w = std::max(1, static_cast<int>(from.width * k)), h = std::max(1, static_cast<int>(from.height * k));
     Picture p(w, h);
     for (int y = 0; y < h; ++y) {
@@ -361,7 +357,7 @@ Picture table()
 }
 
 // The way back, a brass arrow pointing left on a dark plate.
-Picture arrow() { return leftArrowPlate(rgba(40, 26, 18, 210), rgba(190, 150, 80), rgba(236, 226, 186)); }
+Picture invitationArrow() { return leftArrowPlate(rgba(40, 26, 18, 210), rgba(190, 150, 80), rgba(236, 226, 186)); }
 
 // The parlour's entrance, 80 x 30: three scraps of the card on the floorboards, cream with a
 // line or two of ink, one with the singe showing, each a little turned.
@@ -407,11 +403,11 @@ bool paintInvitation(const std::string& gameData)
         const std::string number = std::to_string(n + 1);
         const Picture cut = piece(whole, n);
         ok = writePng(images + "piece" + number + ".png", cut) && ok;
-        ok = writePng(images + "outline" + number + ".png", outline(n)) && ok;
-        ok = writePng(images + "scrap" + number + ".png", icon(cut)) && ok;
+        ok = writePng(images + "outline" + number + ".png", invitationOutline(n)) && ok;
+        ok = writePng(images + "scrap" + number + ".png", invitationIcon(cut)) && ok;
     }
     ok = writePng(images + "card_mended.png", cardMended()) && ok;
-    ok = writePng(images + "invitation_arrow.png", arrow()) && ok;
+    ok = writePng(images + "invitation_arrow.png", invitationArrow()) && ok;
     ok = writePng(parlour + "invitation_scraps.png", scraps()) && ok;
     return ok;
 }

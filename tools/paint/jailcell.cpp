@@ -48,7 +48,7 @@ using tone::smooth;
 using tone::withAlpha;
 
 // Signed distance to a box with corners rounded by r.
-double box(double x, double y, double x0, double y0, double x1, double y1, double r = 0)
+double jailBox(double x, double y, double x0, double y0, double x1, double y1, double r = 0)
 {
     const double qx = std::abs(x - (x0 + x1) / 2) - ((x1 - x0) / 2 - r);
     const double qy = std::abs(y - (y0 + y1) / 2) - ((y1 - y0) / 2 - r);
@@ -56,7 +56,7 @@ double box(double x, double y, double x0, double y0, double x1, double y1, doubl
 }
 
 // Signed distance (roughly, in pixels) to an ellipse.
-double ellipse(double x, double y, double cx, double cy, double rx, double ry)
+double jailEllipse(double x, double y, double cx, double cy, double rx, double ry)
 {
     return (std::hypot((x - cx) / rx, (y - cy) / ry) - 1) * std::min(rx, ry);
 }
@@ -70,7 +70,7 @@ double cone(double x, double y, double mid, double y0, double halfTop, double y1
 }
 
 // Every pixel of the picture laid over by what the painter gives there (colour and share).
-void paint(Picture& p, const std::function<std::uint32_t(double, double, int, int)>& at)
+void jailPaint(Picture& p, const std::function<std::uint32_t(double, double, int, int)>& at)
 {
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
@@ -80,7 +80,7 @@ void paint(Picture& p, const std::function<std::uint32_t(double, double, int, in
 // A shape of colour c over what is there.
 void layer(Picture& p, const std::function<double(double, double)>& shape, const std::function<std::uint32_t(double, double)>& colour)
 {
-    paint(p, [&](double x, double y, int, int) {
+    jailPaint(p, [&](double x, double y, int, int) {
         const double cover = inside(shape(x, y));
         return cover > 0 ? withAlpha(colour(x, y), cover * tone::channel(colour(x, y), 24) / 255.0) : 0u;
     });
@@ -101,12 +101,12 @@ std::uint32_t bakelite(double x, double y, double x0, double x1)
 // ---------------------------------------------------------------------------------------------
 // The room
 
-constexpr int kTableY = 560, kTableFront = 730, kTableX = 230;
+constexpr int kJailTableY = 560, kJailTableFront = 730, kJailTableX = 230;
 constexpr int kBarsX0 = 600, kBarsY0 = 30;
 // The basin on the wall: its rim's middle and half sizes, the tap over it.
-constexpr double kBasinX = 120, kBasinY = 436, kBasinRx = 82, kBasinRy = 13;
+constexpr double kJailBasinX = 120, kJailBasinY = 436, kJailBasinRx = 82, kJailBasinRy = 13;
 
-Picture background()
+Picture jailBackground()
 {
     Picture p(845, 768);
     for (int y = 0; y < p.height; ++y)
@@ -120,7 +120,7 @@ Picture background()
                 c = rgba(196, 190, 174);
             c = scaled(c, 0.98 + 0.02 * hash01(x / 2, y / 2));
             // The cell: dark stone behind the bars, its bench low along the back.
-            if (x >= kBarsX0 && y >= kBarsY0 && y < kTableY) {
+            if (x >= kBarsX0 && y >= kBarsY0 && y < kJailTableY) {
                 c = scaled(rgba(92, 90, 88), 0.9 + 0.1 * hash01(x / 9, y / 6));
                 if (y > 400 && y < 420 && x > kBarsX0 + 20)
                     c = rgba(112, 80, 52);
@@ -128,7 +128,7 @@ Picture background()
                     c = rgba(80, 58, 38);
             }
             // The bars: round iron uprights, two flat bands across.
-            if (x >= kBarsX0 - 8 && y >= kBarsY0 - 8 && y < kTableY) {
+            if (x >= kBarsX0 - 8 && y >= kBarsY0 - 8 && y < kJailTableY) {
                 const double u = std::fmod(px - kBarsX0 + 14, 34.0) - 14;
                 if (std::abs(u) < 5)
                     c = mix(rgba(70, 72, 78), rgba(18, 18, 22), (u + 5) / 10);
@@ -136,45 +136,45 @@ Picture background()
                     c = mix(rgba(60, 62, 66), rgba(26, 26, 30), smooth(-7, 7, py - 110 > 200 ? py - 430 : py - 110));
             }
             // The floor boards to the left of the table.
-            if (y >= kTableY + 40 && x < kTableX)
+            if (y >= kJailTableY + 40 && x < kJailTableX)
                 c = mix(rgba(96, 70, 48), rgba(70, 50, 34), 0.5 + 0.5 * std::sin(px * 0.9 + (x / 60) * 1.7));
             // The table: deal scrubbed pale, its boards along it, its front edge darker.
-            if (y >= kTableY && x >= kTableX) {
+            if (y >= kJailTableY && x >= kJailTableX) {
                 const double grain = 0.5 + 0.5 * std::sin(py * 0.45 + 2 * std::sin(px / 47.0));
                 c = mix(rgba(206, 174, 128), rgba(186, 150, 104), grain);
-                if ((y - kTableY) % 58 == 0)
+                if ((y - kJailTableY) % 58 == 0)
                     c = rgba(150, 116, 78);
-                if (y >= kTableFront)
-                    c = mix(rgba(150, 112, 74), rgba(110, 80, 52), smooth(kTableFront, 768, py));
-                if (x < kTableX + 3)
+                if (y >= kJailTableFront)
+                    c = mix(rgba(150, 112, 74), rgba(110, 80, 52), smooth(kJailTableFront, 768, py));
+                if (x < kJailTableX + 3)
                     c = rgba(120, 88, 58);
             }
             p.at(x, y) = c;
         }
     // The basin: white enamel with a dark rim, its bowl below the rim, its inside grey, on an
     // iron bracket.
-    layer(p, [](double x, double y) { return box(x, y, kBasinX - 6, 470, kBasinX + 6, 540); },
-        [](double x, double) { return plastic(x, kBasinX - 6, kBasinX + 6); });
-    layer(p, [](double x, double y) { return std::max(ellipse(x, y, kBasinX, kBasinY + 20, kBasinRx, 52), kBasinY - y); },
-        [](double x, double) { return mix(rgba(246, 246, 240), rgba(190, 192, 188), smooth(kBasinX - 80, kBasinX + 80, x)); });
-    layer(p, [](double x, double y) { return ellipse(x, y, kBasinX, kBasinY, kBasinRx + 4, kBasinRy + 3); },
+    layer(p, [](double x, double y) { return jailBox(x, y, kJailBasinX - 6, 470, kJailBasinX + 6, 540); },
+        [](double x, double) { return plastic(x, kJailBasinX - 6, kJailBasinX + 6); });
+    layer(p, [](double x, double y) { return std::max(jailEllipse(x, y, kJailBasinX, kJailBasinY + 20, kJailBasinRx, 52), kJailBasinY - y); },
+        [](double x, double) { return mix(rgba(246, 246, 240), rgba(190, 192, 188), smooth(kJailBasinX - 80, kJailBasinX + 80, x)); });
+    layer(p, [](double x, double y) { return jailEllipse(x, y, kJailBasinX, kJailBasinY, kJailBasinRx + 4, kJailBasinRy + 3); },
         [](double, double) { return rgba(40, 60, 90); });
-    layer(p, [](double x, double y) { return ellipse(x, y, kBasinX, kBasinY, kBasinRx, kBasinRy); },
-        [](double, double y) { return mix(rgba(150, 154, 156), rgba(220, 222, 218), smooth(kBasinY - kBasinRy, kBasinY + kBasinRy, y)); });
+    layer(p, [](double x, double y) { return jailEllipse(x, y, kJailBasinX, kJailBasinY, kJailBasinRx, kJailBasinRy); },
+        [](double, double y) { return mix(rgba(150, 154, 156), rgba(220, 222, 218), smooth(kJailBasinY - kJailBasinRy, kJailBasinY + kJailBasinRy, y)); });
     // The tap: a brass pipe out of the wall, turned down over the basin, its cross handle.
     const auto brass = [](double x, double) { return mix(rgba(236, 196, 110), rgba(140, 96, 40), smooth(-6, 6, x)); };
-    layer(p, [](double x, double y) { return box(x, y, 96, 352, 136, 364, 5); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 96, 352, 136, 364, 5); },
         [](double, double y) { return mix(rgba(236, 196, 110), rgba(140, 96, 40), smooth(352, 364, y)); });
-    layer(p, [](double x, double y) { return box(x, y, 126, 352, 138, 404, 5); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 126, 352, 138, 404, 5); },
         [&](double x, double y) { return brass(x - 132, y); });
-    layer(p, [](double x, double y) { return box(x, y, 102, 334, 112, 352, 3); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 102, 334, 112, 352, 3); },
         [&](double x, double y) { return brass(x - 107, y); });
-    layer(p, [](double x, double y) { return box(x, y, 90, 328, 124, 336, 3); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 90, 328, 124, 336, 3); },
         [&](double x, double y) { return brass(x - 107, y); });
     // A framed notice on the wall behind the machine, its lines of print in grey.
-    layer(p, [](double x, double y) { return box(x, y, 250, 60, 400, 160); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 250, 60, 400, 160); },
         [](double, double) { return rgba(92, 62, 40); });
-    layer(p, [](double x, double y) { return box(x, y, 258, 68, 392, 152); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 258, 68, 392, 152); },
         [](double x, double y) {
             const bool line = static_cast<int>(y - 80) % 14 < 4 && y < 140 && x > 270 && x < 380 - (static_cast<int>(y) % 3) * 12;
             return line ? rgba(110, 106, 100) : rgba(236, 230, 212);
@@ -189,29 +189,29 @@ Picture machine()
 {
     Picture p(220, 420);
     // The column up the right, the head across the top, the base below.
-    layer(p, [](double x, double y) { return box(x, y, 150, 100, 210, 380, 6); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 150, 100, 210, 380, 6); },
         [](double x, double) { return plastic(x, 150, 210); });
-    layer(p, [](double x, double y) { return box(x, y, 10, 96, 210, 160, 14); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 10, 96, 210, 160, 14); },
         [](double x, double y) { return scaled(plastic(x, 10, 210), 1.0 + 0.2 * smooth(130, 96, y)); });
-    layer(p, [](double x, double y) { return box(x, y, 0, 364, 220, 420, 12); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 0, 364, 220, 420, 12); },
         [](double x, double) { return plastic(x, 0, 220); });
     // The hotplate: a steel disc on the base.
-    layer(p, [](double x, double y) { return ellipse(x, y, 90, 368, 64, 8); },
+    layer(p, [](double x, double y) { return jailEllipse(x, y, 90, 368, 64, 8); },
         [](double x, double) { return mix(rgba(170, 172, 178), rgba(70, 72, 78), smooth(30, 150, x)); });
     // The tank: thick glass on top of the head, its scale of cups up the side, the lid shut.
-    layer(p, [](double x, double y) { return box(x, y, 30, 30, 190, 100, 6); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 30, 30, 190, 100, 6); },
         [](double x, double) { return withAlpha(mix(rgba(220, 234, 240), rgba(150, 170, 180), smooth(30, 190, x)), 0.75); });
-    layer(p, [](double x, double y) { return box(x, y, 176, 40, 180, 92); }, [](double, double y) {
+    layer(p, [](double x, double y) { return jailBox(x, y, 176, 40, 180, 92); }, [](double, double y) {
         return static_cast<int>(y) % 10 < 2 ? rgba(60, 70, 80) : rgba(0, 0, 0, 0);
     });
-    layer(p, [](double x, double y) { return box(x, y, 24, 18, 196, 32, 5); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 24, 18, 196, 32, 5); },
         [](double x, double) { return plastic(x, 24, 196); });
     // The drip spout under the head; the button on the base, unlit.
-    layer(p, [](double x, double y) { return box(x, y, 82, 156, 98, 166, 3); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 82, 156, 98, 166, 3); },
         [](double, double) { return rgba(30, 30, 34); });
-    layer(p, [](double x, double y) { return ellipse(x, y, 185, 395, 10, 10); },
+    layer(p, [](double x, double y) { return jailEllipse(x, y, 185, 395, 10, 10); },
         [](double, double) { return rgba(30, 30, 34); });
-    layer(p, [](double x, double y) { return ellipse(x, y, 185, 395, 8, 8); },
+    layer(p, [](double x, double y) { return jailEllipse(x, y, 185, 395, 8, 8); },
         [](double x, double y) { return mix(rgba(60, 90, 64), rgba(24, 40, 28), smooth(-8, 8, x - 185 + y - 395)); });
     return p;
 }
@@ -221,12 +221,12 @@ Picture machine()
 Picture machineOpen()
 {
     Picture p(220, 110);
-    layer(p, [](double x, double y) { return box(x, y, 28, 4, 192, 84, 6); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 28, 4, 192, 84, 6); },
         [](double x, double y) { return scaled(plastic(x, 28, 192), 1.15 - 0.3 * smooth(4, 84, y)); });
-    layer(p, [](double x, double y) { return box(x, y, 24, 84, 196, 90, 3); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 24, 84, 196, 90, 3); },
         [](double, double) { return rgba(18, 18, 20); });
     // The open rim, where the shut lid was.
-    layer(p, [](double x, double y) { return box(x, y, 24, 90, 196, 106, 5); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 24, 90, 196, 106, 5); },
         [](double x, double) { return mix(rgba(120, 124, 130), rgba(60, 62, 68), smooth(24, 196, x)); });
     return p;
 }
@@ -235,7 +235,7 @@ Picture machineOpen()
 Picture inlet()
 {
     Picture p(140, 16);
-    layer(p, [](double x, double y) { return ellipse(x, y, 70, 8, 68, 7); },
+    layer(p, [](double x, double y) { return jailEllipse(x, y, 70, 8, 68, 7); },
         [](double x, double y) {
             const double gleam = std::exp(-std::pow((x - 40) / 14, 2) - std::pow((y - 6) / 2.0, 2));
             return mix(rgba(26, 30, 40), rgba(180, 200, 220), gleam);
@@ -244,10 +244,10 @@ Picture inlet()
 }
 
 // The water standing in the basin, 160 x 28: blue-grey, lighter where the window falls on it.
-Picture basinWater()
+Picture jailBasinWater()
 {
     Picture p(160, 28);
-    layer(p, [](double x, double y) { return ellipse(x, y, 80, 14, 78, 11); },
+    layer(p, [](double x, double y) { return jailEllipse(x, y, 80, 14, 78, 11); },
         [](double x, double y) {
             const double light = std::exp(-std::pow((x - 56) / 20, 2) - std::pow((y - 12) / 3.0, 2));
             return mix(rgba(70, 120, 170), rgba(200, 226, 240), light);
@@ -263,22 +263,22 @@ constexpr double kPotTop = 40;
 
 double potGlass(double x, double y)
 {
-    const double belly = std::max(ellipse(x, y, 56, kPotTop + 100, 48, 50), y - (kPotTop + 146));
-    const double neck = box(x, y, 30, kPotTop + 24, 82, kPotTop + 70, 4);
-    const double lip = box(x, y, 14, kPotTop + 20, 40, kPotTop + 30, 3);
+    const double belly = std::max(jailEllipse(x, y, 56, kPotTop + 100, 48, 50), y - (kPotTop + 146));
+    const double neck = jailBox(x, y, 30, kPotTop + 24, 82, kPotTop + 70, 4);
+    const double lip = jailBox(x, y, 14, kPotTop + 20, 40, kPotTop + 30, 3);
     return std::min({belly, neck, lip});
 }
 
 enum class Fill { Empty, Water, Coffee };
 
-Picture pot(Fill fill)
+Picture jailPot(Fill fill)
 {
     Picture p(120, 190);
     // The handle behind, then the glass, the liquid in its belly, the glass's edge and gleam, the
     // lid.
     layer(p,
         [](double x, double y) {
-            return std::max(box(x, y, 82, kPotTop + 40, 112, kPotTop + 124, 6), -box(x, y, 82, kPotTop + 52, 100, kPotTop + 112, 3));
+            return std::max(jailBox(x, y, 82, kPotTop + 40, 112, kPotTop + 124, 6), -jailBox(x, y, 82, kPotTop + 52, 100, kPotTop + 112, 3));
         },
         [](double x, double) { return plastic(x, 92, 112); });
     layer(p, potGlass, [](double x, double) { return withAlpha(mix(rgba(226, 238, 242), rgba(170, 190, 200), smooth(8, 104, x)), 0.45); });
@@ -294,15 +294,15 @@ Picture pot(Fill fill)
     }
     layer(p, [](double x, double y) { return std::abs(potGlass(x, y) + 1.2) - 1.2; },
         [](double, double) { return rgba(110, 130, 140, 220); });
-    layer(p, [](double x, double y) { return std::max(box(x, y, 20, kPotTop + 70, 27, kPotTop + 130, 3), potGlass(x, y)); },
+    layer(p, [](double x, double y) { return std::max(jailBox(x, y, 20, kPotTop + 70, 27, kPotTop + 130, 3), potGlass(x, y)); },
         [](double, double) { return rgba(255, 255, 255, 150); });
-    layer(p, [](double x, double y) { return box(x, y, 28, kPotTop + 12, 84, kPotTop + 24, 5); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 28, kPotTop + 12, 84, kPotTop + 24, 5); },
         [](double x, double) { return plastic(x, 28, 84); });
-    layer(p, [](double x, double y) { return ellipse(x, y, 56, kPotTop + 10, 8, 5); },
+    layer(p, [](double x, double y) { return jailEllipse(x, y, 56, kPotTop + 10, 8, 5); },
         [](double x, double) { return plastic(x, 48, 64); });
     if (fill == Fill::Coffee) {
         // Steam: three soft wisps curling up from the lip.
-        paint(p, [](double x, double y, int, int) {
+        jailPaint(p, [](double x, double y, int, int) {
             if (y > kPotTop + 20)
                 return 0u;
             double a = 0;
@@ -334,14 +334,14 @@ Picture potPlace()
 Picture filters()
 {
     Picture p(120, 70);
-    layer(p, [](double x, double y) { return box(x, y, 4, 22, 116, 68, 3); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 4, 22, 116, 68, 3); },
         [](double x, double y) {
             std::uint32_t c = mix(rgba(70, 110, 180), rgba(40, 70, 130), smooth(4, 116, x));
             if (std::abs(y - 46) < 6 && x > 20 && x < 100)
                 c = rgba(236, 232, 214);
             return c;
         });
-    layer(p, [](double x, double y) { return std::max(box(x, y, 10, 6, 110, 24, 2), -ellipse(x, y, 60, 2, 64, 8)); },
+    layer(p, [](double x, double y) { return std::max(jailBox(x, y, 10, 6, 110, 24, 2), -jailEllipse(x, y, 60, 2, 64, 8)); },
         [](double x, double) { return static_cast<int>(x) % 8 < 1 ? rgba(212, 208, 196) : rgba(246, 244, 236); });
     return p;
 }
@@ -351,46 +351,46 @@ Picture filters()
 Picture coffee()
 {
     Picture p(90, 110);
-    layer(p, [](double x, double y) { return std::min(box(x, y, 10, 14, 74, 106, 4), ellipse(x, y, 42, 14, 32, 7)); },
+    layer(p, [](double x, double y) { return std::min(jailBox(x, y, 10, 14, 74, 106, 4), jailEllipse(x, y, 42, 14, 32, 7)); },
         [](double x, double y) {
             std::uint32_t c = mix(rgba(200, 50, 40), rgba(110, 24, 20), smooth(10, 74, x));
             if (std::abs(y - 60) < 9)
                 c = mix(rgba(240, 200, 90), rgba(150, 110, 40), smooth(10, 74, x));
             return c;
         });
-    layer(p, [](double x, double y) { return ellipse(x, y, 42, 14, 28, 5); },
+    layer(p, [](double x, double y) { return jailEllipse(x, y, 42, 14, 28, 5); },
         [](double x, double y) { return scaled(rgba(70, 40, 22), 0.8 + 0.4 * hash01(static_cast<int>(x), static_cast<int>(y))); });
-    layer(p, [](double x, double y) { return box(x, y, 72, 40, 86, 106, 4); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 72, 40, 86, 106, 4); },
         [](double x, double) { return mix(rgba(240, 200, 90), rgba(150, 110, 40), smooth(72, 86, x)); });
     return p;
 }
 
 // The holder on the table, 180 x 80: its cone (mouth at y 22, 50 across), its handle to the
 // right.
-constexpr double kCupMid = 70, kMouthY = 22;
+constexpr double kCupMid = 70, kJailMouthY = 22;
 
 void holderBody(Picture& p)
 {
-    layer(p, [](double x, double y) { return box(x, y, 112, 14, 176, 30, 7); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 112, 14, 176, 30, 7); },
         [](double x, double y) { return bakelite(x, y, 112, 176); });
-    layer(p, [](double x, double y) { return std::min(cone(x, y, kCupMid, kMouthY, 50, 70, 22), ellipse(x, y, kCupMid, 72, 22, 5)); },
+    layer(p, [](double x, double y) { return std::min(cone(x, y, kCupMid, kJailMouthY, 50, 70, 22), jailEllipse(x, y, kCupMid, 72, 22, 5)); },
         [](double x, double y) { return bakelite(x, y, kCupMid - 50, kCupMid + 50); });
-    layer(p, [](double x, double y) { return ellipse(x, y, kCupMid, kMouthY, 52, 12); },
+    layer(p, [](double x, double y) { return jailEllipse(x, y, kCupMid, kJailMouthY, 52, 12); },
         [](double x, double y) { return bakelite(x, y + 10, kCupMid - 52, kCupMid + 52); });
-    layer(p, [](double x, double y) { return ellipse(x, y, kCupMid, kMouthY + 1, 45, 9); },
-        [](double, double y) { return mix(rgba(40, 14, 10), rgba(90, 34, 22), smooth(kMouthY - 9, kMouthY + 9, y)); });
+    layer(p, [](double x, double y) { return jailEllipse(x, y, kCupMid, kJailMouthY + 1, 45, 9); },
+        [](double, double y) { return mix(rgba(40, 14, 10), rgba(90, 34, 22), smooth(kJailMouthY - 9, kJailMouthY + 9, y)); });
 }
 
 void filterLayer(Picture& p)
 {
     // White paper, pleated, standing a little proud of the rim.
-    layer(p, [](double x, double y) { return std::max(ellipse(x, y, kCupMid, kMouthY - 2, 46, 12), y - (kMouthY + 9)); },
+    layer(p, [](double x, double y) { return std::max(jailEllipse(x, y, kCupMid, kJailMouthY - 2, 46, 12), y - (kJailMouthY + 9)); },
         [](double x, double) { return static_cast<int>(x) % 7 < 1 ? rgba(214, 210, 198) : rgba(248, 246, 238); });
 }
 
 void groundsLayer(Picture& p)
 {
-    layer(p, [](double x, double y) { return ellipse(x, y, kCupMid, kMouthY - 1, 34, 7); },
+    layer(p, [](double x, double y) { return jailEllipse(x, y, kCupMid, kJailMouthY - 1, 34, 7); },
         [](double x, double y) {
             return scaled(rgba(84, 48, 26), 0.7 + 0.5 * hash01(static_cast<int>(x) + 5, static_cast<int>(y) + 9));
         });
@@ -413,11 +413,11 @@ Picture holder(bool body, bool filter, bool grounds)
 Picture holderFitted()
 {
     Picture p(170, 50);
-    layer(p, [](double x, double y) { return box(x, y, 112, 2, 166, 16, 7); },
+    layer(p, [](double x, double y) { return jailBox(x, y, 112, 2, 166, 16, 7); },
         [](double x, double y) { return bakelite(x, y, 112, 166); });
     layer(p, [](double x, double y) { return cone(x, y, kCupMid, 0, 50, 44, 22); },
         [](double x, double y) { return bakelite(x, y, kCupMid - 50, kCupMid + 50); });
-    layer(p, [](double x, double y) { return box(x, y, 0, 0, 140, 4); }, [](double, double) { return rgba(16, 16, 18); });
+    layer(p, [](double x, double y) { return jailBox(x, y, 0, 0, 140, 4); }, [](double, double) { return rgba(16, 16, 18); });
     return p;
 }
 
@@ -425,7 +425,7 @@ Picture holderFitted()
 Picture buttonLit()
 {
     Picture p(30, 30);
-    paint(p, [](double x, double y, int, int) {
+    jailPaint(p, [](double x, double y, int, int) {
         const double d = std::hypot(x - 15, y - 15);
         if (d < 8)
             return mix(rgba(200, 255, 190), rgba(40, 200, 60), d / 8);
@@ -441,15 +441,15 @@ bool paintJailCell(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/JailCell/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", background());
+    bool ok = writePng(images + "background.png", jailBackground());
     ok = writePng(images + "machine.png", machine()) && ok;
     ok = writePng(images + "machine_open.png", machineOpen()) && ok;
     ok = writePng(images + "inlet.png", inlet()) && ok;
-    ok = writePng(images + "basin_water.png", basinWater()) && ok;
+    ok = writePng(images + "basin_water.png", jailBasinWater()) && ok;
     ok = writePng(images + "pot_place.png", potPlace()) && ok;
-    ok = writePng(images + "pot_empty.png", pot(Fill::Empty)) && ok;
-    ok = writePng(images + "pot_water.png", pot(Fill::Water)) && ok;
-    ok = writePng(images + "pot_coffee.png", pot(Fill::Coffee)) && ok;
+    ok = writePng(images + "pot_empty.png", jailPot(Fill::Empty)) && ok;
+    ok = writePng(images + "pot_water.png", jailPot(Fill::Water)) && ok;
+    ok = writePng(images + "pot_coffee.png", jailPot(Fill::Coffee)) && ok;
     ok = writePng(images + "filters.png", filters()) && ok;
     ok = writePng(images + "coffee.png", coffee()) && ok;
     ok = writePng(images + "holder.png", holder(true, false, false)) && ok;

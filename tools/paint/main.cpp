@@ -22,7 +22,7 @@
 namespace {
 
 // A panelled hall: a warm wall, a wooden floor, a window of moonlight.
-Picture hall()
+Picture sampleHall()
 {
     Picture p(1024, 768);
     for (int y = 0; y < p.height; ++y) {
@@ -45,7 +45,7 @@ Picture hall()
 }
 
 // An arched door, transparent around the arch.
-Picture door()
+Picture sampleDoor()
 {
     Picture p(160, 256);
     for (int y = 0; y < p.height; ++y) {
@@ -64,7 +64,7 @@ Picture door()
 }
 
 // A candle with a soft flame whose alpha fades out.
-Picture candle()
+Picture sampleCandle()
 {
     Picture p(48, 96);
     for (int y = 0; y < p.height; ++y) {
@@ -231,9 +231,9 @@ int main(int argc, char** argv)
         const std::string folder = args[0];
         if (!ox3k_tools::cli::makeFolder(folder) || (args.size() > 1 && !ox3k_tools::cli::makeFolder(args[1])))
             return 1;
-        bool ok = writePng(folder + "/hall.png", hall());
-        ok = writePng(folder + "/door.png", door()) && ok;
-        ok = writePng(folder + "/candle.png", candle()) && ok;
+        bool ok = writePng(folder + "/hall.png", sampleHall());
+        ok = writePng(folder + "/door.png", sampleDoor()) && ok;
+        ok = writePng(folder + "/candle.png", sampleCandle()) && ok;
         ok = writePng(folder + "/cursor.png", cursorStrip()) && ok;
         ok = writePng(folder + "/flame.png", flameFrames()) && ok;
         ok = writePng(folder + "/spark.png", softDot(16)) && ok;
@@ -259,7 +259,7 @@ int main(int argc, char** argv)
         ok = writePng(folder + "/gui_thumb_v.png", plate(14, 40, 5, 1.5, rgba(240, 210, 140), rgba(160, 120, 60))) && ok;
         ok = writePng(folder + "/gui_arrow_left.png", arrow(false)) && ok;
         ok = writePng(folder + "/gui_arrow_right.png", arrow(true)) && ok;
-        const Picture portrait = door();
+        const Picture portrait = sampleDoor();
         ok = writeFile(folder + "/portrait.jng", ox3k_tools::encodeJng(portrait.width, portrait.height, portrait.argb.data(), true)) && ok;
         return ok ? 0 : 1;
     });

@@ -17,7 +17,7 @@
 
 namespace {
 
-double hash01(int a, int b)
+double menuHash01(int a, int b)
 {
     std::uint32_t h = static_cast<std::uint32_t>(a) * 2246822519u + static_cast<std::uint32_t>(b) * 3266489917u;
     h = (h ^ (h >> 15)) * 668265263u;
@@ -25,14 +25,8 @@ double hash01(int a, int b)
     return static_cast<double>(h & 0xFFFFFF) / 16777215.0;
 }
 
-int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
-
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t)
-{
-    t = std::clamp(t, 0.0, 1.0);
-    const auto part = [&](int shift) { return static_cast<int>(std::lround(channel(a, shift) + (channel(b, shift) - channel(a, shift)) * t)); };
-    return rgba(part(16), part(8), part(0), part(24));
-}
+using tone::channel;
+using tone::mix;
 
 // Adds light to an opaque colour.
 std::uint32_t glow(std::uint32_t c, int r, int g, int b, double amount)
@@ -63,12 +57,12 @@ int roofTop(int x, int& house)
         return std::abs(x - 580) < 8 ? 160 + std::abs(x - 580) * 7 : 220;
     int left = 0;
     while (true) {
-        const int width = 30 + static_cast<int>(40 * hash01(house, 11));
+        const int width = 30 + static_cast<int>(40 * menuHash01(house, 11));
         if (x < left + width) {
-            int top = kHorizon - 40 - static_cast<int>(hash01(house, 3) * 80);
-            if (hash01(house, 5) > 0.45)
+            int top = kHorizon - 40 - static_cast<int>(menuHash01(house, 3) * 80);
+            if (menuHash01(house, 5) > 0.45)
                 top += std::abs(x - (left + width / 2)) * 3 / 4;
-            if (x > left + width - 10 && x < left + width - 4 && hash01(house, 7) > 0.5)
+            if (x > left + width - 10 && x < left + width - 4 && menuHash01(house, 7) > 0.5)
                 top -= 14;
             return top;
         }
@@ -85,8 +79,8 @@ Window windowAt(int x, int y, int house)
 {
     const int wx = x % 14, wy = (y - kHorizon) % 22;
     if (wx >= 5 && wx < 10 && (wy + 44) % 22 >= 6 && (wy + 44) % 22 < 14 && y < kHorizon - 12
-        && hash01(x / 14, y / 22 + house) > 0.72)
-        return hash01(x / 14 + 3, y / 22) > 0.3 ? Window::Warm : Window::Cool;
+        && menuHash01(x / 14, y / 22 + house) > 0.72)
+        return menuHash01(x / 14 + 3, y / 22) > 0.3 ? Window::Warm : Window::Cool;
     return Window::Dark;
 }
 
@@ -95,7 +89,7 @@ bool onStreak(int x, int y)
 {
     const int mirrorX = x + static_cast<int>(2 * std::sin(y * 0.8));
     return y >= kHorizon && y < kHorizon + 120 && mirrorX % 14 >= 6 && mirrorX % 14 < 9
-        && hash01(mirrorX / 14, 40) > 0.55 && hash01(mirrorX / 14, (y - kHorizon) / 5) > 0.35;
+        && menuHash01(mirrorX / 14, 40) > 0.55 && menuHash01(mirrorX / 14, (y - kHorizon) / 5) > 0.35;
 }
 
 // The moon's face at (dx, dy) from its centre: pale, a little darker toward the rim, with a few
@@ -121,7 +115,7 @@ std::uint32_t quayStone(int x, int y)
 {
     std::uint32_t c;
     if (y < kFaceTop) {
-        const int tone = static_cast<int>(10 * hash01(x / kSlabLength, 101));
+        const int tone = static_cast<int>(10 * menuHash01(x / kSlabLength, 101));
         if (x % kSlabLength == 0)
             c = rgba(40, 36, 36);  // the joint between two stones
         else if (y == kWalkTop)
@@ -134,7 +128,7 @@ std::uint32_t quayStone(int x, int y)
         const int course = (y - kFaceTop) / kCourseHeight;
         const int shifted = x + course * (kBrickLength / 2);
         const bool joint = (y - kFaceTop) % kCourseHeight == kCourseHeight - 1 || shifted % kBrickLength == 0;
-        const int tone = static_cast<int>(10 * hash01(shifted / kBrickLength, course)) - 3 * course;
+        const int tone = static_cast<int>(10 * menuHash01(shifted / kBrickLength, course)) - 3 * course;
         c = joint ? rgba(22, 20, 22) : rgba(48 + tone, 44 + tone, 46 + tone);
     }
     return glow(c, 60, 44, 20, std::exp(-std::pow((x - kLampX) / 90.0, 2)) * (1 - (y - kPierTop) / 80.0));
@@ -153,7 +147,7 @@ Picture quayScene()
                 c = mix(rgba(6, 8, 28), rgba(46, 44, 82), std::pow(y / double(kHorizon), 1.4));
                 if (moon < 200)
                     c = glow(c, 90, 90, 110, std::pow((200 - std::max(moon, kMoonRadius)) / (200 - kMoonRadius), 2) * 0.6);
-                else if (hash01(x, y) > 0.9985 && y < 300)
+                else if (menuHash01(x, y) > 0.9985 && y < 300)
                     c = rgba(200, 206, 230);
                 // The disc over its halo, its rim smoothed over the pixel it crosses.
                 if (const double cover = std::clamp(kMoonRadius + 0.5 - moon, 0.0, 1.0); cover > 0)

@@ -28,6 +28,7 @@ namespace {
 using tone::hash01;
 using tone::inside;
 using tone::mix;
+using tone::noise;
 using tone::over;
 using tone::scaled;
 using tone::segment;
@@ -38,21 +39,9 @@ using tone::withAlpha;
 constexpr int kHedgeTop = 96, kHedgeFoot = 600;
 constexpr double kHollowX = 430, kHollowY = 380, kHollowA = 150, kHollowB = 110;
 
-// A smooth value noise in [0, 1): the hashed corners of cells of that size, blended.
-double noise(double x, double y, double cell, int seed)
-{
-    const double gx = x / cell, gy = y / cell;
-    const int ix = static_cast<int>(std::floor(gx)), iy = static_cast<int>(std::floor(gy));
-    const double fx = smooth(0, 1, gx - ix), fy = smooth(0, 1, gy - iy);
-    const auto h = [&](int a, int b) { return hash01(a * 7 + seed, b * 13 - seed); };
-    const double top = h(ix, iy) + (h(ix + 1, iy) - h(ix, iy)) * fx;
-    const double bottom = h(ix, iy + 1) + (h(ix + 1, iy + 1) - h(ix, iy + 1)) * fx;
-    return top + (bottom - top) * fy;
-}
-
 // The clipped hedge's small leaves at (x, y): dark, in a few even steps so that the picture packs
 // small, never as bright as the new shoots grown out of it.
-std::uint32_t hedgeLeaves(double x, double y)
+std::uint32_t manorHedgeLeaves(double x, double y)
 {
     const double n = 0.6 * noise(x, y, 7, 11) + 0.4 * noise(x, y, 3, 17);
     return mix(rgba(14, 32, 16), rgba(44, 76, 36), std::floor(n * 5) / 5);
@@ -73,7 +62,7 @@ Picture hedge()
                 // The evening over the green: deep blue above, warm low down.
                 c = mix(rgba(62, 72, 124), rgba(226, 160, 126), py / kHedgeTop);
             } else if (py < foot) {
-                c = hedgeLeaves(px, py);
+                c = manorHedgeLeaves(px, py);
                 // Shade under the top and towards the foot.
                 c = scaled(c, 0.8 + 0.2 * smooth(top, top + 30, py) - 0.25 * smooth(foot - 80, foot, py));
                 // The hollow pushed into it, darkest at its middle, its rim ragged.
@@ -96,7 +85,7 @@ Picture hedge()
 
 // Paints an ellipse about (cx, cy), half axes a along `turn` and b across it, in the colour
 // given.
-void ellipse(Picture& p, double cx, double cy, double a, double b, double turn, std::uint32_t c)
+void manorEllipse(Picture& p, double cx, double cy, double a, double b, double turn, std::uint32_t c)
 {
     const double ca = std::cos(turn), sa = std::sin(turn);
     const int r = static_cast<int>(std::ceil(std::max(a, b))) + 1;
@@ -151,18 +140,18 @@ Picture shoot(int w, int h, const std::vector<std::array<double, 2>>& stem, int 
             const double turn = dir + side * (0.6 + 0.5 * hash01(seed + n, 3));
             const double leafLen = 10 + 4 * hash01(n, seed);
             const std::uint32_t c = mix(rgba(176, 226, 70), rgba(204, 240, 96), hash01(n * 3, seed));
-            ellipse(p, x + std::cos(turn) * leafLen * 0.8, y + std::sin(turn) * leafLen * 0.8, leafLen, 5, turn, c);
+            manorEllipse(p, x + std::cos(turn) * leafLen * 0.8, y + std::sin(turn) * leafLen * 0.8, leafLen, 5, turn, c);
         }
     }
     return p;
 }
 
 // Brass, lit by the share given (0 dark to 1 bright).
-std::uint32_t brass(double light) { return mix(rgba(110, 64, 20), rgba(214, 150, 62), std::clamp(light, 0.0, 1.0)); }
+std::uint32_t manorBrass(double light) { return mix(rgba(110, 64, 20), rgba(214, 150, 62), std::clamp(light, 0.0, 1.0)); }
 
 // The ferry lantern, 80 x 120: a ring handle on a brass cap, a glass chimney black with soot
 // between four wires, a brass base.
-Picture lantern()
+Picture manorLantern()
 {
     Picture p(80, 120);
     for (int y = 0; y < p.height; ++y)
@@ -175,7 +164,7 @@ Picture lantern()
             std::uint32_t c = 0;
             double share = 0;
             if (base < 0.5) {
-                c = brass(0.8 - 0.5 * (py - 94) / 20);
+                c = manorBrass(0.8 - 0.5 * (py - 94) / 20);
                 share = inside(base);
             } else if (glass < 0.02) {
                 // Soot, thinner at the top of the glass where a glint shows.
@@ -184,10 +173,10 @@ Picture lantern()
                     c = rgba(150, 140, 120);
                 share = inside(glass * 22);
             } else if (cap < 0.5) {
-                c = brass(0.9 - 0.5 * (py - 22) / 16);
+                c = manorBrass(0.9 - 0.5 * (py - 22) / 16);
                 share = inside(cap);
             } else if (ring < 0.5 && py < 22) {
-                c = brass(0.6);
+                c = manorBrass(0.6);
                 share = inside(ring);
             }
             if (share > 0)
@@ -195,7 +184,7 @@ Picture lantern()
         }
     // The four wires over the glass.
     for (const double wx : {24.0, 34.0, 46.0, 56.0})
-        segment(p, 40 + (wx - 40) * 0.6, 38, wx, 94, 1.2, brass(0.5));
+        segment(p, 40 + (wx - 40) * 0.6, 38, wx, 94, 1.2, manorBrass(0.5));
     return p;
 }
 
@@ -211,8 +200,8 @@ Picture shears()
     segment(p, 74, 34, 154, 45, 1.2, edge);
     segment(p, 70, 32, 6, 10, 6.0, wood);
     segment(p, 70, 32, 6, 54, 6.0, wood);
-    ellipse(p, 70, 32, 6, 6, 0, rgba(90, 92, 96));
-    ellipse(p, 70, 32, 2.5, 2.5, 0, rgba(210, 214, 220));
+    manorEllipse(p, 70, 32, 6, 6, 0, rgba(90, 92, 96));
+    manorEllipse(p, 70, 32, 2.5, 2.5, 0, rgba(210, 214, 220));
     return p;
 }
 
@@ -230,7 +219,7 @@ bool paintManorHedge(const std::string& gameData)
     ok = writePng(images + "branch2.png", shoot(240, 100, {{236, 44}, {150, 56}, {84, 50}, {4, 64}}, 2)) && ok;
     ok = writePng(images + "branch3.png", shoot(260, 100, {{4, 58}, {96, 48}, {170, 54}, {256, 40}}, 3)) && ok;
     ok = writePng(images + "branch4.png", shoot(230, 100, {{226, 40}, {150, 52}, {80, 48}, {4, 60}}, 4)) && ok;
-    ok = writePng(images + "lantern.png", lantern()) && ok;
+    ok = writePng(images + "lantern.png", manorLantern()) && ok;
     ok = writePng(images + "shears.png", shears()) && ok;
     return ok;
 }

@@ -37,8 +37,6 @@ using tone::over;
 
 using ox3k_tools::Stroke;
 
-constexpr double kPi = 3.14159265358979323846;
-
 // The letters of the game, in the order of the room's texts LOC_1..LOC_7.
 constexpr const char* kLetters = "GARDENS";
 
@@ -51,7 +49,7 @@ constexpr int kCellDx = 2, kCellDy = 2, kLetterPitch = 56, kTile = 52, kRowY = 2
 
 // The strokes of a character in a cell of height 1 with its top left at (0, 0); its advance
 // (width) in units. A character without strokes (a blank) only advances.
-double glyph(char c, std::vector<Stroke>& s)
+double newspaperGlyph(char c, std::vector<Stroke>& s)
 {
     const auto line = [&s](double x0, double y0, double x1, double y1) { s.push_back({x0, y0, x1, y1}); };
     const auto arc = [&s](double cx, double cy, double r, double a0, double a1) { s.push_back(ox3k_tools::arc(cx, cy, r, a0, a1)); };
@@ -114,7 +112,7 @@ std::vector<Stroke> lettering(const std::string& text, double x, double top, dou
     double advance = 0;
     for (const char c : text) {
         std::vector<Stroke> one;
-        const double w = glyph(c, one);
+        const double w = newspaperGlyph(c, one);
         for (Stroke s : one) {
             s.x0 = x + (advance + s.x0) * h;
             s.y0 = top + s.y0 * h;
@@ -140,7 +138,7 @@ double textWidth(const std::string& text, double h, double gap = 0.22)
 
 // Inks the strokes with a pen of the width, smooth-edged, over the box they lie in (the box
 // widened by the pen; a box clipped to the picture).
-void ink(Picture& p, const std::vector<Stroke>& strokes, double pen, std::uint32_t colour, int left, int top, int right, int bottom)
+void newspaperInk(Picture& p, const std::vector<Stroke>& strokes, double pen, std::uint32_t colour, int left, int top, int right, int bottom)
 {
     left = std::max(0, left), top = std::max(0, top), right = std::min(p.width, right), bottom = std::min(p.height, bottom);
     for (int y = top; y < bottom; ++y) {
@@ -161,11 +159,11 @@ void write(Picture& p, const std::string& text, double x, double top, double h, 
     if (centred)
         x -= width / 2;
     const int margin = static_cast<int>(pen) + 2;
-    ink(p, lettering(text, x, top, h, gap), pen, colour, static_cast<int>(x) - margin, static_cast<int>(top) - margin,
+    newspaperInk(p, lettering(text, x, top, h, gap), pen, colour, static_cast<int>(x) - margin, static_cast<int>(top) - margin,
         static_cast<int>(x + width) + margin, static_cast<int>(top + h) + margin);
 }
 
-void fillRect(Picture& p, int x, int y, int w, int h, std::uint32_t c)
+void newspaperFillRect(Picture& p, int x, int y, int w, int h, std::uint32_t c)
 {
     for (int j = std::max(0, y); j < std::min(p.height, y + h); ++j)
         for (int i = std::max(0, x); i < std::min(p.width, x + w); ++i)
@@ -174,16 +172,16 @@ void fillRect(Picture& p, int x, int y, int w, int h, std::uint32_t c)
 
 void outline(Picture& p, int x, int y, int w, int h, int b, std::uint32_t c)
 {
-    fillRect(p, x, y, w, b, c);
-    fillRect(p, x, y + h - b, w, b, c);
-    fillRect(p, x, y + b, b, h - 2 * b, c);
-    fillRect(p, x + w - b, y + b, b, h - 2 * b, c);
+    newspaperFillRect(p, x, y, w, b, c);
+    newspaperFillRect(p, x, y + h - b, w, b, c);
+    newspaperFillRect(p, x, y + b, b, h - 2 * b, c);
+    newspaperFillRect(p, x + w - b, y + b, b, h - 2 * b, c);
 }
 
 // ---------------------------------------------------------------------------------------------
 // The page.
 
-constexpr int kPageLeft = 24, kPageTop = 14, kPageRight = 821, kPageBottom = 752;
+constexpr int kPageLeft = 24, kNewspaperPageTop = 14, kPageRight = 821, kNewspaperPageBottom = 752;
 const std::uint32_t kType = rgba(34, 30, 28), kGreyType = rgba(92, 86, 80);
 
 // Lines of type in a column: words as short grey bars with gaps, ragged at the paragraph ends,
@@ -235,7 +233,7 @@ void engraving(Picture& p, int left, int top, int width, int height)
     outline(p, left - 3, top - 3, width + 6, height + 6, 1, kType);
 }
 
-Picture page()
+Picture newspaperPage()
 {
     Picture p(845, 768);
     // The side table, dark polished wood with a long grain, lit a little from the window.
@@ -248,10 +246,10 @@ Picture page()
     }
     // The paper's shadow on the wood, then the paper: newsprint that yellows a little towards its
     // edges, with the fold across its middle.
-    fillRect(p, kPageLeft + 7, kPageTop + 9, kPageRight - kPageLeft, kPageBottom - kPageTop, rgba(20, 10, 6, 110));
-    for (int y = kPageTop; y < kPageBottom; ++y) {
+    newspaperFillRect(p, kPageLeft + 7, kNewspaperPageTop + 9, kPageRight - kPageLeft, kNewspaperPageBottom - kNewspaperPageTop, rgba(20, 10, 6, 110));
+    for (int y = kNewspaperPageTop; y < kNewspaperPageBottom; ++y) {
         for (int x = kPageLeft; x < kPageRight; ++x) {
-            const double edge = std::min({x - kPageLeft, kPageRight - 1 - x, y - kPageTop, kPageBottom - 1 - y}) / 40.0;
+            const double edge = std::min({x - kPageLeft, kPageRight - 1 - x, y - kNewspaperPageTop, kNewspaperPageBottom - 1 - y}) / 40.0;
             const double yellow = 1 - std::min(edge, 1.0);
             std::uint32_t c = rgba(236 - static_cast<int>(10 * yellow), 230 - static_cast<int>(14 * yellow), 212 - static_cast<int>(26 * yellow));
             const double fold = y - 396.0;
@@ -263,21 +261,21 @@ Picture page()
 
     // The masthead, its rules and the edition line.
     write(p, "THE WREN LANE GAZETTE", 422.5, 38, 40, 5.0, kType, true, 0.24);
-    fillRect(p, 44, 96, 758, 3, kType);
-    fillRect(p, 44, 102, 758, 1, kType);
+    newspaperFillRect(p, 44, 96, 758, 3, kType);
+    newspaperFillRect(p, 44, 102, 758, 1, kType);
     write(p, "MORNING EDITION", 48, 109, 11, 1.5, kGreyType);
     write(p, "ONE PENNY", 798 - textWidth("ONE PENNY", 11), 109, 11, 1.5, kGreyType);
-    fillRect(p, 44, 127, 758, 1, kType);
+    newspaperFillRect(p, 44, 127, 758, 1, kType);
 
     // The night's news on the left: a headline over columns of type, and the engraving.
     write(p, "FIRE KEPT", 167, 144, 24, 3.0, kType, true);
     write(p, "ALL NIGHT", 167, 176, 24, 3.0, kType, true);
-    fillRect(p, 90, 210, 154, 1, kGreyType);
+    newspaperFillRect(p, 90, 210, 154, 1, kGreyType);
     columnOfType(p, 46, 288, 220, 400, 3);
     engraving(p, 50, 412, 234, 130);
     write(p, "THE FERRY BY NIGHT", 167, 552, 9, 1.3, kGreyType, true);
     columnOfType(p, 46, 288, 572, 690, 7);
-    fillRect(p, 300, 140, 1, 596, kGreyType);
+    newspaperFillRect(p, 300, 140, 1, 596, kGreyType);
 
     // The word game, boxed in a double rule.
     outline(p, 312, 140, 494, 598, 2, kType);
@@ -285,7 +283,7 @@ Picture page()
     write(p, "WORD GAME", 559, 156, 32, 3.6, kType, true, 0.3);
     write(p, "HOW MANY WORDS CAN YOU MAKE FROM THE LETTERS", 559, 202, 10, 1.4, kGreyType, true);
     write(p, "FIND THREE FOR A FAIR SCORE. FIVE FOR A GOOD ONE.", 559, 220, 10, 1.4, kGreyType, true);
-    fillRect(p, 360, 238, 398, 1, kGreyType);
+    newspaperFillRect(p, 360, 238, 398, 1, kGreyType);
     // Five numbered rows of seven squares, one row for each word; the first three must be found,
     // the last two are the bonus, printed lighter.
     for (int row = 0; row < kPlaces; ++row) {
@@ -296,7 +294,7 @@ Picture page()
             outline(p, kPlaceX + kCellDx + k * kLetterPitch, y, kTile, kTile, 1, square);
     }
     // The tray of the letters, shaded.
-    fillRect(p, kPlaceX - 6, kRowY - 8, 7 * kLetterPitch + 8, kTile + 16, rgba(60, 50, 40, 40));
+    newspaperFillRect(p, kPlaceX - 6, kRowY - 8, 7 * kLetterPitch + 8, kTile + 16, rgba(60, 50, 40, 40));
     outline(p, kPlaceX - 6, kRowY - 8, 7 * kLetterPitch + 8, kTile + 16, 1, kGreyType);
     return p;
 }
@@ -306,7 +304,7 @@ Picture page()
 
 // A letter tile, 52 x 52: ivory, its edge darker and its top left catching the light, the letter
 // in black in its middle.
-Picture tile(char letter)
+Picture newspaperTile(char letter)
 {
     Picture p(kTile, kTile);
     const Picture base = plate(kTile, kTile, 6, 2, rgba(246, 240, 222), rgba(120, 108, 92));
@@ -329,7 +327,7 @@ Picture tile(char letter)
 Picture coupon(const std::string& word)
 {
     Picture p(124, 40);
-    fillRect(p, 0, 0, 124, 40, rgba(250, 246, 232));
+    newspaperFillRect(p, 0, 0, 124, 40, rgba(250, 246, 232));
     for (int x = 0; x < 124; ++x)
         for (const int y : {0, 39})
             if (x % 8 < 5)
@@ -345,7 +343,7 @@ Picture coupon(const std::string& word)
 
 // The red rubber stamp "SOLVED", 300 x 120, turned a little: a double frame round the word, the
 // ink uneven where the rubber did not quite touch.
-Picture stamp()
+Picture newspaperStamp()
 {
     Picture p(300, 120);
     const double angle = -0.12, c = std::cos(angle), s = std::sin(angle);
@@ -429,13 +427,13 @@ bool paintNewspaper(const std::string& gameData)
     const std::string parlour = gameData + "/_Locations/Rooms/WrenParlour/Images/";
     if (!ox3k_tools::cli::makeFolder(images) || !ox3k_tools::cli::makeFolder(parlour))
         return false;
-    bool ok = writePng(images + "background.png", page());
+    bool ok = writePng(images + "background.png", newspaperPage());
     for (int n = 1; kLetters[n - 1] != '\0'; ++n)
-        ok = writePng(images + "0" + std::to_string(n) + ".png", tile(kLetters[n - 1])) && ok;
+        ok = writePng(images + "0" + std::to_string(n) + ".png", newspaperTile(kLetters[n - 1])) && ok;
     ok = writePng(images + "submit.png", coupon("SUBMIT")) && ok;
     ok = writePng(images + "clear.png", coupon("CLEAR")) && ok;
     ok = writePng(images + "done.png", coupon("DONE")) && ok;
-    ok = writePng(images + "solved.png", stamp()) && ok;
+    ok = writePng(images + "solved.png", newspaperStamp()) && ok;
     ok = writePng(images + "paper_arrow.png", paperArrow()) && ok;
     ok = writePng(parlour + "newspaper.png", foldedPaper()) && ok;
     return ok;

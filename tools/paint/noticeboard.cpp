@@ -30,6 +30,7 @@
 
 namespace {
 
+using tone::disc;
 using tone::hash01;
 using tone::mix;
 using tone::over;
@@ -38,9 +39,9 @@ using tone::smooth;
 using tone::withAlpha;
 
 // The board in the room's pixels: the frame's outer edge, the cork inside it, the posts.
-constexpr int kFrameX0 = 140, kFrameY0 = 70, kFrameX1 = 705, kFrameY1 = 560;
+constexpr int kNoticeFrameX0 = 140, kNoticeFrameY0 = 70, kNoticeFrameX1 = 705, kNoticeFrameY1 = 560;
 constexpr int kCorkX0 = 165, kCorkY0 = 105, kCorkX1 = 680, kCorkY1 = 535;
-constexpr int kPavementY = 640;
+constexpr int kNoticePavementY = 640;
 
 enum class Motif { Bunting, Cat, Hanger, House, Lines };
 
@@ -67,11 +68,8 @@ const std::vector<Notice> kStaying{
     {"choir", 70, 60, rgba(214, 200, 236), rgba(50, 30, 80), Motif::Lines, 330, 460},
 };
 
-// Share of a pixel covered by a disc of radius r at distance d from its centre.
-double disc(double d, double r) { return std::clamp(r + 0.5 - d, 0.0, 1.0); }
-
 // Share covered by the segment of that half width from (x0, y0) to (x1, y1).
-double segment(double px, double py, double x0, double y0, double x1, double y1, double half)
+double noticeSegment(double px, double py, double x0, double y0, double x1, double y1, double half)
 {
     const double dx = x1 - x0, dy = y1 - y0;
     const double t = std::clamp(((px - x0) * dx + (py - y0) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
@@ -120,9 +118,9 @@ std::uint32_t motif(const Notice& n, double x, double y, std::uint32_t c)
         if (border && static_cast<int>(x + y) % 6 < 3)
             c = n.ink;
         const double hx = w - 34, hy = 48;
-        double k = segment(x, y, hx - 18, hy + 12, hx + 18, hy + 12, 1.2);
-        k = std::max(k, segment(x, y, hx - 18, hy + 12, hx, hy, 1.2));
-        k = std::max(k, segment(x, y, hx + 18, hy + 12, hx, hy, 1.2));
+        double k = noticeSegment(x, y, hx - 18, hy + 12, hx + 18, hy + 12, 1.2);
+        k = std::max(k, noticeSegment(x, y, hx - 18, hy + 12, hx, hy, 1.2));
+        k = std::max(k, noticeSegment(x, y, hx + 18, hy + 12, hx, hy, 1.2));
         k = std::max(k, disc(std::abs(std::hypot(x - hx, y - hy + 6) - 5), 1.1) * (y < hy - 3 ? 1 : 0));
         return over(c, n.ink, k);
     }
@@ -198,7 +196,7 @@ Picture notice(const Notice& n, bool pinned, bool soiled)
 
 // A notice folded small, 36 x 36: its paper folded twice, the fold a shaded crease across it, a
 // line of ink showing, and a corner turned up; clear round the fold's edge.
-Picture folded(const Notice& n)
+Picture noticeFolded(const Notice& n)
 {
     Picture p(36, 36);
     for (int y = 0; y < p.height; ++y)
@@ -240,7 +238,7 @@ std::uint32_t cork(int x, int y)
 }
 
 // Old brick, red and uneven, in a pale mortar.
-std::uint32_t brick(int x, int y)
+std::uint32_t noticeBrick(int x, int y)
 {
     const int course = y / 24, shifted = x + (course % 2) * 30;
     const int brickIndex = shifted / 60;
@@ -252,42 +250,42 @@ std::uint32_t brick(int x, int y)
 }
 
 // Oak: a warm brown with a grain running along x (horizontal) or y.
-std::uint32_t oak(int x, int y, bool alongX, double light)
+std::uint32_t noticeOak(int x, int y, bool alongX, double light)
 {
     const double along = alongX ? x : y, across = alongX ? y : x;
     const double grain = 0.5 + 0.5 * std::sin(across * 0.9 + 3 * std::sin(along * 0.02 + across * 0.1));
     return scaled(mix(rgba(110, 72, 40), rgba(140, 96, 56), grain * 0.6 + 0.4 * hash01(x / 3, y)), light);
 }
 
-Picture room()
+Picture noticeRoom()
 {
     Picture p(845, 768);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             std::uint32_t c;
-            if (y >= kPavementY) {
+            if (y >= kNoticePavementY) {
                 // Flagstones, their joints darker, the far ones smaller.
-                const int row = (y - kPavementY) / 44, col = (x + (row % 2) * 50) / 100;
-                const bool joint = (y - kPavementY) % 44 < 2 || (x + (row % 2) * 50) % 100 < 2;
+                const int row = (y - kNoticePavementY) / 44, col = (x + (row % 2) * 50) / 100;
+                const bool joint = (y - kNoticePavementY) % 44 < 2 || (x + (row % 2) * 50) % 100 < 2;
                 c = joint ? rgba(70, 70, 72) : scaled(mix(rgba(150, 148, 140), rgba(124, 124, 120), hash01(col, row)), 0.92 + 0.1 * hash01(x / 3, y / 3));
             } else {
-                c = brick(x, y);
+                c = noticeBrick(x, y);
                 // The board's shadow on the wall.
-                if (x > kFrameX0 + 10 && x < kFrameX1 + 16 && y > kFrameY0 && y < kFrameY1 + 14)
+                if (x > kNoticeFrameX0 + 10 && x < kNoticeFrameX1 + 16 && y > kNoticeFrameY0 && y < kNoticeFrameY1 + 14)
                     c = scaled(c, 0.72);
             }
-            const bool post = y >= kFrameY1 && y < kPavementY + 12 && ((x >= 180 && x < 202) || (x >= 643 && x < 665));
+            const bool post = y >= kNoticeFrameY1 && y < kNoticePavementY + 12 && ((x >= 180 && x < 202) || (x >= 643 && x < 665));
             if (post)
-                c = oak(x, y, false, 0.85);
+                c = noticeOak(x, y, false, 0.85);
             // The roof: a little ridge of dark tiles over the frame.
-            const double roofBottom = kFrameY0 + 6, roofTop = 28 + std::abs(x - 422.5) * 0.08;
-            if (x >= kFrameX0 - 22 && x < kFrameX1 + 22 && y >= roofTop && y < roofBottom) {
+            const double roofBottom = kNoticeFrameY0 + 6, roofTop = 28 + std::abs(x - 422.5) * 0.08;
+            if (x >= kNoticeFrameX0 - 22 && x < kNoticeFrameX1 + 22 && y >= roofTop && y < roofBottom) {
                 const bool tileEdge = static_cast<int>(y - roofTop) % 12 < 2 || (x + (static_cast<int>(y - roofTop) / 12) * 9) % 18 < 2;
                 c = tileEdge ? rgba(46, 40, 40) : scaled(rgba(96, 70, 66), 0.85 + 0.2 * hash01(x / 18, y / 12));
             }
-            if (x >= kFrameX0 && x < kFrameX1 && y >= kFrameY0 + 6 && y < kFrameY1) {
+            if (x >= kNoticeFrameX0 && x < kNoticeFrameX1 && y >= kNoticeFrameY0 + 6 && y < kNoticeFrameY1) {
                 const bool rail = y < kCorkY0 || y >= kCorkY1;
-                c = oak(x, y, rail, rail ? 1.0 : 0.92);
+                c = noticeOak(x, y, rail, rail ? 1.0 : 0.92);
                 if (x >= kCorkX0 && x < kCorkX1 && y >= kCorkY0 && y < kCorkY1) {
                     c = cork(x, y);
                     // The frame's inner edge throws a little shadow onto the cork.
@@ -319,14 +317,14 @@ bool paintNoticeBoard(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/NoticeBoard/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", room());
+    bool ok = writePng(images + "background.png", noticeRoom());
     for (const Notice* n : {&kFete, &kCat, &kJumble, &kLet}) {
         const std::string name = n->file;
         ok = writePng(images + name + "_pinned.png", notice(*n, true, false)) && ok;
         if (n == &kFete || n == &kCat)
             ok = writePng(images + name + ".png", notice(*n, false, true)) && ok;
         else
-            ok = writePng(images + name + "_folded.png", folded(*n)) && ok;
+            ok = writePng(images + name + "_folded.png", noticeFolded(*n)) && ok;
     }
     return ok;
 }

@@ -59,7 +59,7 @@ std::uint32_t brickwork(int x, int y)
 }
 
 // The parlour.
-Picture parlour()
+Picture numberNineParlour()
 {
     Picture p(845, 768);
     for (int y = 0; y < p.height; ++y)
@@ -233,7 +233,7 @@ bool paintNumberNine(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/NumberNine/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", parlour());
+    bool ok = writePng(images + "background.png", numberNineParlour());
     ok = writePng(images + "gap.png", gap()) && ok;
     ok = writePng(images + "hole_spot.png", holeSpot()) && ok;
     ok = writePng(images + "brick.png", brick()) && ok;

@@ -16,28 +16,26 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-int channel(std::uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+using tone::channel;
 
 // The coverage of a button's symbol at (u, v), both 0..1 across the face: 0 outside, 1 inside.
 using Symbol = std::function<double(double u, double v)>;
 
-double inside(bool b) { return b ? 1.0 : 0.0; }
+double panelInside(bool b) { return b ? 1.0 : 0.0; }
 
 // A stroke from (x1, y1) to (x2, y2) of half width w, in face units.
-double segment(double u, double v, double x1, double y1, double x2, double y2, double w)
+double panelSegment(double u, double v, double x1, double y1, double x2, double y2, double w)
 {
     const double dx = x2 - x1, dy = y2 - y1;
     const double t = std::clamp(((u - x1) * dx + (v - y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return inside(std::hypot(u - x1 - t * dx, v - y1 - t * dy) < w);
+    return panelInside(std::hypot(u - x1 - t * dx, v - y1 - t * dy) < w);
 }
 
-double triangle(double u, double v, double ax, double ay, double bx, double by, double cx, double cy)
+double panelTriangle(double u, double v, double ax, double ay, double bx, double by, double cx, double cy)
 {
     const auto side = [&](double px, double py, double qx, double qy) { return (qx - px) * (v - py) - (qy - py) * (u - px); };
     const double s1 = side(ax, ay, bx, by), s2 = side(bx, by, cx, cy), s3 = side(cx, cy, ax, ay);
-    return inside((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0));
+    return panelInside((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0));
 }
 
 // One look of a button: a brass-rimmed plate of the fill colour with the symbol in ink on it.
@@ -91,7 +89,7 @@ void paintLook(Picture& p, int top, int width, int height, const Symbol& symbol,
     }
 }
 
-Picture buttonStrip(int width, int height, const Symbol& symbol)
+Picture panelButtonStrip(int width, int height, const Symbol& symbol)
 {
     Picture p(width, height * 5);
     const Look looks[] = {Look::Normal, Look::Pushed, Look::Hover, Look::Disabled, Look::Glow};
@@ -101,32 +99,32 @@ Picture buttonStrip(int width, int height, const Symbol& symbol)
 }
 
 // The symbols.
-double backArrow(double u, double v)
+double panelBackArrow(double u, double v)
 {
     // A hooked arrow turning back to the left.
     const double d = std::hypot(u - 0.55, v - 0.55);
-    const double hook = inside(d > 0.16 && d < 0.26 && (u > 0.55 || v < 0.55));
-    return std::max({hook, segment(u, v, 0.25, 0.34, 0.55, 0.34, 0.05), triangle(u, v, 0.16, 0.34, 0.32, 0.2, 0.32, 0.48)});
+    const double hook = panelInside(d > 0.16 && d < 0.26 && (u > 0.55 || v < 0.55));
+    return std::max({hook, panelSegment(u, v, 0.25, 0.34, 0.55, 0.34, 0.05), panelTriangle(u, v, 0.16, 0.34, 0.32, 0.2, 0.32, 0.48)});
 }
 double solveKey(double u, double v)
 {
     // A key: a ring, a shaft and two bits.
-    const double ring = inside(std::abs(std::hypot(u - 0.3, v - 0.5) - 0.12) < 0.05);
-    return std::max({ring, segment(u, v, 0.42, 0.5, 0.8, 0.5, 0.05), segment(u, v, 0.7, 0.5, 0.7, 0.66, 0.04),
-        segment(u, v, 0.8, 0.5, 0.8, 0.62, 0.04)});
+    const double ring = panelInside(std::abs(std::hypot(u - 0.3, v - 0.5) - 0.12) < 0.05);
+    return std::max({ring, panelSegment(u, v, 0.42, 0.5, 0.8, 0.5, 0.05), panelSegment(u, v, 0.7, 0.5, 0.7, 0.66, 0.04),
+        panelSegment(u, v, 0.8, 0.5, 0.8, 0.62, 0.04)});
 }
 double hintLens(double u, double v)
 {
     // A magnifying glass, its handle down to the left, leaving room for the count at the right.
-    const double lens = inside(std::abs(std::hypot(u - 0.42, v - 0.38) - 0.17) < 0.05);
-    return std::max(lens, segment(u, v, 0.3, 0.52, 0.14, 0.78, 0.06));
+    const double lens = panelInside(std::abs(std::hypot(u - 0.42, v - 0.38) - 0.17) < 0.05);
+    return std::max(lens, panelSegment(u, v, 0.3, 0.52, 0.14, 0.78, 0.06));
 }
 double evidenceFolder(double u, double v)
 {
     // A folder with its tab.
-    const double body = inside(u > 0.18 && u < 0.82 && v > 0.34 && v < 0.76);
-    const double tab = inside(u > 0.18 && u < 0.44 && v > 0.26 && v <= 0.34);
-    const double fold = inside(u > 0.22 && u < 0.78 && std::abs(v - 0.44) < 0.02);
+    const double body = panelInside(u > 0.18 && u < 0.82 && v > 0.34 && v < 0.76);
+    const double tab = panelInside(u > 0.18 && u < 0.44 && v > 0.26 && v <= 0.34);
+    const double fold = panelInside(u > 0.22 && u < 0.78 && std::abs(v - 0.44) < 0.02);
     return std::max(body, tab) * (1 - fold);
 }
 double clueCards(double u, double v)
@@ -139,27 +137,27 @@ double clueCards(double u, double v)
     };
     const bool back = card(0.42, 0.5, -0.3), front = card(0.58, 0.52, 0.25);
     const bool writing = front && std::abs(v - 0.5) < 0.025 && u > 0.5 && u < 0.66;
-    return inside((back || front) && !writing);
+    return panelInside((back || front) && !writing);
 }
 double mapSheet(double u, double v)
 {
     // A folded map with a route across it.
-    const double sheet = inside(u > 0.18 && u < 0.82 && v > 0.24 && v < 0.76);
+    const double sheet = panelInside(u > 0.18 && u < 0.82 && v > 0.24 && v < 0.76);
     const bool fold = std::abs(u - 0.39) < 0.015 || std::abs(u - 0.61) < 0.015;
-    const double route = segment(u, v, 0.26, 0.66, 0.5, 0.4, 0.03) + segment(u, v, 0.5, 0.4, 0.74, 0.34, 0.03);
-    return route > 0 ? 0 : sheet * inside(!fold);
+    const double route = panelSegment(u, v, 0.26, 0.66, 0.5, 0.4, 0.03) + panelSegment(u, v, 0.5, 0.4, 0.74, 0.34, 0.03);
+    return route > 0 ? 0 : sheet * panelInside(!fold);
 }
 double menuLines(double u, double v)
 {
-    return std::max({segment(u, v, 0.26, 0.32, 0.74, 0.32, 0.05), segment(u, v, 0.26, 0.5, 0.74, 0.5, 0.05),
-        segment(u, v, 0.26, 0.68, 0.74, 0.68, 0.05)});
+    return std::max({panelSegment(u, v, 0.26, 0.32, 0.74, 0.32, 0.05), panelSegment(u, v, 0.26, 0.5, 0.74, 0.5, 0.05),
+        panelSegment(u, v, 0.26, 0.68, 0.74, 0.68, 0.05)});
 }
-double arrowLeft(double u, double v) { return triangle(u, v, 0.2, 0.5, 0.8, 0.3, 0.8, 0.7); }
-double arrowRight(double u, double v) { return triangle(u, v, 0.8, 0.5, 0.2, 0.3, 0.2, 0.7); }
+double arrowLeft(double u, double v) { return panelTriangle(u, v, 0.2, 0.5, 0.8, 0.3, 0.8, 0.7); }
+double arrowRight(double u, double v) { return panelTriangle(u, v, 0.8, 0.5, 0.2, 0.3, 0.2, 0.7); }
 double continueArrows(double u, double v)
 {
     // Two arrow heads to the right, at the right end of a wide button whose caption is text.
-    return std::max(triangle(u, v, 0.84, 0.5, 0.76, 0.3, 0.76, 0.7), triangle(u, v, 0.93, 0.5, 0.85, 0.3, 0.85, 0.7));
+    return std::max(panelTriangle(u, v, 0.84, 0.5, 0.76, 0.3, 0.76, 0.7), panelTriangle(u, v, 0.93, 0.5, 0.85, 0.3, 0.85, 0.7));
 }
 double bonusStar(double u, double v)
 {
@@ -167,7 +165,7 @@ double bonusStar(double u, double v)
     const double x = (u - 0.12) * 3.2, y = v - 0.5;
     const double r = std::hypot(x, y), a = std::atan2(y, x) + kPi / 2;
     const double spike = 0.16 + 0.16 * std::pow(std::abs(std::cos(a * 2.5)), 3);
-    return inside(r < spike);
+    return panelInside(r < spike);
 }
 
 // The panel's column: dark wood with a brass rail along its right edge and a groove under the
@@ -213,7 +211,7 @@ Picture notepadPage()
 }
 
 // A cover: one colour, stretched over whatever it hides.
-Picture cover(std::uint32_t colour)
+Picture panelCover(std::uint32_t colour)
 {
     Picture p(8, 8);
     std::fill(p.argb.begin(), p.argb.end(), colour);
@@ -310,7 +308,7 @@ bool paintPanel(const std::string& gameData)
         double (*symbol)(double, double);
     };
     const Strip strips[] = {
-        {"btn_back", 48, 48, backArrow},
+        {"btn_back", 48, 48, panelBackArrow},
         {"btn_solve", 48, 48, solveKey},
         {"btn_hints", 48, 48, hintLens},
         {"btn_evidences", 48, 48, evidenceFolder},
@@ -324,11 +322,11 @@ bool paintPanel(const std::string& gameData)
     };
     bool ok = true;
     for (const Strip& strip : strips)
-        ok = writePng(folder + strip.name + ".png", buttonStrip(strip.width, strip.height, strip.symbol)) && ok;
+        ok = writePng(folder + strip.name + ".png", panelButtonStrip(strip.width, strip.height, strip.symbol)) && ok;
     ok = writePng(folder + "panel_column.png", panelColumn()) && ok;
     ok = writePng(folder + "notepad_page.png", notepadPage()) && ok;
-    ok = writePng(folder + "block_cover.png", cover(rgba(16, 10, 6, 150))) && ok;
-    ok = writePng(folder + "inventory_cover.png", cover(rgba(30, 20, 14, 210))) && ok;
+    ok = writePng(folder + "block_cover.png", panelCover(rgba(16, 10, 6, 150))) && ok;
+    ok = writePng(folder + "inventory_cover.png", panelCover(rgba(30, 20, 14, 210))) && ok;
     ok = writePng(folder + "clock_face.png", clockFace()) && ok;
     ok = writePng(folder + "clock_hand_h.png", clockHand(16, 6)) && ok;
     ok = writePng(folder + "clock_hand_m.png", clockHand(22, 4)) && ok;

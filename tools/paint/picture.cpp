@@ -88,6 +88,21 @@ void segment(Picture& p, double x0, double y0, double x1, double y1, double half
         }
 }
 
+double noise(double x, double y, double cell, int seed)
+{
+    const double gx = x / cell, gy = y / cell;
+    const int ix = static_cast<int>(std::floor(gx)), iy = static_cast<int>(std::floor(gy));
+    const double fx = smooth(0, 1, gx - ix), fy = smooth(0, 1, gy - iy);
+    const auto h = [&](int a, int b) { return hash01(a * 7 + seed, b * 13 - seed); };
+    const double top = h(ix, iy) + (h(ix + 1, iy) - h(ix, iy)) * fx;
+    const double bottom = h(ix, iy + 1) + (h(ix + 1, iy + 1) - h(ix, iy + 1)) * fx;
+    return top + (bottom - top) * fy;
+}
+
+double disc(double d, double r) { return std::clamp(r + 0.5 - d, 0.0, 1.0); }
+
+double cover(double d, double halfWidth) { return std::clamp(halfWidth + 0.5 - d, 0.0, 1.0); }
+
 } // namespace tone
 
 bool writeFile(const std::string& path, const std::string& bytes)

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// π, for the pictures' angles, arcs and waves.
+inline constexpr double kPi = 3.14159265358979323846;
+
 struct Picture {
     int width, height;
     std::vector<std::uint32_t> argb;  // top row first
@@ -47,6 +50,12 @@ double box(double px, double py, double x0, double y0, double x1, double y1);
 // A straight stroke from (x0, y0) to (x1, y1) with round ends, halfWidth either side of its
 // line, laid over the picture in the colour given with its edges smoothed.
 void segment(Picture& p, double x0, double y0, double x1, double y1, double halfWidth, std::uint32_t c);
+// A smooth value noise in [0, 1): the hashed corners of cells of that size, blended.
+double noise(double x, double y, double cell, int seed);
+// Share of a pixel inside a disc of radius r at distance d from its centre.
+double disc(double d, double r);
+// Share of a pixel covered by a stroke of that half width at distance d from its centre line.
+double cover(double d, double halfWidth);
 } // namespace tone
 
 // Writes the bytes to path through the tool's safe write; empty bytes are an encoder failure.

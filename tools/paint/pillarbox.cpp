@@ -44,14 +44,14 @@ using tone::withAlpha;
 // The box: a cylinder about x 422 of radius 190, from the cap's rim down to its black foot.
 constexpr double kBoxX = 422, kBoxR = 190, kCapRimY = 150, kFootY = 650, kPavementY = 700;
 // The door: its rectangle, the corners' radius, and the keyhole on its right.
-constexpr int kDoorX0 = 312, kDoorY0 = 360, kDoorW = 220, kDoorH = 260;
+constexpr int kDoorX0 = 312, kDoorY0 = 360, kPillarBoxDoorW = 220, kPillarBoxDoorH = 260;
 constexpr double kDoorCorner = 16;
 constexpr double kKeyholeX = 501, kKeyholeY = 490;
 // The opening door's pictures cover this part of the box.
-constexpr int kFrameX0 = 224, kFrameY0 = 334, kFrameW = 316, kFrameH = 312;
+constexpr int kPillarBoxFrameX0 = 224, kPillarBoxFrameY0 = 334, kPillarBoxFrameW = 316, kPillarBoxFrameH = 312;
 
 // Signed distance to a rounded rectangle (negative inside).
-double roundedBox(double px, double py, double x0, double y0, double w, double h, double r)
+double pillarBoxRoundedBox(double px, double py, double x0, double y0, double w, double h, double r)
 {
     const double qx = std::abs(px - (x0 + w / 2)) - (w / 2 - r);
     const double qy = std::abs(py - (y0 + h / 2)) - (h / 2 - r);
@@ -70,7 +70,7 @@ std::uint32_t redPaint(double px, double k = 1.0)
 }
 
 // The wall of yellow stock brick behind the box and the pavement's flagstones.
-std::uint32_t street(int x, int y)
+std::uint32_t pillarBoxStreet(int x, int y)
 {
     const double px = x + 0.5, py = y + 0.5;
     if (py >= kPavementY) {
@@ -99,18 +99,18 @@ std::uint32_t boxAt(int x, int y, bool withDoor);
 // The closed door's face at (px, py) of the box, or 0 outside it.
 std::uint32_t closedDoor(double px, double py)
 {
-    const double d = roundedBox(px, py, kDoorX0, kDoorY0, kDoorW, kDoorH, kDoorCorner);
+    const double d = pillarBoxRoundedBox(px, py, kDoorX0, kDoorY0, kPillarBoxDoorW, kPillarBoxDoorH, kDoorCorner);
     if (d > 0.5)
         return 0;
     std::uint32_t c = redPaint(px, 1.02);
     // Its raised rim: light on the upper left, shadow on the lower right.
     const double rim = -d;
     if (rim < 5) {
-        const bool lit = (px - kDoorX0) + (py - kDoorY0) < (kDoorX0 + kDoorW - px) + (kDoorY0 + kDoorH - py);
+        const bool lit = (px - kDoorX0) + (py - kDoorY0) < (kDoorX0 + kPillarBoxDoorW - px) + (kDoorY0 + kPillarBoxDoorH - py);
         c = lit ? mix(c, rgba(255, 140, 130), 0.35) : scaled(c, 0.6);
     }
     // The sunk panel inside the rim.
-    const double panel = roundedBox(px, py, kDoorX0 + 22, kDoorY0 + 24, kDoorW - 44, kDoorH - 48, 10);
+    const double panel = pillarBoxRoundedBox(px, py, kDoorX0 + 22, kDoorY0 + 24, kPillarBoxDoorW - 44, kPillarBoxDoorH - 48, 10);
     if (std::abs(panel) < 2)
         c = panel < 0 ? scaled(c, 0.7) : mix(c, rgba(255, 140, 130), 0.25);
     // The keyhole's brass escutcheon, its slot dark.
@@ -130,7 +130,7 @@ std::uint32_t closedDoor(double px, double py)
 std::uint32_t boxAt(int x, int y, bool withDoor)
 {
     const double px = x + 0.5, py = y + 0.5;
-    std::uint32_t c = street(x, y);
+    std::uint32_t c = pillarBoxStreet(x, y);
     const double dx = px - kBoxX;
     // The box's shadow on the wall to its right and on the pavement.
     if (py < kPavementY && dx > kBoxR - 10 && dx < kBoxR + 50 && py > 120)
@@ -158,7 +158,7 @@ std::uint32_t boxAt(int x, int y, bool withDoor)
         const double ny = (py - kCapRimY) / 100;
         c = redPaint(kBoxX + dx * kBoxR / (kBoxR + 4), 0.8 + 0.45 * (-ny) * (1 - dome * 0.6));
         c = withAlpha(c, 1.0);
-        c = tone::over(street(x, y), c, inside((dome - 1) * 100));
+        c = tone::over(pillarBoxStreet(x, y), c, inside((dome - 1) * 100));
     }
     // The hood over the posting slot and the slot's dark mouth.
     if (std::abs(dx) < 76 && py >= 194 && py < 204)
@@ -201,7 +201,7 @@ Picture background()
 // The closed door alone, its rectangle cut from the box.
 Picture door()
 {
-    Picture p(kDoorW, kDoorH);
+    Picture p(kPillarBoxDoorW, kPillarBoxDoorH);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
             p.at(x, y) = closedDoor(kDoorX0 + x + 0.5, kDoorY0 + y + 0.5);
@@ -209,7 +209,7 @@ Picture door()
 }
 
 // Brass lit by how squarely a face turns to the light (0 to 1).
-std::uint32_t brass(double lit) { return mix(rgba(96, 66, 22), rgba(246, 214, 120), std::clamp(lit, 0.0, 1.0)); }
+std::uint32_t pillarBoxBrass(double lit) { return mix(rgba(96, 66, 22), rgba(246, 214, 120), std::clamp(lit, 0.0, 1.0)); }
 
 // The key in the lock turned to angle a (radians) about its shank, which comes straight out of
 // the door towards the viewer, seen a little from the upper left: its bow, a flat ring at the
@@ -239,7 +239,7 @@ Picture keyFrame(double angle)
     for (double z = 0; z <= kBowDepth - kBowR + 1; z += 0.2)
         for (double t = 0; t < 2 * std::numbers::pi; t += 0.05) {
             const double lit = 0.5 + 0.5 * std::cos(t + 2.3);
-            splat(kShankR * std::cos(t), kShankR * std::sin(t), z, brass(lit * 0.9));
+            splat(kShankR * std::cos(t), kShankR * std::sin(t), z, pillarBoxBrass(lit * 0.9));
         }
     // The bow: a ring in the plane of the shank and the direction (ux, uy), 3 thick; its faces
     // lit by how squarely they turn to the viewer, its rim darker.
@@ -252,7 +252,7 @@ Picture keyFrame(double angle)
             const bool rim = r > kBowR - 1.2 || r < kBowHole + 1.2;
             for (double t = -1.5; t <= 1.5; t += 0.5) {
                 const double x = b * ux - t * uy, y = b * uy + t * ux, z = kBowDepth + a;
-                splat(x, y, z, brass(rim ? face * 0.6 : std::min(1.0, face + 0.1 * (a / kBowR))));
+                splat(x, y, z, pillarBoxBrass(rim ? face * 0.6 : std::min(1.0, face + 0.1 * (a / kBowR))));
             }
         }
     Picture p(kSize, kSize);
@@ -279,7 +279,7 @@ Picture keyFrame(double angle)
 }
 
 // Six frames of the half turn in a row.
-Picture keyTurn()
+Picture pillarBoxKeyTurn()
 {
     constexpr int kFrames = 6, kSize = 80;
     Picture strip(kSize * kFrames, kSize);
@@ -306,7 +306,7 @@ std::uint32_t keyProfile(double u, double v)
     if (d > 0.5)
         return 0;
     const double lit = 0.75 - 0.05 * v + 0.25 * (d > -1.5 ? -1 : 0);
-    return withAlpha(brass(lit), inside(d));
+    return withAlpha(pillarBoxBrass(lit), inside(d));
 }
 
 Picture keyLying()
@@ -340,7 +340,7 @@ Picture keyHeld()
 // The box's inside behind the door: dark iron, the evening's letters in a heap on its floor.
 std::uint32_t insideBox(double px, double py)
 {
-    std::uint32_t c = mix(rgba(26, 14, 12), rgba(58, 32, 26), (py - kDoorY0) / kDoorH);
+    std::uint32_t c = mix(rgba(26, 14, 12), rgba(58, 32, 26), (py - kDoorY0) / kPillarBoxDoorH);
     c = scaled(c, 0.75 + 0.5 * smooth(kDoorX0, kDoorX0 + 80, px));
     // The letters: envelopes lying askew, each its own shade of cream or blue.
     for (int i = 0; i < 9; ++i) {
@@ -351,7 +351,7 @@ std::uint32_t insideBox(double px, double py)
         if (std::abs(u) < 34 && std::abs(v) < 18) {
             const std::uint32_t cream = mix(rgba(240, 232, 210), rgba(218, 204, 176), hash01(i, 9));
             const std::uint32_t paper = i % 4 == 1 ? rgba(190, 206, 226) : cream;
-            c = scaled(paper, 0.55 + 0.35 * smooth(kDoorY0 + 120, kDoorY0 + kDoorH, py));
+            c = scaled(paper, 0.55 + 0.35 * smooth(kDoorY0 + 120, kDoorY0 + kPillarBoxDoorH, py));
             if (std::abs(v) > 16.5 || std::abs(u) > 32.5)
                 c = scaled(c, 0.7);
         }
@@ -366,19 +366,19 @@ std::uint32_t openedAt(int x, int y, double a)
 {
     const double px = x + 0.5, py = y + 0.5;
     std::uint32_t c = boxAt(x, y, false);
-    const double hole = roundedBox(px, py, kDoorX0, kDoorY0, kDoorW, kDoorH, kDoorCorner);
+    const double hole = pillarBoxRoundedBox(px, py, kDoorX0, kDoorY0, kPillarBoxDoorW, kPillarBoxDoorH, kDoorCorner);
     if (hole < 0.5)
         c = tone::over(c, withAlpha(insideBox(px, py), inside(hole)));
-    const double width = kDoorW * std::cos(a);
+    const double width = kPillarBoxDoorW * std::cos(a);
     const double u = (px - kDoorX0) / width;
     if (u < 0 || u > 1 || std::abs(width) < 1)
         return c;
     const double grow = 1 + 0.18 * std::sin(a) * u;
-    const double midY = kDoorY0 + kDoorH / 2.0;
+    const double midY = kDoorY0 + kPillarBoxDoorH / 2.0;
     const double dy = (py - midY) / grow;
     // The door's own coordinates, as if shut.
-    const double doorX = kDoorX0 + u * kDoorW, doorY = midY + dy;
-    const double d = roundedBox(doorX, doorY, kDoorX0, kDoorY0, kDoorW, kDoorH, kDoorCorner);
+    const double doorX = kDoorX0 + u * kPillarBoxDoorW, doorY = midY + dy;
+    const double d = pillarBoxRoundedBox(doorX, doorY, kDoorX0, kDoorY0, kPillarBoxDoorW, kPillarBoxDoorH, kDoorCorner);
     if (d > 0.5)
         return c;
     std::uint32_t face;
@@ -399,11 +399,11 @@ std::uint32_t openedAt(int x, int y, double a)
 
 Picture doorFrame(double degrees)
 {
-    Picture p(kFrameW, kFrameH);
+    Picture p(kPillarBoxFrameW, kPillarBoxFrameH);
     const double a = degrees * std::numbers::pi / 180;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
-            p.at(x, y) = openedAt(kFrameX0 + x, kFrameY0 + y, a) | 0xFF000000u;
+            p.at(x, y) = openedAt(kPillarBoxFrameX0 + x, kPillarBoxFrameY0 + y, a) | 0xFF000000u;
     return p;
 }
 
@@ -415,7 +415,7 @@ Picture sealedLetter()
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
-            const double d = roundedBox(px, py, 2, 4, 92, 52, 2);
+            const double d = pillarBoxRoundedBox(px, py, 2, 4, 92, 52, 2);
             if (d > 0.5)
                 continue;
             std::uint32_t c = mix(rgba(246, 238, 214), rgba(226, 214, 186), py / 60);
@@ -448,7 +448,7 @@ bool paintPillarBox(const std::string& gameData)
         return false;
     bool ok = writePng(images + "background.png", background());
     ok = writePng(images + "door.png", door()) && ok;
-    ok = writePng(images + "key_turn.png", keyTurn()) && ok;
+    ok = writePng(images + "key_turn.png", pillarBoxKeyTurn()) && ok;
     ok = writePng(images + "key.png", keyLying()) && ok;
     ok = writePng(images + "key_held.png", keyHeld()) && ok;
     ok = writePng(images + "door_ajar.png", doorFrame(16)) && ok;

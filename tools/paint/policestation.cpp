@@ -40,10 +40,10 @@ using tone::withAlpha;
 // The map paper inside the cork board, the board inside its frame.
 constexpr int kMapX0 = 122, kMapY0 = 60, kMapX1 = 723, kMapY1 = 484;
 constexpr int kBoardX0 = 108, kBoardY0 = 46, kBoardX1 = 737, kBoardY1 = 498;
-constexpr int kFrame = 14;
+constexpr int kPoliceFrame = 14;
 // The dado rail, the desk's top edge, the tray on the desk.
 constexpr int kRailY = 520, kDeskY = 580;
-constexpr int kTrayX0 = 250, kTrayY0 = 606, kTrayX1 = 595, kTrayY1 = 708;
+constexpr int kPoliceTrayX0 = 250, kTrayY0 = 606, kPoliceTrayX1 = 595, kTrayY1 = 708;
 
 struct Place {
     double x, y;
@@ -55,7 +55,7 @@ double riverY(double x) { return 250 + (x - kMapX0) * 0.316 + 25 * std::sin((x -
 constexpr double kRiverHalf = 13;
 
 // Distance from point p to the segment a..b.
-double segment(double px, double py, Place a, Place b)
+double policeSegment(double px, double py, Place a, Place b)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double t = std::clamp(((px - a.x) * dx + (py - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
@@ -80,7 +80,7 @@ std::uint32_t map(double x, double y)
     // The lanes, buff with thin ink edges.
     double lane = 1e9;
     for (const auto& l : kLanes)
-        lane = std::min(lane, segment(x, y, l[0], l[1]));
+        lane = std::min(lane, policeSegment(x, y, l[0], l[1]));
     if (lane < 5)
         c = lane > 3.6 ? rgba(120, 96, 70) : rgba(226, 200, 150);
     // The river, with the bridge where the lane crosses it.
@@ -149,7 +149,7 @@ std::uint32_t places(double x, double y, std::uint32_t c)
 }
 
 // The wall, the map on its board, the desk and its tray.
-Picture room()
+Picture policeRoom()
 {
     Picture p(845, 768);
     for (int y = 0; y < p.height; ++y)
@@ -170,7 +170,7 @@ Picture room()
             // A soft shadow of the board on the wall.
             if (x >= kBoardX0 + 8 && x < kBoardX1 + 8 && y >= kBoardY0 + 8 && y < kBoardY1 + 8)
                 c = scaled(c, 0.78);
-            if (x >= kBoardX0 - kFrame && x < kBoardX1 + kFrame && y >= kBoardY0 - kFrame && y < kBoardY1 + kFrame) {
+            if (x >= kBoardX0 - kPoliceFrame && x < kBoardX1 + kPoliceFrame && y >= kBoardY0 - kPoliceFrame && y < kBoardY1 + kPoliceFrame) {
                 // The oak frame, mitred; the cork; the map.
                 const double grain = 0.5 + 0.5 * std::sin((x < kBoardX0 || x >= kBoardX1 ? py : px) * 0.3 + 2 * hash01(x / 9, y / 9));
                 c = mix(rgba(120, 84, 48), rgba(150, 108, 64), grain);
@@ -185,8 +185,8 @@ Picture room()
                 c = mix(rgba(110, 72, 40), rgba(136, 92, 52), grain);
                 if (y < kDeskY + 10)
                     c = rgba(160, 114, 70);
-                if (x >= kTrayX0 && x < kTrayX1 && y >= kTrayY0 && y < kTrayY1) {
-                    const bool rim = x < kTrayX0 + 8 || x >= kTrayX1 - 8 || y < kTrayY0 + 8 || y >= kTrayY1 - 8;
+                if (x >= kPoliceTrayX0 && x < kPoliceTrayX1 && y >= kTrayY0 && y < kTrayY1) {
+                    const bool rim = x < kPoliceTrayX0 + 8 || x >= kPoliceTrayX1 - 8 || y < kTrayY0 + 8 || y >= kTrayY1 - 8;
                     c = rim ? rgba(84, 54, 30) : scaled(rgba(46, 96, 60), 0.9 + 0.1 * hash01(x / 2, y / 2));
                 }
             }
@@ -205,7 +205,7 @@ Picture room()
 }
 
 // A crayon ring of the colour, 84 x 84: a rough stroke of radius 36, faintly tinted inside.
-Picture ring(std::uint32_t colour)
+Picture policeRing(std::uint32_t colour)
 {
     Picture p(84, 84);
     for (int y = 0; y < p.height; ++y)
@@ -261,14 +261,14 @@ bool paintPoliceStation(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/PoliceStation/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", room());
+    bool ok = writePng(images + "background.png", policeRoom());
     const struct {
         const char* name;
         std::uint32_t colour;
     } colours[] = {{"red", rgba(200, 40, 36)}, {"blue", rgba(40, 80, 200)}, {"green", rgba(30, 150, 60)},
         {"yellow", rgba(236, 196, 30)}};
     for (const auto& [name, colour] : colours) {
-        ok = writePng(images + "ring_" + name + ".png", ring(colour)) && ok;
+        ok = writePng(images + "ring_" + name + ".png", policeRing(colour)) && ok;
         ok = writePng(images + "flag_" + name + ".png", flag(colour)) && ok;
     }
     return ok;

@@ -41,13 +41,13 @@ using tone::scaled;
 using tone::smooth;
 using tone::withAlpha;
 
-constexpr int kW = 845, kH = 768;
-constexpr double kFrameX0 = 250, kFrameY0 = 40, kFrameX1 = 530, kFrameY1 = 350, kGilt = 22;
-constexpr double kDadoY = 470, kFloorY = 590;
+constexpr int kPortraitW = 845, kPortraitH = 768;
+constexpr double kPortraitFrameX0 = 250, kPortraitFrameY0 = 40, kPortraitFrameX1 = 530, kPortraitFrameY1 = 350, kGilt = 22;
+constexpr double kDadoY = 470, kPortraitFloorY = 590;
 constexpr double kConsoleX0 = 270, kConsoleX1 = 510, kConsoleTop = 448;
 
 // Distance from a point to the segment (ax, ay) - (bx, by).
-double segment(double px, double py, double ax, double ay, double bx, double by)
+double portraitSegment(double px, double py, double ax, double ay, double bx, double by)
 {
     const double dx = bx - ax, dy = by - ay;
     const double t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
@@ -55,7 +55,7 @@ double segment(double px, double py, double ax, double ay, double bx, double by)
 }
 
 // Gilding: a warm gold that catches the light along its mouldings.
-std::uint32_t gilt(double across, double along)
+std::uint32_t portraitGilt(double across, double along)
 {
     const double bead = 0.5 + 0.5 * std::sin(across * 0.7);
     const double wear = hash01(static_cast<int>(along / 6), static_cast<int>(across / 3));
@@ -70,7 +70,7 @@ std::uint32_t mahogany(double px, double py)
 }
 
 // The hall's wall, wainscot and floor at a pixel.
-std::uint32_t hall(double px, double py)
+std::uint32_t portraitHall(double px, double py)
 {
     std::uint32_t c;
     if (py < kDadoY) {
@@ -87,26 +87,26 @@ std::uint32_t hall(double px, double py)
             c = scaled(c, 0.55 + py * 0.0125);
         else if (py < 26)
             c = rgba(96, 62, 34);
-    } else if (py < kFloorY) {
+    } else if (py < kPortraitFloorY) {
         // The dado rail, then panels of dark oak with their mouldings.
         c = rgba(78, 50, 30);
         if (py < kDadoY + 10)
             c = py < kDadoY + 3 ? rgba(112, 76, 46) : rgba(64, 40, 24);
-        else if (py > kFloorY - 12)
+        else if (py > kPortraitFloorY - 12)
             c = rgba(52, 32, 18);
         else {
             const double u = std::fmod(px, 140.0);
-            if (u < 10 || u > 130 || py < kDadoY + 20 || py > kFloorY - 22)
+            if (u < 10 || u > 130 || py < kDadoY + 20 || py > kPortraitFloorY - 22)
                 c = rgba(70, 44, 26);
             if (std::abs(u - 10) < 1.5 || std::abs(u - 130) < 1.5)
                 c = rgba(96, 64, 40);
         }
     } else {
         // Oak boards running across, 26 high, their joints staggered.
-        const int board = static_cast<int>((py - kFloorY) / 26);
+        const int board = static_cast<int>((py - kPortraitFloorY) / 26);
         const double joint = std::fmod(px + board * 173.0, 300.0);
         c = mix(rgba(118, 80, 46), rgba(92, 60, 34), hash01(board, static_cast<int>((px + board * 173.0) / 300)));
-        if (std::fmod(py - kFloorY, 26.0) < 2 || joint < 2)
+        if (std::fmod(py - kPortraitFloorY, 26.0) < 2 || joint < 2)
             c = rgba(60, 38, 22);
         // The red runner along the hall, its border gold.
         if (px > 60 && px < 785 && py > 636 && py < 740) {
@@ -117,13 +117,13 @@ std::uint32_t hall(double px, double py)
     return c;
 }
 
-Picture room()
+Picture portraitRoom()
 {
-    Picture p(kW, kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
+    Picture p(kPortraitW, kPortraitH);
+    for (int y = 0; y < kPortraitH; ++y)
+        for (int x = 0; x < kPortraitW; ++x) {
             const double px = x + 0.5, py = y + 0.5;
-            std::uint32_t c = hall(px, py);
+            std::uint32_t c = portraitHall(px, py);
             // The sconce's glow on the wall, then its brass plate, arm and candle.
             const double glow = std::hypot(px - 120, py - 190);
             if (py < kDadoY && glow < 160)
@@ -136,11 +136,11 @@ Picture room()
                 c = rgba(236, 226, 200);
             c = over(c, rgba(255, 214, 120), inside(ellipse(px, py, 120, 184, 5, 11)));
             // The great frame: a shadow on the wall, its gilt border, its canvas's bare varnish.
-            if (px > kFrameX0 + 6 && px < kFrameX1 + 8 && py > kFrameY0 + 6 && py < kFrameY1 + 8)
+            if (px > kPortraitFrameX0 + 6 && px < kPortraitFrameX1 + 8 && py > kPortraitFrameY0 + 6 && py < kPortraitFrameY1 + 8)
                 c = scaled(c, 0.6);
-            if (px > kFrameX0 && px < kFrameX1 && py > kFrameY0 && py < kFrameY1) {
-                const double edge = std::min({px - kFrameX0, kFrameX1 - px, py - kFrameY0, kFrameY1 - py});
-                c = edge < kGilt ? gilt(edge, px + py) : mix(rgba(46, 34, 24), rgba(28, 20, 14), (py - kFrameY0) / 310);
+            if (px > kPortraitFrameX0 && px < kPortraitFrameX1 && py > kPortraitFrameY0 && py < kPortraitFrameY1) {
+                const double edge = std::min({px - kPortraitFrameX0, kPortraitFrameX1 - px, py - kPortraitFrameY0, kPortraitFrameY1 - py});
+                c = edge < kGilt ? portraitGilt(edge, px + py) : mix(rgba(46, 34, 24), rgba(28, 20, 14), (py - kPortraitFrameY0) / 310);
             }
             // The small oval's shadow, where its portrait hangs (at (620, 110), 130 x 170).
             if (py < kDadoY)
@@ -152,30 +152,30 @@ Picture room()
                 c = scaled(mahogany(px, py), 0.85);
             for (const double leg : {kConsoleX0 + 24, kConsoleX1 - 24}) {
                 const double half = 7 - (py - kConsoleTop - 34) / 40;
-                if (py >= kConsoleTop + 34 && py < kFloorY + 30 && std::abs(px - leg) < half)
+                if (py >= kConsoleTop + 34 && py < kPortraitFloorY + 30 && std::abs(px - leg) < half)
                     c = scaled(mahogany(px, py), 0.8);
             }
             // The console's shadow on the boards.
-            if (py > kFloorY + 26 && py < kFloorY + 40 && px > kConsoleX0 && px < kConsoleX1)
+            if (py > kPortraitFloorY + 26 && py < kPortraitFloorY + 40 && px > kConsoleX0 && px < kConsoleX1)
                 c = scaled(c, 0.75);
             p.at(x, y) = c;
         }
     return p;
 }
 
-enum class Sitter { Gentleman, Lady, Squire };
+enum class PortraitSitter { Gentleman, Lady, Squire };
 
 // A sitter of the great frame, 236 x 266: a dark ground lit from the left, the head and
 // shoulders, the coat or gown filling the lower half.
-Picture portrait(Sitter who)
+Picture portrait(PortraitSitter who)
 {
     Picture p(236, 266);
     std::uint32_t coat = rgba(168, 32, 30), hair = rgba(210, 206, 196), ground = rgba(52, 40, 30);
-    if (who == Sitter::Lady) {
+    if (who == PortraitSitter::Lady) {
         coat = rgba(44, 72, 160);
         hair = rgba(92, 58, 32);
         ground = rgba(40, 34, 40);
-    } else if (who == Sitter::Squire) {
+    } else if (who == PortraitSitter::Squire) {
         coat = rgba(40, 106, 50);
         hair = rgba(150, 96, 40);
         ground = rgba(34, 40, 30);
@@ -191,16 +191,16 @@ Picture portrait(Sitter who)
                 c = scaled(coat, 0.85 + 0.15 * std::sin(px * 0.08 + py * 0.02));
             const double neck = ellipse(px, py, 118, 150, 24, 16);
             if (neck < 0)
-                c = who == Sitter::Lady ? rgba(232, 220, 204) : rgba(240, 238, 230);
+                c = who == PortraitSitter::Lady ? rgba(232, 220, 204) : rgba(240, 238, 230);
             // The head, lit from the left, and the hair: a lady's falls behind it to her
             // shoulders, a gentleman's sits on top of it.
-            if (who == Sitter::Lady)
+            if (who == PortraitSitter::Lady)
                 c = over(c, hair, inside(ellipse(px, py, 118, 100, 46, 56)));
             const double head = ellipse(px, py, 118, 96, 32, 42);
             const std::uint32_t skin = mix(rgba(236, 196, 168), rgba(196, 150, 120), std::clamp((px - 86) / 64, 0.0, 1.0));
             c = over(c, skin, inside(head));
             if (py < 80)
-                c = over(c, hair, inside(ellipse(px, py, 118, who == Sitter::Lady ? 68 : 74, 35, 28)));
+                c = over(c, hair, inside(ellipse(px, py, 118, who == PortraitSitter::Lady ? 68 : 74, 35, 28)));
             // Eyes and mouth.
             if (ellipse(px, py, 106, 96, 4, 2.5) < 0 || ellipse(px, py, 130, 96, 4, 2.5) < 0)
                 c = rgba(50, 36, 30);
@@ -278,7 +278,7 @@ Picture youngLady()
                 c = f;
             // The gilt oval over all.
             if (inner > -0.5)
-                c = over(c, gilt(outer, std::atan2(py - 85, px - 65) * 60), inside(-inner));
+                c = over(c, portraitGilt(outer, std::atan2(py - 85, px - 65) * 60), inside(-inner));
             p.at(x, y) = withAlpha(c, inside(outer));
         }
     return p;
@@ -320,7 +320,7 @@ enum class Flower { Rose, Lily, Lavender };
 // A green stem with a leaf or two, from (ax, ay) to (bx, by); the share of the pixel inside it.
 double stem(double px, double py, double ax, double ay, double bx, double by, std::uint32_t& c)
 {
-    const double d = segment(px, py, ax, ay, bx, by) - 1.8;
+    const double d = portraitSegment(px, py, ax, ay, bx, by) - 1.8;
     const double mx = (ax + bx) / 2, my = (ay + by) / 2;
     const double leaf = ellipse(px, py, mx + 6, my + 2, 8, 3.5);
     c = leaf < d ? rgba(60, 120, 50) : rgba(70, 132, 56);
@@ -328,7 +328,7 @@ double stem(double px, double py, double ax, double ay, double bx, double by, st
 }
 
 // The flower lying on its side, stem to the left, w x h.
-Picture lying(Flower kind, int w, int h)
+Picture portraitLying(Flower kind, int w, int h)
 {
     Picture p(w, h);
     const double cy = h / 2.0, head = w - h / 2.0;
@@ -396,15 +396,15 @@ bool paintPortraitHall(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/PortraitHall/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", room());
-    ok = writePng(images + "port1.png", portrait(Sitter::Gentleman)) && ok;
-    ok = writePng(images + "port2.png", portrait(Sitter::Lady)) && ok;
-    ok = writePng(images + "port3.png", portrait(Sitter::Squire)) && ok;
+    bool ok = writePng(images + "background.png", portraitRoom());
+    ok = writePng(images + "port1.png", portrait(PortraitSitter::Gentleman)) && ok;
+    ok = writePng(images + "port2.png", portrait(PortraitSitter::Lady)) && ok;
+    ok = writePng(images + "port3.png", portrait(PortraitSitter::Squire)) && ok;
     ok = writePng(images + "young_lady.png", youngLady()) && ok;
     ok = writePng(images + "vase.png", vase()) && ok;
-    ok = writePng(images + "rose_lying.png", lying(Flower::Rose, 110, 34)) && ok;
-    ok = writePng(images + "lily_lying.png", lying(Flower::Lily, 120, 40)) && ok;
-    ok = writePng(images + "lavender_lying.png", lying(Flower::Lavender, 120, 36)) && ok;
+    ok = writePng(images + "rose_lying.png", portraitLying(Flower::Rose, 110, 34)) && ok;
+    ok = writePng(images + "lily_lying.png", portraitLying(Flower::Lily, 120, 40)) && ok;
+    ok = writePng(images + "lavender_lying.png", portraitLying(Flower::Lavender, 120, 36)) && ok;
     ok = writePng(images + "rose_vase.png", inVase(Flower::Rose)) && ok;
     ok = writePng(images + "lily_vase.png", inVase(Flower::Lily)) && ok;
     ok = writePng(images + "lavender_vase.png", inVase(Flower::Lavender)) && ok;

@@ -39,8 +39,6 @@ using tone::scaled;
 using tone::smooth;
 using tone::withAlpha;
 
-constexpr double kPi = 3.14159265358979323846;
-
 // The streets as the pictures' file names name them, and the colour of each one's plate and stamps.
 const std::array<const char*, 3> kStreets{"wren", "mill", "church"};
 std::uint32_t streetColour(int street)
@@ -55,10 +53,10 @@ constexpr std::array<int, 3> kBinMiddles{170, 422, 674};
 // The envelope's size.
 constexpr int kLetterWidth = 110, kLetterHeight = 66;
 // The counter: its top from kCounterTop to kCounterEdge, its front down to the floor.
-constexpr int kCounterTop = 292, kCounterEdge = 380, kFloor = 458;
+constexpr int kCounterTop = 292, kCounterEdge = 380, kPostFloor = 458;
 
 // Signed distance to a rounded rectangle (inside negative).
-double roundedBox(double x, double y, double x0, double y0, double x1, double y1, double r)
+double postRoundedBox(double x, double y, double x0, double y0, double x1, double y1, double r)
 {
     const double cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
     const double dx = x - cx, dy = y - cy;
@@ -70,7 +68,7 @@ double roundedBox(double x, double y, double x0, double y0, double x1, double y1
 }
 
 // Oak, its grain running along x (or along y when upright), k its brightness.
-std::uint32_t oak(double x, double y, double k = 1.0, bool upright = false)
+std::uint32_t postOak(double x, double y, double k = 1.0, bool upright = false)
 {
     const double a = upright ? y : x, b = upright ? x : y;
     const double grain = 0.5 + 0.5 * std::sin(b * 0.55 + 3.2 * std::sin(a / 57.0 + b / 13.0));
@@ -108,7 +106,7 @@ Picture letter(int street)
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
-            const double edge = roundedBox(px, py, 1, 1, kLetterWidth - 1, kLetterHeight - 1, 2.5);
+            const double edge = postRoundedBox(px, py, 1, 1, kLetterWidth - 1, kLetterHeight - 1, 2.5);
             if (edge > 0.5)
                 continue;
             // Cream paper, faintly mottled, a shade darker towards its rim.
@@ -198,13 +196,13 @@ Picture bin(int street, bool sorted)
             }
             // The oak rim round the mouth, its front edge in front of the letter.
             if (std::abs(m - 1.04) < 0.06 * (1 + 0.6 * std::max(0.0, (py - kMouthY) / kMouthRy)))
-                c = oak(px, py, py > kMouthY ? 1.1 : 0.8);
+                c = postOak(px, py, py > kMouthY ? 1.1 : 0.8);
             // The frame: two oak posts, a rail low down, two castors.
             const bool post = (px > 6 && px < 18) || (px > kBinWidth - 18 && px < kBinWidth - 6);
             if (post && py > kMouthY - 2 && py < 222)
-                c = oak(px, py, 0.95 - 0.25 * (std::fmod(px, kBinWidth - 18.0) < 9 ? 0 : 1), true);
+                c = postOak(px, py, 0.95 - 0.25 * (std::fmod(px, kBinWidth - 18.0) < 9 ? 0 : 1), true);
             if (py > 200 && py < 212 && px > 6 && px < kBinWidth - 6)
-                c = oak(px, py, py < 203 ? 1.15 : 0.85);
+                c = postOak(px, py, py < 203 ? 1.15 : 0.85);
             for (const double wheel : {22.0, kBinWidth - 22.0}) {
                 const double r = std::hypot(px - wheel, py - 226);
                 if (r < 12)
@@ -212,7 +210,7 @@ Picture bin(int street, bool sorted)
             }
             // The enamel plate on the sack's front: the street's colour inside a white rim, two
             // white lines standing for its lettering.
-            const double plate = roundedBox(px, py, kMouthX - 48, 86, kMouthX + 48, 128, 7);
+            const double plate = postRoundedBox(px, py, kMouthX - 48, 86, kMouthX + 48, 128, 7);
             if (plate < 0.5) {
                 std::uint32_t e = plate > -3.5 ? rgba(246, 244, 236) : plateColour;
                 if (plate < -3.5 && (std::abs(py - 100) < 2 || std::abs(py - 113) < 2) && std::abs(px - kMouthX) < 30 - (py > 106 ? 8 : 0))
@@ -232,7 +230,7 @@ Picture bin(int street, bool sorted)
 // The room.
 
 // The wall: sage paint above a brown dado; the rack of pigeonholes; the clock.
-std::uint32_t wall(double x, double y, int ix, int iy)
+std::uint32_t postWall(double x, double y, int ix, int iy)
 {
     std::uint32_t c = mix(rgba(150, 162, 132), rgba(128, 140, 112), 0.35 * hash01(ix / 4, iy / 4) + 0.4 * smooth(0, kCounterTop, y));
     // The rack: an oak case of seven by four pigeonholes, some with a letter waiting in them.
@@ -244,7 +242,7 @@ std::uint32_t wall(double x, double y, int ix, int iy)
         const double inX = cx - col * cellW, inY = cy - row * cellH;
         const bool inCell = cx > 0 && cy > 0 && col < 7 && row < 4 && inX > 4 && inX < cellW - 4 && inY > 4 && inY < cellH - 2;
         if (!inCell)
-            return oak(x, y, 0.9);
+            return postOak(x, y, 0.9);
         // The dark inside, lighter at the bottom where the light falls in.
         c = mix(rgba(40, 28, 18), rgba(70, 50, 32), smooth(4, cellH, inY));
         // A letter or two lying in some holes: a pale edge at the bottom.
@@ -278,7 +276,7 @@ std::uint32_t wall(double x, double y, int ix, int iy)
     return c;
 }
 
-Picture room()
+Picture postRoom()
 {
     Picture p(845, 768);
     for (int y = 0; y < p.height; ++y) {
@@ -286,31 +284,31 @@ Picture room()
             const double px = x + 0.5, py = y + 0.5;
             std::uint32_t c;
             if (py < kCounterTop) {
-                c = wall(px, py, x, y);
+                c = postWall(px, py, x, y);
             } else if (py < kCounterEdge) {
                 // The counter's top, polished planks running along it, lighter towards its front.
                 const int plank = static_cast<int>((py - kCounterTop) / 22);
-                c = oak(px + plank * 131, py, 0.9 + 0.2 * smooth(kCounterTop, kCounterEdge, py));
+                c = postOak(px + plank * 131, py, 0.9 + 0.2 * smooth(kCounterTop, kCounterEdge, py));
                 if (std::fmod(py - kCounterTop, 22.0) < 1.2)
                     c = scaled(c, 0.7);
                 // Its front edge, rounded and catching the light.
                 if (py > kCounterEdge - 8)
                     c = scaled(c, 1.25 - 0.05 * (py - (kCounterEdge - 8)));
-            } else if (py < kFloor) {
+            } else if (py < kPostFloor) {
                 // The counter's front: sunk panels between stiles.
                 const double stile = std::fmod(px, 140.0);
-                const bool panel = stile > 16 && stile < 124 && py > kCounterEdge + 14 && py < kFloor - 12;
-                c = oak(px, py, panel ? 0.62 : 0.74, !panel);
+                const bool panel = stile > 16 && stile < 124 && py > kCounterEdge + 14 && py < kPostFloor - 12;
+                c = postOak(px, py, panel ? 0.62 : 0.74, !panel);
                 if (panel && (stile < 19 || py < kCounterEdge + 17))
                     c = scaled(c, 0.7);
-                if (py > kFloor - 5)
+                if (py > kPostFloor - 5)
                     c = rgba(40, 28, 20);
             } else {
                 // The floorboards, their ends staggered.
-                const int board = static_cast<int>((py - kFloor) / 28);
+                const int board = static_cast<int>((py - kPostFloor) / 28);
                 const double shift = 210 * hash01(board, 3);
-                const bool joint = std::fmod(py - kFloor, 28.0) < 1.5 || std::fmod(px + shift, 300.0) < 1.5;
-                c = scaled(oak(px + shift, py, 0.72), 0.9 + 0.1 * hash01(board, static_cast<int>((px + shift) / 300)));
+                const bool joint = std::fmod(py - kPostFloor, 28.0) < 1.5 || std::fmod(px + shift, 300.0) < 1.5;
+                c = scaled(postOak(px + shift, py, 0.72), 0.9 + 0.1 * hash01(board, static_cast<int>((px + shift) / 300)));
                 if (joint)
                     c = rgba(48, 32, 22);
                 // The bins' shadows on the boards.
@@ -334,7 +332,7 @@ bool paintPostOffice(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/PostOffice/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", room());
+    bool ok = writePng(images + "background.png", postRoom());
     for (int street = 0; street < static_cast<int>(kStreets.size()); ++street) {
         const std::string name = kStreets[static_cast<std::size_t>(street)];
         ok = writePng(images + "letter_" + name + ".png", letter(street)) && ok;

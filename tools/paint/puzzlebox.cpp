@@ -41,8 +41,6 @@ using tone::smooth;
 
 using ox3k_tools::Stroke;
 
-constexpr double kPi = 3.14159265358979323846;
-
 // The well of the lid in the room picture, and its cells.
 constexpr int kWellX = 254, kWellY = 152, kCell = 112;
 // The box: its lid's outer edge, its front below it.
@@ -51,11 +49,11 @@ constexpr int kBoxLeft = 222, kBoxRight = 622, kBoxTop = 120, kLidBottom = 520, 
 // The enamel plate of each tile: its place on the tile, and its colour, tile 1 to 9 row by row.
 // The colours lie far apart, and far from the well's floor, so that each can be told from a
 // screenshot.
-constexpr int kPlateX = 76, kPlateY = 84, kPlateW = 30, kPlateH = 20;
+constexpr int kPlateX = 76, kPlateY = 84, kPuzzleBoxPlateW = 30, kPuzzleBoxPlateH = 20;
 constexpr std::array<std::array<int, 3>, 9> kPlates{{{200, 40, 40}, {236, 140, 30}, {226, 206, 40}, {50, 150, 60}, {30, 150, 160},
     {40, 80, 196}, {120, 60, 170}, {226, 110, 170}, {240, 240, 232}}};
 // The well's lacquered floor, seen in the free cell.
-constexpr int kFloor[3] = {34, 22, 30};
+constexpr int kPuzzleBoxFloor[3] = {34, 22, 30};
 
 // Walnut: dark brown with wavy grain running across, k its brightness.
 std::uint32_t walnut(double x, double y, double k = 1.0)
@@ -74,7 +72,7 @@ std::uint32_t satinwood(double x, double y)
 // ---------------------------------------------------------------------------------------------
 // The room.
 
-Picture room()
+Picture puzzleBoxRoom()
 {
     Picture p(845, 768);
     constexpr int kShelf = 560, kShelfEdge = 640, kStone = 700;
@@ -129,7 +127,7 @@ Picture room()
                     if (wx >= -4 && wx < 3 * kCell + 4 && wy >= -4 && wy < 3 * kCell + 4)
                         c = (wx < 0 || wy < 0) ? rgba(40, 24, 16) : rgba(150, 108, 72);
                     if (wx >= 0 && wx < 3 * kCell && wy >= 0 && wy < 3 * kCell)
-                        c = rgba(kFloor[0], kFloor[1], kFloor[2]);
+                        c = rgba(kPuzzleBoxFloor[0], kPuzzleBoxFloor[1], kPuzzleBoxFloor[2]);
                 } else {
                     // The front, in the light of the room, its top edge rounded.
                     const int e = y - kLidBottom;
@@ -255,8 +253,8 @@ Picture tile(int r, int c)
                 col = scaled(col, (x == edge || y == edge) ? 1.2 - 0.05 * edge : 0.55 + 0.08 * edge);
             // The enamel plate, flat, in a brass rim; the number in cream.
             const int px = x - kPlateX, py = y - kPlateY;
-            if (px >= 0 && px < kPlateW && py >= 0 && py < kPlateH) {
-                const bool rim = px < 2 || py < 2 || px >= kPlateW - 2 || py >= kPlateH - 2;
+            if (px >= 0 && px < kPuzzleBoxPlateW && py >= 0 && py < kPuzzleBoxPlateH) {
+                const bool rim = px < 2 || py < 2 || px >= kPuzzleBoxPlateW - 2 || py >= kPuzzleBoxPlateH - 2;
                 col = rim ? rgba(196, 156, 72) : rgba(plate[0], plate[1], plate[2]);
                 const double ink = std::clamp(2.0 - ox3k_tools::distance(x + 0.5, y + 0.5, numeral), 0.0, 1.0);
                 if (!rim && ink > 0)
@@ -431,7 +429,7 @@ bool paintPuzzleBox(const std::string& gameData)
     const std::string parlour = gameData + "/_Locations/Rooms/WrenParlour/Images/";
     if (!ox3k_tools::cli::makeFolder(images) || !ox3k_tools::cli::makeFolder(parlour))
         return false;
-    bool ok = writePng(images + "background.png", room());
+    bool ok = writePng(images + "background.png", puzzleBoxRoom());
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             ok = writePng(images + "CELL" + std::to_string(r + 1) + std::to_string(c + 1) + ".png", tile(r, c)) && ok;

@@ -42,8 +42,6 @@ using tone::smooth;
 using tone::over;
 using tone::withAlpha;
 
-constexpr double kPi = 3.14159265358979323846;
-
 // The beetle frames, their counts, and the rose pictures' size.
 constexpr int kBeetle = 48, kCrawlFrames = 4, kReadyFrames = 2, kFlyFrames = 3;
 constexpr int kRose = 150;
@@ -342,7 +340,7 @@ Picture headUp(const Picture& down)
 
 // Frames side by side in one strip.
 template <typename Frame>
-Picture strip(int frames, Frame frame)
+Picture roseBedStrip(int frames, Frame frame)
 {
     Picture p(kBeetle * frames, kBeetle);
     for (int f = 0; f < frames; ++f) {
@@ -406,7 +404,7 @@ Picture sprayBig()
 }
 
 // The way back into the garden, 72 x 36: a dark green plate with a pale arrow pointing left.
-Picture arrow() { return leftArrowPlate(rgba(24, 40, 26, 210), rgba(190, 150, 80), rgba(236, 226, 186)); }
+Picture roseBedArrow() { return leftArrowPlate(rgba(24, 40, 26, 210), rgba(190, 150, 80), rgba(236, 226, 186)); }
 
 // The rose arch at the left end of the garden's lawn, 76 x 340: two white posts and their round
 // top, a climbing rose twined up them with a few roses in flower, and between the posts a deep
@@ -483,17 +481,17 @@ bool paintRoseBed(const std::string& gameData)
         const Shell& shell = shells[static_cast<std::size_t>(set)];
         const std::string n = std::to_string(set);
         ok = writePng(images + "beetle_move" + n + ".png",
-                 strip(kCrawlFrames, [&](int f) { return beetle(shell, static_cast<double>(f) / kCrawlFrames, 0, 0); }))
+                 roseBedStrip(kCrawlFrames, [&](int f) { return beetle(shell, static_cast<double>(f) / kCrawlFrames, 0, 0); }))
             && ok;
         ok = writePng(images + "beetle_ready" + n + ".png",
-                 strip(kReadyFrames, [&](int f) { return beetle(shell, 0, 0.4 + 0.5 * f, 0.15 + 0.15 * f); }))
+                 roseBedStrip(kReadyFrames, [&](int f) { return beetle(shell, 0, 0.4 + 0.5 * f, 0.15 + 0.15 * f); }))
             && ok;
         ok = writePng(images + "beetle_fly" + n + ".png",
-                 strip(kFlyFrames, [&](int f) { return headUp(beetle(shell, 0, 1, 1.0 - 0.3 * f)); }))
+                 roseBedStrip(kFlyFrames, [&](int f) { return headUp(beetle(shell, 0, 1, 1.0 - 0.3 * f)); }))
             && ok;
     }
     ok = writePng(images + "spray_big.png", sprayBig()) && ok;
-    ok = writePng(images + "rosebed_arrow.png", arrow()) && ok;
+    ok = writePng(images + "rosebed_arrow.png", roseBedArrow()) && ok;
     ok = writePng(garden + "rose_arch.png", roseArch()) && ok;
     return ok;
 }

@@ -43,8 +43,6 @@ using tone::withAlpha;
 
 using ox3k_tools::Stroke;
 
-constexpr double kPi = 3.14159265358979323846;
-
 // The frames of the strips: their sizes and counts, as the room's animations cut them.
 constexpr int kBudSize = 56, kBudFrames = 8;
 constexpr int kLeafWidth = 34, kLeafHeight = 26, kLeafFrames = 6;
@@ -87,10 +85,10 @@ void blit(Picture& to, const Picture& from, int x0, int y0)
 // ---------------------------------------------------------------------------------------------
 // The garden.
 
-constexpr int kWallTop = 250, kLawn = 470, kBed = 640, kEdge = 728, kPath = 740, kBedEnd = 722;
+constexpr int kGardenWallTop = 250, kGardenLawn = 470, kBed = 640, kEdge = 728, kPath = 740, kBedEnd = 722;
 
 // The back gate in the wall, under a round arch.
-bool inGate(int x, int y) { return (y >= 340 && y < kLawn && std::abs(x - 600) < 40) || std::hypot(x - 600.0, y - 340.0) < 40; }
+bool inGate(int x, int y) { return (y >= 340 && y < kGardenLawn && std::abs(x - 600) < 40) || std::hypot(x - 600.0, y - 340.0) < 40; }
 
 // The white iron table on the lawn at the right: its top, two splayed legs and a brace.
 bool inTable(int x, int y)
@@ -132,14 +130,14 @@ Picture garden()
             const double treeTop = 196 + 22 * std::sin(x / 53.0) + 12 * std::sin(x / 19.0 + 1);
             if (y >= treeTop)
                 c = mix(rgba(58, 86, 64), rgba(40, 62, 50), std::floor(hash01(x / 4, y / 4) * 3) * 0.2 + std::floor((y - treeTop) / 12.0) / 10);
-            if (y >= kWallTop && y < kLawn) {
-                if (y < kWallTop + 12) {
+            if (y >= kGardenWallTop && y < kGardenLawn) {
+                if (y < kGardenWallTop + 12) {
                     // The coping stones.
                     c = (x % 60 < 2) ? rgba(110, 106, 98) : rgba(158 + static_cast<int>(10 * hash01(x / 60, 1)), 152, 140);
                 } else {
                     // Brick courses of 16, each brick 44 long, every other course set off by half.
-                    const int course = (y - kWallTop - 12) / 16, along = x + (course % 2) * 22;
-                    const bool mortar = (y - kWallTop - 12) % 16 < 2 || along % 44 < 2;
+                    const int course = (y - kGardenWallTop - 12) / 16, along = x + (course % 2) * 22;
+                    const bool mortar = (y - kGardenWallTop - 12) % 16 < 2 || along % 44 < 2;
                     const double tone = hash01(along / 44, course);
                     c = mortar ? rgba(184, 174, 160) : rgba(150 + static_cast<int>(30 * tone), 78 + static_cast<int>(16 * tone), 58);
                     // Ivy climbing the wall in patches; darker low down in the wall's shadow.
@@ -149,7 +147,7 @@ Picture garden()
                         if (leaves > 0.2 - (patch - 0.5) * 4)
                             c = leaves > 0.45 ? rgba(82, 132, 62) : rgba(46, 88, 44);
                     }
-                    c = scaled(c, 1.0 - 0.25 * smooth(400, kLawn, y));
+                    c = scaled(c, 1.0 - 0.25 * smooth(400, kGardenLawn, y));
                 }
                 if (inGate(x, y)) {
                     // Upright planks of the gate, its two iron straps and a ring handle.
@@ -161,11 +159,11 @@ Picture garden()
                         c = rgba(40, 38, 42);
                 }
             }
-            if (y >= kLawn) {
+            if (y >= kGardenLawn) {
                 // The lawn in mown stripes, shaded by the wall near its foot.
-                const bool stripe = static_cast<int>((x + (y - kLawn) * 0.6) / 70) % 2 == 0;
+                const bool stripe = static_cast<int>((x + (y - kGardenLawn) * 0.6) / 70) % 2 == 0;
                 c = stripe ? rgba(96, 156, 70) : rgba(88, 142, 68);
-                c = scaled(c, 0.75 + 0.25 * smooth(kLawn, kLawn + 40, y));
+                c = scaled(c, 0.75 + 0.25 * smooth(kGardenLawn, kGardenLawn + 40, y));
             }
             if (y >= kBed && y < kEdge && x < kBedEnd) {
                 // Dug soil with clods, darker under the lawn's edge.

@@ -33,14 +33,14 @@ using tone::over;
 using tone::scaled;
 using tone::withAlpha;
 
-constexpr int kW = 845, kH = 768;
+constexpr int kScoreboardW = 845, kScoreboardH = 768;
 // The board's frame and face, its roof and posts.
 constexpr double kFrameX0 = 160, kFrameX1 = 685, kFrameY0 = 100, kFrameY1 = 510, kFrameWidth = 10;
-constexpr double kRoofEave = 100, kRoofRidge = 58, kRoofX0 = 140, kRoofX1 = 705;
+constexpr double kScoreboardRoofEave = 100, kScoreboardRoofRidge = 58, kScoreboardRoofX0 = 140, kScoreboardRoofX1 = 705;
 constexpr std::array<double, 2> kPostX{220, 600};
-constexpr double kPostWidth = 26, kGroundY = 700;
+constexpr double kPostWidth = 26, kScoreboardGroundY = 700;
 // The rows: the middle of each, and where its plate hangs.
-constexpr std::array<double, 3> kRowY{170, 290, 410};
+constexpr std::array<double, 3> kScoreboardRowY{170, 290, 410};
 constexpr int kPlateW = 120, kPlateH = 84, kSlotX = 520;
 // The nails a plate hangs by, from its top left.
 constexpr std::array<double, 2> kNailX{30, 90};
@@ -82,7 +82,7 @@ std::vector<std::vector<std::array<double, 2>>> strokes(char c)
 
 // The segments of a text written from (x, y), its letters `unit` pixels to a grid step and
 // `advance` pixels apart.
-std::vector<Segment> lettering(const std::string& text, double x, double y, double unit, double advance)
+std::vector<Segment> scoreboardLettering(const std::string& text, double x, double y, double unit, double advance)
 {
     std::vector<Segment> segments;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -96,7 +96,7 @@ std::vector<Segment> lettering(const std::string& text, double x, double y, doub
 }
 
 // Coverage of a pixel by strokes of half width w.
-double paint(const std::vector<Segment>& segments, double px, double py, double w)
+double scoreboardPaint(const std::vector<Segment>& segments, double px, double py, double w)
 {
     double d = 1e9;
     for (const Segment& s : segments)
@@ -114,7 +114,7 @@ std::uint32_t paintedWood(std::uint32_t colour, double px, double py, bool uprig
 }
 
 // The green behind: sky, trees, grass.
-std::uint32_t green(int x, int y)
+std::uint32_t scoreboardGreen(int x, int y)
 {
     const double px = x + 0.5, py = y + 0.5;
     const double crowns = 360 - 30 * std::abs(std::sin(px / 64.0)) - 12 * std::abs(std::sin(px / 21.0 + 2));
@@ -127,7 +127,7 @@ std::uint32_t green(int x, int y)
         const double leaf = hash01(x / 4, y / 4);
         return mix(rgba(36, 66, 40), rgba(58, 92, 50), leaf * 0.6 + (py - crowns) / 200);
     }
-    const double depth = (py - 420) / (kH - 420);
+    const double depth = (py - 420) / (kScoreboardH - 420);
     const double tuft = hash01(x / 3, y / 6);
     return scaled(mix(rgba(74, 120, 56), rgba(96, 146, 64), depth), 0.85 + 0.25 * tuft);
 }
@@ -138,19 +138,19 @@ const std::uint32_t kBoardGreen = rgba(32, 74, 48);
 std::uint32_t boardAt(int x, int y, const std::vector<Segment>& labels)
 {
     const double px = x + 0.5, py = y + 0.5;
-    std::uint32_t c = green(x, y);
+    std::uint32_t c = scoreboardGreen(x, y);
     // The board's shadow on the grass, and its two posts.
-    if (std::hypot((px - 422) / 280, (py - kGroundY + 4) / 14) < 1)
+    if (std::hypot((px - 422) / 280, (py - kScoreboardGroundY + 4) / 14) < 1)
         c = scaled(c, 0.7);
     for (double postX : kPostX)
-        if (px >= postX && px < postX + kPostWidth && py >= kFrameY1 && py < kGroundY)
+        if (px >= postX && px < postX + kPostWidth && py >= kFrameY1 && py < kScoreboardGroundY)
             c = paintedWood(kWhitePaint, px, py, true);
     // The roof: a shallow gable of dark boards over the frame.
-    const double slope = (kRoofEave - kRoofRidge) / ((kRoofX1 - kRoofX0) / 2);
-    const double roofTop = kRoofRidge + slope * std::abs(px - (kRoofX0 + kRoofX1) / 2);
-    if (px >= kRoofX0 && px < kRoofX1 && py >= roofTop && py < kRoofEave + 6) {
+    const double slope = (kScoreboardRoofEave - kScoreboardRoofRidge) / ((kScoreboardRoofX1 - kScoreboardRoofX0) / 2);
+    const double roofTop = kScoreboardRoofRidge + slope * std::abs(px - (kScoreboardRoofX0 + kScoreboardRoofX1) / 2);
+    if (px >= kScoreboardRoofX0 && px < kScoreboardRoofX1 && py >= roofTop && py < kScoreboardRoofEave + 6) {
         c = paintedWood(rgba(84, 60, 48), px, py, false);
-        if (py > kRoofEave + 2)
+        if (py > kScoreboardRoofEave + 2)
             c = scaled(c, 0.6);
     }
     const bool inFrame = px >= kFrameX0 && px < kFrameX1 && py >= kFrameY0 + 6 && py < kFrameY1;
@@ -165,7 +165,7 @@ std::uint32_t boardAt(int x, int y, const std::vector<Segment>& labels)
     if (std::fmod(px - kFrameX0 - kFrameWidth, 55.0) < 1.5)
         c = scaled(c, 0.7);
     // Where each plate hangs: paler, out of the weather; its two nails.
-    for (double rowY : kRowY) {
+    for (double rowY : kScoreboardRowY) {
         const double top = rowY - kPlateH / 2.0;
         if (px >= kSlotX && px < kSlotX + kPlateW && py >= top && py < top + kPlateH)
             c = mix(c, rgba(120, 150, 120), 0.35);
@@ -176,23 +176,23 @@ std::uint32_t boardAt(int x, int y, const std::vector<Segment>& labels)
         }
     }
     // The painted row names.
-    const double ink = paint(labels, px, py, 2.6);
+    const double ink = scoreboardPaint(labels, px, py, 2.6);
     if (ink > 0)
         c = mix(c, kWhitePaint, ink * 0.92);
     return c;
 }
 
-Picture background()
+Picture scoreboardBackground()
 {
     std::vector<Segment> labels;
     const std::array<const char*, 3> names{"TOTAL", "WKTS", "LAST MAN"};
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::vector<Segment> row = lettering(names[i], 200, kRowY[i] - 18, 6, 36);
+        const std::vector<Segment> row = scoreboardLettering(names[i], 200, kScoreboardRowY[i] - 18, 6, 36);
         labels.insert(labels.end(), row.begin(), row.end());
     }
-    Picture p(kW, kH);
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x)
+    Picture p(kScoreboardW, kScoreboardH);
+    for (int y = 0; y < kScoreboardH; ++y)
+        for (int x = 0; x < kScoreboardW; ++x)
             p.at(x, y) = boardAt(x, y, labels) | 0xFF000000u;
     return p;
 }
@@ -204,14 +204,14 @@ Picture numberPlate(const std::string& number)
     Picture p = plate(kPlateW, kPlateH, 6, 3, rgba(22, 24, 26), kWhitePaint);
     constexpr double kUnit = 8.5, kAdvance = 50;
     const double width = 4 * kUnit + kAdvance * static_cast<double>(number.size() - 1);
-    const std::vector<Segment> figures = lettering(number, (kPlateW - width) / 2, 20, kUnit, kAdvance);
+    const std::vector<Segment> figures = scoreboardLettering(number, (kPlateW - width) / 2, 20, kUnit, kAdvance);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             std::uint32_t& c = p.at(x, y);
             if (!c)
                 continue;
             const double px = x + 0.5, py = y + 0.5;
-            const double ink = paint(figures, px, py, 4);
+            const double ink = scoreboardPaint(figures, px, py, 4);
             if (ink > 0)
                 c = mix(c, kWhitePaint, ink);
             for (double nx : kNailX) {
@@ -230,7 +230,7 @@ bool paintScoreBoard(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/ScoreBoard/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", background());
+    bool ok = writePng(images + "background.png", scoreboardBackground());
     for (const char* number : {"7", "2", "15"})
         ok = writePng(images + "plate" + number + ".png", numberPlate(number)) && ok;
     return ok;

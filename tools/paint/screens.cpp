@@ -64,7 +64,7 @@ bool thumbnail(Picture& p, std::uint32_t face, const std::string& name, const st
 
 // A large picture of a card or docket for its dialog, opaque: a frame of its face colour round
 // a paler card with the drawing of its thing, its name along the foot.
-bool sheet(Picture& p, std::uint32_t face, const std::string& name, const std::string& title)
+bool screenSheet(Picture& p, std::uint32_t face, const std::string& name, const std::string& title)
 {
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
@@ -146,7 +146,7 @@ bool paintScreens(const std::string& gameData)
         const std::string title = gameText(cardNames, "ico_" + lower(card.name) + "_name");
         Picture thumb(160, 200), large(320, 240);
         ok = thumbnail(thumb, card.face, card.name, title, false) && writePng(cards + "ico_" + lower(card.name) + ".png", thumb) && ok;
-        ok = sheet(large, card.face, card.name, title) && writeJng(cards + "InvCards/" + card.name + ".jng", large) && ok;
+        ok = screenSheet(large, card.face, card.name, title) && writeJng(cards + "InvCards/" + card.name + ".jng", large) && ok;
     }
     ok = writePng(cards + "cards_tab.png", button(160, 48, rgba(214, 196, 150), false)) && ok;
     ok = writePng(cards + "close_cards.png", button(48, 48, rgba(214, 196, 150), true)) && ok;
@@ -164,7 +164,7 @@ bool paintScreens(const std::string& gameData)
         const std::string title = gameText(docketNames, "ico_" + lower(docket.name) + "_name");
         Picture thumb(200, 260), large(320, 240);
         ok = thumbnail(thumb, docket.face, docket.name, title, true) && writePng(dockets + "ico_" + lower(docket.name) + ".png", thumb) && ok;
-        ok = sheet(large, docket.face, docket.name, title) && writeJng(dockets + "Clues/" + docket.name + ".jng", large) && ok;
+        ok = screenSheet(large, docket.face, docket.name, title) && writeJng(dockets + "Clues/" + docket.name + ".jng", large) && ok;
     }
     for (const char* place : {"clockshop", "cuckooclock"}) {
         Picture face(200, 64);

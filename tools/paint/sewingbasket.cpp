@@ -37,7 +37,7 @@ using tone::smooth;
 using tone::withAlpha;
 
 // The basket: an ellipse about its middle, its wicker rim this wide.
-constexpr double kBasketX = 290, kBasketY = 420, kBasketRx = 260, kBasketRy = 230, kRim = 30;
+constexpr double kBasketX = 290, kBasketY = 420, kBasketRx = 260, kBasketRy = 230, kSewingRim = 30;
 
 // What lies in the basket for the player to take, and each thing as it stands in the cushion.
 struct Pin {
@@ -56,7 +56,7 @@ constexpr Pin kPins[] = {
 };
 
 // Dark polished oak, its grain running across.
-std::uint32_t oak(double x, double y)
+std::uint32_t sewingOak(double x, double y)
 {
     const double grain = 0.5 + 0.5 * std::sin(y * 0.21 + 5 * std::sin(x / 90.0) + 2 * std::sin(y / 23.0));
     return mix(rgba(74, 46, 28), rgba(56, 34, 20), grain * 0.8 + 0.2 * hash01(static_cast<int>(x) / 5, static_cast<int>(y)));
@@ -70,7 +70,7 @@ double toSegment(double px, double py, double ax, double ay, double bx, double b
     return std::hypot(px - ax - t * dx, py - ay - t * dy);
 }
 
-Picture room()
+Picture sewingRoom()
 {
     Picture p(845, 768);
     // Spools of thread (middle, radius, colour) and buttons (middle, radius, colour) in the basket.
@@ -84,7 +84,7 @@ Picture room()
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
-            std::uint32_t c = oak(px, py);
+            std::uint32_t c = sewingOak(px, py);
             // The basket's shadow on the table, down and to the right.
             const double shadow = std::hypot((px - kBasketX - 14) / (kBasketRx + 6), (py - kBasketY - 18) / (kBasketRy + 6));
             if (shadow < 1)
@@ -96,20 +96,20 @@ Picture room()
             if (e < 1) {
                 // How far in from the outer edge, in pixels (near enough for an ellipse this round).
                 const double in = (1 - e) * std::min(kBasketRx, kBasketRy);
-                if (in < kRim) {
+                if (in < kSewingRim) {
                     // Wicker: strands woven over and under round the rim.
                     const double a = std::atan2((py - kBasketY) / kBasketRy, (px - kBasketX) / kBasketRx);
-                    const double along = a * 120, across = in / kRim * 5;
+                    const double along = a * 120, across = in / kSewingRim * 5;
                     const bool over1 = (static_cast<int>(std::floor(along)) + static_cast<int>(std::floor(across))) % 2 == 0;
                     const double strand = std::sin((over1 ? along : across) * std::numbers::pi);
                     c = mix(rgba(150, 112, 62), rgba(206, 166, 102), 0.3 + 0.7 * std::abs(strand));
-                    c = scaled(c, 0.75 + 0.25 * std::sin(in / kRim * std::numbers::pi));
+                    c = scaled(c, 0.75 + 0.25 * std::sin(in / kSewingRim * std::numbers::pi));
                 } else {
                     // The lining: dusky rose cotton quilted in diamonds, darker towards the rim.
                     const double u = (px + py) / 40.0, v = (px - py) / 40.0;
                     const double seam = std::min(std::abs(u - std::round(u)), std::abs(v - std::round(v)));
                     c = mix(rgba(150, 84, 92), rgba(196, 128, 132), smooth(0, 0.5, seam));
-                    c = scaled(c, 0.7 + 0.3 * smooth(kRim, kRim + 60, in));
+                    c = scaled(c, 0.7 + 0.3 * smooth(kSewingRim, kSewingRim + 60, in));
                     for (const Round& s : spools) {
                         const double d = std::hypot(px - s.x, py - s.y);
                         if (d < s.r + 4 && d >= s.r - 1)
@@ -221,7 +221,7 @@ Picture lying(const Pin& kind)
 }
 
 // Pushed into the cushion: the head near the top, a third of the pin standing out and leaning.
-Picture standing(const Pin& kind)
+Picture sewingStanding(const Pin& kind)
 {
     const bool hat = kind.size > 64;
     Picture p(hat ? 28 : 24, hat ? 64 : 48);
@@ -238,13 +238,13 @@ bool paintSewingBasket(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/SewingBasket/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", room());
+    bool ok = writePng(images + "background.png", sewingRoom());
     ok = writePng(images + "cushion.png", cushion()) && ok;
     for (const Pin& kind : kPins) {
         const std::string name = kind.name;
         const std::string lyingName = name == "needle" || name == "hatpin" ? name : "pin_" + name;
         ok = writePng(images + lyingName + ".png", lying(kind)) && ok;
-        ok = writePng(images + "in_" + name + ".png", standing(kind)) && ok;
+        ok = writePng(images + "in_" + name + ".png", sewingStanding(kind)) && ok;
     }
     return ok;
 }

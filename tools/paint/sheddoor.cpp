@@ -44,6 +44,8 @@ namespace {
 
 using tone::hash01;
 using tone::channel;
+using tone::cover;
+using tone::disc;
 using tone::mix;
 using tone::scaled;
 using tone::smooth;
@@ -51,8 +53,6 @@ using tone::over;
 using tone::withAlpha;
 
 using ox3k_tools::Stroke;
-
-constexpr double kPi = 3.14159265358979323846;
 
 // The keys' and the locks' colours, key 1 to 6: red, orange, yellow, green, blue, violet.
 constexpr std::array<std::array<int, 3>, 6> kKeyColours{
@@ -65,12 +65,7 @@ std::uint32_t keyColour(int k)
 
 constexpr int kLockWidth = 84, kLockHeight = 110;
 // The keyhole's centre in a lock's picture; the enamel ring and the plug about it.
-constexpr double kHoleX = 42, kHoleY = 66, kPlateRadius = 40, kRingOuter = 36, kRingInner = 27, kPlugRadius = 12;
-
-// Share of a pixel inside a disc of radius r at distance d from its centre.
-double disc(double d, double r) { return std::clamp(r + 0.5 - d, 0.0, 1.0); }
-// Share of a pixel covered by a stroke of that half width at distance d from its centre line.
-double cover(double d, double halfWidth) { return std::clamp(halfWidth + 0.5 - d, 0.0, 1.0); }
+constexpr double kShedHoleX = 42, kShedHoleY = 66, kPlateRadius = 40, kRingOuter = 36, kRingInner = 27, kPlugRadius = 12;
 
 // Brass lit from the upper left: light at the top-left of a round part, dark at the bottom-right.
 std::uint32_t brass(double dx, double dy, double r)
@@ -80,7 +75,7 @@ std::uint32_t brass(double dx, double dy, double r)
 }
 
 // Strokes drawn into a picture in one colour, anti-aliased.
-void ink(Picture& p, const std::vector<Stroke>& strokes, double halfWidth, std::uint32_t colour)
+void shedInk(Picture& p, const std::vector<Stroke>& strokes, double halfWidth, std::uint32_t colour)
 {
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
@@ -93,9 +88,9 @@ void ink(Picture& p, const std::vector<Stroke>& strokes, double halfWidth, std::
 // ---------------------------------------------------------------------------------------------
 // The shed's front.
 
-constexpr int kEave = 26, kDoorLeft = 250, kDoorRight = 610, kDoorTop = 40, kDoorBottom = 700, kFrame = 14, kGround = 712;
+constexpr int kEave = 26, kDoorLeft = 250, kDoorRight = 610, kDoorTop = 40, kDoorBottom = 700, kShedFrame = 14, kShedGround = 712;
 // The key board on the left wall and its six hooks, two rows of three.
-constexpr int kBoardLeft = 40, kBoardTop = 224, kBoardRight = 200, kBoardBottom = 372;
+constexpr int kBoardLeft = 40, kShedBoardTop = 224, kBoardRight = 200, kBoardBottom = 372;
 constexpr std::array<std::array<int, 2>, 6> kHooks{{{70, 254}, {120, 254}, {170, 254}, {70, 322}, {120, 322}, {170, 322}}};
 
 // Weatherboards, painted green and weathered: boards 24 high, each lapping the one below.
@@ -131,7 +126,7 @@ std::uint32_t doorWood(int x, int y)
     return c;
 }
 
-Picture background()
+Picture shedBackground()
 {
     Picture p(845, 768);
     for (int y = 0; y < p.height; ++y) {
@@ -139,26 +134,26 @@ Picture background()
             std::uint32_t c = weatherboard(x, y);
             if (y < kEave)
                 c = mix(rgba(40, 34, 30), rgba(66, 56, 48), y / double(kEave));  // the eave's shadow
-            const bool inFrame = x >= kDoorLeft - kFrame && x < kDoorRight + kFrame && y >= kDoorTop - kFrame && y < kGround;
+            const bool inFrame = x >= kDoorLeft - kShedFrame && x < kDoorRight + kShedFrame && y >= kDoorTop - kShedFrame && y < kShedGround;
             if (inFrame)
                 c = mix(rgba(196, 188, 168), rgba(176, 168, 150), hash01(x / 3, y / 40));
             if (x >= kDoorLeft && x < kDoorRight && y >= kDoorTop && y < kDoorBottom)
                 c = doorWood(x, y);
-            if (y >= kDoorBottom && y < kGround && x >= kDoorLeft && x < kDoorRight)
+            if (y >= kDoorBottom && y < kShedGround && x >= kDoorLeft && x < kDoorRight)
                 c = rgba(98, 88, 76);  // the sill
-            if (y >= kGround) {
+            if (y >= kShedGround) {
                 // Flagstones: slabs of grey in courses, with dark joints.
-                const int course = (y - kGround) / 28, along = x + (course % 2) * 60;
-                const bool joint = (y - kGround) % 28 < 2 || along % 120 < 2;
+                const int course = (y - kShedGround) / 28, along = x + (course % 2) * 60;
+                const bool joint = (y - kShedGround) % 28 < 2 || along % 120 < 2;
                 const double tone = hash01(along / 120, course);
                 c = joint ? rgba(82, 80, 74) : rgba(150 + static_cast<int>(20 * tone), 148 + static_cast<int>(16 * tone), 138);
                 c = scaled(c, 0.96 + 0.06 * hash01(x / 3, y / 3));
             }
             // The key board: an oak board with a darker rim.
-            if (x >= kBoardLeft && x < kBoardRight && y >= kBoardTop && y < kBoardBottom) {
-                const bool rim = x < kBoardLeft + 5 || x >= kBoardRight - 5 || y < kBoardTop + 5 || y >= kBoardBottom - 5;
+            if (x >= kBoardLeft && x < kBoardRight && y >= kShedBoardTop && y < kBoardBottom) {
+                const bool rim = x < kBoardLeft + 5 || x >= kBoardRight - 5 || y < kShedBoardTop + 5 || y >= kBoardBottom - 5;
                 c = rim ? rgba(96, 66, 38) : mix(rgba(170, 128, 78), rgba(186, 142, 88), hash01(x / 40, y / 2));
-            } else if (x >= kBoardLeft + 4 && x < kBoardRight + 6 && y >= kBoardTop + 4 && y < kBoardBottom + 6) {
+            } else if (x >= kBoardLeft + 4 && x < kBoardRight + 6 && y >= kShedBoardTop + 4 && y < kBoardBottom + 6) {
                 c = scaled(c, 0.6);  // its shadow on the boards
             }
             // A small window on the right, the garden at first light beyond it.
@@ -181,9 +176,9 @@ Picture background()
     }
     // The door's iron hinges, on the right, and its latch handle on the left.
     const std::vector<Stroke> hinges = {{kDoorRight - 120, 75, kDoorRight + 10, 75}, {kDoorRight - 120, 665, kDoorRight + 10, 665}};
-    ink(p, hinges, 5, rgba(44, 42, 46));
+    shedInk(p, hinges, 5, rgba(44, 42, 46));
     const std::vector<Stroke> latch = {{266, 400, 300, 400}, {300, 394, 300, 406}};
-    ink(p, latch, 3, rgba(44, 42, 46));
+    shedInk(p, latch, 3, rgba(44, 42, 46));
     return p;
 }
 
@@ -199,7 +194,7 @@ Picture lock(int k)
     const std::uint32_t ring = keyColour(k);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            const double px = x + 0.5, py = y + 0.5, dx = px - kHoleX, dy = py - kHoleY, d = std::hypot(dx, dy);
+            const double px = x + 0.5, py = y + 0.5, dx = px - kShedHoleX, dy = py - kShedHoleY, d = std::hypot(dx, dy);
             double a = disc(d, kPlateRadius);
             std::uint32_t c = brass(dx, dy, kPlateRadius);
             // The tab and the neck joining it to the round plate.
@@ -343,7 +338,7 @@ Picture cursorKey(int k)
 // ---------------------------------------------------------------------------------------------
 // The numbers, in upright capitals of strokes, 14 pixels high.
 
-std::vector<Stroke> digit(char d, double left, double top)
+std::vector<Stroke> shedDigit(char d, double left, double top)
 {
     using ox3k_tools::arc;
     constexpr double w = 9, h = 14;
@@ -378,10 +373,10 @@ Picture number(const std::string& text)
     const double width = text.size() * 9.0 + (text.size() - 1) * 3.0;
     std::vector<Stroke> strokes;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::vector<Stroke> d = digit(text[i], 27 - width / 2 + static_cast<double>(i) * 12, 10);
+        const std::vector<Stroke> d = shedDigit(text[i], 27 - width / 2 + static_cast<double>(i) * 12, 10);
         strokes.insert(strokes.end(), d.begin(), d.end());
     }
-    ink(p, strokes, 1.1, rgba(246, 236, 204));
+    shedInk(p, strokes, 1.1, rgba(246, 236, 204));
     return p;
 }
 
@@ -390,9 +385,9 @@ Picture number(const std::string& text)
 
 constexpr int kOpenX = 236, kOpenY = 24;
 // The inside's floor starts here (room picture y); the door swings out to the right.
-constexpr int kFloorTop = 560;
+constexpr int kShedFloorTop = 560;
 
-Picture doorOpen()
+Picture shedDoorOpen()
 {
     Picture p(480, 690);
     for (int y = 0; y < p.height; ++y) {
@@ -404,10 +399,10 @@ Picture doorOpen()
                 c = mix(rgba(34, 28, 24), rgba(46, 38, 30), hash01(rx / 36, 3));
                 if (rx % 36 < 2)
                     c = rgba(20, 16, 14);
-                if (ry >= kFloorTop) {
-                    const double depth = (ry - kFloorTop) / double(kDoorBottom - kFloorTop);
+                if (ry >= kShedFloorTop) {
+                    const double depth = (ry - kShedFloorTop) / double(kDoorBottom - kShedFloorTop);
                     c = mix(rgba(58, 46, 34), rgba(104, 84, 60), depth);
-                    if (static_cast<int>((ry - kFloorTop) * (1 + depth)) % 18 < 2)
+                    if (static_cast<int>((ry - kShedFloorTop) * (1 + depth)) % 18 < 2)
                         c = scaled(c, 0.6);
                 }
                 // The shelf along the back wall and its terracotta pots.
@@ -611,7 +606,7 @@ bool paintShedDoor(const std::string& gameData)
     const std::string garden = gameData + "/_Locations/Puzzles/RoseGarden/Images/";
     if (!ox3k_tools::cli::makeFolder(images) || !ox3k_tools::cli::makeFolder(garden))
         return false;
-    bool ok = writePng(images + "background.png", background());
+    bool ok = writePng(images + "background.png", shedBackground());
     ok = writePng(images + "lock_center.png", lockCenter()) && ok;
     for (int k = 1; k <= 6; ++k) {
         const std::string n = std::to_string(k);
@@ -626,7 +621,7 @@ bool paintShedDoor(const std::string& gameData)
     for (const char* n : {"12", "3", "6", "9"})
         ok = writePng(images + "NUMBER_" + n + ".png", number(n)) && ok;
     ok = writePng(images + "hint_plate.png", hintPlate()) && ok;
-    ok = writePng(images + "door_open.png", doorOpen()) && ok;
+    ok = writePng(images + "door_open.png", shedDoorOpen()) && ok;
     ok = writePng(images + "hose.png", hose()) && ok;
     ok = writePng(images + "clear.png", Picture(4, 4)) && ok;
     ok = writePng(images + "puddle.png", puddle()) && ok;

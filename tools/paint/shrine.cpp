@@ -46,7 +46,7 @@ using tone::scaled;
 using tone::smooth;
 using tone::withAlpha;
 
-constexpr int kRows = 5, kColumns = 5;
+constexpr int kShrineRows = 5, kShrineColumns = 5;
 // The middle of the stand and of the shrine.
 constexpr int kMiddle = 422;
 
@@ -62,10 +62,10 @@ int panX(int r, int c) { return kMiddle + (c - 2) * pitch(r); }
 constexpr int kShrineX0 = 297, kShrineX1 = 547, kShrineY0 = 70, kShrineY1 = 270;
 constexpr int kDoorsX0 = 307, kDoorsX1 = 537, kDoorsY0 = 78, kDoorsY1 = 262;
 // Where the completion lies in the room (its objects.ini).
-constexpr int kOpenX = 245, kOpenY = 70;
+constexpr int kShrineOpenX = 245, kShrineOpenY = 70;
 
 // Walnut with a wavy grain running down, k its brightness.
-std::uint32_t walnut(double x, double y, double k = 1.0)
+std::uint32_t shrineWalnut(double x, double y, double k = 1.0)
 {
     const double grain = 0.5 + 0.5 * std::sin(x * 0.45 + 3 * std::sin(y / 43.0) + 1.4 * std::sin(y / 11.0 + x / 31.0));
     return scaled(mix(rgba(98, 62, 38), rgba(68, 40, 24), grain * grain), k);
@@ -92,18 +92,18 @@ std::uint32_t shrine(double x, double y, std::uint32_t c)
     const double half = 140 * (y - 26) / 44.0;
     if (y >= 26 && y < kShrineY0 && std::abs(x - kMiddle) < half + 10) {
         const double edge = std::abs(x - kMiddle) - half;
-        c = mix(walnut(x, y, 0.95), rgba(40, 24, 14), smooth(-6, 10, edge));
+        c = mix(shrineWalnut(x, y, 0.95), rgba(40, 24, 14), smooth(-6, 10, edge));
         if (edge > -4)
             c = mix(c, gilt(x, y), 0.7 * inside(edge - 6));
     }
     if (x >= kShrineX0 && x < kShrineX1 && y >= kShrineY0 && y < kShrineY1)
-        c = walnut(x, y, 0.85);
+        c = shrineWalnut(x, y, 0.85);
     if (x >= kDoorsX0 && x < kDoorsX1 && y >= kDoorsY0 && y < kDoorsY1) {
         // Each door's sunk panel, its edge a little lighter.
         const bool left = x < kMiddle;
         const double px0 = left ? kDoorsX0 + 14 : kMiddle + 14, px1 = left ? kMiddle - 14 : kDoorsX1 - 14;
         const double inset = std::min({x - px0, px1 - x, y - (kDoorsY0 + 16), (kDoorsY1 - 16) - y});
-        c = walnut(x, y, inset > 0 ? 0.78 : 1.0);
+        c = shrineWalnut(x, y, inset > 0 ? 0.78 : 1.0);
         if (std::abs(inset) < 2)
             c = scaled(c, inset > 0 ? 0.6 : 1.25);
         if (onCross(x, y))
@@ -117,14 +117,14 @@ std::uint32_t shrine(double x, double y, std::uint32_t c)
     }
     // The shelf it stands on.
     if (x >= kShrineX0 - 20 && x < kShrineX1 + 20 && y >= kShrineY1 && y < kShrineY1 + 18)
-        c = walnut(x, y, y < kShrineY1 + 4 ? 1.2 : 0.8);
+        c = shrineWalnut(x, y, y < kShrineY1 + 4 ? 1.2 : 0.8);
     return c;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The room.
 
-Picture room()
+Picture shrineRoom()
 {
     Picture p(845, 768);
     constexpr int kFloor = 730;
@@ -143,22 +143,22 @@ Picture room()
             c = shrine(px, py, c);
             // The stand: five steps of dark wood, the back one highest and narrowest, each with a
             // brass rail along its edge and its sides down to the floor.
-            for (int r = 0; r < kRows; ++r) {
+            for (int r = 0; r < kShrineRows; ++r) {
                 const double top = surfaceY(r), reach = 2 * pitch(r) + 44;
                 if (py >= top - 4 && py < top + 30 && std::abs(px - kMiddle) < reach) {
-                    c = py < top + 4 ? walnut(px, py, 1.15) : walnut(px, py, 0.6 - 0.008 * (py - top));
+                    c = py < top + 4 ? shrineWalnut(px, py, 1.15) : shrineWalnut(px, py, 0.6 - 0.008 * (py - top));
                     if (std::abs(py - top - 5) < 2)
                         c = mix(rgba(196, 156, 76), rgba(120, 88, 40), (py - top - 3) / 4);
                 }
                 if (py >= top + 30 && py < kFloor && std::abs(std::abs(px - kMiddle) - reach + 6) < 6)
-                    c = walnut(px, py, 0.5);
+                    c = shrineWalnut(px, py, 0.5);
             }
             // The stone floor.
             if (py >= kFloor)
                 c = mix(rgba(86, 82, 76), rgba(70, 66, 62), hash01(x / 5, y / 5));
             // The pans: a brass dish on each step, a spike in the middle for the candle.
-            for (int r = 0; r < kRows; ++r)
-                for (int col = 0; col < kColumns; ++col) {
+            for (int r = 0; r < kShrineRows; ++r)
+                for (int col = 0; col < kShrineColumns; ++col) {
                     const double dx = px - panX(r, col), dy = py - surfaceY(r);
                     const double rx = candleWidth(r) / 2.0 + 9, ry = 5;
                     const double e = std::hypot(dx / rx, dy / ry);
@@ -186,7 +186,7 @@ Picture room()
 
 // An unlit candle w x h: ivory wax shaded round, its top rim a little melted, a black wick
 // standing 6 pixels above the wax.
-Picture candle(int w, int h)
+Picture shrineCandle(int w, int h)
 {
     Picture p(w, h);
     constexpr int kWick = 6;
@@ -280,7 +280,7 @@ Picture dusk()
 // A candle carried, 64 x 64: the front step's candle, 56 high, standing on the bottom middle.
 Picture candleCursor()
 {
-    const Picture one = candle(26, 56);
+    const Picture one = shrineCandle(26, 56);
     Picture p(64, 64);
     for (int y = 0; y < one.height; ++y)
         for (int x = 0; x < one.width; ++x)
@@ -318,7 +318,7 @@ Picture shrineOpen()
     Picture p(355, 200);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            const double rx = x + 0.5 + kOpenX, ry = y + 0.5 + kOpenY;  // room pixels
+            const double rx = x + 0.5 + kShrineOpenX, ry = y + 0.5 + kShrineOpenY;  // room pixels
             std::uint32_t c = 0;
             if (rx >= kDoorsX0 && rx < kDoorsX1 && ry >= kDoorsY0 && ry < kDoorsY1) {
                 // Red velvet, deeper at the back and the sides.
@@ -358,7 +358,7 @@ Picture shrineOpen()
                 const double y0 = kDoorsY0 + 18 * t, y1 = kDoorsY1 - 18 * t;
                 if (ry < y0 || ry >= y1)
                     continue;
-                c = walnut(rx, ry, 1.05 - 0.3 * t);
+                c = shrineWalnut(rx, ry, 1.05 - 0.3 * t);
                 const double inset = std::min({t * 56 - 8, (1 - t) * 56 - 8, ry - y0 - 14, y1 - ry - 14});
                 if (inset > 0)
                     c = scaled(c, 0.82);
@@ -381,7 +381,7 @@ Picture wallShrine()
         for (int x = 0; x < p.width; ++x) {
             const double rx = 272 + (x + 0.5) * kScale, ry = 20 + (y + 0.5) * kScale;
             const bool bracket = ry >= kShrineY1 + 18 && std::abs(rx - kMiddle) < 30 - (ry - kShrineY1 - 18) * 0.6;
-            p.at(x, y) = bracket ? walnut(rx, ry, 0.7) : shrine(rx, ry, 0);
+            p.at(x, y) = bracket ? shrineWalnut(rx, ry, 0.7) : shrine(rx, ry, 0);
         }
     return p;
 }
@@ -390,7 +390,7 @@ Picture wallShrine()
 // the bottom left and its wick at the top right, so that it fills its cell of the strip.
 Picture inventoryCandle()
 {
-    const Picture one = candle(10, 32);
+    const Picture one = shrineCandle(10, 32);
     Picture p(36, 36);
     const double k = std::sqrt(0.5);
     for (int y = 0; y < p.height; ++y)
@@ -407,7 +407,7 @@ Picture inventoryCandle()
 
 // The box of matches as the inventory carries it, 36 x 24: a red label with a small flame on a
 // buff box, a strip of striking paper along its foot.
-Picture matchbox()
+Picture shrineMatchbox()
 {
     Picture p(36, 24);
     for (int y = 2; y < 22; ++y)
@@ -432,9 +432,9 @@ bool paintShrine(const std::string& gameData)
     const std::string parlour = gameData + "/_Locations/Rooms/WrenParlour/Images/";
     if (!ox3k_tools::cli::makeFolder(images) || !ox3k_tools::cli::makeFolder(parlour))
         return false;
-    bool ok = writePng(images + "background.png", room());
-    for (int r = 0; r < kRows; ++r)
-        ok = writePng(images + "candle" + std::to_string(r) + ".png", candle(candleWidth(r), candleHeight(r))) && ok;
+    bool ok = writePng(images + "background.png", shrineRoom());
+    for (int r = 0; r < kShrineRows; ++r)
+        ok = writePng(images + "candle" + std::to_string(r) + ".png", shrineCandle(candleWidth(r), candleHeight(r))) && ok;
     ok = writePng(images + "fire.png", fire()) && ok;
     ok = writePng(images + "glow.png", glowDisc(80, 80, rgba(255, 206, 120), 0.55)) && ok;
     ok = writePng(images + "smoke.png", smoke()) && ok;
@@ -445,7 +445,7 @@ bool paintShrine(const std::string& gameData)
     ok = writePng(images + "shrine_open.png", shrineOpen()) && ok;
     ok = writePng(images + "zoom_glow.png", glowDisc(230, 190, rgba(255, 220, 150), 0.5)) && ok;
     ok = writePng(images + "icandle.png", inventoryCandle()) && ok;
-    ok = writePng(images + "matchbox.png", matchbox()) && ok;
+    ok = writePng(images + "matchbox.png", shrineMatchbox()) && ok;
     ok = writePng(parlour + "wall_shrine.png", wallShrine()) && ok;
     return ok;
 }

@@ -16,8 +16,6 @@ namespace {
 using ox3k_tools::arc;
 using ox3k_tools::Stroke;
 
-constexpr double kPi = 3.14159265358979323846;
-
 // "ox3k", 120 pixels high, its letters 100 apart from x 352.
 std::vector<Stroke> mark()
 {

@@ -39,33 +39,33 @@ using tone::scaled;
 using tone::smooth;
 using tone::withAlpha;
 
-constexpr int kWidth = 845, kHeight = 768;
+constexpr int kStoneWidth = 845, kStoneHeight = 768;
 // The far fields' edge and the rise's crest behind the ring.
-constexpr double kHorizon = 300;
+constexpr double kStoneHorizon = 300;
 // The owl: its head's middle and radius, its body below, its eyes and their iris radius.
-constexpr double kOwlX = 430, kHeadY = 104, kHeadR = 34, kBodyY = 152, kBodyRx = 36, kBodyRy = 44;
+constexpr double kOwlX = 430, kStoneHeadY = 104, kHeadR = 34, kBodyY = 152, kBodyRx = 36, kBodyRy = 44;
 constexpr double kEyeLeftX = 416, kEyeRightX = 444, kEyeY = 102, kIris = 11;
 // Where the eye frames go: their top left in the room.
 constexpr int kEyeFrameX = 398, kEyeFrameY = 86, kEyeFrameW = 64, kEyeFrameH = 32;
 // The rowan branch at the top right: from the right edge to its tip, and the points its six
 // leaves hang from (their stalks' tops).
-constexpr double kBranchX0 = 845, kBranchY0 = 22, kBranchX1 = 560, kBranchY1 = 56;
-double branchY(double x) { return kBranchY0 + (kBranchY1 - kBranchY0) * (kBranchX0 - x) / (kBranchX0 - kBranchX1); }
+constexpr double kStoneBranchX0 = 845, kStoneBranchY0 = 22, kBranchX1 = 560, kBranchY1 = 56;
+double branchY(double x) { return kStoneBranchY0 + (kBranchY1 - kStoneBranchY0) * (kStoneBranchX0 - x) / (kStoneBranchX0 - kBranchX1); }
 constexpr std::array<double, 6> kLeafX{592, 632, 672, 716, 760, 808};
 constexpr std::array<int, 6> kLeafLength{58, 64, 54, 66, 60, 52};
 
 // The sky, the far fields and the rise's grass.
-std::uint32_t land(double px, double py)
+std::uint32_t stoneLand(double px, double py)
 {
-    if (py < kHorizon - 8 - 10 * std::sin(px / 90)) {
+    if (py < kStoneHorizon - 8 - 10 * std::sin(px / 90)) {
         // The evening sky over the green, deep blue overhead and rose at the horizon.
-        std::uint32_t sky = mix(rgba(54, 62, 118), rgba(226, 164, 142), smooth(20, kHorizon, py));
+        std::uint32_t sky = mix(rgba(54, 62, 118), rgba(226, 164, 142), smooth(20, kStoneHorizon, py));
         // A few thin clouds low down, lit from below.
         const double cloud = std::exp(-std::pow((py - 150 - 20 * std::sin(px / 140)) / 22, 2))
             * (0.5 + 0.5 * std::sin(px / 53 + 1.1)) * (0.7 + 0.3 * std::sin(px / 17 + py / 11));
         return mix(sky, rgba(240, 186, 170), 0.5 * cloud);
     }
-    if (py < kHorizon + 24) {
+    if (py < kStoneHorizon + 24) {
         // The far fields in strips, hedges between them.
         const double strip = std::sin(px / 70 + py / 6);
         std::uint32_t c = mix(rgba(70, 96, 70), rgba(96, 112, 76), 0.5 + 0.5 * strip);
@@ -74,7 +74,7 @@ std::uint32_t land(double px, double py)
         return c;
     }
     // The rise's grass, tufted, darker towards the front.
-    const double depth = smooth(kHorizon + 24, kHeight, py);
+    const double depth = smooth(kStoneHorizon + 24, kStoneHeight, py);
     const std::uint32_t c = mix(rgba(104, 134, 76), rgba(58, 98, 42), depth);
     const double tuft = hash01(static_cast<int>(px) / 3, static_cast<int>(py) / (2 + static_cast<int>(6 * depth)));
     return scaled(c, 0.86 + 0.22 * tuft);
@@ -147,18 +147,18 @@ double stoneCover(const Stone& s, double px, double py)
 std::uint32_t owlAt(double px, double py, std::uint32_t under)
 {
     const double body = std::hypot((px - kOwlX) / kBodyRx, (py - kBodyY) / kBodyRy);
-    const double head = std::hypot(px - kOwlX, py - kHeadY) / kHeadR;
+    const double head = std::hypot(px - kOwlX, py - kStoneHeadY) / kHeadR;
     if (body > 1.02 && head > 1.02)
         return under;
     std::uint32_t c = rgba(118, 84, 56);
     const double speck = hash01(static_cast<int>(px) / 2, static_cast<int>(py) / 2);
-    if (speck > 0.9 && py > kHeadY - kHeadR + 6)
+    if (speck > 0.9 && py > kStoneHeadY - kHeadR + 6)
         c = rgba(222, 210, 186);
     // The breast streaked paler.
     if (body <= 1 && py > kBodyY - 10 && std::abs(px - kOwlX) < 22 && std::sin(px / 2.2) > 0.4)
         c = mix(c, rgba(210, 192, 160), 0.6);
     // The facial disc and white brows over the eyes.
-    const double disc = std::hypot((px - kOwlX) / 30, (py - kHeadY - 2) / 24);
+    const double disc = std::hypot((px - kOwlX) / 30, (py - kStoneHeadY - 2) / 24);
     if (disc < 1)
         c = mix(c, rgba(176, 146, 112), 0.7 * (1 - disc * disc));
     for (const double ex : {kEyeLeftX, kEyeRightX})
@@ -198,10 +198,10 @@ std::uint32_t eyeAt(double px, double py, double ex, double lid)
     return withAlpha(c, inside(r - kIris - 1));
 }
 
-std::uint32_t backgroundAt(int x, int y)
+std::uint32_t stoneBackgroundAt(int x, int y)
 {
     const double px = x + 0.5, py = y + 0.5;
-    std::uint32_t c = land(px, py);
+    std::uint32_t c = stoneLand(px, py);
     // Each stone's shadow on the grass to its right, then the stones, back ones first.
     for (std::size_t i = 0; i < kStones.size(); ++i) {
         const Stone& s = kStones[i];
@@ -222,7 +222,7 @@ std::uint32_t backgroundAt(int x, int y)
     // The rowan branch at the top right, thinning towards its tip, with a few leaves of its own
     // close along it.
     if (px > kBranchX1 - 4) {
-        const double half = 2.5 + 4.5 * (px - kBranchX1) / (kBranchX0 - kBranchX1);
+        const double half = 2.5 + 4.5 * (px - kBranchX1) / (kStoneBranchX0 - kBranchX1);
         const double d = std::abs(py - branchY(px)) - half;
         c = tone::over(c, scaled(rgba(96, 74, 58), 0.8 + 0.3 * smooth(half, -half, py - branchY(px))), inside(d));
         for (int k = 0; k < 8; ++k) {
@@ -235,12 +235,12 @@ std::uint32_t backgroundAt(int x, int y)
     return c;
 }
 
-Picture background()
+Picture stoneBackground()
 {
-    Picture p(kWidth, kHeight);
+    Picture p(kStoneWidth, kStoneHeight);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
-            p.at(x, y) = backgroundAt(x, y);
+            p.at(x, y) = stoneBackgroundAt(x, y);
     return p;
 }
 
@@ -323,7 +323,7 @@ bool paintStoneCircle(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/StoneCircle/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", background());
+    bool ok = writePng(images + "background.png", stoneBackground());
     ok = writePng(images + "eye_close.png", eyes({0.35, 0.65, 0.9, 1.0})) && ok;
     ok = writePng(images + "eye_open.png", eyes({1.0, 0.75, 0.5, 0.25})) && ok;
     for (std::size_t i = 0; i < kLeafX.size(); ++i)

@@ -43,8 +43,6 @@ using tone::scaled;
 using tone::smooth;
 using tone::withAlpha;
 
-constexpr double kPi = 3.14159265358979323846;
-
 // A thing: its size and its colour (with alpha) at a point of its own pixels.
 struct Thing {
     int width, height;
@@ -321,11 +319,11 @@ Picture together(int width, int height, const Thing& place, int placeX, int plac
 // ---------------------------------------------------------------------------------------------
 // The room.
 
-constexpr int kWidth = 845, kHeight = 768;
+constexpr int kTeaRoomWidth = 845, kTeaRoomHeight = 768;
 // The wall meets the skirting at y 588, the floor begins at 600.
-constexpr int kSkirting = 588, kFloor = 600;
+constexpr int kTeaRoomSkirting = 588, kTeaRoomFloor = 600;
 // The table's top, an ellipse, and the hem of its cloth.
-constexpr double kTableX = 420, kTableY = 590, kTableRx = 290, kTableRy = 100, kHem = 740;
+constexpr double kTableX = 420, kTableY = 590, kTableRx = 290, kTableRy = 100, kTeaRoomHem = 740;
 
 // Oak, k its brightness, the grain along x or y.
 std::uint32_t oak(double x, double y, double k, bool across = false)
@@ -353,7 +351,7 @@ std::uint32_t wallpaper(double x, double y)
 
 // The view through the window: a pale sky over the brick fronts across the street, their windows
 // dark.
-std::uint32_t street(double x, double y)
+std::uint32_t teaRoomStreet(double x, double y)
 {
     std::uint32_t c = mix(rgba(196, 214, 230), rgba(228, 232, 232), (y - 90) / 140);
     // Houses 66 wide, each with a parapet of its own height.
@@ -375,9 +373,9 @@ std::uint32_t street(double x, double y)
 
 Picture room()
 {
-    Picture p(kWidth, kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
+    Picture p(kTeaRoomWidth, kTeaRoomHeight);
+    for (int y = 0; y < kTeaRoomHeight; ++y) {
+        for (int x = 0; x < kTeaRoomWidth; ++x) {
             const double px = x + 0.5, py = y + 0.5;
             std::uint32_t c = wallpaper(px, py);
             // A picture rail of dark wood.
@@ -388,7 +386,7 @@ Picture room()
             if (px >= 300 && px < 560 && py >= 90 && py < 330) {
                 const double frame = std::min({px - 300, 560 - px, py - 90, 330 - py});
                 const bool bar = std::abs(px - 430) < 4 || std::abs(py - 210) < 4;
-                c = frame < 10 || bar ? rgba(236, 232, 220) : street(px, py);
+                c = frame < 10 || bar ? rgba(236, 232, 220) : teaRoomStreet(px, py);
                 const double netTop = 240 + 6 * std::cos((px - 300) / 8.0);
                 if (frame >= 10 && py > netTop) {
                     const bool thread = static_cast<int>(px) % 3 == 0 || static_cast<int>(py) % 3 == 0;
@@ -410,7 +408,7 @@ Picture room()
             }
             // The dresser at the left: a cornice, the back boards behind three shelves, the
             // cupboard below with its two doors.
-            if (px >= 16 && px < 232 && py >= 100 && py < kFloor) {
+            if (px >= 16 && px < 232 && py >= 100 && py < kTeaRoomFloor) {
                 c = oak(px, py, 0.55);
                 if (py < 116)
                     c = oak(px, py, 0.85, true);
@@ -452,24 +450,24 @@ Picture room()
                     c = scaled(rgba(232, 230, 222), 0.8 + 0.2 * (1 - std::abs(px - 74) / half));
             }
             // The counter at the right: its top, its panelled front.
-            if (px >= 660 && py >= 372 && py < kFloor) {
+            if (px >= 660 && py >= 372 && py < kTeaRoomFloor) {
                 c = py < 386 ? oak(px, py, py < 376 ? 1.15 : 0.95, true) : oak(px, py, 0.62);
                 const double panel = std::fmod(px - 660, 62.0);
                 if (py >= 400 && py < 580 && panel > 10 && panel < 54)
                     c = oak(px, py, 0.52);
             }
             // The skirting and the floorboards.
-            if (py >= kSkirting && py < kFloor)
+            if (py >= kTeaRoomSkirting && py < kTeaRoomFloor)
                 c = oak(px, py, 0.5, true);
-            if (py >= kFloor) {
-                const int board = static_cast<int>(py - kFloor) / 24;
+            if (py >= kTeaRoomFloor) {
+                const int board = static_cast<int>(py - kTeaRoomFloor) / 24;
                 c = oak(px + board * 137, py, 0.72 + 0.1 * hash01(board, static_cast<int>(px + board * 53) / 160), true);
-                if (static_cast<int>(py - kFloor) % 24 < 2)
+                if (static_cast<int>(py - kTeaRoomFloor) % 24 < 2)
                     c = rgba(60, 40, 24);
             }
             // The table: the cloth's skirt hanging in folds to its lace hem, then its top.
             const double half = kTableRx * std::sqrt(std::max(0.0, 1 - std::pow((py - kTableY) / kTableRy, 2)));
-            const double hem = kHem + 5 * std::sin(px / 13.0);
+            const double hem = kTeaRoomHem + 5 * std::sin(px / 13.0);
             if (std::abs(px - kTableX) < kTableRx && py >= kTableY && py < hem) {
                 const double fold = std::cos((px - kTableX) / 9.0);
                 c = scaled(rgba(176, 64, 74), 0.7 + 0.14 * fold - 0.1 * std::abs(px - kTableX) / kTableRx);

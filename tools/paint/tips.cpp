@@ -24,7 +24,7 @@ constexpr double kCornerRadius = 10;
 constexpr double kRimWidth = 2;
 
 const std::uint32_t kParchment = rgba(240, 226, 192, 250);
-const std::uint32_t kRim = rgba(104, 72, 38);
+const std::uint32_t kTipsRim = rgba(104, 72, 38);
 
 // Inside the balloon of layout 0, at a point in picture coordinates.
 bool insideBalloon(double x, double y)
@@ -45,7 +45,7 @@ bool insideBalloon(double x, double y)
     return x >= from && x <= to;
 }
 
-Picture balloon(int layout)
+Picture tipsBalloon(int layout)
 {
     Picture p(kBalloonWidth, kBalloonHeight);
     const auto inside = [](double x, double y) {
@@ -64,7 +64,7 @@ Picture balloon(int layout)
             }
             const int mx = (layout & 1) ? p.width - 1 - x : x;
             const int my = (layout & 2) ? p.height - 1 - y : y;
-            p.at(mx, my) = rim ? kRim : kParchment;
+            p.at(mx, my) = rim ? kTipsRim : kParchment;
         }
     }
     return p;
@@ -72,7 +72,7 @@ Picture balloon(int layout)
 
 // The check box: a light square in the rim's brown, 16 pixels in a 24-pixel cell; the hover
 // look beside the normal one has a darker, thicker rim.
-Picture checkBox()
+Picture tipsCheckBox()
 {
     Picture p(48, 24);
     for (int look = 0; look < 2; ++look) {
@@ -80,7 +80,7 @@ Picture checkBox()
         for (int y = 4; y < 20; ++y) {
             for (int x = 4; x < 20; ++x) {
                 const bool edge = x < 4 + rim || y < 4 + rim || x >= 20 - rim || y >= 20 - rim;
-                p.at(look * 24 + x, y) = edge ? (look == 0 ? kRim : rgba(70, 44, 20)) : rgba(252, 246, 230);
+                p.at(look * 24 + x, y) = edge ? (look == 0 ? kTipsRim : rgba(70, 44, 20)) : rgba(252, 246, 230);
             }
         }
     }
@@ -116,8 +116,8 @@ bool paintTips(const std::string& gameData)
         return false;
     bool ok = true;
     for (int layout = 0; layout < 4; ++layout)
-        ok = writePng(panel + "tip_balloon" + std::to_string(layout) + ".png", balloon(layout)) && ok;
-    ok = writePng(panel + "tip_check.png", checkBox()) && ok;
+        ok = writePng(panel + "tip_balloon" + std::to_string(layout) + ".png", tipsBalloon(layout)) && ok;
+    ok = writePng(panel + "tip_check.png", tipsCheckBox()) && ok;
     ok = writePng(panel + "tip_tick.png", tick()) && ok;
     return ok;
 }

@@ -35,11 +35,11 @@ using tone::scaled;
 using tone::smooth;
 using tone::withAlpha;
 
-constexpr int kFloorY = 600;
+constexpr int kGarageFloorY = 600;
 constexpr int kLineX0 = 32, kLineX1 = 813, kLineY = 150;
 
 // Whitewashed brick: courses 18 high, bricks 52 long, the mortar a little darker.
-std::uint32_t brick(int x, int y)
+std::uint32_t garageBrick(int x, int y)
 {
     const int course = y / 18;
     const int shift = course % 2 ? 26 : 0;
@@ -86,13 +86,13 @@ std::uint32_t wicker(double x, double y)
     return mix(rgba(186, 150, 90), rgba(130, 96, 52), 0.5 + 0.5 * weave);
 }
 
-Picture room()
+Picture garageRoom()
 {
     Picture p(845, 768);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
-            std::uint32_t c = brick(x, y);
+            std::uint32_t c = garageBrick(x, y);
             // The roof's beams and boards in the dark above.
             if (y < 56)
                 c = y % 28 < 22 ? scaled(rgba(90, 66, 44), 0.7 + 0.2 * hash01(x / 40, y / 28)) : rgba(40, 30, 22);
@@ -100,15 +100,15 @@ Picture room()
             for (const int hx : {kLineX0 - 8, kLineX1 + 8})
                 if (std::abs(px - hx) < 5 && std::abs(py - kLineY) < 7)
                     c = rgba(70, 70, 76);
-            if (y >= kFloorY) {
+            if (y >= kGarageFloorY) {
                 c = scaled(rgba(150, 146, 138), 0.9 + 0.1 * hash01(x / 4, y / 4));
                 // A dark oil stain under the car.
                 if (std::hypot((px - 170) / 150, (py - 730) / 30) < 1)
                     c = scaled(c, 0.6);
             }
             // The shadow along the foot of the wall.
-            if (y >= kFloorY && y < kFloorY + 10)
-                c = scaled(c, 0.75 + 0.025 * (y - kFloorY));
+            if (y >= kGarageFloorY && y < kGarageFloorY + 10)
+                c = scaled(c, 0.75 + 0.025 * (y - kGarageFloorY));
             c = car(px, py, c);
             // The bench: a plank on two legs.
             if (x >= 420 && x < 640 && y >= 660 && y < 674)
@@ -127,7 +127,7 @@ Picture room()
 }
 
 // The line from hook to hook, 781 x 12: a twisted cord sagging 4 pixels in the middle.
-Picture line()
+Picture garageLine()
 {
     Picture p(kLineX1 - kLineX0, 12);
     for (int y = 0; y < p.height; ++y)
@@ -238,8 +238,8 @@ bool paintVicarsGarage(const std::string& gameData)
     const std::string images = gameData + "/_Locations/Puzzles/VicarsGarage/Images/";
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
-    bool ok = writePng(images + "background.png", room());
-    ok = writePng(images + "line.png", line()) && ok;
+    bool ok = writePng(images + "background.png", garageRoom());
+    ok = writePng(images + "line.png", garageLine()) && ok;
     ok = writePng(images + "hung_sheet.png", hung(Linen::Sheet, 170, 250)) && ok;
     ok = writePng(images + "hung_surplice.png", hung(Linen::Surplice, 150, 270)) && ok;
     ok = writePng(images + "hung_cloth.png", hung(Linen::Cloth, 160, 190)) && ok;

@@ -47,7 +47,7 @@ constexpr int kPlinthTop = 345, kPlinthFoot = 606;
 // The bust's frame: its head's middle and radii, the neck's half width.
 constexpr double kHeadX = 70, kHeadY = 60, kHeadRx = 30, kHeadRy = 38, kNeck = 17;
 // The floor meets the wall here.
-constexpr int kFloorY = 560;
+constexpr int kVillageHallFloorY = 560;
 
 // Plaster lit from the upper left, for a surface whose normal leans (nx, ny) (each -1 to 1).
 std::uint32_t plaster(double nx, double ny, double k = 1.0)
@@ -58,7 +58,7 @@ std::uint32_t plaster(double nx, double ny, double k = 1.0)
 }
 
 // Oak of the plinths and the table, the grain running across, k its brightness.
-std::uint32_t oak(double x, double y, double k = 1.0)
+std::uint32_t villageHallOak(double x, double y, double k = 1.0)
 {
     const double grain = 0.5 + 0.5 * std::sin(y * 0.5 + 2.5 * std::sin(x / 37.0) + std::sin(x / 9.0 + y / 23.0));
     return scaled(mix(rgba(132, 92, 54), rgba(104, 70, 40), grain), k);
@@ -90,11 +90,11 @@ std::uint32_t features(double px, double py, std::uint32_t c)
     return c;
 }
 
-enum class Sitter { Vicar, Poet, Founder };
+enum class VillageHallSitter { Vicar, Poet, Founder };
 
 // A plaster bust, 140 x 220: a round socle, the shoulders and chest, the neck and (but for the
 // foundress, broken off) the head with its sitter's hair and dress.
-Picture bust(Sitter who)
+Picture bust(VillageHallSitter who)
 {
     Picture p(140, 220);
     for (int y = 0; y < p.height; ++y)
@@ -116,12 +116,12 @@ Picture bust(Sitter who)
                     c = tone::over(c, withAlpha(chest, cover));
             }
             // The neck: a column, its top hidden in the head (or broken off).
-            const double neckTop = who == Sitter::Founder ? 100 + 3 * std::sin(px * 0.9) + 2 * std::sin(px * 2.3) : 80;
+            const double neckTop = who == VillageHallSitter::Founder ? 100 + 3 * std::sin(px * 0.9) + 2 * std::sin(px * 2.3) : 80;
             if (std::abs(px - 70) < kNeck + 0.5 && py >= neckTop && py < 124) {
                 const double u = (px - 70) / kNeck;
                 c = tone::over(c, withAlpha(plaster(u * 0.85, -0.05, 0.95), inside(std::abs(px - 70) - kNeck)));
             }
-            if (who == Sitter::Founder) {
+            if (who == VillageHallSitter::Founder) {
                 // The break gapes: a dark hollow inside the neck's rim.
                 if (std::hypot((px - 70) / 13.0, (py - 101) / 4.0) < 1)
                     c = rgba(40, 28, 24);
@@ -135,11 +135,11 @@ Picture bust(Sitter who)
                 std::uint32_t face = ellipsoid(px, py, kHeadX, kHeadY, kHeadRx, kHeadRy, head);
                 if (head > 0) {
                     face = features(px, py, face);
-                    if (who == Sitter::Vicar && py < kHeadY - 4 && std::abs(px - kHeadX) > 22)
+                    if (who == VillageHallSitter::Vicar && py < kHeadY - 4 && std::abs(px - kHeadX) > 22)
                         face = scaled(face, 0.85 + 0.1 * std::sin(py * 1.7));  // hair above the ears
                     c = tone::over(c, withAlpha(face, head));
                 }
-                if (who == Sitter::Poet) {
+                if (who == VillageHallSitter::Poet) {
                     // Curls all over the crown: small round knobs along the top of the head.
                     for (int k = 0; k < 9; ++k) {
                         const double a = 3.14159265 * (0.1 + 0.8 * k / 8.0);
@@ -153,7 +153,7 @@ Picture bust(Sitter who)
                     const double bx = std::abs(px - 70), by = py - 117;
                     if (bx < 16 && std::abs(by) < 3 + bx * 0.35)
                         c = plaster((px - 70) / 30, by / 12, 0.9);
-                } else if (who == Sitter::Vicar) {
+                } else if (who == VillageHallSitter::Vicar) {
                     // His bands: two short tabs hanging from the collar.
                     if (py > 114 && py < 140 && std::abs(std::abs(px - 70) - 5) < 4)
                         c = plaster(0.3 * ((px - 70) > 0 ? 1 : -1), 0.1, 1.05);
@@ -313,7 +313,7 @@ Picture minuteBook()
             std::uint32_t c = 0;
             // The drawer's sides and its inside, seen from a little above.
             if (py >= 8 && py < 30)
-                c = std::abs(px - 48) > 44 ? oak(px, py, 0.8) : rgba(58, 40, 24);
+                c = std::abs(px - 48) > 44 ? villageHallOak(px, py, 0.8) : rgba(58, 40, 24);
             // The book: dark green cloth, its top edge burnt ragged, the pages' edge showing.
             const double burnt = 12 + 3 * std::sin(px * 0.7) + 2 * hash01(x, 3);
             if (px > 16 && px < 80 && py > burnt && py < 30) {
@@ -325,7 +325,7 @@ Picture minuteBook()
             }
             // The drawer's front with its brass knob.
             if (py >= 30 && py < 46) {
-                c = oak(px, py, py < 32 ? 1.2 : 0.9);
+                c = villageHallOak(px, py, py < 32 ? 1.2 : 0.9);
                 if (std::hypot(px - 48, py - 38) < 3.5)
                     c = rgba(200, 160, 76);
             }
@@ -344,14 +344,14 @@ Picture hall()
             // Sage distemper, a little mottled, darker towards the ceiling.
             std::uint32_t c = scaled(mix(rgba(160, 174, 146), rgba(146, 160, 134), hash01(x / 6, y / 6)), 0.85 + 0.15 * smooth(0, 300, py));
             if (std::abs(py - 84) < 5)
-                c = oak(px, py, 0.8);  // the picture rail
+                c = villageHallOak(px, py, 0.8);  // the picture rail
             // The dado: a rail, then boards standing side by side down to the floor.
-            if (py >= 470 && py < kFloorY) {
-                c = oak(py * 3, px, 0.75);
+            if (py >= 470 && py < kVillageHallFloorY) {
+                c = villageHallOak(py * 3, px, 0.75);
                 if (x % 46 < 2)
                     c = rgba(60, 40, 24);
                 if (py < 478)
-                    c = oak(px, py, 1.05);
+                    c = villageHallOak(px, py, 1.05);
             }
             // Two gas brackets on the wall between the plinths: a brass arm and a frosted globe.
             for (const int gx : {301, 543}) {
@@ -364,25 +364,25 @@ Picture hall()
                     c = mix(c, rgba(250, 240, 200), 0.25 * (1 - g / 80));
             }
             // The floorboards, narrowing towards the wall.
-            if (py >= kFloorY) {
-                const double depth = (py - kFloorY) / (768.0 - kFloorY);
-                const int board = static_cast<int>(std::sqrt(py - kFloorY) * 2.2);
+            if (py >= kVillageHallFloorY) {
+                const double depth = (py - kVillageHallFloorY) / (768.0 - kVillageHallFloorY);
+                const int board = static_cast<int>(std::sqrt(py - kVillageHallFloorY) * 2.2);
                 c = scaled(mix(rgba(120, 84, 52), rgba(100, 68, 40), hash01(board, x / 90)), 0.8 + 0.2 * depth);
-                if (std::fmod(std::sqrt(py - kFloorY) * 2.2, 1.0) < 0.08)
+                if (std::fmod(std::sqrt(py - kVillageHallFloorY) * 2.2, 1.0) < 0.08)
                     c = rgba(64, 44, 28);
             }
             // The plinths: a moulded cap, a panelled body, a plinth foot, each with its plate.
             for (const int cx : kPlinthX) {
                 const double dx = std::abs(px - cx);
                 if (py >= kPlinthTop && py < kPlinthTop + 16 && dx < 66)
-                    c = oak(px, py, py < kPlinthTop + 4 ? 1.25 : 0.95);
+                    c = villageHallOak(px, py, py < kPlinthTop + 4 ? 1.25 : 0.95);
                 else if (py >= kPlinthTop + 16 && py < kPlinthFoot - 16 && dx < 55) {
-                    c = oak(px, py, 0.85 - 0.25 * (dx / 55) * (dx / 55));
+                    c = villageHallOak(px, py, 0.85 - 0.25 * (dx / 55) * (dx / 55));
                     if (std::abs(dx - 42) < 1.5 || std::abs(py - (kPlinthTop + 32)) < 1.5 || std::abs(py - (kPlinthFoot - 32)) < 1.5)
                         if (dx < 43.5 && py > kPlinthTop + 30 && py < kPlinthFoot - 30)
-                            c = oak(px, py, 0.55);
+                            c = villageHallOak(px, py, 0.55);
                 } else if (py >= kPlinthFoot - 16 && py < kPlinthFoot && dx < 64)
-                    c = oak(px, py, 0.7);
+                    c = villageHallOak(px, py, 0.7);
                 // The brass name plate, its engraving a row of small dark strokes.
                 if (dx < 36 && py >= 400 && py < 418) {
                     c = mix(rgba(206, 168, 84), rgba(160, 120, 50), (py - 400) / 18);
@@ -399,11 +399,11 @@ Picture hall()
             // The trestle table at the front left: its top, its apron and two legs.
             if (px >= 60 && px < 330) {
                 if (py >= 636 && py < 648)
-                    c = oak(px, py, py < 639 ? 1.3 : 1.05);
+                    c = villageHallOak(px, py, py < 639 ? 1.3 : 1.05);
                 else if (py >= 648 && py < 662)
-                    c = oak(px, py, 0.7);
+                    c = villageHallOak(px, py, 0.7);
                 else if (py >= 662 && py < 764 && (std::abs(px - 82) < 7 || std::abs(px - 308) < 7))
-                    c = oak(py, px, 0.75);
+                    c = villageHallOak(py, px, 0.75);
             }
             p.at(x, y) = c;
         }
@@ -418,9 +418,9 @@ bool paintVillageHall(const std::string& gameData)
     if (!ox3k_tools::cli::makeFolder(images))
         return false;
     bool ok = writePng(images + "background.png", hall());
-    ok = writePng(images + "bust_vicar.png", bust(Sitter::Vicar)) && ok;
-    ok = writePng(images + "bust_poet.png", bust(Sitter::Poet)) && ok;
-    ok = writePng(images + "bust_founder.png", bust(Sitter::Founder)) && ok;
+    ok = writePng(images + "bust_vicar.png", bust(VillageHallSitter::Vicar)) && ok;
+    ok = writePng(images + "bust_poet.png", bust(VillageHallSitter::Poet)) && ok;
+    ok = writePng(images + "bust_founder.png", bust(VillageHallSitter::Founder)) && ok;
     ok = writePng(images + "spectacles.png", spectacles()) && ok;
     ok = writePng(images + "wreath.png", wreath()) && ok;
     ok = writePng(images + "head.png", head()) && ok;

@@ -29,7 +29,7 @@ using tone::hash01;
 using tone::mix;
 using tone::scaled;
 
-constexpr int kHorizon = 300;
+constexpr int kGreenHorizon = 300;
 // The manor house on the horizon, left of the path (its windows at 150 and 230, 225 down).
 constexpr int kManorLeft = 120, kManorRight = 292, kManorEaves = 210;
 
@@ -40,15 +40,15 @@ Picture green()
     Picture p(845, 768);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            const double t = std::clamp(y / static_cast<double>(kHorizon), 0.0, 1.0);
+            const double t = std::clamp(y / static_cast<double>(kGreenHorizon), 0.0, 1.0);
             std::uint32_t c = mix(rgba(58, 72, 124), rgba(228, 160, 120), t * t);
             // The far roofs and trees along the horizon.
-            const double skyline = kHorizon - 30 - 26 * hash01(x / 60, 3) - 14 * std::sin(x / 23.0);
-            if (y >= skyline && y < kHorizon)
+            const double skyline = kGreenHorizon - 30 - 26 * hash01(x / 60, 3) - 14 * std::sin(x / 23.0);
+            if (y >= skyline && y < kGreenHorizon)
                 c = (x / 60) % 3 == 1 ? rgba(62, 56, 66) : rgba(44, 66, 52);
             // The manor house against the sky, its roof and chimneys; its two lit windows are
             // things of their own.
-            if (x >= kManorLeft && x < kManorRight && y < kHorizon) {
+            if (x >= kManorLeft && x < kManorRight && y < kGreenHorizon) {
                 if (y >= kManorEaves)
                     c = scaled(rgba(112, 92, 84), 0.85 + 0.2 * hash01(x / 8, y / 5));
                 else if (y >= kManorEaves - 36 && std::abs(x - (kManorLeft + kManorRight) / 2.0) < 96 - (kManorEaves - y) * 1.3)
@@ -56,12 +56,12 @@ Picture green()
                 if (y >= kManorEaves - 56 && y < kManorEaves - 20 && (std::abs(x - kManorLeft - 34) < 7 || std::abs(x - kManorRight + 34) < 7))
                     c = rgba(96, 72, 64);
             }
-            if (y >= kHorizon) {
-                const double depth = (y - kHorizon) / 468.0;
+            if (y >= kGreenHorizon) {
+                const double depth = (y - kGreenHorizon) / 468.0;
                 const double blade = 0.9 + 0.2 * hash01(x / 3, y / 2);
                 c = scaled(mix(rgba(96, 134, 78), rgba(58, 96, 50), depth), blade);
                 // The gravel path, widening towards the front.
-                const double half = 20 + depth * 90, mid = 430 + (y - kHorizon) * 0.35;
+                const double half = 20 + depth * 90, mid = 430 + (y - kGreenHorizon) * 0.35;
                 if (std::abs(x - mid) < half)
                     c = rgba(176 + static_cast<int>(16 * hash01(x / 2, y / 2)), 164, 140);
             }
@@ -107,7 +107,7 @@ Picture birdTable()
 }
 
 // The stone drinking fountain, 200 x 180: a basin on a pillar, its spout dry, the tap gone.
-Picture fountain()
+Picture greenFountain()
 {
     Picture p(200, 180);
     for (int y = 0; y < p.height; ++y) {
@@ -294,7 +294,7 @@ Picture overgrownHedge()
 }
 
 // A picture turned about its upright axis.
-Picture mirrored(const Picture& from)
+Picture greenMirrored(const Picture& from)
 {
     Picture p(from.width, from.height);
     for (int y = 0; y < p.height; ++y)
@@ -314,7 +314,7 @@ bool paintWrenGreen(const std::string& gameData)
     const Picture arrow = leftArrowPlate(rgba(70, 60, 52), rgba(214, 208, 192), rgba(236, 226, 200));
     bool ok = writePng(images + "background.png", green());
     ok = writePng(images + "bird_table.png", birdTable()) && ok;
-    ok = writePng(images + "fountain.png", fountain()) && ok;
+    ok = writePng(images + "fountain.png", greenFountain()) && ok;
     ok = writePng(images + "old_oak.png", oldOak()) && ok;
     ok = writePng(images + "green_arrow.png", arrow) && ok;
     ok = writePng(images + "chapel.png", chapel()) && ok;
@@ -324,6 +324,6 @@ bool paintWrenGreen(const std::string& gameData)
     ok = writePng(images + "scoreboard.png", scoreboard()) && ok;
     ok = writePng(images + "glasshouse.png", glasshouse()) && ok;
     ok = writePng(images + "overgrown_hedge.png", overgrownHedge()) && ok;
-    ok = writePng(street + "to_the_green.png", mirrored(arrow)) && ok;
+    ok = writePng(street + "to_the_green.png", greenMirrored(arrow)) && ok;
     return ok;
 }

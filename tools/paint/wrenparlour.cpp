@@ -116,7 +116,7 @@ Picture poker()
 
 // A matchbox, 44 x 28: a red label with a yellow flame on a buff box, a striking strip along
 // its lower edge.
-Picture matchbox()
+Picture parlourMatchbox()
 {
     Picture p(44, 28);
     for (int y = 0; y < p.height; ++y) {
@@ -136,7 +136,7 @@ Picture matchbox()
 }
 
 // A silver thimble, 20 x 24: a rounded cap dotted with dimples, a rim at its open end.
-Picture thimble()
+Picture parlourThimble()
 {
     Picture p(20, 24);
     for (int y = 0; y < p.height; ++y) {
@@ -190,8 +190,8 @@ bool paintWrenParlour(const std::string& gameData)
     bool ok = writePng(images + "background.png", parlour());
     ok = writePng(images + "teacup.png", teacup()) && ok;
     ok = writePng(images + "poker.png", poker()) && ok;
-    ok = writePng(images + "matchbox.png", matchbox()) && ok;
-    ok = writePng(images + "thimble.png", thimble()) && ok;
+    ok = writePng(images + "matchbox.png", parlourMatchbox()) && ok;
+    ok = writePng(images + "thimble.png", parlourThimble()) && ok;
     ok = writePng(images + "charred_letter.png", charredLetter()) && ok;
     return ok;
 }

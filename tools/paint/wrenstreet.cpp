@@ -45,7 +45,7 @@ struct Front {
     std::uint32_t wall, door;
     const char* picture;
 };
-constexpr int kFrontWidth = 140, kFrontsX = 2, kDoorDx = 38, kDoorY = 412, kDoorW = 64, kDoorH = 104;
+constexpr int kFrontWidth = 140, kFrontsX = 2, kDoorDx = 38, kStreetDoorY = 412, kStreetDoorW = 64, kStreetDoorH = 104;
 constexpr int kPavement = 516, kKerb = 600;
 const std::array<Front, 6> kFronts{{
     {150, 0xFFA4503Cu, 0xFFB8322Au, "post_office_door.png"},
@@ -131,10 +131,10 @@ Picture street()
                             c = rgba(40, 34, 30);
                     }
                     // The doorway behind the door item, dark.
-                    if (fx >= kDoorDx - 4 && fx < kDoorDx + kDoorW + 4 && y >= kDoorY - 4)
+                    if (fx >= kDoorDx - 4 && fx < kDoorDx + kStreetDoorW + 4 && y >= kStreetDoorY - 4)
                         c = rgba(34, 28, 24);
                     // The step under the door.
-                    if (y >= kPavement - 6 && fx >= kDoorDx - 10 && fx < kDoorDx + kDoorW + 10)
+                    if (y >= kPavement - 6 && fx >= kDoorDx - 10 && fx < kDoorDx + kStreetDoorW + 10)
                         c = rgba(150, 146, 138);
                 } else if (y >= f.top - 18) {
                     c = rgba(62, 58, 64);  // the roof's edge
@@ -151,7 +151,7 @@ Picture street()
 Picture frontDoor(int front)
 {
     const std::uint32_t colour = kFronts[static_cast<std::size_t>(front)].door;
-    Picture p(kDoorW, kDoorH);
+    Picture p(kStreetDoorW, kStreetDoorH);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             std::uint32_t c = colour;
@@ -164,7 +164,7 @@ Picture frontDoor(int front)
                 if (panel && rows && (x % 28 == 8 || x % 28 == 27 || y == 10 || y == 45 || y == 56 || y == 95))
                     c = scaled(colour, 0.65);
             }
-            if (x < 2 || x >= kDoorW - 2 || y < 2)
+            if (x < 2 || x >= kStreetDoorW - 2 || y < 2)
                 c = scaled(colour, 0.5);
             if (std::hypot(x - 52.0, y - 56.0) < 3.5)
                 c = rgba(220, 186, 80);  // the knob

@@ -18,18 +18,10 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-// A fixed value in [0, 1) for a pair of integers.
-double hash01(int a, int b)
-{
-    std::uint32_t h = static_cast<std::uint32_t>(a) * 374761393u + static_cast<std::uint32_t>(b) * 668265263u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return static_cast<double>((h ^ (h >> 16)) & 0xFFFFFF) / 16777216.0;
-}
+using tone::hash01;
 
 // Colour a towards colour b by t (0 to 1), alpha from a.
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t)
+std::uint32_t yardMix(std::uint32_t a, std::uint32_t b, double t)
 {
     const auto channel = [&](int shift) {
         const double from = (a >> shift) & 0xFF, to = (b >> shift) & 0xFF;
@@ -44,7 +36,7 @@ std::uint32_t rain(std::uint32_t c, int x, int y)
     const int lane = (x + y / 3) / 7;
     const int along = (y + static_cast<int>(hash01(lane, 1) * 400)) % 90;
     if ((x + y / 3) % 7 == 0 && along < 14 && hash01(lane, 2) > 0.55)
-        return mix(c, rgba(170, 180, 200), 0.35);
+        return yardMix(c, rgba(170, 180, 200), 0.35);
     return c;
 }
 
@@ -68,7 +60,7 @@ Picture yard()
     constexpr int kGround = 520;
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            std::uint32_t c = mix(rgba(10, 14, 36), rgba(36, 40, 66), y / 160.0);  // the sky
+            std::uint32_t c = yardMix(rgba(10, 14, 36), rgba(36, 40, 66), y / 160.0);  // the sky
             if (y >= 90 && y < kGround) {
                 // Brick, the courses offset by half a brick.
                 const int course = (y - 90) / 18, bx = (x + (course % 2) * 24) / 48;
@@ -78,7 +70,7 @@ Picture yard()
                 // The lit window, with its cross of glazing bars and a glow round it.
                 const double glow = std::hypot((x - 560) / 110.0, (y - 210) / 90.0);
                 if (glow < 1.0)
-                    c = mix(c, rgba(200, 140, 60), 0.35 * (1 - glow));
+                    c = yardMix(c, rgba(200, 140, 60), 0.35 * (1 - glow));
                 if (x >= 510 && x < 610 && y >= 160 && y < 260)
                     c = std::abs(x - 560) < 3 || std::abs(y - 210) < 3 || x < 516 || x >= 604 || y < 166 || y >= 254
                         ? rgba(60, 44, 30)
@@ -93,7 +85,7 @@ Picture yard()
                 c = stone < 1 ? rgba(58 + shade, 58 + shade, 66 + shade) : rgba(24, 24, 30);
                 const double puddle = std::hypot((x - 620) / 150.0, (y - 640) / 36.0);
                 if (puddle < 1)
-                    c = mix(rgba(30, 34, 56), rgba(200, 150, 80), std::max(0.0, 0.5 - std::abs(x - 560) / 120.0));
+                    c = yardMix(rgba(30, 34, 56), rgba(200, 150, 80), std::max(0.0, 0.5 - std::abs(x - 560) / 120.0));
             }
             // The shed: plank walls under a sloping tarred roof.
             if (x >= 120 && x < 340 && y >= 240 && y < kGround)
@@ -203,7 +195,7 @@ Picture shed()
             if (x >= 560 && x < 700 && y >= 90 && y < 200)
                 c = std::abs(x - 630) < 3 || std::abs(y - 145) < 3 || x < 566 || x >= 694 || y < 96 || y >= 194
                     ? rgba(60, 44, 30)
-                    : mix(rgba(40, 50, 80), rgba(110, 110, 120), hash01(x / 5, y / 5) * 0.5);
+                    : yardMix(rgba(40, 50, 80), rgba(110, 110, 120), hash01(x / 5, y / 5) * 0.5);
             // The tools' shapes on their hooks: a saw, a hammer and a pair of tongs.
             const bool saw = x >= 260 && x < 400 && y >= 140 && y < 170 - (x - 260) / 10;
             const bool hammer = (std::abs(x - 450) < 4 && y >= 130 && y < 220) || (x >= 432 && x < 468 && y >= 124 && y < 140);
@@ -222,7 +214,7 @@ Picture yardDoor()
     Picture p(112, 200);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            std::uint32_t c = y < 130 ? mix(rgba(30, 26, 40), rgba(60, 40, 36), y / 130.0) : rgba(40, 40, 50);
+            std::uint32_t c = y < 130 ? yardMix(rgba(30, 26, 40), rgba(60, 40, 36), y / 130.0) : rgba(40, 40, 50);
             if (x >= 60 && x < 84 && y >= 50 && y < 74)
                 c = rgba(250, 196, 96);  // the window across the yard
             if (y >= 130 && std::hypot((x - 60) / 40.0, (y - 170) / 12.0) < 1)

@@ -1,5 +1,7 @@
 #include "shop_window.h"
 
+#include "colour.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,12 +9,6 @@
 namespace videogen {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-struct Colour {
-    double r, g, b;
-};
 
 Colour mix(Colour a, Colour b, double t)
 {
@@ -29,7 +25,7 @@ double hash01(int a, int b)
 }
 
 // Share of a pixel inside an edge at signed distance d (pixels, inside negative).
-double cover(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
+double edgeCover(double d) { return std::clamp(0.5 - d, 0.0, 1.0); }
 
 // The distance from (x, y) to the segment from (x0, y0) to (x1, y1).
 double toSegment(double x, double y, double x0, double y0, double x1, double y1)
@@ -65,12 +61,12 @@ Colour street(double x, double y)
 Colour clock(Colour under, double x, double y, double cx, double cy, double r, Colour caseColour)
 {
     const double d = std::hypot(x - cx, y - cy);
-    Colour c = mix(under, caseColour, cover(d - r - 2));
-    c = mix(c, {238, 230, 206}, cover(d - r));
+    Colour c = mix(under, caseColour, edgeCover(d - r - 2));
+    c = mix(c, {238, 230, 206}, edgeCover(d - r));
     const double hour = 9.25 / 12 * 2 * kPi;
     const double hand = std::min(toSegment(x, y, cx, cy, cx + 0.55 * r * std::sin(hour), cy - 0.55 * r * std::cos(hour)),
         toSegment(x, y, cx, cy, cx + 0.85 * r, cy));
-    return mix(c, {30, 24, 20}, cover(hand - 0.7));
+    return mix(c, {30, 24, 20}, edgeCover(hand - 0.7));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "title.h"
 
+#include "colour.h"
 #include "strokes.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ namespace {
 
 using ox3k_tools::Stroke;
 
-constexpr double kPi = 3.14159265358979323846;
 // The layout, in pixels of a 640 x 400 frame.
 constexpr double kLayoutWidth = 640, kLayoutHeight = 400;
 constexpr double kCentreX = 320;
@@ -19,9 +19,6 @@ constexpr double kClockY = 140, kRingRadius = 88, kFaceRadius = 76;
 constexpr double kCapHeight = 54, kNameTop = 262, kLetterGap = 0.42, kLetterHalfWidth = 4;
 constexpr double kFlourishY = 342, kFlourishHalfLength = 200;
 
-struct Colour {
-    double r, g, b;
-};
 constexpr Colour kBrass{226, 184, 96};
 constexpr Colour kPaleBrass{244, 214, 140};
 constexpr Colour kDimBrass{170, 136, 76};
