@@ -82,8 +82,9 @@ std::vector<Beetle> beetlesOn(const Shot& shot)
     std::vector<char> seen(static_cast<std::size_t>(width * height), 0);
     const auto index = [&](int x, int y) { return static_cast<std::size_t>((y - kBedTop) * width + (x - kBedLeft)); };
     const auto wanted = [&](int x, int y) {
-        return x >= kBedLeft && x < kBedRight && y >= kBedTop && y < kBedBottom && !seen[index(x, y)] && !underARose(x, y)
-            && shell(shot.at(x, y));
+        // The colour first: few pixels are a shell's, and the roses are looked up for those alone.
+        return x >= kBedLeft && x < kBedRight && y >= kBedTop && y < kBedBottom && !seen[index(x, y)]
+            && shell(shot.at(x, y)) && !underARose(x, y);
     };
     std::vector<Beetle> found;
     for (int y = kBedTop; y < kBedBottom; ++y) {
