@@ -1,6 +1,7 @@
 #include "ox3k/platform/render_device.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -127,8 +128,17 @@ bool Texture::opaqueRect(const u8* first, int width, int height) const
         switch (m_format) {
         case PixelFormat::R5G6B5: return true;
         case PixelFormat::A8R8G8B8: {
-            for (int i = 0; i < width; ++i)
-                if (p[4 * i + 3] != 0xFF) return false;
+            // Two pixels a word: every background and film frame is scanned whole. The alphas are
+            // the fourth byte of each pixel, the top byte of each half in a little-endian word.
+            static_assert(std::endian::native == std::endian::little);
+            constexpr u64 kAlphas = 0xFF000000FF000000ull;
+            int i = 0;
+            for (; i + 2 <= width; i += 2) {
+                u64 pair;
+                std::memcpy(&pair, p + 4 * i, sizeof pair);
+                if ((pair & kAlphas) != kAlphas) return false;
+            }
+            if (i < width && p[4 * i + 3] != 0xFF) return false;
             break;
         }
         case PixelFormat::A1R5G5B5:

@@ -242,5 +242,27 @@ TEST(RenderDeviceFastPaths, ATextureIsOpaqueOnlyWhenAllItHoldsIs)
     EXPECT_TRUE(Texture::create(*device, 2, 2, PixelFormat::R5G6B5)->opaque());
 }
 
+// The 8888 scan reads two pixels at a time: a clear pixel is seen in either half of a pair and
+// as the odd one at the end of a row.
+TEST(RenderDeviceFastPaths, AClearPixelAnywhereInARowOfAnyWidthIsSeen)
+{
+    auto device = makeDevice(kBackWidth, kBackHeight);
+    ASSERT_TRUE(device);
+    for (const int width : {1, 2, 3, 5, 8}) {
+        for (int clear = -1; clear < width; ++clear) {
+            SCOPED_TRACE(testing::Message() << "width " << width << ", clear pixel " << clear);
+            auto t = Texture::create(*device, width, 2, PixelFormat::A8R8G8B8);
+            ASSERT_TRUE(t);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const u32 word = y == 1 && x == clear ? 0xFE000000u : 0xFF000000u;
+                    std::memcpy(t->pixels() + static_cast<std::size_t>(y) * static_cast<std::size_t>(t->pitch()) + 4 * x, &word, 4);
+                }
+            t->uploadAll();
+            EXPECT_EQ(t->opaque(), clear < 0);
+        }
+    }
+}
+
 } // namespace
 } // namespace platform
