@@ -85,7 +85,14 @@ sf_count_t memoryTell(void* user) { return static_cast<MemoryFile*>(user)->posit
 // overflow in the interpolation or the mix and poison every voice summed with them. Anything
 // far past full scale is damage: it is held to +-16, where sums of 64 voices stay finite.
 constexpr float kMaxLevel = 16.0f;
-float sane(float value) { return std::isfinite(value) ? std::clamp(value, -kMaxLevel, kMaxLevel) : 0.0f; }
+float sane(float value)
+{
+    // Every sample passes here: the level in range, the usual case, is answered by two compares
+    // (a NaN fails both).
+    if (value >= -kMaxLevel && value <= kMaxLevel) return value;
+    if (!std::isfinite(value)) return 0.0f;
+    return value > 0 ? kMaxLevel : -kMaxLevel;
+}
 
 class SndStream : public SoundStream {
 public:
