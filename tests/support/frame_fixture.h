@@ -4,6 +4,7 @@
 
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image.h"
+#include "fixture_png.h"
 #include "image_writer.h"
 #include "temp_dir.h"
 #include "test_engine.h"
@@ -76,7 +77,7 @@ protected:
         platform::PixelFormat format = platform::PixelFormat::A8R8G8B8)
     {
         const std::string path = dir / ("p" + std::to_string(++m_files) + ".png");
-        writeFile(path, ox3k_tools::encodePng(width, height, argb.data()));
+        writeFile(path, ox3k_tools::encodePng(width, height, argb.data(), testing_support::kFixturePngLevel));
         return aImage(gs, path, format, format);
     }
 

@@ -23,12 +23,12 @@ void chunk(std::string& out, const char* type, const std::string& data)
     put32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
-std::string deflateAll(const std::string& raw)
+std::string deflateAll(const std::string& raw, int level)
 {
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-            static_cast<uLong>(raw.size()), 6) != Z_OK)
+            static_cast<uLong>(raw.size()), level) != Z_OK)
         return {};
     packed.resize(size);
     return packed;
@@ -72,7 +72,7 @@ std::string encodeJpeg(int width, int height, const std::uint32_t* argb, int qua
     return out;
 }
 
-std::string encodePng(int width, int height, const std::uint32_t* argb)
+std::string encodePng(int width, int height, const std::uint32_t* argb, int level)
 {
     // Filled in place: the tests paint their fixtures with this too, in unoptimised builds, where
     // a call per byte is most of what encoding a picture costs.
@@ -88,7 +88,7 @@ std::string encodePng(int width, int height, const std::uint32_t* argb)
             out[3] = static_cast<char>(channel(line[x], 24));
         }
     }
-    const std::string packed = deflateAll(raw);
+    const std::string packed = deflateAll(raw, level);
     if (packed.empty())
         return {};
     std::string png = "\x89PNG\r\n\x1a\n";
@@ -125,7 +125,7 @@ std::string encodeJng(int width, int height, const std::uint32_t* argb, bool wit
             for (int x = 0; x < width; ++x)
                 raw += static_cast<char>(channel(argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)], 24));
         }
-        chunk(jng, "IDAT", deflateAll(raw));
+        chunk(jng, "IDAT", deflateAll(raw, 6));
     }
     chunk(jng, "JDAT", jpeg);
     chunk(jng, "IEND", "");

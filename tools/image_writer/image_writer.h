@@ -9,8 +9,9 @@
 
 namespace ox3k_tools {
 
-// argb holds width x height pixels, top row first. Empty on failure.
-std::string encodePng(int width, int height, const std::uint32_t* argb);
+// argb holds width x height pixels, top row first. Empty on failure. level is zlib's, from 1
+// (fastest: the tests' fixtures) to 9 (smallest).
+std::string encodePng(int width, int height, const std::uint32_t* argb, int level = 6);
 // A baseline JFIF file of the colours (alpha is dropped) at the quality (1-100).
 std::string encodeJpeg(int width, int height, const std::uint32_t* argb, int quality = 90);
 // withAlpha: the alpha channel is stored too (colour type 14), else it is dropped (type 10).

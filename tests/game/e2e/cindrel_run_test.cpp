@@ -4,6 +4,7 @@
 // instance ends the start with a clear message and a failure code, and no player data is written.
 #include "cindrel_session.h"
 #include "game_run.h"
+#include "fixture_png.h"
 #include "image_writer.h"
 #include "input_script.h"
 #include "ox3k/platform/instance_lock.h"
@@ -251,7 +252,7 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
         for (std::size_t p = 0; p < pixels.size(); ++p)
             pixels[p] = 0xFF000000u | static_cast<std::uint32_t>((p * 2654435761u + static_cast<std::size_t>(i) * 97u) & 0xFFFFFFu);
         const std::string name = "heavy" + std::to_string(i) + ".png";
-        testing_support::writeFile(home / "GameData/Images" / name, ox3k_tools::encodePng(512, 384, pixels.data()));
+        testing_support::writeFile(home / "GameData/Images" / name, ox3k_tools::encodePng(512, 384, pixels.data(), testing_support::kFixturePngLevel));
         list << "\n" << name << " 0565 8888\n";
     }
     list.close();

@@ -9,6 +9,7 @@
 // the second leaf pair is never used.
 #pragma once
 
+#include "fixture_png.h"
 #include "ox3k/gfx/a_adv_anim_manager.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/sound/a_sound.h"
@@ -135,7 +136,7 @@ protected:
 
     void picture(const std::string& name, int width, int height, const std::vector<u32>& argb)
     {
-        write("images/" + name, ox3k_tools::encodePng(width, height, argb.data()));
+        write("images/" + name, ox3k_tools::encodePng(width, height, argb.data(), testing_support::kFixturePngLevel));
     }
     // Four frames of 4 x 4 cut from the picture, played once at fps frames a second.
     void animation(const std::string& name, const std::string& picture, int fps)

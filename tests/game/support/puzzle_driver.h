@@ -21,6 +21,7 @@
 #include "ox3k/platform/input.h"
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
+#include "fixture_png.h"
 #include "image_writer.h"
 #include "model_fakes.h"
 #include "room_files.h"
@@ -146,7 +147,7 @@ protected:
     // A picture of the room (listed in its images list as a 32-bit picture with alpha).
     void picture(const std::string& file, int width, int height, const std::vector<u32>& argb)
     {
-        write(data() + "Images/" + file + ".png", ox3k_tools::encodePng(width, height, argb.data()));
+        write(data() + "Images/" + file + ".png", ox3k_tools::encodePng(width, height, argb.data(), testing_support::kFixturePngLevel));
         m_images += file + ".png 8888 8888\n";
     }
     void picture(const std::string& file, int width, int height, u32 argb = 0xFF808080)

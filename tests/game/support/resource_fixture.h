@@ -8,6 +8,7 @@
 #include "ox3k/platform/clock.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_string_list.h"
+#include "fixture_png.h"
 #include "image_writer.h"
 #include "temp_dir.h"
 #include "test_engine.h"
@@ -67,7 +68,7 @@ protected:
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 pixels[static_cast<std::size_t>(y * width + x)] = 0xFF000000u | static_cast<u32>((x & 0xFF) << 8) | static_cast<u32>(y & 0xFF);
-        std::string bytes = ox3k_tools::encodePng(width, height, pixels.data());
+        std::string bytes = ox3k_tools::encodePng(width, height, pixels.data(), testing_support::kFixturePngLevel);
         if (bytes.size() < padTo)
             bytes.resize(padTo, '\0');
         write(name, bytes);
