@@ -88,7 +88,7 @@ case "${1:-}" in
     # debug information only the line tables, all that the sanitizers' reports need to name each
     # frame's function, file and line: the rest makes compiling and linking a good part slower.
     # Every library and program compiled a batch of files at a time, and the engine optimised: the
-    # one roughly halves compiling, the other shortens the game's end-to-end runs by a third or
+    # one cuts compiling by a third, the other shortens the game's end-to-end runs by a third or
     # more, which on a machine of two cores is many minutes of the whole.
     cmake -S . -B build/test -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
       -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
