@@ -280,3 +280,83 @@ TEST_F(InvestigationFrameDataTest, DrOrveksScriptsSendAPickedItemEachWayTheFrame
 }
 
 } // namespace
+
+namespace {
+
+// Back out of the cuckoo clock's close-up into the workshop. The workshop says nothing again when
+// nothing changed while the player looked at the clock; once the note behind the bird's door is
+// picked, Dr. Orvek's script changes what the workshop says on coming back, and Back shows it.
+class BackOutOfTheCuckooClock : public InvestigationFrameDataTest {
+protected:
+    BackOutOfTheCuckooClock()
+    {
+        if (!closeTheTips())
+            throw std::runtime_error("the tips kept coming");
+        running->GetPlayGui().message.Hide();
+    }
+    // Frames with the mouse at rest, until the room takes the mouse again.
+    void settle(int frames = 60)
+    {
+        for (int i = 0; i < frames; ++i)
+            frame();
+    }
+    void clickAndSettle(int x, int y, int frames = 60)
+    {
+        clickAt(x, y);
+        settle(frames);
+    }
+    // The oil can onto the cursor and onto the clock, whose close-up then opens at a click.
+    void oilTheClock()
+    {
+        clickAndSettle(994, 584);
+        clickAndSettle(942, 152);
+        running->GetPlayGui().message.Hide();
+    }
+    void intoTheCuckooClock()
+    {
+        clickAndSettle(942, 152);
+        ASSERT_EQ(investigation().GetCurrentRoom()->GetName(), "CuckooClock");
+        running->GetPlayGui().message.Hide();
+    }
+    void back()
+    {
+        running->GetPlayGui().message.Hide();
+        clickAndSettle(195, 720);
+        ASSERT_EQ(investigation().GetCurrentRoom()->GetName(), "ClockShop");
+    }
+    // The text the message panel shows; empty when it is hidden.
+    std::string said()
+    {
+        const CDialogMessage& message = running->GetPlayGui().message;
+        return message.IsVisible() ? message.GetTextKey() : std::string();
+    }
+};
+
+TEST_F(BackOutOfTheCuckooClock, TheWorkshopSaysWhatTheNoteChangedAndNothingElse)
+{
+    oilTheClock();
+    intoTheCuckooClock();
+    back();
+    EXPECT_EQ(said(), "") << "nothing changed";
+
+    intoTheCuckooClock();
+    // The bird's door swings away; the note behind it is picked and shown as a card.
+    clickAndSettle(602, 288);
+    running->GetPlayGui().message.Hide();
+    clickAndSettle(602, 288, 150);
+    ASSERT_TRUE(running->GetPlayGui().card.IsVisible());
+    click(*widget("InvCard")->GetChild("Continue", true));
+    settle();
+    // The first card brings the tip on the card room.
+    closeTheTips();
+    ASSERT_EQ(investigation().GetState(), kInvInRoom);
+    back();
+    EXPECT_EQ(said(), "clockshop_enter_after_note");
+
+    // Told once: the next time back out of the clock, the workshop is quiet again.
+    intoTheCuckooClock();
+    back();
+    EXPECT_EQ(said(), "");
+}
+
+} // namespace

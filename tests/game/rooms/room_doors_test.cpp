@@ -125,6 +125,50 @@ TEST_F(RoomDoorsTest, EnterTellsThePersonageAndPlaysTheEntrySoundOnce)
     EXPECT_TRUE(room->m_soundOnEntry->isPlaying());
 }
 
+// Back into a room out of a close-up that lay over it: the text of its entry is not said again,
+// unless the story changed what the room says on later entries while the player was away; then
+// once, and the next return is quiet again.
+TEST_F(RoomDoorsTest, ReturnSaysTheEntryTextOnlyWhenTheStoryChangedIt)
+{
+    orvek().enterText = "first time here";
+    orvek().enterAgainText = "back here";
+    room->m_state = kRoomIdle;
+    room->messages.clear();
+    room->Enter("Case", nullptr);
+    EXPECT_EQ(room->messages, Strings{"first time here"});
+
+    struct Step {
+        const char* what;
+        const char* enterText;       // what the personage says now
+        const char* enterAgainText;  // its later entries' text now
+        Strings said;
+    } const steps[] = {
+        {"nothing changed (the first entry's text differs from the later one's)", "back here", "back here", {}},
+        {"the story changed the later entries' text", "found the note", "found the note", {"found the note"}},
+        {"the changed text, told once already", "found the note", "found the note", {}},
+        {"changed to nothing", "", "", {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        orvek().enterText = step.enterText;
+        orvek().enterAgainText = step.enterAgainText;
+        room->Leave();
+        room->messages.clear();
+        room->Return("Case");
+        EXPECT_EQ(room->GetState(), kRoomEntered);
+        EXPECT_EQ(room->messages, step.said);
+    }
+
+    // A real entry says its text whether or not it changed.
+    orvek().enterText = orvek().enterAgainText = "back here";
+    room->Leave();
+    room->messages.clear();
+    room->Enter("Case", nullptr);
+    room->Leave();
+    room->Enter("Case", nullptr);
+    EXPECT_EQ(room->messages, (Strings{"back here", "back here"}));
+}
+
 // A room that is not active is not left again: its sounds, hint and picks stay as they are.
 TEST_F(RoomDoorsTest, LeaveInStateFourDoesNothing)
 {

@@ -111,6 +111,7 @@ public:
         script.selfUse = target.item == "ONESELF";
     }
     std::string GetRoomEnterText() override { return enterText; }
+    std::string GetRoomEnterAgainText() override { return enterAgainText; }
     std::string GetRoomTask() override { return roomTask; }
     std::string GetOptionalRoomTask() override { return optionalTask; }
     CRoomInfo* GetOptionalRoomInfo() override { return hasOptionalRoom ? &optionalRoomInfo : nullptr; }
@@ -120,7 +121,7 @@ public:
     CRoomInfo optionalRoomInfo;
     bool hasOptionalRoom = false;
     std::map<std::string, Script> scripts;
-    std::string enterText, roomTask, optionalTask;
+    std::string enterText, enterAgainText, roomTask, optionalTask;
     std::string focused;
     std::vector<std::string> rooms;
     std::vector<std::string> calls;

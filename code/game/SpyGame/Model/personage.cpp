@@ -288,6 +288,8 @@ std::string CScriptedPersonage::GetRoomEnterText()
     return info.enterToRoom;
 }
 
+std::string CScriptedPersonage::GetRoomEnterAgainText() { return GetRoomInfo(m_focused.room).enterToRoom; }
+
 std::string CScriptedPersonage::GetRoomTask() { return GetRoomInfo(m_focused.room).roomTask; }
 
 bool CScriptedPersonage::SetFocusedItem(const std::string& itemName)

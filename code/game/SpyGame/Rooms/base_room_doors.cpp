@@ -68,9 +68,14 @@ void CBaseRoomBase::Enter(const std::string& investigationName, CSpyItem* itemTo
     // Makes the current personage the room's and tells it that it came in.
     UpdateTasks();
     if (m_personage) {
+        // Back out of a close-up the player never left the room: its text again would only come
+        // up over the scene and take the next click to close itself. Unless the story changed
+        // what the room says meanwhile (a thing found in the close-up), which is news.
+        const std::string again = m_personage->GetRoomEnterAgainText();
         const std::string text = m_personage->GetRoomEnterText();
-        if (!text.empty() && !m_returning)
+        if (!text.empty() && (!m_returning || again != m_enteredAgainText))
             ShowMessage(text);
+        m_enteredAgainText = again;
         m_personage->GetInventory().SetEnabled(m_properties.m_inventoryEnabled);
     }
     // A quick way out and back in does not start the entry sound over.

@@ -156,6 +156,7 @@ public:
     CPersonage::CRoomInfo* GetRoomInfo() override;
     void EnterRoom(const std::string& room) override;
     std::string GetRoomEnterText() override;
+    std::string GetRoomEnterAgainText() override;
     std::string GetRoomTask() override;
     std::string GetOptionalRoomTask() override { return {}; }
     CPersonage::CRoomInfo* GetOptionalRoomInfo() override { return nullptr; }

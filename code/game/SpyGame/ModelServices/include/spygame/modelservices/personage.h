@@ -69,6 +69,10 @@ public:
     // The current room's FirstEnter text on the first entry when it has one, else its
     // EnterToRoom text.
     virtual std::string GetRoomEnterText() = 0;
+    // The current room's EnterToRoom text alone: what every entry after the first says. A room
+    // returned to out of a close-up compares it with the one of its last entry, to tell whether
+    // the story changed it meanwhile.
+    virtual std::string GetRoomEnterAgainText() = 0;
     // The RoomTask text of the current room.
     virtual std::string GetRoomTask() = 0;
     // The optional task of the current room: its text key ("" when none) and its find list

@@ -157,7 +157,8 @@ public:
     virtual void Enter(const std::string& investigationName, CSpyItem* itemToPass);
     // Enter, back out of a close-up or an album that lay over the room: the player never left
     // it, so its entry text is not shown again (the message would come up over the scene and
-    // take the player's next click there to close itself).
+    // take the player's next click there to close itself), unless the personage's EnterToRoom
+    // text of the room changed since the room's last entry: then it is shown.
     void Return(const std::string& investigationName);
     // Active only: sounds stopped, an exclusive mouse shared again, the hint switched off, every
     // flying pick ended at once (an inventory item through state 8 and PutPickedItemToInventory,
@@ -392,6 +393,8 @@ protected:
     CSpyItem* m_itemToPass = nullptr;
     // Set while Return runs Enter.
     bool m_returning = false;
+    // The personage's EnterToRoom text of the room at its last entry or return.
+    std::string m_enteredAgainText;
     CSpyItem* m_hintItem = nullptr;
     float m_hintTime = 0;
     std::set<std::string> m_hintedItems;
