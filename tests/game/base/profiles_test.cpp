@@ -309,6 +309,48 @@ TEST_F(ProfilesFixture, ARefusedSaveIsSaidOnceWithTheFolder)
     EXPECT_TRUE(kept.TakeSaveFailureNotice());
 }
 
+// A name longer than the name box takes, from a damaged or an outside profiles file, is cut to
+// the box's length with a line for each record that held it: the player's save file can then
+// be named, and written.
+TEST_F(ProfilesFixture, ANameLongerThanTheNameBoxTakesIsCutToItsLength)
+{
+    const std::string longName(300, 'A'), cut(PlayerProfile::kMaxNameLength, 'A');
+    Bytes payload;
+    appendProfile(payload, longName, 0.5f, 0.3f, 0.75f, 0, 1, 1, 0);
+    appendU32(payload, 2);
+    appendProfile(payload, "Ann", 0.75f, 0.3f, 0.75f, 0, 1, 1, 1);
+    appendProfile(payload, longName, 0.5f, 0.3f, 0.75f, 0, 1, 1, 0);
+    Bytes bytes;
+    appendU32(bytes, 2);
+    appendU32(bytes, 1);
+    appendText(bytes, "<profiles>");
+    appendU32(bytes, static_cast<u32>(payload.size()));
+    bytes.insert(bytes.end(), payload.begin(), payload.end());
+    appendU32(bytes, save_checksum(bytes.data(), bytes.size()));
+    save_scramble(bytes.data(), bytes.size());
+    testing_support::writeFile(file(), std::string(bytes.begin(), bytes.end()));
+
+    ProfilesManager profiles = manager();
+    ASSERT_TRUE(profiles.Load());
+    EXPECT_EQ(profiles.Current().name, cut);
+    ASSERT_EQ(profiles.Profiles().size(), 2u);
+    EXPECT_EQ(profiles.Profiles()[0].name, "Ann");
+    EXPECT_EQ(profiles.Profiles()[1].name, cut);
+    EXPECT_EQ(profiles.GetCurrentIndex(), 1);
+    EXPECT_EQ(log.count("Profiles: a player's name of 300 characters is cut to the 24 the name box takes"), 2);
+
+    struct Progress : SaveLoadEntity {
+        Progress() : SaveLoadEntity("<progress>") {}
+        bool LoadSelf(SaveLoadSystem&, aByteReader&) override { return true; }
+        void SaveSelf(SaveLoadSystem&, aByteWriter& out) override { out.writeU32(7); }
+    } progress;
+    SaveLoadSystem save;
+    save.BeginSave(profiles.GetSaveFileName(profiles.Current()), 1);
+    save.SaveEntity(progress);
+    EXPECT_TRUE(save.Finish());
+    EXPECT_TRUE(profiles.Save());
+}
+
 // What a player had is never lost: not to a failed write, a damaged file, an old save under a
 // new name, or a start that failed before the profiles were read.
 TEST_F(ProfilesFixture, PlayerDataSurvivesEveryFault)

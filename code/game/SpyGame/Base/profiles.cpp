@@ -58,6 +58,11 @@ bool load_player_profile(aByteReader& in, PlayerProfile& profile)
     in.readU8(fullScreen);
     if (in.failed())
         return false;
+    if (read.name.size() > PlayerProfile::kMaxNameLength) {
+        a_log("Profiles: a player's name of %zu characters is cut to the %zu the name box takes", read.name.size(),
+            PlayerProfile::kMaxNameLength);
+        read.name.resize(PlayerProfile::kMaxNameLength);
+    }
     read.showTips = showTips != 0;
     read.fullScreen = fullScreen != 0;
     profile = std::move(read);

@@ -26,11 +26,16 @@
 
 #include "ox3k/util/a_bytes.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct PlayerProfile {
+    // The longest name the name box takes, in characters (Windows-1251 bytes); a longer one read
+    // from the file is cut to it, or the save file's name could not be made.
+    static constexpr std::size_t kMaxNameLength = 24;
+
     std::string name = "Player";  // as typed, in Windows-1251
     float soundVolume = 0.75f;
     float musicVolume = 0.3f;
@@ -47,7 +52,8 @@ struct PlayerProfile {
     bool operator==(const PlayerProfile&) const = default;
 };
 
-// One profile record. A flag byte other than 0 or 1 is read as set.
+// One profile record. A flag byte other than 0 or 1 is read as set; a name longer than
+// kMaxNameLength is cut to it, with a log line.
 void save_player_profile(aByteWriter& out, const PlayerProfile& profile);
 bool load_player_profile(aByteReader& in, PlayerProfile& profile);
 
