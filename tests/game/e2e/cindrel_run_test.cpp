@@ -345,6 +345,9 @@ TEST_F(CindrelRun, LoadsEachInvestigationInSlicesWithinTheMenusBound)
     for (const char* investigation : {"StoppedClock", "WrenLane"}) {
         SCOPED_TRACE(investigation);
         testing_support::writeFile(home / "GameData/_Investigations/_investigations.list", std::string(investigation) + "\n");
+        // Each case from a new game: the window closed in play saved the one before, which names
+        // a case the list no longer has.
+        fs::remove_all(folders.user().parent_path().parent_path() / "Saved Games");
         const auto result = run(home / "cindrel", {{"OX3K_INPUT_PLAYBACK", dir / "idle.input"}});
         ASSERT_TRUE(result.exited) << result.err;
         EXPECT_EQ(result.exitCode, 0) << result.err;

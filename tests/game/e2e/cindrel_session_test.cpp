@@ -430,6 +430,46 @@ TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinu
     EXPECT_GT(tip.differing(picked, 560, 425, 840, 520), 10000);
 }
 
+// The window closed in the middle of play (the recorded input ends, which closes it as the
+// window's close box or the end of the session does): the game is saved as a quit with saving
+// saves it, and the next start's Play goes on from there: the loupe picked still in the strip,
+// neither the tutorial tips nor the story's events again.
+TEST_F(CindrelPlay, ClosingTheWindowInPlaySavesTheGameAndTheNextPlayGoesOnFromThere)
+{
+    constexpr int kLoupeX = 888, kLoupeY = 638, kPickContinueX = 512, kPickContinueY = 470, kTipX = 700, kTipY = 455;
+    InputScript first;
+    annBeginsInTheWorkshop(first);
+    first.click(kLoupeX, kLoupeY);
+    first.stay(kLoupeX, kLoupeY, 150);
+    first.click(kPickContinueX, kPickContinueY);
+    first.stay(kPickContinueX, kPickContinueY, 30);
+    closeTheTipBalloon(first, kTipX, kTipY);
+    const std::string closed = run(first);
+    EXPECT_EQ(closed.find("Error"), std::string::npos) << closed;
+    EXPECT_NE(closed.find("\tCSpyMain: the game is saved as the window closes\n"), std::string::npos) << closed;
+    EXPECT_EQ(storyEvents(closed), (std::vector<std::string>{"Opening", "LedgerTip"}));
+
+    InputScript second;
+    skipTheSplashScreens(second);
+    second.click(kMenuX, kPlayY);
+    second.stay(512, 384, 150);
+    quitWithSaving(second);
+    second.click(kMenuX, kExitY);
+    second.stay(20, 20, 30);
+    const std::string continued = run(second);
+    EXPECT_EQ(continued.find("Error"), std::string::npos) << continued;
+    EXPECT_TRUE(tipsShown(continued).empty()) << continued;
+    EXPECT_TRUE(storyEvents(continued).empty()) << continued;
+    const std::string save = (folders.user().parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save").string();
+    SaveLoadSystem system;
+    ASSERT_TRUE(system.BeginLoad(save, 4735)) << continued;
+    game_testing::RawRecord strip("Inventory : Orvek");
+    ASSERT_TRUE(system.LoadEntity(strip));
+    (void)system.Finish();
+    const std::string held(strip.bytes.begin(), strip.bytes.end());
+    EXPECT_NE(held.find(std::string("ClockShop:LOUPE") + '\0'), std::string::npos) << held;
+}
+
 // The workshop's hidden-item list, drawn at the start from the room's buckets by the engine's
 // seeded generator: the notepad shows it under the room's task; the brush, which seed 7 puts on
 // it, found strikes its line; quit with saving and Play again show the same list with the same

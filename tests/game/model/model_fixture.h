@@ -39,6 +39,15 @@ namespace game_testing {
 // The game's home folder in the build tree, filled by the cindrel_demo_data target.
 inline const std::string kModelHome = CINDREL_HOME;
 
+// How often the text stands in the log.
+inline std::size_t countOf(const std::string& log, const std::string& text)
+{
+    std::size_t count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
 class RunningGameTest : public ::testing::Test {
 protected:
     RunningGameTest()

@@ -9,6 +9,7 @@
 #include "model_fixture.h"
 
 #include "spygame/model/investigation.h"
+#include "spygame/rooms/room_base.h"
 
 #include <algorithm>
 #include <functional>
@@ -18,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using game_testing::countOf;
 using game_testing::RawRecord;
 using game_testing::RunningGameTest;
 using Bytes = std::vector<u8>;
@@ -31,15 +33,6 @@ Bytes bytesOf(const std::string& path)
 void writeBytes(const std::string& path, const Bytes& bytes)
 {
     testing_support::writeFile(path, std::string(bytes.begin(), bytes.end()));
-}
-
-// How often the text stands in the log.
-std::size_t countOf(const std::string& log, const std::string& text)
-{
-    std::size_t count = 0;
-    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
-        ++count;
-    return count;
 }
 
 // The file's content changed and sealed again: unscrambled, changed without its checksum, given
@@ -81,13 +74,18 @@ protected:
     // The good save rewritten without the record of the key.
     void writeWithout(const std::string& dropped)
     {
+        writeWithout([&dropped](const std::string& key) { return key == dropped; });
+    }
+    // The same without every record whose key the test picks, at least one.
+    void writeWithout(const std::function<bool(const std::string&)>& dropped)
+    {
         writeBytes(saveFile(), good);
         SaveLoadSystem system;
         ASSERT_TRUE(system.BeginLoad(saveFile(), CRunningGame::kSaveFormat));
         std::vector<std::string> keys;
         for (const std::string_view key : system.GetRecordKeys())
             keys.emplace_back(key);
-        ASSERT_NE(std::find(keys.begin(), keys.end(), dropped), keys.end()) << dropped;
+        ASSERT_NE(std::find_if(keys.begin(), keys.end(), dropped), keys.end());
         std::vector<std::unique_ptr<RawRecord>> records;
         for (const std::string& key : keys) {
             records.push_back(std::make_unique<RawRecord>(key));
@@ -96,7 +94,7 @@ protected:
         (void)system.Finish();
         system.BeginSave(saveFile(), CRunningGame::kSaveFormat);
         for (const auto& record : records) {
-            if (record->GetKey() != dropped)
+            if (!dropped(record->GetKey()))
                 system.SaveEntity(*record);
         }
         ASSERT_TRUE(system.Finish());
@@ -194,6 +192,39 @@ TEST_F(DamagedSaves, AreMovedAsideNumberedTheirFaultLoggedThePlayerToldOnceAndAN
     }
 }
 
+// What the game can go on without, but the player would miss, is said once as it goes on: a
+// save without the personages' record, or without any room's.
+TEST_F(DamagedSaves, OneWithoutThePersonagesOrEveryRoomGoesOnSayingSoOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string&)> dropped;
+        const char* said;
+    } const cases[] = {
+        {"no personages", [](const std::string& key) { return key == "<PersonagesManager>"; },
+            "CSpyMain::ContinuePlay(). The saved game has no record \"<PersonagesManager>\": the personages begin the "
+            "case anew"},
+        {"no room", [this](const std::string& key) {
+             const auto& rooms = running->GetRoomsManager().GetRooms();
+             return std::any_of(rooms.begin(), rooms.end(), [&key](const auto& room) { return room.second->GetKey() == key; });
+         },
+            "CSpyMain::ContinuePlay(). The saved game has no record of any room: the rooms begin the case anew"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeWithout(c.dropped);
+        const std::size_t logBefore = log().size();
+        running->ContinuePlay();
+        ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
+        EXPECT_EQ(running->GetEnterMode(), CRunningGame::kContinueGame);
+        EXPECT_EQ(running->TakeNotice(), "");
+        const std::string said = log().substr(logBefore);
+        EXPECT_EQ(countOf(said, c.said), 1u) << said;
+        EXPECT_EQ(countOf(said, "The saved game has no record"), 1u) << said;
+        leave();
+    }
+}
+
 // A player who never saved begins a new game: nothing is moved, nothing told.
 TEST_F(DamagedSaves, NoSaveIsNoFault)
 {
@@ -218,7 +249,9 @@ TEST_F(DamagedSaves, OneThatCannotBeMovedAsideIsNeverWrittenOver)
         testing_support::writeFile(aside(number), "taken");
     running->ContinuePlay();
     EXPECT_EQ(running->GetState(), CSpyMain::kMainMenu);
-    EXPECT_EQ(running->TakeNotice(), CRunningGame::kSaveNotReadNotice);
+    // Told truly: not put aside, and nothing saved until it is removed, from where.
+    EXPECT_EQ(running->NoticeDetail(), fs::canonical(saveFile()).string());
+    EXPECT_EQ(running->TakeNotice(), CRunningGame::kSaveNotReadKeptNotice);
     EXPECT_NE(log().find("and cannot be moved aside; it will not be written over"), std::string::npos);
 
     running->ContinuePlay();
@@ -226,6 +259,8 @@ TEST_F(DamagedSaves, OneThatCannotBeMovedAsideIsNeverWrittenOver)
     EXPECT_EQ(running->TakeNotice(), "");
     ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
     EXPECT_FALSE(running->SaveGame());
+    EXPECT_EQ(running->GetSaveFailure(),
+        (std::pair<std::string, std::string>{CRunningGame::kNotSavedKeptNotice, fs::canonical(saveFile()).string()}));
     EXPECT_EQ(bytesOf(saveFile()), damaged);
     EXPECT_EQ(bytesOf(aside(1)), (Bytes{'t', 'a', 'k', 'e', 'n'}));
 }

@@ -12,9 +12,11 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
+using game_testing::countOf;
 using game_testing::RunningGameTest;
 using Calls = std::vector<std::string>;
 
@@ -308,16 +310,27 @@ TEST_F(RunningGameStates, ASaveThatCannotBeContinuedStartsANewGame)
         const char* logLine;
         bool damaged;
     };
-    const auto saveNamed = [](const std::string& name) {
-        return [name](const std::string& path) {
+    // A save whose own record holds the bytes given (none: no such record), beside the record
+    // of the first investigation, as a save of it would have.
+    const auto saveHolding = [](std::optional<std::vector<u8>> record) {
+        return [record](const std::string& path) {
             SaveLoadSystem system;
             system.BeginSave(path, CRunningGame::kSaveFormat);
             game_testing::RawRecord spyMain(CRunningGame::kSaveKey);
-            spyMain.bytes.assign(name.begin(), name.end());
-            spyMain.bytes.push_back(0);
-            system.SaveEntity(spyMain);
+            game_testing::RawRecord investigation(std::string(CInvestigation::kKeyPrefix) + "First");
+            investigation.bytes = {4, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+            if (record) {
+                spyMain.bytes = *record;
+                system.SaveEntity(spyMain);
+            }
+            system.SaveEntity(investigation);
             ASSERT_TRUE(system.Finish());
         };
+    };
+    const auto saveNamed = [&saveHolding](const std::string& name) {
+        std::vector<u8> bytes(name.begin(), name.end());
+        bytes.push_back(0);
+        return saveHolding(bytes);
     };
     const Case cases[] = {
         {"no file", [](const std::string&) {}, nullptr, false},
@@ -337,8 +350,14 @@ TEST_F(RunningGameStates, ASaveThatCannotBeContinuedStartsANewGame)
             },
             "load failed", true},
         {"the game was over", saveNamed("EndGame"), nullptr, false},
+        // Kept as it was, not written over by the new game's first save: the case may come
+        // back to the list.
         {"an investigation not in the list", saveNamed("Elsewhere"),
-            "CSpyMain::ContinuePlay(). Investigation 'Elsewhere' not found!", false},
+            "CSpyMain::ContinuePlay(). Investigation 'Elsewhere' not found!", true},
+        {"an empty investigation name", saveNamed(""), "names the investigation '', which is not in the list", true},
+        {"no record of its own", saveHolding(std::nullopt), "has no record \"<SpyMain>\"", true},
+        {"its own record cut short", saveHolding(std::vector<u8>{'F', 'i', 'r'}),
+            "cannot read its record \"<SpyMain>\"", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -408,7 +427,10 @@ TEST_F(RunningGameStates, TheRestartAfterTheClockRanOutIsSavedBeforeItsEntry)
     EXPECT_EQ(savedInvestigationStates("First"), (std::pair<i32, i32>{kInvReady, -1}));
 }
 
-TEST_F(RunningGameStates, AFailedSaveKeepsTheOldFileAndPlayGoesOn)
+// A save point whose save fails keeps the old file and tells the player once, over play, that
+// the game could not be saved and where: neither the investigation nor its clock runs under the
+// notice, and its button plays on.
+TEST_F(RunningGameStates, AFailedSaveKeepsTheOldFileAndIsToldOverPlayOnce)
 {
     playToTheRoom();
     investigation->report = kInvRestartRequested;
@@ -417,13 +439,161 @@ TEST_F(RunningGameStates, AFailedSaveKeepsTheOldFileAndPlayGoesOn)
     ASSERT_FALSE(before.empty());
     // A folder where the temporary file of the next save goes.
     std::filesystem::create_directories(saveFile() + ".tmp");
+    const std::u16string told = *test.engine.locale().findString(CRunningGame::kNotSavedNotice) + u"\n" +
+                                a_utf8_string_to_wide(std::filesystem::path(saveFile()).parent_path().string() + "/");
+    struct Case {
+        const char* what;
+        std::function<void()> reach;
+    } const cases[] = {
+        {"the restart after the clock ran out", [&] {
+             investigation->report = kInvRestartRequested;
+             frame();
+         }},
+        {"the next investigation", [&] {
+             investigation->report = kInvFinished;
+             framesUntil(CRunningGame::kSaveFailed);
+         }},
+    };
+    CDialogSaveFailed& notice = running->GetPlayGui().saveFailed;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t logBefore = log().size();
+        c.reach();
+        ASSERT_EQ(running->GetState(), CRunningGame::kSaveFailed);
+        EXPECT_EQ(countOf(log().substr(logBefore), "CSpyMain::SaveGame(). The game is not saved"), 1u);
+        EXPECT_EQ(running->GetSaveFailure().first, CRunningGame::kNotSavedNotice);
+        ASSERT_TRUE(notice.IsVisible());
+        EXPECT_EQ(widget("SaveFailed")->GetChild("text", true)->GetText(), told);
+        EXPECT_FALSE(button("SaveFailed", "btn_leave").IsVisible());
+        // The case waits under it, drawn.
+        const int frames = investigation->frames, renders = investigation->renders;
+        EXPECT_EQ(frame(), CRunningGame::kSaveFailed);
+        EXPECT_EQ(investigation->frames, frames);
+        EXPECT_EQ(investigation->renders, renders + 1);
+
+        click(button("SaveFailed", "btn_ok"));
+        EXPECT_EQ(running->GetState(), CRunningGame::kPlaying);
+        EXPECT_FALSE(notice.IsVisible());
+        EXPECT_EQ(frame(), CRunningGame::kPlaying);
+        EXPECT_FALSE(notice.IsVisible());
+        EXPECT_EQ(savedRecord(CRunningGame::kSaveKey), before);
+    }
+    EXPECT_EQ(running->GetCurrentInvestigationName(), "Second");
+}
+
+// The quit confirmation's save failed: the player is told so over the menu and stays in play,
+// or leaves without saving if he chooses; nothing is written either way.
+TEST_F(RunningGameStates, AQuitWhoseSaveFailedStaysInPlayUnlessThePlayerLeavesUnsaved)
+{
+    playToTheRoom();
+    std::filesystem::create_directories(saveFile() + ".tmp");
+    const auto quit = [this] {
+        investigation->report = kInvInGameMenu;
+        frame();
+        frame();
+        click(button("InGameMenu", "exit"));
+        frame();
+        click(button("ConfirmSaveExit", "btn_yes"));
+    };
+    quit();
+    ASSERT_EQ(running->GetState(), CRunningGame::kSaveFailed);
+    EXPECT_TRUE(running->GetPlayGui().saveFailed.IsVisible());
+    EXPECT_FALSE(running->GetPlayGui().confirmSaveExit.IsVisible());
+    EXPECT_TRUE(button("SaveFailed", "btn_leave").IsVisible());
+    EXPECT_NE(investigation->calls.back(), "Close");
+    click(button("SaveFailed", "btn_ok"));
+    EXPECT_EQ(running->GetState(), CRunningGame::kInGameMenu);
+    EXPECT_TRUE(running->GetPlayGui().inGameMenu.IsVisible());
+    click(button("InGameMenu", "resume"));
+    EXPECT_EQ(running->GetState(), CRunningGame::kPlaying);
+    EXPECT_EQ(investigation->GetState(), kInvInRoom);
+
+    quit();
+    ASSERT_EQ(running->GetState(), CRunningGame::kSaveFailed);
+    click(button("SaveFailed", "btn_leave"));
+    EXPECT_EQ(running->GetState(), CSpyMain::kMainMenu);
+    EXPECT_EQ(investigation->calls.back(), "Close");
+    EXPECT_FALSE(running->GetPlayGui().saveFailed.IsVisible());
+    EXPECT_FALSE(running->GetPlayGui().inGameMenu.IsVisible());
+    EXPECT_EQ(running->TakeNotice(), "");
+    EXPECT_FALSE(std::filesystem::exists(saveFile()));
+}
+
+// An unreadable save that cannot be moved aside is never written over: every save point refused
+// for it tells the player so again, naming the file.
+TEST_F(RunningGameStates, ASaveRefusedForAnUnreadableSaveKeptInItsPlaceSaysSoNamingIt)
+{
+    testing_support::writeFile(saveFile(), "not a saved game");
+    for (int number = 1; number <= 1000; ++number)
+        testing_support::writeFile(saveFile() + ".bad" + (number > 1 ? std::to_string(number) : ""), "taken");
+    running->ContinuePlay();
+    EXPECT_EQ(running->GetState(), CSpyMain::kMainMenu);
+    EXPECT_EQ(running->TakeNotice(), CRunningGame::kSaveNotReadKeptNotice);
+    playToTheRoom();
     investigation->report = kInvRestartRequested;
-    EXPECT_EQ(frame(), CRunningGame::kPlaying);
-    EXPECT_FALSE(running->SaveGame());
-    EXPECT_NE(log().find("save failed"), std::string::npos);
-    EXPECT_NE(log().find(saveFile()), std::string::npos);
-    EXPECT_EQ(savedRecord(CRunningGame::kSaveKey), before);
-    EXPECT_EQ(frame(), CRunningGame::kPlaying);
+    EXPECT_EQ(frame(), CRunningGame::kSaveFailed);
+    EXPECT_EQ(widget("SaveFailed")->GetChild("text", true)->GetText(),
+        *test.engine.locale().findString(CRunningGame::kNotSavedKeptNotice) + u"\n" +
+            a_utf8_string_to_wide(std::filesystem::canonical(saveFile()).string()));
+    click(button("SaveFailed", "btn_ok"));
+    EXPECT_EQ(running->GetState(), CRunningGame::kPlaying);
+    EXPECT_EQ(testing_support::readFile(saveFile()), "not a saved game");
+}
+
+// The save after the last investigation failed: play is over, so the main menu says it, once,
+// after the credits.
+TEST_F(RunningGameStates, TheEndsFailedSaveIsToldOverTheMainMenu)
+{
+    playToTheRoom();
+    investigation->report = kInvFinished;
+    frame();
+    ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
+    std::filesystem::create_directories(saveFile() + ".tmp");
+    investigation->entryState = kInvFinished;
+    investigation->report = kInvFinished;
+    EXPECT_EQ(frame(), CSpyMain::kGameOver);
+    EXPECT_EQ(running->NoticeDetail(), std::filesystem::path(saveFile()).parent_path().string() + "/");
+    EXPECT_EQ(running->TakeNotice(), CRunningGame::kNotSavedNotice);
+    EXPECT_EQ(running->TakeNotice(), "");
+    EXPECT_EQ(running->NoticeDetail(), "");
+}
+
+// The game window closes during play: the game is saved as the quit confirmation saves it, in
+// the menu's state with the state of play under it, and Play goes on from there. Outside play
+// nothing is saved.
+TEST_F(RunningGameStates, ClosingTheWindowInPlaySavesTheGameAsAQuitDoes)
+{
+    EXPECT_TRUE(running->SaveOnClose());
+    EXPECT_FALSE(std::filesystem::exists(saveFile()));
+    playToTheRoom();
+    investigation->entryState = kInvOnMap;
+    investigation->report = kInvFinished;
+    frame();
+    ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
+    ASSERT_EQ(investigation->GetState(), kInvOnMap);
+    std::filesystem::remove(saveFile());
+
+    EXPECT_TRUE(running->SaveOnClose());
+    EXPECT_EQ(savedName(), "Second");
+    EXPECT_EQ(savedInvestigationStates("Second"), (std::pair<i32, i32>{kInvInGameMenu, kInvOnMap}));
+    EXPECT_NE(log().find("CSpyMain: the game is saved as the window closes"), std::string::npos);
+
+    // The next start: Play resumes on the map.
+    running->GetInvestigation().Close();
+    running->GetPlayGui().HideGui();
+    running->GoToMainMenu();
+    running->Reset();
+    setUp();
+    investigation->calls.clear();
+    running->ContinuePlay();
+    ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
+    EXPECT_EQ(running->GetCurrentInvestigationName(), "Second");
+    EXPECT_EQ(Calls(investigation->calls.end() - 2, investigation->calls.end()), (Calls{"LoadSelf", "ResumeFromMenu"}));
+    EXPECT_EQ(investigation->GetState(), kInvOnMap);
+
+    // A save that fails as the window closes says so.
+    std::filesystem::create_directories(saveFile() + ".tmp");
+    EXPECT_FALSE(running->SaveOnClose());
 }
 
 TEST_F(RunningGameStates, TheInGameMenuMutesAllButTheUngroupedSoundsAndItsOptionsMuteTheAmbientsAgain)

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +126,12 @@ public:
     }
     int GetState() const override { return state; }
     std::string TakeNotice() override { return std::exchange(notice, {}); }
+    std::string NoticeDetail() const override { return noticeDetail; }
+    bool SaveOnClose() override
+    {
+        calls.push_back("SaveOnClose");
+        return savesOnClose;
+    }
     cHelpScreen* GetHelpScreen() override { return withHelp ? &help : nullptr; }
 
     int state = kConstructed;
@@ -139,6 +146,9 @@ public:
     FakeHelpScreen help;
     // The notice the game has for the player, and the one the next Play brings.
     std::string notice, noticeOnPlay;
+    // The file or folder the notice names.
+    std::string noticeDetail;
+    bool savesOnClose = true;
 };
 
 class GameTest : public ::testing::Test {
@@ -685,6 +695,31 @@ TEST_F(GameTest, WhatTheRunningGameHasToTellIsShownOnceOverTheMenu)
     mouseClick(window->GetChild("btn_ok", true));
     EXPECT_FALSE(notice.IsVisible());
     EXPECT_EQ(running->continued, 2);
+
+    // A notice that names a file shows it under its words.
+    running->notice = "save_not_read_kept";
+    running->noticeDetail = "/home/ann/saves/Cindrel_Ann+20Lee.save";
+    EXPECT_EQ(frame(), CGame::kMainMenu);
+    ASSERT_TRUE(notice.IsVisible());
+    EXPECT_EQ(window->GetChild("text", true)->GetText(),
+        *test.engine.locale().findString("save_not_read_kept") + u"\n/home/ann/saves/Cindrel_Ann+20Lee.save");
+}
+
+// The window closes: only a game being played is asked to save itself, and its answer is the
+// shell's.
+TEST_F(GameTest, ClosingTheWindowSavesOnlyAGameBeingPlayed)
+{
+    havePlayer("Ann Lee");
+    make();
+    EXPECT_EQ(startAndLoad().back(), CGame::kMainMenu);
+    EXPECT_TRUE(game->SaveOnClose());
+    EXPECT_EQ(std::count(running->calls.begin(), running->calls.end(), "SaveOnClose"), 0);
+    clickMenu("Play");
+    EXPECT_EQ(frame(), CGame::kPlaying);
+    EXPECT_TRUE(game->SaveOnClose());
+    running->savesOnClose = false;
+    EXPECT_FALSE(game->SaveOnClose());
+    EXPECT_EQ(std::count(running->calls.begin(), running->calls.end(), "SaveOnClose"), 2);
 }
 
 TEST_F(GameTest, TheMouseClickThatOpensTheCreditsDoesNotCloseThemAndTheOneThatClosesThemOpensNothing)

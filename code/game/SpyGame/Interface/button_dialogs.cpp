@@ -21,3 +21,17 @@ void CButtonDialog::Create()
             SubscribeButton(FindWidget(button.name), "Click", button.code);
     CDialogBase::Create();
 }
+
+void CDialogSaveFailed::OfferLeave(bool offer)
+{
+    GUI::Widget* window = GetWindow();
+    GUI::Widget* ok = FindWidget(GetLayout().buttons[0].name);
+    GUI::Widget* leave = FindWidget(GetLayout().buttons[1].name);
+    if (!window || !ok || !leave)
+        return;
+    if (!m_okX)
+        m_okX = ok->GetX();
+    leave->SetVisible(offer);
+    // Alone, the button stands in the middle rather than beside a gap.
+    ok->SetX(offer ? *m_okX : static_cast<i16>((window->GetArea().width - ok->GetArea().width) / 2));
+}

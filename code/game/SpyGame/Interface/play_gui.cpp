@@ -24,7 +24,8 @@ CPlayGameGui::CPlayGameGui(const CDialogServices& services, ProfilesManager& pro
     : panel(services), message(services), banner(services), phoneCall(services), itemIdent(services),
       pickItem(services), pickEvidence(services), card(services), hint(services), eventForItem(services),
       inGameMenu(services), confirmSaveExit(services), scenePlayer(services, profiles), searchFinish(services),
-      locFinish(services), solveConfirm(services), tips(services, profiles), helpPers(services), m_services(services)
+      locFinish(services), solveConfirm(services), tips(services, profiles), helpPers(services), saveFailed(services),
+      m_services(services)
 {
 }
 
@@ -50,6 +51,7 @@ void CPlayGameGui::Create()
     solveConfirm.Create();
     tips.Init(kTipsFile);
     helpPers.Create();
+    saveFailed.Create();
 }
 
 void CPlayGameGui::Update(float dt)
@@ -98,6 +100,7 @@ void CPlayGameGui::HideAll()
     solveConfirm.Hide();
     tips.Hide();
     helpPers.Hide();
+    saveFailed.Hide();
 }
 
 void CPlayGameGui::ShowMessage(const std::string& key, const std::string& group, bool timed)

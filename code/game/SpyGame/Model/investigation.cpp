@@ -293,6 +293,14 @@ void CInvestigation::Unload()
     a_return_freed_memory();
 }
 
+void CInvestigation::HoldForMenu()
+{
+    if (m_state == kInvInGameMenu || m_state < kInvInRoom)
+        return;
+    m_savedState = m_state;
+    m_state = kInvInGameMenu;
+}
+
 void CInvestigation::ResumeFromMenu()
 {
     if (m_state == kInvInGameMenu)

@@ -54,8 +54,7 @@ bool CInvestigation::ActOnPanel()
         break;
     case CDialogSpyGamePanel::ResultMenu:
         // The menu stops the frame at once: neither the events nor the room run in it.
-        m_savedState = m_state;
-        m_state = kInvInGameMenu;
+        HoldForMenu();
         return false;
     case CDialogSpyGamePanel::ResultClues:
         GoToCardRoom();

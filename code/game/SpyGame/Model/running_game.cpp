@@ -5,6 +5,7 @@
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
+#include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_string_list.h"
 #include "spygame/base/profiles.h"
@@ -183,16 +184,31 @@ void CRunningGame::ContinuePlay()
             RefuseSave(path, "does not load");
             return;
         }
-        m_saveSystem.LoadEntity(*this);
-        if (m_currentName != kEndGame && IsInInvestigationsList(m_currentName)) {
-            // State 10 reads the investigation's records and closes the file.
-            m_enterMode = kContinueGame;
-            setState(kChosen);
+        // Without its own record, or with one that names no case to go on with, the save would
+        // silently become a new game and be written over at the next save point.
+        const std::vector<std::string_view> keys = m_saveSystem.GetRecordKeys();
+        const bool hasRecord = std::find(keys.begin(), keys.end(), kSaveKey) != keys.end();
+        if (!m_saveSystem.LoadEntity(*this)) {
+            (void)m_saveSystem.Finish();
+            RefuseSave(path, hasRecord ? std::string("cannot read its record \"") + kSaveKey + "\""
+                                       : std::string("has no record \"") + kSaveKey + "\"");
             return;
         }
-        if (m_currentName != kEndGame)
+        if (m_currentName == kEndGame) {
+            (void)m_saveSystem.Finish();
+            StartFirstInvestigation();
+            return;
+        }
+        if (!IsInInvestigationsList(m_currentName)) {
             a_log("CSpyMain::ContinuePlay(). Investigation '%s' not found!", m_currentName.c_str());
-        (void)m_saveSystem.Finish();
+            (void)m_saveSystem.Finish();
+            RefuseSave(path, "names the investigation '" + m_currentName + "', which is not in the list");
+            return;
+        }
+        // State 10 reads the investigation's records and closes the file.
+        m_enterMode = kContinueGame;
+        setState(kChosen);
+        return;
     }
     StartFirstInvestigation();
 }
@@ -206,14 +222,24 @@ void CRunningGame::RefuseSave(const std::string& path, const std::string& why)
         m_keptSave = path;
         a_log("CSpyMain: the saved game \"%s\" %s and cannot be moved aside; it will not be written over",
             path.c_str(), why.c_str());
+        // The player is to know that nothing will be saved until the file is gone, and where it is.
+        m_notice = kSaveNotReadKeptNotice;
+        m_noticeDetail = file_realPath(path);
     } else {
         a_log("CSpyMain: the saved game \"%s\" %s; kept as \"%s\"", path.c_str(), why.c_str(), aside.c_str());
+        m_notice = kSaveNotReadNotice;
+        m_noticeDetail.clear();
     }
-    m_notice = kSaveNotReadNotice;
     setState(kMainMenu);
 }
 
-std::string CRunningGame::TakeNotice() { return std::exchange(m_notice, {}); }
+std::string CRunningGame::TakeNotice()
+{
+    std::string notice = std::exchange(m_notice, {});
+    if (notice.empty())
+        m_noticeDetail.clear();
+    return notice;
+}
 
 bool CRunningGame::NextInvestigation()
 {
@@ -226,7 +252,11 @@ bool CRunningGame::NextInvestigation()
     }
     m_playGui.HideGui();
     m_currentName = kEndGame;
-    SaveGame();
+    if (!SaveGame()) {
+        // Play is over: the main menu says it, after the credits.
+        m_notice = m_saveFailure.first;
+        m_noticeDetail = m_saveFailure.second;
+    }
     setState(kGameOver);
     return false;
 }
@@ -236,6 +266,7 @@ bool CRunningGame::SaveGame()
     const std::string path = SaveFileName();
     if (path == m_keptSave) {
         a_log("CSpyMain::SaveGame(). Not saved over \"%s\", which could not be read", path.c_str());
+        m_saveFailure = {kNotSavedKeptNotice, file_realPath(path)};
         return false;
     }
     m_saveSystem.BeginSave(path, kSaveFormat);
@@ -245,6 +276,23 @@ bool CRunningGame::SaveGame()
         return true;
     // The container logged "save failed" with the path and kept the old file.
     a_log("CSpyMain::SaveGame(). The game is not saved; play goes on");
+    m_saveFailure = {kNotSavedNotice, file_getPath(file_realPath(path))};
+    return false;
+}
+
+bool CRunningGame::SaveOnClose()
+{
+    // Only a game in play has anything since its last save point; the loading of the next
+    // investigation comes after the last one, the credits after the end's.
+    if (m_state < kPlaying || m_state > kSaveFailed)
+        return true;
+    // As the quit confirmation leaves it: in the menu's state, the state of play kept under it,
+    // so that Play resumes where the player was (or, from a dialog, enters the case again).
+    m_investigation->HoldForMenu();
+    if (SaveGame()) {
+        a_log("CSpyMain: the game is saved as the window closes");
+        return true;
+    }
     return false;
 }
 
@@ -360,14 +408,17 @@ int CRunningGame::FrameMove(float dt)
         case kInvInGameMenu:
             setState(kInGameMenu);
             break;
-        case kInvRestartRequested:
+        case kInvRestartRequested: {
             // Saved before the entry, like the next investigation: a continue then enters the
             // investigation anew instead of resuming into a dialog that is not there.
             m_investigation->Restart(true);
-            SaveGame();
+            const bool saved = SaveGame();
             m_investigation->Entry();
             m_investigation->DisableOpenRoomIntroTips();
+            if (!saved)
+                TellSaveFailed(kPlaying, false);
             break;
+        }
         default:
             break;
         }
@@ -386,6 +437,9 @@ int CRunningGame::FrameMove(float dt)
     case kQuitConfirmation:
         UpdateQuitConfirmation(dt);
         break;
+    case kSaveFailed:
+        UpdateSaveFailed(dt);
+        break;
     default:
         break;
     }
@@ -401,6 +455,7 @@ void CRunningGame::Enter()
 {
     m_playGui.panel.SetLevelNumber(GetInvestigationIndex() + 1);
     bool continued = true;
+    bool saved = true;
     switch (m_enterMode) {
     case kNewGame:
         m_investigation->Restart(false);
@@ -411,7 +466,7 @@ void CRunningGame::Enter()
         break;
     case kNextInvestigation:
         m_investigation->Restart(true);
-        SaveGame();
+        saved = SaveGame();
         m_investigation->Entry();
         break;
     default:
@@ -428,10 +483,13 @@ void CRunningGame::Enter()
         // be a blank screen under a panel that answers nothing.
         a_log("CSpyMain: the investigation '%s' cannot start; back to the main menu", m_currentName.c_str());
         m_notice = kNotStartedNotice;
+        m_noticeDetail.clear();
         LeavePlay();
         return;
     }
     setState(kPlaying);
+    if (!saved)
+        TellSaveFailed(kPlaying, false);
 }
 
 bool CRunningGame::ContinueInvestigation()
@@ -439,8 +497,10 @@ bool CRunningGame::ContinueInvestigation()
     m_investigation->Restart(false);
     // Without these the game would go on half as saved and half anew.
     const std::string missing = MissingRecord();
-    if (missing.empty())
+    if (missing.empty()) {
         m_saveSystem.LoadEntity(*m_investigation);
+        LogPartsBegunAnew();
+    }
     (void)m_saveSystem.Finish();
     if (!missing.empty()) {
         RefuseSave(SaveFileName(), "has no record \"" + missing + "\"");
@@ -466,6 +526,19 @@ std::string CRunningGame::MissingRecord() const
         }
     }
     return {};
+}
+
+void CRunningGame::LogPartsBegunAnew() const
+{
+    // What the game can go on without, but the player would miss: said, not kept silent.
+    const std::vector<std::string_view> keys = m_saveSystem.GetRecordKeys();
+    const auto has = [&keys](const std::string& key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
+    if (!has(m_personages->GetKey()))
+        a_log("CSpyMain::ContinuePlay(). The saved game has no record \"%s\": the personages begin the case anew",
+            m_personages->GetKey().c_str());
+    const auto& rooms = m_rooms.GetRooms();
+    if (!rooms.empty() && std::none_of(rooms.begin(), rooms.end(), [&has](const auto& room) { return has(room.second->GetKey()); }))
+        a_log("CSpyMain::ContinuePlay(). The saved game has no record of any room: the rooms begin the case anew");
 }
 
 void CRunningGame::LeavePlay()
@@ -536,12 +609,50 @@ void CRunningGame::UpdateQuitConfirmation(float dt)
     m_playGui.Update(dt);
     switch (confirm.GetState()) {
     case 3:
-        SaveGame();
+        // Leaving would take the player to the menu as if saved; the notice asks instead.
+        if (!SaveGame()) {
+            confirm.Hide();
+            TellSaveFailed(kInGameMenu, true);
+            break;
+        }
         LeavePlay();
         break;
     case 4:
         confirm.Hide();
         setState(kInGameMenu);
+        break;
+    default:
+        break;
+    }
+}
+
+void CRunningGame::TellSaveFailed(int returnState, bool offerLeave)
+{
+    CDialogSaveFailed& notice = m_playGui.saveFailed;
+    notice.OfferLeave(offerLeave);
+    const auto& [text, detail] = m_saveFailure;
+    notice.SetText(CDialogBase::LocalizedText(m_services.hub, text, "") + u"\n" + a_utf8_string_to_wide(detail));
+    notice.Show();
+    // Without its window the notice could never be answered: the log line must do.
+    if (!notice.IsVisible())
+        return;
+    m_saveFailedReturn = returnState;
+    setState(kSaveFailed);
+}
+
+void CRunningGame::UpdateSaveFailed(float dt)
+{
+    CDialogSaveFailed& notice = m_playGui.saveFailed;
+    m_playGui.Update(dt);
+    switch (notice.GetState()) {
+    case CDialogSaveFailed::PlayOn:
+        notice.Hide();
+        setState(m_saveFailedReturn);
+        break;
+    case CDialogSaveFailed::LeaveUnsaved:
+        notice.Hide();
+        a_log("CSpyMain: the player leaves play without saving");
+        LeavePlay();
         break;
     default:
         break;
@@ -575,6 +686,7 @@ void CRunningGame::Render()
     case kInGameMenu:
     case kOptions:
     case kQuitConfirmation:
+    case kSaveFailed:
         m_investigation->Render();
         break;
     case kHelp:

@@ -247,6 +247,11 @@ void cMain::OnFullScreenToggled()
 
 int cMain::Shutdown()
 {
+    // Closing the window, or the session ending, must not cost the player what he played since
+    // the last save point. The window is gone: a failure is said here.
+    if (m_started && m_game && !m_game->SaveOnClose() && m_profiles)
+        std::fprintf(stderr, "%s: the game could not be saved in \"%s\"\n", getName().c_str(),
+            m_profiles->GetSaveFileName(m_profiles->Current()).c_str());
     // Player data is written only by a game that started: a failed start leaves the players'
     // file as it found it.
     if (m_started && m_profiles && !m_profiles->Save()) {

@@ -439,7 +439,10 @@ bool CGame::showGameNotice()
     const std::string notice = m_running->TakeNotice();
     if (notice.empty())
         return false;
-    m_gameNotice.SetText(CDialogBase::LocalizedText(m_services.hub, notice, ""));
+    std::u16string text = CDialogBase::LocalizedText(m_services.hub, notice, "");
+    if (const std::string detail = m_running->NoticeDetail(); !detail.empty())
+        text += u"\n" + a_utf8_string_to_wide(detail);
+    m_gameNotice.SetText(text);
     m_gameNotice.Show();
     return true;
 }
@@ -529,6 +532,11 @@ void CGame::OnActivate()
 void CGame::OnWindowMessage(u32 message, u64 wParam, i64 lParam)
 {
     m_running->OnWindowMessage(message, wParam, lParam);
+}
+
+bool CGame::SaveOnClose()
+{
+    return m_state != kPlaying || m_running->SaveOnClose();
 }
 
 bool CGame::IsItemLocatorOpen() const

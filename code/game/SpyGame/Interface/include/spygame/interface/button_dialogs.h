@@ -10,6 +10,7 @@
 #include "spygame/interface/dialog_base.h"
 
 #include <array>
+#include <optional>
 
 // One button of a dialog: the name of a descendant of the window and the code its click reports.
 struct DialogButton {
@@ -35,6 +36,7 @@ enum class ButtonDialogKind {
     SearchFinish,
     PickItem,
     HelpPers,
+    SaveFailed,
     Count
 };
 
@@ -50,6 +52,7 @@ inline constexpr std::array<ButtonDialogLayout, static_cast<int>(ButtonDialogKin
     {"SearchFinish", {{{"Ok", 3}}}},
     {"PickItem", {{{"Continue", 3}}}},
     {"PersonagesHelp", {{{"Continue", 3}}}},
+    {"SaveFailed", {{{"btn_ok", 3}, {"btn_leave", 4}}}},
 }};
 
 class CButtonDialog : public CDialogBase {
@@ -129,4 +132,18 @@ public:
 class CDialogHelpPers : public CButtonDialogOf<ButtonDialogKind::HelpPers> {
 public:
     using CButtonDialogOf::CButtonDialogOf;
+};
+// The game could not be saved, with why and where in its "text": 3 plays on, 4 (only when
+// offered) leaves play without saving.
+class CDialogSaveFailed : public CButtonDialogOf<ButtonDialogKind::SaveFailed> {
+public:
+    enum Result { PlayOn = 3, LeaveUnsaved = 4 };
+    using CButtonDialogOf::CButtonDialogOf;
+    // Shows or hides the button that leaves without saving (the other then stands alone in the
+    // middle); set before Show.
+    void OfferLeave(bool offer);
+
+private:
+    // Where the scripts put the first button, beside the second.
+    std::optional<i16> m_okX;
 };

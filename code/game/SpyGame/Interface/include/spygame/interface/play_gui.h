@@ -72,6 +72,8 @@ public:
     CDialogSolveConfirm solveConfirm;
     CTipManager tips;
     CDialogHelpPers helpPers;
+    // Over play, when a save point's save failed; the running game shows and answers it.
+    CDialogSaveFailed saveFailed;
 
 protected:
     const CDialogServices& GetServices() const { return m_services; }

@@ -180,6 +180,10 @@ public:
     virtual void Render();
     // From the in-game menu back to the state before it, with the profile's volumes.
     virtual void ResumeFromMenu();
+    // Into the in-game menu's state (23), the state before it kept to return to, as the panel's
+    // menu button puts it there; nothing when it is there already or not played (states 5 to
+    // 23 and the game layer's own from 100).
+    void HoldForMenu();
     // The current profile's music, sound and ambient volumes, applied.
     void ApplyProfileVolumes();
     // The developer item locator; 0.

@@ -8,22 +8,29 @@
 //   play     6 or 7 -ContinuePlay-> 8 chosen -> (already loaded) 10, else 2 loading -> 9 the
 //            loading screen -> 10 entering -> 12 playing; 12 -> 8 (the next investigation) or 7
 //            (none left); 12 -> 13 in-game menu -> 12, 14 options, 15 help or 16 quit
-//            confirmation; 14 -> 13; 15 -> the state it was opened from; 16 -> 6 or 13
+//            confirmation; 14 -> 13; 15 -> the state it was opened from; 16 -> 6, 13 or 17;
+//            10 and 12 -> 17 when their save failed; 17 -> 12 or 13 (where it was shown from) or 6
 // States 2 (the investigation read, its rooms a few at a time) and 9 (its files loaded, then it
 // is built) last as many frames as that takes, each frame's work held to a loading step's budget
 // and logged as the menu's loading logs its own.
-// The game is saved at four points only: entering the next investigation (before its entry),
-// the restart after the clock ran out (before its entry), quitting to the main menu from the
-// quit confirmation, and after the last investigation. A save goes to the current profile's
-// save file (format word 4735) through the container's safe write; a failed save keeps the old
-// file, is logged, and play goes on.
+// The game is saved at four points: entering the next investigation (before its entry), the
+// restart after the clock ran out (before its entry), quitting to the main menu from the quit
+// confirmation, and after the last investigation; and, as the quit saves it, when the game
+// window closes during play (SaveOnClose). A save goes to the current profile's save file
+// (format word 4735) through the container's safe write. A failed save keeps the old file, is
+// logged, and is told to the player once: over play in state 17 (the notice "SaveFailed", why
+// and where), from which play goes on; over the quit confirmation the notice also offers to
+// leave without saving, and the player stays in play unless he takes it; after the last
+// investigation, over the main menu (TakeNotice).
 //
 // A saved game is never lost to a fault: one that does not load (cut short, a byte changed,
-// another format, a folder in its place) or lacks the record of the investigation or of one
+// another format, a folder in its place), whose "<SpyMain>" record is missing or unreadable or
+// names no investigation of the list, or that lacks the record of the investigation or of one
 // of its personages is moved aside ("<file>.bad", numbered like the profiles file's, never
 // over an earlier one), logged with what was refused, and the player stays in the main menu
 // with a notice (TakeNotice) saying that Play begins a new game. One that cannot be moved is
-// never written over. An investigation that cannot start (neither its start room nor the map
+// never written over: its notice says so and names it (NoticeDetail), and every save refused
+// for it says so again. An investigation that cannot start (neither its start room nor the map
 // to enter) is logged and leaves play for the main menu with a notice too.
 //
 // Saved as "<SpyMain>": the current investigation's name and a NUL ("EndGame" after the last
@@ -45,6 +52,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class aGraphServer;
@@ -76,6 +84,8 @@ public:
         kOptions = 14,
         kHelp = 15,
         kQuitConfirmation = 16,
+        // The notice that a save failed, over play: neither the investigation nor the room runs.
+        kSaveFailed = 17,
     };
     // How state 10 enters the investigation.
     enum EnterMode : int { kNewGame = 0, kContinueGame = 1, kNextInvestigation = 2 };
@@ -96,6 +106,13 @@ public:
     // an investigation that could not start.
     static constexpr const char* kSaveNotReadNotice = "save_not_read";
     static constexpr const char* kNotStartedNotice = "investigation_not_started";
+    // A saved game that could not be read nor moved aside (its file the detail).
+    static constexpr const char* kSaveNotReadKeptNotice = "save_not_read_kept";
+    // Why a save failed, for the notices over play and the menu: it could not be written (the
+    // saves' folder the detail), or an unreadable saved game that could not be moved aside is
+    // in its place (that file the detail).
+    static constexpr const char* kNotSavedNotice = "game_not_saved";
+    static constexpr const char* kNotSavedKeptNotice = "game_not_saved_kept";
 
     // The investigation object; tests give their own.
     using InvestigationFactory = std::function<std::unique_ptr<CInvestigation>(const CInvestigationServices&)>;
@@ -119,6 +136,8 @@ public:
     void Reset() override;
     int GetState() const override { return m_state; }
     std::string TakeNotice() override;
+    std::string NoticeDetail() const override { return m_noticeDetail; }
+    bool SaveOnClose() override;
     // The help window, the same the running game opens; bound by OnResourcesLoaded.
     cHelpScreen* GetHelpScreen() override { return &m_help; }
 
@@ -135,8 +154,11 @@ public:
     // The investigation reported it is finished: the next one (true), or none left (the game is
     // saved as over, state 7; false).
     bool NextInvestigation();
-    // The four save points' save; true when the file was written.
+    // The four save points' save; true when the file was written. A failure is logged and kept
+    // for the notice (GetSaveFailure); the caller tells the player.
     bool SaveGame();
+    // Why the last failed save failed: the notice's text id and its detail.
+    const std::pair<std::string, std::string>& GetSaveFailure() const { return m_saveFailure; }
     // The help window from the given page, with arrows: How_to_play, then the evidence page
     // unless the evidence room is there and locked, then the clue page unless the card room is
     // there and locked. Remembers the state to go back to; state 15.
@@ -175,6 +197,9 @@ private:
     // The first record of the investigation or of one of its personages that the loaded save
     // lacks; empty when it has them all.
     std::string MissingRecord() const;
+    // Logs, once each, the records a loaded save lacks that the game goes on without (the
+    // personages manager's, every room's): those begin the case anew.
+    void LogPartsBegunAnew() const;
     // The saved game at the path cannot be continued (why, for the log): moved aside, or kept
     // from being written over when it cannot be; the player is to be told; the main menu.
     void RefuseSave(const std::string& path, const std::string& why);
@@ -184,6 +209,10 @@ private:
     void UpdateInGameMenu(float dt);
     void UpdateOptions(float dt);
     void UpdateQuitConfirmation(float dt);
+    // The last save failed: its notice over play, answered in state 17, which then returns to
+    // the state given; with leaving offered, its second button leaves play unsaved.
+    void TellSaveFailed(int returnState, bool offerLeave);
+    void UpdateSaveFailed(float dt);
 
     CRunningGameServices m_services;
     CSceneServices m_sceneServices;
@@ -202,8 +231,14 @@ private:
     std::unique_ptr<CInvestigationPersonages> m_personages;
     CMarnothPlayGameGui m_playGui;
     std::string m_currentName;
-    // The text id of what the player is to be told once; empty when nothing.
+    // The text id of what the player is to be told once, and the file or folder it names;
+    // empty when nothing.
     std::string m_notice;
+    std::string m_noticeDetail;
+    // The last failed save's notice text id and detail.
+    std::pair<std::string, std::string> m_saveFailure;
+    // Where the notice of a failed save returns.
+    int m_saveFailedReturn = kPlaying;
     // A saved game that could not be read nor moved aside: it is not written over.
     std::string m_keptSave;
     // The investigation's loading, a line a frame of states 2 and 9.

@@ -57,8 +57,17 @@ public:
     virtual void Reset() = 0;
     virtual int GetState() const = 0;
     // What the player is to be told over the main menu, once: the text id of a notice (the
-    // saved game could not be read, the investigation could not start); empty when nothing.
+    // saved game could not be read, the investigation could not start, the last save failed);
+    // empty when nothing.
     virtual std::string TakeNotice() = 0;
+    // The file or folder the notice TakeNotice gave last names, shown under its text; empty when
+    // it names none.
+    virtual std::string NoticeDetail() const = 0;
+    // The game window closes, or the session ends, with the game played: the game is saved as
+    // the quit confirmation saves it, so that closing the window never costs the player what he
+    // did since the last save point. False only when a save was due and failed (logged); true
+    // outside play.
+    virtual bool SaveOnClose() = 0;
     // The help window the main menu's Help opens; null until OnResourcesLoaded built it (or
     // when the game has none).
     virtual cHelpScreen* GetHelpScreen() = 0;

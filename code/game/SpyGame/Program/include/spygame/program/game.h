@@ -138,6 +138,9 @@ public:
     // Whether the developer item locator's messages would act now: only while play runs and the
     // running game says its locator is open.
     bool IsItemLocatorOpen() const;
+    // The window closes: a game being played is saved as quitting saves it. False only when
+    // that save failed.
+    bool SaveOnClose();
 
     // The subscriber of the menu background's "EndRender": the lamp's light over it, then the
     // title particles.
