@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -640,6 +641,65 @@ TEST_F(CindrelPlay, ADamagedSaveIsKeptAsideTheMenuSaysSoAndPlayBeginsANewGame)
     constexpr int kButtonsArea = (kButtonsRight - kButtonsLeft) * (kButtonsBottom - kButtonsTop);
     EXPECT_LT(closed.differing(menu, kButtonsLeft, kButtonsTop, kButtonsRight, kButtonsBottom), kButtonsArea / 10);
     EXPECT_GT(room.differing(menu, 0, 0, 1024, 768), 100000);
+}
+
+// The save folder cannot take the game (a folder where the safe write puts its new file, as a
+// full disk or a folder the player may not write does): quit with saving tells the player over
+// the in-game menu, who plays on; asked again, he leaves without saving. The save of the session
+// before is as it was.
+TEST_F(CindrelPlay, AQuitWhoseSaveFailsSaysSoAndTheSaveBeforeIsKept)
+{
+    // The notice's buttons: "Play on" and "Leave unsaved" side by side.
+    constexpr int kPlayOnX = 402, kLeaveX = 622, kNoticeButtonY = 460;
+    constexpr int kFailedLeft = 212, kFailedTop = 264, kFailedRight = 812, kFailedBottom = 504;
+    InputScript first;
+    annBeginsInTheWorkshop(first);                    // shots 0, 1
+    quitWithSaving(first);
+    first.click(kMenuX, kExitY);
+    first.stay(20, 20, 30);
+    run(first);
+    const fs::path save = folders.user().parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save";
+    const std::optional<std::string> before = readFile(save);
+    ASSERT_TRUE(before && before->size() > 100u);
+    fs::create_directories(save.string() + ".tmp/in-the-way");
+
+    InputScript second;
+    skipTheSplashScreens(second);                     // shots 2, 3
+    second.click(kMenuX, kPlayY);
+    second.stay(512, 384, 30);
+    quitWithSaving(second, true);                     // 4: the question
+    second.screenshot(20, 20);                        // 5: the notice instead of the main menu
+    second.click(kPlayOnX, kNoticeButtonY);
+    second.stay(20, 20, 10);
+    second.screenshot(20, 20);                        // 6: the in-game menu again
+    // The in-game menu's exit and the confirmation's yes again.
+    constexpr int kMenuExitX = 512, kMenuExitY = 514, kYesX = 422, kYesY = 440;
+    second.click(kMenuExitX, kMenuExitY);
+    second.stay(kMenuExitX, kMenuExitY, 5);
+    second.click(kYesX, kYesY);
+    second.stay(kYesX, kYesY, 10);
+    second.click(kLeaveX, kNoticeButtonY);
+    second.stay(20, 20, 10);
+    second.screenshot(20, 20);                        // 7: the main menu
+    second.click(kMenuX, kExitY);
+    second.stay(20, 20, 30);
+    const std::string log = run(second);
+    EXPECT_EQ(runningSteps(log),
+        (std::vector<std::string>{"0>1", "1>3", "3>5", "5>6", "6>8", "8>2", "2>9", "9>10", "10>12", "12>13", "13>16",
+            "16>17", "17>13", "13>16", "16>17", "17>6", "6>1"}))
+        << log;
+    static const std::regex notSaved(R"(\t(CSpyMain::SaveGame\(\)\. The game is not saved; play goes on)\n)");
+    EXPECT_EQ(loggedNames(log, notSaved).size(), 2u) << log;
+    EXPECT_NE(log.find("\tCSpyMain: the player leaves play without saving\n"), std::string::npos) << log;
+    EXPECT_EQ(readFile(save), before);
+
+    const Shot question = shot(4), notice = shot(5), menu = shot(6), mainMenu = shot(7);
+    for (const Shot* s : {&question, &notice, &menu, &mainMenu})
+        ASSERT_TRUE(s->whole());
+    constexpr int kFailedArea = (kFailedRight - kFailedLeft) * (kFailedBottom - kFailedTop);
+    EXPECT_GT(notice.differing(question, kFailedLeft, kFailedTop, kFailedRight, kFailedBottom), kFailedArea / 4);
+    EXPECT_GT(menu.differing(notice, kFailedLeft, kFailedTop, kFailedRight, kFailedBottom), kFailedArea / 4);
+    EXPECT_GT(mainMenu.differing(menu, 0, 0, 1024, 768), 100000);
 }
 
 // A copy of the demo whose first investigation names a start room it does not have: Play goes

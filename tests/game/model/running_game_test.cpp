@@ -465,6 +465,9 @@ TEST_F(RunningGameStates, AFailedSaveKeepsTheOldFileAndIsToldOverPlayOnce)
         ASSERT_TRUE(notice.IsVisible());
         EXPECT_EQ(widget("SaveFailed")->GetChild("text", true)->GetText(), told);
         EXPECT_FALSE(button("SaveFailed", "btn_leave").IsVisible());
+        // Alone, its button stands in the middle.
+        const GUI::Widget& ok = button("SaveFailed", "btn_ok");
+        EXPECT_EQ(ok.GetX() * 2 + ok.GetWidth(), widget("SaveFailed")->GetWidth());
         // The case waits under it, drawn.
         const int frames = investigation->frames, renders = investigation->renders;
         EXPECT_EQ(frame(), CRunningGame::kSaveFailed);
@@ -500,6 +503,8 @@ TEST_F(RunningGameStates, AQuitWhoseSaveFailedStaysInPlayUnlessThePlayerLeavesUn
     EXPECT_TRUE(running->GetPlayGui().saveFailed.IsVisible());
     EXPECT_FALSE(running->GetPlayGui().confirmSaveExit.IsVisible());
     EXPECT_TRUE(button("SaveFailed", "btn_leave").IsVisible());
+    EXPECT_LT(button("SaveFailed", "btn_ok").GetX() + button("SaveFailed", "btn_ok").GetWidth(),
+        button("SaveFailed", "btn_leave").GetX());
     EXPECT_NE(investigation->calls.back(), "Close");
     click(button("SaveFailed", "btn_ok"));
     EXPECT_EQ(running->GetState(), CRunningGame::kInGameMenu);
