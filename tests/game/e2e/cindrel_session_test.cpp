@@ -321,6 +321,23 @@ TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinue
 // menu sessions.
 class CindrelPlay : public CindrelSession {
 protected:
+    // The save file of the player "ann" these sessions make.
+    std::filesystem::path annSave() const
+    {
+        return folders.user().parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save";
+    }
+    // The record of the key in ann's save, as bytes; empty when the save does not load or has no
+    // such record.
+    std::string annRecord(const std::string& key) const
+    {
+        SaveLoadSystem system;
+        game_testing::RawRecord record(key);
+        if (!system.BeginLoad(annSave().string(), 4735))
+            return {};
+        const bool loaded = system.LoadEntity(record);
+        (void)system.Finish();
+        return loaded ? std::string(record.bytes.begin(), record.bytes.end()) : std::string();
+    }
     // A first start: both splash screens skipped (shots of them), the player's name "ann"
     // typed, Play, and the tutorial tips a new game brings in the workshop closed.
     static void annBeginsInTheWorkshop(InputScript& script)
@@ -399,15 +416,10 @@ TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinu
 
     // The saved strip: what the rooms handed over and the two picks, the key used up and the
     // winding key the open drawer gave; the personage's record keeps the drawer's new answer.
-    const std::string save = (folders.user().parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save").string();
-    SaveLoadSystem system;
-    ASSERT_TRUE(system.BeginLoad(save, 4735)) << log;
-    game_testing::RawRecord strip("Inventory : Orvek"), orvek("<Personage:Orvek");
-    ASSERT_TRUE(system.LoadEntity(strip));
-    ASSERT_TRUE(system.LoadEntity(orvek));
-    (void)system.Finish();
-    const std::string held(strip.bytes.begin(), strip.bytes.end()), scripts(orvek.bytes.begin(), orvek.bytes.end());
-    EXPECT_EQ(strip.bytes[0], 4) << held;
+    const std::string held = annRecord("Inventory : Orvek"), scripts = annRecord("<Personage:Orvek");
+    ASSERT_FALSE(held.empty()) << log;
+    ASSERT_FALSE(scripts.empty()) << log;
+    EXPECT_EQ(held[0], 4) << held;
     for (const char* item : {"CuckooClock:CRANK", "ClockShop:LOUPE", "ClockShop:CLOTH", "ClockShop:WINDING_KEY"})
         EXPECT_NE(held.find(std::string(item) + '\0'), std::string::npos) << item;
     EXPECT_EQ(held.find("BRASS_KEY"), std::string::npos);
@@ -461,13 +473,7 @@ TEST_F(CindrelPlay, ClosingTheWindowInPlaySavesTheGameAndTheNextPlayGoesOnFromTh
     EXPECT_EQ(continued.find("Error"), std::string::npos) << continued;
     EXPECT_TRUE(tipsShown(continued).empty()) << continued;
     EXPECT_TRUE(storyEvents(continued).empty()) << continued;
-    const std::string save = (folders.user().parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save").string();
-    SaveLoadSystem system;
-    ASSERT_TRUE(system.BeginLoad(save, 4735)) << continued;
-    game_testing::RawRecord strip("Inventory : Orvek");
-    ASSERT_TRUE(system.LoadEntity(strip));
-    (void)system.Finish();
-    const std::string held(strip.bytes.begin(), strip.bytes.end());
+    const std::string held = annRecord("Inventory : Orvek");
     EXPECT_NE(held.find(std::string("ClockShop:LOUPE") + '\0'), std::string::npos) << held;
 }
 
@@ -506,13 +512,8 @@ TEST_F(CindrelPlay, TheNotepadShowsTheDrawnListAFindStrikesItAndTheSeedDecidesIt
     EXPECT_EQ(storyEvents(log), std::vector<std::string>{"Opening"});
 
     // The save: the brush is on the workshop's list, found.
-    const std::string save = (folders.user().parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save").string();
-    SaveLoadSystem system;
-    ASSERT_TRUE(system.BeginLoad(save, 4735)) << log;
-    game_testing::RawRecord orvek("<Personage:Orvek");
-    ASSERT_TRUE(system.LoadEntity(orvek));
-    (void)system.Finish();
-    const std::string record(orvek.bytes.begin(), orvek.bytes.end());
+    const std::string record = annRecord("<Personage:Orvek");
+    ASSERT_FALSE(record.empty()) << log;
     // The item's name, its kind (found) and its found mark.
     EXPECT_NE(record.find(std::string("BRUSH\0\1\0\0\0\1", 11)), std::string::npos);
 
@@ -594,7 +595,7 @@ TEST_F(CindrelPlay, ADamagedSaveIsKeptAsideTheMenuSaysSoAndPlayBeginsANewGame)
     first.click(kMenuX, kExitY);
     first.stay(20, 20, 30);
     run(first);
-    const fs::path save = folders.user().parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save";
+    const fs::path save = annSave();
     std::string damaged = readFile(save).value_or("");
     ASSERT_GT(damaged.size(), 100u);
     damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x04);
@@ -658,7 +659,7 @@ TEST_F(CindrelPlay, AQuitWhoseSaveFailsSaysSoAndTheSaveBeforeIsKept)
     first.click(kMenuX, kExitY);
     first.stay(20, 20, 30);
     run(first);
-    const fs::path save = folders.user().parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save";
+    const fs::path save = annSave();
     const std::optional<std::string> before = readFile(save);
     ASSERT_TRUE(before && before->size() > 100u);
     fs::create_directories(save.string() + ".tmp/in-the-way");
