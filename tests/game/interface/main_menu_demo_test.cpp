@@ -449,6 +449,28 @@ TEST_F(MainMenuDemoTest, TheOptionsDialogOverTheMenuShowsTheProfile)
     EXPECT_EQ(faults(), Lines{});
 }
 
+// Over the menu, Escape leaves the demo's options dialog as its Cancel does, and the menu under it
+// takes nothing of the key.
+TEST_F(MainMenuDemoTest, EscapeLeavesTheOptionsOverTheMenuAsCancelDoes)
+{
+    screen->mainMenu.Show();
+    screen->options.Show();
+    const auto input = [this](bool escape) {
+        test.input->keys[0x01] = escape ? 0x80 : 0;
+        test.input->cursorX = 10;
+        test.input->cursorY = 10;
+        engine().input()->update();
+        screen->Update(kDt);
+    };
+    input(false);
+    ASSERT_EQ(screen->options.GetState(), CDialogBase::Shown);
+    input(true);
+    EXPECT_EQ(screen->options.GetState(), CDialogOptions::Cancelled);
+    EXPECT_EQ(screen->mainMenu.GetState(), CDialogBase::Shown);
+    input(false);
+    EXPECT_EQ(faults(), Lines{});
+}
+
 // The quay along the bottom of the title screen, in the picture and with the waves over it: its
 // walk of stones runs across the whole width, and where it used to end (x 480) neither it, its
 // reflection nor the waves show a seam: the step from column 479 to 480 is no larger than the

@@ -170,6 +170,54 @@ TEST_F(OptionsDialogTest, TheMusicFollowsItsSliderWhileDraggedAndCancelPutsThePr
     EXPECT_FLOAT_EQ(slider("music_vol").GetPosition(), 0.25f);
 }
 
+// Escape does what Cancel does while the dialog shows (the music put back, nothing kept, code 3),
+// and nothing while it is hidden; a hotkey the script gives Cancel stays its own.
+TEST_F(OptionsDialogTest, EscapeWhileTheDialogShowsIsCancel)
+{
+    constexpr int kEscape = 0x01, kF10 = 0x44;
+    // One press and release of the key, the pointer away from the dialog.
+    const auto key = [this](int code) {
+        test.input->keys[code] = 0x80;
+        frame(10, 10);
+        test.input->keys[code] = 0;
+        frame(10, 10);
+    };
+    struct Case {
+        const char* name;
+        bool shown;
+        int scriptKey;  // the hotkey the script gives btn_cancel; 0 none
+        int pressed;
+        int state;
+    };
+    const Case cases[] = {
+        {"Escape over the dialog", true, 0, kEscape, CDialogOptions::Cancelled},
+        {"Escape with the dialog hidden", false, 0, kEscape, CDialogBase::Hidden},
+        {"Escape where the script gives Cancel its own key", true, kF10, kEscape, CDialogBase::Shown},
+        {"the script's own key", true, kF10, kF10, CDialogOptions::Cancelled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.reset();
+        widget("btn_cancel")->SetHotkey(c.scriptKey, 0);
+        options = std::make_unique<CDialogOptions>(services, profiles, [this] { return m_fullScreenPossible; });
+        options->Create();
+        music().SetVolume(profile().musicVolume);
+        if (c.shown) {
+            options->Show();
+            drag(kMusicY, 50, {120});
+            ASSERT_FLOAT_EQ(musicVolume(), 0.6f);
+            press(kTipsX, kTipsY);
+        }
+        key(c.pressed);
+        EXPECT_EQ(options->GetState(), c.state);
+        if (c.state == CDialogOptions::Cancelled)
+            EXPECT_FLOAT_EQ(musicVolume(), 0.25f);
+        EXPECT_FLOAT_EQ(profile().musicVolume, 0.25f);
+        EXPECT_TRUE(profile().showTips);
+        draw();
+    }
+}
+
 TEST_F(OptionsDialogTest, CancelWithoutMovingTheMusicSliderLeavesTheMusicAlone)
 {
     options->Show();

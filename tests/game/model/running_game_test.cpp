@@ -659,6 +659,40 @@ TEST_F(RunningGameStates, TheInGameMenuMutesAllButTheUngroupedSoundsAndItsOption
     EXPECT_FALSE(std::filesystem::exists(saveFile()));
 }
 
+// Escape over the options of the in-game menu is their Cancel: back to the menu, the options
+// hidden and the ambients muted again; over the menu itself it does nothing.
+TEST_F(RunningGameStates, EscapeLeavesTheOptionsOverTheInGameMenuAsCancelDoes)
+{
+    const auto escape = [this] {
+        test.input->keys[0x01] = 0x80;
+        frame();
+        test.input->keys[0x01] = 0;
+        frame();
+    };
+    playToTheRoom();
+    investigation->report = kInvInGameMenu;
+    frame();
+    frame();
+    click(button("InGameMenu", "options"));
+    ASSERT_EQ(running->GetState(), CRunningGame::kOptions);
+    frame();
+    ASSERT_TRUE(options->IsVisible());
+    hub->GetSoundManager()->SetGroupVolume(0.4f, "~Ambients~");
+    escape();
+    EXPECT_EQ(running->GetState(), CRunningGame::kInGameMenu);
+    EXPECT_FALSE(options->IsVisible());
+    EXPECT_TRUE(running->GetPlayGui().inGameMenu.IsVisible());
+    EXPECT_FLOAT_EQ(volumeOf("~Ambients~"), 0.0f);
+    escape();
+    EXPECT_EQ(running->GetState(), CRunningGame::kInGameMenu);
+    // And again, as often as the player opens them.
+    click(button("InGameMenu", "options"));
+    ASSERT_EQ(running->GetState(), CRunningGame::kOptions);
+    frame();
+    escape();
+    EXPECT_EQ(running->GetState(), CRunningGame::kInGameMenu);
+}
+
 // A window's draws, counted from its "BeginRender".
 struct DrawCount {
     explicit DrawCount(GUI::Widget& window)

@@ -4,6 +4,7 @@
 #include "ox3k/gui/gui_checkbox.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_slider.h"
+#include "ox3k/gui/gui_widget.h"
 #include "ox3k/sound/a_ambient.h"
 #include "ox3k/sound/a_music.h"
 #include "ox3k/sound/a_sound.h"
@@ -15,6 +16,8 @@ namespace {
 
 // The sound both sound sliders preview their level with.
 constexpr const char* kTestSound = "test_volume";
+// The key (its DirectInput code) that stands for a click on Cancel.
+constexpr int kEscapeKey = 1;
 
 // A slider's position; 0 without the slider.
 float position(const GUI::Slider* slider) { return slider ? slider->GetPosition() : 0.0f; }
@@ -47,7 +50,13 @@ void CDialogOptions::Create()
     SubscribeEvent(m_musicVol, "PositionChanged", GUI::bindMember(this, &CDialogOptions::OnMusicSlider));
     SubscribeEvent(m_soundVol, "ThumbTrackFinished", GUI::bindMember(this, &CDialogOptions::OnSoundSliderReleased));
     SubscribeEvent(m_ambientVol, "ThumbTrackFinished", GUI::bindMember(this, &CDialogOptions::OnAmbientSliderReleased));
-    SubscribeEvent(FindWidget("btn_cancel"), "Click", GUI::bindMember(this, &CDialogOptions::OnCancel));
+    GUI::Widget* cancel = FindWidget("btn_cancel");
+    SubscribeEvent(cancel, "Click", GUI::bindMember(this, &CDialogOptions::OnCancel));
+    // Escape leaves the dialog as Cancel does, over the main menu and over the in-game menu
+    // alike: the GUI takes the key for a click on the button while the dialog shows. A hotkey
+    // the script gives the button stays its own.
+    if (cancel && cancel->GetHotkeyKey() == 0)
+        cancel->SetHotkey(kEscapeKey, 0);
     CDialogBase::Create();
 }
 

@@ -9,8 +9,9 @@
 // the sound or ambient slider plays the test sound "test_volume" once at the slider's level.
 // Cancel puts the music volume back to the profile's; nothing else was changed.
 //
-// Result codes: 3 cancel, 4 apply; the window's "BeginRender" sets 2 (see dialog_base.h). One
-// instance serves the main menu and the in-game menu. Main thread only.
+// Result codes: 3 cancel (its button, or Escape while the dialog shows), 4 apply; the window's
+// "BeginRender" sets 2 (see dialog_base.h). One instance serves the main menu and the in-game
+// menu. Main thread only.
 #pragma once
 
 #include "spygame/interface/dialog_base.h"
@@ -38,7 +39,8 @@ public:
     CDialogOptions(const CDialogServices& services, ProfilesManager& profiles, FullScreenQuery canToggleFullScreen = {});
 
     // Finds "OptionsMenu" and its widgets, looks up the test sound and subscribes the handlers;
-    // the dialog starts hidden. Once.
+    // gives "btn_cancel" the hotkey Escape unless the script gives it one; the dialog starts
+    // hidden. Once.
     void Create() override;
     // Loads the current profile into the sliders and check boxes, then shows the window and
     // refreshes the full-screen check.
