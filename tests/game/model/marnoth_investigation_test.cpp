@@ -223,6 +223,27 @@ TEST_F(MarnothInvestigationTest, TheTimerSectionGivesTheWholeTimeAndTheWarningOr
     }
 }
 
+// A bonus of more seconds than its 16 bits hold gives the most they hold: cut to its low bits,
+// 999999999 took 13825 seconds off, and the case ran out in the first frame of every attempt.
+TEST_F(MarnothInvestigationTest, ABonusOfMoreSecondsThanItHoldsGivesTheMostNotALoss)
+{
+    const std::string ini = "[Main]\nStartRoom=Hall\n[Timer]\nAllTime=600\n";
+    writeIni(ini);
+    realEvents = true;
+    eventsText = "[BonusEvent]\nEventName=Bonus\nAddTime=999999999\n";
+    start();
+    cClocks& clock = game().GetClock();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_FLOAT_EQ(clock.GetTotal(), 600.0f + 32767.0f);
+        frame();
+        EXPECT_EQ(inv().GetState(), kInvInRoom);
+        EXPECT_GT(clock.GetRemaining(), 600.0f);
+        inv().Restart(true);
+        inv().Entry();
+    }
+}
+
 // Bonus time is the attempt's own: the restart after the clock ran out starts from the
 // investigation's time, where the bonus fires again and gives its minute once more, and so does
 // the restart of a game continued with a bonus in its clock.

@@ -196,7 +196,7 @@ TEST_F(SpyEventClassesTest, EveryClassReadsItsOwnKeys)
         {"[InvestigationWin]\n", "InvestigationWin end=0 map=0"},
         {"[InvestigationClose]\n", "InvestigationClose"},
         {"[BonusEvent]\nAddHints=-3\nAddTime=60\n", "BonusEvent hints=-3 time=60"},
-        {"[BonusEvent]\nAddHints=65538\nAddTime=40000\n", "BonusEvent hints=2 time=-25536"},
+        {"[BonusEvent]\nAddHints=65538\nAddTime=40000\n", "BonusEvent hints=32767 time=32767"},
         {"[TipEvent]\nItemName=BOX CUP1\nTipText=tip_box\nOnlyAddToList=1\nDisable=1\n",
             "TipEvent items=BOX,CUP1 tip=tip_box only=1 disable=1"},
         {"[TipEvent]\nTipText=tip_box\nOnlyAddToList=2\nDisable=2\n", "TipEvent items= tip=tip_box only=0 disable=0"},
@@ -211,6 +211,42 @@ TEST_F(SpyEventClassesTest, EveryClassReadsItsOwnKeys)
         ASSERT_EQ(manager.GetEvents().size(), 1u) << section;
         EXPECT_EQ(described(*manager.GetEvents().front()), description) << section;
         EXPECT_EQ(count(logged(), "Event system"), 0) << section;
+    }
+}
+
+// A bonus's hints and seconds beyond the 16 bits kept are held to the nearer end, never cut to
+// their low bits (an AddTime of 999999999 would take 3.8 hours off the clock); each is said in one
+// line naming the file, the event and the key.
+TEST_F(SpyEventClassesTest, ABonusBeyondSixteenBitsIsHeldToThemWithOneLine)
+{
+    struct Case {
+        const char* keys;
+        int hints, time;
+        const char* line;  // "" for none
+    };
+    const Case cases[] = {
+        {"AddTime=999999999\n", 0, 32767,
+            "EBonusEvent::ReadFromIniFile(). 'test/_events.ini', event 'Gift' (BonusEvent, section 2): AddTime = "
+            "999999999 is beyond -32768..32767; 32767 taken"},
+        {"AddTime=-40000\n", 0, -32768, "AddTime = -40000 is beyond -32768..32767; -32768 taken"},
+        {"AddHints=99999999999\n", 32767, 0, "AddHints = 2147483647 is beyond -32768..32767; 32767 taken"},
+        {"AddHints=-32769\n", -32768, 0, "AddHints = -32769 is beyond -32768..32767; -32768 taken"},
+        {"AddHints=32767\nAddTime=-32768\n", 32767, -32768, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        read(std::string("[EventBase]\nEventName=Before\n[BonusEvent]\nEventName=Gift\n") + c.keys);
+        const auto& bonus = dynamic_cast<const EBonusEvent&>(event("Gift"));
+        EXPECT_EQ(bonus.GetAddHints(), c.hints);
+        EXPECT_EQ(bonus.GetAddTime(), c.time);
+        const Names lines = logged();
+        if (*c.line == 0) {
+            EXPECT_EQ(count(lines, "EBonusEvent"), 0);
+            continue;
+        }
+        ASSERT_EQ(count(lines, "EBonusEvent"), 1);
+        EXPECT_EQ(count(lines, c.line), 1);
+        EXPECT_EQ(count(lines, "'test/_events.ini', event 'Gift' (BonusEvent, section 2)"), 1);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_options_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 namespace SpyEvents {
@@ -221,8 +223,20 @@ void EBonusEvent::ReadFromIniFile(aOptionsFile& ini)
     if (!m_investigation)
         return;
     CSpyEventBase::ReadFromIniFile(ini);
-    m_addHints = static_cast<i16>(ReadBoolKey(ini, "AddHints", kKeyOptional, 0));
-    m_addTime = static_cast<i16>(ReadBoolKey(ini, "AddTime", kKeyOptional, 0));
+    m_addHints = ReadShortKey(ini, "AddHints");
+    m_addTime = ReadShortKey(ini, "AddTime");
+}
+
+i16 EBonusEvent::ReadShortKey(aOptionsFile& ini, const char* key)
+{
+    const int value = ReadBoolKey(ini, key, kKeyOptional, 0);
+    // Cut to 16 bits, a large bonus would come out as a loss: an AddTime of 999999999 took 3.8
+    // hours off the clock, and the case ran out in its first frame after every restart.
+    const int held = std::clamp(value, INT16_MIN, INT16_MAX);
+    if (held != value)
+        a_log("EBonusEvent::ReadFromIniFile(). %s: %s = %d is beyond %d..%d; %d taken", DescribeSource().c_str(), key,
+            value, INT16_MIN, INT16_MAX, held);
+    return static_cast<i16>(held);
 }
 
 ETipEvent::~ETipEvent() = default;

@@ -5,6 +5,7 @@
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_options_file.h"
 
+#include <string>
 #include <string_view>
 
 namespace {
@@ -128,6 +129,18 @@ void CSpyEventBase::ReadListKey(aOptionsFile& ini, const char* key, EventKeyPoli
     list.clear();
     if (HasKey(ini, key, policy))
         ini.getKeyList(list, key);
+}
+
+void CSpyEventBase::SetSource(const std::string& file, std::size_t section)
+{
+    m_sourceFile = file;
+    m_sourceSection = section;
+}
+
+std::string CSpyEventBase::DescribeSource() const
+{
+    return "'" + m_sourceFile + "', event '" + m_name + "' (" + GetClassName() + ", section " +
+           std::to_string(m_sourceSection) + ")";
 }
 
 void CSpyEventBase::ReportKey(const char* key, EventKeyPolicy policy) const

@@ -155,6 +155,7 @@ std::vector<CSpyEventsManager::Placed> CSpyEventsManager::ReadSections(
             continue;
         }
         event->Init(m_investigation, this);
+        event->SetSource(file, section);
         event->ReadFromIniFile(ini);
         const char* madeName = event->GetClassName();
         added.push_back({event.get(), section, file});

@@ -272,13 +272,17 @@ public:
     static const char* GetClassStaticName() { return "BonusEvent"; }
     ~EBonusEvent() override;
     const char* GetClassName() const override { return GetClassStaticName(); }
-    // AddHints, AddTime: integers kept as signed 16-bit values.
+    // AddHints, AddTime: integers kept as signed 16-bit values; one beyond them is held to
+    // the nearer end, with a line naming the file and the event.
     void ReadFromIniFile(aOptionsFile& ini) override;
 
     i16 GetAddHints() const { return m_addHints; }
     i16 GetAddTime() const { return m_addTime; }
 
 private:
+    // The key's integer held to the 16 bits kept.
+    i16 ReadShortKey(aOptionsFile& ini, const char* key);
+
     i16 m_addHints = 0;
     i16 m_addTime = 0;
 };

@@ -38,6 +38,7 @@
 #include "spygame/scene/item_ref.h"
 
 #include <array>
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <string>
@@ -114,6 +115,10 @@ public:
     // the conditions do not search the list every frame; a name no event has is passed over. The
     // manager calls it for every event once a file is read; the first check does it otherwise.
     void LinkEvents();
+    // Where the event is read from: the file and the number of its section there (from 1). The
+    // manager gives it before ReadFromIniFile, so that a class's lines about its values can name
+    // them.
+    void SetSource(const std::string& file, std::size_t section);
 
 protected:
     void SetPolicy(EventKey key, EventKeyPolicy policy) { m_policies[key] = policy; }
@@ -132,6 +137,9 @@ protected:
 
     // The current personage; null (logged once per event) when the investigation has none.
     CPersonage* CurrentPersonage();
+    // How a line about the event's values names it, as the manager's lines do:
+    // "'<file>', event '<name>' (<class>, section <n>)".
+    std::string DescribeSource() const;
 
     CInvestigation* m_investigation = nullptr;
     CSpyEventsManager* m_manager = nullptr;
@@ -165,6 +173,8 @@ private:
     bool CheckItemWon(WinItem& entry);
 
     std::string m_name;
+    std::string m_sourceFile;
+    std::size_t m_sourceSection = 0;
     bool m_fired = false;
     std::string m_location;
     bool m_notInCloseUp = false;
