@@ -228,6 +228,72 @@ TEST_F(PanelCodesTest, TheBonusHintsTotalIsSetApartFromTheCount)
     }
 }
 
+// A saved hints count no game gives is held to 0..kMaxHints with one line, and the rest of the
+// record is kept; the next hint or bonus then counts on from there. Added hints stay within the
+// range too, with a line, however many are added.
+TEST_F(PanelCodesTest, HintCountsOutOfRangeAreHeldWhenLoadedOrAddedWithOneLine)
+{
+    constexpr int kMost = CDialogSpyGamePanel::kMaxHints;
+    struct Case {
+        const char* name;
+        i32 saved;      // the count in the record
+        int loaded;     // what is taken
+        int added;      // then AddHints
+        int count;      // and the count after it
+        int lines;      // the lines of both
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {"in range", 7, 7, 2, 9, 0, u"9"},
+        {"the most", kMost, kMost, 0, kMost, 0, u"9999"},
+        {"one above", kMost + 1, kMost, 0, kMost, 1, u"9999"},
+        {"the int's most", INT32_MAX, kMost, 1, kMost, 2, u"9999"},
+        {"below 0", -1, 0, 0, 0, 1, u"0"},
+        {"the int's least", INT32_MIN, 0, -1, 0, 2, u"0"},
+        {"added past the int's most", 5, 5, INT32_MAX, kMost, 1, u"9999"},
+        {"taken past the int's least", 5, 5, INT32_MIN, 0, 1, u"0"},
+    };
+    panel().AddHints(2);
+    panel().newCluesFlag = true;
+    const std::vector<u8> base = saved(panel());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<u8> bytes = base;
+        const auto count = static_cast<u32>(c.saved);
+        for (int i = 0; i < 4; ++i)
+            bytes[10 + static_cast<std::size_t>(i)] = static_cast<u8>(count >> (8 * i));
+        newPanel();
+        panelLines();
+        ASSERT_TRUE(load(panel(), bytes));
+        EXPECT_EQ(panel().GetHintsCount(), c.loaded);
+        EXPECT_EQ(panel().GetBonusHintsTotal(), 2u);
+        EXPECT_TRUE(panel().newCluesFlag);
+        panel().AddHints(c.added);
+        EXPECT_EQ(panel().GetHintsCount(), c.count);
+        EXPECT_EQ(widget("HintsCount")->GetText(), std::u16string(c.text));
+        EXPECT_EQ(widget("Hints")->IsEnabled(), c.count != 0);
+        const Lines lines = panelLines();
+        EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.lines));
+        for (const std::string& line : lines)
+            EXPECT_NE(line.find(" hints are out of 0..9999; "), std::string::npos) << line;
+        // Taking a hint counts down from what was held.
+        if (c.count != 0) {
+            EXPECT_EQ(click(5, 305), 10);
+            EXPECT_EQ(panel().GetHintsCount(), c.count - 1);
+            draw();
+            frame(300, 10);
+        }
+    }
+    endDraw();
+    // The line of a saved count names the record.
+    std::vector<u8> bytes = base;
+    bytes[13] = 0x80;  // INT32_MIN's top byte over a count of 3
+    newPanel();
+    panelLines();
+    ASSERT_TRUE(load(panel(), bytes));
+    EXPECT_EQ(panelLines(), Lines{"CDialogSpyGamePanel: the saved hints count: -2147483645 hints are out of 0..9999; 0 taken"});
+}
+
 TEST_F(PanelCodesTest, TheArrowsAndTheGamesButtonsAreShownThroughThePanel)
 {
     struct Case {

@@ -9,6 +9,7 @@
 #include "ox3k/gui/gui_static_text.h"
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/util/a_locale.h"
+#include "ox3k/util/a_log.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/modelservices/inventory.h"
 
@@ -150,9 +151,18 @@ void CDialogSpyGamePanel::SetHintsCount(int n)
         m_hintsCountText->SetText(a_1251_to_wide(std::to_string(n)));
 }
 
+int CDialogSpyGamePanel::HoldHintsCount(long long n, std::string_view who)
+{
+    if (n >= 0 && n <= kMaxHints)
+        return static_cast<int>(n);
+    const int held = n < 0 ? 0 : kMaxHints;
+    a_log("%.*s: %lld hints are out of 0..%d; %d taken", static_cast<int>(who.size()), who.data(), n, kMaxHints, held);
+    return held;
+}
+
 void CDialogSpyGamePanel::AddHints(int n)
 {
-    SetHintsCount(m_hintsCount + n);
+    SetHintsCount(HoldHintsCount(static_cast<long long>(m_hintsCount) + n, "CDialogSpyGamePanel::AddHints()"));
     m_bonusHints += static_cast<u32>(n);
 }
 
@@ -170,7 +180,7 @@ void CDialogSpyGamePanel::SetHintsEnabled(bool allowed)
 
 bool CDialogSpyGamePanel::OnHintsClick(const GUI::EventArgs&)
 {
-    SetHintsCount(m_hintsCount - 1);
+    SetHintsCount(HoldHintsCount(static_cast<long long>(m_hintsCount) - 1, "CDialogSpyGamePanel::OnHintsClick()"));
     SetState(ResultHintTaken);
     return true;
 }
@@ -304,6 +314,9 @@ bool CDialogSpyGamePanel::ReadRecord(aByteReader& in, Record& record)
     // The pulse lives in [0, 2); any other phase would never come back into it.
     if (!(record.pulsePhase >= 0 && record.pulsePhase < 2))
         return false;
+    // A count no game gives (a damaged or hand-made save) would overflow at the next hint or
+    // bonus; the rest of the record is sound and is kept.
+    record.hintsCount = HoldHintsCount(record.hintsCount, "CDialogSpyGamePanel: the saved hints count");
     bool* const fields[13] = {&record.hintsAllowed, &record.inventoryOn, &record.newEvidence, &record.newClues,
         &record.windowVisible, &record.blockHidden, &record.backVisible, &record.solveVisible, &record.mapEnabled,
         &record.cluesEnabled, &record.evidencesEnabled, &record.arrowLeftVisible, &record.arrowRightVisible};

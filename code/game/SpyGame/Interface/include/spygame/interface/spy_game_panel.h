@@ -34,6 +34,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CInventory;
@@ -68,6 +69,14 @@ public:
     static constexpr std::size_t kRecordSize = 25;
     // How fast the overlay pulses: phase units per second, over a phase of 0 to 2.
     static constexpr float kPulseSpeed = 0.7f;
+    // The most hints a count holds: far more than a case gives, and so far from the int limits
+    // that a count and anything added to it never overflow. Counts that come from files or
+    // saves, and the sums of counts, are held to 0..kMaxHints.
+    static constexpr int kMaxHints = 9999;
+
+    // n held to 0..kMaxHints; a value out of that range is said in one line that starts with
+    // who, and the nearer end is taken.
+    static int HoldHintsCount(long long n, std::string_view who);
 
     // State 0, nothing looked up. The services must outlive the panel.
     explicit CDialogSpyGamePanel(const CDialogServices& services);
@@ -87,7 +96,8 @@ public:
     // Hints. The Hints button is enabled exactly when the count is not 0 and hints are allowed.
     // SetHintsCount also writes the count into "HintsCount".
     void SetHintsCount(int n);
-    // Adds to the count and to the bonus hints.
+    // Adds to the count (the sum held to 0..kMaxHints, logged when it is not) and to the
+    // bonus hints.
     void AddHints(int n);
     // The bonus hints not used up yet: the smaller of the bonus hints and the count, compared
     // as unsigned numbers.
@@ -180,7 +190,7 @@ protected:
         bool arrowLeftVisible = false, arrowRightVisible = false;
     };
     // Reads the 25 bytes; false (the reader failed, or a pulse phase outside [0, 2)) refuses
-    // the record.
+    // the record. A hints count outside 0..kMaxHints is held to it, with a line.
     static bool ReadRecord(aByteReader& in, Record& record);
     void ApplyRecord(const Record& record);
 
