@@ -577,6 +577,60 @@ TEST_F(MarnothInvestigationTest, TheClicksAndTheStartHintsComeFromTheIniOrTheirD
     }
 }
 
+// Hint counts stay within 0..CDialogSpyGamePanel::kMaxHints wherever they come from or are added
+// up: the ini's StartHintsCount (refused as the ini's times are: the default, or the bound
+// passed), a bonus's AddHints in a timed room or as bonus hints, and the restart's bonus hints
+// kept and start hints. Each fault is said in one line; none overflows.
+TEST_F(MarnothInvestigationTest, HintCountsStayWithinWhatThePanelCountsWithOneLineEach)
+{
+    constexpr int kMost = CDialogSpyGamePanel::kMaxHints;
+    struct Case {
+        const char* main;    // after [Main]'s start room
+        const char* events;  // the bonus, fired on entering Hall
+        int count, bonus;    // after the entry
+        int used, again;     // then hints used up, and bonus hints given again
+        int restarted;       // after a restart
+        Names lines;         // parts of the lines said, one each
+    };
+    const std::string file = "\"gamedata:_Investigations/Case/_investigation.ini\" [Main] ";
+    const Case cases[] = {
+        {"StartHintsCount=3\n", "", 3, 0, 0, 0, 3, {}},
+        {"StartHintsCount=-5\n", "", 5, 0, 0, 0, 5, {file + "StartHintsCount = -5 is below 0; 5 taken"}},
+        {"StartHintsCount=2147483647\n", "", kMost, 0, 0, 0, kMost,
+            {file + "StartHintsCount = 2147483647 is more than the panel counts; 9999 taken"}},
+        {"StartHintsCount=2147483647\n", "AddHints=1\n", kMost, 0, 0, 0, kMost,
+            {"StartHintsCount = 2147483647", "CMarnothInvestigation::ExecuteBonus(). BonusEvent 'Gift', 9999 hints and "
+                                             "AddHints = 1: 10000 hints are out of 0..9999; 9999 taken"}},
+        {"StartHintsCount=2\n", "AddHints=-3\n", 0, 0, 0, 0, 2,
+            {"2 hints and AddHints = -3: -1 hints are out of 0..9999; 0 taken"}},
+        {"StartHintsCount=2147483647\nNoISpyRooms=Hall\n", "AddHints=1\n", kMost, 0, 0, 0, kMost,
+            {"StartHintsCount = 2147483647", "9999 hints and AddHints = 1: 10000 hints"}},
+        // The bonus total grows past what the count keeps once hints are used between bonuses.
+        {"StartHintsCount=9000\nNoISpyRooms=Hall\n", "AddHints=2000\n", kMost, 999, 999, 999, kMost,
+            {"9000 hints and AddHints = 2000: 11000 hints are out of 0..9999; 9999 taken",
+                "CMarnothInvestigation::Restart(). The bonus hints not used and the start hints: 10998 hints are out "
+                "of 0..9999; 9999 taken"}},
+    };
+    realEvents = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.main) + c.events);
+        eventsText = *c.events ? std::string("[BonusEvent]\nEventName=Gift\n") + c.events : std::string();
+        std::size_t seen = 0;
+        testing_support::newLogMessages(dir / "test.log", seen);
+        startOn(std::string("[Main]\nStartRoom=Hall\n") + c.main);
+        EXPECT_EQ(panel().GetHintsCount(), c.count);
+        EXPECT_EQ(panel().GetBonusHintsTotal(), static_cast<unsigned>(c.bonus));
+        panel().SetHintsCount(panel().GetHintsCount() - c.used);
+        panel().AddHints(c.again);
+        inv().Restart(true);
+        EXPECT_EQ(panel().GetHintsCount(), c.restarted);
+        const Names lines = testing_support::newLogMessages(dir / "test.log", seen);
+        EXPECT_EQ(count(lines, " hints are out of ") + count(lines, "StartHintsCount"), static_cast<int>(c.lines.size()));
+        for (const std::string& line : c.lines)
+            EXPECT_EQ(count(lines, line), 1) << line;
+    }
+}
+
 // Back into a room with nothing stacked, the Map button shows only while the map has a place to
 // go to and the room is timed; the map-enabled flag does not count. Without a map it shows. From
 // the map into a room it shows whatever the flag.

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 using namespace SpyEvents;
 
@@ -65,12 +66,20 @@ struct IniBounds {
     i16 clicks(const char* key, int value, i16 fallback) const
     {
         if (value < 1)
-            return refusedCount(key, value, "is below 1", fallback);
+            return static_cast<i16>(refusedCount(key, value, "is below 1", fallback));
         if (value > INT16_MAX)
-            return refusedCount(key, value, "is more than a saved game holds", INT16_MAX);
+            return static_cast<i16>(refusedCount(key, value, "is more than a saved game holds", INT16_MAX));
         return static_cast<i16>(value);
     }
-
+    // Hints from 0 to what the panel counts (a count beyond it would overflow at the next bonus).
+    int hints(const char* key, int value, int fallback) const
+    {
+        if (value < 0)
+            return refusedCount(key, value, "is below 0", fallback);
+        if (value > CDialogSpyGamePanel::kMaxHints)
+            return refusedCount(key, value, "is more than the panel counts", CDialogSpyGamePanel::kMaxHints);
+        return value;
+    }
 private:
     float refused(const char* key, float value, const char* why, float taken) const
     {
@@ -78,7 +87,7 @@ private:
             static_cast<double>(value), why, static_cast<double>(taken));
         return taken;
     }
-    i16 refusedCount(const char* key, int value, const char* why, i16 taken) const
+    int refusedCount(const char* key, int value, const char* why, int taken) const
     {
         a_log("CMarnothInvestigation: \"%s\" [%s] %s = %d %s; %d taken", file.c_str(), section, key, value, why,
             static_cast<int>(taken));
@@ -161,7 +170,12 @@ void CMarnothInvestigation::Build()
     m_clock.Init(m_services.hub, kClockGroup);
     m_clock.SubscribeClick(GUI::bindMember(this, &CMarnothInvestigation::OnClockClick));
     aOptionsFile& ini = GetIni();
-    m_startHints = ini.isExist("Main", "StartHintsCount") ? ini.getInt("Main", "StartHintsCount") : kDefaultStartHints;
+    m_startHints = kDefaultStartHints;
+    if (ini.isExist("Main", "StartHintsCount")) {
+        const std::string file = GetFolder() + "_investigation.ini";
+        const IniBounds main{file, "Main"};
+        m_startHints = main.hints("StartHintsCount", ini.getInt("Main", "StartHintsCount"), kDefaultStartHints);
+    }
 }
 
 void CMarnothInvestigation::Entry()
@@ -182,7 +196,8 @@ void CMarnothInvestigation::Restart(bool next)
     const u8 mapEnabled = m_mapEnabled;
     CInvestigation::Restart(next);
     m_mapEnabled = mapEnabled;
-    panel.SetHintsCount(static_cast<int>(bonusHints) + m_startHints);
+    panel.SetHintsCount(CDialogSpyGamePanel::HoldHintsCount(static_cast<long long>(bonusHints) + m_startHints,
+        "CMarnothInvestigation::Restart(). The bonus hints not used and the start hints"));
     panel.SetBonusHintsTotal(0);
     ForgetClicks();
     // Each attempt has the investigation's own time: what a bonus gave the attempt before is gone.
@@ -433,10 +448,14 @@ void CMarnothInvestigation::ExecuteBonus(const EBonusEvent& event)
     if (hints == 0)
         return;
     CDialogSpyGamePanel& panel = m_playGui->panel;
+    const int count = panel.GetHintsCount();
+    const int held = CDialogSpyGamePanel::HoldHintsCount(static_cast<long long>(count) + hints,
+        "CMarnothInvestigation::ExecuteBonus(). BonusEvent '" + event.GetName() + "', " + std::to_string(count) +
+            " hints and AddHints = " + std::to_string(hints));
     if (IsTimedRoom(m_currentRoom))
-        panel.SetHintsCount(panel.GetHintsCount() + hints);
+        panel.SetHintsCount(held);
     else
-        panel.AddHints(hints);
+        panel.AddHints(held - count);  // the bonus is what the count could take
     if (gui)
         gui->PlaceHintsBonusParticles();
     if (m_bonusSound)

@@ -79,14 +79,15 @@ public:
     void Load(const std::string& baseFolder, const std::string& name) override;
     // The base's with the evidence room "InvDockets" and the special-info store given to every
     // room; then the game's sounds, the clock bound to the panel (its click pauses) and the
-    // start hints.
+    // start hints: a StartHintsCount below 0 or above CDialogSpyGamePanel::kMaxHints is refused
+    // as the times are (the default, or the bound passed).
     void Build() override;
     // The base's; then, without the keyboard focus, the pause.
     void Entry() override;
     // The base's, but the map-enabled flag kept; the evidence room and the map's mini-map reset
-    // too; hints: the bonus hints not used and the start hints; the clicks, the clock (the
-    // investigation's own time, without the bonus time of earlier attempts), the Continue and
-    // bonus buttons and the pause window back to their start.
+    // too; hints: the bonus hints not used and the start hints (held to the panel's most); the
+    // clicks, the clock (the investigation's own time, without the bonus time of earlier
+    // attempts), the Continue and bonus buttons and the pause window back to their start.
     void Restart(bool next) override;
     int FrameMove(float dt) override;
     void Render() override;
@@ -97,7 +98,8 @@ public:
     // On the map every ready event runs in the same frame; elsewhere one.
     bool FireNextEvent() override;
     // The base's classes, then BonusEvent, TipEvent, ContinueEvent and SwapEvidencesEvent; after
-    // InvestigationClose every room keeps its listed items' state.
+    // InvestigationClose every room keeps its listed items' state. A bonus's hints leave the
+    // count within 0..CDialogSpyGamePanel::kMaxHints (logged when they would not).
     bool ExecuteEvent(CSpyEventBase& event) override;
     // The base's, but the Map button back in a room from the stack: enabled only while the map
     // has an item to use and the room is timed.
