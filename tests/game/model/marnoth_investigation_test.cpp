@@ -223,6 +223,50 @@ TEST_F(MarnothInvestigationTest, TheTimerSectionGivesTheWholeTimeAndTheWarningOr
     }
 }
 
+// A WarningTime that is no number, or not below AllTime (the warning would tick through the whole
+// case), is refused with one line naming the file and the key; the default warning is taken, or
+// for a case shorter than that the defaults' share of its time (120 of 1500 s).
+TEST_F(MarnothInvestigationTest, AWarningTimeThatIsNoNumberOrNotBelowTheWholeTimeTakesTheDefaultsWarning)
+{
+    struct Case {
+        const char* all;
+        const char* warning;
+        float taken;
+        const char* line;  // "" for none
+    };
+    const Case cases[] = {
+        {"600", "90", 90.0f, ""},
+        {"600", "0", 0.0f, ""},
+        {"600", "599", 599.0f, ""},
+        {"600", "nan", 120.0f, "WarningTime = \"nan\" is not a number; 120 taken"},
+        {"600", "soon", 120.0f, "WarningTime = \"soon\" is not a number; 120 taken"},
+        {"600", "600", 120.0f, "WarningTime = 600 is not below AllTime; 120 taken"},
+        {"600", "5000", 120.0f, "WarningTime = 5000 is not below AllTime; 120 taken"},
+        {"60", "90", 4.8f, "WarningTime = 90 is not below AllTime; 4.8 taken"},
+        {"60", "nan", 4.8f, "WarningTime = \"nan\" is not a number; 4.8 taken"},
+        {"100", "-1", 8.0f, "WarningTime = -1 is below 0 seconds; 8 taken"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("AllTime=") + c.all + " WarningTime=" + c.warning);
+        std::size_t seen = 0;
+        testing_support::newLogMessages(dir / "test.log", seen);
+        startOn(std::string("[Main]\nStartRoom=Hall\n[Timer]\nAllTime=") + c.all + "\nWarningTime=" + c.warning + "\n");
+        EXPECT_FLOAT_EQ(game().GetClock().GetWarningTime(), c.taken);
+        const Names lines = testing_support::newLogMessages(dir / "test.log", seen);
+        if (*c.line == 0) {
+            EXPECT_EQ(count(lines, "CMarnothInvestigation"), 0);
+            continue;
+        }
+        ASSERT_EQ(count(lines, "CMarnothInvestigation"), 1);
+        EXPECT_EQ(count(lines, std::string("CMarnothInvestigation: \"gamedata:_Investigations/Case/_investigation.ini\" "
+                                           "[Timer] ") + c.line),
+            1);
+        // No warning from the start: after the first frame the time left is still above it.
+        frame();
+        EXPECT_GT(game().GetClock().GetRemaining(), game().GetClock().GetWarningTime());
+    }
+}
+
 // A bonus of more seconds than its 16 bits hold gives the most they hold: cut to its low bits,
 // 999999999 took 13825 seconds off, and the case ran out in the first frame of every attempt.
 TEST_F(MarnothInvestigationTest, ABonusOfMoreSecondsThanItHoldsGivesTheMostNotALoss)
@@ -802,7 +846,8 @@ TEST_F(MarnothRecordTest, IniValuesTheRecordCannotHoldAreBoundedAndLoadBackFromT
         {"Timer", "AllTime", "0", 1500.0f},
         {"Timer", "AllTime", "nan", 1500.0f},
         {"Timer", "WarningTime", "-1", 120.0f},
-        {"Timer", "WarningTime", "2000000000", kMost},
+        {"Timer", "WarningTime", "2000000000", 120.0f},
+        {"Timer", "WarningTime", "nan", 120.0f},
         {"ClicksWarning", "time_between_clicks", "inf", kMost},
         {"ClicksWarning", "time_between_clicks", "nan", 1.1f},
         {"ClicksWarning", "time_between_clicks", "1e10", kMost},

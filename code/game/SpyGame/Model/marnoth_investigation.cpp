@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 using namespace SpyEvents;
 
@@ -80,13 +81,34 @@ struct IniBounds {
             return refusedCount(key, value, "is more than the panel counts", CDialogSpyGamePanel::kMaxHints);
         return value;
     }
-private:
+    // The key of the current section as the whole seconds its integer gives. A text that is no
+    // integer (which the integer reading would take for 0) is refused with a line, and the
+    // fallback is taken. A missing key reads 0, as the integer reading has it.
+    float wholeSeconds(const aOptionsFile& ini, const char* key, float fallback) const
+    {
+        if (!ini.isKeyExist(key))
+            return static_cast<float>(ini.getKeyInt(key));
+        const std::string text = ini.getKey(key);
+        std::string_view digits = text;
+        digits.remove_prefix(std::min(digits.find_first_not_of(" \t"), digits.size()));
+        if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
+            digits.remove_prefix(1);
+        if (digits.empty() || digits.front() < '0' || digits.front() > '9') {
+            a_log("CMarnothInvestigation: \"%s\" [%s] %s = \"%s\" is not a number; %g taken", file.c_str(), section, key,
+                text.c_str(), static_cast<double>(fallback));
+            return fallback;
+        }
+        return static_cast<float>(ini.getKeyInt(key));
+    }
+
     float refused(const char* key, float value, const char* why, float taken) const
     {
         a_log("CMarnothInvestigation: \"%s\" [%s] %s = %g %s; %g taken", file.c_str(), section, key,
             static_cast<double>(value), why, static_cast<double>(taken));
         return taken;
     }
+
+private:
     int refusedCount(const char* key, int value, const char* why, int taken) const
     {
         a_log("CMarnothInvestigation: \"%s\" [%s] %s = %d %s; %d taken", file.c_str(), section, key, value, why,
@@ -114,10 +136,16 @@ void CMarnothInvestigation::Load(const std::string& baseFolder, const std::strin
     const std::string file = GetFolder() + "_investigation.ini";
     if (ini.selectSection("Timer")) {
         const IniBounds timer{file, "Timer"};
-        const float warning = timer.time("WarningTime", static_cast<float>(ini.getKeyInt("WarningTime")),
-            static_cast<float>(kDefaultWarningTime));
-        const float all = timer.time(
-            "AllTime", static_cast<float>(ini.getKeyInt("AllTime")), static_cast<float>(kDefaultAllTime), true);
+        const auto defaultAll = static_cast<float>(kDefaultAllTime);
+        const float all = timer.time("AllTime", timer.wholeSeconds(ini, "AllTime", defaultAll), defaultAll, true);
+        // The warning marks the case's last stretch: one from the start on (not below the whole
+        // time) would tick through all of it. A warning refused is the default one, or for a case
+        // shorter than that the same share of its time as the defaults give.
+        const auto defaultWarning = static_cast<float>(kDefaultWarningTime);
+        const float fallback = defaultWarning < all ? defaultWarning : all * defaultWarning / defaultAll;
+        const float read = timer.wholeSeconds(ini, "WarningTime", fallback);
+        const float warning = read >= all ? timer.refused("WarningTime", read, "is not below AllTime", fallback)
+                                          : timer.time("WarningTime", read, fallback);
         m_clock.Setup(all, warning, kBlinkPeriod, kBlinkCount);
     } else {
         m_clock.Setup(static_cast<float>(kDefaultAllTime), static_cast<float>(kDefaultWarningTime), kBlinkPeriod,
