@@ -1,7 +1,8 @@
 // Fuzzes the saved record of the play screen's panel ("<SpyGameInterface>": the game's two
 // bytes, then the counters, the pulse and the buttons' states). A record that does not read
-// whole must leave the panel as it was; one that does must save again into bytes that load back
-// into the same record, and the panel must then update and draw without harm.
+// whole must leave the panel as it was; one that does must leave a hints count within the
+// panel's range and save again into bytes that load back into the same record, and the panel
+// must then update and draw without harm.
 #include "fuzz_check.h"
 #include "fuzz_folder.h"
 #include "ox3k/app/a_engine.h"
@@ -169,6 +170,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(size - in.remaining() == CMarnothDialogSpyGamePanel::kRecordSize);
+    // Whatever count the record held, the panel counts within its range, so that the next hint
+    // taken or added cannot overflow.
+    check(s.loaded->GetHintsCount() >= 0 && s.loaded->GetHintsCount() <= CDialogSpyGamePanel::kMaxHints);
     // The tree now holds what the record said (a button inside a hidden window reads hidden);
     // saved and loaded again, it says the same.
     const Bytes after = panelRecordSaved(*s.loaded);
