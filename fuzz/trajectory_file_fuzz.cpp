@@ -66,8 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(t.getType() == aTrajectory::Bezier && !t.isClosed() && sameNodes(t.getNodes(), before));
         return 0;
     }
-    // Every record read lies inside the bytes.
-    check(size >= 12 + 16 * t.getNodes().size());
+    // Every record read lies inside the bytes. The blocks follow a table of one size word a
+    // block, so with fewer than two blocks block 1 starts over the size words read before it.
+    u32 blockCount = 0, block1Size = 0;
+    std::memcpy(&blockCount, data, 4);  // the fuzzing hosts are little-endian
+    std::memcpy(&block1Size, data + 4, 4);
+    check(size >= 4 + 4 * u64{blockCount} + block1Size + 16 * u64{t.getNodes().size()});
 
     const std::vector<u8> written = a_trajectory_file_bytes(t.getType(), t.isClosed(), t.getNodes());
     aTrajectory again;
