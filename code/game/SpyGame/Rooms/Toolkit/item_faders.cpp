@@ -416,7 +416,8 @@ void cAnimHidingByColor::Update(float dt)
         const float from = static_cast<float>((m_startColor >> shift) & 0xFFu);
         const float to = static_cast<float>((m_endColor >> shift) & 0xFFu);
         const float channel = from - elapsed * (from - to) / m_duration;
-        color |= (static_cast<u32>(static_cast<int>(channel)) & 0xFFu) << shift;
+        // A saved duration and time near the float range's end overflow the step to an endless one.
+        color |= (static_cast<u32>(toolkit_helpers::wholeNumber(channel)) & 0xFFu) << shift;
     }
     SetColor(color);
 }

@@ -1,5 +1,6 @@
 #include "spygame/toolkit/paint_layer.h"
 
+#include "toolkit_helpers.h"
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_random.h"
@@ -181,8 +182,9 @@ bool cPaintLayer::Paint(int x, int y, float amount)
         for (int i = 0; i < n; ++i) {
             const u32 a = layerRow[i] >> 24;
             const float raised = std::min(255.0f, static_cast<float>(brushRow[i]) * rate + static_cast<float>(a));
-            // A negative strength never takes alpha below 0.
-            const u32 newAlpha = static_cast<u32>(std::clamp(static_cast<int>(raised), 0, maxAlpha));
+            // A negative strength never takes alpha below 0; a saved speed near the float range's
+            // end makes the step endless.
+            const u32 newAlpha = static_cast<u32>(std::clamp(toolkit_helpers::wholeNumber(raised), 0, maxAlpha));
             const u32 s = sourceRow[i];
             if (opaque(s) != key)
                 gained += static_cast<int>(newAlpha) - static_cast<int>(a);
