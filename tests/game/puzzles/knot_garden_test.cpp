@@ -300,6 +300,45 @@ INSTANTIATE_TEST_SUITE_P(Cases, KnotGardenRateTest,
             "CFlowerManager: BUD0 GrowTime nan would never finish; 0.05 used"}),
     [](const testing::TestParamInfo<RateCase>& info) { return std::string(info.param.what); });
 
+// A count of parts beyond what a garden can use is held at its bound and said at every Reset:
+// the room is ready at once however large the number (looked up one by one, 2147483647 trunks
+// held the frame that entered the room for minutes), and grows from the parts it has.
+class KnotGardenPartCountTest : public KnotGardenRateTest {};
+
+TEST_P(KnotGardenPartCountTest, ACountBeyondItsBoundIsSaidAndTheGardenGrowsFromThePartsItHas)
+{
+    const RateCase& c = GetParam();
+    logged();
+    startGarden(true, sections());
+    EXPECT_EQ(gardenLines(), Lines{c.line});
+    const CFlowerManager& parts = garden().GetGarden();
+    EXPECT_EQ(parts.TrunkParts().size(), 1u);
+    EXPECT_EQ(parts.BudParts().size(), 1u);
+    EXPECT_EQ(parts.LeafParts().size(), 1u);
+    EXPECT_EQ(parts.ThornParts().size(), 1u);
+    ASSERT_EQ(parts.Bushes().size(), 2u);
+
+    room->Reset();
+    EXPECT_EQ(gardenLines(), Lines{c.line});
+    room->Enter("Case", nullptr);
+    step(0, 0);
+    room->Solve();
+    for (int i = 0; i < 2000 && garden().GetPhase() != CKnotGardenPuzzle::kComplete; ++i)
+        step(0, 0);
+    EXPECT_EQ(garden().GetPhase(), CKnotGardenPuzzle::kComplete);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KnotGardenPartCountTest,
+    testing::Values(RateCase{"TrunkCount_2147483647", "TrunkCount=1", "TrunkCount=2147483647",
+                        "CFlowerManager: TrunkCount 2147483647 held to 64: a garden takes at most 64 trunks"},
+        RateCase{"BudCount_65", "BudCount=1", "BudCount=65",
+            "CFlowerManager: BudCount 65 held to 64: a garden takes at most 64 buds"},
+        RateCase{"LeafCount_100000", "LeafCount=1", "LeafCount=100000",
+            "CFlowerManager: LeafCount 100000 held to 64: a garden takes at most 64 leaf pairs"},
+        RateCase{"TornsCount_2147483647", "TornsCount=1", "TornsCount=2147483647",
+            "CFlowerManager: TornsCount 2147483647 held to 64: a garden takes at most 64 thorn pairs"}),
+    [](const testing::TestParamInfo<RateCase>& info) { return std::string(info.param.what); });
+
 // Generation keys beyond what a bush can use are held at their bounds: the garden stays small
 // enough to grow, play, save and load at once.
 TEST_F(KnotGardenTest, GenerationKeysBeyondTheirBoundsGrowABoundedGardenThatSavesAndLoads)

@@ -342,7 +342,8 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
     }
 
     // Each kind selects the section again (the parts' own sections were selected in between).
-    auto selectKind = [&](const char* prefixKey, const char* countKey, std::string& prefix, int& count) {
+    auto selectKind = [&](const char* prefixKey, const char* countKey, const char* what, std::string& prefix,
+                          int& count) {
         if (!options.selectSection(section)) {
             a_log("CFlowerManager: Don't find init resources section!");
             return false;
@@ -350,6 +351,11 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
         prefix = keyText(options, prefixKey);
         count = 0;
         scanInts(options, countKey, {&count});
+        if (count > kMaxParts) {
+            a_log("CFlowerManager: %s %d held to %d: a garden takes at most %d %s", countKey, count, kMaxParts,
+                kMaxParts, what);
+            count = kMaxParts;
+        }
         return true;
     };
     // A trunk's or a bud's keys, from its own section when there is one. Its grow time must let
@@ -372,7 +378,7 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
     std::string prefix;
     int count = 0;
 
-    if (selectKind("TrunkPrefix", "TrunkCount", prefix, count)) {
+    if (selectKind("TrunkPrefix", "TrunkCount", "trunks", prefix, count)) {
         for (int i = 0; i < count; ++i) {
             RosePartResource part;
             part.name = prefix + std::to_string(i);
@@ -385,7 +391,7 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
             m_trunks.push_back(std::move(part));
         }
     }
-    if (selectKind("BudPrefix", "BudCount", prefix, count)) {
+    if (selectKind("BudPrefix", "BudCount", "buds", prefix, count)) {
         for (int i = 0; i < count; ++i) {
             RosePartResource part;
             part.name = prefix + std::to_string(i);
@@ -396,7 +402,7 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
             m_buds.push_back(std::move(part));
         }
     }
-    if (selectKind("LeafPrefix", "LeafCount", prefix, count)) {
+    if (selectKind("LeafPrefix", "LeafCount", "leaf pairs", prefix, count)) {
         for (int i = 0; i < count; ++i) {
             RosePairResource pair;
             pair.leftName = prefix + "L" + std::to_string(i);
@@ -416,7 +422,7 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
                 m_leaves.push_back(std::move(pair));
         }
     }
-    if (selectKind("TornsPrefix", "TornsCount", prefix, count)) {
+    if (selectKind("TornsPrefix", "TornsCount", "thorn pairs", prefix, count)) {
         for (int i = 0; i < count; ++i) {
             RosePairResource pair;
             pair.leftName = prefix + "L" + std::to_string(i);

@@ -242,13 +242,18 @@ public:
     static constexpr int kMaxSections = 64;
     static constexpr int kMaxLeaves = 64;
     static constexpr int kMaxThorns = 64;
+    // The parts of each kind a garden looks for (TrunkCount, BudCount, LeafCount, TornsCount):
+    // each is a picture or an animation of the room's own, looked up by its number at every
+    // Reset, and a bush takes one trunk and one bud chosen at random and leaves and thorns from
+    // the pairs. The demo's garden has 3 trunks, 2 buds, 2 leaf pairs and 2 thorn pairs.
+    static constexpr int kMaxParts = 64;
 
     CFlowerManager();
 
     // Fills the trunk, bud, leaf and thorn parts from the section (and the shadow "SHADOW" when
     // the group has it), every picture looked up in the group. A trunk or bud without a GrowTime
     // that can finish takes CFlower's default rate, said in the log (with its section missing,
-    // that is said).
+    // that is said). A count above kMaxParts is held to it, said in the log.
     void LoadFlowerResources(aOptionsFile& options, const std::string& section, aImageManager* images,
         aAdvAnimManager* animations, const std::string& group);
     void SetSounds(aSound* leafDrop, aSound* grow, aSound* bloom);
