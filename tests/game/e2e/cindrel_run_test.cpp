@@ -342,6 +342,11 @@ TEST_F(CindrelRun, LoadsEachInvestigationInSlicesWithinTheMenusBound)
     testing_support::InputScript idle;
     idle.stay(512, 384, kIdleFrames);
     testing_support::writeFile(dir / "idle.input", idle.bytes());
+    // "Ashes at Wren Lane" is entered with a rose garden that asks for more trunks than any garden
+    // can use (looked up one by one they held the entering frame for minutes): that is said once,
+    // and the case still loads within the bound.
+    replaceIn(home / "GameData/_Locations/Puzzles/RoseGarden/room.ini", "TrunkCount = 3", "TrunkCount = 2147483647");
+    const std::string heldCount = "\tCFlowerManager: TrunkCount 2147483647 held to 64: a garden takes at most 64 trunks\n";
     for (const char* investigation : {"StoppedClock", "WrenLane"}) {
         SCOPED_TRACE(investigation);
         testing_support::writeFile(home / "GameData/_Investigations/_investigations.list", std::string(investigation) + "\n");
@@ -363,6 +368,10 @@ TEST_F(CindrelRun, LoadsEachInvestigationInSlicesWithinTheMenusBound)
         EXPECT_NE(loading.find("\tLoaded in " + std::to_string(frames.size()) + " frames: "), std::string::npos) << loading;
         EXPECT_NE(loading.find("\tCSpyMain. State 10 -> 12\n"), std::string::npos) << loading;
         expectWithinTheBound(frames, loading);
+        const std::size_t said = text.find(heldCount);
+        EXPECT_EQ(said != std::string::npos, std::string(investigation) == "WrenLane") << text;
+        if (said != std::string::npos)
+            EXPECT_EQ(text.find(heldCount, said + 1), std::string::npos) << text;
     }
 }
 
