@@ -582,6 +582,14 @@ const MazeMissingCase kMissing[] = {
     {"map size beyond the bound", {.mapSize = "100000 100000"},
         {"HedgeMaze: Room 'Maze' has map_size 100000 100000: more than 1024 cells a side or below 0, no map made"},
         true},
+    {"map size of no numbers", {.mapSize = "nan nan"},
+        {"HedgeMaze: Room 'Maze' has map_size 'nan nan' that is not two numbers: no map made"}, true},
+    {"map size of one number", {.mapSize = "14"},
+        {"HedgeMaze: Room 'Maze' has map_size '14' that is not two numbers: no map made"}, true},
+    // Without tiles the maze still walks.
+    {"no tile columns", {.segments = "0 1"}, {"HedgeMaze: Room 'Maze' has map_segments 0 1: no tiles are laid"}, true},
+    {"tile rows below 0", {.segments = "2 -3"}, {"HedgeMaze: Room 'Maze' has map_segments 2 -3: no tiles are laid"},
+        true},
     // Beyond the int range the first click's cell was undefined.
     {"path map offset beyond the int range", {.pathMapOffset = "3e9 0"},
         {"HedgeMaze: Room 'Maze' has world_pathmap_offset '3e9 0' beyond any path map: 0 0 taken"}, true},

@@ -30,10 +30,10 @@ constexpr auto kBounds = [] {
 }();
 
 // The value's fields as a formatted scan reads them: those not read keep what they held, so a
-// missing key (an empty value) leaves them all.
-void scanInts(const std::string& text, i32& a, i32& b)
+// missing key (an empty value) leaves them all. True when both were read.
+bool scanInts(const std::string& text, i32& a, i32& b)
 {
-    std::sscanf(text.c_str(), "%d %d", &a, &b);
+    return std::sscanf(text.c_str(), "%d %d", &a, &b) == 2;
 }
 
 // The path-map cell of a coordinate in cells, truncated; false when it lies beyond the int range
@@ -158,8 +158,11 @@ void CHedgeMaze::LoadMap()
     scanFloats(m_roomIni.getKey("map_cell_sizes_XY"), m_cellW, m_cellH);
     m_cellW *= m_zoomX;
     m_cellH *= m_zoomY;
-    scanInts(m_roomIni.getKey("map_size"), m_mapW, m_mapH);
-    if (m_mapW < 0 || m_mapH < 0 || m_mapW > kMaxMapSide || m_mapH > kMaxMapSide) {
+    const std::string mapSize = m_roomIni.getKey("map_size");
+    if (!scanInts(mapSize, m_mapW, m_mapH)) {
+        LogOnce("Room '" + m_name + "' has map_size '" + mapSize + "' that is not two numbers: no map made");
+        m_mapW = m_mapH = 0;
+    } else if (m_mapW < 0 || m_mapH < 0 || m_mapW > kMaxMapSide || m_mapH > kMaxMapSide) {
         // Made at every Reset, a map of the size asked would be gigabytes: no maze takes clicks.
         LogOnce("Room '" + m_name + "' has map_size " + int_to_string(m_mapW) + " " + int_to_string(m_mapH)
             + ": more than " + int_to_string(kMaxMapSide) + " cells a side or below 0, no map made");
@@ -176,7 +179,12 @@ void CHedgeMaze::LoadMap()
     }
     const std::string tileStem = m_roomIni.getKey("map_item_name");
     scanInts(m_roomIni.getKey("map_segments"), m_tileColumns, m_tileRows);
-    if (m_tileColumns > kMaxTileSide || m_tileRows > kMaxTileSide) {
+    if (m_tileColumns <= 0 || m_tileRows <= 0) {
+        // The maze still walks; only its pictures are missing.
+        LogOnce("Room '" + m_name + "' has map_segments " + int_to_string(m_tileColumns) + " "
+            + int_to_string(m_tileRows) + ": no tiles are laid");
+        m_tileColumns = m_tileRows = 0;
+    } else if (m_tileColumns > kMaxTileSide || m_tileRows > kMaxTileSide) {
         LogOnce("Room '" + m_name + "' has map_segments " + int_to_string(m_tileColumns) + " "
             + int_to_string(m_tileRows) + ": at most " + int_to_string(kMaxTileSide) + " tiles a side are laid");
         m_tileColumns = std::min(m_tileColumns, kMaxTileSide);
