@@ -110,7 +110,12 @@ TEST_P(DrCrowsNotesReading, ReadsThePersonsAndNotesOfTheData)
 {
     startNotes(GetParam().sections);
     EXPECT_EQ(persons(), GetParam().persons);
-    EXPECT_EQ(linesWith("CDrCrowNotes: "), GetParam().logged);
+    // The reading's own lines and the one that holds Persons to its bound.
+    Lines said;
+    for (const std::string& line : logged())
+        if (line.rfind("CDrCrowNotes: ", 0) == 0 || line.rfind("DrCrowsNotes: Room 'Notes' has Persons ", 0) == 0)
+            said.push_back(line);
+    EXPECT_EQ(said, GetParam().logged);
 }
 
 const Lines kNoLine{"CDrCrowNotes: Error don't find key LINE: parsing room.ini"};
@@ -135,9 +140,13 @@ INSTANTIATE_TEST_SUITE_P(Data, DrCrowsNotesReading,
         ReadCase{"no settings gives no persons", "[#N_PERSON1]\nTEXT=A\nLINE=a\n", "", {}},
         ReadCase{"a number with a leading zero names no person",
             "[Settings]\nPersons=2\n[#N_PERSON01]\nTEXT=A\nLINE=a\n[#N_PERSON2]\nTEXT=B\nLINE=b\n", "#N_PERSON2: B/b", {}},
-        ReadCase{"a huge count reads only the sections there are",
-            "[Settings]\nPersons=2147483647\n[#N_PERSON2000000000]\nTEXT=A\nLINE=a\n[#N_PERSON7]\nTEXT=B\nLINE=b\n",
-            "#N_PERSON7: B/b; #N_PERSON2000000000: A/a", {}},
+        ReadCase{"a count reads only the sections there are",
+            "[Settings]\nPersons=64\n[#N_PERSON64]\nTEXT=A\nLINE=a\n[#N_PERSON7]\nTEXT=B\nLINE=b\n",
+            "#N_PERSON7: B/b; #N_PERSON64: A/a", {}},
+        ReadCase{"a huge count is held to its bound",
+            "[Settings]\nPersons=2147483647\n[#N_PERSON2000000000]\nTEXT=A\nLINE=a\n[#N_PERSON7]\nTEXT=B\nLINE=b\n"
+            "[#N_PERSON65]\nTEXT=C\nLINE=c\n",
+            "#N_PERSON7: B/b", {"DrCrowsNotes: Room 'Notes' has Persons 2147483647: only 64 are read"}},
         ReadCase{"long names are read whole",
             "[Settings]\nPersons=1\n[#N_PERSON1]\nTEXT=" + kLongName + "\nLINE=" + kLongName + "y\n",
             "#N_PERSON1: " + kLongName + "/" + kLongName + "y", {}},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace {
@@ -68,7 +69,12 @@ void CDrCrowsNotes::ReadPersons()
     m_currentPerson.reset();
     if (!m_roomIni.selectSection("Settings"))
         return;
-    const int count = m_roomIni.getKeyInt("Persons");
+    int count = m_roomIni.getKeyInt("Persons");
+    if (count > kMaxPersons) {
+        LogOnce("Room '" + m_name + "' has Persons " + std::to_string(count) + ": only " + std::to_string(kMaxPersons)
+            + " are read");
+        count = kMaxPersons;
+    }
     // The sections that exist, in number order: counting up to Persons one by one would spin
     // for as long as the data likes.
     std::map<int, std::string> sections;

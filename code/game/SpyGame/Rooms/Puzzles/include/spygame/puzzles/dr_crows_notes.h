@@ -7,8 +7,8 @@
 // room.ini: [Settings] Persons; sections "#N_PERSON<i>" (i from 1 to Persons; a missing one is
 // skipped) hold pairs of keys TEXT (the text block's item) and LINE (the line item), in order.
 // A section out of step (a pair not TEXT then LINE) is logged and stops the reading: the
-// persons and notes read before it stay. Only the persons' sections that exist are visited, so
-// a huge Persons costs nothing.
+// persons and notes read before it stay. Only the persons' sections that exist are visited;
+// Persons is held to kMaxPersons, said in the log.
 //
 // Saved after the game room's record: the line fader's record, u8 pair pending, u8 completed,
 // the selected person and text, then per person of Init its name and per note u8 done, text and
@@ -27,6 +27,10 @@
 class CDrCrowsNotes : public CPuzzleRoom {
 public:
     static const char* GetClassStaticName() { return room_class::kDrCrowsNotes; }
+
+    // The most persons a page is read with: each is an item of its own on the page, with its
+    // selection item and its notes beside it, so a page holds a handful (the demo's has 3).
+    static constexpr int kMaxPersons = 64;
 
     struct ORVEKNOTE_DATA {
         bool done = false;
