@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <limits>
 
 namespace game_testing {
@@ -50,6 +51,7 @@ protected:
     bool withTextPlaces = true;
     bool withOptions = true;
     bool optionsInTextPlaces = false;  // the [Options] keys written under [TextPlaces], no [Options]
+    std::string minChars = "2";
     int lettersCount = -1;  // -1: the number of letters
     int missingText = 0;    // letter n without its room text
     int missingImage = 0;   // letter n without its picture
@@ -92,7 +94,7 @@ protected:
             sections += "[TextPlaces]\nwidth=100\nheight=20\ncell_dx=2\ncell_dy=3\nwordWidth=10\nwordHeight=12\n"
                         "wordBaseVariants=20 200\n";
         if (withOptions || optionsInTextPlaces)
-            sections += std::string(optionsInTextPlaces ? "" : "[Options]\n") + "MinChars=2\nWordsTotal=" + std::to_string(wordsTotal) + "\nWordsMin="
+            sections += std::string(optionsInTextPlaces ? "" : "[Options]\n") + "MinChars=" + minChars + "\nWordsTotal=" + std::to_string(wordsTotal) + "\nWordsMin="
                 + std::to_string(wordsMin) + "\nOptimizeDict=" + (optimize ? "1" : "0")
                 + "\nRenderRects=1\nrect1=20 20\nrect2=20 60\nLettersCount="
                 + std::to_string(lettersCount < 0 ? static_cast<int>(letters.size()) : lettersCount) + "\n";
@@ -501,6 +503,35 @@ TEST_F(NewspaperWordsTest, CountsFromTheIniAreBounded)
     const Lines lines = logged();
     for (const char* line : {"NewspaperWordPuzzle: LettersCount 300 taken as 256", "NewspaperWordPuzzle: WordsTotal 300 taken as 256"})
         EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+}
+
+// A MinChars beyond the longest word kept (or below 0) is said and held to the bound: the words
+// of the dictionary that the letters spell and that are long enough are kept.
+TEST_F(NewspaperWordsTest, MinCharsIsHeldToTheWordLengths)
+{
+    const struct {
+        const char* minChars;
+        const char* line;
+        std::set<std::u16string> kept;
+    } cases[] = {
+        {"40000", "NewspaperWordPuzzle: MinChars 40000 taken as 8", {}},
+        {"2147483647", "NewspaperWordPuzzle: MinChars 2147483647 taken as 8", {}},
+        {"-5", "NewspaperWordPuzzle: MinChars -5 taken as 0", {u"ВОЛ", u"ВОЛНА", u"НО", u"ОН"}},
+        {"3", nullptr, {u"ВОЛ", u"ВОЛНА"}},
+    };
+    optimize = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.minChars);
+        minChars = c.minChars;
+        logged();
+        cNewspaperWordPuzzle& puzzle = startPage();
+        EXPECT_EQ(puzzle.GetDictionary(), c.kept);
+        Lines said;
+        for (const std::string& line : logged())
+            if (line.find("MinChars") != std::string::npos)
+                said.push_back(line);
+        EXPECT_EQ(said, c.line ? Lines{c.line} : Lines{});
+    }
 }
 
 // The page drawn offscreen and read back: letters 0x202020 on the grey background.

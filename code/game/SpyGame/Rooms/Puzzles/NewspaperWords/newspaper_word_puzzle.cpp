@@ -139,7 +139,12 @@ void cNewspaperWordPuzzle::ReadOptions()
     // Without the section its keys are read from the one still current.
     if (!m_roomIni.selectSection("Options"))
         a_log("cNewspaperWordPuzzle. cann't find Section \"Options\"!!!");
-    m_minChars = static_cast<i16>(std::clamp(m_roomIni.getKeyInt("MinChars"), -32768, 32767));
+    // No word longer than kMaxWordLength is kept, so more would keep none and the page could
+    // not be filled by play.
+    const int minChars = m_roomIni.getKeyInt("MinChars");
+    m_minChars = static_cast<i16>(boundedCount(minChars, static_cast<int>(kMaxWordLength)));
+    if (minChars != m_minChars)
+        LogOnce("MinChars " + std::to_string(minChars) + " taken as " + std::to_string(m_minChars));
     const int total = m_roomIni.getKeyInt("WordsTotal");
     m_wordsTotal = boundedCount(total, kMaxWordPlaces);
     m_wordsMin = m_roomIni.getKeyInt("WordsMin");

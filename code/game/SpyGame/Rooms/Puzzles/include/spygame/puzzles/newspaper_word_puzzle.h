@@ -16,7 +16,8 @@
 // Whatever is missing (a letter's text or picture, a button item, a sound, a section) is logged
 // once and its step skipped: a letter without text has no cell, a button without item is not in
 // the menu; without [Options] its keys are read from the section still current. Counts from
-// room.ini are bounded (kMaxLetters, kMaxWordPlaces).
+// room.ini are bounded (kMaxLetters, kMaxWordPlaces), and MinChars is held to 0..kMaxWordLength,
+// each said in the log.
 //
 // The dictionary is filtered in memory only: the shipped file is never written (it may be
 // read-only or inside an archive).
