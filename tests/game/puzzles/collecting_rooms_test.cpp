@@ -425,6 +425,14 @@ TEST_F(CollectingTest, DataTheRoomsLackIsSaidOnceAndItsStepSkipped)
             {}, Case::kDelivered, {"FireFlieRoom: Room 'Meadow' has no item 'MOTH'"}},
         {"no firefly names", "FireFlieRoom", std::string("TargetItem=BASKET\n") + kPlacements, "[BankFireFlies]\n", {},
             Case::kDelivered, {"FireFlieRoom: Room 'Meadow' names no fireflies"}},
+        {"firefly numbers that are no finite numbers", "FireFlieRoom", std::string("TargetItem=BASKET\n") + kPlacements,
+            "[BankFireFlies]\nnames=APPLE_IN\nspeed=nan\nminTimeOfSizeChanging=1\nmaxTimeOfSizeChanging=-inf\n"
+            "minItemSize=nan\nmaxItemSize=1e39\n",
+            {}, Case::kDelivered,
+            {"FireFlieRoom: Room 'Meadow' has speed 'nan' that is no finite number: 0 taken",
+                "FireFlieRoom: Room 'Meadow' has maxTimeOfSizeChanging '-inf' that is no finite number: 0 taken",
+                "FireFlieRoom: Room 'Meadow' has minItemSize 'nan' that is no finite number: 0 taken",
+                "FireFlieRoom: Room 'Meadow' has maxItemSize '1e39' that is no finite number: 0 taken"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include "spygame/base/res_manager.h"
 #include "spygame/scene/spy_item.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -217,11 +218,21 @@ void cFireFlieRoom::ReadBank()
         m_roomIni.getKeyList(names, "names");
     else
         LogOnce("Room '" + m_name + "' names no fireflies");
-    const float speed = parse_float(m_roomIni.getKey("speed"));
-    m_minTimeOfSizeChanging = parse_float(m_roomIni.getKey("minTimeOfSizeChanging"));
-    m_maxTimeOfSizeChanging = parse_float(m_roomIni.getKey("maxTimeOfSizeChanging"));
-    m_minItemSize = parse_float(m_roomIni.getKey("minItemSize"));
-    m_maxItemSize = parse_float(m_roomIni.getKey("maxItemSize"));
+    // Kept with the room (the speed with every firefly) for whatever reads them: a value that is
+    // no finite number is said and 0 kept in its place.
+    const auto finite = [this](const char* key) {
+        const std::string text = m_roomIni.getKey(key);
+        const float value = parse_float(text);
+        if (std::isfinite(value))
+            return value;
+        LogOnce("Room '" + m_name + "' has " + key + " '" + text + "' that is no finite number: 0 taken");
+        return 0.0f;
+    };
+    const float speed = finite("speed");
+    m_minTimeOfSizeChanging = finite("minTimeOfSizeChanging");
+    m_maxTimeOfSizeChanging = finite("maxTimeOfSizeChanging");
+    m_minItemSize = finite("minItemSize");
+    m_maxItemSize = finite("maxItemSize");
     parse_rect16(m_targetRect, m_roomIni.getKey("tagetRect"));
     float zoom[2] = {m_targetZoom.x, m_targetZoom.y};
     read_floats(m_roomIni.getKey("tagetZoom"), zoom, 2);

@@ -23,7 +23,8 @@
 // What the data lacks is logged once with the class's prefix and its step skipped: no
 // TargetItem (or one the room lacks) means every drop returns the object; a placement whose
 // paired item the room lacks is never delivered (the object returns); win items and fireflies
-// the room lacks are left out.
+// the room lacks are left out; a firefly number (speed, the size times and sizes) that is no
+// finite number is 0.
 //
 // Saved: the game room's record only. What the player achieved lives in the items' visibility
 // and places, which the room's item manager saves (a pulse still running is ended first).
