@@ -344,6 +344,14 @@ TEST_P(CuckoosBadDataTest, SaysEachLackOnceAndSkipsItsStep)
 
 const std::string kNoWin = "CuckoosRoom: Room 'Clocks' has no winItems: no cuckoo will come out";
 
+// The clocks of kOptions with another MinMaxCuckoosTime.
+std::string noWait(const std::string& times)
+{
+    std::string options = kOptions;
+    const std::string key = "MinMaxCuckoosTime=0.5 1.5";
+    return options.replace(options.find(key), key.size(), "MinMaxCuckoosTime=" + times);
+}
+
 INSTANTIATE_TEST_SUITE_P(Clocks, CuckoosBadDataTest,
     testing::Values(BadClocks{"NoWinItems", false, true, kOptions, {kNoWin}, false},
         BadClocks{"NoOptions", true, true, "", {"CuckoosRoom: Room 'Clocks' has no [Options]: no clocks"}, false},
@@ -363,7 +371,16 @@ INSTANTIATE_TEST_SUITE_P(Clocks, CuckoosBadDataTest,
             "[Options]\nlistOfCuckoos=" + std::string(600, 'C') + "\nlistOfPodstavok=STAND1\nlistOfDoors=DOOR1\n"
                 "listOfDetectors=DET1\nMinMaxCuckoosTime=" + std::string(3000, '9') + " " + std::string(3000, '9') + "\n"
                 "[DOOR1]\nItemsDelta=" + std::string(4000, '-') + "\n",
-            {"CuckoosRoom: Room 'Clocks' has no item '" + std::string(600, 'C') + "'"}, false},
+            {"CuckoosRoom: Room 'Clocks' has MinMaxCuckoosTime inf 0, no finite wait above 0: 1.5 4 taken",
+                "CuckoosRoom: Room 'Clocks' has no item '" + std::string(600, 'C') + "'"},
+            false},
+        // Clocks that would open again at once, or never.
+        BadClocks{"NoWait", true, true, noWait("0 0"),
+            {"CuckoosRoom: Room 'Clocks' has MinMaxCuckoosTime 0 0, no finite wait above 0: 1.5 4 taken"}, true},
+        BadClocks{"WaitsBelowZero", true, true, noWait("-3 -1"),
+            {"CuckoosRoom: Room 'Clocks' has MinMaxCuckoosTime -3 -1, no finite wait above 0: 1.5 4 taken"}, true},
+        BadClocks{"WaitOfNoNumber", true, true, noWait("nan 2"),
+            {"CuckoosRoom: Room 'Clocks' has MinMaxCuckoosTime nan 2, no finite wait above 0: 1.5 4 taken"}, true},
         BadClocks{"NoSounds", true, false, kOptions,
             {"CuckoosRoom: Room 'Clocks' has no sound 'cuckoo_door_open'", "CuckoosRoom: Room 'Clocks' has no sound 'cuckoo_door_close'",
                 "CuckoosRoom: Room 'Clocks' has no sound 'cuckoo_1'", "CuckoosRoom: Room 'Clocks' has no sound 'cuckoo_2'"},

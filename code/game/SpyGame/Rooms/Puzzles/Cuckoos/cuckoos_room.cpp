@@ -4,12 +4,25 @@
 #include "ox3k/util/a_random.h"
 #include "spygame/scene/spy_item.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
 namespace {
 
 constexpr float kCuckooPulseSeconds = 0.7f;
 constexpr float kCuckooPulseStart = 0.9f;
 constexpr float kCuckooPulsePeak = 1.7f;
 constexpr float kCuckooPulseEnd = 1.0f;
+
+// Seconds as "%g" writes them.
+std::string secondsText(float seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(seconds));
+    return text;
+}
 
 } // namespace
 
@@ -60,11 +73,19 @@ void cCuckoosRoom::ReadClocks()
     const std::vector<std::string> stands = list("listOfPodstavok");
     const std::vector<std::string> doors = list("listOfDoors");
     const std::vector<std::string> detectors = list("listOfDetectors");
-    aVector2 range{0, 0};
-    if (m_roomIni.isKeyExist("MinMaxCuckoosTime"))
-        range = parse_vec2(m_roomIni.getKey("MinMaxCuckoosTime"));
-    else
+    aVector2 range = kDefaultTimeRange;
+    if (m_roomIni.isKeyExist("MinMaxCuckoosTime")) {
+        const aVector2 read = parse_vec2(m_roomIni.getKey("MinMaxCuckoosTime"));
+        // A clock whose waits are all 0 or less opens again in the frame after its cuckoo went
+        // in, and one whose wait is no finite number never opens.
+        if (std::isfinite(read.x) && std::isfinite(read.y) && std::max(read.x, read.y) > 0)
+            range = read;
+        else
+            LogOnce("Room '" + m_name + "' has MinMaxCuckoosTime " + secondsText(read.x) + " " + secondsText(read.y)
+                + ", no finite wait above 0: " + secondsText(range.x) + " " + secondsText(range.y) + " taken");
+    } else {
         LogOnce("Room '" + m_name + "' names no MinMaxCuckoosTime");
+    }
     if (stands.size() != cuckoos.size() || doors.size() != cuckoos.size())
         LogOnce("Room '" + m_name + "' lists " + std::to_string(cuckoos.size()) + " cuckoos, " + std::to_string(stands.size())
             + " stands and " + std::to_string(doors.size()) + " doors");

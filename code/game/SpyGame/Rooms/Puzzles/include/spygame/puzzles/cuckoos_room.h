@@ -9,8 +9,8 @@
 // [Options] winItems: without one the clocks never open), and room.ini [Options]:
 // listOfCuckoos, listOfPodstavok (the stands) and listOfDoors walked together, one clock per
 // cuckoo, each with its door section's ItemsDelta and its call sound "cuckoo_<n>" (n from 1);
-// listOfDetectors; MinMaxCuckoosTime "min max" seconds. A missing list, item or sound is logged
-// once and what needs it is skipped.
+// listOfDetectors; MinMaxCuckoosTime "min max" seconds (kDefaultTimeRange without a usable one).
+// A missing list, item or sound is logged once and what needs it is skipped.
 //
 // Reset places each cuckoo and stand with their bottom-right corners on the door's bottom-right
 // corner plus the delta, draws each clock's waiting time (min + rand() (max - min) / 32767) and
@@ -40,6 +40,10 @@ public:
     };
 
     static const char* GetClassStaticName() { return room_class::kCuckoosRoom; }
+
+    // The seconds a clock waits when room.ini gives no MinMaxCuckoosTime, or one without a wait
+    // above 0 or with a number that is not finite (said in the log): a cuckoo every few seconds.
+    static constexpr aVector2 kDefaultTimeRange{1.5f, 4.0f};
 
     explicit cCuckoosRoom(const CRoomServices& services);
     ~cCuckoosRoom() override;
