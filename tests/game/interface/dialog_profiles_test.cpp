@@ -8,6 +8,8 @@
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/platform/input.h"
+#include "ox3k/sound/a_sound.h"
+#include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_options_file.h"
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <utility>
 #include <stdexcept>
@@ -80,6 +83,12 @@ protected:
         game_testing::loadPlayScreenResources(engine(), kHome);
         game_testing::readPlayScreenScripts(gui);
         widget("LoadingScreen")->SetVisible(false);
+        // The game's sound of a refused character, as the demo's list of sounds names it.
+        std::ifstream sounds(kHome + "/GameData/Sounds/_sounds.list");
+        for (std::string line; std::getline(sounds, line);) {
+            if (line.starts_with("object_click_bad."))
+                hub.GetSoundManager()->LoadFile("sounds:", line, "");
+        }
         dialog.Create();
     }
     ~ProfilesDialogTest() override { file_closeArchives(); }
@@ -156,6 +165,7 @@ private:
         engine().openLog(dir / "test.log");
         if (!test.startGraphics(1024, 768))
             throw std::runtime_error("the graph server did not start");
+        engine().startSound();
         engine().startResources();
         engine().startInput();
         return engine().startGui();
@@ -344,6 +354,42 @@ TEST_F(ProfilesDialogTest, ANameTypedInACyrillicOrAnAccentedLayoutIsTheProfilesN
     ASSERT_EQ(profiles.Profiles().size(), 3u);
     EXPECT_EQ(profiles.Profiles()[0].name, cases[0].saved);
     EXPECT_EQ(profiles.GetSaveFileName(profiles.Current()), dir / "saves/Cindrel_Zo+%20+Ann.save");
+}
+
+// A character the name cannot take is refused with the game's "wrong click" sound, whether the
+// box takes it first and the name then refuses it (Windows-1251 has no form for it) or the box
+// drops it itself (its filter, or beyond 16 bits); a character taken makes no sound.
+TEST_F(ProfilesDialogTest, ACharacterTheNameCannotTakeIsRefusedWithASound)
+{
+    aSound* refused = hub.GetSoundManager()->GetSound("object_click_bad");
+    ASSERT_NE(refused, nullptr);
+    profiles.Load();
+    ASSERT_TRUE(dialog.ShowDialog(true));
+    struct Typed {
+        char32_t character;
+        bool taken;
+    };
+    // "ё" is Windows-1251's 0xB8; "ë" (Latin) is not in it, nor "ŵ" or "Ω"; the box's filter
+    // lets no "ÿ" through, and it keeps no character beyond 16 bits.
+    const Typed typed[] = {{U'Z', true}, {U'o', true}, {U'ë', false}, {U'ŵ', false}, {U'Ω', false}, {U'ё', true},
+        {U'ÿ', false}, {U'𝒜', false}, {U' ', true}, {U'A', true}};
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(static_cast<u32>(t.character));
+        refused->stop();
+        testing_support::InputScript script;
+        script.typeText(std::u32string(1, t.character));
+        const std::string bytes = script.bytes();
+        ASSERT_TRUE(engine().input()->startPlayback(std::vector<u8>(bytes.begin(), bytes.end())));
+        while (engine().input()->logMode() == aInputServer::LogPlayback) {
+            engine().input()->update();
+            gui.Update(0.02f);
+        }
+        EXPECT_EQ(refused->getChannel() != -1, !t.taken);
+    }
+    EXPECT_EQ(in("create_new_profile", "name")->GetText(), u"Zoё A");
+    press(CDialogProfiles::kEnter);
+    EXPECT_EQ(profiles.Current().name, "Zo\xB8 A");
+    EXPECT_EQ(faults(), Lines{});
 }
 
 // Escape on a first start takes "Player" with the defaults; a save left under that name is moved

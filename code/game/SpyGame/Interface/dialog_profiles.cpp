@@ -3,8 +3,11 @@
 #include "dialog_widgets.h"
 #include "spygame/base/profiles.h"
 
+#include "ox3k/gui/gui_editbox.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_widget.h"
+#include "ox3k/sound/a_sound.h"
+#include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_locale.h"
 
 #include <algorithm>
@@ -25,6 +28,10 @@ int tagOf(const GUI::EventArgs& args)
 }
 
 bool isVisible(const GUI::Widget* widget) { return widget && widget->IsVisible(true); }
+
+// The sound of a character the name box does not take: the one a click that does nothing in a
+// room makes.
+constexpr const char* kRefusedSound = "object_click_bad";
 
 } // namespace
 
@@ -67,6 +74,9 @@ void CDialogProfiles::Create()
     m_name = childOf(m_create, "name", true);
     SubscribeEvent(m_name, "TextChanged", GUI::bindMember(this, &CDialogProfiles::OnNameChanged));
     SubscribeEvent(m_name, "KeyDown", GUI::bindMember(this, &CDialogProfiles::OnNameKey));
+    SubscribeEvent(m_name, "KeyPress", GUI::bindMember(this, &CDialogProfiles::OnNameCharacter));
+    if (aSoundManager* sounds = GetServices().resources.GetSoundManager())
+        m_refusedSound = sounds->GetSound(kRefusedSound);
 
     SubscribeEvent(childOf(m_confirm, "btn_yes", true), "Click", GUI::bindMember(this, &CDialogProfiles::OnDeleteButton));
     SubscribeEvent(childOf(m_confirm, "btn_no", true), "Click", GUI::bindMember(this, &CDialogProfiles::OnDeleteButton));
@@ -248,6 +258,9 @@ bool CDialogProfiles::OnNameChanged(const GUI::EventArgs&)
         // name the file will keep, never one that is saved with "?" in its place.
         if (std::u16string kept = profile_storableName(m_name->GetText()); kept != m_name->GetText()) {
             m_name->SetText(kept);  // which comes back here with the name as it is kept
+            // Gone without a word, the letter would leave the player wondering why the name
+            // came out short.
+            signalRefused();
             return true;
         }
     }
@@ -266,6 +279,31 @@ bool CDialogProfiles::OnNameKey(const GUI::EventArgs& args)
         return false;
     CreateProfile(key->key);
     return true;
+}
+
+bool CDialogProfiles::OnNameCharacter(const GUI::EventArgs& args)
+{
+    // Launched after the box tried the character. One that passes the box's filter and fits in
+    // 16 bits reaches the text, where OnNameChanged refuses it when Windows-1251 cannot hold it;
+    // the box drops the others on its own, and silently: those beyond U+FFFF and those its
+    // filter does not allow (U+00FE and U+00FF among them).
+    const auto* key = dynamic_cast<const GUI::KeybEventArgs*>(&args);
+    if (!key || key->unicode < U' ' || (key->unicode >= 0x7F && key->unicode < 0xA0))
+        return false;
+    bool refused = key->unicode > 0xFFFF;
+    if (const auto* box = dynamic_cast<const GUI::Editbox*>(m_name); box && !refused) {
+        char16_t character = static_cast<char16_t>(key->unicode);
+        refused = !box->FilterChar(character);
+    }
+    if (refused)
+        signalRefused();
+    return false;
+}
+
+void CDialogProfiles::signalRefused()
+{
+    if (m_refusedSound)
+        m_refusedSound->play(false, -1, -2);
 }
 
 bool CDialogProfiles::OnDeleteButton(const GUI::EventArgs& args)

@@ -18,6 +18,10 @@
 // the one at shutdown included, takes the profile chosen in the list as the current one instead
 // of writing the current one over it.
 //
+// A character typed into the name box that the name cannot take (one Windows-1251, the profiles
+// file's text, has no form for, or one the box itself refuses) is not taken, and the game's
+// "wrong click" sound, "object_click_bad", says so.
+//
 // Main thread only.
 #pragma once
 
@@ -26,6 +30,7 @@
 #include <vector>
 
 class ProfilesManager;
+class aSound;
 
 class CDialogProfiles : public CDialogBase {
 public:
@@ -61,6 +66,7 @@ private:
     void moveSelection();
     void finishCreation();
     static void bringUp(GUI::Widget* window);
+    void signalRefused();
 
     bool OnNewProfile(const GUI::EventArgs& args);
     bool OnDelProfile(const GUI::EventArgs& args);
@@ -70,6 +76,7 @@ private:
     bool OnCreatePanelButton(const GUI::EventArgs& args);
     bool OnNameChanged(const GUI::EventArgs& args);
     bool OnNameKey(const GUI::EventArgs& args);
+    bool OnNameCharacter(const GUI::EventArgs& args);
     bool OnDeleteButton(const GUI::EventArgs& args);
 
     ProfilesManager& m_profiles;
@@ -84,5 +91,6 @@ private:
     GUI::Widget* m_exists = nullptr;
     GUI::Widget* m_ok = nullptr;
     GUI::Widget* m_deleteName = nullptr;
+    aSound* m_refusedSound = nullptr;
     std::vector<GUI::Widget*> m_rows;
 };
