@@ -263,9 +263,15 @@ bool Editbox::InsertChar(char16_t character)
 
     DeleteSelection();
     m_text.insert(m_cursorPos, 1, character);
+    const std::size_t typed = m_text.size();
     WidgetEventArgs args = widgetArgs();
     OnTextChanged(args);
-    SetCursorPos(m_cursorPos + 1);
+    // A handler that took characters back out of the text (one that refused the character, say)
+    // left the cursor before the next one: stepping over a character that is not there would
+    // skip one.
+    if (m_text.size() >= typed)
+        SetCursorPos(m_cursorPos + 1);
+    ClampToText();
     m_selStart = m_selEnd = m_cursorPos;
     return true;
 }

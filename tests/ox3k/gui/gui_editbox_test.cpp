@@ -161,6 +161,39 @@ TEST(EditboxKeys, TypingLaunchesTextPositionAndKeyEvents)
     EXPECT_EQ(position.count, 2);
 }
 
+// A "TextChanged" handler that takes a typed character back out (a name that cannot hold it)
+// leaves the cursor where it was, before the next character, not one past it.
+TEST(EditboxKeys, ACharacterTheTextChangedHandlerTakesOutLeavesTheCursorWhereItWas)
+{
+    struct Refuser {
+        GUI::Editbox* box = nullptr;
+        bool onEvent(const GUI::EventArgs&)
+        {
+            std::u16string text = box->GetText();
+            if (const std::size_t at = text.find(u'q'); at != std::u16string::npos) {
+                text.erase(at, 1);
+                box->SetText(text);
+            }
+            return true;
+        }
+    };
+    Editbox box("e");
+    Refuser refuser{&box};
+    auto onText = GUI::bindMember(&refuser, &Refuser::onEvent);
+    box.SubscribeEvent("TextChanged", onText.get());
+    place(box, "abcd", 2, 2, 2);
+    press(box, {DIK_Q});
+    EXPECT_EQ(box.GetText(), u"abcd");
+    EXPECT_EQ(box.GetCursorPos(), 2u);
+    press(box, {DIK_W});
+    EXPECT_EQ(box.GetText(), u"abwcd");
+    EXPECT_EQ(box.GetCursorPos(), 3u);
+    // At the end too.
+    place(box, "abcd", 4, 4, 4);
+    press(box, {DIK_Q});
+    EXPECT_EQ(box.GetCursorPos(), 4u);
+}
+
 TEST(EditboxKeys, ClipboardKeysNeedAllowCopyPaste)
 {
     MemoryClipboard clipboard;

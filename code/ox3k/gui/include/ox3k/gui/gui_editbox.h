@@ -16,6 +16,9 @@
 // Events added: "PositionChanged" (the cursor moved) and "EditboxFull" (declared for scripts;
 // the library never launches it), each with a WidgetEventArgs whose window is the box. Typing
 // launches "TextChanged" and every key "KeyDown" (with the character after any Cyrillic mapping).
+// A "TextChanged" handler that takes characters back out of the text typed keeps the cursor
+// where it was before the character: the cursor steps past a typed character only when the text
+// kept its length.
 //
 // The box draws and measures with its own font and font size only, never inherited ones.
 // Without a font nothing is drawn, the width limit is off and the text is never scrolled.
