@@ -1,7 +1,8 @@
 // Fuzzes the record of the profiles file ("<profiles>": the current profile, a count and that
 // many profiles). A record that does not read whole must leave the profiles as they were; one
-// that does must save into bytes that load back into the same profiles; and every name read,
-// however odd, must make a save-file name that stays inside the saves folder.
+// that does must save into bytes that load back into the same profiles, every name within what
+// the name box takes; and every name read, however odd, must make a save-file name that stays
+// inside the saves folder.
 #include "fuzz_check.h"
 #include "spygame/base/profiles.h"
 
@@ -43,7 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const Bytes after = profilesFileSaved(profiles);
-    check(after.size() == size - in.remaining());
+    // A name longer than the name box takes is cut as it is read: the record then saves shorter
+    // than it read, by what was cut, and never otherwise.
+    const std::size_t consumed = size - in.remaining();
+    check(after.size() <= consumed);
+    bool atTheBound = profiles.Current().name.size() == PlayerProfile::kMaxNameLength;
+    check(profiles.Current().name.size() <= PlayerProfile::kMaxNameLength);
+    for (const PlayerProfile& profile : profiles.Profiles()) {
+        check(profile.name.size() <= PlayerProfile::kMaxNameLength);
+        atTheBound = atTheBound || profile.name.size() == PlayerProfile::kMaxNameLength;
+    }
+    check(after.size() == consumed || atTheBound);
     ProfilesManager again("Fuzz", "user/", "saves/");
     aByteReader back(after.data(), after.size());
     check(again.LoadSelf(system, back) && back.remaining() == 0);
