@@ -142,7 +142,7 @@ Picture garden()
                     c = mortar ? rgba(184, 174, 160) : rgba(150 + static_cast<int>(30 * tone), 78 + static_cast<int>(16 * tone), 58);
                     // Ivy climbing the wall in patches; darker low down in the wall's shadow.
                     const double patch = std::sin(x / 37.0) * std::sin(y / 29.0 + x / 91.0);
-                    if (patch > 0.5 && !(x > 300 && x < 420)) {
+                    if (patch > 0.5) {
                         const double leaves = std::sin(x * 0.7 + 2 * std::sin(y * 0.3)) * std::sin(y * 0.6 + x * 0.2);
                         if (leaves > 0.2 - (patch - 0.5) * 4)
                             c = leaves > 0.45 ? rgba(82, 132, 62) : rgba(46, 88, 44);

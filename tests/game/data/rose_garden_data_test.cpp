@@ -142,6 +142,7 @@ TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
     EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("BACK_TO_PARLOUR")).GetUseRoom(), "_BACK");
     EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("ROSE_ARCH")).GetUseRoom(), "RoseBed");
     EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("SHED_DOOR")).GetUseRoom(), "ShedDoor");
+    EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("HEDGE_DOOR")).GetUseRoom(), "HedgeDoor");
     EXPECT_EQ(items.GetItem("GAME_COMPLETE")->GetWinCondition(), "Examine");
 
     // The four sounds the room plays, each its own (not a global one).
@@ -364,6 +365,68 @@ TEST_F(RoseGardenDataTest, TheGenerationPutsFiveBushesSideBySideOnTheBed)
     EXPECT_GT(y0 - 5 - tallest - 56, 0.0f);
     const CSpyItem& spray = *items.GetItem("SPRAY");
     EXPECT_LT(x1 + 5 + widest, spray.GetPosition().x) << "a bush in front of the spray";
+    EXPECT_EQ(logged(), Lines{});
+}
+
+// The garden draws its items over its bushes, so the old wicket in the wall stands where no bush
+// can reach: right of the rightmost leaf or rose a bush at the far end of the range can put out
+// (its base moved the most at random, the stem's middle at its widest row, the widest reach of a
+// right leaf or a bud from its foot, at full size), or left of the leftmost.
+TEST_F(RoseGardenDataTest, TheWicketStandsWhereNoBushReaches)
+{
+    ASSERT_TRUE(ini.selectSection("FlowerGeneration"));
+    float x0 = 0, x1 = 0;
+    ASSERT_TRUE(pair(ini, "RndRangeX", x0, x1));
+    float leftMiddle = 1e9f, rightMiddle = -1e9f;
+    for (const std::string& name : partNames(ini, "TrunkPrefix", "TrunkCount")) {
+        aImage* trunk = image(name);
+        ASSERT_NE(trunk, nullptr) << name;
+        aImage::LockedRect locked;
+        ASSERT_TRUE(trunk->lock(locked, nullptr, true));
+        trunk->unlock();
+        for (int y = 0; y < trunk->height(); ++y) {
+            int x = 0;
+            while (x < trunk->width() && (trunk->getPixel(x, y) >> 24) == 0)
+                ++x;
+            int end = x;
+            while (end < trunk->width() && (trunk->getPixel(end, y) >> 24) != 0)
+                ++end;
+            const float middle = static_cast<float>(x + (end - x) / 2);
+            leftMiddle = std::min(leftMiddle, middle);
+            rightMiddle = std::max(rightMiddle, middle);
+        }
+    }
+    // How far a part reaches out on each side of the point of the stem its hot spot sits on.
+    float leftReach = 0, rightReach = 0;
+    const auto reach = [&](const std::string& name, float width) {
+        float hotX = 0, hotY = 0;
+        ASSERT_TRUE(ini.selectSection("RES_" + name)) << name;
+        ASSERT_TRUE(pair(ini, "HotSpot", hotX, hotY)) << name;
+        leftReach = std::max(leftReach, hotX);
+        rightReach = std::max(rightReach, width - hotX);
+    };
+    const auto frameWidth = [&](const std::string& name) {
+        std::unique_ptr<aAdvAnim> anim = animation(name);
+        aRect16 frame;
+        EXPECT_TRUE(anim && anim->GetFrameRect(frame)) << name;
+        return anim ? static_cast<float>(frame.width) : 0.0f;
+    };
+    for (const char* side : {"L", "R"})
+        for (const std::string& name : partNames(ini, "LeafPrefix", "LeafCount", side))
+            reach(name, frameWidth(name));
+    for (const std::string& name : partNames(ini, "BudPrefix", "BudCount"))
+        reach(name, frameWidth(name));
+    const float leftmost = x0 - 5 + leftMiddle - leftReach, rightmost = x1 - 1 + 5 + rightMiddle + rightReach;
+
+    CSpyItem& wicket = *items.GetItem("HEDGE_DOOR");
+    const aVector2 at = wicket.GetPosition();
+    EXPECT_TRUE(at.x >= rightmost || at.x + wicket.GetWidth() <= leftmost)
+        << "the wicket from x " << at.x << " to " << at.x + wicket.GetWidth() << ", the bushes from " << leftmost << " to "
+        << rightmost;
+    const aImage* background = image("background");
+    ASSERT_NE(background, nullptr);
+    EXPECT_LE(at.x + wicket.GetWidth(), background->width());
+
     EXPECT_EQ(logged(), Lines{});
 }
 

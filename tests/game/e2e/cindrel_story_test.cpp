@@ -182,7 +182,7 @@ protected:
         for (int round = 0; round < 3; ++round) {
             for (const int y : {660, 580, 480, 370}) {
                 for (int x = 300; x <= 860; x += 80)
-                    if (!(y == 370 && x == 540))
+                    if (!(y == 370 && x == 860))
                         script.tap(x, y);
                 script.stay(900, 200, 40);
                 if (round == 0 && y == 480)

@@ -52,9 +52,9 @@ public:
 
 protected:
     // The rooms of 845 x 768 fill the play area from screen x 179. The parlour's garden door and
-    // the garden's wicket in its wall.
+    // the garden's wicket in its wall (its picture 70 x 140 from (670, 330)).
     static constexpr int kRoomX = 179;
-    static constexpr int kGardenDoorX = 838, kGardenDoorY = 370, kWicketX = 544, kWicketY = 400;
+    static constexpr int kGardenDoorX = 838, kGardenDoorY = 370, kWicketX = kRoomX + 705, kWicketY = 400;
     // A point on the first two branches' stems (their pictures at (230, 140) and (300, 350),
     // the stems through (240, 110) and (170, 90) of them); the third's (at (560, 300)) where it
     // reaches over the hedge on the right (its stem through (150, 80)), and the key on the nail
