@@ -17,6 +17,8 @@
 //                       thirds and a quarter turn clockwise
 //   paraffin_can.png    a red paraffin can lying in the lane outside, 96 x 64
 //   hedgedoor_arrow.png the way back into the garden
+//   (RoseGarden) wicket_open.png  the garden's wicket once this room has opened it, 70 x 140
+//   (RoseGarden) wicket_shut.png  a clear picture, what the open wicket shows until then
 //
 // Computed from formulas, so the same build always writes the same bytes.
 #include "picture.h"
@@ -32,6 +34,7 @@
 
 namespace {
 
+using tone::channel;
 using tone::hash01;
 using tone::inside;
 using tone::mix;
@@ -448,6 +451,44 @@ Picture paraffinCan()
 
 Picture hedgeDoorArrow() { return leftArrowPlate(rgba(24, 40, 26, 210), rgba(190, 150, 80), rgba(236, 226, 186)); }
 
+// The wicket as the rose garden shows it once this room has opened it, 70 x 140, laid over the
+// garden's overgrown wicket (hedge_door.png) within the same outline: the branches gone and the
+// door swung all the way open on the lane, this room's last door picture in small (each pixel
+// the mean of the doorway's pixels it stands for); where the doorway's rounder arch leaves the
+// small one's corners, the shade of the stone's reveal. The hedge beyond the wall still hangs
+// over the rim, thinner than over the shut wicket.
+Picture wicketOpen()
+{
+    const Picture open = doorOpen(kPi * 0.46);
+    Picture p(70, 140);
+    const double sx = static_cast<double>(kDoorW) / p.width, sy = static_cast<double>(kDoorH) / p.height;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const double cx = x - 34.5;
+            if (y < 30 && std::hypot(cx, (y - 30) * 1.15) >= 34)
+                continue;
+            double sum[3] = {}, weight = 0;
+            int samples = 0;
+            for (int v = static_cast<int>(y * sy); v < static_cast<int>((y + 1) * sy); ++v)
+                for (int u = static_cast<int>(x * sx); u < static_cast<int>((x + 1) * sx); ++u, ++samples) {
+                    const std::uint32_t c = open.argb[static_cast<std::size_t>(v * kDoorW + u)];
+                    const double a = channel(c, 24) / 255.0;
+                    for (int i = 0; i < 3; ++i)
+                        sum[i] += a * channel(c, 16 - 8 * i);
+                    weight += a;
+                }
+            std::uint32_t c = rgba(58, 52, 44);
+            if (weight > 0)
+                c = mix(c, rgba(static_cast<int>(sum[0] / weight), static_cast<int>(sum[1] / weight), static_cast<int>(sum[2] / weight)),
+                    weight / samples);
+            const double edge = std::min({static_cast<double>(x), 69.0 - x, static_cast<double>(y) + 6});
+            if (hash01(x / 5, y / 5) * 12 - edge > 2)
+                c = hash01(x, y) < 0.5 ? rgba(46, 92, 44) : rgba(30, 70, 34);
+            p.at(x, y) = c;
+        }
+    return p;
+}
+
 } // namespace
 
 bool paintHedgeDoor(const std::string& gameData)
@@ -470,5 +511,12 @@ bool paintHedgeDoor(const std::string& gameData)
     ok = writePng(images + "key_turn.png", keyTurn()) && ok;
     ok = writePng(images + "paraffin_can.png", paraffinCan()) && ok;
     ok = writePng(images + "hedgedoor_arrow.png", hedgeDoorArrow()) && ok;
+    // The garden's pictures of the wicket once open: the open door, and the clear picture it
+    // shows until then.
+    const std::string garden = gameData + "/_Locations/Puzzles/RoseGarden/Images/";
+    if (!ox3k_tools::cli::makeFolder(garden))
+        return false;
+    ok = writePng(garden + "wicket_open.png", wicketOpen()) && ok;
+    ok = writePng(garden + "wicket_shut.png", Picture(4, 4)) && ok;
     return ok;
 }

@@ -106,8 +106,9 @@ protected:
 // The room's own pictures, items and sounds. The garden's picture fills the play area and is no
 // item (the room draws its bushes under its items); the spray rides on the cursor by its nozzle
 // and hisses when it touches nothing; the way back leads to the parlour, the rose arch into the
-// old rose bed, the shed and the overgrown wicket up to their doors; the end's light and the
-// completion item wait hidden, the completion won when it shows.
+// old rose bed, the shed and the overgrown wicket up to their doors, and so does the wicket
+// standing open; the end's light and the completion item wait hidden, the completion won when it
+// shows.
 TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
 {
     EXPECT_EQ(logged(), Lines{});
@@ -122,7 +123,7 @@ TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
         bool visible;
     } expected[] = {{"SPRAY", "Item", true}, {"BACK_TO_PARLOUR", "Door", true}, {"MAZE_GATE", "Door", true},
         {"#N_FINAL", "Item", false}, {"GAME_COMPLETE", "Item", false}, {"ROSE_ARCH", "Door", true},
-        {"SHED_DOOR", "Door", true}, {"HEDGE_DOOR", "Door", true}};
+        {"SHED_DOOR", "Door", true}, {"HEDGE_DOOR", "Door", true}, {"WICKET_OPEN", "Door", true}};
     ASSERT_EQ(items.GetCount(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const CSpyItem& item = *items.GetAt(i);
@@ -143,6 +144,7 @@ TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
     EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("ROSE_ARCH")).GetUseRoom(), "RoseBed");
     EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("SHED_DOOR")).GetUseRoom(), "ShedDoor");
     EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("HEDGE_DOOR")).GetUseRoom(), "HedgeDoor");
+    EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("WICKET_OPEN")).GetUseRoom(), "HedgeDoor");
     EXPECT_EQ(items.GetItem("GAME_COMPLETE")->GetWinCondition(), "Examine");
 
     // The four sounds the room plays, each its own (not a global one).
@@ -371,8 +373,11 @@ TEST_F(RoseGardenDataTest, TheGenerationPutsFiveBushesSideBySideOnTheBed)
 // The garden draws its items over its bushes, so the old wicket in the wall stands where no bush
 // can reach: right of the rightmost leaf or rose a bush at the far end of the range can put out
 // (its base moved the most at random, the stem's middle at its widest row, the widest reach of a
-// right leaf or a bud from its foot, at full size), or left of the leftmost.
-TEST_F(RoseGardenDataTest, TheWicketStandsWhereNoBushReaches)
+// right leaf or a bud from its foot, at full size), or left of the leftmost. So does the wicket
+// standing open, laid over it in the same place and size. Until the wicket's close-up shows its
+// completion the open one is locked, and while locked it draws a clear picture that takes no
+// click, so that the overgrown one shows and takes it.
+TEST_F(RoseGardenDataTest, TheWicketStandsWhereNoBushReachesAndOpensWithItsCloseUp)
 {
     ASSERT_TRUE(ini.selectSection("FlowerGeneration"));
     float x0 = 0, x1 = 0;
@@ -419,14 +424,29 @@ TEST_F(RoseGardenDataTest, TheWicketStandsWhereNoBushReaches)
     const float leftmost = x0 - 5 + leftMiddle - leftReach, rightmost = x1 - 1 + 5 + rightMiddle + rightReach;
 
     CSpyItem& wicket = *items.GetItem("HEDGE_DOOR");
+    CSpyItem& open = *items.GetItem("WICKET_OPEN");
     const aVector2 at = wicket.GetPosition();
     EXPECT_TRUE(at.x >= rightmost || at.x + wicket.GetWidth() <= leftmost)
         << "the wicket from x " << at.x << " to " << at.x + wicket.GetWidth() << ", the bushes from " << leftmost << " to "
         << rightmost;
+    EXPECT_EQ(open.GetPosition().x, at.x);
+    EXPECT_EQ(open.GetPosition().y, at.y);
+    EXPECT_EQ(open.GetWidth(), wicket.GetWidth());
+    EXPECT_EQ(open.GetHeight(), wicket.GetHeight());
     const aImage* background = image("background");
     ASSERT_NE(background, nullptr);
     EXPECT_LE(at.x + wicket.GetWidth(), background->width());
 
+    const aOptionsFile declared("gamedata:_Locations/Puzzles/RoseGarden/items.ini");
+    EXPECT_EQ(declared.getValue("WICKET_OPEN", "DepFromVisibleItem"), "HedgeDoor:GAME_COMPLETE");
+    const aOptionsFile closeUp("gamedata:_Locations/Puzzles/HedgeDoor/items.ini");
+    EXPECT_EQ(closeUp.getValue("GAME_COMPLETE", "Visible"), "0");
+    EXPECT_EQ(closeUp.getValue("GAME_COMPLETE", "IsWinItem"), "Examine");
+    ASSERT_TRUE(open.IsLocked());
+    ASSERT_NE(open.GetLockedObject(), nullptr);
+    for (const aVector2 point : {aVector2{at.x + 1, at.y + 1}, aVector2{at.x + 35, at.y + 70}})
+        EXPECT_FALSE(open.HitTest(static_cast<int>(point.x), static_cast<int>(point.y))) << point.x << " " << point.y;
+    EXPECT_TRUE(wicket.HitTest(static_cast<int>(at.x) + 35, static_cast<int>(at.y) + 70));
     EXPECT_EQ(logged(), Lines{});
 }
 

@@ -5,7 +5,7 @@
 // cursor (carried as the key that turns in the keyhole) and into the keyhole: it turns twice,
 // and the wicket swings open in three cross-fades on the back lane behind the wall, where a
 // paraffin can lies in the grass; the case's aside WicketOpened fires. The arrow leads back into
-// the garden.
+// the garden, whose wicket in the wall now stands open on the lane too.
 //
 // The room offers no Solve (its class does not switch it on): the panel shows no Solve button
 // there, and the only way to the event is by play.
@@ -52,9 +52,11 @@ public:
 
 protected:
     // The rooms of 845 x 768 fill the play area from screen x 179. The parlour's garden door and
-    // the garden's wicket in its wall (its picture 70 x 140 from (670, 330)).
+    // the garden's wicket in its wall (its picture 70 x 140 from (670, 330)); the top of the
+    // doorway there, the sky over the lane once the wicket is open.
     static constexpr int kRoomX = 179;
     static constexpr int kGardenDoorX = 838, kGardenDoorY = 370, kWicketX = kRoomX + 705, kWicketY = 400;
+    static constexpr int kWicketSkyX = kWicketX, kWicketSkyY = 355;
     // A point on the first two branches' stems (their pictures at (230, 140) and (300, 350),
     // the stems through (240, 110) and (170, 90) of them); the third's (at (560, 300)) where it
     // reaches over the hedge on the right (its stem through (150, 80)), and the key on the nail
@@ -215,8 +217,11 @@ TEST_F(CindrelHedgeDoor, TheBranchesClearedTheKeyTurnedTheWicketOpensOnTheLaneTh
     // unlike in the garden, which offers one.
     EXPECT_EQ(entered.differing(parlour, kSolveX - 24, kSolveY - 24, kSolveX + 24, kSolveY + 24), 0);
     EXPECT_GT(garden.differing(entered, kSolveX - 24, kSolveY - 24, kSolveX + 24, kSolveY + 24), 500);
-    // The garden again: none of the wall where it stood.
+    // The garden again: none of the wall where it stood; and in the garden's wall the wicket
+    // stands open, the sky over the lane at the top of its doorway where the overgrown door's
+    // planks and leaves were.
     EXPECT_GT(garden.differing(closed, kRoomX, 120, kRoomX + 845, 620), 100000);
+    EXPECT_GT(lightness(meanAt(garden, kWicketSkyX, kWicketSkyY)), 600);
 }
 
 // The key carried by a pointer that moves as an absolute device does (a tablet, a touch screen, a
