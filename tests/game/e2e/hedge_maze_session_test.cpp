@@ -1,11 +1,15 @@
 // The hedge maze behind the rose garden of Wren Lane, played by a player: from the parlour into the
 // garden, through its back gate into the maze, and along the maze's walks to the sundial at its
 // heart with three clicks, the maze scrolling after Dr. Orvek; the completion's medal shows and
-// the case's aside MazeSolved fires; then back out into the garden.
+// the case's aside MazeSolved fires; then back out into the garden. And the same maze solved by
+// the panel's Solve from its way in: the medal and the aside come all the same, while Dr. Orvek
+// stays where he stood (the maze's Solve only counts him arrived, it walks him nowhere), so the
+// case's note on it speaks of the way to the sundial, not of him standing there.
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,26 @@ protected:
     static constexpr int kMazeBackX = kRoomX + 72, kMazeBackY = 708;
     static constexpr int kMedalLeft = kRoomX + 332, kMedalTop = 662, kMedalRight = kRoomX + 512, kMedalBottom = 744;
     static constexpr int kCell = 32;
+
+    // Dr. Orvek's figure (40 x 40, drawn by its middle) at the way in, cell 1, 18, before the maze
+    // has scrolled; the centre court round the sundial (cells 18 to 20, 8 to 10).
+    static constexpr int kWayInLeft = kRoomX + 1 * kCell + kCell / 2 - 20, kWayInTop = 18 * kCell + kCell / 2 - 20;
+    static constexpr int kCourtLeft = kRoomX + 18 * kCell, kCourtTop = 8 * kCell, kCourtRight = kRoomX + 21 * kCell,
+                         kCourtBottom = 11 * kCell;
+
+    // The pixels of Dr. Orvek's dark coat seen from above (near-grey and dark, unlike the hedges'
+    // greens and the gravel) in a rectangle.
+    static int coatPixels(const Shot& shot, int left, int top, int right, int bottom)
+    {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const auto c = shot.at(x, y);
+                const int most = std::max({c[0], c[1], c[2]}), least = std::min({c[0], c[1], c[2]});
+                n += c[0] + c[1] + c[2] < 170 && most - least < 25 ? 1 : 0;
+            }
+        return n;
+    }
 
     // The screen point of the middle of the maze's cell, the maze scrolled across by scroll.
     static int cellX(int column, int scroll) { return kRoomX + column * kCell + kCell / 2 - scroll; }
@@ -84,6 +108,41 @@ TEST_F(CindrelHedgeMaze, WalkedToTheSundialAtItsHeartWhileTheMazeScrollsThenLeft
     EXPECT_GT(medal.differing(entry, kMedalLeft, kMedalTop, kMedalRight, kMedalBottom), 5000);
     // Out again: the garden's wall and lawn where the maze was.
     EXPECT_GT(garden.differing(entry, kRoomX, 0, 1024, 640), 400000);
+}
+
+// Solve from the way in: the question, yes; the medal on the bar and the case's note at once,
+// and Dr. Orvek still at the way in, the court round the sundial as empty as before.
+TEST_F(CindrelHedgeMaze, SolvedFromTheWayInTheMedalShowsWhileOrvekStaysWhereHeStood)
+{
+    InputScript script;
+    startInTheParlour(script);                                         // shots 0 to 2
+    clickAndWait(script, 838, 370, 1.6);
+    clickAndWait(script, kGateX, kGateY, 1.2);
+    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
+    script.screenshot(900, 100);                                       // 3: the way in
+    clickAndWait(script, kSolveX, kSolveY, 0.6);
+    clickAndWait(script, kSolveYesX, kSolveYesY, 1.0);
+    script.screenshot(900, 100);                                       // 4: the note
+    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
+    script.screenshot(900, 100);                                       // 5: solved
+    quitTheGame(script);
+
+    const std::string log = play(script);
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("HedgeMaze: "), std::string::npos) << log;
+    EXPECT_EQ(storyEvents(log), (std::vector<std::string>{"Opening", "MazeSolved"})) << log;
+
+    const Shot entry = shot(3), note = shot(4), solved = shot(5);
+    for (const Shot* s : {&entry, &note, &solved})
+        ASSERT_TRUE(s->whole());
+    // The note over the maze, then the medal on the bar's plate.
+    EXPECT_GT(note.differing(solved, kRoomX + 40, kMessageCloseY - 10, kRoomX + 600, kMessageCloseY + 60), 10000);
+    EXPECT_GT(solved.differing(entry, kMedalLeft, kMedalTop, kMedalRight, kMedalBottom), 5000);
+    // Dr. Orvek where he stood, the maze unscrolled; nobody in the court round the sundial or on
+    // the walks next to it.
+    EXPECT_EQ(solved.differing(entry, kWayInLeft, kWayInTop, kWayInLeft + 40, kWayInTop + 40), 0);
+    EXPECT_GT(coatPixels(solved, kWayInLeft, kWayInTop, kWayInLeft + 40, kWayInTop + 40), 100);
+    EXPECT_EQ(coatPixels(solved, kCourtLeft - 20, kCourtTop - 20, kCourtRight + 20, kCourtBottom + 20), 0);
 }
 
 } // namespace
