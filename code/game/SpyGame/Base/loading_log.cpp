@@ -40,14 +40,16 @@ void CLoadingLog::Start()
 void CLoadingLog::BeginFrame()
 {
     m_filesBefore = m_hub.GetFilesLeft();
+    for (int kind = 0; kind < CResManager::kStepWorkKinds; ++kind)
+        m_workBefore[kind] = m_hub.GetWorkBegun(static_cast<CResManager::StepWork>(kind));
     m_itemTimes.clear();
     m_frameClock.reset();
-    m_workBefore = aTimer::processorMicroseconds();
+    m_processorBefore = aTimer::processorMicroseconds();
 }
 
 void CLoadingLog::EndFrame(bool last)
 {
-    const u64 work = (aTimer::processorMicroseconds() - m_workBefore) / 1000;
+    const u64 work = (aTimer::processorMicroseconds() - m_processorBefore) / 1000;
     const u64 ms = m_frameClock.getElapsedMilliseconds();
     ++m_frames;
     // The weighed files come first among the frame's items (the definitions after them): the
@@ -57,13 +59,25 @@ void CLoadingLog::EndFrame(bool last)
     // (A frame that queues the loading's files loads none of them.)
     const std::size_t left = m_hub.GetFilesLeft();
     const std::size_t files = m_filesBefore > left ? m_filesBefore - left : 0;
-    const u32 lastBegan = files >= 2 && files <= m_itemTimes.size() ? m_itemTimes[files - 2] - m_hub.GetStepStart() : 0;
+    u32 lastBegan = files >= 2 && files <= m_itemTimes.size() ? m_itemTimes[files - 2] - m_hub.GetStepStart() : 0;
+    unsigned pieces[CResManager::kStepWorkKinds] = {};
+    unsigned allPieces = 0;
+    for (int kind = 0; kind < CResManager::kStepWorkKinds; ++kind) {
+        const std::size_t begun = m_hub.GetWorkBegun(static_cast<CResManager::StepWork>(kind));
+        pieces[kind] = static_cast<unsigned>(begun - m_workBefore[kind]);
+        allPieces += pieces[kind];
+    }
+    // The pieces of reading and building begin after the frame's files.
+    if (allPieces > 0)
+        lastBegan = m_hub.GetLastWorkBegan() - m_hub.GetStepStart();
     const GUI::Widget* window = m_loader.GetWindow();
     const GUI::Widget* bar = window ? window->GetChild("ProgressBar", true) : nullptr;
-    a_log("Loading. Frame %d: %u ms, %u files, the last begun at %u ms, progress %.3f, bar %u px, work %u ms",
-        m_frames, static_cast<unsigned>(ms), static_cast<unsigned>(files), static_cast<unsigned>(lastBegan),
-        static_cast<double>(m_loader.GetProgress()), bar ? static_cast<unsigned>(bar->GetArea().width) : 0u,
-        static_cast<unsigned>(work));
+    a_log("Loading. Frame %d: %u ms, %u files, %u rooms read, %u rooms built, %u personages made, %u scripts read, the "
+          "last begun at %u ms, progress %.3f, bar %u px, work %u ms",
+        m_frames, static_cast<unsigned>(ms), static_cast<unsigned>(files), pieces[CResManager::kRoomRead],
+        pieces[CResManager::kRoomBuilt], pieces[CResManager::kPersonagesMade], pieces[CResManager::kScriptsRead],
+        static_cast<unsigned>(lastBegan), static_cast<double>(m_loader.GetProgress()),
+        bar ? static_cast<unsigned>(bar->GetArea().width) : 0u, static_cast<unsigned>(work));
     if (!last)
         return;
     if (m_hooked)

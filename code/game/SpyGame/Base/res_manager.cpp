@@ -117,6 +117,18 @@ bool CResManager::HasStepTimeLeft() const
     return !m_stepOpen || aTimer::tickCount() - m_stepStart < kStepBudgetMs;
 }
 
+bool CResManager::BeginWork(StepWork kind)
+{
+    // One reading of the clock for the answer and the piece's start, so that a piece logged as
+    // begun is one that began within the budget.
+    const u32 now = aTimer::tickCount();
+    if (m_stepOpen && now - m_stepStart >= kStepBudgetMs)
+        return false;
+    ++m_workBegun[kind];
+    m_lastWorkBegan = now;
+    return true;
+}
+
 void CResManager::LoadStep()
 {
     m_stepStart = aTimer::tickCount();

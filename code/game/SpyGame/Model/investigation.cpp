@@ -80,7 +80,8 @@ void CInvestigation::Load(const std::string& baseFolder, const std::string& name
     }
     // Reading a room (its ini, lists and texts) is most of the load: as many as the step's
     // budget takes, the rest in the next frames.
-    if (!m_rooms->LoadRooms(m_folder, m_name, m_loadNext, [this] { return m_services.hub.HasStepTimeLeft(); }))
+    const auto more = [this] { return m_services.hub.BeginWork(CResManager::kRoomRead); };
+    if (!m_rooms->LoadRooms(m_folder, m_name, m_loadNext, more))
         return;
     m_loading = false;
 
@@ -107,7 +108,11 @@ void CInvestigation::Build()
 {
     if (m_state != kInvLoaded || !m_services.hub.IsLoadingDone())
         return;
-    const auto more = [this] { return m_services.hub.HasStepTimeLeft(); };
+    const auto more = [this] {
+        return m_services.hub.BeginWork(m_buildStage == kBuildRooms          ? CResManager::kRoomBuilt
+                                        : m_buildStage == kBuildPersonages ? CResManager::kPersonagesMade
+                                                                           : CResManager::kScriptsRead);
+    };
     if (m_buildStage == kBuildStart) {
         m_frameStyle = m_services.gui.GetStyle("plime_style_gb");
         if (m_closeUpFrame)

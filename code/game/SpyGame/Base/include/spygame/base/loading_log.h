@@ -1,13 +1,16 @@
 // CLoadingLog: the log of a loading behind the loading screen, one line a frame, so that a run's
-// log shows how the loading was sliced and what each slice cost:
-//   "Loading. Frame <n>: <ms> ms, <files> files, the last begun at <ms> ms, progress <p>,
+// log shows how the loading was sliced, what each slice did and what it cost:
+//   "Loading. Frame <n>: <ms> ms, <files> files, <r> rooms read, <b> rooms built,
+//    <p> personages made, <s> scripts read, the last begun at <ms> ms, progress <p>,
 //    bar <px> px, work <ms> ms"
-// the time the frame's loading took on the wall, the weighed files (music, pictures, sounds) it
-// loaded and when the last of them began, counted from the hub's step (a step begins no file
-// once its budget is spent, but a file begun may take its own time), the progress, the loading
-// screen's bar width, and the processor time the frame's loading used (its own work, which the
-// wall exceeds on a busy machine). The last frame adds "Loaded in <n> frames: ..." with what each
-// manager holds. Frames are counted from 1 in each loading.
+// the time the frame's loading took on the wall; the weighed files (music, pictures, sounds) it
+// loaded, and the pieces of an investigation's reading and building it began (the hub's
+// BeginWork: rooms read, rooms built, the personages made, their scripts read); when the last
+// file or piece began, counted from the hub's step (a step begins none once its budget is spent,
+// but one begun may take its own time); the progress, the loading screen's bar width, and the
+// processor time the frame's loading used (its own work, which the wall exceeds on a busy
+// machine). The last frame adds "Loaded in <n> frames: ..." with what each manager holds. Frames
+// are counted from 1 in each loading.
 //
 // Both loadings use it: the shared resources before the main menu, and an investigation's (its
 // files, then the frames that build it). Main thread only; the hub and the loading screen must
@@ -16,12 +19,12 @@
 
 #include "ox3k/util/a_bytes.h"
 #include "ox3k/util/a_timer.h"
+#include "spygame/base/res_manager.h"
 
 #include <cstddef>
 #include <vector>
 
 class CResLoader;
-class CResManager;
 
 class CLoadingLog {
 public:
@@ -51,6 +54,7 @@ private:
     std::vector<u32> m_itemTimes;
     aTimer m_frameClock;
     std::size_t m_filesBefore = 0;
-    u64 m_workBefore = 0;
+    std::size_t m_workBefore[CResManager::kStepWorkKinds] = {};
+    u64 m_processorBefore = 0;
     int m_frames = 0;
 };

@@ -82,6 +82,18 @@ public:
     // Between BeginStep and EndStep: the step has not yet spent its kStepBudgetMs (on a clock that
     // stands still within a frame it never does). Outside them there is no budget: true.
     bool HasStepTimeLeft() const;
+    // The pieces of other work a step is held to its budget by, each begun only while it has time
+    // left: a room read, a room built, the personages made, a personage's scripts read (the
+    // location map's of every personage at once, or one room's of one personage).
+    enum StepWork : int { kRoomRead, kRoomBuilt, kPersonagesMade, kScriptsRead, kStepWorkKinds };
+    // HasStepTimeLeft, asked before a piece of the kind: when there is time left, the piece begins
+    // now, and is counted (GetWorkBegun) with the tick count it began at (GetLastWorkBegan), so
+    // that a loading's log can tell what each frame did.
+    bool BeginWork(StepWork kind);
+    // The pieces of the kind begun through BeginWork since the hub was made.
+    std::size_t GetWorkBegun(StepWork kind) const { return m_workBegun[kind]; }
+    // The tick count the last piece begun through BeginWork began at (0 before the first).
+    u32 GetLastWorkBegan() const { return m_lastWorkBegan; }
     // Weight loaded over weight queued; 1 when the weight queued is 0.
     float GetProgress() const;
     // The definitions of the current loading have been read. False from PrepareLoading on.
@@ -130,6 +142,8 @@ private:
     float m_loadedWeight = 0;
     u32 m_stepStart = 0;
     bool m_stepOpen = false;
+    std::size_t m_workBegun[kStepWorkKinds] = {};
+    u32 m_lastWorkBegan = 0;
     bool m_loadingDone = false;
     std::deque<float> m_weights;
     ItemHook m_itemHook;
