@@ -8,10 +8,12 @@
 #include "image_writer.h"
 #include "input_script.h"
 #include "ox3k/platform/instance_lock.h"
+#include "spygame/base/res_manager.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -35,20 +37,26 @@ using testing_support::TempDir;
 constexpr int kBarLeft = 212, kBarWidth = 600, kBarRow = 692;
 
 struct LoadingFrame {
-    int ms = 0;
     int files = 0;
+    int roomsRead = 0;
+    int roomsBuilt = 0;
+    int personagesMade = 0;
+    int scriptsRead = 0;
     int lastBegan = 0;
     double progress = 0;
     int bar = 0;
-    int work = 0;  // processor milliseconds
 };
 
-// The loadings of a log, in order, each its lines "Loading. Frame n: <ms> ms, <files> files, the last
-// begun at <ms> ms, progress <p>, bar <w> px, work <ms> ms": a loading's frames count from 1.
+// The loadings of a log, in order, each its lines "Loading. Frame n: <ms> ms, <files> files, <r>
+// rooms read, <b> rooms built, <p> personages made, <s> scripts read, the last begun at <ms> ms,
+// progress <p>, bar <w> px, work <ms> ms": a loading's frames count from 1. How long a frame
+// lasted and the work it did are the machine's, and are not read (the benchmark
+// spygame_loading_bench reports them).
 std::vector<std::vector<LoadingFrame>> loadings(const std::string& log)
 {
     static const std::regex line(
-        R"(\tLoading\. Frame (\d+): (\d+) ms, (\d+) files, the last begun at (\d+) ms, progress ([0-9.]+), bar (\d+) px, work (\d+) ms)");
+        R"(\tLoading\. Frame (\d+): \d+ ms, (\d+) files, (\d+) rooms read, (\d+) rooms built, (\d+) personages made, )"
+        R"((\d+) scripts read, the last begun at (\d+) ms, progress ([0-9.]+), bar (\d+) px, work \d+ ms)");
     std::vector<std::vector<LoadingFrame>> all;
     for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) {
         const int n = std::stoi((*it)[1]);
@@ -57,8 +65,8 @@ std::vector<std::vector<LoadingFrame>> loadings(const std::string& log)
         if (all.empty())
             all.emplace_back();
         EXPECT_EQ(n, static_cast<int>(all.back().size()) + 1);
-        all.back().push_back({std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]), std::stod((*it)[5]),
-            std::stoi((*it)[6]), std::stoi((*it)[7])});
+        all.back().push_back({std::stoi((*it)[2]), std::stoi((*it)[3]), std::stoi((*it)[4]), std::stoi((*it)[5]),
+            std::stoi((*it)[6]), std::stoi((*it)[7]), std::stod((*it)[8]), std::stoi((*it)[9])});
     }
     return all;
 }
@@ -71,33 +79,24 @@ std::vector<LoadingFrame> loadingFrames(const std::string& log)
     return all.empty() ? std::vector<LoadingFrame>{} : all.front();
 }
 
-// The bound a loading on the real clock keeps, the menu's and an investigation's alike, frame by
-// frame: the progress only grows, to the full bar, which follows it; no file is begun once the
-// step's 100 ms are spent (the one begun last takes its own time); and a frame's work ends within
-// a piece of its 100 ms. Pictures and sounds load in pieces of a few milliseconds, and an
-// investigation is read and built a room or a script at a time (a picture decoded whole took
-// 200 ms and more, in every frame that met one; an investigation of forty rooms read or built in
-// one frame, 300 to 550 ms under the sanitizers). A piece of a few milliseconds alone took up to
-// 40 ms of processor time beside other sanitized tests on two cores, and once 195 ms on a machine
-// whose every core ran a build: a single frame past the bound is the machine, most of them the
-// loading, and one twice past it is neither a piece nor the machine. How long the frames lasted
-// on the wall is not checked: on a machine shared with other tests a frame lasts several times
-// the work it holds (half the frames past 120 ms were seen with three runnable tasks per core).
-// The work is: the processor time each frame's loading used, which the wall only ever exceeds.
-void expectWithinTheBound(const std::vector<LoadingFrame>& frames, const std::string& log)
+// The rule a loading on the real clock keeps, the menu's and an investigation's alike, frame by
+// frame and at any speed of the machine: the progress only grows, to the full bar, which follows
+// it; and no file, and no piece of an investigation's reading and building (a room read or
+// built, the personages made, a script read), is begun once the step's 100 ms are spent (the one
+// begun last takes its own time). What a frame takes is what its budget let it begin, so how
+// much that is depends on the machine: that no frame takes a whole case is checked on a clock
+// that every look at it moves on by the same time (the running game's own tests), and the
+// milliseconds of each frame's work are the benchmark's, not a test's.
+void expectSlicedByTheBudget(const std::vector<LoadingFrame>& frames, const std::string& log)
 {
     ASSERT_FALSE(frames.empty()) << log;
     double last = 0;
-    std::size_t overWorked = 0;
     for (const LoadingFrame& frame : frames) {
         EXPECT_GE(frame.progress, last) << log;
         last = frame.progress;
         EXPECT_NEAR(frame.bar, kBarWidth * frame.progress, 1.0);  // the logged progress is rounded
-        EXPECT_LE(frame.lastBegan, 100) << log;
-        EXPECT_LE(frame.work, 300) << log;
-        overWorked += frame.work > 150 ? 1 : 0;
+        EXPECT_LT(frame.lastBegan, static_cast<int>(CResManager::kStepBudgetMs)) << log;
     }
-    EXPECT_LE(overWorked * 10, frames.size()) << log;
     EXPECT_EQ(frames.back().progress, 1.0);
 }
 
@@ -109,6 +108,17 @@ int listEntries(const std::string& path)
     for (std::string line; std::getline(lines, line);)
         n += line.find_first_not_of(" \r\t") != std::string::npos ? 1 : 0;
     return n;
+}
+
+// The personages an investigation's ini lists ("PersonagesList = a, b").
+int personagesOf(const fs::path& ini)
+{
+    std::istringstream lines(readFile(ini).value_or(""));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("PersonagesList", 0) == 0)
+            return 1 + static_cast<int>(std::count(line.begin(), line.end(), ','));
+    }
+    return 0;
 }
 
 constexpr int kEscape = 0x01, kPrintScreen = 0xB7;
@@ -235,9 +245,8 @@ TEST_F(CindrelRun, LoadsTheSharedListsAfterTheSplashScreensThenShowsTheMenu)
 
 // On the real clock, with the demo data made heavier (pictures enough for several frames'
 // work), the loading takes slices: the bar grows frame by frame, no file begins past a frame's
-// 100 ms of loading (the one begun last may end past it), hardly a frame's loading works much
-// more than its 100 ms, and screenshots taken while it grows show the bar at its logged width
-// over the empty track.
+// 100 ms of loading (the one begun last may end past it), every file is loaded once, and
+// screenshots taken while it grows show the bar at its logged width over the empty track.
 TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
 {
     const fs::path home = copyHome(dir / "game");
@@ -267,16 +276,21 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
     const std::string text = log();
     EXPECT_NE(text.find("\tox3k Engine stopped\n"), std::string::npos);
 
+    // The data are heavy enough that a sanitized build takes many frames (about twenty here);
+    // a slower or busier machine only takes more.
     const auto frames = loadingFrames(text);
     ASSERT_GE(frames.size(), 3u) << text;
     const std::string loading = text.substr(text.find("\tLoading. Frame 1:"));
-    expectWithinTheBound(frames, loading);
-    // Each slice loads something: a file, or pieces of a sound that a later slice ends (a slow
-    // machine may need a few slices for the longest demo sound, never most of them).
-    std::size_t noFileEnded = 0;
+    expectSlicedByTheBudget(frames, loading);
+    // Every weighed file is loaded once, in the frame it ended in: those of the summary but the
+    // loading screen's six, loaded before; the last frame ends the last of them.
+    static const std::regex summary(R"(\tLoaded in \d+ frames: (\d+) images, (\d+) sounds, (\d+) music tracks,)");
+    std::smatch counts;
+    ASSERT_TRUE(std::regex_search(loading, counts, summary)) << loading;
+    int files = 0;
     for (const LoadingFrame& frame : frames)
-        noFileEnded += frame.files == 0 ? 1 : 0;
-    EXPECT_LE(noFileEnded * 3, frames.size()) << loading;
+        files += frame.files;
+    EXPECT_EQ(files, std::stoi(counts[1]) - 6 + std::stoi(counts[2]) + std::stoi(counts[3])) << loading;
     EXPECT_GT(frames.back().files, 0);
 
     // The bar of a screenshot taken while it was growing: its picture fills the logged width;
@@ -314,8 +328,9 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
 }
 
 // An investigation loads behind the loading screen within the menu's bound: on the real clock,
-// its files and then the building of its rooms and personages are sliced over frames, each frame
-// logged as the menu's loading logs its own, and the case is then played. Both demo cases: "The
+// its reading, its files and then the building of its rooms and personages are sliced over
+// frames, each frame logged as the menu's loading logs its own with the pieces of the case it
+// began, every piece once and none past the step's budget, and the case is then played. Both demo cases: "The
 // Stopped Clock", the first, and "Ashes at Wren Lane", the larger, each entered by the first
 // entry into the menu continuing the game at once (a profile made by a first start before).
 TEST_F(CindrelRun, LoadsEachInvestigationInSlicesWithinTheMenusBound)
@@ -364,14 +379,40 @@ TEST_F(CindrelRun, LoadsEachInvestigationInSlicesWithinTheMenusBound)
         // Read over several frames, begun once.
         EXPECT_EQ(loading.find("\tLoad investigation: ", 1), std::string::npos) << loading;
         const auto frames = loadingFrames(loading);
+        // Read in a frame of its own at the least, its files loaded and the case built after.
         ASSERT_GE(frames.size(), 2u) << loading;
         EXPECT_NE(loading.find("\tLoaded in " + std::to_string(frames.size()) + " frames: "), std::string::npos) << loading;
         EXPECT_NE(loading.find("\tCSpyMain. State 10 -> 12\n"), std::string::npos) << loading;
-        expectWithinTheBound(frames, loading);
         const std::size_t said = text.find(heldCount);
         EXPECT_EQ(said != std::string::npos, std::string(investigation) == "WrenLane") << text;
         if (said != std::string::npos)
             EXPECT_EQ(text.find(heldCount, said + 1), std::string::npos) << text;
+        expectSlicedByTheBudget(frames, loading);
+        // Every piece of the case begun once, in the frame the log gives it: each listed room read
+        // and built, the personages made, and the scripts read (the location map's at once, then
+        // each personage's of every room and of the case), and all its reading before its files.
+        const fs::path folder = home / "GameData/_Investigations" / investigation;
+        const int rooms = listEntries(folder / "_rooms.list");
+        ASSERT_GT(rooms, 0);
+        LoadingFrame sum;
+        std::size_t lastReading = 0, firstFiles = frames.size();
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            sum.files += frames[i].files;
+            sum.roomsRead += frames[i].roomsRead;
+            sum.roomsBuilt += frames[i].roomsBuilt;
+            sum.personagesMade += frames[i].personagesMade;
+            sum.scriptsRead += frames[i].scriptsRead;
+            if (frames[i].roomsRead > 0)
+                lastReading = i;
+            if (frames[i].files > 0)
+                firstFiles = std::min(firstFiles, i);
+        }
+        EXPECT_EQ(sum.roomsRead, rooms) << loading;
+        EXPECT_EQ(sum.roomsBuilt, rooms) << loading;
+        EXPECT_EQ(sum.personagesMade, 1) << loading;
+        EXPECT_EQ(sum.scriptsRead, 1 + personagesOf(folder / "_investigation.ini") * (rooms + 1)) << loading;
+        EXPECT_GT(sum.files, 0) << loading;
+        EXPECT_LT(lastReading, firstFiles) << loading;
     }
 }
 
