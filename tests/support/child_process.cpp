@@ -19,26 +19,6 @@ extern char** environ;
 
 namespace testing_support {
 
-namespace {
-
-// The resident memory of a running process in kB; -1 once it can no longer be read (the process
-// has ended, or is a zombie without memory).
-long residentKb(pid_t pid)
-{
-    FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-    if (!status)
-        return -1;
-    long kb = -1;
-    char line[256];
-    while (kb < 0 && std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, "VmRSS:", 6) == 0)
-            kb = std::strtol(line + 6, nullptr, 10);
-    std::fclose(status);
-    return kb;
-}
-
-} // namespace
-
 ChildResult runChild(const std::string& program, const ChildOptions& options)
 {
     ChildResult result;
@@ -94,16 +74,9 @@ ChildResult runChild(const std::string& program, const ChildOptions& options)
         + std::chrono::milliseconds(static_cast<long>(options.timeoutSeconds * 1000));
     bool signalSent = options.signalWhenOutput.empty();
     std::optional<std::chrono::steady_clock::time_point> signalAt;
-    const auto sampleEvery = std::chrono::microseconds(static_cast<long>(options.residentSampleSeconds * 1e6));
-    auto nextSample = std::chrono::steady_clock::now();
     bool outOpen = true;
     bool errOpen = true;
     while (outOpen || errOpen) {
-        if (sampleEvery.count() > 0 && std::chrono::steady_clock::now() >= nextSample) {
-            if (const long kb = residentKb(pid); kb >= 0)
-                result.residentKb.push_back(kb);
-            nextSample += sampleEvery;
-        }
         pollfd fds[2] = {{outOpen ? outPipe[0] : -1, POLLIN, 0}, {errOpen ? errPipe[0] : -1, POLLIN, 0}};
         int waitMs = 50;
         if (signalAt && !signalSent) {
@@ -124,6 +97,8 @@ ChildResult runChild(const std::string& program, const ChildOptions& options)
             }
             (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
         }
+        if (options.watch)
+            options.watch(pid);
         if (!signalSent && !signalAt && result.out.find(options.signalWhenOutput) != std::string::npos)
             signalAt = std::chrono::steady_clock::now()
                 + std::chrono::microseconds(static_cast<long>(options.signalDelaySeconds * 1e6));

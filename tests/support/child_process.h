@@ -1,6 +1,7 @@
 // Runs a program as a child process for end-to-end tests.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,8 +17,6 @@ struct ChildResult {
     bool timedOut = false;  // killed after the time limit
     std::string out;        // what it wrote to stdout
     std::string err;        // what it wrote to stderr
-    // The child's resident memory in kB, read every residentSampleSeconds while it ran.
-    std::vector<long> residentKb;
 };
 
 struct ChildOptions {
@@ -31,9 +30,9 @@ struct ChildOptions {
     int signalToSend = 0;
     // How long after that output the signal is sent.
     double signalDelaySeconds = 0;
-    // Above 0: the child's resident memory (VmRSS in /proc/<pid>/status) is read this often
-    // while it runs, into ChildResult::residentKb.
-    double residentSampleSeconds = 0;
+    // When set, called with the child's process id each time its output has been looked at
+    // (every 50 ms at the least) while it runs, on the calling thread.
+    std::function<void(int pid)> watch;
 };
 
 ChildResult runChild(const std::string& program, const ChildOptions& options = {});

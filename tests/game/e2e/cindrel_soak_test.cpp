@@ -2,7 +2,8 @@
 // headless at a fixed frame time: from the main menu's Play on, seeded clicks, moves, drags and
 // keys over the room, the panel, its inventory strip and the dialogs, with pauses in which fades,
 // tips and clocks run on. The program must end as the input ends, with nothing the sanitizers
-// report, its resident memory flat over the run and its log small.
+// report, its resident memory flat over the play (its peak in the second half of the frames
+// played after the case has loaded no higher than in the first) and its log small.
 //
 // The number of frames is OX3K_SOAK_FRAMES (by default the suite's short soak); the long soak
 // is a CTest entry of its own, labelled "soak", which runs this suite with more frames.
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <regex>
 #include <set>
@@ -55,6 +57,8 @@ public:
             script.stay(m_x, m_y, below(20));
         }
     }
+    // Print Screen where the cursor is, between two of the player's acts.
+    void screenshot(InputScript& script) { script.screenshot(m_x, m_y); }
 
 private:
     struct Area {
@@ -183,18 +187,102 @@ double stoppedAt(const std::string& log)
     return std::stoi(match[1]) * 3600 + std::stoi(match[2]) * 60 + std::stod(match[3]);
 }
 
+// The seconds of the program's clock at the last line of the log holding the text, -1 without one.
+double lastLineAt(const std::string& log, const std::string& text)
+{
+    const std::size_t at = log.rfind(text);
+    if (at == std::string::npos)
+        return -1;
+    const std::size_t begin = log.rfind('\n', at) == std::string::npos ? 0 : log.rfind('\n', at) + 1;
+    static const std::regex stamp(R"((\d\d):(\d\d):(\d\d\.\d\d\d)\t.*)");
+    std::smatch match;
+    const std::string line = log.substr(begin, log.find('\n', at) - begin);
+    if (!std::regex_match(line, match, stamp))
+        return -1;
+    return std::stoi(match[1]) * 3600 + std::stoi(match[2]) * 60 + std::stod(match[3]);
+}
+
+// A figure of /proc/<pid>/status in kB ("VmRSS", "VmHWM"); -1 when it cannot be read.
+long statusKb(int pid, const std::string& field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::strtol(line.c_str() + field.size() + 1, nullptr, 10);
+    }
+    return -1;
+}
+
+// The resident memory of the program between marks its own play sets: the screenshots its input
+// takes at fixed frames. At each mark the peak since the one before is read (VmHWM) and the
+// kernel's peak set back to what is resident now (clear_refs 5), so each peak is that of the
+// frames between two marks, however many times a fast or slow machine looked in between (the
+// program has played a few frames past a mark when the file is seen: a handful of thousands).
+class MemoryMarks {
+public:
+    MemoryMarks(std::filesystem::path shots, int firstMark) : m_shots(std::move(shots)), m_next(firstMark) {}
+
+    void look(int pid)
+    {
+        while (std::filesystem::exists(shot(m_next))) {
+            // The next mark already there: the frames between were not measured on their own.
+            m_missedAMark = m_missedAMark || std::filesystem::exists(shot(m_next + 1));
+            if (m_marked)
+                m_peaksKb.push_back(statusKb(pid, "VmHWM"));
+            m_residentKb.push_back(statusKb(pid, "VmRSS"));
+            std::ofstream clear("/proc/" + std::to_string(pid) + "/clear_refs");
+            clear << "5";
+            clear.close();
+            m_resetFailed = m_resetFailed || !clear;
+            m_marked = true;
+            ++m_next;
+        }
+    }
+
+    // The peak of each stretch between two marks, in order.
+    const std::vector<long>& peaksKb() const { return m_peaksKb; }
+    // What was resident at each mark.
+    const std::vector<long>& residentKb() const { return m_residentKb; }
+    bool missedAMark() const { return m_missedAMark; }
+    bool resetFailed() const { return m_resetFailed; }
+
+private:
+    std::filesystem::path shot(int n) const
+    {
+        char name[32];
+        std::snprintf(name, sizeof name, "ScreenShot%03d.bmp", n);
+        return m_shots / name;
+    }
+
+    std::filesystem::path m_shots;
+    int m_next;
+    bool m_marked = false;
+    bool m_missedAMark = false;
+    bool m_resetFailed = false;
+    std::vector<long> m_peaksKb, m_residentKb;
+};
+
 class CindrelSoak : public CindrelSession {};
 
 TEST_F(CindrelSoak, RandomPlayRunsToTheEndWithoutSanitizerReportsInFlatMemoryAndASmallLog)
 {
     const long frames = soakFrames();
     InputScript script;
-    skipTheSplashScreens(script);
+    skipTheSplashScreens(script);  // screenshots 0 and 1
+    const int firstMark = 2;
     script.type({kA, kN, kN, kEnter});
     script.click(kMenuX, kPlayY);
     script.stay(512, 384, 150);
+    // The marks of the memory: when the case has loaded and the random play begins, halfway
+    // through the play, and just before its end.
+    const auto played = static_cast<std::size_t>(frames);
+    const std::size_t playFrom = script.frames();
     RandomPlayer player(20240611);
-    player.playUntil(script, static_cast<std::size_t>(frames));
+    player.screenshot(script);
+    player.playUntil(script, playFrom + (played - playFrom) / 2);
+    player.screenshot(script);
+    player.playUntil(script, played - 10);
+    player.screenshot(script);
 
     testing_support::writeFile(dir / "session.input", script.bytes());
     testing_support::ChildOptions options;
@@ -205,10 +293,9 @@ TEST_F(CindrelSoak, RandomPlayRunsToTheEndWithoutSanitizerReportsInFlatMemoryAnd
         {"OX3K_INPUT_PLAYBACK", dir / "session.input"}, {"ASAN_OPTIONS", kSanitizerOptions}});
     // 80 ms a frame, four times what a frame takes in the sanitized build: room for a machine
     // busy with other work.
-    options.timeoutSeconds = 60 + 0.08 * static_cast<double>(frames);
-    // Sampled often enough for the halves' peaks to mean something on a fast machine too: the
-    // short soak may take no more than 9 s there.
-    options.residentSampleSeconds = 0.1;
+    options.timeoutSeconds = 60 + 0.08 * static_cast<double>(script.frames());
+    MemoryMarks marks(user / "ScreenShots", firstMark);
+    options.watch = [&marks](int pid) { marks.look(pid); };
     const auto result = testing_support::runChild(CINDREL, options);
     EXPECT_TRUE(result.exited) << result.err;
     EXPECT_EQ(result.exitCode, 0) << result.err;
@@ -224,14 +311,20 @@ TEST_F(CindrelSoak, RandomPlayRunsToTheEndWithoutSanitizerReportsInFlatMemoryAnd
     EXPECT_EQ(log.find("CGame. State 7 -> 13"), std::string::npos);
     EXPECT_GE(stoppedAt(log), static_cast<double>(script.frames()) * kFrameSeconds - 1.0)
         << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+    // The case had loaded when the first mark was set: the program's clock is its frames.
+    const double loadedAt = lastLineAt(log, "\tLoaded in ");
+    EXPECT_GT(loadedAt, 0) << log;
+    EXPECT_LE(loadedAt, static_cast<double>(playFrom) * kFrameSeconds) << log;
 
-    const std::vector<long>& rss = result.residentKb;
-    ASSERT_GE(rss.size(), 20u);
-    const auto half = rss.begin() + static_cast<std::ptrdiff_t>(rss.size() / 2);
-    const long firstPeak = *std::max_element(rss.begin(), half), secondPeak = *std::max_element(half, rss.end());
-    std::string samples;
-    for (std::size_t i = 0; i < rss.size(); i += std::max<std::size_t>(1, rss.size() / 40))
-        samples += std::to_string(rss[i] / 1024) + " ";
+    ASSERT_FALSE(marks.resetFailed()) << "the kernel's peak of resident memory could not be set back";
+    ASSERT_FALSE(marks.missedAMark());
+    ASSERT_EQ(marks.peaksKb().size(), 2u) << "the marks seen: " << marks.residentKb().size();
+    ASSERT_EQ(marks.residentKb().size(), 3u);
+    const long firstPeak = marks.peaksKb()[0], secondPeak = marks.peaksKb()[1];
+    ASSERT_GT(firstPeak, 0);
+    std::string resident;
+    for (const long kb : marks.residentKb())
+        resident += std::to_string(kb / 1024) + " ";
     // The figures, for the person who runs the long soak, and how far the play went: the rooms
     // entered and the times the running game changed its screen.
     std::set<std::string> rooms;
@@ -245,16 +338,15 @@ TEST_F(CindrelSoak, RandomPlayRunsToTheEndWithoutSanitizerReportsInFlatMemoryAnd
     std::string roomList;
     for (const std::string& room : rooms)
         roomList += " " + room;
-    std::printf("soak: %zu frames, log %ju bytes; resident MB at a tenth of the run %ld, at its end %ld, peak %ld "
-                "(first half %ld, second %ld); samples: %s\n  rooms entered:%s; screen changes: %zu\n",
-        script.frames(), logBytes, rss[rss.size() / 10] / 1024, rss.back() / 1024,
-        std::max(firstPeak, secondPeak) / 1024, firstPeak / 1024, secondPeak / 1024, samples.c_str(),
-        roomList.c_str(), screens);
+    std::printf("soak: %zu frames, log %ju bytes; resident MB at the marks %s; peak MB in the play's first half %ld, "
+                "in its second %ld\n  rooms entered:%s; screen changes: %zu\n",
+        script.frames(), logBytes, resident.c_str(), firstPeak / 1024, secondPeak / 1024, roomList.c_str(), screens);
     // The second half may hold at most the sanitizer's hold of freed blocks more than the first
-    // (it may be full at one half's peak and not at the other's): memory kept at 6 kB a frame
-    // goes past that in the short soak's second half (3,000 frames), at 400 bytes a frame in the
-    // long soak's (50,000).
-    EXPECT_LE(secondPeak, firstPeak + kHeldKb) << samples;
+    // (it may be full at one half's peak and not at the other's), and so may the end of the play
+    // over its beginning: memory kept at 6 kB a frame goes past that over the short soak's play
+    // (5,600 frames), at 400 bytes a frame over the long soak's second half (50,000).
+    EXPECT_LE(secondPeak, firstPeak + kHeldKb) << resident;
+    EXPECT_LE(marks.residentKb().back(), marks.residentKb().front() + kHeldKb) << resident;
 }
 
 } // namespace
