@@ -95,6 +95,9 @@ case "${1:-}" in
       -DOX3K_SANITIZE=ON -DOX3K_WERROR=ON -DOX3K_BENCH=ON -DOX3K_PRECOMPILE=ON \
       -DOX3K_UNITY=ON -DOX3K_OPTIMIZE_ENGINE=ON
     cmake --build build/test
+    # Everything the tests use is installed now: a test that finds a piece missing (Xvfb, the
+    # XTEST library, the font it lends the X server) fails with its reason instead of skipping.
+    export OX3K_CI=1
     # Without the long soak (label "soak"), which runs on its own for half an hour.
     ctest --test-dir build/test --output-on-failure --timeout 300 -j "${CTEST_PARALLEL_LEVEL:-$(jobs)}" -LE soak
     ;;

@@ -1,6 +1,7 @@
 // The sample, running in a real window, loses its X display: it must end on its own, quickly,
 // with a word in its log and a non-zero exit code, never hang in its exit handlers.
 #include "child_process.h"
+#include "required_pieces.h"
 #include "x_server.h"
 #include "private_home.h"
 
@@ -22,7 +23,7 @@ TEST(SampleDisplayLoss, EndsWithinFiveSecondsWithALogLineWhenTheXServerGoes)
 {
     OwnXServer server;
     if (server.display().empty())
-        GTEST_SKIP() << "Xvfb could not start here";
+        OX3K_SKIP_OR_FAIL_WITHOUT("Xvfb could not start here");
 
     TempDir dir;
     const std::string log = dir / "data/ox3k/Sample/ox3k.log";

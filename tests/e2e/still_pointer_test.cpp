@@ -1,6 +1,7 @@
 // The sample, clicked by a real X pointer: a click lands where it happened.
 #include "child_process.h"
 #include "private_home.h"
+#include "required_pieces.h"
 #include "x_server.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ TEST(SampleStillPointer, AClickLandsOnTheButtonWhereItHappens)
 {
     OwnXServer server;
     if (server.display().empty())
-        GTEST_SKIP() << "Xvfb could not start here";
+        OX3K_SKIP_OR_FAIL_WITHOUT("Xvfb could not start here");
 
     // The 1024 x 768 window stands centred on the 1280 x 1024 screen; the button is at 566, 528
     // of it.

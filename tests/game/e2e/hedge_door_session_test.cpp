@@ -10,6 +10,7 @@
 // The room offers no Solve (its class does not switch it on): the panel shows no Solve button
 // there, and the only way to the event is by play.
 #include "locator_tour.h"
+#include "required_pieces.h"
 #include "wren_lane_session.h"
 #include "x_server.h"
 
@@ -234,7 +235,7 @@ TEST_F(CindrelHedgeDoor, AnAbsolutePointerCarriesTheKeyIntoTheKeyhole)
 {
     testing_support::OwnXServer server("1280x1024x24");
     if (server.display().empty())
-        GTEST_SKIP() << "Xvfb could not start here";
+        OX3K_SKIP_OR_FAIL_WITHOUT("Xvfb could not start here");
     InputScript script;
     upToTheWicket(script);                                             // shots 0..3
     clearTheBranches(script);
@@ -284,7 +285,7 @@ TEST_F(CindrelHedgeDoor, AnAbsolutePointerCarriesTheKeyIntoTheKeyhole)
             std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive);
 
     if (moved.exitCode == 3)
-        GTEST_SKIP() << "no XTEST on this display";
+        OX3K_SKIP_OR_FAIL_WITHOUT("no XTEST on this display: " + moved.out + moved.err);
     EXPECT_TRUE(moved.exited && moved.exitCode == 0) << moved.out << moved.err << log;
     EXPECT_TRUE(result.exited) << result.err;
     EXPECT_NE(log.find("\tCInvestigation. Event 'WicketOpened'"), std::string::npos) << log;

@@ -4,6 +4,7 @@
 // kept under OX3K_TEST_SHOTS) and closes the box as a window manager's close button does.
 #include "cindrel_session.h"
 #include "image_writer.h"
+#include "required_pieces.h"
 #include "temp_dir.h"
 #include "x_server.h"
 #include "x_window.h"
@@ -88,7 +89,7 @@ TEST(CindrelMessageBox, TheBoxOfAStartWithoutTheGameDataFitsTheScreen)
 {
     testing_support::OwnXServer server("1280x1024x24");
     if (server.display().empty())
-        GTEST_SKIP() << "Xvfb could not start here";
+        OX3K_SKIP_OR_FAIL_WITHOUT("Xvfb could not start here");
     testing_support::TempDir dir;
     // A home folder deep enough that the path of the missing texts alone is wider than the
     // screen, as a player's own folders can be.
@@ -104,7 +105,7 @@ TEST(CindrelMessageBox, TheBoxOfAStartWithoutTheGameDataFitsTheScreen)
     fs::create_directories(fonts);
     const fs::path face = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (!fs::exists(face))
-        GTEST_SKIP() << "no font here for the system's box";
+        OX3K_SKIP_OR_FAIL_WITHOUT("no font here for the system's box: " + face.string() + " is missing");
     fs::create_symlink(face, fonts / "DejaVuSans.ttf");
     testing_support::writeFile(fonts / "fonts.dir", "1\nDejaVuSans.ttf -misc-DejaVu Sans-medium-r-normal--0-0-0-0-p-0-iso8859-1\n");
     Display* keeper = XOpenDisplay(server.display().c_str());

@@ -4,6 +4,7 @@
 #include "ox3k/platform/render_device.h"
 #include "ox3k/platform/video_system.h"
 
+#include "required_pieces.h"
 #include "temp_dir.h"
 #include "x_server.h"
 
@@ -140,7 +141,7 @@ TEST(RenderDeviceOnX, PictureAndMouseFollowTheWindowTheXServerReallyHas)
 {
     OwnXServer server("1280x1024x24");
     if (server.display().empty())
-        GTEST_SKIP() << "Xvfb could not start here";
+        OX3K_SKIP_OR_FAIL_WITHOUT("Xvfb could not start here");
     ScopedEnv display("DISPLAY", server.display());
     ScopedEnv driver("SDL_VIDEODRIVER", std::string("x11"));
 
