@@ -8,8 +8,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <dlfcn.h>
 #include <optional>
 #include <string>
+
+// What the error box hands the system. A call made while a test holds a record is written into it
+// and shows no box; any other goes on to SDL's own function. This program's definition is the one
+// the platform library's call binds to, before SDL's.
+namespace {
+struct SystemBox {
+    int calls = 0;
+    std::string title, message;
+};
+SystemBox* g_systemBox = nullptr;
+} // namespace
+
+extern "C" int SDL_ShowSimpleMessageBox(Uint32 flags, const char* title, const char* message, SDL_Window* window)
+{
+    if (g_systemBox) {
+        ++g_systemBox->calls;
+        g_systemBox->title = title ? title : "";
+        g_systemBox->message = message ? message : "";
+        return 0;
+    }
+    using Show = int (*)(Uint32, const char*, const char*, SDL_Window*);
+    static const auto sdl = reinterpret_cast<Show>(dlsym(RTLD_NEXT, "SDL_ShowSimpleMessageBox"));
+    return sdl ? sdl(flags, title, message, window) : -1;
+}
 
 namespace platform {
 namespace {
@@ -64,6 +89,43 @@ TEST(ErrorBox, HeadlessConditionsAlsoUseStderrWithoutTheOverride)
         EXPECT_EQ(errorBoxOutput("Title", "body %s"), "Title: body %s\n");
         // An attempted box that failed would also have reached stderr, but leaves SDL's error.
         EXPECT_STREQ(SDL_GetError(), "");
+    }
+}
+
+// The box that shows on the screen gets its text wrapped: the system draws each line whole, and
+// the game's long line about missing data, a path in it, would make a box wider than the screen.
+TEST(ErrorBox, TheBoxOnTheScreenIsHandedItsTextWrapped)
+{
+    ScopedEnv noOverride("OX3K_NO_MESSAGE_BOX", std::nullopt);
+    ScopedEnv display("DISPLAY", ":99");
+    ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+    ScopedEnv driver("SDL_VIDEODRIVER", "x11");
+    const std::string text = "Cindrel did not start: the texts of its language \"English\" were not found "
+                             "(/home/a-player-with-a-long-name/games/cindrel-1.0/build/release/game/GameData/Language/"
+                             "English/Text/Main.txt is missing).\nA second line, short.";
+    for (const bool onScreenOnly : {true, false}) {
+        SCOPED_TRACE(onScreenOnly ? "showErrorBoxOnScreen" : "showErrorBox");
+        SystemBox box;
+        g_systemBox = &box;
+        testing::internal::CaptureStderr();
+        if (onScreenOnly) {
+            EXPECT_TRUE(showErrorBoxOnScreen("Error!", text));
+        } else {
+            showErrorBox("Error!", text);
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        g_systemBox = nullptr;
+        EXPECT_EQ(said, "") << "the box showed: nothing on stderr";
+        ASSERT_EQ(box.calls, 1);
+        EXPECT_EQ(box.title, "Error!");
+        EXPECT_EQ(box.message, wrapBoxText(text, kBoxLineWidth));
+        std::size_t lines = 0;
+        for (std::size_t start = 0; start <= box.message.size(); ++lines) {
+            const std::size_t end = std::min(box.message.find('\n', start), box.message.size());
+            EXPECT_LE(end - start, kBoxLineWidth) << box.message.substr(start, end - start);
+            start = end + 1;
+        }
+        EXPECT_GE(lines, 4u) << box.message;
     }
 }
 
