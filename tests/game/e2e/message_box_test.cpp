@@ -38,7 +38,26 @@ struct BoxSeen {
     std::vector<std::uint32_t> screen;  // ARGB, kScreenWidth x kScreenHeight
 };
 
-// Waits for the box, lets it draw, reads its place and the screen, and closes it.
+// Rows of the box with light pixels on its face: its text's, and its OK button's label.
+int inkRows(const BoxSeen& seen)
+{
+    int rows = 0;
+    for (int py = std::max(seen.y, 0); py < std::min(seen.y + seen.height, kScreenHeight); ++py) {
+        bool ink = false;
+        for (int px = std::max(seen.x, 0); px < std::min(seen.x + seen.width, kScreenWidth) && !ink; ++px)
+            ink = (seen.screen[static_cast<std::size_t>(py) * kScreenWidth + px] & 0xFF) > 0xA0;
+        rows += ink ? 1 : 0;
+    }
+    return rows;
+}
+
+// The box's text in several lines: more rows of ink than one line and the button's label (a
+// dozen rows each).
+constexpr int kSeveralLinesOfInk = 40;
+
+// Waits for the box, then reads its place and the screen until its text is drawn (the system
+// draws it in its own loop once the box is mapped, as soon as a busy machine lets it), and
+// closes it.
 BoxSeen seeAndCloseTheBox(const std::string& displayName, const std::atomic<bool>& ended)
 {
     BoxSeen seen;
@@ -62,22 +81,23 @@ BoxSeen seeAndCloseTheBox(const std::string& displayName, const std::atomic<bool
             std::this_thread::sleep_for(100ms);
     }
     if (box) {
-        // The system draws the box in its own loop once mapped: a moment for the text.
-        std::this_thread::sleep_for(1500ms);
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(display, box, &attributes);
-        Window child = 0;
-        XTranslateCoordinates(display, box, root, 0, 0, &seen.x, &seen.y, &child);
-        seen.width = attributes.width;
-        seen.height = attributes.height;
-        if (XImage* image = XGetImage(display, root, 0, 0, kScreenWidth, kScreenHeight, AllPlanes, ZPixmap)) {
-            seen.screen.resize(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
-            for (int py = 0; py < kScreenHeight; ++py)
-                for (int px = 0; px < kScreenWidth; ++px)
-                    seen.screen[static_cast<std::size_t>(py) * kScreenWidth + px]
-                        = 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, px, py) & 0xFFFFFF);
-            XDestroyImage(image);
-        }
+        do {
+            std::this_thread::sleep_for(100ms);
+            XWindowAttributes attributes{};
+            XGetWindowAttributes(display, box, &attributes);
+            Window child = 0;
+            XTranslateCoordinates(display, box, root, 0, 0, &seen.x, &seen.y, &child);
+            seen.width = attributes.width;
+            seen.height = attributes.height;
+            if (XImage* image = XGetImage(display, root, 0, 0, kScreenWidth, kScreenHeight, AllPlanes, ZPixmap)) {
+                seen.screen.resize(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+                for (int py = 0; py < kScreenHeight; ++py)
+                    for (int px = 0; px < kScreenWidth; ++px)
+                        seen.screen[static_cast<std::size_t>(py) * kScreenWidth + px]
+                            = 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, px, py) & 0xFFFFFF);
+                XDestroyImage(image);
+            }
+        } while (!seen.screen.empty() && inkRows(seen) <= kSeveralLinesOfInk && std::chrono::steady_clock::now() < deadline);
         seen.shown = true;
         x_window::closeWindow(display, box);
     }
@@ -148,14 +168,7 @@ TEST(CindrelMessageBox, TheBoxOfAStartWithoutTheGameDataFitsTheScreen)
     EXPECT_LE(seen.y + seen.height, kScreenHeight);
     // Its text is drawn, in several lines: rows of the box with light pixels on its face (the
     // one line it had before took a dozen rows, the OK button's label a dozen more).
-    int inkRows = 0;
-    for (int py = std::max(seen.y, 0); py < std::min(seen.y + seen.height, kScreenHeight); ++py) {
-        bool ink = false;
-        for (int px = std::max(seen.x, 0); px < std::min(seen.x + seen.width, kScreenWidth) && !ink; ++px)
-            ink = (seen.screen[static_cast<std::size_t>(py) * kScreenWidth + px] & 0xFF) > 0xA0;
-        inkRows += ink ? 1 : 0;
-    }
-    EXPECT_GT(inkRows, 40) << "the box shows too few lines of text";
+    EXPECT_GT(inkRows(seen), kSeveralLinesOfInk) << "the box shows too few lines of text";
 }
 
 } // namespace

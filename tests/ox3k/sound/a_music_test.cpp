@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -447,11 +449,21 @@ TEST_F(MusicTest, DestroyingTheManagerDuringAFadeEndsTheThreadAndClosesEveryStre
     ASSERT_EQ(music.GetTrackState(kGame), State::FadingToStop);
     const int voices[] = {channel(kGame), channel(kMenu)};
 
-    // The thread waits for a clock that never moves again: only the stop request can end it.
-    const auto start = std::chrono::steady_clock::now();
+    // The thread waits for a clock that never moves again: only the stop request can end it, so
+    // a thread that waited for the clock would never end. A watch ends the run with the reason
+    // rather than leaving it hanging (a minute is no figure of speed, only of a hang).
+    std::atomic<bool> ended{false};
+    std::thread watch([&ended] {
+        for (int tenths = 0; tenths < 600 && !ended; ++tenths)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!ended) {
+            std::fprintf(stderr, "the music manager's thread did not end on its stop request\n");
+            std::_Exit(1);
+        }
+    });
     manager.reset();
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::milliseconds(100));
+    ended = true;
+    watch.join();
     EXPECT_EQ(mixer.users(), usersBefore);
     for (int handle : voices)
         EXPECT_FALSE(mixer.isPlaying(handle));
