@@ -4,8 +4,11 @@
 #include "required_pieces.h"
 #include "x_server.h"
 
+#include <X11/Xlib.h>
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -15,6 +18,29 @@ namespace {
 
 using testing_support::OwnXServer;
 using testing_support::TempDir;
+
+// Waits until the display's pointer stands at the place (the hand put it there); false when it
+// never did within the minute a hand is given.
+bool pointerStandsAt(const std::string& displayName, int x, int y)
+{
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display)
+        return false;
+    bool there = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!there && std::chrono::steady_clock::now() < deadline) {
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+        unsigned mask = 0;
+        there = XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY,
+                    &mask)
+            && rootX == x && rootY == y;
+        if (!there)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XCloseDisplay(display);
+    return there;
+}
 
 // Clicks on the dialog's "Press me" button by the X pointer (the probe), with the sample started
 // under the pointer where it already stands, and each press lands on the button once:
@@ -54,7 +80,9 @@ TEST(SampleStillPointer, AClickLandsOnTheButtonWhereItHappens)
         testing_support::ChildResult clicked;
         std::thread user([&] { clicked = testing_support::runChild(OX3K_X_CLICK_PROBE, hand); });
         // The pointer goes first; the sample starts under it.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const bool placed = c.from.empty() ? pointerStandsAt(server.display(), 128 + 566, 128 + 528)
+                                           : pointerStandsAt(server.display(), std::stoi(c.from[0]), std::stoi(c.from[1]));
+        EXPECT_TRUE(placed) << "the hand never placed the pointer";
         testing_support::ChildOptions options;
         options.env = environment;
         const auto result = testing_support::runChild(OX3K_SAMPLE, options);
