@@ -921,23 +921,31 @@ TEST(AudioDeviceTest, TheDiskDriverWritesTheMix)
     const int h = mixer.playSample(constantSample(8820, 0.5f, -0.25f), false);  // 0.2 s
     ASSERT_GE(h, 0);
     ASSERT_TRUE(waitUntilEnded(mixer, h, std::chrono::seconds(5)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the last buffer reach the file
-    mixer.removeUser();
-
-    const auto bytes = testing_support::readFile(path);
-    ASSERT_TRUE(bytes.has_value());
-    std::vector<float> written(bytes->size() / sizeof(float));
-    std::memcpy(written.data(), bytes->data(), written.size() * sizeof(float));
     std::size_t signal = 0, silence = 0, other = 0;
-    for (std::size_t i = 0; i + 1 < written.size(); i += 2) {
-        if (std::fabs(written[i] - 0.5f * kCentre) < 1e-6f && std::fabs(written[i + 1] + 0.25f * kCentre) < 1e-6f) {
-            ++signal;
-        } else if (written[i] == 0.0f && written[i + 1] == 0.0f) {
-            ++silence;
-        } else {
-            ++other;
+    const auto countFrames = [&] {
+        signal = silence = other = 0;
+        const auto bytes = testing_support::readFile(path);
+        if (!bytes)
+            return;
+        std::vector<float> written(bytes->size() / sizeof(float));
+        std::memcpy(written.data(), bytes->data(), written.size() * sizeof(float));
+        for (std::size_t i = 0; i + 1 < written.size(); i += 2) {
+            if (std::fabs(written[i] - 0.5f * kCentre) < 1e-6f && std::fabs(written[i + 1] + 0.25f * kCentre) < 1e-6f) {
+                ++signal;
+            } else if (written[i] == 0.0f && written[i + 1] == 0.0f) {
+                ++silence;
+            } else {
+                ++other;
+            }
         }
-    }
+    };
+    // The last buffer reaches the file when the device's thread gets to write it: waited for (a
+    // busy machine may take its time), not given a fixed moment.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (countFrames(); (signal < 8820u || silence == 0) && std::chrono::steady_clock::now() < end; countFrames())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    mixer.removeUser();
+    countFrames();
     EXPECT_EQ(signal, 8820u);  // every frame of the sample, at the centre pan's gains
     EXPECT_EQ(other, 0u);
     EXPECT_GT(silence, 0u);
