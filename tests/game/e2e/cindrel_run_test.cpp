@@ -276,8 +276,8 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
     const std::string text = log();
     EXPECT_NE(text.find("\tox3k Engine stopped\n"), std::string::npos);
 
-    // The data are heavy enough that a sanitized build takes many frames (about twenty here);
-    // a slower or busier machine only takes more.
+    // The data are heavy enough for several frames of a sanitized build (forty pictures of three
+    // bands each, besides the demo's own); a slower or busier machine only takes more.
     const auto frames = loadingFrames(text);
     ASSERT_GE(frames.size(), 3u) << text;
     const std::string loading = text.substr(text.find("\tLoading. Frame 1:"));
