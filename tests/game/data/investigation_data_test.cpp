@@ -5,7 +5,8 @@
 // and titles, sane clock and click limits); and each finds its text tables where the language
 // rule looks for them (its own folder's "Locale/" when it carries the game's language, else the
 // language folder), the texts all investigations share beside them, with no key of one hiding
-// a key of the other. Nothing may be logged as an error.
+// a key of the other; and no text of the game names anybody one letter off a personage's name.
+// Nothing may be logged as an error.
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_options_file.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -208,6 +210,58 @@ TEST_F(InvestigationDataTest, EachInvestigationFindsItsTextsByTheLanguageRule)
     // Loaded under each investigation's name, one case's texts never show in another's group.
     EXPECT_NE(*texts.findString("inv_task", investigations[0]), *texts.findString("inv_task", investigations[1]));
     EXPECT_EQ(texts.findString("inv_task"), nullptr);
+}
+
+// Whether two words are one letter apart: one letter changed, added or left out.
+bool oneLetterApart(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return false;
+    const std::string& shorter = a.size() <= b.size() ? a : b;
+    const std::string& longer = a.size() <= b.size() ? b : a;
+    if (longer.size() - shorter.size() > 1)
+        return false;
+    std::size_t i = 0;
+    while (i < shorter.size() && shorter[i] == longer[i])
+        ++i;
+    const std::size_t skip = longer.size() == shorter.size() ? 1 : 0;
+    return shorter.compare(i + skip, std::string::npos, longer, i + 1, std::string::npos) == 0;
+}
+
+// A reader meets the personages by name in every text the game shows, the cases' and the
+// rooms' alike: a name one letter off a personage's reads as a slip of the pen, or as her
+// under another name. Somebody else is named plainly otherwise.
+TEST_F(InvestigationDataTest, NoTextNamesSomebodyOneLetterOffAPersonage)
+{
+    std::set<std::string> personages;
+    for (const std::string& name : investigations) {
+        const aOptionsFile settings(kInvestigations + name + "/_investigation.ini");
+        Lines list;
+        settings.getList(list, "Personages", "PersonagesList");
+        personages.insert(list.begin(), list.end());
+    }
+    ASSERT_TRUE(personages.count("Mira") && personages.count("Orvek"));
+    int tables = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kHome + "/GameData")) {
+        if (entry.path().extension() != ".txt")
+            continue;
+        ++tables;
+        const std::string text = testing_support::readFile(entry.path().string()).value_or("");
+        for (std::size_t at = 0; at < text.size();) {
+            if (!std::isupper(static_cast<unsigned char>(text[at]))) {
+                ++at;
+                continue;
+            }
+            std::size_t end = at;
+            while (end < text.size() && std::isalpha(static_cast<unsigned char>(text[end])))
+                ++end;
+            const std::string word = text.substr(at, end - at);
+            for (const std::string& name : personages)
+                EXPECT_FALSE(oneLetterApart(word, name)) << word << " beside " << name << " in " << entry.path();
+            at = end;
+        }
+    }
+    EXPECT_GT(tables, 20);
 }
 
 } // namespace
