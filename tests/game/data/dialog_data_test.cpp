@@ -72,6 +72,20 @@ protected:
     Lines faults() { return game_testing::newDataFaults(dir / "test.log", m_seen); }
     GUI::Widget* window(const char* name) { return gui->GetRoot()->GetChild(name, true); }
 
+    // The telephone call's Continue, with the box sized to the text it was given: on the frame,
+    // clear of its edge and of the text above it.
+    void expectCallButtonInItsFrame()
+    {
+        GUI::Widget* call = window("PhoneCall");
+        const aRect16 button = call->GetChild("Continue", true)->GetAbsoluteRect();
+        const aRect16 frame = call->GetChild("over_style", true)->GetAbsoluteRect();
+        const aRect16 text = call->GetChild("text", true)->GetAbsoluteRect();
+        EXPECT_GE(button.x, frame.x + 10);
+        EXPECT_LE(button.x + button.width, frame.x + frame.width - 10);
+        EXPECT_GE(button.y, text.y + text.height);
+        EXPECT_LE(button.y + button.height, frame.y + frame.height - 10);
+    }
+
     testing_support::TempDir dir;
     testing_support::TestEngine test;
     std::unique_ptr<CResManager> hub;
@@ -260,15 +274,17 @@ TEST_F(DialogDataTest, EveryButtonStoryCardAndEvidenceDialogWorksOnTheScript)
     });
     {
         // The call's text fits its box, whose bottom stays where the script put it; the box and
-        // its button stand above the message panel, whose text may still show under the call.
+        // its button stand above the message panel, whose text may still show under the call;
+        // the button inside the frame, under the text.
         GUI::Widget* box = window("PhoneCall")->GetChild("DialogWindow", true);
         auto* text = dynamic_cast<GUI::StaticText*>(box->GetChild("text", true));
-        EXPECT_EQ(box->GetY() + box->GetHeight(), 520);
+        EXPECT_EQ(box->GetY() + box->GetHeight(), 564);
         const int messageTop = window("Message")->GetAbsoluteRect().y;
         for (const GUI::Widget* part : {box, window("PhoneCall")->GetChild("Continue", true)})
             EXPECT_LE(part->GetAbsoluteRect().y + part->GetHeight(), messageTop) << part->GetName();
         EXPECT_GE(text->GetHeight() + 0.5f, text->GetTextHeight());
         EXPECT_GT(text->GetHeight(), 20);
+        expectCallButtonInItsFrame();
     }
 
     CDialogInvCard card(services);
@@ -382,6 +398,7 @@ TEST_F(DialogDataTest, TheStoryEventsTextsFitTheirDialogs)
                 call.SetText(key, name);
                 EXPECT_TRUE(fits(text("PhoneCall")));
                 EXPECT_GE(callBox->GetAbsoluteRect().y, portraitsBottom);
+                expectCallButtonInItsFrame();
             } else {
                 ADD_FAILURE() << "a text of an event that shows none";
             }

@@ -122,7 +122,7 @@ protected:
     // misclick warning's OK.
     static constexpr int kCluesX = 34, kCluesY = 650, kEvidencesX = 89, kEvidencesY = 650, kHelpOkX = 512, kHelpOkY = 618;
     static constexpr int kWallX = 520, kWallY = 60, kWarningOkX = 512, kWarningOkY = 440;
-    static constexpr int kFinishX = 512, kFinishY = 440, kCallX = 512, kCallY = 556, kIdentX = 612, kIdentY = 494;
+    static constexpr int kFinishX = 512, kFinishY = 440, kCallX = 512, kCallY = 520, kIdentX = 612, kIdentY = 494;
     static constexpr int kForItemX = 602, kForItemY = 474, kComicX = 930, kComicY = 728;
     // The clock's text on the panel; Orvek's and Mira's portraits there.
     static constexpr int kTextLeft = 114, kTextTop = 518, kTextRight = 176, kTextBottom = 566;
@@ -429,6 +429,11 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     EXPECT_GT(pixelsOf(call, kCollar, 665, 110, 825, 310), 150);
     EXPECT_EQ(pixelsOf(call, kHatBand, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 0);
     EXPECT_LT(call.brightness(0, 240, 170, 500), 0.6 * workshop.brightness(0, 240, 170, 500));
+    // Its Continue stands in its frame under the text, the light ink of its caption there, and
+    // nothing of it hangs below the frame's foot over the room.
+    constexpr std::array<int, 3> kDialogInk{244, 230, 200};
+    EXPECT_GT(pixelsOf(call, kDialogInk, 450, 505, 575, 535), 100);
+    EXPECT_EQ(pixelsOf(call, kDialogInk, 442, 566, 582, 600), 0);
     // The panel's portrait: Orvek's before the call, Mira's after it; her name under it.
     EXPECT_GT(pixelsOf(workshop, kHatBand, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 100);
     EXPECT_EQ(pixelsOf(workshop, kCollar, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 0);
