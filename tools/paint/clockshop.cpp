@@ -13,6 +13,48 @@
 
 namespace {
 
+// The wall clock at the left of the workshop's wall, whose pendulum hangs from (152, 150) in
+// front of its trunk: a walnut head with a round top and a cream dial stopped, as every clock
+// of the shop, at a quarter past nine; below it the trunk's dark glass, wide enough for the
+// pendulum's swing; a turned finial under it.
+void wallClock(Picture& p)
+{
+    const std::uint32_t walnut = rgba(96, 60, 34), rim = rgba(62, 38, 22);
+    for (int y = 40; y < 312; ++y) {
+        for (int x = 104; x < 200; ++x) {
+            const double head = y < 88 ? std::hypot(x + 0.5 - 152, y + 0.5 - 88) - 46 : tone::box(x + 0.5, y + 0.5, 106, 88, 198, 150);
+            const double trunk = tone::box(x + 0.5, y + 0.5, 110, 150, 194, 296);
+            const double finial = tone::ellipse(x + 0.5, y + 0.5, 152, 300, 18, 10);
+            const double body = std::min(std::min(head, trunk), finial);
+            if (body > 0.5)
+                continue;
+            std::uint32_t c = body > -3 ? rim : walnut;
+            if (trunk < -6 && y >= 156)
+                c = rgba(28 + (x - 110) / 16, 22, 20);  // the glass in front of the pendulum
+            p.at(x, y) = tone::over(p.at(x, y), c, tone::inside(body));
+        }
+    }
+    // The dial: cream in a brass ring with twelve marks.
+    for (int y = 70; y < 132; ++y) {
+        for (int x = 120; x < 184; ++x) {
+            const double dx = x + 0.5 - 152, dy = y + 0.5 - 100, r = std::hypot(dx, dy);
+            if (r >= 30)
+                continue;
+            std::uint32_t c = r > 26 ? rgba(200, 160, 70) : rgba(238, 228, 200);
+            const double a = std::fmod(std::atan2(dy, dx) + 2 * kPi, kPi / 6);
+            if (r > 20 && r < 25 && std::min(a, kPi / 6 - a) * r < 1.2)
+                c = rgba(40, 32, 26);
+            p.at(x, y) = tone::over(p.at(x, y), c, tone::inside(r - 30));
+        }
+    }
+    const auto hand = [&p](double hours, double length, double halfWidth) {
+        const double angle = hours / 12 * 2 * kPi;
+        tone::segment(p, 152, 100, 152 + length * std::sin(angle), 100 - length * std::cos(angle), halfWidth, rgba(34, 26, 20));
+    };
+    hand(9.25, 14, 1.8);
+    hand(3, 21, 1.2);
+}
+
 // The workshop: panelled dark wall above, the workbench's top below, a shelf line between.
 Picture workshop()
 {
@@ -33,6 +75,7 @@ Picture workshop()
             p.at(x, y) = c;
         }
     }
+    wallClock(p);
     return p;
 }
 

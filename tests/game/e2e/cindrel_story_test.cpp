@@ -457,9 +457,9 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     // Its hands over its face: the minute hand has stepped on with those seconds.
     EXPECT_GT(later.differing(parlour, kClockLeft, kClockTop, kClockRight, kClockBottom), 5);
 
-    // The pictures show what they stand for. The workshop's shop window (its part right of the
-    // panel): clock faces on the shelves behind the glass.
-    EXPECT_GT(pixelsOf(workshop, {238, 230, 206}, 180, 40, 290, 168), 60);
+    // The pictures show what they stand for. The workshop's shop window, whole right of the
+    // panel: clock faces on the shelves behind the glass.
+    EXPECT_GT(pixelsOf(workshop, {238, 230, 206}, 268, 40, 428, 168), 800);
     // The cuckoo clock's dial: its hands at a quarter past nine, dark between its marks.
     EXPECT_GT(inkOf(cuckoo, 150, 560, 445, 670, 470), 150);
     // The screw's clue: its name under its drawing in the dialog's picture.

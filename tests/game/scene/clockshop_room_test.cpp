@@ -267,8 +267,8 @@ TEST_F(ClockShopTest, EachKindDrawsItsKnownPixels)
     EXPECT_GT(inked, 50);
     // The video's first frame, the shop window: the cream face of the alarm clock on its upper
     // shelf below the face's middle, off its hands, inside the dark wood of the window's frame.
-    EXPECT_TRUE(near(pixel(40 + 34, 40 + 52), 0xFFEEE6CEu, 16)) << std::hex << pixel(74, 92);
-    EXPECT_TRUE(near(pixel(40 + 2, 40 + 60), 0xFF382618u, 16)) << std::hex << pixel(42, 100);
+    EXPECT_TRUE(near(pixel(178 + 34, 40 + 52), 0xFFEEE6CEu, 16)) << std::hex << pixel(212, 92);
+    EXPECT_TRUE(near(pixel(178 + 2, 40 + 60), 0xFF382618u, 16)) << std::hex << pixel(180, 100);
 }
 
 TEST_F(ClockShopTest, TheParticlesShowOverTheBackground)
