@@ -23,10 +23,11 @@
 
 namespace {
 
-// A flat screen of one colour with a frame of another a few pixels in from its edge.
-Picture board(std::uint32_t fill, std::uint32_t frame)
+// A flat screen of one colour with a frame of another a few pixels in from its edge, as wide
+// as given and the screen's height.
+Picture board(int width, std::uint32_t fill, std::uint32_t frame)
 {
-    Picture p(1024, 768);
+    Picture p(width, 768);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             const int edge = std::min(std::min(x, p.width - 1 - x), std::min(y, p.height - 1 - y));
@@ -82,8 +83,9 @@ bool screenSheet(Picture& p, std::uint32_t face, const std::string& name, const 
     return drawn && !title.empty() && printCentred(p, title, p.width / 2.0, 212, p.width - 40, style);
 }
 
-// A button: a plate with a pale face and a darker arrow or cross in its left part.
-Picture button(int width, int height, std::uint32_t face, bool cross)
+// A button: a plate with a pale face and a darker arrow or cross in its left part; a caption,
+// where it has one, printed in the rest of the face.
+Picture button(int width, int height, std::uint32_t face, bool cross, const std::string& caption = {})
 {
     Picture p = plate(width, height, 8, 3, face, rgba(60, 44, 30));
     for (int y = 0; y < height; ++y) {
@@ -95,6 +97,8 @@ Picture button(int width, int height, std::uint32_t face, bool cross)
                 p.at(x, y) = rgba(70, 50, 34);
         }
     }
+    if (!caption.empty())
+        printCentred(p, caption, (height + width - 8) / 2.0, height / 2.0, width - height - 12, PrintStyle{17, true, kInk});
     return p;
 }
 
@@ -135,8 +139,9 @@ bool paintScreens(const std::string& gameData)
     const std::string cardNames = std::string(CINDREL_TEXTS) + "/_Locations/Global/InvCards/items.txt";
     const std::string docketNames = std::string(CINDREL_TEXTS) + "/_Locations/Global/InvDockets/items.txt";
 
-    // The card drawer: dark green felt in a brass frame.
-    bool ok = writePng(cards + "background.png", board(rgba(30, 60, 40), rgba(176, 140, 64)));
+    // The card drawer: dark green felt in a brass frame, as wide as the play area right of the
+    // panel, which shows it whole.
+    bool ok = writePng(cards + "background.png", board(845, rgba(30, 60, 40), rgba(176, 140, 64)));
     const Entry cardList[] = {
         {"NOTE", rgba(240, 230, 200)},
         {"POCKET_WATCH", rgba(200, 160, 60)},
@@ -148,11 +153,13 @@ bool paintScreens(const std::string& gameData)
         ok = thumbnail(thumb, card.face, card.name, title, false) && writePng(cards + "ico_" + lower(card.name) + ".png", thumb) && ok;
         ok = screenSheet(large, card.face, card.name, title) && writeJng(cards + "InvCards/" + card.name + ".jng", large) && ok;
     }
-    ok = writePng(cards + "cards_tab.png", button(160, 48, rgba(214, 196, 150), false)) && ok;
+    // The tab that shows the drawer's cards again, captioned with its name.
+    const std::string tabName = gameText(cardNames, "cards_tab_name");
+    ok = !tabName.empty() && writePng(cards + "cards_tab.png", button(160, 48, rgba(214, 196, 150), false, tabName)) && ok;
     ok = writePng(cards + "close_cards.png", button(48, 48, rgba(214, 196, 150), true)) && ok;
 
     // The evidence board: a brown cork board in a dark frame.
-    ok = writePng(dockets + "background.png", board(rgba(70, 50, 35), rgba(30, 22, 16))) && ok;
+    ok = writePng(dockets + "background.png", board(1024, rgba(70, 50, 35), rgba(30, 22, 16))) && ok;
     const Entry docketList[] = {
         {"SPECTACLES", rgba(150, 190, 210)},
         {"COBWEB", rgba(210, 210, 210)},

@@ -116,7 +116,9 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     clickAndWait(script, 512, 552, 30);
     // The card album has its first card: the tip on its button, closed.
     closeTheTips(script, {"card_room_intro"});
-    clickAndWait(script, 195, 720, 30);
+    // The close-up's way back, the arrow left of the clock's foot, beside the message the door
+    // brought.
+    clickAndWait(script, 246, 552, 30);
     script.screenshot(300, 300);                       // 14: back in the workshop
     quitWithSaving(script);
     clickAndWait(script, kMenuX, kExitY, 30);

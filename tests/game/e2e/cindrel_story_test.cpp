@@ -460,6 +460,10 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     // The pictures show what they stand for. The workshop's shop window, whole right of the
     // panel: clock faces on the shelves behind the glass.
     EXPECT_GT(pixelsOf(workshop, {238, 230, 206}, 268, 40, 428, 168), 800);
+    // The cuckoo clock's way back whole right of the panel: the pale arrow on its plate, in
+    // the close-up with Orvek's longest list.
+    EXPECT_GT(pixelsOf(shot(6), {236, 220, 180}, 198, 528, 294, 576), 300);
+    EXPECT_EQ(pixelsOf(shot(6), {236, 220, 180}, 180, 696, 212, 744), 0);
     // The cuckoo clock's dial: its hands at a quarter past nine, dark between its marks.
     EXPECT_GT(inkOf(cuckoo, 150, 560, 445, 670, 470), 150);
     // The screw's clue: its name under its drawing in the dialog's picture.
@@ -470,7 +474,13 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     EXPECT_GT(inkOf(clue, 400, 470, 250, 555, 400), 500) << "the screw drawn";
     // The albums: the hidden note's card names it; the evidence album's place button and its
     // two dockets name theirs.
-    EXPECT_GT(inkOf(cardAlbum, 200, 845, 320, 985, 378), 300);
+    EXPECT_GT(inkOf(cardAlbum, 200, 785, 320, 920, 378), 300);
+    // The card album fills the play area: its brass frame at both sides, the tab at its top
+    // left right of the panel with its caption, and the close button at its top right.
+    EXPECT_GT(pixelsOf(cardAlbum, {176, 140, 64}, 190, 300, 200, 500), 1000);
+    EXPECT_GT(pixelsOf(cardAlbum, {176, 140, 64}, 1002, 300, 1012, 500), 1000);
+    EXPECT_GT(pixelsOf(cardAlbum, {44, 32, 24}, 270, 50, 375, 80), 80) << "the tab's caption";
+    EXPECT_GT(pixelsOf(cardAlbum, {70, 50, 34}, 936, 40, 984, 88), 50) << "the close button's cross";
     EXPECT_GT(inkOf(evidenceAlbum, 200, 405, 72, 500, 112), 300);
     EXPECT_GT(inkOf(evidenceAlbum, 200, 215, 340, 405, 372), 300);
     EXPECT_GT(inkOf(evidenceAlbum, 200, 508, 332, 698, 376), 300);

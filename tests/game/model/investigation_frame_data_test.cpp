@@ -190,7 +190,7 @@ TEST_F(InvestigationFrameDataTest, TheThingsOfTheFrameAreWhereASessionClicksThem
         {"ClockShop", "LOUPE", 888, 638},
         {"ClockShop", "LEDGER", 578, 554},
         {"CuckooClock", "CUCKOO_DOOR", 602, 288},
-        {"CuckooClock", "BACK", 195, 720},
+        {"CuckooClock", "BACK", 246, 552},
         {"WorkshopYard", "SHED_DOOR", 318, 388},
         {"WorkshopYard", "LOFT", 854, 206},
         {"WorkshopYard", "LANTERN", 580, 458},
@@ -321,7 +321,7 @@ protected:
     void back()
     {
         running->GetPlayGui().message.Hide();
-        clickAndSettle(195, 720);
+        clickAndSettle(246, 552);
         ASSERT_EQ(investigation().GetCurrentRoom()->GetName(), "ClockShop");
     }
     // The text the message panel shows; empty when it is hidden.

@@ -438,7 +438,7 @@ TEST_F(DemoCardsTest, ANewCardShowsInTheDrawerAndTheCloseButtonPutsItAway)
     ASSERT_TRUE(room->OpenNewCard("POCKET_WATCH", "StoppedClock"));
     room->Enter("StoppedClock", nullptr);
     // The middles of the watch's card, the note's place and a bare stretch of felt.
-    const std::vector<std::pair<int, int>> points = {{512, 300}, {200, 300}, {360, 440}};
+    const std::vector<std::pair<int, int>> points = {{422, 300}, {171, 300}, {360, 440}};
     EXPECT_EQ(drawn(points), (std::vector<u32>{kWatchCard, kFelt, kFelt}));
     EXPECT_EQ(room->m_tipCard, &item("ICO_POCKET_WATCH"));
 
@@ -447,7 +447,7 @@ TEST_F(DemoCardsTest, ANewCardShowsInTheDrawerAndTheCloseButtonPutsItAway)
     click("CARDS_TAB");
     EXPECT_EQ(drawn(points), (std::vector<u32>{kWatchCard, kFelt, kFelt}));
 
-    // The watch's card (160 x 200 from 432, 200) shows the watch drawn above its middle and its
+    // The watch's card (160 x 200 from 342, 200) shows the watch drawn above its middle and its
     // name below it, inside its rim: the ink over the card's face.
     const auto inked = [&](int left, int top, int right, int bottom) {
         aGraphServer& graph = test.graph();
@@ -462,8 +462,8 @@ TEST_F(DemoCardsTest, ANewCardShowsInTheDrawerAndTheCloseButtonPutsItAway)
             return false;
         });
     };
-    EXPECT_GT(inked(444, 212, 580, 290), 300) << "the watch's drawing";
-    EXPECT_GT(inked(444, 310, 580, 390), 200) << "the card's name";
+    EXPECT_GT(inked(354, 212, 490, 290), 300) << "the watch's drawing";
+    EXPECT_GT(inked(354, 310, 490, 390), 200) << "the card's name";
 
     const std::shared_ptr<aImage> picture = room->GetCardImage("ICO_POCKET_WATCH");
     ASSERT_NE(picture, nullptr);
