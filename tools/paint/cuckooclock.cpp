@@ -13,6 +13,40 @@
 
 namespace {
 
+// The clock's dial: its centre and radius on the clock's front.
+constexpr int kCuckooDialX = 512, kCuckooDialY = 460, kCuckooDialRadius = 104;
+
+// The dial's face at (x, y) of the clock's front: cream inside a brass ring, with twelve dark
+// marks; 0 outside the dial.
+std::uint32_t dialFace(int x, int y)
+{
+    const double dx = x - static_cast<double>(kCuckooDialX), dy = y - static_cast<double>(kCuckooDialY);
+    const double r = std::hypot(dx, dy);
+    if (r >= kCuckooDialRadius)
+        return 0;
+    std::uint32_t c = r > kCuckooDialRadius - 10 ? rgba(200, 160, 70) : rgba(238, 228, 200);
+    const double a = std::fmod(std::atan2(dy, dx) + 2 * kPi, kPi / 6);
+    if (r > 74 && r < 90 && std::min(a, kPi / 6 - a) * r < 2.0)
+        c = rgba(40, 32, 26);
+    return c;
+}
+
+// The dial's two hands at the time given (hours on the dial, minutes on the dial as hours), with
+// the brass boss over both, on a picture whose left top lies at (left, top) of the clock's front.
+void dialHands(Picture& p, int left, int top, double hourAt, double minuteAt)
+{
+    const double cx = kCuckooDialX - left, cy = kCuckooDialY - top;
+    const auto hand = [&](double hours, double length, double halfWidth) {
+        const double angle = hours / 12 * 2 * kPi;
+        tone::segment(p, cx, cy, cx + length * std::sin(angle), cy - length * std::cos(angle), halfWidth, rgba(34, 26, 20));
+    };
+    hand(hourAt, 54, 4.5);
+    hand(minuteAt, 80, 2.8);
+    for (int y = static_cast<int>(cy) - 10; y < cy + 11; ++y)
+        for (int x = static_cast<int>(cx) - 10; x < cx + 11; ++x)
+            p.at(x, y) = tone::over(p.at(x, y), rgba(190, 150, 64), tone::inside(std::hypot(x + 0.5 - cx, y + 0.5 - cy) - 7));
+}
+
 // The clock's front filling the screen: a carved walnut case with a gabled roof against the
 // dark wall, the bird's opening under the gable, a cream dial with twelve marks and its hands at
 // a quarter past nine, and a carved ledge across the bottom where small things lie.
@@ -36,15 +70,8 @@ Picture clockFront()
             const double ax = (x - 512) / 48.0, ay = (y - 250) / 40.0;
             if ((ay < 0 && ax * ax + ay * ay < 1) || (ay >= 0 && std::abs(x - 512) < 48 && y < 352))
                 c = rgba(18, 12, 8);
-            // The dial: cream inside a brass ring, with twelve dark marks.
-            const double dx = x - 512.0, dy = y - 460.0;
-            const double r = std::hypot(dx, dy);
-            if (r < 104) {
-                c = r > 94 ? rgba(200, 160, 70) : rgba(238, 228, 200);
-                const double a = std::fmod(std::atan2(dy, dx) + 2 * kPi, kPi / 6);
-                if (r > 74 && r < 90 && std::min(a, kPi / 6 - a) * r < 2.0)
-                    c = rgba(40, 32, 26);
-            }
+            if (const std::uint32_t face = dialFace(x, y))
+                c = face;
             // The ledge: a lighter carved board across the case's foot.
             if (y >= 580 && y < 660 && fromMiddle < 340)
                 c = y < 588 ? rgba(150, 106, 60) : rgba(122 + static_cast<int>(6 * std::sin(x / 17.0)), 80, 44);
@@ -52,16 +79,54 @@ Picture clockFront()
         }
     }
     // The hands where every clock in the shop stopped, at a quarter past nine: the hour hand a
-    // quarter of the way from nine to ten, the minute hand on the three; a brass boss over both.
-    const auto hand = [&p](double hours, double length, double halfWidth) {
-        const double angle = hours / 12 * 2 * kPi;
-        tone::segment(p, 512, 460, 512 + length * std::sin(angle), 460 - length * std::cos(angle), halfWidth, rgba(34, 26, 20));
-    };
-    hand(9.25, 54, 4.5);
-    hand(3, 80, 2.8);
-    for (int y = 450; y < 471; ++y)
-        for (int x = 502; x < 523; ++x)
-            p.at(x, y) = tone::over(p.at(x, y), rgba(190, 150, 64), tone::inside(std::hypot(x + 0.5 - 512, y + 0.5 - 460) - 7));
+    // quarter of the way from nine to ten, the minute hand on the three.
+    dialHands(p, 0, 0, 9.25, 3);
+    return p;
+}
+
+// The clock at midnight, laid over its front at (400, 196), 224 x 372: the bird out of its
+// opening on its perch, beak open as it calls, and below it the whole dial again with both hands
+// on the twelve, covering the stopped one. Clear everywhere else, so the case, the opening's
+// dark and whatever lies about the clock show through.
+constexpr int kMidnightLeft = 400, kMidnightTop = 196;
+Picture cuckooAtMidnight()
+{
+    Picture p(224, 372);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const int fx = x + kMidnightLeft, fy = y + kMidnightTop;  // on the clock's front
+            if (const std::uint32_t face = dialFace(fx, fy)) {
+                p.at(x, y) = face;
+                continue;
+            }
+            const double px = fx + 0.5, py = fy + 0.5;
+            // The perch, a turned peg out of the opening's foot, under the bird's feet.
+            const double perch = tone::box(px, py, 486, 322, 566, 329);
+            // The bird, seen from its side and facing right: its body, its tail fanned down to the
+            // left, its head, its open beak; a darker wing over the body and a dark eye.
+            const double body = tone::ellipse(px, py, 516, 298, 34, 21);
+            const double tail = tone::box(px, py, 470, 296, 492, 306) + std::max(0.0, (px - 470) * 0.25);
+            const double head = std::hypot(px - 549, py - 280) - 15;
+            const double upperBeak = std::max(tone::box(px, py, 560, 268, 588, 279), (py - 268) - (588 - px) * 0.45);
+            const double lowerBeak = std::max(tone::box(px, py, 560, 283, 584, 294), (294 - py) - (584 - px) * 0.45);
+            const double wing = tone::ellipse(px, py, 508, 296, 22, 11);
+            const double eye = std::hypot(px - 553, py - 276) - 2.6;
+            const double bird = std::min(std::min(body, tail), std::min(head, std::min(upperBeak, lowerBeak)));
+            std::uint32_t c = 0;
+            c = tone::over(c, rgba(122, 80, 44), tone::inside(perch));
+            c = tone::over(c, rgba(230, 200, 120), tone::inside(std::min(std::min(body, tail), head)));
+            c = tone::over(c, rgba(240, 140, 40), tone::inside(std::min(upperBeak, lowerBeak)));
+            c = tone::over(c, rgba(170, 120, 70), tone::inside(wing));
+            c = tone::over(c, rgba(20, 14, 10), tone::inside(eye));
+            if (bird > 0.5 && perch > 0.5)
+                c = 0;
+            p.at(x, y) = c;
+        }
+    }
+    // Its two legs down onto the perch.
+    for (const double at : {508.0, 524.0})
+        tone::segment(p, at - kMidnightLeft, 312 - kMidnightTop, at - 1 - kMidnightLeft, 322 - kMidnightTop, 1.2, rgba(200, 110, 36));
+    dialHands(p, kMidnightLeft, kMidnightTop, 12, 12);
     return p;
 }
 
@@ -386,6 +451,7 @@ bool paintCuckooClock(const std::string& gameData)
         return false;
     bool ok = writePng(images + "background.png", clockFront());
     ok = writePng(images + "cuckoo_door.png", cuckooDoor()) && ok;
+    ok = writePng(images + "cuckoo_midnight.png", cuckooAtMidnight()) && ok;
     ok = writePng(images + "folded_note.png", foldedNote()) && ok;
     ok = writePng(images + "acorn.png", acorn()) && ok;
     ok = writePng(images + "feather.png", feather()) && ok;

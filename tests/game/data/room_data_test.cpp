@@ -307,8 +307,9 @@ TEST_F(RoomDataTest, EveryRoomClassIsADemoRoomReachedFromTheStartOfPlay)
     EXPECT_EQ(logged(), Lines{});
 }
 
-// The close-up itself: its pictures load under its name, its items are those its lists make,
-// and the bird's door, clicked, swings away and leaves the hidden note free to be taken.
+// The close-up itself: its pictures load under its name, its items are those its lists make
+// (the clock at midnight hidden until the story shows it), and the bird's door, clicked, swings
+// away and leaves the hidden note free to be taken.
 TEST_F(RoomDataTest, TheCuckooClockCloseUpBuildsItsItemsAndOpensItsDoor)
 {
     const Room room{"CuckooClock", {"CloseUps/"}, kInvestigations + "StoppedClock/CuckooClock/"};
@@ -317,7 +318,7 @@ TEST_F(RoomDataTest, TheCuckooClockCloseUpBuildsItsItemsAndOpensItsDoor)
     EXPECT_EQ(logged(), Lines{});
 
     aImageManager& images = *hub.GetImageManager();
-    for (const char* picture : {"background", "cuckoo_door", "folded_note", "acorn", "feather", "screw", "crank", "back_arrow",
+    for (const char* picture : {"background", "cuckoo_door", "cuckoo_midnight", "folded_note", "acorn", "feather", "screw", "crank", "back_arrow",
              "ladybird", "egg", "beetle", "brooch", "button", "stamp", "whistle", "coin", "matchbox", "spider"}) {
         const aImage* image = images.GetImage(picture, room.name);
         ASSERT_NE(image, nullptr) << picture;
@@ -327,7 +328,7 @@ TEST_F(RoomDataTest, TheCuckooClockCloseUpBuildsItsItemsAndOpensItsDoor)
     EXPECT_EQ(images.GetImage("background", room.name)->height(), 768);
 
     const char* const expected[][2] = {{"CUCKOO_BACK", "Item"}, {"HIDDEN_NOTE", "Item"}, {"CUCKOO_DOOR", "Container"},
-        {"ACORN", "Item"}, {"FEATHER", "Item"}, {"SCREW", "Item"}, {"CRANK", "Item"}, {"BACK", "Door"}, {"LADYBIRD", "Item"},
+        {"CUCKOO_MIDNIGHT", "Item"}, {"ACORN", "Item"}, {"FEATHER", "Item"}, {"SCREW", "Item"}, {"CRANK", "Item"}, {"BACK", "Door"}, {"LADYBIRD", "Item"},
         {"EGG_ROOF", "Item"}, {"BEETLE", "Item"}, {"BROOCH", "Item"}, {"BUTTON", "Item"}, {"STAMP", "Item"},
         {"WHISTLE", "Item"}, {"COIN", "Item"}, {"EGG_DIAL", "Item"}, {"MATCHBOX", "Item"}, {"EGG_LEDGE", "Item"},
         {"SPIDER", "Item"}};
@@ -338,6 +339,10 @@ TEST_F(RoomDataTest, TheCuckooClockCloseUpBuildsItsItemsAndOpensItsDoor)
     }
     EXPECT_TRUE(items.GetItem("HIDDEN_NOTE")->IsInventoryItem());
     EXPECT_EQ(items.GetItem("HIDDEN_NOTE")->GetWinCondition(), "InInventory");
+    // The clock at midnight waits hidden for the story to show it, a picture and nothing to do.
+    const CSpyItem& midnight = *items.GetItem("CUCKOO_MIDNIGHT");
+    EXPECT_FALSE(midnight.IsISpyItem());
+    EXPECT_EQ(midnight.GetQuestMode(), CSpyItem::QuestNone);
 
     // What its find lists may ask for: the acorn and the small things, each at its difficulty,
     // the three eggs counted under EGGS; the feather and the screw are the case's clues here.
@@ -370,6 +375,7 @@ TEST_F(RoomDataTest, TheCuckooClockCloseUpBuildsItsItemsAndOpensItsDoor)
             items.UpdateAll(0.02f);
     };
     settle();
+    EXPECT_FALSE(items.GetItem("CUCKOO_MIDNIGHT")->IsVisible());
     EXPECT_FALSE(note.IsVisible());
     EXPECT_TRUE(note.IsLocked());
     ASSERT_FALSE(door.IsLocked());

@@ -239,11 +239,11 @@ protected:
         // at the start: the acorn, the ladybird, the silver coin. The search of the cuckoo clock is
         // over. The screw is the evidence album's first docket: the album's tutorial tip comes up
         // after its clue, and is closed.
-        clickAndWait(script, 432, 608, 2.8);
+        clickAndWait(script, 762, 620, 2.8);
         script.screenshot(300, 300);                                   // 8: the clue dialog, the screw's
         clickAndWait(script, kClueX, kClueY, 0.6);
         closeTheTips(script, {"evidence_room_intro"});
-        clickAndWait(script, 782, 620, 2.8);
+        clickAndWait(script, 452, 608, 2.8);
         clickAndWait(script, 590, 636, 0.4);
         clickAndWait(script, 702, 160, 0.4);
         clickAndWait(script, 802, 492, 2.6);
@@ -329,7 +329,7 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "LoftStarsOff (MagicStarsChanger)", "YardDone (LocationFinish)", "CuckooDone (SearchFinish)",
         "ScrewReread (SwapEvidencesEvent)", "MiraTakesOver (ChangePersonages)", "CrankIdent (NpcItemIdent)",
         "MiraWaits (ChangePersonageInfo)", "ReadyForMidnight (ContinueEvent)", "Midnight (EventForComics)",
-        "CuckooAtMidnight (JumpToRoom)", "CuckooCalls (ShowMessage)", "ClockmakerHome (EventForItem)",
+        "CuckooOut (EventForItem)", "CuckooAtMidnight (JumpToRoom)", "CuckooCalls (ShowMessage)", "ClockmakerHome (EventForItem)",
         "ShopOpen (LocationFinish)", "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)"};
     const std::vector<std::string> wrenLane{"Opening (ShowMessage)", "LetterRead (ShowMessage)",
         "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)", "GardenBloomed (ShowMessage)",
@@ -464,8 +464,19 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     // the close-up with Orvek's longest list.
     EXPECT_GT(pixelsOf(shot(6), {236, 220, 180}, 198, 528, 294, 576), 300);
     EXPECT_EQ(pixelsOf(shot(6), {236, 220, 180}, 180, 696, 212, 744), 0);
-    // The cuckoo clock's dial: its hands at a quarter past nine, dark between its marks.
-    EXPECT_GT(inkOf(cuckoo, 150, 560, 445, 670, 470), 150);
+    // The cuckoo clock's dial: while Dr. Orvek searches it, its hands at a quarter past nine,
+    // the minute hand dark along the three and the hour hand towards the nine; at midnight both
+    // hands on the twelve, nothing dark along the three or the nine, and the bird out of its
+    // opening on its perch, where before only the door and the dark showed.
+    const Shot searched = shot(6);
+    EXPECT_GT(inkOf(searched, 150, 615, 452, 670, 468), 100);
+    EXPECT_GT(inkOf(searched, 150, 555, 440, 590, 470), 100);
+    EXPECT_LT(inkOf(searched, 150, 596, 385, 609, 440), 100);
+    EXPECT_GT(inkOf(cuckoo, 150, 596, 385, 609, 440), 300);
+    EXPECT_LT(inkOf(cuckoo, 150, 615, 452, 670, 468), 20);
+    EXPECT_LT(inkOf(cuckoo, 150, 555, 440, 590, 470), 20);
+    EXPECT_EQ(pixelsOf(searched, {230, 200, 120}, 560, 250, 680, 340), 0);
+    EXPECT_GT(pixelsOf(cuckoo, {230, 200, 120}, 560, 250, 680, 340), 1500);
     // The screw's clue: its name under its drawing in the dialog's picture.
     const Shot clue = shot(8), secondPage = shot(16), banner = shot(18);
     for (const Shot* s : {&clue, &secondPage, &banner})
@@ -543,10 +554,10 @@ TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
             investigation("Investigation : StoppedClock");
         ASSERT_TRUE(records({&main, &events, &investigation})) << before;
         EXPECT_EQ(savedName(main), "StoppedClock");
-        std::string fired(21, '\0');
+        std::string fired(22, '\0');
         fired.replace(0, 4, "\x01\x01\x01\x01");
         fired.append(std::string_view("\x03\x00\x00\x00", 4));
-        EXPECT_EQ(events.bytes, withCount(21, fired));
+        EXPECT_EQ(events.bytes, withCount(22, fired));
         ASSERT_GE(investigation.bytes.size(), 4u);
         i32 state = 0;
         std::memcpy(&state, investigation.bytes.data(), 4);
@@ -563,7 +574,7 @@ TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
         "LoftStarsOff (MagicStarsChanger)", "YardDone (LocationFinish)", "CuckooDone (SearchFinish)",
         "ScrewReread (SwapEvidencesEvent)", "MiraTakesOver (ChangePersonages)", "CrankIdent (NpcItemIdent)",
         "MiraWaits (ChangePersonageInfo)", "ReadyForMidnight (ContinueEvent)", "Midnight (EventForComics)",
-        "CuckooAtMidnight (JumpToRoom)", "CuckooCalls (ShowMessage)", "ClockmakerHome (EventForItem)",
+        "CuckooOut (EventForItem)", "CuckooAtMidnight (JumpToRoom)", "CuckooCalls (ShowMessage)", "ClockmakerHome (EventForItem)",
         "ShopOpen (LocationFinish)", "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)", "Load WrenLane",
         "Opening (ShowMessage)", "LetterRead (ShowMessage)", "CaseWon (InvestigationWin)",
         "CaseClosed (InvestigationClose)", "credits"};

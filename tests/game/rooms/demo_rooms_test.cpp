@@ -40,7 +40,7 @@ struct DemoRoom {
 };
 const DemoRoom kRooms[] = {
     {"ClockShop", "Rooms/", "StoppedClock", 0, "Gears", "BRASS_KEY"},
-    {"CuckooClock", "CloseUps/", "StoppedClock", 20, "Trinkets", "CRANK"},
+    {"CuckooClock", "CloseUps/", "StoppedClock", 21, "Trinkets", "CRANK"},
     {"WrenParlour", "Rooms/", "WrenLane", 17, "Cups", nullptr},
 };
 
