@@ -6,13 +6,13 @@
 // story events the log shows fired, against the events of each case's data; the tutorial tips
 // that came up on the way (each closed); the investigations and the credits that followed; the
 // save written at the end; and the screenshots of the call, the comic page, the clock and the
-// panel after the change of personage, and of the pictures that show what they stand for (the
-// shop window, the cuckoo's dial, a clue, the albums, both comic pages, the case-won banner). On
-// the way the player clicks about on the workshop's wall and gets the warning that costs the
-// clock its seconds, and, once the cuckoo clock is searched, opens both albums, each with the
-// help on its page at its first visit. The same story in two sittings: quit to
-// the main menu after the ledger, the program started again, Play continues from the save to the
-// credits; both saves checked.
+// panel after the change of personage, the notepad as the case closes, and of the pictures that
+// show what they stand for (the shop window, the cuckoo's dial and bird before and at midnight,
+// a clue, the albums, both comic pages, the case-won banner). On the way the player clicks about
+// on the workshop's wall and gets the warning that costs the clock its seconds, and, once the
+// cuckoo clock is searched, opens both albums, each with the help on its page at its first visit.
+// The same story in two sittings: quit to the main menu after the ledger, the program started
+// again, Play continues from the save to the credits; both saves checked.
 #include "cindrel_session.h"
 #include "saved_record.h"
 #include "spygame/base/save_container.h"
@@ -186,11 +186,11 @@ protected:
                         script.tap(x, y);
                 script.stay(900, 200, 40);
                 if (round == 0 && y == 480)
-                    script.screenshot(900, 200);                       // 20: the garden growing
+                    script.screenshot(900, 200);                       // 22: the garden growing
             }
         }
         script.stay(900, 200, 40);
-        script.screenshot(900, 200);                                   // 21: the garden in bloom
+        script.screenshot(900, 200);                                   // 23: the garden in bloom
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
         clickAndWait(script, 227, 740, 1.6);
     }
@@ -281,25 +281,30 @@ protected:
         clickAndWait(script, kComicX, kComicY, 1.6);
         // 13. The cuckoo calls midnight, close up; back out, the clockmaker is home.
         script.screenshot(300, 300);                                   // 17: the cuckoo clock
-        clickAndWait(script, kBackX, kBackY, 1.2);
-        // 14. The shop is open again; the case is won and closed, and the next one begins.
-        clickAndWait(script, kForItemX, kForItemY, 1.2);
+        script.click(kBackX, kBackY);
+        script.stay(kBackX, kBackY, framesOf(1.2) - kShotFrames);
+        script.screenshot(kBackX, kBackY);                             // 18: the clockmaker home
+        // 14. His word closed, Mira's task says the case is closed; the shop is open again; the
+        // case is won and closed, and the next one begins.
+        script.click(kForItemX, kForItemY);
+        script.stay(kForItemX, kForItemY, framesOf(1.2) - kShotFrames);
+        script.screenshot(kForItemX, kForItemY);                       // 19: the shop open again
         // The banner of the case won, held at its full size a few seconds after the click.
         script.click(kFinishX, kFinishY);
         script.stay(kFinishX, kFinishY, framesOf(4.0));
-        script.screenshot(kFinishX, kFinishY);                         // 18: the banner
+        script.screenshot(kFinishX, kFinishY);                         // 20: the banner
         script.stay(kFinishX, kFinishY, framesOf(8.2) - framesOf(4.0) - kShotFrames);
         // The parlour brings the one tutorial tip of the first case that has a second case to come
         // up in and fits here: the Hints button, closed.
         closeTheTips(script, {"use_hints"});
-        script.screenshot(300, 300);                                   // 19: the parlour
+        script.screenshot(300, 300);                                   // 21: the parlour
         if (withGarden)
             playTheGarden(script);
         // Wren Lane: the charred letter in the evidence dialog, what it says on the message panel,
         // closed; the case is won and closed: the credits, left for the main menu, and Exit.
         clickAndWait(script, 596, 526, 2.4);
         clickAndWait(script, kEvidenceX, kEvidenceY, 0.8);
-        script.screenshot(300, 300);                                   // 20 (22): the parlour later
+        script.screenshot(300, 300);                                   // 22 (24): the parlour later
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 7.6);
         clickAndWait(script, 300, 300, 0.6);
         clickAndWait(script, kMenuX, kExitY, 0.6);
@@ -329,8 +334,9 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "LoftStarsOff (MagicStarsChanger)", "YardDone (LocationFinish)", "CuckooDone (SearchFinish)",
         "ScrewReread (SwapEvidencesEvent)", "MiraTakesOver (ChangePersonages)", "CrankIdent (NpcItemIdent)",
         "MiraWaits (ChangePersonageInfo)", "ReadyForMidnight (ContinueEvent)", "Midnight (EventForComics)",
-        "CuckooOut (EventForItem)", "CuckooAtMidnight (JumpToRoom)", "CuckooCalls (ShowMessage)", "ClockmakerHome (EventForItem)",
-        "ShopOpen (LocationFinish)", "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)"};
+        "CuckooOut (EventForItem)", "CuckooAtMidnight (JumpToRoom)", "CuckooCalls (ShowMessage)",
+        "ClockmakerHome (EventForItem)", "MiraDone (ChangePersonageInfo)", "ShopOpen (LocationFinish)",
+        "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)"};
     const std::vector<std::string> wrenLane{"Opening (ShowMessage)", "LetterRead (ShowMessage)",
         "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)", "GardenBloomed (ShowMessage)",
         "WordsFound (ShowMessage)", "TilesOpened (ShowMessage)", "InvitationRead (ShowMessage)",
@@ -411,7 +417,7 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     EXPECT_LT(clueHelp.brightness(0, 240, 170, 500), 0.6 * shot(2).brightness(0, 240, 170, 500));
     EXPECT_GT(cardAlbum.differing(evidenceAlbum, 200, 200, 1000, 700), 100000);
     const Shot workshop = shot(2), call = shot(13), mira = shot(14), comic = shot(15), cuckoo = shot(17),
-               parlour = shot(19), growing = shot(20), bloom = shot(21), later = shot(22);
+               parlour = shot(21), growing = shot(22), bloom = shot(23), later = shot(24);
     // The pick, evidence, card and clue dialogs and Orvek's longest find list, for a person to
     // look at (their layout and bodies are checked where the scripts are read and drawn).
     for (int n : {4, 5, 6, 7, 8})
@@ -477,8 +483,17 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     EXPECT_LT(inkOf(cuckoo, 150, 555, 440, 590, 470), 20);
     EXPECT_EQ(pixelsOf(searched, {230, 200, 120}, 560, 250, 680, 340), 0);
     EXPECT_GT(pixelsOf(cuckoo, {230, 200, 120}, 560, 250, 680, 340), 1500);
+    // The notepad as the case closes: under the clockmaker's word Mira's task is still her wait
+    // for midnight; under the shop's last dialog it says the case is closed, in as many lines,
+    // her list where it was under it.
+    const Shot home = shot(18), closed = shot(19);
+    for (const Shot* s : {&home, &closed})
+        ASSERT_TRUE(s->whole());
+    EXPECT_GT(closed.differing(home, 10, 360, 172, 396), 500);
+    EXPECT_GT(inkOf(closed, 200, 10, 360, 172, 396), 300);
+    EXPECT_EQ(closed.differing(home, 10, 396, 172, 505), 0);
     // The screw's clue: its name under its drawing in the dialog's picture.
-    const Shot clue = shot(8), secondPage = shot(16), banner = shot(18);
+    const Shot clue = shot(8), secondPage = shot(16), banner = shot(20);
     for (const Shot* s : {&clue, &secondPage, &banner})
         ASSERT_TRUE(s->whole());
     EXPECT_GT(inkOf(clue, 200, 400, 424, 625, 450), 300);
@@ -554,10 +569,10 @@ TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
             investigation("Investigation : StoppedClock");
         ASSERT_TRUE(records({&main, &events, &investigation})) << before;
         EXPECT_EQ(savedName(main), "StoppedClock");
-        std::string fired(22, '\0');
+        std::string fired(23, '\0');
         fired.replace(0, 4, "\x01\x01\x01\x01");
         fired.append(std::string_view("\x03\x00\x00\x00", 4));
-        EXPECT_EQ(events.bytes, withCount(22, fired));
+        EXPECT_EQ(events.bytes, withCount(23, fired));
         ASSERT_GE(investigation.bytes.size(), 4u);
         i32 state = 0;
         std::memcpy(&state, investigation.bytes.data(), 4);
@@ -574,8 +589,9 @@ TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
         "LoftStarsOff (MagicStarsChanger)", "YardDone (LocationFinish)", "CuckooDone (SearchFinish)",
         "ScrewReread (SwapEvidencesEvent)", "MiraTakesOver (ChangePersonages)", "CrankIdent (NpcItemIdent)",
         "MiraWaits (ChangePersonageInfo)", "ReadyForMidnight (ContinueEvent)", "Midnight (EventForComics)",
-        "CuckooOut (EventForItem)", "CuckooAtMidnight (JumpToRoom)", "CuckooCalls (ShowMessage)", "ClockmakerHome (EventForItem)",
-        "ShopOpen (LocationFinish)", "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)", "Load WrenLane",
+        "CuckooOut (EventForItem)", "CuckooAtMidnight (JumpToRoom)", "CuckooCalls (ShowMessage)",
+        "ClockmakerHome (EventForItem)", "MiraDone (ChangePersonageInfo)", "ShopOpen (LocationFinish)",
+        "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)", "Load WrenLane",
         "Opening (ShowMessage)", "LetterRead (ShowMessage)", "CaseWon (InvestigationWin)",
         "CaseClosed (InvestigationClose)", "credits"};
     EXPECT_EQ(storySteps(after), expected) << after;
