@@ -274,15 +274,18 @@ TEST_F(CindrelSoak, RandomPlayRunsToTheEndWithoutSanitizerReportsInFlatMemoryAnd
     script.click(kMenuX, kPlayY);
     script.stay(512, 384, 150);
     // The marks of the memory: when the case has loaded and the random play begins, halfway
-    // through the play, and just before its end.
+    // through the play, and near its end.
     const auto played = static_cast<std::size_t>(frames);
     const std::size_t playFrom = script.frames();
     RandomPlayer player(20240611);
     player.screenshot(script);
     player.playUntil(script, playFrom + (played - playFrom) / 2);
     player.screenshot(script);
-    player.playUntil(script, played - 10);
+    // The last mark well before the end: the window closes as the input ends, and a mark the
+    // test had not looked at by then would be lost on a fast machine.
+    player.playUntil(script, played - 200);
     player.screenshot(script);
+    player.playUntil(script, played);
 
     testing_support::writeFile(dir / "session.input", script.bytes());
     testing_support::ChildOptions options;
