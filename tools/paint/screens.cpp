@@ -158,8 +158,9 @@ bool paintScreens(const std::string& gameData)
     ok = !tabName.empty() && writePng(cards + "cards_tab.png", button(160, 48, rgba(214, 196, 150), false, tabName)) && ok;
     ok = writePng(cards + "close_cards.png", button(48, 48, rgba(214, 196, 150), true)) && ok;
 
-    // The evidence board: a brown cork board in a dark frame.
-    ok = writePng(dockets + "background.png", board(1024, rgba(70, 50, 35), rgba(30, 22, 16))) && ok;
+    // The evidence board: a brown cork board in a dark frame, as wide as the play area right of
+    // the panel, which shows it whole.
+    ok = writePng(dockets + "background.png", board(845, rgba(70, 50, 35), rgba(30, 22, 16))) && ok;
     const Entry docketList[] = {
         {"SPECTACLES", rgba(150, 190, 210)},
         {"COBWEB", rgba(210, 210, 210)},

@@ -507,9 +507,16 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     EXPECT_GT(pixelsOf(cardAlbum, {176, 140, 64}, 1002, 300, 1012, 500), 1000);
     EXPECT_GT(pixelsOf(cardAlbum, {44, 32, 24}, 270, 50, 375, 80), 80) << "the tab's caption";
     EXPECT_GT(pixelsOf(cardAlbum, {70, 50, 34}, 936, 40, 984, 88), 50) << "the close button's cross";
-    EXPECT_GT(inkOf(evidenceAlbum, 200, 405, 72, 500, 112), 300);
-    EXPECT_GT(inkOf(evidenceAlbum, 200, 215, 340, 405, 372), 300);
-    EXPECT_GT(inkOf(evidenceAlbum, 200, 508, 332, 698, 376), 300);
+    EXPECT_GT(inkOf(evidenceAlbum, 200, 494, 72, 589, 112), 300);
+    EXPECT_GT(inkOf(evidenceAlbum, 200, 256, 340, 446, 372), 300);
+    EXPECT_GT(inkOf(evidenceAlbum, 200, 507, 332, 697, 376), 300);
+    // The evidence album fills the play area too: its dark frame at both sides, and the cuckoo
+    // clock's place button right of the panel, the left end of its face clear and its name in
+    // its middle.
+    EXPECT_GT(pixelsOf(evidenceAlbum, {30, 22, 16}, 190, 300, 200, 500), 1000);
+    EXPECT_GT(pixelsOf(evidenceAlbum, {30, 22, 16}, 1002, 300, 1012, 500), 1000);
+    EXPECT_GT(pixelsOf(evidenceAlbum, {220, 200, 160}, 443, 68, 468, 116), 1100) << "the place button's left end";
+    EXPECT_GT(pixelsOf(evidenceAlbum, {44, 32, 24}, 480, 70, 600, 114), 300) << "the place button's name";
     // Every balloon of the two comic pages holds its words: the bell's on the first, the
     // cuckoo's and the clockmaker's on the second.
     EXPECT_GT(inkOf(comic, 150, 795, 535, 955, 580), 300);

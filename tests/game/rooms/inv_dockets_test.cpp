@@ -447,18 +447,18 @@ TEST_F(DemoDocketsTest, ANewDocketShowsOnItsPlaceAndASwapMovesIt)
     room->Enter("StoppedClock", nullptr);
     // The middles of the first two docket places, the left ends of the workshop's and the
     // clock's buttons (their names fill their middles), and a bare stretch of the board.
-    const std::vector<std::pair<int, int>> points = {{220, 290}, {512, 290}, {52, 92}, {272, 92}, {360, 450}};
+    const std::vector<std::pair<int, int>> points = {{172, 290}, {422, 290}, {52, 92}, {272, 92}, {360, 450}};
     std::vector<u32> pixels = drawn(points);
     EXPECT_EQ(pixels[0], kFeather);
     EXPECT_EQ(pixels[1], kCork) << "the screw's docket is not opened";
     EXPECT_TRUE(near(pixels[2], kDimmedPlace)) << std::hex << pixels[2];
     EXPECT_EQ(pixels[3], kPlace) << "the current place";
     EXPECT_EQ(pixels[4], kCork);
-    // The feather's docket (200 x 260 from 120, 160, its folder's tab at the top) shows the
+    // The feather's docket (200 x 260 from 72, 160, its folder's tab at the top) shows the
     // feather drawn above the middle and its name below it, inside its rim; the place buttons
     // (200 x 64 from 40, 60 and 260, 60) their places' names.
-    EXPECT_GT(inkedOver(kFeather, 132, 184, 308, 280), 300) << "the feather's drawing";
-    EXPECT_GT(inkedOver(kFeather, 132, 300, 308, 410), 300) << "the docket's name";
+    EXPECT_GT(inkedOver(kFeather, 84, 184, 260, 280), 300) << "the feather's drawing";
+    EXPECT_GT(inkedOver(kFeather, 84, 300, 260, 410), 300) << "the docket's name";
     EXPECT_GT(inkedOver(kPlace, 80, 76, 200, 108), 150) << "the workshop's name";
     EXPECT_GT(inkedOver(kPlace, 300, 76, 420, 108), 150) << "the cuckoo clock's name";
 
