@@ -5,8 +5,9 @@
 // a door from one room of the case to another and one back, the location map's places each
 // leading to a room of the case (the yard's once the ledger has been read), the card room's
 // picture of a card item, and Dr. Orvek's scripts with an item for each way a picked item goes:
-// the card dialog, the evidence dialog, the pick dialog with a word on it, and straight on. And
-// the points of the screen where a recorded session clicks these things.
+// the card dialog, the evidence dialog, the pick dialog with a word on it, and straight on; the
+// two albums filling the play area, their things inside their frames. And the points of the
+// screen where a recorded session clicks these things.
 #include "model_fixture.h"
 
 #include "ox3k/sound/a_sound_manager.h"
@@ -15,6 +16,7 @@
 #include "spygame/model/personages_roster.h"
 #include "spygame/rooms/base_room.h"
 #include "spygame/rooms/inv_cards.h"
+#include "spygame/rooms/inv_dockets.h"
 #include "spygame/rooms/rooms_manager.h"
 #include "spygame/scene/spy_item.h"
 #include "spygame/scene/spy_item_kinds.h"
@@ -118,6 +120,47 @@ TEST_F(InvestigationFrameDataTest, TheLoftIsASmallCloseUpCentredInThePlayAreaThe
     EXPECT_FLOAT_EQ(loft->GetOffset().y, 204.0f);
     EXPECT_GE(cuckoo->GetWidth(), area.width);
     EXPECT_GE(cuckoo->GetHeight(), area.height);
+}
+
+// The two albums fill the play area right of the panel, so that their frames show whole (each
+// 12 to 20 pixels in from its picture's edge); every card, docket, tab and button stands inside
+// its album's frame, none under the panel or past the screen's right edge; and the dockets of one
+// place, which take the board's places in turn, never lie over each other.
+TEST_F(InvestigationFrameDataTest, TheAlbumsFillThePlayAreaWithAllTheirThingsInsideTheirFrames)
+{
+    constexpr int kFrame = 20;
+    const aRect16& area = investigation().GetPlayArea();
+    ASSERT_EQ(area.x, 179);
+    for (CBaseRoomBase* album : {investigation().GetCardRoom(), investigation().GetEvidenceRoom()}) {
+        ASSERT_NE(album, nullptr);
+        SCOPED_TRACE(album->GetName());
+        EXPECT_EQ(album->GetWidth(), area.width);
+        EXPECT_EQ(album->GetHeight(), area.height);
+        EXPECT_FLOAT_EQ(album->GetOffset().x, area.x);
+        EXPECT_FLOAT_EQ(album->GetOffset().y, area.y);
+        CSpyItemManager& items = *album->GetItemManager();
+        ASSERT_GT(items.GetCount(), 0u);
+        for (std::size_t i = 0; i < items.GetCount(); ++i) {
+            const CSpyItem& thing = *items.GetAt(i);
+            SCOPED_TRACE(thing.GetName());
+            const aVector2 at = thing.GetPosition();
+            EXPECT_GE(at.x, area.x + kFrame);
+            EXPECT_GE(at.y, area.y + kFrame);
+            EXPECT_LE(at.x + thing.GetWidth(), area.x + area.width - kFrame);
+            EXPECT_LE(at.y + thing.GetHeight(), area.y + area.height - kFrame);
+            if (album != investigation().GetEvidenceRoom() || thing.GetGroup() == CInvDockets::kRoomButtonGroup)
+                continue;
+            for (std::size_t j = i + 1; j < items.GetCount(); ++j) {
+                const CSpyItem& other = *items.GetAt(j);
+                if (other.GetGroup() != thing.GetGroup())
+                    continue;
+                const aVector2 o = other.GetPosition();
+                const bool apart = at.x + thing.GetWidth() <= o.x || o.x + other.GetWidth() <= at.x
+                    || at.y + thing.GetHeight() <= o.y || o.y + other.GetHeight() <= at.y;
+                EXPECT_TRUE(apart) << other.GetName();
+            }
+        }
+    }
 }
 
 TEST_F(InvestigationFrameDataTest, ADoorLeadsFromTheYardIntoTheShedAndAnotherBackAndTheLoftsArrowGoesBack)
