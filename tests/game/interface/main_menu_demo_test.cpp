@@ -11,6 +11,7 @@
 //
 // OX3K_TEST_SHOTS=<folder> also writes the frames as PNG files there, for a person to look at.
 #include "ox3k/app/a_engine.h"
+#include "ox3k/app/a_input_server.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gfx/a_particles.h"

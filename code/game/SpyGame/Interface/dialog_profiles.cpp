@@ -2,6 +2,7 @@
 
 #include "dialog_widgets.h"
 #include "spygame/base/profiles.h"
+#include "spygame/base/res_manager.h"
 
 #include "ox3k/gui/gui_editbox.h"
 #include "ox3k/gui/gui_server.h"

@@ -6,10 +6,10 @@
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_log.h"
+#include "ox3k/util/a_whole_number.h"
 #include "spygame/base/res_manager.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -23,21 +23,6 @@ int triangleAlpha(float x)
 {
     const float t = x <= 1.0f ? x : 2.0f - x;
     return static_cast<int>(static_cast<float>(cClocks::kWarningAlpha) * t);
-}
-
-// Seconds truncated toward zero to a whole number, pinned to the int range: penalties and
-// bonuses are not bounded, so the clock's times may lie far outside it.
-int wholeSeconds(float seconds)
-{
-    if (std::isnan(seconds))
-        return 0;
-    // INT_MAX itself is no float; 2^31 is the first float past it.
-    constexpr float kPastMax = 2147483648.0f;
-    if (seconds >= kPastMax)
-        return INT_MAX;
-    if (seconds <= -kPastMax)
-        return INT_MIN;
-    return static_cast<int>(seconds);
 }
 
 } // namespace
@@ -138,7 +123,7 @@ void cClocks::Setup(float total, float warningTime, float blinkPeriod, int blink
 
 void cClocks::Update(float dt)
 {
-    const int elapsed = wholeSeconds(m_total - m_remaining);
+    const int elapsed = a_wholeNumber(m_total - m_remaining);
     m_minutes = elapsed / 60;
     m_seconds = elapsed - m_minutes * 60;
     if (m_skip != 0) {
@@ -151,7 +136,7 @@ void cClocks::Update(float dt)
 
     if (m_text) {
         // The time left as of the start of this frame, in whole seconds.
-        const std::int64_t shown = std::int64_t{wholeSeconds(m_total)} - elapsed;
+        const std::int64_t shown = std::int64_t{a_wholeNumber(m_total)} - elapsed;
         m_text->SetTextFormat(u"%02d:%02d", static_cast<int>(shown / 60), static_cast<int>(shown % 60));
     }
 

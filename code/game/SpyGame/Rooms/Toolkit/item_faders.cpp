@@ -2,6 +2,7 @@
 
 #include "toolkit_helpers.h"
 #include "ox3k/util/a_log.h"
+#include "ox3k/util/a_whole_number.h"
 #include "spygame/rooms/base_room.h"
 #include "spygame/scene/item_ref.h"
 #include "spygame/scene/room_funcs.h"
@@ -417,7 +418,7 @@ void cAnimHidingByColor::Update(float dt)
         const float to = static_cast<float>((m_endColor >> shift) & 0xFFu);
         const float channel = from - elapsed * (from - to) / m_duration;
         // A saved duration and time near the float range's end overflow the step to an endless one.
-        color |= (static_cast<u32>(toolkit_helpers::wholeNumber(channel)) & 0xFFu) << shift;
+        color |= (static_cast<u32>(a_wholeNumber(channel)) & 0xFFu) << shift;
     }
     SetColor(color);
 }

@@ -4,6 +4,7 @@
 #include "ox3k/app/a_input_server.h"
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_random.h"
+#include "ox3k/util/a_whole_number.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,7 +185,7 @@ bool cPaintLayer::Paint(int x, int y, float amount)
             const float raised = std::min(255.0f, static_cast<float>(brushRow[i]) * rate + static_cast<float>(a));
             // A negative strength never takes alpha below 0; a saved speed near the float range's
             // end makes the step endless.
-            const u32 newAlpha = static_cast<u32>(std::clamp(toolkit_helpers::wholeNumber(raised), 0, maxAlpha));
+            const u32 newAlpha = static_cast<u32>(std::clamp(a_wholeNumber(raised), 0, maxAlpha));
             const u32 s = sourceRow[i];
             if (opaque(s) != key)
                 gained += static_cast<int>(newAlpha) - static_cast<int>(a);
