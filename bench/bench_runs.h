@@ -1,8 +1,9 @@
-// How many times a benchmark of whole runs repeats its run.
+// How many times a benchmark of whole runs repeats its run, and the median of its runs.
 #pragma once
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace bench_support {
 
@@ -18,6 +19,15 @@ inline int repetitions(int runs)
 inline int warmFrames(int frames)
 {
     return std::getenv("OX3K_BENCH_ONCE") ? std::min(frames, 10) : frames;
+}
+
+// The middle of the values (the mean of the two middle ones for an even count); for the ratio of a
+// benchmark to its baseline's runs. The values must not be empty.
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 } // namespace bench_support

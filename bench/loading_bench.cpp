@@ -148,13 +148,6 @@ std::vector<double> loadOnce(benchmark::State& state, int which, bool fixedFrame
     return frames;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // The baseline's runs of each case, for the ratios (the baseline, all its repetitions, runs
 // first).
 std::map<int, std::vector<double>> g_wholeRuns;
@@ -205,8 +198,8 @@ void BM_CaseLoadedInSlices(benchmark::State& state)
         state.counters["frames_over_150ms"] = overWorked;
         state.counters["x_budget"] = worst / 100.0;
         if (const auto whole = g_wholeRuns.find(which); whole != g_wholeRuns.end() && !whole->second.empty()) {
-            state.counters["x_whole"] = worst / median(whole->second);
-            state.counters["x_whole_total"] = total / median(whole->second);
+            state.counters["x_whole"] = worst / bench_support::median(whole->second);
+            state.counters["x_whole_total"] = total / bench_support::median(whole->second);
         }
     }
 }

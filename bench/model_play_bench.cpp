@@ -187,13 +187,6 @@ private:
     std::unique_ptr<CGame> m_game;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 double since(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -206,7 +199,7 @@ void report(benchmark::State& state, double seconds)
 {
     state.SetIterationTime(seconds);
     if (!g_menuRuns.empty())
-        state.counters["x_menu_start"] = seconds / median(g_menuRuns);
+        state.counters["x_menu_start"] = seconds / bench_support::median(g_menuRuns);
 }
 
 void BM_MainMenuStartToFirstFrame(benchmark::State& state)

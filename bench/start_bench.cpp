@@ -140,13 +140,6 @@ bool timedRun(benchmark::State& state, const std::string& program, const std::st
     return true;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // The sample's runs, for the game's ratio (the sample's benchmark, all its repetitions, runs
 // first).
 std::vector<double> g_sampleRuns;
@@ -177,7 +170,7 @@ void BM_CindrelStartToFirstMenuFrame(benchmark::State& state)
         if (!timedRun(state, program, input, kMenuBuilt, seconds))
             return;
         if (!g_sampleRuns.empty())
-            state.counters["x_sample"] = seconds / median(g_sampleRuns);
+            state.counters["x_sample"] = seconds / bench_support::median(g_sampleRuns);
     }
 }
 BENCHMARK(BM_CindrelStartToFirstMenuFrame)

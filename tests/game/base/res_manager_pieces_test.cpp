@@ -13,11 +13,11 @@
 #include "ox3k/platform/clock.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
+#include "look_charged_clock.h"
 #include "resource_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -25,35 +25,8 @@ namespace {
 
 using platform::PixelFormat;
 
-// What each look at the tick count costs on the clock below.
+// What each look at the tick count costs on the test's clock.
 constexpr i64 kPieceLookMs = 10;
-
-// Moves on by kPieceLookMs at every reading of the tick count, and only then.
-class PieceLookClock final : public platform::ClockSource {
-public:
-    PieceLookClock()
-        : m_now(platform::clock().counter())
-        , m_frequency(platform::clock().counterFrequency())
-    {
-    }
-    i64 counter() override { return m_now.load(); }
-    i64 counterFrequency() override { return m_frequency; }
-    i64 tickCounter() override { return m_now.fetch_add(step()) + step(); }
-    void sleepMs(u32 ms) override { m_now.fetch_add(static_cast<i64>(ms) * m_frequency / 1000); }
-    bool waitUntil(i64 deadline, std::stop_token stop) override
-    {
-        i64 now = m_now.load();
-        while (now < deadline && !m_now.compare_exchange_weak(now, deadline)) {
-        }
-        return !stop.stop_requested();
-    }
-
-private:
-    i64 step() const { return kPieceLookMs * m_frequency / 1000; }
-
-    std::atomic<i64> m_now;
-    i64 m_frequency;
-};
 
 // Loads the hub's task step by step, and checks what every step must hold with one resource of
 // the given pieces among small files: the load takes at least the steps the pieces need at the
@@ -83,7 +56,7 @@ protected:
     ResManagerPiecesTest() { platform::setClock(&looks); }
     ~ResManagerPiecesTest() override { platform::setClock(&clock); }
 
-    PieceLookClock looks;
+    testing_support::LookChargedClock looks{kPieceLookMs};
 };
 
 // A long sound among short ones: it is decoded a piece at a time, a small part of the whole, and

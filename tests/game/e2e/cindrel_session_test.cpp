@@ -321,6 +321,17 @@ TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinue
 // menu sessions.
 class CindrelPlay : public CindrelSession {
 protected:
+    // A first start: ann begins in the workshop and quits with saving, then leaves the game;
+    // her save is there for the next start.
+    void annSavesAFirstGame()
+    {
+        InputScript first;
+        annBeginsInTheWorkshop(first);
+        quitWithSaving(first);
+        first.click(kMenuX, kExitY);
+        first.stay(20, 20, 30);
+        run(first);
+    }
     // The save file of the player "ann" these sessions make.
     std::filesystem::path annSave() const
     {
@@ -589,12 +600,7 @@ constexpr int kNoticeOkX = 512, kNoticeOkY = 442;
 // begins a new game in the workshop, which saves anew.
 TEST_F(CindrelPlay, ADamagedSaveIsKeptAsideTheMenuSaysSoAndPlayBeginsANewGame)
 {
-    InputScript first;
-    annBeginsInTheWorkshop(first);                    // shots 0, 1
-    quitWithSaving(first);
-    first.click(kMenuX, kExitY);
-    first.stay(20, 20, 30);
-    run(first);
+    annSavesAFirstGame();                             // shots 0, 1
     const fs::path save = annSave();
     std::string damaged = readFile(save).value_or("");
     ASSERT_GT(damaged.size(), 100u);
@@ -653,12 +659,7 @@ TEST_F(CindrelPlay, AQuitWhoseSaveFailsSaysSoAndTheSaveBeforeIsKept)
     // The notice's buttons: "Play on" and "Leave unsaved" side by side.
     constexpr int kPlayOnX = 402, kLeaveX = 622, kNoticeButtonY = 460;
     constexpr int kFailedLeft = 212, kFailedTop = 264, kFailedRight = 812, kFailedBottom = 504;
-    InputScript first;
-    annBeginsInTheWorkshop(first);                    // shots 0, 1
-    quitWithSaving(first);
-    first.click(kMenuX, kExitY);
-    first.stay(20, 20, 30);
-    run(first);
+    annSavesAFirstGame();                             // shots 0, 1
     const fs::path save = annSave();
     const std::optional<std::string> before = readFile(save);
     ASSERT_TRUE(before && before->size() > 100u);

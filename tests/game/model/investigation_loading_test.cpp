@@ -6,13 +6,13 @@
 // start, and every piece of the case is begun once.
 #include "headless_running_game.h"
 #include "log_capture.h"
+#include "look_charged_clock.h"
 #include "ox3k/platform/clock.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -24,37 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What every look at the tick count costs on the clock below.
+// What every look at the tick count costs on the test's clock.
 constexpr i64 kLookMs = 25;
 // The looks a step's budget holds after the one its start takes: a piece is begun only after a
 // look that finds time left, so no frame begins more pieces of a kind than this.
 constexpr int kLooksPerStep = static_cast<int>(CResManager::kStepBudgetMs / kLookMs) - 1;
-
-// Moves on by kLookMs at every reading of the tick count, and only then; it starts where the real
-// clock stands, at its frequency, so that timers begun before it went on read on sensibly.
-class LookChargedClock final : public platform::ClockSource {
-public:
-    LookChargedClock()
-        : m_now(platform::clock().counter())
-        , m_frequency(platform::clock().counterFrequency())
-    {
-    }
-    i64 counter() override { return m_now.load(); }
-    i64 counterFrequency() override { return m_frequency; }
-    i64 tickCounter() override { return m_now.fetch_add(kLookMs * m_frequency / 1000) + kLookMs * m_frequency / 1000; }
-    void sleepMs(u32 ms) override { m_now.fetch_add(static_cast<i64>(ms) * m_frequency / 1000); }
-    bool waitUntil(i64 deadline, std::stop_token stop) override
-    {
-        i64 now = m_now.load();
-        while (now < deadline && !m_now.compare_exchange_weak(now, deadline)) {
-        }
-        return !stop.stop_requested();
-    }
-
-private:
-    std::atomic<i64> m_now;
-    i64 m_frequency;
-};
 
 struct FramePieces {
     int files = 0, roomsRead = 0, roomsBuilt = 0, personagesMade = 0, scriptsRead = 0;
@@ -134,7 +108,7 @@ TEST_P(InvestigationLoading, NoFrameTakesTheWholeCaseAndEveryPieceIsBegunOnce)
     ASSERT_TRUE(rig.Ready());
 
     {
-        LookChargedClock clock;
+        testing_support::LookChargedClock clock(kLookMs);
         platform::ScopedClock charged(clock);
         ASSERT_TRUE(rig.Play()) << investigation;
     }

@@ -141,6 +141,22 @@ protected:
         running->ContinuePlay();
         ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
     }
+    // From play, the panel's Menu: the in-game menu, shown.
+    void openTheInGameMenu()
+    {
+        investigation->report = kInvInGameMenu;
+        frame();
+        frame();
+    }
+    // From play, the in-game menu and the options over it, shown.
+    void openTheOptionsOverTheMenu()
+    {
+        openTheInGameMenu();
+        click(button("InGameMenu", "options"));
+        ASSERT_EQ(running->GetState(), CRunningGame::kOptions);
+        frame();
+        ASSERT_TRUE(options->IsVisible());
+    }
     // The investigation's state and saved state in the save file's record of the investigation.
     std::pair<i32, i32> savedInvestigationStates(const std::string& name)
     {
@@ -491,9 +507,7 @@ TEST_F(RunningGameStates, AQuitWhoseSaveFailedStaysInPlayUnlessThePlayerLeavesUn
     playToTheRoom();
     std::filesystem::create_directories(saveFile() + ".tmp");
     const auto quit = [this] {
-        investigation->report = kInvInGameMenu;
-        frame();
-        frame();
+        openTheInGameMenu();
         click(button("InGameMenu", "exit"));
         frame();
         click(button("ConfirmSaveExit", "btn_yes"));
@@ -670,13 +684,7 @@ TEST_F(RunningGameStates, EscapeLeavesTheOptionsOverTheInGameMenuAsCancelDoes)
         frame();
     };
     playToTheRoom();
-    investigation->report = kInvInGameMenu;
-    frame();
-    frame();
-    click(button("InGameMenu", "options"));
-    ASSERT_EQ(running->GetState(), CRunningGame::kOptions);
-    frame();
-    ASSERT_TRUE(options->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(openTheOptionsOverTheMenu());
     hub->GetSoundManager()->SetGroupVolume(0.4f, "~Ambients~");
     escape();
     EXPECT_EQ(running->GetState(), CRunningGame::kInGameMenu);
@@ -720,13 +728,7 @@ struct DrawCount {
 TEST_F(RunningGameStates, TheOptionsOverTheMenuDrawTheInvestigationWithThePlayGuiAndTheOptions)
 {
     playToTheRoom();
-    investigation->report = kInvInGameMenu;
-    frame();
-    frame();
-    click(button("InGameMenu", "options"));
-    ASSERT_EQ(running->GetState(), CRunningGame::kOptions);
-    frame();
-    ASSERT_TRUE(options->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(openTheOptionsOverTheMenu());
     DrawCount menu(*widget("InGameMenu"));
     DrawCount shown(*widget("OptionsMenu"));
     const int renders = investigation->renders;

@@ -940,8 +940,9 @@ TEST(AudioDeviceTest, TheDiskDriverWritesTheMix)
         }
     };
     // The last buffer reaches the file when the device's thread gets to write it: waited for (a
-    // busy machine may take its time), not given a fixed moment.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // busy machine may take its time), not given a fixed moment; the limit is only for a driver
+    // that never writes it, far beyond what a slow machine takes.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (countFrames(); (signal < 8820u || silence == 0) && std::chrono::steady_clock::now() < end; countFrames())
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     mixer.removeUser();
