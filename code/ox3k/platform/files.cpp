@@ -183,26 +183,40 @@ bool syncFolder(const std::string& file)
     if (dir < 0)
         return false;
     const bool synced = detail::syncDescriptor(dir) == 0 || errno == EINVAL;
+    // Why it failed, for the caller.
+    const int error = errno;
     ::close(dir);
+    errno = error;
     return synced;
 }
 
 } // namespace
 
-bool writeFileAtomic(std::string_view path, const void* data, std::size_t size)
+bool writeFileAtomic(std::string_view path, const void* data, std::size_t size, std::string* why)
 {
     forgetFolderListings();
     const std::string target = toOsPath(path);
     const std::string temp = target + ".tmp";
+    const auto failed = [why](int error) {
+        if (why)
+            *why = systemErrorText(error);
+        return false;
+    };
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
-        return false;
-    bool ok = detail::writeAll(fd, data, size) && detail::syncDescriptor(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), target.c_str()) == 0)
-        return syncFolder(target);
+        return failed(errno);
+    int error = 0;
+    if (!detail::writeAll(fd, data, size) || detail::syncDescriptor(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0) {
+        if (::rename(temp.c_str(), target.c_str()) == 0)
+            return syncFolder(target) || failed(errno);
+        error = errno;
+    }
     ::unlink(temp.c_str());
-    return false;
+    return failed(error);
 }
 
 bool renameNoReplace(std::string_view from, std::string_view to)

@@ -1,20 +1,13 @@
 #include "ox3k/platform/polled_file.h"
 
+#include "ox3k/platform/text.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace platform {
-namespace {
-
-std::string errorText(int error)
-{
-    const char* text = strerrordesc_np(error);
-    return text != nullptr ? text : "error " + std::to_string(error);
-}
-
-} // namespace
 
 std::unique_ptr<PolledFile> PolledFile::open(const std::string& path, std::string* why)
 {
@@ -22,7 +15,7 @@ std::unique_ptr<PolledFile> PolledFile::open(const std::string& path, std::strin
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (why)
-            *why = errorText(errno);
+            *why = systemErrorText(errno);
         return nullptr;
     }
     return std::unique_ptr<PolledFile>(new PolledFile(fd));
@@ -48,7 +41,7 @@ PolledFile::Read PolledFile::readSome(void* buffer, std::size_t size)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) {
             result.failed = true;
-            result.why = errorText(errno);
+            result.why = systemErrorText(errno);
         }
         return result;
     }

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace platform {
@@ -103,6 +104,12 @@ std::string formatC(const char* format, ...)
     }
     va_end(args);
     return out;
+}
+
+std::string systemErrorText(int error)
+{
+    const char* text = strerrordesc_np(error);
+    return text != nullptr ? text : "error " + std::to_string(error);
 }
 
 } // namespace platform

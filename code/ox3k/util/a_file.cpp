@@ -335,7 +335,7 @@ bool file_isDirExist(const std::string& path)
     return file_isExist(last == '/' || last == '\\' ? path : path + "/");
 }
 
-bool file_writeFull(const std::string& path, const void* data, u32 size)
+bool file_writeFull(const std::string& path, const void* data, u32 size, std::string* why)
 {
     std::string real = realName(path).path;
     // Write into the folder as it is on disk, whatever the case of its name in the data.
@@ -346,7 +346,7 @@ bool file_writeFull(const std::string& path, const void* data, u32 size)
     }
     if (const auto existing = platform::findPathNoCase(real); existing && platform::isRegularFile(*existing))
         real = *existing;
-    return platform::writeFileAtomic(real, data, size);
+    return platform::writeFileAtomic(real, data, size, why);
 }
 
 namespace {

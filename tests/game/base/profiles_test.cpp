@@ -377,7 +377,7 @@ TEST_F(ProfilesFixture, PlayerDataSurvivesEveryFault)
         EXPECT_FALSE(profiles.Save());
         std::filesystem::remove_all(file() + ".tmp");
         EXPECT_EQ(readText(file()), good);
-        EXPECT_TRUE(log.has("SaveLoadSystem: file \"" + file() + "\" save failed!"));
+        EXPECT_TRUE(log.has("SaveLoadSystem: file \"" + file() + "\" save failed! Is a directory"));
     }
 
     // Not loaded (the start failed before): nothing is written.

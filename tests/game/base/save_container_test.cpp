@@ -647,12 +647,13 @@ TEST_F(SaveContainerTest, AFailedSaveKeepsTheOldFileAndSaysSo)
     }
     EXPECT_EQ(loaded(file), 1u);
     EXPECT_FALSE(testing_support::exists(file + ".tmp"));
-    EXPECT_EQ(log.count("SaveLoadSystem: file \"" + file + "\" save failed!"), 1);
+    // With the system's reason.
+    EXPECT_EQ(log.count("SaveLoadSystem: file \"" + file + "\" save failed! No space left on device"), 1);
 
     // A folder that is gone.
     const std::string lost = dir / "gone/game.save";
     EXPECT_FALSE(save(lost, 3));
-    EXPECT_EQ(log.count("SaveLoadSystem: file \"" + lost + "\" save failed!"), 1);
+    EXPECT_EQ(log.count("SaveLoadSystem: file \"" + lost + "\" save failed! No such file or directory"), 1);
 }
 
 // The folder refuses the new file. Permissions do not stop root, under whom the tests run: for
@@ -686,7 +687,8 @@ TEST_F(SaveContainerTest, AReadOnlyFolderKeepsTheOldFile)
     EXPECT_EQ(testing_support::listFilesRecursive(folder), before);
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_EQ(readBytes(path), old);
-    EXPECT_TRUE(log.has("SaveLoadSystem: file \"" + path + "\" save failed!"));
+    EXPECT_TRUE(log.has("SaveLoadSystem: file \"" + path + "\" save failed! " +
+        (permissionsHold ? "Permission denied" : "Is a directory")));
 }
 
 } // namespace

@@ -690,8 +690,10 @@ bool SaveLoadSystem::Finish()
         const std::size_t checked = m_saveBuffer.size();
         out.writeU32(save_checksumScramble(m_saveBuffer.data(), checked));
         scrambleFrom(m_saveBuffer.data() + checked, 4, checked % kScrambleModulus);
-        if (m_saveTooLarge || !file_writeFull(m_path, m_saveBuffer.data(), static_cast<u32>(m_saveBuffer.size()))) {
-            a_log("SaveLoadSystem: file \"%s\" save failed!", m_path.c_str());
+        std::string why;
+        if (m_saveTooLarge || !file_writeFull(m_path, m_saveBuffer.data(), static_cast<u32>(m_saveBuffer.size()), &why)) {
+            a_log("SaveLoadSystem: file \"%s\" save failed! %s", m_path.c_str(),
+                m_saveTooLarge ? "It would take the container past 4 GB" : why.c_str());
             result = false;
         }
     }

@@ -41,8 +41,8 @@ bool removeFile(std::string_view path);
 // When anything before the rename fails, the old file is untouched, the temporary file is
 // removed and the result is false. When only the folder sync fails, the new bytes are in place
 // but not known to be on the disk, and the result is false as well: a caller told "saved" can
-// rely on it.
-[[nodiscard]] bool writeFileAtomic(std::string_view path, const void* data, std::size_t size);
+// rely on it. On failure why (when given) gets the system's reason.
+[[nodiscard]] bool writeFileAtomic(std::string_view path, const void* data, std::size_t size, std::string* why = nullptr);
 
 // Reads a whole regular file; nullopt when it is not one, cannot be opened or read. For small
 // system files.

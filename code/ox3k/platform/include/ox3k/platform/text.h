@@ -34,4 +34,8 @@ std::optional<unsigned long long> parseUnsigned(std::string_view text);
 // printf-style formatting in the C locale, whatever the process locale is.
 std::string formatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The system's words for an errno value ("No space left on device"), or "error <n>" for a value
+// it has none for.
+std::string systemErrorText(int error);
+
 } // namespace platform

@@ -52,8 +52,9 @@ bool file_isDirExist(const std::string& path);
 // Replaces the file with the bytes: written to a temporary file ("<name>.tmp" beside it),
 // synced, renamed over the target, and the folder synced, so neither a crash nor a full disk
 // ever leaves a cut file: the old one stays unless the new one is whole. True only when every
-// byte was written and is on the disk (platform::writeFileAtomic).
-[[nodiscard]] bool file_writeFull(const std::string& path, const void* data, u32 size);
+// byte was written and is on the disk (platform::writeFileAtomic); on failure why (when given)
+// gets the system's reason.
+[[nodiscard]] bool file_writeFull(const std::string& path, const void* data, u32 size, std::string* why = nullptr);
 // Moves a file (or a folder) on disk to another name of the same folder tree (both in the alias
 // form), never replacing anything: false when the source is missing, the target exists, or the
 // rename fails; both names are then as they were. The new name is on the disk when it returns

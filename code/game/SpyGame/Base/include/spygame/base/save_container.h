@@ -96,8 +96,8 @@ public:
     // cannot hold another).
     void SaveEntity(SaveLoadEntity& entity);
     // Ends a save or a load. A save is written here: true only when the whole file is on the
-    // disk; otherwise the old file is kept, "SaveLoadSystem: file \"<path>\" save failed!" is
-    // logged and the result is false. Ending a load (or nothing) always gives true.
+    // disk; otherwise the old file is kept, "SaveLoadSystem: file \"<path>\" save failed! <why>"
+    // (the system's reason) is logged and the result is false. Ending a load (or nothing) always gives true.
     [[nodiscard]] bool Finish();
 
     // Reads and checks the whole file: refused as a whole, logging why and then
