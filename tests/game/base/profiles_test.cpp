@@ -74,6 +74,26 @@ struct ProfilesFixture : ::testing::Test {
     ProfilesManager manager() const { return ProfilesManager("Cindrel", user, saves); }
     std::string file() const { return user + "Cindrel_profiles.dat"; }
     std::vector<std::string> files() const { return testing_support::listFilesRecursive(dir.path() + "/user"); }
+    // A profiles file of the current profile's name and the list's names, as the player's file
+    // holds them whatever their length: the names alone tell the current profile apart (its
+    // music and full-screen flag are the list entries' too, but for "Ann", who plays full screen).
+    void writeProfilesFile(const std::string& current, const std::vector<std::string>& names) const
+    {
+        Bytes payload;
+        appendProfile(payload, current, 0.5f, 0.3f, 0.75f, 0, 1, 1, 0);
+        appendU32(payload, static_cast<u32>(names.size()));
+        for (const std::string& name : names)
+            appendProfile(payload, name, name == "Ann" ? 0.75f : 0.5f, 0.3f, 0.75f, 0, 1, 1, name == "Ann" ? 1 : 0);
+        Bytes bytes;
+        appendU32(bytes, 2);
+        appendU32(bytes, 1);
+        appendText(bytes, "<profiles>");
+        appendU32(bytes, static_cast<u32>(payload.size()));
+        bytes.insert(bytes.end(), payload.begin(), payload.end());
+        appendU32(bytes, save_checksum(bytes.data(), bytes.size()));
+        save_scramble(bytes.data(), bytes.size());
+        testing_support::writeFile(file(), std::string(bytes.begin(), bytes.end()));
+    }
 };
 
 TEST_F(ProfilesFixture, TheFileHoldsTheCurrentProfileAndTheListInTheirBytes)
@@ -315,20 +335,7 @@ TEST_F(ProfilesFixture, ARefusedSaveIsSaidOnceWithTheFolder)
 TEST_F(ProfilesFixture, ANameLongerThanTheNameBoxTakesIsCutToItsLength)
 {
     const std::string longName(300, 'A'), cut(PlayerProfile::kMaxNameLength, 'A');
-    Bytes payload;
-    appendProfile(payload, longName, 0.5f, 0.3f, 0.75f, 0, 1, 1, 0);
-    appendU32(payload, 2);
-    appendProfile(payload, "Ann", 0.75f, 0.3f, 0.75f, 0, 1, 1, 1);
-    appendProfile(payload, longName, 0.5f, 0.3f, 0.75f, 0, 1, 1, 0);
-    Bytes bytes;
-    appendU32(bytes, 2);
-    appendU32(bytes, 1);
-    appendText(bytes, "<profiles>");
-    appendU32(bytes, static_cast<u32>(payload.size()));
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
-    appendU32(bytes, save_checksum(bytes.data(), bytes.size()));
-    save_scramble(bytes.data(), bytes.size());
-    testing_support::writeFile(file(), std::string(bytes.begin(), bytes.end()));
+    writeProfilesFile(longName, {"Ann", longName});
 
     ProfilesManager profiles = manager();
     ASSERT_TRUE(profiles.Load());
@@ -349,6 +356,41 @@ TEST_F(ProfilesFixture, ANameLongerThanTheNameBoxTakesIsCutToItsLength)
     save.SaveEntity(progress);
     EXPECT_TRUE(save.Finish());
     EXPECT_TRUE(profiles.Save());
+}
+
+// Names that share their first 24 characters, or one whose first 24 are another player's whole
+// name, are cut to the same name: each player cut to a name already taken ends in a number, so
+// that the players stay apart with a save file each, and the current one stays the player the
+// file names. Loaded again, the names stay as they became.
+TEST_F(ProfilesFixture, NamesCutToTheSameLengthStayApartPlayers)
+{
+    const std::string a24(24, 'A'), b24(24, 'B');
+    const std::string smith = a24 + " Smith", jones = a24 + " Jones", brown = b24 + " Brown";
+    writeProfilesFile(jones, {"Ann", smith, jones, b24, brown, a24 + " Young"});
+
+    ProfilesManager profiles = manager();
+    ASSERT_TRUE(profiles.Load());
+    std::vector<std::string> names;
+    for (const PlayerProfile& profile : profiles.Profiles())
+        names.push_back(profile.name);
+    const std::string a22(22, 'A'), b22(22, 'B');
+    EXPECT_EQ(names, (std::vector<std::string>{"Ann", a24, a22 + " 2", b24, b22 + " 2", a22 + " 3"}));
+    EXPECT_EQ(profiles.Current().name, a22 + " 2");
+    EXPECT_EQ(profiles.GetCurrentIndex(), 2);
+    std::vector<std::string> saveFiles;
+    for (const PlayerProfile& profile : profiles.Profiles())
+        saveFiles.push_back(profiles.GetSaveFileName(profile));
+    std::sort(saveFiles.begin(), saveFiles.end());
+    EXPECT_EQ(std::adjacent_find(saveFiles.begin(), saveFiles.end()), saveFiles.end());
+    EXPECT_EQ(log.count("Profiles: the cut name \"" + a24 + "\" is another player's; this player is \"" + a22 + " 2\""), 1);
+    EXPECT_EQ(log.count("Profiles: the cut name \"" + b24 + "\" is another player's; this player is \"" + b22 + " 2\""), 1);
+    EXPECT_EQ(log.count("Profiles: the cut name \"" + a24 + "\" is another player's; this player is \"" + a22 + " 3\""), 1);
+
+    ASSERT_TRUE(profiles.Save());
+    ProfilesManager again = manager();
+    ASSERT_TRUE(again.Load());
+    EXPECT_EQ(again.Profiles(), profiles.Profiles());
+    EXPECT_EQ(again.Current(), profiles.Current());
 }
 
 // What a player had is never lost: not to a failed write, a damaged file, an old save under a

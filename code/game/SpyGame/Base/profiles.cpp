@@ -4,6 +4,7 @@
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -15,6 +16,44 @@ constexpr std::size_t kMinProfileSize = 1 + 4 * 4 + 3;
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (lowerAscii(a[k]) != lowerAscii(b[k]))
+            return false;
+    }
+    return true;
+}
+
+// Names cut to the name box's length that another player of the list already has (one left
+// whole, or one cut before in the list) would make the two one player with one save file: each
+// such name ends in a number instead, the first free one from 2.
+void keepCutNamesApart(std::vector<PlayerProfile>& profiles, const std::vector<std::string>& wholeNames)
+{
+    const auto cut = [&](std::size_t i) { return wholeNames[i].size() > profiles[i].name.size(); };
+    const auto taken = [&](std::size_t i, std::string_view name) {
+        for (std::size_t j = 0; j < profiles.size(); ++j) {
+            if (j != i && (j < i || !cut(j)) && sameName(profiles[j].name, name))
+                return true;
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        if (!cut(i) || !taken(i, profiles[i].name))
+            continue;
+        std::string name;
+        for (std::size_t number = 2; name.empty() || taken(i, name); ++number) {
+            const std::string suffix = " " + std::to_string(number);
+            name = profiles[i].name.substr(0, PlayerProfile::kMaxNameLength - suffix.size()) + suffix;
+        }
+        a_log("Profiles: the cut name \"%s\" is another player's; this player is \"%s\"", profiles[i].name.c_str(),
+            name.c_str());
+        profiles[i].name = std::move(name);
+    }
+}
 
 bool isPlainByte(unsigned char c)
 {
@@ -43,7 +82,7 @@ void save_player_profile(aByteWriter& out, const PlayerProfile& profile)
     out.writeU8(profile.fullScreen ? 1 : 0);
 }
 
-bool load_player_profile(aByteReader& in, PlayerProfile& profile)
+bool load_player_profile(aByteReader& in, PlayerProfile& profile, std::string* wholeName)
 {
     PlayerProfile read;
     u8 showTips = 0;
@@ -58,6 +97,8 @@ bool load_player_profile(aByteReader& in, PlayerProfile& profile)
     in.readU8(fullScreen);
     if (in.failed())
         return false;
+    if (wholeName)
+        *wholeName = read.name;
     if (read.name.size() > PlayerProfile::kMaxNameLength) {
         a_log("Profiles: a player's name of %zu characters is cut to the %zu the name box takes", read.name.size(),
             PlayerProfile::kMaxNameLength);
@@ -220,13 +261,7 @@ std::string ProfilesManager::GetFolderPath() const { return file_getPath(file_re
 i32 ProfilesManager::FindProfile(std::string_view name) const
 {
     for (std::size_t i = 0; i < m_profiles.size(); ++i) {
-        const std::string& other = m_profiles[i].name;
-        if (other.size() != name.size())
-            continue;
-        bool same = true;
-        for (std::size_t k = 0; k < name.size() && same; ++k)
-            same = lowerAscii(other[k]) == lowerAscii(name[k]);
-        if (same)
+        if (sameName(m_profiles[i].name, name))
             return static_cast<i32>(i);
     }
     return -1;
@@ -313,13 +348,22 @@ std::string ProfilesManager::GetSaveFileName(const PlayerProfile& profile) const
 bool ProfilesManager::LoadSelf(SaveLoadSystem&, aByteReader& in)
 {
     PlayerProfile current;
+    std::string currentName;
     u32 count = 0;
-    if (!load_player_profile(in, current) || !in.readCount(count, kMinProfileSize))
+    if (!load_player_profile(in, current, &currentName) || !in.readCount(count, kMinProfileSize))
         return false;
     std::vector<PlayerProfile> profiles(count);
-    for (PlayerProfile& profile : profiles) {
-        if (!load_player_profile(in, profile))
+    std::vector<std::string> wholeNames(count);
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        if (!load_player_profile(in, profiles[i], &wholeNames[i]))
             return false;
+    }
+    keepCutNamesApart(profiles, wholeNames);
+    // The current player is the one of the list whose name the file holds, whatever it became.
+    if (currentName.size() > current.name.size()) {
+        const auto same = std::find(wholeNames.begin(), wholeNames.end(), currentName);
+        if (same != wholeNames.end())
+            current.name = profiles[static_cast<std::size_t>(same - wholeNames.begin())].name;
     }
     m_current = std::move(current);
     m_profiles = std::move(profiles);

@@ -53,9 +53,9 @@ struct PlayerProfile {
 };
 
 // One profile record. A flag byte other than 0 or 1 is read as set; a name longer than
-// kMaxNameLength is cut to it, with a log line.
+// kMaxNameLength is cut to it, with a log line (wholeName, when given, gets the name as read).
 void save_player_profile(aByteWriter& out, const PlayerProfile& profile);
-bool load_player_profile(aByteReader& in, PlayerProfile& profile);
+bool load_player_profile(aByteReader& in, PlayerProfile& profile, std::string* wholeName = nullptr);
 
 // The typed text without the characters a profile's name cannot keep: those Windows-1251 has no
 // form for (the file would hold "?" in their place), the controls and U+FFFD, which no font of
@@ -80,7 +80,9 @@ public:
     // Reads the profiles file; the current profile keeps what it holds when there is none. A
     // file that exists but does not load is moved aside and the list starts empty (when it
     // cannot be moved, nothing will be written over it). The temporary file of a save that was
-    // cut short ("<file>.tmp") is removed. Logs "Profiles list" and one line per profile, "*"
+    // cut short ("<file>.tmp") is removed. A name cut to the name box's length that another
+    // player already has ends in a number instead (" 2", " 3", ...), with a log line, so that
+    // the two keep their own save files. Logs "Profiles list" and one line per profile, "*"
     // before the current one. True when the file was there and loaded.
     bool Load();
     // Writes the profiles file, after copying the current profile into its list entry (or, while
