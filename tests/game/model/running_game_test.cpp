@@ -557,6 +557,12 @@ TEST_F(RunningGameStates, ASaveRefusedForAnUnreadableSaveKeptInItsPlaceSaysSoNam
     click(button("SaveFailed", "btn_ok"));
     EXPECT_EQ(running->GetState(), CRunningGame::kPlaying);
     EXPECT_EQ(testing_support::readFile(saveFile()), "not a saved game");
+
+    // Once the player has removed it, as the notice asked, the next save point writes the game.
+    std::filesystem::remove(saveFile());
+    investigation->report = kInvRestartRequested;
+    EXPECT_EQ(frame(), CRunningGame::kPlaying);
+    EXPECT_EQ(savedName(), "First");
 }
 
 // The save after the last investigation failed: play is over, so the main menu says it, once,

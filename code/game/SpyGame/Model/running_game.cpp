@@ -265,9 +265,13 @@ bool CRunningGame::SaveGame()
 {
     const std::string path = SaveFileName();
     if (path == m_keptSave) {
-        a_log("CSpyMain::SaveGame(). Not saved over \"%s\", which could not be read", path.c_str());
-        m_saveFailure = {kNotSavedKeptNotice, file_realPath(path)};
-        return false;
+        // The notice told the player that saving waits for the file to be removed.
+        if (file_isExistOnDisk(path)) {
+            a_log("CSpyMain::SaveGame(). Not saved over \"%s\", which could not be read", path.c_str());
+            m_saveFailure = {kNotSavedKeptNotice, file_realPath(path)};
+            return false;
+        }
+        m_keptSave.clear();
     }
     m_saveSystem.BeginSave(path, kSaveFormat);
     m_saveSystem.SaveEntity(*this);

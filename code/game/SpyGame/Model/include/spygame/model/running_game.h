@@ -155,7 +155,8 @@ public:
     // saved as over, state 7; false).
     bool NextInvestigation();
     // The four save points' save; true when the file was written. A failure is logged and kept
-    // for the notice (GetSaveFailure); the caller tells the player.
+    // for the notice (GetSaveFailure); the caller tells the player. An unreadable save kept in
+    // its place is not written over while it is there; once it is gone, saves go on.
     bool SaveGame();
     // Why the last failed save failed: the notice's text id and its detail.
     const std::pair<std::string, std::string>& GetSaveFailure() const { return m_saveFailure; }
