@@ -114,7 +114,10 @@ public:
 
 class RunningGameStates : public RunningGameTest {
 protected:
-    RunningGameStates()
+    RunningGameStates() : RunningGameStates([] {}) {}
+    // What the data lacks is taken out of the GUI's tree by the hook, before the running game
+    // finds its windows.
+    explicit RunningGameStates(const std::function<void()>& changeTheData)
     {
         // Three names in the list, one without a folder.
         std::filesystem::create_directories(dir / "data/_Investigations/First");
@@ -132,6 +135,7 @@ protected:
             investigation = made.get();
             return made;
         });
+        changeTheData();
         setUp();
     }
 
@@ -535,6 +539,42 @@ TEST_F(RunningGameStates, AQuitWhoseSaveFailedStaysInPlayUnlessThePlayerLeavesUn
     EXPECT_FALSE(running->GetPlayGui().saveFailed.IsVisible());
     EXPECT_FALSE(running->GetPlayGui().inGameMenu.IsVisible());
     EXPECT_EQ(running->TakeNotice(), "");
+    EXPECT_FALSE(std::filesystem::exists(saveFile()));
+}
+
+// A data set without the notice's window: the quit whose save failed keeps its question up,
+// says why in the log once, and the player stays in play (or tries again); play never strands.
+class WithoutTheSaveFailedWindow : public RunningGameStates {
+protected:
+    WithoutTheSaveFailedWindow()
+        : RunningGameStates([this] { delete widget("SaveFailed"); })
+    {
+    }
+};
+
+TEST_F(WithoutTheSaveFailedWindow, AQuitWhoseSaveFailedKeepsTheQuestionUp)
+{
+    playToTheRoom();
+    std::filesystem::create_directories(saveFile() + ".tmp");
+    openTheInGameMenu();
+    click(button("InGameMenu", "exit"));
+    frame();
+    CDialogConfirmSaveExit& confirm = running->GetPlayGui().confirmSaveExit;
+    const std::size_t logBefore = log().size();
+    click(button("ConfirmSaveExit", "btn_yes"));
+    EXPECT_EQ(running->GetState(), CRunningGame::kQuitConfirmation);
+    EXPECT_TRUE(confirm.IsVisible());
+    EXPECT_EQ(confirm.GetState(), CDialogBase::Shown);
+    EXPECT_EQ(frame(), CRunningGame::kQuitConfirmation);
+    EXPECT_EQ(countOf(log().substr(logBefore), "CSpyMain::SaveGame(). The game is not saved"), 1u);
+    EXPECT_EQ(countOf(log().substr(logBefore),
+                  "CSpyMain: no window \"SaveFailed\" to tell the player that the game is not saved"),
+        1u);
+    // No: the in-game menu, and play goes on.
+    click(button("ConfirmSaveExit", "btn_no"));
+    EXPECT_EQ(running->GetState(), CRunningGame::kInGameMenu);
+    click(button("InGameMenu", "resume"));
+    EXPECT_EQ(running->GetState(), CRunningGame::kPlaying);
     EXPECT_FALSE(std::filesystem::exists(saveFile()));
 }
 

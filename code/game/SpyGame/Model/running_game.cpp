@@ -613,10 +613,13 @@ void CRunningGame::UpdateQuitConfirmation(float dt)
     m_playGui.Update(dt);
     switch (confirm.GetState()) {
     case 3:
-        // Leaving would take the player to the menu as if saved; the notice asks instead.
+        // Leaving would take the player to the menu as if saved; the notice asks instead. Without
+        // it the question stays, to be answered again.
         if (!SaveGame()) {
-            confirm.Hide();
-            TellSaveFailed(kInGameMenu, true);
+            if (TellSaveFailed(kInGameMenu, true))
+                confirm.Hide();
+            else
+                confirm.Show();
             break;
         }
         LeavePlay();
@@ -630,18 +633,21 @@ void CRunningGame::UpdateQuitConfirmation(float dt)
     }
 }
 
-void CRunningGame::TellSaveFailed(int returnState, bool offerLeave)
+bool CRunningGame::TellSaveFailed(int returnState, bool offerLeave)
 {
     CDialogSaveFailed& notice = m_playGui.saveFailed;
     notice.OfferLeave(offerLeave);
     const auto& [text, detail] = m_saveFailure;
     notice.SetText(CDialogBase::LocalizedText(m_services.hub, text, "") + u"\n" + a_utf8_string_to_wide(detail));
     notice.Show();
-    // Without its window the notice could never be answered: the log line must do.
-    if (!notice.IsVisible())
-        return;
+    // Without its window the notice could never be answered: the log must do.
+    if (!notice.IsVisible()) {
+        a_log("CSpyMain: no window \"SaveFailed\" to tell the player that the game is not saved");
+        return false;
+    }
     m_saveFailedReturn = returnState;
     setState(kSaveFailed);
+    return true;
 }
 
 void CRunningGame::UpdateSaveFailed(float dt)

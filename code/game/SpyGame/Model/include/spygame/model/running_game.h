@@ -211,8 +211,9 @@ private:
     void UpdateOptions(float dt);
     void UpdateQuitConfirmation(float dt);
     // The last save failed: its notice over play, answered in state 17, which then returns to
-    // the state given; with leaving offered, its second button leaves play unsaved.
-    void TellSaveFailed(int returnState, bool offerLeave);
+    // the state given; with leaving offered, its second button leaves play unsaved. False, with
+    // a log line and the state unchanged, when the data has no window for the notice.
+    bool TellSaveFailed(int returnState, bool offerLeave);
     void UpdateSaveFailed(float dt);
 
     CRunningGameServices m_services;
