@@ -145,6 +145,15 @@ protected:
         running->ContinuePlay();
         ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
     }
+    // The program ended in play and started again: the main menu, the save where it was.
+    void startAgain()
+    {
+        running->GetInvestigation().Close();
+        running->GetPlayGui().HideGui();
+        running->GoToMainMenu();
+        running->Reset();
+        setUp();
+    }
     // From play, the panel's Menu: the in-game menu, shown.
     void openTheInGameMenu()
     {
@@ -644,11 +653,7 @@ TEST_F(RunningGameStates, ClosingTheWindowInPlaySavesTheGameAsAQuitDoes)
     EXPECT_NE(log().find("CSpyMain: the game is saved as the window closes"), std::string::npos);
 
     // The next start: Play resumes on the map.
-    running->GetInvestigation().Close();
-    running->GetPlayGui().HideGui();
-    running->GoToMainMenu();
-    running->Reset();
-    setUp();
+    startAgain();
     investigation->calls.clear();
     running->ContinuePlay();
     ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
@@ -659,6 +664,43 @@ TEST_F(RunningGameStates, ClosingTheWindowInPlaySavesTheGameAsAQuitDoes)
     // A save that fails as the window closes says so.
     std::filesystem::create_directories(saveFile() + ".tmp");
     EXPECT_FALSE(running->SaveOnClose());
+}
+
+// The window closes after an investigation ended, while the next one loads (chosen, read, its
+// files loaded and built, about to be entered): the loading is finished and the game saved as
+// the next investigation's save point saves it, so that Play enters that one anew instead of
+// playing the finished one again.
+TEST_F(RunningGameStates, ClosingTheWindowWhileTheNextInvestigationLoadsSavesItAsItsSavePointWould)
+{
+    for (const int state : {CRunningGame::kChosen, CRunningGame::kLoadingInvestigation, CRunningGame::kLoadingScreen,
+             CRunningGame::kEntering}) {
+        SCOPED_TRACE(state);
+        std::filesystem::remove(saveFile());
+        playToTheRoom();
+        ASSERT_EQ(running->GetCurrentInvestigationName(), "First");
+        // Read and built over frames, as a large investigation is.
+        investigation->loadCalls = investigation->buildCalls = 3;
+        investigation->report = kInvFinished;
+        ASSERT_TRUE(framesUntil(state));
+        const std::size_t logBefore = log().size();
+
+        EXPECT_TRUE(running->SaveOnClose());
+        EXPECT_EQ(savedName(), "Second");
+        EXPECT_EQ(savedInvestigationStates("Second"), (std::pair<i32, i32>{kInvReady, -1}));
+        EXPECT_EQ(countOf(log().substr(logBefore), "CSpyMain: the game is saved as the window closes"), 1u);
+
+        // The next start: Play enters the second investigation.
+        startAgain();
+        investigation->calls.clear();
+        playToTheRoom();
+        EXPECT_EQ(running->GetCurrentInvestigationName(), "Second");
+        EXPECT_EQ(running->GetEnterMode(), CRunningGame::kContinueGame);
+        EXPECT_EQ(Calls(investigation->calls.end() - 2, investigation->calls.end()), (Calls{"LoadSelf", "Entry"}));
+
+        // Back to a new game for the next case.
+        std::filesystem::remove(saveFile());
+        startAgain();
+    }
 }
 
 TEST_F(RunningGameStates, TheInGameMenuMutesAllButTheUngroupedSoundsAndItsOptionsMuteTheAmbientsAgain)

@@ -28,6 +28,13 @@ std::string screenRoomFolder(const char* name)
     return std::string("gamedata:_Locations/Global/") + name + "/";
 }
 
+// From the investigation chosen to its entry: it loads, then state 10 enters it.
+bool isBeforeEntry(int state)
+{
+    return state == CRunningGame::kChosen || state == CRunningGame::kLoadingInvestigation ||
+           state == CRunningGame::kLoadingScreen || state == CRunningGame::kEntering;
+}
+
 } // namespace
 
 CRunningGame::CRunningGame(const CRunningGameServices& services, const InvestigationFactory& makeInvestigation)
@@ -286,18 +293,37 @@ bool CRunningGame::SaveGame()
 
 bool CRunningGame::SaveOnClose()
 {
-    // Only a game in play has anything since its last save point; the loading of the next
-    // investigation comes after the last one, the credits after the end's.
+    // The next investigation's save point comes after its loading: closed before it, the game
+    // is saved as that point saves it, or the investigation just finished would be played again.
+    if (m_enterMode == kNextInvestigation && isBeforeEntry(m_state)) {
+        // Its loading is finished first: a frame's work each time round, nothing drawn.
+        while (isBeforeEntry(m_state) && m_state != kEntering)
+            FrameMove(0.0f);
+        if (m_state != kEntering)
+            return true;
+        return savedAsTheWindowCloses(SaveForNextInvestigation());
+    }
+    // Otherwise only a game in play has anything since its last save point; the credits come
+    // after the end's.
     if (m_state < kPlaying || m_state > kSaveFailed)
         return true;
     // As the quit confirmation leaves it: in the menu's state, the state of play kept under it,
     // so that Play resumes where the player was (or, from a dialog, enters the case again).
     m_investigation->HoldForMenu();
-    if (SaveGame()) {
+    return savedAsTheWindowCloses(SaveGame());
+}
+
+bool CRunningGame::savedAsTheWindowCloses(bool saved)
+{
+    if (saved)
         a_log("CSpyMain: the game is saved as the window closes");
-        return true;
-    }
-    return false;
+    return saved;
+}
+
+bool CRunningGame::SaveForNextInvestigation()
+{
+    m_investigation->Restart(true);
+    return SaveGame();
 }
 
 std::string CRunningGame::SaveFileName() const
@@ -469,8 +495,7 @@ void CRunningGame::Enter()
         continued = ContinueInvestigation();
         break;
     case kNextInvestigation:
-        m_investigation->Restart(true);
-        saved = SaveGame();
+        saved = SaveForNextInvestigation();
         m_investigation->Entry();
         break;
     default:

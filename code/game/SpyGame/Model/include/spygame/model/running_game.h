@@ -16,7 +16,8 @@
 // The game is saved at four points: entering the next investigation (before its entry), the
 // restart after the clock ran out (before its entry), quitting to the main menu from the quit
 // confirmation, and after the last investigation; and, as the quit saves it, when the game
-// window closes during play (SaveOnClose). A save goes to the current profile's save file
+// window closes during play (SaveOnClose); closed while the next investigation loads, it is
+// loaded to its end and saved as its save point saves it. A save goes to the current profile's save file
 // (format word 4735) through the container's safe write. A failed save keeps the old file, is
 // logged, and is told to the player once: over play in state 17 (the notice "SaveFailed", why
 // and where), from which play goes on; over the quit confirmation the notice also offers to
@@ -191,6 +192,10 @@ private:
     std::string SaveFileName() const;
     // The chosen investigation's Load has run to its end.
     bool investigationRead() const;
+    // The next investigation's save point: it restarts as the next one and the game is saved.
+    bool SaveForNextInvestigation();
+    // SaveOnClose's word in the log for a save that was written; the save's result.
+    bool savedAsTheWindowCloses(bool saved);
     void Enter();
     // A continue's loading of the investigation's records; false, with the save refused, when
     // a record it cannot do without is missing.
