@@ -39,11 +39,19 @@ void afterCrashDump(const platform::CrashInfo& info, void* context)
     }
 }
 
-// The run cannot go on without its window; the process ends right after this.
-void displayLost(void*)
+// The run cannot go on without its window; the process ends right after this. What the
+// application keeps needs no display: it is saved once the log says why the run ends.
+void displayLost(void* context, platform::DisplayLoss loss, const char* detail)
 {
-    a_log_text("aApplication. The connection to the display was lost");
-    std::fputs("ox3k: the connection to the display was lost; the program ends\n", stderr);
+    if (loss == platform::DisplayLoss::ConnectionLost) {
+        a_log_text("aApplication. The connection to the display was lost");
+        std::fputs("ox3k: the connection to the display was lost; the program ends\n", stderr);
+    } else {
+        a_log("aApplication. The display refused a request (%s): the window is gone", detail);
+        std::fprintf(stderr, "ox3k: the display refused a request (%s); the program ends\n", detail);
+    }
+    if (auto* app = static_cast<aApplication*>(context))
+        app->SaveOnEnd();
 }
 
 // The frame time of OX3K_FIXED_DT: seconds, above 0 and below 1, the whole text a number.
@@ -96,9 +104,11 @@ aApplication::aApplication(aEngine::Platform platform) : m_engine(std::move(plat
 
 aApplication::~aApplication()
 {
-    // The crash handler must not reach an application that is gone.
+    // The crash handler and the display's loss must not reach an application that is gone.
     if (m_crashHandlerInstalled)
         platform::uninstallCrashHandler();
+    if (m_displayLossHandled)
+        platform::onDisplayLost(displayLost, nullptr, 1);
     if (m_loadingThread && m_loadingThread->thread.joinable())
         m_loadingThread->thread.join();
 }
@@ -144,7 +154,9 @@ int aApplication::Init(const std::string& name, const char* commandLine, const s
             m_name.c_str());
     }
 
-    platform::onDisplayLost(displayLost, nullptr, 1);
+    platform::onDisplayLost(displayLost, this, 1);
+    m_displayLossHandled = true;
+    platform::treatHangUpAsTerminate();
 
     // The settings that make a run repeatable: one that is set but not understood would give
     // another run than the one asked for, so the run does not start.

@@ -1,6 +1,7 @@
 #include "ox3k/platform/process.h"
 
 #include <cerrno>
+#include <csignal>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -10,6 +11,8 @@ namespace platform {
 namespace {
 
 int g_processNice = 0; // the nice value our class asked for; thread offsets start from it
+
+void raiseTerminate(int) { raise(SIGTERM); }
 
 bool setNice(id_t who, int nice)
 {
@@ -62,6 +65,18 @@ void returnFreedMemory()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+void treatHangUpAsTerminate()
+{
+    struct sigaction current {};
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
+        return;
+    struct sigaction action {};
+    action.sa_handler = raiseTerminate;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "ox3k/platform/messages.h"
 
+#include "ox3k/platform/process.h"
 #include "ox3k/platform/sdl_event_observer.h"
 
 #include <SDL2/SDL.h> // the tests have no SDL include path; SDL.h finds its siblings itself
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <csignal>
 #include <ostream>
 #include <vector>
 
@@ -126,6 +128,28 @@ protected:
 
     std::unique_ptr<MessagePump> pump;
 };
+
+// The terminal the program was started from closes (SIGHUP): the window is asked to close, as
+// SIGTERM asks it, instead of the process ending on the spot with nothing saved. A hang-up the
+// program was started to ignore (nohup) stays ignored.
+TEST_F(SdlMessagePumpTest, AHangUpClosesTheWindowAsTerminateDoesUnlessIgnored)
+{
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGHUP, nullptr, &before), 0);
+    std::signal(SIGHUP, SIG_DFL);
+    treatHangUpAsTerminate();
+    std::raise(SIGHUP);
+    EXPECT_EQ(drain(*pump), (std::vector<Message>{{WM_CLOSE, 0, 0}}));
+
+    std::signal(SIGHUP, SIG_IGN);
+    treatHangUpAsTerminate();
+    std::raise(SIGHUP);
+    EXPECT_TRUE(drain(*pump).empty());
+    struct sigaction now {};
+    ASSERT_EQ(sigaction(SIGHUP, nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_IGN);
+    sigaction(SIGHUP, &before, nullptr);
+}
 
 TEST_F(SdlMessagePumpTest, TranslatesEachEventKind)
 {

@@ -245,13 +245,14 @@ void cMain::OnFullScreenToggled()
         m_profiles->Current().fullScreen = engine().graph()->isFullscreen();
 }
 
-int cMain::Shutdown()
+void cMain::SaveOnEnd()
 {
     // Closing the window, or the session ending, must not cost the player what he played since
-    // the last save point. The window is gone: a failure is said here.
+    // the last save point. The window is gone: a failure is said here, naming the file as the
+    // system does.
     if (m_started && m_game && !m_game->SaveOnClose() && m_profiles)
         std::fprintf(stderr, "%s: the game could not be saved in \"%s\"\n", getName().c_str(),
-            m_profiles->GetSaveFileName(m_profiles->Current()).c_str());
+            file_realPath(m_profiles->GetSaveFileName(m_profiles->Current())).c_str());
     // Player data is written only by a game that started: a failed start leaves the players'
     // file as it found it.
     if (m_started && m_profiles && !m_profiles->Save()) {
@@ -261,6 +262,11 @@ int cMain::Shutdown()
             std::fprintf(stderr, "%s: the players' profiles could not be saved in \"%s\"\n", getName().c_str(),
                 m_profiles->GetFolderPath().c_str());
     }
+}
+
+int cMain::Shutdown()
+{
+    SaveOnEnd();
     // Each owner goes before what it uses: the screens, then the GUI, then the resource hub;
     // the engine then stops its services, last started first.
     m_game.reset();

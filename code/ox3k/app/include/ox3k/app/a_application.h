@@ -47,8 +47,9 @@ public:
     aApplication& operator=(const aApplication&) = delete;
 
     // Takes the single-instance lock (another instance running: returns 1 and writes nothing),
-    // installs the crash handler, creates the user folders and opens the log with its banner
-    // and system report (a log that cannot be opened is said on stderr, and the run goes on
+    // installs the crash handler, the end for a lost display (SaveOnEnd, then the process ends)
+    // and SIGHUP's handling as SIGTERM's, creates the user folders and opens the log with its
+    // banner and system report (a log that cannot be opened is said on stderr, and the run goes on
     // without one). Then it takes the settings of the environment that make a run
     // repeatable, OX3K_SEED and OX3K_FIXED_DT (a frame time in seconds, above 0 and below 1),
     // and the one that makes a replay cheaper, OX3K_REPLAY_DRAW ("captured": while an input log
@@ -96,6 +97,11 @@ public:
     virtual void OnDeactivate() { Pause(true); }
     virtual void OnActivate() { Pause(false); }
     virtual void OnFullScreenToggled() {}
+    // What the program keeps when it ends: a derived Shutdown calls it first, and it is all
+    // that runs when the display is lost or refuses a request (another client destroyed the
+    // window), after the log line that says so and before the process ends. It must then not
+    // draw, wait for events or ask anything of the display.
+    virtual void SaveOnEnd() {}
 
     // The text for an error code, as ShowError shows it.
     std::string errorText(u32 code) const;
@@ -170,6 +176,7 @@ private:
     bool m_active = true;
     bool m_running = false;
     bool m_crashHandlerInstalled = false;
+    bool m_displayLossHandled = false;
     bool m_logOpened = false;
     // OX3K_REPLAY_DRAW=captured: while an input log plays back, only the frames whose picture
     // is saved are rasterised.

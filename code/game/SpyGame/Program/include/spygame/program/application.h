@@ -79,6 +79,9 @@ public:
     void OnDeactivate() override;
     void OnActivate() override;
     void OnFullScreenToggled() override;
+    // The game saved as the window closes (or the session ends), and the players' profiles; a
+    // failure said on stderr, the window being gone.
+    void SaveOnEnd() override;
 
     // The file or named pipe of the developer item locator's requests (--item-locator); set
     // before Init, which opens it when Game.ini sets EnableCheatKeys. Empty: none.
