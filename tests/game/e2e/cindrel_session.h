@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,16 +55,31 @@ protected:
     std::string runAt(const char* frameTime, const InputScript& script, const char* seed = "7",
         const std::string& program = CINDREL, const std::vector<std::string>& args = {})
     {
-        namespace fs = std::filesystem;
-        testing_support::writeFile(dir / "session.input", script.bytes());
-        const auto result = folders.run(program,
-            {{"OX3K_FIXED_DT", frameTime}, {"OX3K_SEED", seed}, {"OX3K_INPUT_PLAYBACK", dir / "session.input"}}, {}, args);
+        const auto result = replay(frameTime, script, seed, program, args);
         EXPECT_TRUE(result.exited) << result.err;
         EXPECT_EQ(result.exitCode, 0) << result.err;
+        return lastRunsLog();
+    }
+    // The game replaying the script, with the changes to its environment, and a watch called
+    // while it runs (GameRunFolders::run); what the run gave.
+    testing_support::ChildResult replay(const char* frameTime, const InputScript& script, const char* seed = "7",
+        const std::string& program = CINDREL, const std::vector<std::string>& args = {},
+        const testing_support::Env& changes = {}, std::function<void(int pid)> watch = {})
+    {
+        namespace fs = std::filesystem;
+        testing_support::writeFile(dir / "session.input", script.bytes());
+        testing_support::Env env = {
+            {"OX3K_FIXED_DT", frameTime}, {"OX3K_SEED", seed}, {"OX3K_INPUT_PLAYBACK", dir / "session.input"}};
+        env.insert(env.end(), changes.begin(), changes.end());
+        auto result = folders.run(program, env, {}, args, std::move(watch));
         // OX3K_TEST_SHOTS=<folder>: the screenshots are kept there, for a person to look at.
         if (const char* keep = std::getenv("OX3K_TEST_SHOTS"); keep && fs::exists(user / "ScreenShots"))
             fs::copy(user / "ScreenShots", keep, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
-        // The log is appended to by every run: this run's part.
+        return result;
+    }
+    // The log is appended to by every run: the last run's part.
+    std::string lastRunsLog() const
+    {
         const std::string log = folders.log();
         const std::size_t start = log.rfind("\tApplication: Cindrel\n");
         return start == std::string::npos ? log : log.substr(start);
@@ -106,6 +122,8 @@ protected:
 } // namespace game_testing
 
 #include "ox3k/util/a_bytes.h"
+#include "saved_record.h"
+#include "spygame/base/save_container.h"
 
 #include <map>
 #include <regex>
@@ -190,6 +208,31 @@ inline bool readSavedClock(const std::vector<u8>& record, float& total, float& w
     return in.readFloat(total) && in.readFloat(warning) && in.readFloat(remaining);
 }
 
+// The seconds of the program's clock at the log's line "ox3k Engine stopped", -1 without one.
+inline double stoppedAt(const std::string& log)
+{
+    static const std::regex line(R"((\d\d):(\d\d):(\d\d\.\d\d\d)\tox3k Engine stopped\n)");
+    std::smatch match;
+    if (!std::regex_search(log, match, line))
+        return -1;
+    return std::stoi(match[1]) * 3600 + std::stoi(match[2]) * 60 + std::stod(match[3]);
+}
+
+// The seconds of the program's clock at the last line of the log holding the text, -1 without one.
+inline double lastLineAt(const std::string& log, const std::string& text)
+{
+    const std::size_t at = log.rfind(text);
+    if (at == std::string::npos)
+        return -1;
+    const std::size_t begin = log.rfind('\n', at) == std::string::npos ? 0 : log.rfind('\n', at) + 1;
+    static const std::regex stamp(R"((\d\d):(\d\d):(\d\d\.\d\d\d)\t.*)");
+    std::smatch match;
+    const std::string line = log.substr(begin, log.find('\n', at) - begin);
+    if (!std::regex_match(line, match, stamp))
+        return -1;
+    return std::stoi(match[1]) * 3600 + std::stoi(match[2]) * 60 + std::stod(match[3]);
+}
+
 // The story events the investigation fired, "CInvestigation. Event 'name' (class)", as their
 // names in order.
 inline std::vector<std::string> storyEvents(const std::string& log)
@@ -200,5 +243,83 @@ inline std::vector<std::string> storyEvents(const std::string& log)
         events.push_back((*it)[1].str());
     return events;
 }
+
+// The sessions of play in the investigation, a suite of their own so that they run beside the
+// menu sessions.
+class CindrelPlay : public CindrelSession {
+public:
+    // The log's word for the game saved as the window closes (or the session ends) in play.
+    static constexpr const char* kSavedAsTheWindowCloses = "\tCSpyMain: the game is saved as the window closes\n";
+
+protected:
+    // A first start: ann begins in the workshop and quits with saving, then leaves the game;
+    // her save is there for the next start.
+    void annSavesAFirstGame()
+    {
+        InputScript first;
+        annBeginsInTheWorkshop(first);
+        quitWithSaving(first);
+        first.click(kMenuX, kExitY);
+        first.stay(20, 20, 30);
+        run(first);
+    }
+    // The save file of the player "ann" these sessions make.
+    std::filesystem::path annSave() const
+    {
+        return folders.user().parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save";
+    }
+    // The record of the key in ann's save, as bytes; empty when the save does not load or has no
+    // such record.
+    std::string annRecord(const std::string& key) const
+    {
+        SaveLoadSystem system;
+        game_testing::RawRecord record(key);
+        if (!system.BeginLoad(annSave().string(), 4735))
+            return {};
+        const bool loaded = system.LoadEntity(record);
+        (void)system.Finish();
+        return loaded ? std::string(record.bytes.begin(), record.bytes.end()) : std::string();
+    }
+    // A first start: both splash screens skipped (shots of them), the player's name "ann"
+    // typed, Play, and the tutorial tips a new game brings in the workshop closed.
+    static void annBeginsInTheWorkshop(InputScript& script)
+    {
+        skipTheSplashScreens(script);
+        script.type({kA, kN, kN, kEnter});
+        script.click(kMenuX, kPlayY);
+        script.stay(512, 384, 150);
+        closeTheWorkshopsTips(script);
+    }
+    // A first start into the workshop, where ann picks the loupe (its word in the pick dialog
+    // and the story's tip balloon closed): the play a save must keep.
+    static void annPicksTheLoupe(InputScript& script)
+    {
+        constexpr int kLoupeX = 888, kLoupeY = 638, kPickContinueX = 512, kPickContinueY = 470, kTipX = 700, kTipY = 455;
+        annBeginsInTheWorkshop(script);
+        script.click(kLoupeX, kLoupeY);
+        script.stay(kLoupeX, kLoupeY, 150);
+        script.click(kPickContinueX, kPickContinueY);
+        script.stay(kPickContinueX, kPickContinueY, 30);
+        closeTheTipBalloon(script, kTipX, kTipY);
+    }
+    // The next start after annPicksTheLoupe ended: Play goes on from the save, with neither the
+    // tutorial tips nor the story's events again and the loupe in the strip; quit with saving.
+    void annGoesOnWithTheLoupe()
+    {
+        InputScript second;
+        skipTheSplashScreens(second);
+        second.click(kMenuX, kPlayY);
+        second.stay(512, 384, 150);
+        quitWithSaving(second);
+        second.click(kMenuX, kExitY);
+        second.stay(20, 20, 30);
+        const std::string continued = run(second);
+        EXPECT_EQ(continued.find("Error"), std::string::npos) << continued;
+        EXPECT_TRUE(tipsShown(continued).empty()) << continued;
+        EXPECT_TRUE(storyEvents(continued).empty()) << continued;
+        const std::string held = annRecord("Inventory : Orvek");
+        EXPECT_NE(held.find(std::string("ClockShop:LOUPE") + '\0'), std::string::npos) << held;
+    }
+};
 
 } // namespace game_testing

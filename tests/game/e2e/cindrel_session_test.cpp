@@ -317,50 +317,6 @@ TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinue
     EXPECT_LT(continued.differing(room, 0, 0, 179, 200), 179 * 200 / 50);
 }
 
-// The sessions of play in the investigation, a suite of their own so that they run beside the
-// menu sessions.
-class CindrelPlay : public CindrelSession {
-protected:
-    // A first start: ann begins in the workshop and quits with saving, then leaves the game;
-    // her save is there for the next start.
-    void annSavesAFirstGame()
-    {
-        InputScript first;
-        annBeginsInTheWorkshop(first);
-        quitWithSaving(first);
-        first.click(kMenuX, kExitY);
-        first.stay(20, 20, 30);
-        run(first);
-    }
-    // The save file of the player "ann" these sessions make.
-    std::filesystem::path annSave() const
-    {
-        return folders.user().parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save";
-    }
-    // The record of the key in ann's save, as bytes; empty when the save does not load or has no
-    // such record.
-    std::string annRecord(const std::string& key) const
-    {
-        SaveLoadSystem system;
-        game_testing::RawRecord record(key);
-        if (!system.BeginLoad(annSave().string(), 4735))
-            return {};
-        const bool loaded = system.LoadEntity(record);
-        (void)system.Finish();
-        return loaded ? std::string(record.bytes.begin(), record.bytes.end()) : std::string();
-    }
-    // A first start: both splash screens skipped (shots of them), the player's name "ann"
-    // typed, Play, and the tutorial tips a new game brings in the workshop closed.
-    static void annBeginsInTheWorkshop(InputScript& script)
-    {
-        skipTheSplashScreens(script);
-        script.type({kA, kN, kN, kEnter});
-        script.click(kMenuX, kPlayY);
-        script.stay(512, 384, 150);
-        closeTheWorkshopsTips(script);
-    }
-};
-
 // A player in the workshop with Dr. Orvek's scripts: the strip holds what the rooms hand him (the
 // brass key, the crank); the loupe and the cloth picked go into it, which makes it scroll (the
 // loupe taken, the story's tip balloon points at the ledger and is closed); the left arrow slides
@@ -460,32 +416,13 @@ TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinu
 // neither the tutorial tips nor the story's events again.
 TEST_F(CindrelPlay, ClosingTheWindowInPlaySavesTheGameAndTheNextPlayGoesOnFromThere)
 {
-    constexpr int kLoupeX = 888, kLoupeY = 638, kPickContinueX = 512, kPickContinueY = 470, kTipX = 700, kTipY = 455;
     InputScript first;
-    annBeginsInTheWorkshop(first);
-    first.click(kLoupeX, kLoupeY);
-    first.stay(kLoupeX, kLoupeY, 150);
-    first.click(kPickContinueX, kPickContinueY);
-    first.stay(kPickContinueX, kPickContinueY, 30);
-    closeTheTipBalloon(first, kTipX, kTipY);
+    annPicksTheLoupe(first);
     const std::string closed = run(first);
     EXPECT_EQ(closed.find("Error"), std::string::npos) << closed;
-    EXPECT_NE(closed.find("\tCSpyMain: the game is saved as the window closes\n"), std::string::npos) << closed;
+    EXPECT_NE(closed.find(kSavedAsTheWindowCloses), std::string::npos) << closed;
     EXPECT_EQ(storyEvents(closed), (std::vector<std::string>{"Opening", "LedgerTip"}));
-
-    InputScript second;
-    skipTheSplashScreens(second);
-    second.click(kMenuX, kPlayY);
-    second.stay(512, 384, 150);
-    quitWithSaving(second);
-    second.click(kMenuX, kExitY);
-    second.stay(20, 20, 30);
-    const std::string continued = run(second);
-    EXPECT_EQ(continued.find("Error"), std::string::npos) << continued;
-    EXPECT_TRUE(tipsShown(continued).empty()) << continued;
-    EXPECT_TRUE(storyEvents(continued).empty()) << continued;
-    const std::string held = annRecord("Inventory : Orvek");
-    EXPECT_NE(held.find(std::string("ClockShop:LOUPE") + '\0'), std::string::npos) << held;
+    annGoesOnWithTheLoupe();
 }
 
 // The workshop's hidden-item list, drawn at the start from the room's buckets by the engine's

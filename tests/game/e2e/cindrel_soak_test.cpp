@@ -177,31 +177,6 @@ private:
     int m_x = 512, m_y = 384;
 };
 
-// The seconds of the program's clock at the log's line "ox3k Engine stopped", -1 without one.
-double stoppedAt(const std::string& log)
-{
-    static const std::regex line(R"((\d\d):(\d\d):(\d\d\.\d\d\d)\tox3k Engine stopped\n)");
-    std::smatch match;
-    if (!std::regex_search(log, match, line))
-        return -1;
-    return std::stoi(match[1]) * 3600 + std::stoi(match[2]) * 60 + std::stod(match[3]);
-}
-
-// The seconds of the program's clock at the last line of the log holding the text, -1 without one.
-double lastLineAt(const std::string& log, const std::string& text)
-{
-    const std::size_t at = log.rfind(text);
-    if (at == std::string::npos)
-        return -1;
-    const std::size_t begin = log.rfind('\n', at) == std::string::npos ? 0 : log.rfind('\n', at) + 1;
-    static const std::regex stamp(R"((\d\d):(\d\d):(\d\d\.\d\d\d)\t.*)");
-    std::smatch match;
-    const std::string line = log.substr(begin, log.find('\n', at) - begin);
-    if (!std::regex_match(line, match, stamp))
-        return -1;
-    return std::stoi(match[1]) * 3600 + std::stoi(match[2]) * 60 + std::stod(match[3]);
-}
-
 // A figure of /proc/<pid>/status in kB ("VmRSS", "VmHWM"); -1 when it cannot be read.
 long statusKb(int pid, const std::string& field)
 {

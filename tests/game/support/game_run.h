@@ -12,7 +12,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game_testing {
@@ -71,11 +73,14 @@ public:
     }
     // Runs the program with the arguments (after argv[0]; for the game, say, {"--item-locator",
     // path}); a report of the sanitizers on its stderr fails the test, and so does a screenshot
-    // that misses drawing the replay left out.
+    // that misses drawing the replay left out. The watch, when given, is called with the
+    // program's process id while it runs (ChildOptions::watch).
     testing_support::ChildResult run(const std::string& program, const testing_support::Env& changes = {},
-        const std::string& workingDir = {}, const std::vector<std::string>& args = {}) const
+        const std::string& workingDir = {}, const std::vector<std::string>& args = {},
+        std::function<void(int pid)> watch = {}) const
     {
         testing_support::ChildOptions options;
+        options.watch = std::move(watch);
         options.args = args;
         options.env = env(changes);
         options.workingDir = workingDir;

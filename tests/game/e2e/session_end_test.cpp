@@ -1,0 +1,250 @@
+// The end of a session never costs the game. In play in the workshop, with the loupe picked, the
+// terminal the game was started from hangs up (SIGHUP), the X display goes away, or another
+// client destroys the game's window: each time the game is saved before it ends, and the next
+// start's Play goes on from there. A close while the next investigation loads saves the game as
+// that investigation's save point does: the next Play enters it, the finished one is not played
+// again. A save that fails as the window closes is said on stderr with the file's real path.
+#include "cindrel_session.h"
+#include "required_pieces.h"
+#include "x_server.h"
+#include "x_window.h"
+
+#include "spygame/base/profiles.h"
+
+#include <X11/Xlib.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace game_testing;
+using testing_support::InputScript;
+
+constexpr double kFrameSeconds = 0.02;
+
+class CindrelSessionEnd : public CindrelPlay {
+protected:
+    // The frames the game plays on after the mark: far more than the end brought by the test
+    // takes to come, so that the input's end (which closes the window) is never what ended it.
+    static constexpr int kPlayOn = 3000;
+
+    // ann picks the loupe, the mark is set (shot 2) and play goes on.
+    static InputScript theLoupePickedThenPlayOn()
+    {
+        InputScript script;
+        annPicksTheLoupe(script);
+        script.screenshot(512, 384);
+        script.stay(512, 384, kPlayOn);
+        return script;
+    }
+    // The game replays the script with the changes to its environment; once the mark (shot 2)
+    // is whole, end is called with its process id, once.
+    testing_support::ChildResult playThenEnd(
+        const InputScript& script, const testing_support::Env& changes, const std::function<void(int pid)>& end)
+    {
+        const fs::path mark = user / "ScreenShots" / "ScreenShot002.bmp";
+        bool ended = false;
+        const auto result = replay("0.02", script, "7", CINDREL, {}, changes, [&](int pid) {
+            std::error_code error;
+            if (!ended && fs::file_size(mark, error) == 54u + 1024u * 768u * 3u) {
+                ended = true;
+                end(pid);
+            }
+        });
+        EXPECT_TRUE(ended) << "play never reached the mark\n" << result.err;
+        return result;
+    }
+    // The run's log: saved as the window closes, long before its input ended.
+    static void expectSavedBeforeTheEnd(const std::string& log, const InputScript& script)
+    {
+        EXPECT_NE(log.find(kSavedAsTheWindowCloses), std::string::npos) << log;
+        const double savedAt = lastLineAt(log, kSavedAsTheWindowCloses + 1);
+        EXPECT_GT(savedAt, 0) << log;
+        EXPECT_LT(savedAt, static_cast<double>(script.frames() - kPlayOn / 2) * kFrameSeconds) << log;
+    }
+};
+
+// The terminal hangs up: the game ends as a window closed ends it, saved.
+TEST_F(CindrelSessionEnd, AHangUpInPlaySavesTheGameAndTheNextPlayGoesOnFromThere)
+{
+    const InputScript script = theLoupePickedThenPlayOn();
+    const auto result = playThenEnd(script, {}, [](int pid) { kill(pid, SIGHUP); });
+    EXPECT_TRUE(result.exited) << "signal " << result.signal << "\n" << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::string log = lastRunsLog();
+    expectSavedBeforeTheEnd(log, script);
+    EXPECT_NE(log.find("\tox3k Engine stopped\n"), std::string::npos) << log;
+    annGoesOnWithTheLoupe();
+}
+
+// The save as the window closes cannot be written (its temporary file's place is taken): the
+// window is gone, so stderr says it, naming the save file as the system knows it.
+TEST_F(CindrelSessionEnd, ASaveThatFailsAsTheWindowClosesIsSaidOnStderrWithTheFilesPath)
+{
+    fs::create_directories(annSave().string() + ".tmp/taken");
+    InputScript script;
+    annBeginsInTheWorkshop(script);
+    const auto result = replay("0.02", script);
+    EXPECT_TRUE(result.exited) << result.err;
+    const std::string log = lastRunsLog();
+    EXPECT_EQ(log.find(kSavedAsTheWindowCloses), std::string::npos) << log;
+    EXPECT_NE(log.find("save failed! Is a directory"), std::string::npos) << log;
+    EXPECT_NE(result.err.find("Cindrel: the game could not be saved in \"" + annSave().string() + "\"\n"), std::string::npos)
+        << result.err;
+}
+
+// The sessions on an X server of the test's own, a suite of their own so that they run beside
+// the others.
+class CindrelDisplayEnd : public CindrelSessionEnd {
+protected:
+    void SetUp() override
+    {
+        if (server.display().empty())
+            OX3K_SKIP_OR_FAIL_WITHOUT("Xvfb could not start here");
+    }
+    testing_support::Env onTheServer() const { return {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}}; }
+
+    testing_support::OwnXServer server;
+};
+
+// The X server goes away (the session ends): the log says so, the game is saved, then it ends.
+TEST_F(CindrelDisplayEnd, TheDisplayLostInPlaySavesTheGameAndTheNextPlayGoesOnFromThere)
+{
+    const InputScript script = theLoupePickedThenPlayOn();
+    const auto result = playThenEnd(script, onTheServer(), [this](int) { server.stop(); });
+    EXPECT_TRUE(result.exited) << "signal " << result.signal << "\n" << result.err;
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    const std::string log = lastRunsLog();
+    expectSavedBeforeTheEnd(log, script);
+    const std::size_t lost = log.find("\taApplication. The connection to the display was lost\n");
+    EXPECT_NE(lost, std::string::npos) << log;
+    EXPECT_GT(log.find(kSavedAsTheWindowCloses), lost) << log;
+    annGoesOnWithTheLoupe();
+}
+
+// Another client destroys the game's window: the display refuses the game's next request on it
+// (every frame is drawn, so one comes at once); the log says so, the game is saved, then it ends.
+TEST_F(CindrelDisplayEnd, TheWindowDestroyedInPlaySavesTheGameAndTheNextPlayGoesOnFromThere)
+{
+    const InputScript script = theLoupePickedThenPlayOn();
+    testing_support::Env changes = onTheServer();
+    changes.push_back({"OX3K_REPLAY_DRAW", "all"});
+    bool destroyed = false;
+    const auto result = playThenEnd(script, changes, [&](int) {
+        Display* display = XOpenDisplay(server.display().c_str());
+        if (!display)
+            return;
+        if (const Window window = x_window::findWindow(display, DefaultRootWindow(display), "Cindrel")) {
+            XDestroyWindow(display, window);
+            destroyed = true;
+        }
+        XSync(display, False);
+        XCloseDisplay(display);
+    });
+    ASSERT_TRUE(destroyed) << result.err;
+    EXPECT_TRUE(result.exited) << "signal " << result.signal << "\n" << result.err;
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    const std::string log = lastRunsLog();
+    expectSavedBeforeTheEnd(log, script);
+    static const std::regex refused(R"(\taApplication\. The display refused a request \(.+\): the window is gone\n)");
+    std::smatch said;
+    ASSERT_TRUE(std::regex_search(log, said, refused)) << log;
+    EXPECT_GT(log.find(kSavedAsTheWindowCloses), static_cast<std::size_t>(said.position(0))) << log;
+    annGoesOnWithTheLoupe();
+}
+
+// Wren Lane first, then the Stopped Clock, in a copied home, for a player who plays without the
+// tutorial tips: the short case is played to its end, and the window closes while the next
+// one loads.
+class CindrelClosedWhileLoading : public CindrelPlay {
+protected:
+    CindrelClosedWhileLoading()
+    {
+        copyHome(home);
+        testing_support::writeFile(home / "GameData/_Investigations/_investigations.list", "WrenLane\nStoppedClock\n");
+        fs::create_directories(user);
+        ProfilesManager profiles("Cindrel", user.string() + "/", annSave().parent_path().string() + "/");
+        profiles.Load();
+        profiles.CreateProfile("ann");
+        profiles.TakeSelected();
+        profiles.Current().showTips = false;
+        EXPECT_TRUE(profiles.Save());
+    }
+    // Play, then Wren Lane's charred letter in the evidence dialog and what it says on the message
+    // panel, closed: the case is won, and the Stopped Clock loads. Then the frames given.
+    static InputScript wrenLaneToItsEnd(int thenFrames)
+    {
+        constexpr int kLetterX = 596, kLetterY = 526, kEvidenceX = 512, kEvidenceY = 224;
+        constexpr int kMessageCloseX = 788, kMessageCloseY = 624;
+        InputScript script;
+        skipTheSplashScreens(script);
+        script.click(kMenuX, kPlayY);
+        script.stay(512, 384, 150);
+        script.click(kLetterX, kLetterY);
+        script.stay(kLetterX, kLetterY, 120);
+        script.click(kEvidenceX, kEvidenceY);
+        script.stay(kEvidenceX, kEvidenceY, 40);
+        script.click(kMessageCloseX, kMessageCloseY);
+        script.stay(kMessageCloseX, kMessageCloseY, thenFrames);
+        return script;
+    }
+    std::string play(const InputScript& script) { return runAt("0.02", script, "7", (home / "cindrel").string()); }
+
+    const fs::path home = dir / "home-copy";
+};
+
+// The first run finds the frame in which the Stopped Clock's files begin to load (the loading
+// screen, state 9); the second ends its input in that frame, so the window closes there: the
+// game is saved as the Stopped Clock's save point saves it, entered anew. The next start's Play
+// enters the Stopped Clock; Wren Lane is not loaded or played again.
+TEST_F(CindrelClosedWhileLoading, TheNextPlayEntersTheNextInvestigationNotTheFinishedOne)
+{
+    constexpr const char* kLoadingScreen = "\tCSpyMain. State 2 -> 9\n";
+    const InputScript whole = wrenLaneToItsEnd(600);
+    const std::string played = play(whole);
+    ASSERT_NE(played.find("\tLoad investigation: StoppedClock\n"), std::string::npos) << played;
+    const double loadingAt = lastLineAt(played, kLoadingScreen + 1), endAt = stoppedAt(played);
+    ASSERT_GT(loadingAt, 0) << played;
+    // The frames are the clock's: the last frame stopped it.
+    const int loadingFrame = whole.frames() - 1 - static_cast<int>(std::lround((endAt - loadingAt) / 0.02));
+    ASSERT_GT(loadingFrame, 0);
+
+    fs::remove(annSave());
+    const InputScript closed = wrenLaneToItsEnd(600 - (whole.frames() - 1 - loadingFrame));
+    ASSERT_EQ(closed.frames(), loadingFrame + 1);
+    const std::string log = play(closed);
+    // Closed on the loading screen, in the frame that showed it: the loading was finished, the
+    // game saved, and the Stopped Clock never entered.
+    EXPECT_EQ(lastLineAt(log, kLoadingScreen + 1), stoppedAt(log)) << log;
+    const std::size_t loading = log.rfind(kLoadingScreen);
+    EXPECT_NE(log.find(kSavedAsTheWindowCloses, loading), std::string::npos) << log;
+    EXPECT_EQ(log.find("CSpyMain. State 10 -> 12", loading), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+
+    InputScript next;
+    skipTheSplashScreens(next);
+    next.click(kMenuX, kPlayY);
+    next.stay(512, 384, 150);
+    quitWithSaving(next);
+    next.click(kMenuX, kExitY);
+    next.stay(20, 20, 30);
+    const std::string continued = play(next);
+    EXPECT_EQ(continued.find("Error"), std::string::npos) << continued;
+    EXPECT_NE(continued.find("\tLoad investigation: StoppedClock\n"), std::string::npos) << continued;
+    EXPECT_EQ(continued.find("WrenLane"), std::string::npos) << continued;
+    // Entered anew: its story begins with its opening.
+    const std::vector<std::string> events = storyEvents(continued);
+    ASSERT_FALSE(events.empty()) << continued;
+    EXPECT_EQ(events.front(), "Opening") << continued;
+}
+
+} // namespace
