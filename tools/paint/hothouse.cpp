@@ -18,6 +18,7 @@
 //                       (164, 22)
 //   seed_packet.png     a paper packet of marigold seed, 64 x 88
 //   trowel.png          a garden trowel, 130 x 44, its blade's tip at (6, 22)
+//   hothouse_arrow.png  the way back out onto the green
 //
 // Computed from formulas, so the same build always writes the same bytes.
 #include "picture.h"
@@ -453,5 +454,6 @@ bool paintHotHouse(const std::string& gameData)
     ok = writePng(images + "watering_can.png", wateringCan()) && ok;
     ok = writePng(images + "seed_packet.png", seedPacket()) && ok;
     ok = writePng(images + "trowel.png", trowel()) && ok;
+    ok = writePng(images + "hothouse_arrow.png", leftArrowPlate(rgba(96, 70, 46), rgba(214, 204, 184), rgba(240, 232, 210))) && ok;
     return ok;
 }

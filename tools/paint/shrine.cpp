@@ -6,8 +6,8 @@
 //   background.png      the room, 845 x 768: dark oak panelling; the walnut shrine high in the
 //                       middle, its two doors shut on a gilt cross split down the middle; below
 //                       it a stand of five steps, each with five brass drip pans in a row, the
-//                       back step narrowest; a stone floor and, on it at the left, an open
-//                       candle box
+//                       back step narrowest; a stone floor and, on it right of the stand, an
+//                       open candle box
 //   candle0..4.png      an unlit candle standing in a pan of step 0 (back) to 4 (front), each a
 //                       little larger than the one behind it, its wick at the top
 //   fire.png            a candle's flame, 14 x 30, its foot at the bottom middle
@@ -49,6 +49,16 @@ using tone::withAlpha;
 constexpr int kShrineRows = 5, kShrineColumns = 5;
 // The middle of the stand and of the shrine.
 constexpr int kMiddle = 422;
+// The candle box on the floor right of the stand: its sides, the top of its lid leant back, the
+// top of its rim, the top of its front board, its foot.
+constexpr double kBoxX0 = 722, kBoxX1 = 838, kBoxLid = 666, kBoxTop = 700, kBoxFront = 730, kBoxBottom = 752;
+
+// Light pine, its grain along x.
+std::uint32_t shrinePine(double px, double py)
+{
+    const double grain = 0.5 + 0.5 * std::sin(py * 1.1 + 2 * std::sin(px * 0.04 + py * 0.2));
+    return mix(rgba(214, 172, 112), rgba(176, 132, 80), 0.7 * grain + 0.3 * hash01(static_cast<int>(px / 5), static_cast<int>(py)));
+}
 
 // Step r's pan surface, the distance between its pans, its candles' size, the middle of its
 // pan c.
@@ -170,10 +180,34 @@ Picture shrineRoom()
                     if (std::abs(dx) < 1.5 && dy > -10 && dy < 0)
                         c = rgba(150, 150, 156);
                 }
-            // The candle box on the floor at the left: an open pine box, empty.
-            if (px >= 14 && px < 134 && py >= 700 && py < 752) {
-                const double wall = std::min({px - 14, 134 - px, py - 700, 752 - py});
-                c = wall < 5 ? mix(rgba(176, 134, 84), rgba(140, 100, 60), hash01(x / 3, y)) : rgba(60, 40, 24);
+            // The candle box on the floor right of the stand, clear of the corner where a room's
+            // way back stands: an open pine box seen from a little above, its lid leant back
+            // against the panelling with a brass hasp, the rim of its sides and back round its
+            // inside (the back's inner face lit, the bottom dark), its front board with a brass
+            // escutcheon; its shadow falls to the right. Each face is lighter than the panelling
+            // and the floor, so that the box shows as a box in the corner's dusk.
+            if (px >= kBoxX1 && px < kBoxX1 + 6 && py >= kBoxLid + 6 && py < kBoxBottom)
+                c = scaled(c, 0.6);
+            const double slant = (kBoxTop - py) * 0.12;
+            if (py >= kBoxLid && py < kBoxTop && px >= kBoxX0 + slant && px < kBoxX1 - slant) {
+                c = scaled(shrinePine(px, py), 0.8 + 0.25 * (py - kBoxLid) / (kBoxTop - kBoxLid));
+                if (std::fmod(px - kBoxX0, 29.0) < 1.2)
+                    c = scaled(c, 0.7);  // the lid's boards
+                if (std::abs(px - (kBoxX0 + kBoxX1) / 2) < 5 && py < kBoxLid + 12)
+                    c = rgba(206, 168, 90);  // its hasp
+            }
+            if (px >= kBoxX0 && px < kBoxX1 && py >= kBoxTop && py < kBoxBottom) {
+                if (py >= kBoxFront) {
+                    c = scaled(shrinePine(px, py), py < kBoxFront + 2 ? 1.2 : 1.0 - 0.2 * (py - kBoxFront) / (kBoxBottom - kBoxFront));
+                    if (std::hypot(px - (kBoxX0 + kBoxX1) / 2, py - kBoxFront - 10) < 5)
+                        c = std::hypot(px - (kBoxX0 + kBoxX1) / 2, py - kBoxFront - 10) < 1.5 ? rgba(30, 20, 10) : rgba(206, 168, 90);
+                } else if (std::min({px - kBoxX0, kBoxX1 - px, py - kBoxTop}) < 4) {
+                    c = scaled(shrinePine(px, py), 1.1);
+                } else if (py < kBoxTop + 14) {
+                    c = scaled(shrinePine(px, py), 0.62);  // the back's inner face
+                } else {
+                    c = mix(rgba(64, 44, 26), rgba(40, 26, 14), (py - kBoxTop - 14) / (kBoxFront - kBoxTop - 14));
+                }
             }
             // Lamplight from the shrine above, the corners dim.
             const double light = std::exp(-std::hypot((px - kMiddle) / 1.3, py - 200) / 520.0);

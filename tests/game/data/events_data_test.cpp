@@ -472,6 +472,29 @@ TEST_F(EventsDataTest, TheRoseBedIsAnAsideThatWaitsForOrveksTaskThereTheLastBeet
     EXPECT_EQ(logged(), Lines{});
 }
 
+// The morning paper's word game is an aside whose message waits for its stamp, which comes only
+// once words are written on the page (three at least, its task says, or Solve's): the message
+// speaks of words written there, never of a page nobody wrote in, as the paper's own first note
+// says it was before the player took it up.
+TEST_F(EventsDataTest, TheWordGamesMessageDoesNotSayNoWordWasWrittenIn)
+{
+    const std::vector<Event> all = events("WrenLane");
+    const auto found = std::find_if(all.begin(), all.end(), [](const Event& e) { return e.value("EventName") == "WordsFound"; });
+    ASSERT_NE(found, all.end());
+    EXPECT_EQ(found->list("WinItemsList"), Lines{"Newspaper:COMPLETE"});
+    aLocaleServer& texts = hub.GetTextTable();
+    texts.loadFile("language:_Investigations/WrenLane/investigation.txt", "WrenLane");
+    const std::u16string* shown = texts.findString(found->value("TextId"), "WrenLane");
+    ASSERT_NE(shown, nullptr);
+    std::u16string text = *shown;
+    for (char16_t& c : text)
+        c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    EXPECT_NE(text.find(u"word"), std::u16string::npos);
+    for (const char16_t* denial : {u"not one", u"never", u"nothing", u"no word", u"not a word"})
+        EXPECT_EQ(text.find(denial), std::u16string::npos) << std::string(denial, denial + std::char_traits<char16_t>::length(denial));
+    EXPECT_EQ(logged(), Lines{});
+}
+
 // The notice board on the street is an aside with no completion item: its message waits for
 // every notice the board pins, which are exactly the board items its room pairs the carried
 // notices with. Each of them is hidden at the start and won once shown. No event waits for it,

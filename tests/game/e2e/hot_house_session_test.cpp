@@ -10,7 +10,8 @@
 // and with the third the case's aside HotHouseTended fires.
 //
 // The room offers no Solve (its class does not switch it on): the panel shows no Solve button
-// there, and the only way to the event is by play.
+// there, and the only way to the event is by play. Its own arrow at the bottom left leads back out
+// onto the green.
 #include "locator_tour.h"
 #include "wren_lane_session.h"
 
@@ -64,6 +65,9 @@ protected:
     static constexpr int kBushLeft = kRoomX + 110, kBushTop = 262, kBushRight = kRoomX + 260, kBushBottom = 362;
     static constexpr int kRowLeft = kRoomX + 354, kRowTop = 338, kRowRight = kRoomX + 474, kRowBottom = 378;
     static constexpr int kLidX = kRoomX + 526, kLidY = 391;
+    // The way back, a plate 72 x 36 at picture (16, 716), and a point of its arrow's shaft (45, 18
+    // of the plate).
+    static constexpr int kArrowX = kRoomX + 16 + 36, kArrowY = 716 + 18, kShaftX = kRoomX + 16 + 45;
     // Where the pointer waits, on the panes at the left; a stretch of bare floor under the
     // case's note.
     static constexpr int kParkX = kRoomX + 20, kParkY = 300;
@@ -129,6 +133,9 @@ TEST_F(CindrelHotHouse, ToolsCarriedToTheirPotsByTheCasesRulesCrossFadeIntoWhatT
     script.screenshot(kParkX, kParkY);                                 // 10: the note
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
     script.screenshot(kParkX, kParkY);                                 // 11: the note closed
+    // Out by the room's own arrow.
+    clickAndWait(script, kArrowX, kArrowY, 1.6);
+    script.screenshot(kParkX, kParkY);                                 // 12: the green again
     quitTheGame(script);
     const std::string log = play(script);
 
@@ -139,9 +146,15 @@ TEST_F(CindrelHotHouse, ToolsCarriedToTheirPotsByTheCasesRulesCrossFadeIntoWhatT
     ASSERT_NE(log.find("CInvestigation. Room 'HotHouse'"), std::string::npos) << log;
 
     const Shot green = shot(4), entered = shot(5), carried = shot(6), back = shot(7), fading = shot(8),
-               flower = shot(9), note = shot(10), closed = shot(11);
-    for (const Shot* s : {&green, &entered, &carried, &back, &fading, &flower, &note, &closed})
+               flower = shot(9), note = shot(10), closed = shot(11), out = shot(12);
+    for (const Shot* s : {&green, &entered, &carried, &back, &fading, &flower, &note, &closed, &out})
         ASSERT_TRUE(s->whole());
+    // The arrow at the bottom left, its shaft light on the plate, leads back out onto the green.
+    const auto shaft = entered.at(kShaftX, kArrowY);
+    EXPECT_GT(shaft[0] + shaft[1] + shaft[2], 600);
+    const std::size_t in = log.find("CInvestigation. Room 'HotHouse'");
+    EXPECT_NE(log.find("CInvestigation. Room 'WrenGreen'", in), std::string::npos) << log;
+    EXPECT_LT(out.differing(green, kRoomX, 0, 1024, 768), 30000);
     // Entered: the geranium dry, no seedlings, no tin; the can on the floor. No Solve button:
     // its place on the panel is as bare as on the green.
     EXPECT_LT(count(entered, kBushLeft, kBushTop, kBushRight, kBushBottom, red), 20);

@@ -125,10 +125,11 @@ TEST_F(CindrelNewspaper, ThreeWordsSpeltOnThePageThenDoneSolveTheWordGame)
     script.screenshot(kRestX, kRestY);                                // 6: three words, DONE
     clickButton(script, kDoneX);
     script.stay(kRestX, kRestY, framesOf(0.6));
+    script.screenshot(kRestX, kRestY);                                // 7: the story's message
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-    script.screenshot(kRestX, kRestY);                                // 7: solved
+    script.screenshot(kRestX, kRestY);                                // 8: solved
     clickAndWait(script, kArrowX, kArrowY, 1.6);
-    script.screenshot(kRestX, kRestY);                                // 8: the parlour again
+    script.screenshot(kRestX, kRestY);                                // 9: the parlour again
     quitTheGame(script);
 
     const std::string log = play(script);
@@ -141,8 +142,9 @@ TEST_F(CindrelNewspaper, ThreeWordsSpeltOnThePageThenDoneSolveTheWordGame)
     EXPECT_EQ(std::count(events.begin(), events.end(), "WordsFound"), 1) << log;
     EXPECT_EQ(tipsShown(log), kParlourTips);
 
-    const Shot parlour = shot(2), page = shot(3), dan = shot(4), danger = shot(5), three = shot(6), solved = shot(7), back = shot(8);
-    for (const Shot* s : {&parlour, &page, &dan, &danger, &three, &solved, &back})
+    const Shot parlour = shot(2), page = shot(3), dan = shot(4), danger = shot(5), three = shot(6), message = shot(7),
+               solved = shot(8), back = shot(9);
+    for (const Shot* s : {&parlour, &page, &dan, &danger, &three, &message, &solved, &back})
         ASSERT_TRUE(s->whole());
     // The page fills the play area over the parlour, and is gone again after the arrow (where
     // the message of coming back shows over the floor).
@@ -180,6 +182,9 @@ TEST_F(CindrelNewspaper, ThreeWordsSpeltOnThePageThenDoneSolveTheWordGame)
         EXPECT_TRUE(ivory(three, rowCorner(i))) << i;
     EXPECT_GT(three.differing(page, kDoneX - 60, kButtonY - 18, kDoneX + 60, kButtonY + 18), 500);
     EXPECT_EQ(three.differing(page, kSubmitX - 60, kButtonY - 18, kClearX + 60, kButtonY + 18), 0);
+    // The story's message over the foot of the page, gone once closed (what it says of the words
+    // written is the events' data test's).
+    EXPECT_GT(message.differing(solved, 200, 560, 820, 700), 20000);
     // Solved: the red stamp across the heading, the buttons gone, the words kept.
     EXPECT_GT(redInk(solved, kRoomX + 470, 126, kRoomX + 770, 246), 3000);
     EXPECT_EQ(redInk(three, kRoomX + 470, 126, kRoomX + 770, 246), 0);

@@ -32,8 +32,6 @@ protected:
     // rose arch (whose climbing roses stand at the lawn's left end) to the wicket, short of the
     // shed's coloured locks and the vase on the table.
     static constexpr int kRosesLeft = kRoomX + 90, kRosesTop = 260, kRosesRight = kWicketLeft, kRosesBottom = 520;
-    // The notepad's page under the case's task, where the room's task and its list stand.
-    static constexpr int kPageLeft = 10, kPageTop = 355, kPageRight = 172, kPageBottom = 510;
     // The middle of the Solve question, over the garden.
     static constexpr int kQuestionLeft = 330, kQuestionTop = 360, kQuestionRight = 700, kQuestionBottom = 480;
     // Where the pointer rests while a screenshot is taken: over the sky at the right.
@@ -45,8 +43,6 @@ protected:
     // garden's bricks, leaves and sky).
     static bool rosy(std::array<int, 3> c) { return c[0] > 90 && c[0] > c[1] + 50 && c[2] > c[1] + 5; }
     static int lightness(std::array<int, 3> c) { return c[0] + c[1] + c[2]; }
-    // Ink on the notepad's page.
-    static bool inky(std::array<int, 3> c) { return c[0] + c[1] + c[2] < 330; }
 
     // The roses in sight, left to right: for each run of columns that hold rose pixels, the
     // number of them.
@@ -66,18 +62,6 @@ protected:
             }
         }
         return found;
-    }
-    // The rows of the notepad's page that hold ink.
-    static int inkedRows(const Shot& shot)
-    {
-        int rows = 0;
-        for (int y = kPageTop; y < kPageBottom; ++y) {
-            bool ink = false;
-            for (int x = kPageLeft; x < kPageRight && !ink; ++x)
-                ink = inky(shot.at(x, y));
-            rows += ink ? 1 : 0;
-        }
-        return rows;
     }
 };
 
@@ -128,7 +112,7 @@ TEST_F(CindrelRoseGarden, TheSprayInHandKeepsThePanelThenSolveBringsEveryRoseInt
     // The room's task says what the spray in hand does to the panel and how to put it down: with
     // the list under it, eight lines of about 12 rows of ink each (its first sentence alone takes
     // four, and leaves 72 rows).
-    EXPECT_GT(inkedRows(garden), 86) << inkedRows(garden);
+    EXPECT_GT(inkedTaskRows(garden), 86) << inkedTaskRows(garden);
     // The spray in hand: the panel covered, darker; Solve clicked, no question over the garden,
     // which is as it was.
     EXPECT_LT(inHand.brightness(0, 520, 170, 680), 0.9 * garden.brightness(0, 520, 170, 680));

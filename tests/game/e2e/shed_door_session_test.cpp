@@ -4,8 +4,9 @@
 // turned to the lock's number, until the door swings open; then a click on the hose inside lets
 // the water out over the floor and down the flagstones, where it runs grey with ash, and the
 // case's aside ShedAshes fires. A key carried out of the inventory strip into a lock stays out of
-// it. A second session shows that the panel's Solve opens the door, every key gone from the
-// inventory and the board, and that the hose still waits for its click.
+// it. A second session puts a key into a lock of another colour, which takes it, drags it out
+// again as the room's task says, and shows that the panel's Solve opens the door, every key gone
+// from the inventory and the board, and that the hose still waits for its click.
 //
 // The locks' numbers are drawn when the case starts, so the session cannot know them beforehand.
 // The game is run twice with the same seed and the same input up to the door: the first run ends
@@ -308,7 +309,9 @@ TEST_F(CindrelShedDoor, EachKeyInItsLockTurnedToItsNumberOpensTheDoorAndTheHoseW
 // The panel's Solve at the door, with one key carried into the wrong lock and another still in the
 // inventory: every key goes into its own lock at its own number and the door opens; the inventory
 // is empty and the board bare. The hose still waits for its click, which runs the water and brings
-// the case's message as in play.
+// the case's message as in play. A lock takes a key of any colour, and the room's task on the
+// notepad says so and how a key comes out: the wrong key, dragged a little way along its shaft,
+// comes out onto the pointer, and goes in again with a click.
 TEST_F(CindrelShedDoor, SolveOpensTheDoorWithEveryKeyAndTheHoseStillWaitsForItsClick)
 {
     InputScript script;
@@ -321,24 +324,49 @@ TEST_F(CindrelShedDoor, SolveOpensTheDoorWithEveryKeyAndTheHoseStillWaitsForItsC
     script.stay(ringX(1), ringY(1), 5);
     clickAndWait(script, ringX(1), ringY(1), 0.3);
     rest(script, 0.2);
-    script.screenshot(kRestX, kRestY);                                 // 4: before Solve
+    script.screenshot(kRestX, kRestY);                                 // 4: the wrong key in
+    // The key pressed on its shank, 18 pixels out from the keyhole (42, 66 of the lock), and
+    // dragged 12 pixels along it, three a frame: it comes out; the pointer carries it to the
+    // weatherboards.
+    const int shankX = lockX(1) + 42, shankY = lockY(1) + 66 - 18;
+    script.stay(shankX, shankY, 2);
+    script.add({shankX, shankY, {}, 1});
+    for (int down = 3; down <= 12; down += 3)
+        script.stay(shankX, shankY + down);
+    script.add({shankX, shankY + 12, {}, 0});
+    rest(script, 0.2);
+    script.screenshot(kRestX, kRestY);                                 // 5: pulled out, carried
+    // Into the red lock again with a click.
+    script.stay(ringX(1), ringY(1), 5);
+    clickAndWait(script, ringX(1), ringY(1), 0.3);
+    rest(script, 0.2);
+    script.screenshot(kRestX, kRestY);                                 // 6: before Solve
     // Solve, confirmed: the door opens; nothing more happens until the hose is clicked.
     clickAndWait(script, kSolveX, kSolveY, 0.6);
     clickAndWait(script, kSolveYesX, kSolveYesY, 2.0);
     rest(script, 3.0);
-    script.screenshot(kRestX, kRestY);                                 // 5: solved, the door open
+    script.screenshot(kRestX, kRestY);                                 // 7: solved, the door open
     clickAndWait(script, kHoseX, kHoseY, 3.6);
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
-    script.screenshot(kRestX, kRestY);                                 // 6: the ash in the water
+    script.screenshot(kRestX, kRestY);                                 // 8: the ash in the water
     quitTheGame(script);
     const std::string log = play(script);
 
-    const Shot before = shot(4), solved = shot(5), ash = shot(6);
-    for (const Shot* s : {&before, &solved, &ash})
+    const Shot door = shot(3), wrong = shot(4), pulled = shot(5), before = shot(6), solved = shot(7), ash = shot(8);
+    for (const Shot* s : {&door, &wrong, &pulled, &before, &solved, &ash})
         ASSERT_TRUE(s->whole()) << log;
     EXPECT_EQ(storyEvents(log), (std::vector<std::string>{"Opening", "ShedAshes"})) << log;
     for (const char* missing : {"Error", "not exist", "has no", "CColoredKeys", "Cannot find", "Not find"})
         EXPECT_EQ(log.find(missing), std::string::npos) << missing << "\n" << log;
+    // The room's task says, after what to do, that a lock takes any key and how one comes out:
+    // seven lines of about 12 rows of ink each (what to do alone takes four).
+    EXPECT_GT(inkedTaskRows(door), 76) << inkedTaskRows(door);
+    // The orange key in the red lock at 12 o'clock; dragged out, the lock as at the door and the
+    // key on the pointer over the weatherboards, where nothing was; put in again, as before.
+    EXPECT_TRUE(near(bowIn(wrong, 1, 0), kKeyColours[1], 130));
+    EXPECT_EQ(pulled.differing(door, lockX(1) - 8, lockY(1) - 8, lockX(1) + 92, lockY(1) + 118), 0);
+    EXPECT_GT(pulled.differing(door, kRestX - 40, kRestY - 40, kRestX + 40, kRestY + 40), 300);
+    EXPECT_EQ(before.differing(wrong, lockX(1) - 8, lockY(1) - 8, lockX(1) + 92, lockY(1) + 118), 0);
     // Before: the red key in the inventory's first cell, the orange key in the red lock at 12
     // o'clock, the other four on the board.
     EXPECT_TRUE(near(bowIn(before, 1, 0), kKeyColours[1], 130));

@@ -3,8 +3,10 @@
 // the nine candles from the box at the stand's foot; the candles carried one by one from the
 // inventory onto the stand in a cross, the match struck and held over the middle candle's wick
 // until it catches, the other eight lit with a click each; the doors open, the view draws near
-// and the case's event fires; the panel's Back leads out. A second run shows that the panel's
-// Solve lights the cross and opens the shrine at once.
+// and the case's event fires; the panel's Back leads out (the room has no way back of its own, and
+// its bottom left, where other rooms have theirs, is bare: the empty candle box stands right of
+// the stand, its lid open). A second run shows that the panel's Solve lights the cross and opens
+// the shrine at once.
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,11 @@ protected:
     static constexpr int kDoorsX = 514, kDoorsY = 150, kParkX = 700, kParkY = 200;
     // Between two pans of the back step, on its brass rail.
     static constexpr int kRailX = 555, kRailY = 373;
+    // The bottom left of the room, over the panelling and the floor, where other rooms have their
+    // way back; the candle box's lid, leant back right of the stand (picture 726 to 834, 666 to
+    // 700).
+    static constexpr int kCornerLeft = kRoomX, kCornerTop = 690, kCornerRight = kRoomX + 120, kCornerBottom = 768;
+    static constexpr int kLidX = kRoomX + 760, kLidY = 690;
 
     // Flame pixels about candle (r, c), the view at scale 1 or drawn near: gold, much redder than
     // blue, brighter than any brass or wax in the room, in the flame's place on its wick.
@@ -142,6 +149,18 @@ TEST_F(CindrelShrine, NineCandlesSetInACrossAndLitOpenTheDoorsThenBackToTheParlo
     EXPECT_FALSE(velvet(entered.at(kDoorsX, kDoorsY)));
     for (const int x : kCellsX)
         EXPECT_TRUE(wax(entered.at(x, kCellsY))) << x;
+    // The bottom left bare, dark panelling and floor in the corner's dusk, with no light rim of a
+    // frame; the box's pine lid, lighter, right of the stand.
+    int light = 0;
+    for (int y = kCornerTop; y < kCornerBottom; ++y)
+        for (int x = kCornerLeft; x < kCornerRight; ++x) {
+            const auto c = entered.at(x, y);
+            light += c[0] + c[1] + c[2] > 150 ? 1 : 0;
+        }
+    EXPECT_LT(light, 50);
+    const auto lid = meanAt(entered, kLidX, kLidY);
+    EXPECT_GT(lid[0] + lid[1] + lid[2], 150);
+    EXPECT_GT(lid[0], lid[2] + 30);
     // Set: a candle standing in each place of the cross and nowhere else, none of them lit; the
     // strip holds only the matches.
     for (int r = 0; r < 5; ++r)

@@ -46,6 +46,23 @@ protected:
         return sum;
     }
 
+    // The rows of the notepad's page under the case's task, where the room's task and its list
+    // stand, that hold ink.
+    static int inkedTaskRows(const Shot& shot)
+    {
+        constexpr int kPageLeft = 10, kPageTop = 355, kPageRight = 172, kPageBottom = 510;
+        int rows = 0;
+        for (int y = kPageTop; y < kPageBottom; ++y) {
+            bool ink = false;
+            for (int x = kPageLeft; x < kPageRight && !ink; ++x) {
+                const auto c = shot.at(x, y);
+                ink = c[0] + c[1] + c[2] < 330;
+            }
+            rows += ink ? 1 : 0;
+        }
+        return rows;
+    }
+
     // A click, then the seconds of play that what it started takes.
     static void clickAndWait(InputScript& script, int x, int y, double seconds)
     {
