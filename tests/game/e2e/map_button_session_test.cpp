@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 #include <regex>
 #include <string>
@@ -43,19 +42,6 @@ constexpr int kBackX = 34, kBackY = 542, kMapX = 89, kMapY = 596, kMessageCloseX
 // offers a place to go.
 constexpr const char* kButtonOffLine = "the Map button is off in";
 
-// Pixels of the Map button's gold rim (214, 172, 84, within 12 in each channel): the enabled
-// button's; the disabled one is grey.
-int mapButtonGold(const Shot& shot)
-{
-    int n = 0;
-    for (int y = 574; y < 620; ++y) {
-        for (int x = 66; x < 112; ++x) {
-            const auto c = shot.at(x, y);
-            n += std::abs(c[0] - 214) <= 12 && std::abs(c[1] - 172) <= 12 && std::abs(c[2] - 84) <= 12 ? 1 : 0;
-        }
-    }
-    return n;
-}
 bool mapButtonOn(const Shot& shot) { return mapButtonGold(shot) > 200; }
 bool mapButtonOff(const Shot& shot) { return mapButtonGold(shot) == 0; }
 
