@@ -128,9 +128,10 @@ TEST_F(MapButtonDemoTest, BackInARoomTheButtonFollowsThePlacesTheMapOffersTheFla
         ASSERT_EQ(room(), c.room);
         EXPECT_TRUE(probe->GetRoomStack().empty());
         EXPECT_EQ(mapButtonOn(), c.on);
-        EXPECT_EQ(map().OffersPlaceTo(&current()), std::string(c.shop) == "ONESELF" || std::string(c.yard) == "ONESELF");
+        const bool offered = std::string(c.shop) == "ONESELF" || std::string(c.yard) == "ONESELF";
+        EXPECT_EQ(map().OffersPlaceTo(&current()), offered);
     }
-    // The map was never entered: whatever the button showed, no place of it was opened by it.
+    // All of it decided without the map ever entered.
     EXPECT_EQ(log().find("CInvestigation. Room 'GlobalMap'"), std::string::npos);
     EXPECT_EQ(log().find(kWatchLine), std::string::npos);
 }
@@ -216,10 +217,9 @@ TEST_F(MapButtonDemoTest, TheWatchSaysOnceWhenARoomTheMapLeadsToKeepsTheButtonOf
     probe->EmptyTheStack();
     frame();
     frame();
-    EXPECT_EQ(game_testing::countOf(log(), "\tCMarnothInvestigation: the Map button is off in 'ClockShop', a room the map "
-                                           "leads to, while the map offers a place to go\n"),
-        1u)
-        << log();
+    const std::string line = "\tCMarnothInvestigation: the Map button is off in 'ClockShop', a room the map leads to, "
+                             "while the map offers a place to go\n";
+    EXPECT_EQ(game_testing::countOf(log(), line), 1u) << log();
 }
 
 } // namespace

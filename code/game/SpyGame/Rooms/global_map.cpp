@@ -251,7 +251,8 @@ bool CGlobalMap::OffersPlaceTo(CPersonage* personage) const
 
 bool CGlobalMap::LeadsTo(const std::string& roomName) const
 {
-    return !roomName.empty() && AnyDoor([&](const CSpyItem& door) { return useRoomOf(door) == roomName && LeadsToARoom(door); });
+    return !roomName.empty() &&
+           AnyDoor([&](const CSpyItem& door) { return useRoomOf(door) == roomName && LeadsToARoom(door); });
 }
 
 void CGlobalMap::RefreshLocations(CPersonage* personage)
