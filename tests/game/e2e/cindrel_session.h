@@ -171,6 +171,20 @@ inline void closeTheTips(testing_support::InputScript& script, const std::vector
 inline const std::vector<std::string> kWorkshopTips{"items_list", "use_hints", "FirstOptionalPuzzleMessage", "clock", "inventory"};
 inline void closeTheWorkshopsTips(testing_support::InputScript& script) { closeTheTips(script, kWorkshopTips); }
 
+// Pixels of the panel's Map button's gold rim (214, 172, 84, within 12 in each channel): the
+// enabled button shows it, the disabled one is grey.
+inline int mapButtonGold(const Shot& shot)
+{
+    int n = 0;
+    for (int y = 574; y < 620; ++y) {
+        for (int x = 66; x < 112; ++x) {
+            const auto c = shot.at(x, y);
+            n += std::abs(c[0] - 214) <= 12 && std::abs(c[1] - 172) <= 12 && std::abs(c[2] - 84) <= 12 ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 // The first capture of every line of the log that the pattern matches, in order.
 inline std::vector<std::string> loggedNames(const std::string& log, const std::regex& line)
 {

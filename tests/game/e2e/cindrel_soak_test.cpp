@@ -3,7 +3,9 @@
 // keys over the room, the panel, its inventory strip and the dialogs, with pauses in which fades,
 // tips and clocks run on. The program must end as the input ends, with nothing the sanitizers
 // report, its resident memory flat over the play (its peak in the second half of the frames
-// played after the case has loaded no higher than in the first) and its log small.
+// played after the case has loaded no higher than in the first), its log small, and without the
+// line the game logs when, in a frame of play, a room the map leads to keeps the Map button off
+// while the map offers a place.
 //
 // The number of frames is OX3K_SOAK_FRAMES (by default the suite's short soak); the long soak
 // is a CTest entry of its own, labelled "soak", which runs this suite with more frames.
@@ -284,6 +286,11 @@ TEST_F(CindrelSoak, RandomPlayRunsToTheEndWithoutSanitizerReportsInFlatMemoryAnd
     const std::string log = folders.log();
     const std::uintmax_t logBytes = std::filesystem::file_size(user / "ox3k.log");
     EXPECT_LT(logBytes, 1u << 20);
+    // In no frame of play did a room the map leads to keep the Map button off, with nothing
+    // stacked, no dialog up, the map open and a place on it for the personage (the game watches
+    // every frame and says so once).
+    const std::size_t buttonOff = log.find("the Map button is off in");
+    EXPECT_EQ(buttonOff, std::string::npos) << log.substr(buttonOff == std::string::npos ? 0 : buttonOff, 160);
     // The program played every frame of the input: it ended when the input did, not earlier
     // (by the main menu's Exit, say), at the clock of its last frame.
     EXPECT_EQ(log.find("CGame. State 7 -> 13"), std::string::npos);

@@ -12,7 +12,8 @@
 // on the workshop's wall and gets the warning that costs the clock its seconds, and, once the
 // cuckoo clock is searched, opens both albums, each with the help on its page at its first visit.
 // The same story in two sittings: quit to the main menu after the ledger, the program started
-// again, Play continues from the save to the credits; both saves checked.
+// again, Play continues from the save to the credits; both saves checked. After the credits
+// another player's new game finds the map open, which midnight had shut for the first.
 #include "cindrel_session.h"
 #include "saved_record.h"
 #include "spygame/base/save_container.h"
@@ -196,8 +197,9 @@ protected:
     }
 
     // From the workshop after the ledger to the credits and Exit; withGarden: the rose garden is
-    // played before the letter.
-    static void playOnToTheCredits(InputScript& script, bool withGarden = false)
+    // played before the letter; with more, what it appends is played in the main menu after the
+    // credits, before Exit.
+    static void playOnToTheCredits(InputScript& script, bool withGarden = false, void (*more)(InputScript&) = nullptr)
     {
         // 4. By the map (its tutorial tip at the place it suggests, closed) and the old town's inset
         // to the yard; the lantern taken.
@@ -307,7 +309,28 @@ protected:
         script.screenshot(300, 300);                                   // 22 (24): the parlour later
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 7.6);
         clickAndWait(script, 300, 300, 0.6);
+        if (more)
+            more(script);
         clickAndWait(script, kMenuX, kExitY, 0.6);
+    }
+    // In the main menu, another player: the profiles' list, a new profile "BOB", the list closed;
+    // Play: a new game in the workshop, its tips closed (the screenshot after them the first of
+    // those appended), then the map (its tip closed); quit with saving.
+    static void anotherPlayersNewGame(InputScript& script)
+    {
+        constexpr int kChangeProfileX = 150, kChangeProfileY = 100, kNewProfileX = 422, kNewProfileY = 482;
+        constexpr int kCloseListX = 512, kCloseListY = 542, kB = 0x30, kO = 0x18;
+        clickAndWait(script, kChangeProfileX, kChangeProfileY, 0.6);
+        clickAndWait(script, kNewProfileX, kNewProfileY, 0.6);
+        script.type({kB, kO, kB, kEnter});
+        script.stay(300, 300, framesOf(0.6));
+        clickAndWait(script, kCloseListX, kCloseListY, 0.6);
+        clickAndWait(script, kMenuX, kPlayY, 1.6);
+        closeTheWorkshopsTips(script);
+        script.screenshot(300, 300);
+        clickAndWait(script, kMapX, kMapY, 0.6);
+        closeTheTipBalloon(script, 300, 300);
+        quitWithSaving(script);
     }
 };
 
@@ -529,7 +552,10 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
 // The same story in two sittings: the player quits to the main menu in the workshop after the
 // ledger (the game saved there, in the in-game menu's state, with the events fired so far) and
 // leaves; the program is started again, Play continues from the save without the events or tips
-// coming again, and the story goes on to the credits, saved as over.
+// coming again, and the story goes on to the credits, saved as over. Then, in the same run,
+// another player starts a new game: midnight's jump shut the map for the rest of the first
+// player's case, and the new game begins with it open (the Map button on, and the map entered
+// by it).
 // A suite of its own, so that the two long sessions run side by side.
 class CindrelSittings : public CindrelStory {};
 
@@ -589,7 +615,7 @@ TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
     InputScript second;
     skipTheSplashScreens(second);
     clickAndWait(second, kMenuX, kPlayY, 1.6);
-    playOnToTheCredits(second);
+    playOnToTheCredits(second, false, anotherPlayersNewGame);
     const std::string after = runAt(kFrameTimeText, second);
     EXPECT_EQ(after.find("Error"), std::string::npos) << after;
     std::vector<std::string> expected{"Load StoppedClock", "LoftStars (MagicStarsChanger)", "TubeFound (EventBase)",
@@ -600,15 +626,31 @@ TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
         "ClockmakerHome (EventForItem)", "MiraDone (ChangePersonageInfo)", "ShopOpen (LocationFinish)",
         "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)", "Load WrenLane",
         "Opening (ShowMessage)", "LetterRead (ShowMessage)", "CaseWon (InvestigationWin)",
-        "CaseClosed (InvestigationClose)", "credits"};
+        "CaseClosed (InvestigationClose)", "credits", "Load StoppedClock", "Opening (ShowMessage)"};
     EXPECT_EQ(storySteps(after), expected) << after;
-    // The workshop's tips were saved as shown: only the later ones come up.
-    EXPECT_EQ(tipsShown(after), (std::vector<std::string>{"global_map", "bonus_room", "card_room_intro",
-                                    "evidence_room_intro", "card_room_click_card", "evidence_room_click_room",
-                                    "evidence_room_click_clue", "use_hints"}));
+    // The workshop's tips were saved as shown: only the later ones come up; then the other
+    // player's new game brings them all again, and the map's.
+    std::vector<std::string> tips{"global_map", "bonus_room", "card_room_intro", "evidence_room_intro",
+        "card_room_click_card", "evidence_room_click_room", "evidence_room_click_clue", "use_hints"};
+    tips.insert(tips.end(), kWorkshopTips.begin(), kWorkshopTips.end());
+    tips.push_back("global_map");
+    EXPECT_EQ(tipsShown(after), tips);
     RawRecord main("<SpyMain>");
     ASSERT_TRUE(records({&main})) << after;
     EXPECT_EQ(savedName(main), "EndGame");
+    // Midnight's jump into the cuckoo clock shut the map for the rest of that case; the other
+    // player's new game starts with it open: the Map button on in the workshop, and the map
+    // entered by it.
+    const std::size_t bobs = after.rfind("\tLoad investigation: StoppedClock\n");
+    ASSERT_NE(bobs, std::string::npos);
+    EXPECT_NE(after.find("\tCInvestigation. Room 'GlobalMap'\n", bobs), std::string::npos) << after.substr(bobs);
+    // The run's last screenshot, the new game's workshop.
+    static const std::regex saved(R"(Screenshot saved: \S*ScreenShot(\d+)\.bmp)");
+    const std::vector<std::string> shots = loggedNames(after, saved);
+    ASSERT_FALSE(shots.empty());
+    const Shot bobsWorkshop = shot(std::stoi(shots.back()));
+    ASSERT_TRUE(bobsWorkshop.whole());
+    EXPECT_GT(mapButtonGold(bobsWorkshop), 200);
 }
 
 } // namespace

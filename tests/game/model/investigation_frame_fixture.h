@@ -412,7 +412,6 @@ protected:
                 dockets->m_albumEmpty = false;
         }
         investigation->Restart(false);
-        openMapPlace();
         investigation->Entry();
         // The story's first events may already have left the room.
         if (!realEvents && investigation->GetState() != kInvInRoom)
@@ -429,12 +428,6 @@ protected:
 
     CInvestigation& inv() { return *investigation; }
     FrameInvestigation& game() { return *investigation; }
-    // The map has a place to go to: its BOX, unlocked (a restart locks every item again).
-    void openMapPlace()
-    {
-        if (CBaseRoomBase* map = rooms->FindRoom("GlobalMap"))
-            map->GetItem("BOX")->Unlock();
-    }
     RoomScript& script(const std::string& room)
     {
         auto* found = dynamic_cast<RoomScript*>(rooms->FindRoom(room));

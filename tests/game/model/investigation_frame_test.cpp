@@ -26,7 +26,6 @@ protected:
     void reset()
     {
         inv().Restart(false);
-        openMapPlace();
         inv().Entry();
         for (const auto& [name, room] : rooms->GetRooms()) {
             frame_testing::RoomScript& scripted = script(name);

@@ -675,31 +675,28 @@ TEST_F(MarnothInvestigationTest, HintCountsStayWithinWhatThePanelCountsWithOneLi
     }
 }
 
-// Back into a room with nothing stacked, the Map button shows only while the map has a place to
-// go to and the room is timed; the map-enabled flag does not count. Without a map it shows. From
-// the map into a room it shows whatever the flag.
-TEST_F(MarnothInvestigationTest, TheMapButtonBackInARoomDependsOnTheMapsPlacesAndTheRoomsClock)
+// Back into a room with nothing stacked, the Map button shows only while the map-enabled flag is
+// set and the room is timed: a map room of another class than the location map's says nothing
+// of its places (the demo's map, whose places count too, is map_button_demo_test.cpp's). Without
+// a map it stays off. From the map into a room it shows whatever the flag.
+TEST_F(MarnothInvestigationTest, TheMapButtonBackInARoomDependsOnTheFlagAndTheRoomsClock)
 {
     struct Case {
         const char* what;
         const char* name;
         const char* ini;
-        bool place;
         bool mapEnabled;
         bool button;
     };
     const Case cases[] = {
-        {"a place to go to", "Case", "", true, true, true},
-        {"the flag off", "Case", "", true, false, true},
-        {"no place to go to", "Case", "", false, true, false},
-        {"an untimed room", "Case", "NoISpyRooms=Hall\n", true, true, false},
-        {"no map", "Bare", "", false, true, true},
+        {"a timed room", "Case", "", true, true},
+        {"the flag off", "Case", "", false, false},
+        {"an untimed room", "Case", "NoISpyRooms=Hall\n", true, false},
+        {"no map", "Bare", "", true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         startOn(std::string("[Main]\nStartRoom=Hall\n") + c.ini, c.name);
-        if (!c.place && rooms->FindRoom("GlobalMap"))
-            rooms->FindRoom("GlobalMap")->GetItem("BOX")->Lock();
         if (!c.mapEnabled)
             game().DisableMap();
         script("Hall").next = kRoomZoomRoomClicked;

@@ -19,7 +19,9 @@
 #include "spygame/base/res_loader.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/interface/options_dialog.h"
+#include "spygame/model/marnoth_investigation.h"
 #include "spygame/model/running_game.h"
+#include "spygame/model/spy_events.h"
 #include "temp_dir.h"
 #include "test_engine.h"
 #include "tutorial_tips.h"
@@ -46,6 +48,17 @@ inline std::size_t countOf(const std::string& log, const std::string& text)
     for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
         ++count;
     return count;
+}
+
+// The story event of the section, read into the investigation's events as its own are, fired
+// and executed.
+inline void executeStoryEvent(CMarnothInvestigation& investigation, const std::string& section)
+{
+    auto& events = dynamic_cast<CSpyEventsManager&>(investigation.GetEvents());
+    events.AddEventsText(section, "test/_events.ini", investigation.GetName());
+    CSpyEventBase& event = *events.GetEvents().back();
+    event.SetFired();
+    investigation.ExecuteEvent(event);
 }
 
 class RunningGameTest : public ::testing::Test {

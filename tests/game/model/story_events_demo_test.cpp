@@ -8,7 +8,6 @@
 #include "spygame/model/marnoth_investigation.h"
 #include "spygame/model/personage.h"
 #include "spygame/model/personages_roster.h"
-#include "spygame/model/spy_events.h"
 #include "spygame/rooms/inv_dockets.h"
 #include "spygame/scene/spy_item.h"
 #include "spygame/scene/spy_item_manager.h"
@@ -39,15 +38,7 @@ protected:
         setUp();
         enterTheFirstInvestigation();
     }
-    // The event of the section, read into the case's events as its own are, fired and executed.
-    void execute(const std::string& section)
-    {
-        auto& events = dynamic_cast<CSpyEventsManager&>(probe->GetEvents());
-        events.AddEventsText(section, "test/_events.ini", probe->GetName());
-        CSpyEventBase& event = *events.GetEvents().back();
-        event.SetFired();
-        probe->ExecuteEvent(event);
-    }
+    void execute(const std::string& section) { game_testing::executeStoryEvent(*probe, section); }
     CScriptedPersonage& orvek()
     {
         CScriptedPersonage* current = static_cast<CPersonagesRoster&>(running->GetPersonages()).GetCurrent();

@@ -2,7 +2,8 @@
 // doors to rooms the game does not have, mini-maps opened, closed, opened again on the next
 // entry or forgotten before it, the hover sound and the lit picture under the cursor, the
 // pulsing glow (read back offscreen), the glow's clock, closing a location from outside, the
-// bonus round, the panel's Map button, and map data that cannot work (logged once and left out).
+// bonus round, the panel's Map button, the places it offers and the rooms it leads to, and map
+// data that cannot work (logged once and left out).
 #include "image_writer.h"
 #include "model_fakes.h"
 #include "pixel_font.h"
@@ -798,6 +799,48 @@ TEST_F(GlobalMapTest, ThePanelsMapButtonIsOffWhileTheMapIsEntered)
     EXPECT_FALSE(gui->panel.IsBackButtonVisible());
     room.Leave();
     EXPECT_TRUE(gui->panel.IsMapEnabled());
+}
+
+// Whether the map offers the personage a place to go, asked before any entry, is what the entry
+// then opens: a door on the map or in an inset used on itself, to a room the game has (not GONE,
+// whose room is missing). Asking calls nothing of the personage's that changes it.
+TEST_F(GlobalMapTest, ThePlaceTheMapOffersIsWhatItsEntryOpensAndAskingChangesNothing)
+{
+    const struct {
+        const char* house;
+        const char* bank;
+        const char* mill;
+        bool offered;
+    } cases[] = {
+        {"ONESELF", "ONESELF", "", true},
+        {"ONESELF", "", "", true},
+        {"NONE", "ONESELF", "", true},   // only in the town's inset
+        {"NONE", "", "ONESELF", true},   // the inset's other door
+        {"NONE", "NONE", "", false},     // GONE, used on itself, leads to no room
+        {"", "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.house) + "/" + c.bank + "/" + c.mill);
+        goesTo("HOUSE", c.house);
+        goesTo("BANK", c.bank);
+        goesTo("MILL", c.mill);
+        orvek().calls.clear();
+        EXPECT_EQ(room.OffersPlaceTo(&orvek()), c.offered);
+        EXPECT_TRUE(orvek().calls.empty());
+        enter();
+        const bool open = (item("HOUSE").IsVisible() && !item("HOUSE").IsDisabled()) ||
+                          (item("TOWN").IsVisible() && !item("TOWN").IsDisabled());
+        EXPECT_EQ(open, c.offered);
+        EXPECT_EQ(room.OffersPlaceTo(&orvek()), c.offered);
+        room.Leave();
+    }
+    EXPECT_FALSE(room.OffersPlaceTo(nullptr));
+    // The rooms its doors lead to, open to the personage or not, in the inset too; not a room
+    // the game lacks.
+    for (const char* leadsTo : {"House", "Shop", "Park", "Bank", "Mill"})
+        EXPECT_TRUE(room.LeadsTo(leadsTo)) << leadsTo;
+    for (const char* other : {"Nowhere", "GlobalMap", ""})
+        EXPECT_FALSE(room.LeadsTo(other)) << other;
 }
 
 // The glow and the hover swap, drawn: each available location's lit picture pulses from alpha

@@ -236,6 +236,7 @@ void CInvestigation::Entry()
         if (CBaseRoomBase* room = m_rooms->FindRoom(m_startRoom)) {
             EnterRoom(room);
             UpdateNavigationButtons();
+            UpdateMapButton();
             m_state = kInvInRoom;
         } else {
             a_log("CInvestigation::Entry(). Not find start room '%s'.", m_startRoom.c_str());
@@ -386,6 +387,11 @@ void CInvestigation::GoToMap()
     EnableEvidenceRoomButton(m_evidenceRoom != nullptr);
     EnableCardRoomButton(m_cardRoom != nullptr);
     m_state = kInvOnMap;
+}
+
+void CInvestigation::UpdateMapButton()
+{
+    m_playGui->panel.SetMapEnabled(m_mapRoom && m_mapEnabled);
 }
 
 void CInvestigation::UpdateNavigationButtons()

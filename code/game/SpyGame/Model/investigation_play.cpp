@@ -210,7 +210,7 @@ bool CInvestigation::GoBack()
     EnterRoom(room, nullptr, true);
     UpdateNavigationButtons();
     if (m_roomStack.empty())
-        m_playGui->panel.SetMapEnabled(m_mapRoom && m_mapEnabled);
+        UpdateMapButton();
     m_state = kInvInRoom;
     return true;
 }

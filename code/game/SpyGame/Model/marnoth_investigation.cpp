@@ -253,6 +253,9 @@ void CMarnothInvestigation::ResetForNewGame()
     m_playGui->panel.SetBonusHintsTotal(0);
     m_specialInfo.Clear();
     m_optionalPuzzleTipPending = 1;
+    // Whoever played before, and however the map was shut for them (a JumpToRoom's MapDisable,
+    // which a restart keeps), the new game's map is open.
+    m_mapEnabled = 1;
     m_playGui->panel.SetHintsCount(m_startHints);
     if (auto* cards = dynamic_cast<CInvCards*>(m_cardRoom))
         cards->m_albumEmpty = true;
@@ -372,29 +375,36 @@ void CMarnothInvestigation::OpenHelp(int startPage)
         m_runningGame->ShowHelp(startPage);
 }
 
-bool CMarnothInvestigation::GoBack()
+void CMarnothInvestigation::UpdateMapButton()
 {
-    const bool back = CInvestigation::GoBack();
-    if (back && m_roomStack.empty())
-        UpdateMapButtonAfterBack();
-    return back;
+    m_playGui->panel.SetMapEnabled(IsMapOpenFrom(m_currentRoom));
 }
 
-void CMarnothInvestigation::UpdateMapButtonAfterBack()
+bool CMarnothInvestigation::IsMapOpenFrom(const CBaseRoomBase* room) const
 {
-    CDialogSpyGamePanel& panel = m_playGui->panel;
-    panel.SetMapEnabled(true);
-    if (!m_mapRoom)
+    if (!m_mapEnabled || !m_mapRoom || !room)
+        return false;
+    const auto* map = dynamic_cast<const CGlobalMap*>(m_mapRoom);
+    // A map room of another class says nothing of its places: it is taken to offer some, and
+    // to lead to none of the rooms.
+    if (!map)
+        return IsTimedRoom(room);
+    return map->OffersPlaceTo(m_personages->GetCurrentPersonage()) &&
+           (IsTimedRoom(room) || map->LeadsTo(room->GetName()));
+}
+
+void CMarnothInvestigation::WatchMapButton()
+{
+    if (m_toldMapButtonOff || m_state != kInvInRoom || !m_currentRoom || !m_roomStack.empty() || !m_mapEnabled)
         return;
-    bool usable = false;
-    if (const CSpyItemManager* items = m_mapRoom->GetItemManager()) {
-        for (std::size_t i = 0; i < items->GetCount() && !usable; ++i) {
-            const CSpyItem* item = items->GetAt(i);
-            usable = item->IsVisible() && !item->IsLocked();
-        }
-    }
-    if (!usable || !IsTimedRoom(m_currentRoom))
-        panel.SetMapEnabled(false);
+    const auto* map = dynamic_cast<const CGlobalMap*>(m_mapRoom);
+    if (!map || m_playGui->panel.IsMapEnabled() || !map->LeadsTo(m_currentRoom->GetName()) ||
+        !map->OffersPlaceTo(m_personages->GetCurrentPersonage()))
+        return;
+    m_toldMapButtonOff = true;
+    a_log("CMarnothInvestigation: the Map button is off in '%s', a room the map leads to, while the map offers a "
+          "place to go",
+        m_currentRoom->GetName().c_str());
 }
 
 void CMarnothInvestigation::SolveCurrentRoom()

@@ -28,8 +28,11 @@ int CMarnothInvestigation::FrameMove(float dt)
         LogStateChange();
         return m_state;
     }
-    if (!isGameDialogState(m_state))
-        return CInvestigation::FrameMove(dt);
+    if (!isGameDialogState(m_state)) {
+        const int state = CInvestigation::FrameMove(dt);
+        WatchMapButton();
+        return state;
+    }
     LogStateChange();
     m_playGui->Update(dt);
     if (m_currentRoom)

@@ -96,6 +96,12 @@ bool CMarnothInvestigation::LoadSelf(SaveLoadSystem& system, aByteReader& in)
         }
     }
     m_specialInfo = std::move(fields.specialInfo);
+    // A game saved with the Map button off where the map is the way on (as going back once left
+    // it) goes on with the button as the rule has it now.
+    const bool screenRoom =
+        m_currentRoom == m_mapRoom || m_currentRoom == m_evidenceRoom || m_currentRoom == m_cardRoom;
+    if (m_state != kInvReady && m_currentRoom && !screenRoom && m_roomStack.empty())
+        UpdateMapButton();
     if (!HasKeyboardFocus())
         SetPause(true);
     return true;

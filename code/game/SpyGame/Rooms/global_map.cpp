@@ -190,14 +190,14 @@ void CGlobalMap::Enter(const std::string& investigationName, CSpyItem* itemToPas
         if (m_personage)
             m_personage->SetFocusedItem(name);
         if (isDoor(*location))
-            ShowLocation(name, m_roomsManager && m_roomsManager->RoomExists(useRoomOf(*location)));
+            ShowLocation(name, LeadsToARoom(*location));
         if (!location->IsVisible() || !m_personage)
             continue;
         if (m_personage->GetUseTarget(name).item.empty()) {
             ShowLocation(name, false);
             continue;
         }
-        const bool available = m_personage->IsFocusedItemSelfUse();
+        const bool available = IsOpenTo(*location, *m_personage);
         location->SetDisabled(!available);
         // The tip points at a place the player can go to, never at a closed one; whether a
         // mini-map is open to the personage is the refresh's to say.
@@ -205,6 +205,54 @@ void CGlobalMap::Enter(const std::string& investigationName, CSpyItem* itemToPas
             m_suggestedLocation = location;
     }
     RefreshLocations(m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage);
+}
+
+bool CGlobalMap::LeadsToARoom(const CSpyItem& door) const
+{
+    return m_roomsManager && m_roomsManager->RoomExists(useRoomOf(door));
+}
+
+bool CGlobalMap::IsOpenTo(const CSpyItem& location, CPersonage& personage) const
+{
+    return (!isDoor(location) || LeadsToARoom(location)) && usedOnItself(personage, location.GetName());
+}
+
+template <class Visit>
+bool CGlobalMap::AnyDoor(Visit visit) const
+{
+    const auto listed = [this](const CSpyItem* location) {
+        return std::any_of(m_miniMaps.begin(), m_miniMaps.end(), [&](const auto& entry) {
+            return std::find(entry.second.begin(), entry.second.end(), location->GetName()) != entry.second.end();
+        });
+    };
+    for (CSpyItem* location : m_locations) {
+        // A place of an inset shows only while its mini-map is open: it is reached through that.
+        if (isDoor(*location) && !listed(location) && visit(*location))
+            return true;
+    }
+    for (const auto& [miniMap, list] : m_miniMaps) {
+        // An inset opens only from its badge on the map, one of the locations.
+        const CSpyItem* badge = FindItem(miniMap);
+        if (std::find(m_locations.begin(), m_locations.end(), badge) == m_locations.end())
+            continue;
+        for (const std::string& name : list) {
+            const CSpyItem* location = FindItem(name);
+            if (location && isDoor(*location) && visit(*location))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool CGlobalMap::OffersPlaceTo(CPersonage* personage) const
+{
+    return personage && AnyDoor([&](const CSpyItem& door) { return IsOpenTo(door, *personage); });
+}
+
+bool CGlobalMap::LeadsTo(const std::string& roomName) const
+{
+    return !roomName.empty() &&
+           AnyDoor([&](const CSpyItem& door) { return useRoomOf(door) == roomName && LeadsToARoom(door); });
 }
 
 void CGlobalMap::RefreshLocations(CPersonage* personage)

@@ -281,6 +281,10 @@ protected:
     virtual void UpdateDialogState(float dt);
     // The evidence room Build takes: the room [Main] InvDocketsRoom names, null without it.
     virtual CBaseRoomBase* FindEvidenceRoom();
+    // The Map button in the room play has just put the player in with nothing stacked (the
+    // start room, back out of the last stacked room): on when the map-enabled flag is set and
+    // there is a map.
+    virtual void UpdateMapButton();
     // Restart's reset of the screen rooms shared by the investigations (the card room's, for
     // this investigation: next keeps what the others left), before the rooms are centred.
     virtual void ResetScreenRooms(bool next);

@@ -103,9 +103,6 @@ public:
     // InvestigationClose every room keeps its listed items' state. A bonus's hints leave the
     // count within 0..CDialogSpyGamePanel::kMaxHints (logged when they would not).
     bool ExecuteEvent(CSpyEventBase& event) override;
-    // The base's, but the Map button back in a room from the stack: enabled only while the map
-    // has an item to use and the room is timed.
-    bool GoBack() override;
     // The message panel hidden, then the base's; a first visit opens the room's help page.
     bool GoToEvidenceRoom() override;
     bool GoToCardRoom() override;
@@ -120,7 +117,7 @@ public:
     virtual bool ShowClue(const std::string& clue, const std::string& textId, bool show);
 
     // A new game: nothing warned, no bonus hints, no special info, the optional-puzzle tip due,
-    // the start hints, both album rooms locked.
+    // the start hints, both album rooms locked, the map-enabled flag set.
     void ResetForNewGame() override;
     // The pause window and the volumes (0, or the profile's); never in states 14, 20 and 21.
     void SetPause(bool pause) override;
@@ -167,6 +164,11 @@ protected:
     CBaseRoomBase* FindEvidenceRoom() override;
     // The card room's, then the evidence room's the same way; the map's open mini-map forgotten.
     void ResetScreenRooms(bool next) override;
+    // On only while the map-enabled flag is set and the map offers the current personage a
+    // place to go (whether or not it was ever entered), and the room is timed or one the map
+    // leads to: a room off the clock that no place of the map leads to (an aside a door or a
+    // close-up opened) is left by its own way back.
+    void UpdateMapButton() override;
     // The clue routes first (the card room or INVCARD, the evidence room or INVDOCKET,
     // INVDOCKET_NOSHOW), then the base's.
     bool ShowPickedItem(const std::string& about, const std::string& clickUse) override;
@@ -192,8 +194,12 @@ private:
     bool ShowPendingToolTip();
     bool CountMisclicks(float dt);
     void UpdateGameButtons();
-    // The Map button after going back into a room, by the map's items and the room.
-    void UpdateMapButtonAfterBack();
+    // Whether the Map button is to be on in the room (UpdateMapButton).
+    bool IsMapOpenFrom(const CBaseRoomBase* room) const;
+    // In a room the map leads to, in play with nothing stacked, the map-enabled flag set and a
+    // place on the map open to the current personage, the Map button is on: when it is not, one
+    // line says so, once a run (the replayed sessions look for it).
+    void WatchMapButton();
     // The dialogs of the game's own states.
     void UpdateGameDialogState();
 
@@ -209,6 +215,7 @@ private:
     u8 m_multiClickWarned = 0;
     u8 m_optionalPuzzleTipPending = 1;
     int m_startHints = kDefaultStartHints;
+    bool m_toldMapButtonOff = false;
     // The clue shown in a clue dialog: the dialog's picture points into it.
     std::shared_ptr<aImage> m_shownClue;
 };

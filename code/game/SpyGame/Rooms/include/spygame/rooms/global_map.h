@@ -61,6 +61,14 @@ public:
     // (hide false) or gone at the next Enter (hide true).
     virtual void DisableLocationForCurrPersonage(const std::string& roomName, bool hide);
 
+    // Whether the map offers the personage a place to go: a door of the map, to a room the game
+    // has, that the personage's scripts use on itself, standing on the map or in a mini-map's
+    // inset. Decided as Enter decides which places it opens, whether or not the map was ever
+    // entered, and without changing anything; false without a personage.
+    bool OffersPlaceTo(CPersonage* personage) const;
+    // Whether a door of the map (on it or in an inset) leads to the room, open to anybody or not.
+    bool LeadsTo(const std::string& roomName) const;
+
     bool IsBonusRoundVisible() const;
     void HideBonusRound();
     // Forgets the open mini-map, so that the next Enter opens the map with every mini-map closed
@@ -103,6 +111,15 @@ private:
     // checks of Init, which say what cannot work in lines of their own. Everything else is
     // looked up with GetItem, which logs a missing item.
     CSpyItem* FindItem(const std::string& name) const;
+    // A door to a room the rooms manager has.
+    bool LeadsToARoom(const CSpyItem& door) const;
+    // The location, shown, is open to the personage (else shown closed): used on itself by the
+    // personage's scripts, and for a door, leading to a room there is. Enter and OffersPlaceTo
+    // both decide by it.
+    bool IsOpenTo(const CSpyItem& location, CPersonage& personage) const;
+    // Whether visit answers true for a door of the map: the locations, then the insets' places.
+    template <class Visit>
+    bool AnyDoor(Visit visit) const;
     // The mini-map whose "_CLOSE" item has the name; "" when none.
     std::string MiniMapClosedBy(const std::string& name) const;
     // Closes the mini-map and gives every location's companions and every mini-map's items
