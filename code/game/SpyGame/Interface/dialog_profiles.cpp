@@ -55,7 +55,8 @@ void CDialogProfiles::Create()
     m_delProfile = childOf(m_list, "del_profile", true);
     SubscribeEvent(m_newProfile, "Click", GUI::bindMember(this, &CDialogProfiles::OnNewProfile));
     SubscribeEvent(m_delProfile, "Click", GUI::bindMember(this, &CDialogProfiles::OnDelProfile));
-    SubscribeEvent(childOf(m_list, "close", true), "Click", GUI::bindMember(this, &CDialogProfiles::OnClose));
+    GUI::Widget* close = childOf(m_list, "close", true);
+    SubscribeEvent(close, "Click", GUI::bindMember(this, &CDialogProfiles::OnClose));
     m_selection = childOf(m_list, "selection", false);
     if (m_list) {
         for (GUI::Widget* child : m_list->GetChildren()) {
@@ -70,7 +71,8 @@ void CDialogProfiles::Create()
 
     m_ok = childOf(m_create, "btn_ok", true);
     SubscribeEvent(m_ok, "Click", GUI::bindMember(this, &CDialogProfiles::OnCreatePanelButton));
-    SubscribeEvent(childOf(m_create, "btn_cancel", true), "Click", GUI::bindMember(this, &CDialogProfiles::OnCreatePanelButton));
+    GUI::Widget* cancel = childOf(m_create, "btn_cancel", true);
+    SubscribeEvent(cancel, "Click", GUI::bindMember(this, &CDialogProfiles::OnCreatePanelButton));
     m_exists = childOf(m_create, "profile_exist", false);
     m_name = childOf(m_create, "name", true);
     SubscribeEvent(m_name, "TextChanged", GUI::bindMember(this, &CDialogProfiles::OnNameChanged));
@@ -80,7 +82,13 @@ void CDialogProfiles::Create()
         m_refusedSound = sounds->GetSound(kRefusedSound);
 
     SubscribeEvent(childOf(m_confirm, "btn_yes", true), "Click", GUI::bindMember(this, &CDialogProfiles::OnDeleteButton));
-    SubscribeEvent(childOf(m_confirm, "btn_no", true), "Click", GUI::bindMember(this, &CDialogProfiles::OnDeleteButton));
+    GUI::Widget* no = childOf(m_confirm, "btn_no", true);
+    SubscribeEvent(no, "Click", GUI::bindMember(this, &CDialogProfiles::OnDeleteButton));
+    // Escape answers each panel as its way out does, wherever the focus is (the name box's own
+    // Escape reaches only a box that has the focus): the list's Close, the new name's Cancel,
+    // the deletion's No. The panel in front takes it.
+    for (GUI::Widget* wayOut : {close, cancel, no})
+        PressOnEscape(wayOut);
     m_deleteName = childOf(m_confirm, "name", true);
 
     setVisible(m_create, false);

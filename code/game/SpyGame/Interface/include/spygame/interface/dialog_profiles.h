@@ -12,7 +12,9 @@
 //
 // Its mode: 0 closed, 1 creating the first profile (no profile exists; Escape takes the current
 // one, "Player" on a first start), 2 choosing a profile from the list. The creation and deletion
-// panels open over the list in mode 2 without changing the mode. The owner waits until the mode
+// panels open over the list in mode 2 without changing the mode. Escape presses the way out of
+// the panel in front: the list's "close", the creation's "btn_cancel", the deletion's "btn_no".
+// The owner waits until the mode
 // is 0 again. Every change of the list, and the profile chosen as the list closes, is saved at
 // once; while the dialog is open the store knows it (ProfilesManager::SetListOpen), so any save,
 // the one at shutdown included, takes the profile chosen in the list as the current one instead
@@ -37,7 +39,7 @@ public:
     enum Mode { Closed = 0, CreatingFirst = 1, Choosing = 2 };
     // The scan codes the creation panel takes from its name box and buttons.
     static constexpr int kEnter = 28;
-    static constexpr int kEscape = 1;
+    static constexpr int kEscape = kEscapeKey;
 
     // The store must outlive the dialog.
     CDialogProfiles(const CDialogServices& services, ProfilesManager& profiles);
