@@ -31,6 +31,7 @@ int CMarnothInvestigation::FrameMove(float dt)
     if (!isGameDialogState(m_state))
         return CInvestigation::FrameMove(dt);
     LogStateChange();
+    PointAtInventory();
     m_playGui->Update(dt);
     if (m_currentRoom)
         m_currentRoom->Update(dt, true);
