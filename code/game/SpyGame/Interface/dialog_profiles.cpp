@@ -30,6 +30,10 @@ int tagOf(const GUI::EventArgs& args)
 
 bool isVisible(const GUI::Widget* widget) { return widget && widget->IsVisible(true); }
 
+// How far a name in a row stays from each end of the row, where the highlight of the chosen
+// row draws its rim.
+constexpr float kRowMargin = 12;
+
 // The sound of a character the name box does not take: the one a click that does nothing in a
 // room makes.
 constexpr const char* kRefusedSound = "object_click_bad";
@@ -64,6 +68,7 @@ void CDialogProfiles::Create()
                 continue;
             child->SetTag(static_cast<int>(m_rows.size()));
             m_rows.push_back(child);
+            m_rowSizes.push_back(child->GetFontSize(false));
             SubscribeEvent(child, "MouseDown", GUI::bindMember(this, &CDialogProfiles::OnRowDown));
             SubscribeEvent(child, "DoubleClick", GUI::bindMember(this, &CDialogProfiles::OnRowDoubleClick));
         }
@@ -132,8 +137,11 @@ void CDialogProfiles::refreshList()
     const auto& profiles = m_profiles.Profiles();
     const std::size_t shown = std::min(m_rows.size(), profiles.size());
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (i < shown)
+        if (i < shown) {
             m_rows[i]->SetText(a_1251_to_wide(profiles[i].name));
+            // A row holds one line, and a name may be as long as the name box allows.
+            dialog_widgets::fitOnOneLine(m_rows[i], m_rowSizes[i], kRowMargin);
+        }
         m_rows[i]->SetVisible(i < shown);
     }
     moveSelection();

@@ -95,4 +95,6 @@ private:
     GUI::Widget* m_deleteName = nullptr;
     aSound* m_refusedSound = nullptr;
     std::vector<GUI::Widget*> m_rows;
+    // Each row's font size as the script gives it; a long name is set smaller.
+    std::vector<float> m_rowSizes;
 };
