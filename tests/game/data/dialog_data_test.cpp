@@ -7,18 +7,21 @@
 // each dialog's way out. Nothing may be logged as an error.
 #include "ox3k/app/a_engine.h"
 #include "ox3k/app/a_input_server.h"
+#include "ox3k/gfx/a_image.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gui/gui_image_button.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_static_image.h"
 #include "ox3k/gui/gui_static_text.h"
 #include "ox3k/gui/gui_window.h"
+#include "ox3k/platform/image_decoder.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_string_list.h"
 #include "spygame/base/game_aliases.h"
+#include "spygame/base/profiles.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/interface/button_dialogs.h"
 #include "spygame/interface/card_dialogs.h"
@@ -26,7 +29,6 @@
 #include "spygame/interface/dialog_message.h"
 #include "spygame/interface/dialog_profiles.h"
 #include "spygame/interface/text_dialogs.h"
-#include "spygame/base/profiles.h"
 #include "spygame/model/help_screen_window.h"
 #include "spygame/program/game.h"
 #include "data_faults.h"
@@ -42,6 +44,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -693,6 +696,59 @@ TEST_F(DialogDataTest, EscapePressesEachDialogsWayOut)
     EXPECT_EQ(profilesDialog.GetMode(), CDialogProfiles::Closed);
     EXPECT_EQ(profiles.Profiles().size(), 2u);
     EXPECT_EQ(faults(), Lines{});
+}
+
+// The comic player's buttons stand on the paper of every page of the demo's comics, clear of
+// the panels' ink frames and pictures by a few pixels all round, and clear of one another when
+// they show together (the arrows with "skip" before the last page, with "finish" on it).
+TEST_F(DialogDataTest, TheComicsButtonsStandOnThePaperUnderEveryPagesPanels)
+{
+    GUI::Widget* comics = window("Comics");
+    ASSERT_NE(comics, nullptr);
+    std::vector<aRect16> buttons;
+    for (const char* name : {"prev", "next", "finish", "skip"}) {
+        GUI::Widget* button = comics->GetChild(name, true);
+        ASSERT_NE(button, nullptr) << name;
+        buttons.push_back(button->GetAbsoluteRect());
+    }
+    const auto overlap = [](const aRect16& a, const aRect16& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    // prev, next, skip together; prev, finish together.
+    EXPECT_FALSE(overlap(buttons[0], buttons[1]));
+    EXPECT_FALSE(overlap(buttons[0], buttons[3]));
+    EXPECT_FALSE(overlap(buttons[1], buttons[3]));
+    EXPECT_FALSE(overlap(buttons[0], buttons[2]));
+
+    // The paper: a pale, faintly grained tone (the pages are JPEG: a little noise).
+    const auto paper = [](u32 c) {
+        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        return r >= 222 && g >= 214 && b >= 196 && r >= b;
+    };
+    constexpr int kClear = 6;
+    int pages = 0;
+    for (const std::string scene : {"intro", "midnight"}) {
+        for (int n = 1;; ++n) {
+            const std::string file = kHome + "/GameData/Language/English/Comics/" + scene + "_p" + std::to_string(n) + ".jpg";
+            const std::optional<std::string> bytes = testing_support::readFile(file);
+            if (!bytes)
+                break;
+            SCOPED_TRACE(file);
+            ++pages;
+            const auto page = platform::decodeImage(reinterpret_cast<const u8*>(bytes->data()), bytes->size());
+            ASSERT_TRUE(page);
+            ASSERT_EQ(page->width, 1024);
+            ASSERT_EQ(page->height, 768);
+            for (const aRect16& button : buttons) {
+                int inked = 0;
+                for (int y = button.y - kClear; y < button.y + button.height + kClear; ++y)
+                    for (int x = button.x - kClear; x < button.x + button.width + kClear; ++x)
+                        inked += paper(page->pixels[static_cast<std::size_t>(y * 1024 + x)]) ? 0 : 1;
+                EXPECT_EQ(inked, 0) << "under the button at " << button.x << ", " << button.y;
+            }
+        }
+    }
+    EXPECT_EQ(pages, 5);
 }
 
 } // namespace
