@@ -751,4 +751,53 @@ TEST_F(DialogDataTest, TheComicsButtonsStandOnThePaperUnderEveryPagesPanels)
     EXPECT_EQ(pages, 5);
 }
 
+// The card dialog fits the demo's cards: each card picture stands in the frame with an even
+// margin round it, and Continue close under it, the frame ending a margin under the button; no
+// empty band between the card and its button or beside the card. In the card album's dialog as
+// in play's.
+TEST_F(DialogDataTest, TheCardDialogFitsEachOfTheDemosCards)
+{
+    const CDialogServices services{*gui, *hub, engine().input()};
+    CDialogInvCard card(services);
+    CDialogInvCardInCluesRoom cardInClues(services);
+    const std::string folder = kHome + "/GameData/_Locations/Global/InvCards/Images/InvCards/";
+    int cards = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string file = entry.path().string();
+        SCOPED_TRACE(file);
+        ++cards;
+        aImage picture(test.graph(), file, aImage::PixelFormat::A4R4G4B4, aImage::PixelFormat::A8R8G8B8);
+        ASSERT_GT(picture.width(), 0u);
+        for (CDialogInvCard* dialog : {&card, static_cast<CDialogInvCard*>(&cardInClues)}) {
+            dialog->Create();
+            dialog->SetCardImage(&picture);
+            dialog->Show();
+            GUI::Widget* w = window(dialog == &card ? "InvCard" : "InvCardInCluesRoom");
+            SCOPED_TRACE(w->GetName());
+            const aRect16 frame = w->GetAbsoluteRect();
+            const aRect16 shown = w->GetChild("InvCardArea", true)->GetAbsoluteRect();
+            const aRect16 button = w->GetChild("Continue", true)->GetAbsoluteRect();
+            EXPECT_EQ(shown.width, picture.width());
+            EXPECT_EQ(shown.height, picture.height());
+            const int left = shown.x - frame.x, right = frame.x + frame.width - shown.x - shown.width;
+            const int top = shown.y - frame.y;
+            EXPECT_GE(left, 20);
+            EXPECT_LE(left, 40);
+            EXPECT_EQ(left, right);
+            EXPECT_EQ(top, left);
+            const int under = button.y - (shown.y + shown.height);
+            EXPECT_GE(under, 10);
+            EXPECT_LE(under, 30);
+            EXPECT_GE(button.x, frame.x + 20);
+            EXPECT_LE(button.x + button.width, frame.x + frame.width - 20);
+            const int foot = frame.y + frame.height - (button.y + button.height);
+            EXPECT_GE(foot, 16);
+            EXPECT_LE(foot, 32);
+            dialog->Hide();
+        }
+    }
+    EXPECT_EQ(cards, 3);
+    EXPECT_EQ(faults(), Lines{});
+}
+
 } // namespace
