@@ -351,6 +351,20 @@ protected:
         (void)system.Finish();
         return loaded ? std::string(record.bytes.begin(), record.bytes.end()) : std::string();
     }
+    // ann's save after the loupe and the cloth were picked and the brass key opened the drawer:
+    // the strip holds what the rooms handed over and the two picks, the key used up and the
+    // winding key the open drawer gave; the personage's record keeps the drawer's new answer.
+    void expectTheKeyOpenedTheDrawer(const std::string& log) const
+    {
+        const std::string held = annRecord("Inventory : Orvek"), scripts = annRecord("<Personage:Orvek");
+        ASSERT_FALSE(held.empty()) << log;
+        ASSERT_FALSE(scripts.empty()) << log;
+        EXPECT_EQ(held[0], 4) << held;
+        for (const char* item : {"CuckooClock:CRANK", "ClockShop:LOUPE", "ClockShop:CLOTH", "ClockShop:WINDING_KEY"})
+            EXPECT_NE(held.find(std::string(item) + '\0'), std::string::npos) << item;
+        EXPECT_EQ(held.find("BRASS_KEY"), std::string::npos);
+        EXPECT_NE(scripts.find(std::string("drawer_empty") + '\0'), std::string::npos);
+    }
     // A first start: both splash screens skipped (shots of them), the player's name "ann"
     // typed, Play, and the tutorial tips a new game brings in the workshop closed.
     static void annBeginsInTheWorkshop(InputScript& script)
@@ -427,16 +441,7 @@ TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinu
     // message, the tip once the loupe is taken.
     EXPECT_EQ(storyEvents(log), (std::vector<std::string>{"Opening", "LedgerTip"}));
 
-    // The saved strip: what the rooms handed over and the two picks, the key used up and the
-    // winding key the open drawer gave; the personage's record keeps the drawer's new answer.
-    const std::string held = annRecord("Inventory : Orvek"), scripts = annRecord("<Personage:Orvek");
-    ASSERT_FALSE(held.empty()) << log;
-    ASSERT_FALSE(scripts.empty()) << log;
-    EXPECT_EQ(held[0], 4) << held;
-    for (const char* item : {"CuckooClock:CRANK", "ClockShop:LOUPE", "ClockShop:CLOTH", "ClockShop:WINDING_KEY"})
-        EXPECT_NE(held.find(std::string(item) + '\0'), std::string::npos) << item;
-    EXPECT_EQ(held.find("BRASS_KEY"), std::string::npos);
-    EXPECT_NE(scripts.find(std::string("drawer_empty") + '\0'), std::string::npos);
+    expectTheKeyOpenedTheDrawer(log);
 
     const Shot entered = shot(2), tip = shot(3), picked = shot(4), scrolled = shot(5), closed = shot(6), opened = shot(7),
                continued = shot(8), answered = shot(9);
@@ -669,16 +674,8 @@ TEST_F(CindrelPlay, EscapeAnswersTheDialogsAndAThingComingIntoTheStripLeavesItSt
         (std::vector<std::string>{"0>1", "1>3", "3>5", "5>6", "6>8", "8>2", "2>9", "9>10", "10>12", "12>13", "13>16",
             "16>13", "13>12", "12>13", "13>16", "16>6", "6>1"}))
         << log;
-    // The key took from under the pointer opened the drawer: it is gone from the strip, the
-    // winding key the drawer gave is in it with the crank, the loupe and the cloth, and the
-    // drawer answers with the text the key's script changed it to.
-    const std::string held = annRecord("Inventory : Orvek"), scripts = annRecord("<Personage:Orvek");
-    ASSERT_FALSE(held.empty()) << log;
-    EXPECT_EQ(held[0], 4) << held;
-    for (const char* item : {"CuckooClock:CRANK", "ClockShop:LOUPE", "ClockShop:CLOTH", "ClockShop:WINDING_KEY"})
-        EXPECT_NE(held.find(std::string(item) + '\0'), std::string::npos) << item;
-    EXPECT_EQ(held.find("BRASS_KEY"), std::string::npos);
-    EXPECT_NE(scripts.find(std::string("drawer_empty") + '\0'), std::string::npos);
+    // The key taken from under the pointer opened the drawer.
+    expectTheKeyOpenedTheDrawer(log);
 
     const Shot help = shot(2), menu = shot(3), before = shot(4), under = shot(5), opened = shot(6), question = shot(7),
                answered = shot(8);
