@@ -14,11 +14,11 @@
 // one, "Player" on a first start), 2 choosing a profile from the list. The creation and deletion
 // panels open over the list in mode 2 without changing the mode. Escape presses the way out of
 // the panel in front: the list's "close", the creation's "btn_cancel", the deletion's "btn_no".
-// The owner waits until the mode
-// is 0 again. Every change of the list, and the profile chosen as the list closes, is saved at
-// once; while the dialog is open the store knows it (ProfilesManager::SetListOpen), so any save,
-// the one at shutdown included, takes the profile chosen in the list as the current one instead
-// of writing the current one over it.
+// A name stands on one line in its row, smaller when it is too long for it. The owner waits
+// until the mode is 0 again. Every change of the list, and the profile chosen as the list
+// closes, is saved at once; while the dialog is open the store knows it
+// (ProfilesManager::SetListOpen), so any save, the one at shutdown included, takes the profile
+// chosen in the list as the current one instead of writing the current one over it.
 //
 // A character typed into the name box that the name cannot take (one Windows-1251, the profiles
 // file's text, has no form for, or one the box itself refuses) is not taken, and the game's
