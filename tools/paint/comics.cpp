@@ -329,25 +329,27 @@ bool paintComics(const std::string& gameData)
     if (!ox3k_tools::cli::makeFolder(comics))
         return false;
     bool printed = true;
+    // The comic player's buttons stand in a band of paper along the foot of every page
+    // (Comics.agui), 76 pixels high: the panels end above it, at y 692.
     bool ok = writeJpeg(comics + "intro_p1.jpg",
         page({{24, 24, 976, 430, townAtNight, kNoBalloon},
-                 {24, 478, 976, 266, shopWindow, {0.7, 0.17, 0.22, 0.12, 0.62, 0.36, "Still lit, at this hour?"}}},
+                 {24, 478, 976, 214, shopWindow, {0.7, 0.211, 0.22, 0.149, 0.62, 0.448, "Still lit, at this hour?"}}},
             printed));
     ok = writeJpeg(comics + "intro_p2.jpg",
-             page({{24, 24, 470, 720, detectiveAtDoor, {0.64, 0.1, 0.3, 0.08, 0.4, 0.2, "Closed? With every clock stopped?"}},
-                      {518, 24, 482, 720, stoppedClocks, kNoBalloon}},
+             page({{24, 24, 470, 668, detectiveAtDoor, {0.64, 0.108, 0.3, 0.086, 0.4, 0.216, "Closed? With every clock stopped?"}},
+                      {518, 24, 482, 668, stoppedClocks, kNoBalloon}},
                  printed)) && ok;
     ok = writeJpeg(comics + "intro_p3.jpg",
              page({{24, 24, 976, 480, comicPocketWatch, kNoBalloon},
-                      {24, 528, 976, 216, theHour, {0.5, 0.15, 0.3, 0.12, 0.56, 0.3, "A quarter past nine, like every clock in the shop."}}},
+                      {24, 528, 976, 164, theHour, {0.5, 0.198, 0.3, 0.158, 0.56, 0.395, "A quarter past nine, like every clock in the shop."}}},
                  printed)) && ok;
     ok = writeJpeg(comics + "midnight_p1.jpg",
-             page({{24, 24, 976, 430, towerAtMidnight, kNoBalloon}, {24, 478, 470, 266, towerWorks, kNoBalloon},
-                      {518, 478, 482, 266, bellStrikes, {0.74, 0.3, 0.24, 0.18, 0.5, 0.55, "DONG! DONG! ... twelve."}}},
+             page({{24, 24, 976, 430, towerAtMidnight, kNoBalloon}, {24, 478, 470, 214, towerWorks, kNoBalloon},
+                      {518, 478, 482, 214, bellStrikes, {0.74, 0.373, 0.24, 0.224, 0.5, 0.684, "DONG! DONG! ... twelve."}}},
                  printed)) && ok;
     ok = writeJpeg(comics + "midnight_p2.jpg",
-             page({{24, 24, 560, 720, clocksSpeakAgain, {0.78, 0.15, 0.2, 0.1, 0.68, 0.42, "Cuckoo! Cuckoo!"}},
-                      {608, 24, 392, 720, clockmakerHome, {0.44, 0.11, 0.4, 0.085, 0.6, 0.27, "Midnight, and every clock going again!"}}},
+             page({{24, 24, 560, 668, clocksSpeakAgain, {0.78, 0.162, 0.2, 0.108, 0.68, 0.453, "Cuckoo! Cuckoo!"}},
+                      {608, 24, 392, 668, clockmakerHome, {0.44, 0.119, 0.4, 0.092, 0.6, 0.291, "Midnight, and every clock going again!"}}},
                  printed)) && ok;
     ok = printed && ok;
     return ok;

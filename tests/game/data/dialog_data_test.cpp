@@ -3,27 +3,34 @@
 // and the hint balloon find every window and widget they name, with their skins, fonts and
 // sounds, and work on it; the texts of the cases' story events fit the dialogs that show them;
 // the panel holds the case's clock and every personage's photo, title and notepad; the help
-// window holds its pages, with their pictures and texts that fit, and its buttons. Nothing may
-// be logged as an error.
+// window holds its pages, with their pictures and texts that fit, and its buttons; Escape presses
+// each dialog's way out. Nothing may be logged as an error.
 #include "ox3k/app/a_engine.h"
+#include "ox3k/app/a_input_server.h"
+#include "ox3k/gfx/a_image.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gui/gui_image_button.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_static_image.h"
 #include "ox3k/gui/gui_static_text.h"
 #include "ox3k/gui/gui_window.h"
+#include "ox3k/platform/image_decoder.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_string_list.h"
 #include "spygame/base/game_aliases.h"
+#include "spygame/base/profiles.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/interface/button_dialogs.h"
 #include "spygame/interface/card_dialogs.h"
 #include "spygame/interface/dialog_hint.h"
 #include "spygame/interface/dialog_message.h"
+#include "spygame/interface/dialog_profiles.h"
 #include "spygame/interface/text_dialogs.h"
+#include "spygame/model/help_screen_window.h"
+#include "spygame/program/game.h"
 #include "data_faults.h"
 #include "play_screen.h"
 #include "temp_dir.h"
@@ -32,9 +39,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -540,6 +550,253 @@ TEST_F(DialogDataTest, TheHelpWindowHoldsItsPagesWithPicturesAndTextsThatFitAndI
     GUI::Widget* ok = buttons->GetChild("button_ok", true);
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->GetText(), *engine().locale().findString("dlg_ok"));
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// Escape presses each dialog's way out as a click on it would, with the pointer away from the
+// dialog: the No of a question, the only button of a notice, a story, card or evidence dialog,
+// the failed save's "Play on" (never its "Leave unsaved", offered or not), the OK of help, and
+// in the profiles the list's Close, the new name's Cancel and the deletion's No (each panel
+// over the list taking the key before the list). The in-game menu has no way out of its own and
+// takes nothing from the key.
+TEST_F(DialogDataTest, EscapePressesEachDialogsWayOut)
+{
+    const CDialogServices services{*gui, *hub, engine().input()};
+    constexpr int kEscape = 0x01;
+    const auto frame = [&](bool escape) {
+        test.input->keys[kEscape] = escape ? 0x80 : 0;
+        test.input->cursorX = 5;
+        test.input->cursorY = 5;
+        engine().input()->update();
+        gui->Update(1.0f / 16);
+    };
+    // A left click on the middle of the widget, pressed and let go.
+    const auto click = [&](GUI::Widget* widget) {
+        ASSERT_NE(widget, nullptr);
+        const aRect16 area = widget->GetAbsoluteRect();
+        test.input->cursorX = area.x + area.width / 2;
+        test.input->cursorY = area.y + area.height / 2;
+        for (const u8 button : {0x80, 0x00}) {
+            test.input->mouse.buttons[0] = button;
+            engine().input()->update();
+            gui->Update(1.0f / 16);
+        }
+    };
+    aImage* portrait = engine().images()->GetImage("orvek", "Personages");
+    ASSERT_NE(portrait, nullptr);
+
+    // Every dialog of buttons, the play screen's and the menu's notices, each with what Escape
+    // answers in it.
+    const std::map<std::string, int> escapeAnswers{{"InGameMenu", CDialogBase::Shown}, {"ConfirmSaveExit", 4},
+        {"SolveConfirm", 4}, {"BonusConfirm", 4}, {"MessageMultiClick", 3}, {"MessageOutOfTime", 3}, {"LocFinish", 3},
+        {"SearchFinish", 3}, {"PickItem", 3}, {"PersonagesHelp", 3}, {"SaveFailed", CDialogSaveFailed::PlayOn},
+        {"profiles_not_saved", 3}, {"game_notice", 3}};
+    std::vector<std::unique_ptr<CButtonDialog>> buttonDialogs;
+    for (const ButtonDialogLayout& layout : kButtonDialogs)
+        buttonDialogs.push_back(std::make_unique<CButtonDialog>(services, layout));
+    for (const ButtonDialogLayout* layout : {&CGame::kNotSavedNotice, &CGame::kGameNotice})
+        buttonDialogs.push_back(std::make_unique<CButtonDialog>(services, *layout));
+    CDialogSaveFailed saveFailed(services);
+    CDialogEventForItem event(services);
+    CDialogItemIdent ident(services);
+    CDialogPhoneCall call(services);
+    CDialogInvCard card(services);
+    CDialogInvCardInCluesRoom cardInClues(services);
+    CDialogPickEvidence evidence(services);
+    CDialogInvEvidenceInCluesRoom evidenceInClues(services);
+    std::vector<CDialogBase*> dialogs{&saveFailed, &event, &ident, &call, &card, &cardInClues, &evidence, &evidenceInClues};
+    for (const auto& dialog : buttonDialogs)
+        dialogs.push_back(dialog.get());
+    cHelpScreenWindow help;
+    help.Init(*gui);
+    for (const char* folder : {"user", "saves"})
+        std::filesystem::create_directories(dir / folder);
+    ProfilesManager profiles("Cindrel", dir / "user/", dir / "saves/");
+    (void)profiles.Load();
+    ASSERT_EQ(profiles.CreateProfile("ann"), ProfilesManager::CreateResult::Created);
+    ASSERT_EQ(profiles.CreateProfile("bob"), ProfilesManager::CreateResult::Created);
+    CDialogProfiles profilesDialog(services, profiles);
+    profilesDialog.Create();
+    GUI::Widget* list = window("profiles_list");
+    GUI::Widget* create = window("create_new_profile");
+    GUI::Widget* confirm = window("confirm_profile_delete");
+
+    // A dialog opened as its owner opens it, and what it answers: its state, or for help and
+    // the profiles what is still up.
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        std::function<int()> answer;
+        int waiting;   // the answer while it waits for the player
+        int escaped;   // and after Escape
+    };
+    const auto shown = [](CDialogBase& dialog, std::function<void()> fill = {}) {
+        return [&dialog, fill] {
+            dialog.Create();
+            if (fill)
+                fill();
+            dialog.Show();
+        };
+    };
+    const auto state = [](CDialogBase& dialog) { return [&dialog] { return dialog.GetState(); }; };
+    // How many of the windows show.
+    const auto up = [](GUI::Widget* a, GUI::Widget* b) {
+        return [a, b] { return (a->IsVisible(true) ? 1 : 0) + (b->IsVisible(true) ? 1 : 0); };
+    };
+    constexpr int kShown = CDialogBase::Shown;
+    std::vector<Case> cases;
+    for (const auto& dialog : buttonDialogs) {
+        const char* name = dialog->GetLayout().window;
+        ASSERT_EQ(escapeAnswers.count(name), 1u) << name;
+        cases.push_back({name, shown(*dialog), state(*dialog), kShown, escapeAnswers.at(name)});
+    }
+    cases.insert(cases.end(), {
+        {"SaveFailed with Leave offered: Play on", shown(saveFailed, [&] { saveFailed.OfferLeave(true); }), state(saveFailed),
+            kShown, CDialogSaveFailed::PlayOn},
+        {"SaveFailed alone: Play on", shown(saveFailed, [&] { saveFailed.OfferLeave(false); }), state(saveFailed), kShown,
+            CDialogSaveFailed::PlayOn},
+        {"EventForItem: Continue", shown(event, [&] { event.SetText("msg_key_found"); }), state(event), kShown, 3},
+        {"ItemIdent: Continue", shown(ident, [&] { ident.SetText("dlg_item_ident"); }), state(ident), kShown, 3},
+        {"PhoneCall: Continue", shown(call, [&] { call.SetText("dlg_phone_call"); }), state(call), kShown, 3},
+        {"InvCard: Continue", shown(card, [&] { card.SetCardImage(portrait); }), state(card), kShown, 3},
+        {"InvCardInCluesRoom: Continue", shown(cardInClues, [&] { cardInClues.SetCardImage(portrait); }), state(cardInClues),
+            kShown, 3},
+        {"InvEvidence: Continue", shown(evidence, [&] { evidence.ShowItem(portrait, u"A key."); }), state(evidence), kShown, 3},
+        {"InvEvidenceInCluesRoom: Continue", shown(evidenceInClues, [&] { evidenceInClues.ShowItem(portrait, u""); }),
+            state(evidenceInClues), kShown, 3},
+        {"Help_screen_back: OK", [&] { help.Show({1, 2}, true, 0); }, [&] { return help.IsVisible() ? 1 : 0; }, 1, 0},
+        {"profiles_list: Close", [&] { profilesDialog.ShowDialog(false); }, [&] { return profilesDialog.GetMode(); },
+            CDialogProfiles::Choosing, CDialogProfiles::Closed},
+        {"create_new_profile over the list: Cancel",
+            [&] {
+                profilesDialog.ShowDialog(false);
+                click(list->GetChild("new_profile", true));
+            },
+            up(list, create), 2, 1},
+        {"confirm_profile_delete over the list: No", [&] { click(list->GetChild("del_profile", true)); }, up(list, confirm), 2,
+            1},
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        frame(false);
+        EXPECT_EQ(c.answer(), c.waiting);
+        frame(true);
+        EXPECT_EQ(c.answer(), c.escaped);
+        frame(false);
+        gui->Render();
+        for (CDialogBase* dialog : dialogs)
+            dialog->Hide();
+    }
+    // The list is still up under the deletion's No: its Close takes the key then, and every
+    // profile is still there.
+    frame(true);
+    frame(false);
+    EXPECT_FALSE(list->IsVisible(true));
+    EXPECT_EQ(profilesDialog.GetMode(), CDialogProfiles::Closed);
+    EXPECT_EQ(profiles.Profiles().size(), 2u);
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The comic player's buttons stand on the paper of every page of the demo's comics, clear of
+// the panels' ink frames and pictures by a few pixels all round, and clear of one another when
+// they show together (the arrows with "skip" before the last page, with "finish" on it).
+TEST_F(DialogDataTest, TheComicsButtonsStandOnThePaperUnderEveryPagesPanels)
+{
+    GUI::Widget* comics = window("Comics");
+    ASSERT_NE(comics, nullptr);
+    std::vector<aRect16> buttons;
+    for (const char* name : {"prev", "next", "finish", "skip"}) {
+        GUI::Widget* button = comics->GetChild(name, true);
+        ASSERT_NE(button, nullptr) << name;
+        buttons.push_back(button->GetAbsoluteRect());
+    }
+    const auto overlap = [](const aRect16& a, const aRect16& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    // prev, next, skip together; prev, finish together.
+    EXPECT_FALSE(overlap(buttons[0], buttons[1]));
+    EXPECT_FALSE(overlap(buttons[0], buttons[3]));
+    EXPECT_FALSE(overlap(buttons[1], buttons[3]));
+    EXPECT_FALSE(overlap(buttons[0], buttons[2]));
+
+    // The paper: a pale, faintly grained tone (the pages are JPEG: a little noise).
+    const auto paper = [](u32 c) {
+        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        return r >= 222 && g >= 214 && b >= 196 && r >= b;
+    };
+    constexpr int kClear = 6;
+    int pages = 0;
+    for (const std::string scene : {"intro", "midnight"}) {
+        for (int n = 1;; ++n) {
+            const std::string file = kHome + "/GameData/Language/English/Comics/" + scene + "_p" + std::to_string(n) + ".jpg";
+            const std::optional<std::string> bytes = testing_support::readFile(file);
+            if (!bytes)
+                break;
+            SCOPED_TRACE(file);
+            ++pages;
+            const auto page = platform::decodeImage(reinterpret_cast<const u8*>(bytes->data()), bytes->size());
+            ASSERT_TRUE(page);
+            ASSERT_EQ(page->width, 1024);
+            ASSERT_EQ(page->height, 768);
+            for (const aRect16& button : buttons) {
+                int inked = 0;
+                for (int y = button.y - kClear; y < button.y + button.height + kClear; ++y)
+                    for (int x = button.x - kClear; x < button.x + button.width + kClear; ++x)
+                        inked += paper(page->pixels[static_cast<std::size_t>(y * 1024 + x)]) ? 0 : 1;
+                EXPECT_EQ(inked, 0) << "under the button at " << button.x << ", " << button.y;
+            }
+        }
+    }
+    EXPECT_EQ(pages, 5);
+}
+
+// The card dialog fits the demo's cards: each card picture stands in the frame with an even
+// margin round it, and Continue close under it, the frame ending a margin under the button; no
+// empty band between the card and its button or beside the card. In the card album's dialog as
+// in play's.
+TEST_F(DialogDataTest, TheCardDialogFitsEachOfTheDemosCards)
+{
+    const CDialogServices services{*gui, *hub, engine().input()};
+    CDialogInvCard card(services);
+    CDialogInvCardInCluesRoom cardInClues(services);
+    const std::string folder = kHome + "/GameData/_Locations/Global/InvCards/Images/InvCards/";
+    int cards = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string file = entry.path().string();
+        SCOPED_TRACE(file);
+        ++cards;
+        aImage picture(test.graph(), file, aImage::PixelFormat::A4R4G4B4, aImage::PixelFormat::A8R8G8B8);
+        ASSERT_GT(picture.width(), 0u);
+        for (CDialogInvCard* dialog : {&card, static_cast<CDialogInvCard*>(&cardInClues)}) {
+            dialog->Create();
+            dialog->SetCardImage(&picture);
+            dialog->Show();
+            GUI::Widget* w = window(dialog == &card ? "InvCard" : "InvCardInCluesRoom");
+            SCOPED_TRACE(w->GetName());
+            const aRect16 frame = w->GetAbsoluteRect();
+            const aRect16 shown = w->GetChild("InvCardArea", true)->GetAbsoluteRect();
+            const aRect16 button = w->GetChild("Continue", true)->GetAbsoluteRect();
+            EXPECT_EQ(shown.width, picture.width());
+            EXPECT_EQ(shown.height, picture.height());
+            const int left = shown.x - frame.x, right = frame.x + frame.width - shown.x - shown.width;
+            const int top = shown.y - frame.y;
+            EXPECT_GE(left, 20);
+            EXPECT_LE(left, 40);
+            EXPECT_EQ(left, right);
+            EXPECT_EQ(top, left);
+            const int under = button.y - (shown.y + shown.height);
+            EXPECT_GE(under, 10);
+            EXPECT_LE(under, 30);
+            EXPECT_GE(button.x, frame.x + 20);
+            EXPECT_LE(button.x + button.width, frame.x + frame.width - 20);
+            const int foot = frame.y + frame.height - (button.y + button.height);
+            EXPECT_GE(foot, 16);
+            EXPECT_LE(foot, 32);
+            dialog->Hide();
+        }
+    }
+    EXPECT_EQ(cards, 3);
     EXPECT_EQ(faults(), Lines{});
 }
 

@@ -113,7 +113,7 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     clickAndWait(script, 602, 288, 60);
     clickAndWait(script, 602, 282, 150);
     script.screenshot(300, 300);                       // 13: the card dialog
-    clickAndWait(script, 512, 552, 30);
+    clickAndWait(script, 512, 432, 30);
     // The card album has its first card: the tip on its button, closed.
     closeTheTips(script, {"card_room_intro"});
     // The close-up's way back, the arrow left of the clock's foot, beside the message the door
@@ -205,15 +205,15 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     // gone from the map that follows.
     EXPECT_GT(mapAfter.differing(map, 400, 590, 580, 750), 5000);
     EXPECT_GT(menu.differing(workshop, 362, 194, 662, 574), 50000);
-    EXPECT_GT(card.differing(workshop, 302, 36, 722, 596), 100000);
-    // The card's picture (320 x 240 from 332, 66): a pale blue card round the note drawn with
+    EXPECT_GT(card.differing(workshop, 322, 124, 702, 476), 100000);
+    // The card's picture (320 x 240 from 352, 154): a pale blue card round the note drawn with
     // its words, the card's name along its foot.
-    const auto paper = card.at(512, 73);
+    const auto paper = card.at(532, 161);
     EXPECT_GT(paper[2], 180);
     EXPECT_GT(paper[2], paper[0]);
     int ink = 0;
-    for (int y = 266; y < 290; ++y)
-        for (int x = 372; x < 612; ++x) {
+    for (int y = 354; y < 378; ++y)
+        for (int x = 392; x < 632; ++x) {
             const auto c = card.at(x, y);
             ink += c[0] + c[1] + c[2] < 200 ? 1 : 0;
         }

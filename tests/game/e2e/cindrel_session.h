@@ -294,6 +294,20 @@ protected:
         (void)system.Finish();
         return loaded ? std::string(record.bytes.begin(), record.bytes.end()) : std::string();
     }
+    // ann's save after the loupe and the cloth were picked and the brass key opened the drawer:
+    // the strip holds what the rooms handed over and the two picks, the key used up and the
+    // winding key the open drawer gave; the personage's record keeps the drawer's new answer.
+    void expectTheKeyOpenedTheDrawer(const std::string& log) const
+    {
+        const std::string held = annRecord("Inventory : Orvek"), scripts = annRecord("<Personage:Orvek");
+        ASSERT_FALSE(held.empty()) << log;
+        ASSERT_FALSE(scripts.empty()) << log;
+        EXPECT_EQ(held[0], 4) << held;
+        for (const char* item : {"CuckooClock:CRANK", "ClockShop:LOUPE", "ClockShop:CLOTH", "ClockShop:WINDING_KEY"})
+            EXPECT_NE(held.find(std::string(item) + '\0'), std::string::npos) << item;
+        EXPECT_EQ(held.find("BRASS_KEY"), std::string::npos);
+        EXPECT_NE(scripts.find(std::string("drawer_empty") + '\0'), std::string::npos);
+    }
     // A first start: both splash screens skipped (shots of them), the player's name "ann"
     // typed, Play, and the tutorial tips a new game brings in the workshop closed.
     static void annBeginsInTheWorkshop(InputScript& script)

@@ -8,6 +8,8 @@
 // plays: Play goes through the loading screen into the first investigation, the in-game menu
 // quits with saving, and Play again continues without loading. A fourth works Dr. Orvek's
 // inventory strip in the workshop and uses the brass key from it on the drawer, then continues.
+// Another leaves help and the quit confirmation with Escape, and takes the key from under a
+// pointer that rested on it while a pick came into the strip.
 // Checked by the log of the screens the game went through, the profiles and save files and the
 // screenshots.
 #include "cindrel_session.h"
@@ -381,16 +383,7 @@ TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinu
     // message, the tip once the loupe is taken.
     EXPECT_EQ(storyEvents(log), (std::vector<std::string>{"Opening", "LedgerTip"}));
 
-    // The saved strip: what the rooms handed over and the two picks, the key used up and the
-    // winding key the open drawer gave; the personage's record keeps the drawer's new answer.
-    const std::string held = annRecord("Inventory : Orvek"), scripts = annRecord("<Personage:Orvek");
-    ASSERT_FALSE(held.empty()) << log;
-    ASSERT_FALSE(scripts.empty()) << log;
-    EXPECT_EQ(held[0], 4) << held;
-    for (const char* item : {"CuckooClock:CRANK", "ClockShop:LOUPE", "ClockShop:CLOTH", "ClockShop:WINDING_KEY"})
-        EXPECT_NE(held.find(std::string(item) + '\0'), std::string::npos) << item;
-    EXPECT_EQ(held.find("BRASS_KEY"), std::string::npos);
-    EXPECT_NE(scripts.find(std::string("drawer_empty") + '\0'), std::string::npos);
+    expectTheKeyOpenedTheDrawer(log);
 
     const Shot entered = shot(2), tip = shot(3), picked = shot(4), scrolled = shot(5), closed = shot(6), opened = shot(7),
                continued = shot(8), answered = shot(9);
@@ -526,6 +519,103 @@ TEST_F(CindrelPlay, TheClockClickedOverTheInGameMenuLeavesTheMenuItsResumeAndPla
     EXPECT_LT(clicked.differing(menu, kMenuLeft, kMenuTop, kMenuRight, kMenuBottom), kMenuArea / 50);
     EXPECT_GT(resumed.differing(menu, kMenuLeft, kMenuTop, kMenuRight, kMenuBottom), kMenuArea / 2);
     EXPECT_GT(struck.differing(resumed, kListLeft, kListTop, kListRight, kListBottom), 50);
+}
+
+// Escape answers the game's dialogs as their way out does, and a thing that comes into the strip
+// under the resting pointer leaves the strip where it stands. Help over the menu goes with
+// Escape. In the workshop the loupe is picked and its word closed; then the cloth, and while its
+// word shows the pointer goes onto the brass key in the strip's first cell and rests there, and
+// Escape closes the word: the cloth comes into the strip under the pointer, which still points at
+// the key. The click takes the key, which opens the drawer; the strip then shows the cloth. The
+// quit confirmation answered with Escape is its No: the in-game menu, whose Resume goes back to
+// play, which the menu then quits with saving as ever.
+TEST_F(CindrelPlay, EscapeAnswersTheDialogsAndAThingComingIntoTheStripLeavesItStillUnderThePointer)
+{
+    constexpr int kEscapeKey = 0x01;
+    // The workshop's things (the room 90 pixels right of its data), the message panel's close
+    // button, the pick dialog's Continue, the story's tip over the ledger, the strip's first cell.
+    constexpr int kLoupeX = 888, kLoupeY = 638, kClothX = 309, kClothY = 554, kDrawerX = 560, kDrawerY = 690;
+    constexpr int kCloseX = 788, kCloseY = 624, kPickContinueX = 512, kPickContinueY = 470, kTipX = 700, kTipY = 455;
+    constexpr int kFirstCellX = 45, kCellsY = 720;
+    constexpr int kStripLeft = 22, kStripTop = 684, kStripRight = 157, kStripBottom = 756;
+    // The panel's Menu, the in-game menu's Exit and Resume, the quit confirmation's frame.
+    constexpr int kPanelMenuX = 144, kPanelMenuY = 596, kMenuExitX = 512, kMenuExitY = 514, kResumeX = 512, kResumeY = 304;
+    constexpr int kQuestionLeft = 302, kQuestionTop = 284, kQuestionRight = 722, kQuestionBottom = 484;
+    InputScript script;
+    skipTheSplashScreens(script);                     // shots 0, 1
+    script.type({kA, kN, kN, kEnter});
+    script.click(kMenuX, kHelpY);
+    script.stay(20, 20, 10);
+    script.screenshot(20, 20);                        // 2: help over the menu
+    script.type({kEscapeKey});
+    script.stay(20, 20, 5);
+    script.screenshot(20, 20);                        // 3: the menu again
+    script.click(kMenuX, kPlayY);
+    script.stay(512, 384, 150);
+    closeTheWorkshopsTips(script);
+    script.click(kCloseX, kCloseY);
+    script.stay(kCloseX, kCloseY, 30);
+    script.click(kLoupeX, kLoupeY);
+    script.stay(kLoupeX, kLoupeY, 150);
+    script.click(kPickContinueX, kPickContinueY);
+    script.stay(kPickContinueX, kPickContinueY, 30);
+    closeTheTipBalloon(script, kTipX, kTipY);
+    script.screenshot(300, 300);                      // 4: the strip: key, crank, loupe
+    script.click(kClothX, kClothY);
+    script.stay(kClothX, kClothY, 150);
+    script.stay(kFirstCellX, kCellsY, 10);
+    script.type({kEscapeKey});
+    script.stay(kFirstCellX, kCellsY, 30);
+    script.screenshot(kFirstCellX, kCellsY);          // 5: the cloth in, the strip as it stood
+    script.click(kFirstCellX, kCellsY);
+    script.stay(kDrawerX, kDrawerY, 10);
+    script.click(kDrawerX, kDrawerY);
+    script.stay(300, 300, 60);
+    script.screenshot(300, 300);                      // 6: the drawer open, the strip at its end
+    script.click(kPanelMenuX, kPanelMenuY);
+    script.stay(kPanelMenuX, kPanelMenuY, 5);
+    script.click(kMenuExitX, kMenuExitY);
+    script.stay(kMenuExitX, kMenuExitY, 5);
+    script.screenshot(300, 300);                      // 7: the quit confirmation
+    script.type({kEscapeKey});
+    script.stay(300, 300, 5);
+    script.screenshot(300, 300);                      // 8: its No: the in-game menu alone
+    script.click(kResumeX, kResumeY);
+    script.stay(300, 300, 10);
+    quitWithSaving(script);
+    script.click(kMenuX, kExitY);
+    script.stay(20, 20, 30);
+    const std::string log = run(script);
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    // Help opened over the menu and closed; Play.
+    EXPECT_EQ(transitions(log).steps,
+        (std::vector<std::string>{"0>1", "1>3", "3>4", "4>5", "5>8", "8>7", "7>10", "10>7", "7>12", "12>7", "7>13"}))
+        << log;
+    // Play; the in-game menu, the question answered No, Resume; the menu again, the question
+    // answered yes.
+    EXPECT_EQ(runningSteps(log),
+        (std::vector<std::string>{"0>1", "1>3", "3>5", "5>6", "6>8", "8>2", "2>9", "9>10", "10>12", "12>13", "13>16",
+            "16>13", "13>12", "12>13", "13>16", "16>6", "6>1"}))
+        << log;
+    // The key taken from under the pointer opened the drawer.
+    expectTheKeyOpenedTheDrawer(log);
+
+    const Shot help = shot(2), menu = shot(3), before = shot(4), under = shot(5), opened = shot(6), question = shot(7),
+               answered = shot(8);
+    for (const Shot* s : {&help, &menu, &before, &under, &opened, &question, &answered})
+        ASSERT_TRUE(s->whole());
+    // Help's picture shows in its frame, and is gone after Escape.
+    constexpr int kPictureArea = 260 * 170;
+    EXPECT_GT(menu.differing(help, 192 + 190, 114 + 76, 192 + 190 + 260, 114 + 76 + 170), kPictureArea * 9 / 10);
+    // The cloth came in under the resting pointer: the strip's three cells show what they showed
+    // before it (the pointer's arrow over the first cell aside); the strip moved on to the cloth
+    // once the pointer had gone.
+    EXPECT_LT(under.differing(before, kStripLeft + 41, kStripTop, kStripRight, kStripBottom), 20);
+    EXPECT_GT(opened.differing(before, kStripLeft + 41, kStripTop, kStripRight, kStripBottom), 200);
+    // The question over the in-game menu, gone after Escape with the menu still there.
+    constexpr int kQuestionArea = (kQuestionRight - kQuestionLeft) * (kQuestionBottom - kQuestionTop);
+    EXPECT_GT(question.differing(answered, kQuestionLeft, kQuestionTop, kQuestionRight, kQuestionBottom), kQuestionArea / 4);
+    EXPECT_LT(answered.differing(question, 362, 194, 662, 284), 50);
 }
 
 // The notice over the main menu, in the demo's scripts: its frame and its OK.

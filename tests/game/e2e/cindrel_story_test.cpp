@@ -117,7 +117,7 @@ protected:
     // comic player's Next and Finish.
     static constexpr int kBackX = 34, kBackY = 542, kMapX = 89, kMapY = 596, kContinueX = 89, kContinueY = 212;
     static constexpr int kStripCell3X = 134, kStripY = 720, kMessageCloseX = 788, kMessageCloseY = 624;
-    static constexpr int kPickX = 512, kPickY = 470, kEvidenceX = 512, kEvidenceY = 224, kCardX = 512, kCardY = 552;
+    static constexpr int kPickX = 512, kPickY = 470, kEvidenceX = 512, kEvidenceY = 224, kCardX = 512, kCardY = 432;
     static constexpr int kClueX = 406, kClueY = 180;
     // The panel's album buttons; the help window's OK; a bare spot of the workshop's wall; the
     // misclick warning's OK.

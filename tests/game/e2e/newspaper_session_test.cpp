@@ -1,7 +1,8 @@
 // The newspaper's word game off the parlour of 7 Wren Lane, played by a replayed session of the
 // game: the folded paper on the side table opened, letters pressed into words on the page (and a
 // letter of a word pressed, which sends it and the letters after it back to the row), three
-// words submitted, then DONE; the stamp shows and the story's message comes; the page's arrow
+// words submitted, one of them spelt again and refused in red (the row that holds it keeps its
+// violet), then DONE; the stamp shows and the story's message comes; the page's arrow
 // leads back. The dictionary file of the game's home is read and never written.
 #include "saved_record.h"
 #include "spygame/base/save_container.h"
@@ -123,13 +124,17 @@ TEST_F(CindrelNewspaper, ThreeWordsSpeltOnThePageThenDoneSolveTheWordGame)
     spell(script, {S, A, N, D});
     clickButton(script, kSubmitX);
     script.screenshot(kRestX, kRestY);                                // 6: three words, DONE
+    // "RED" again: refused in red in the fourth row, no SUBMIT; cleared.
+    spell(script, {R, E, D});
+    script.screenshot(kRestX, kRestY);                                // 7: "RED" refused
+    clickButton(script, kClearX);
     clickButton(script, kDoneX);
     script.stay(kRestX, kRestY, framesOf(0.6));
-    script.screenshot(kRestX, kRestY);                                // 7: the story's message
+    script.screenshot(kRestX, kRestY);                                // 8: the story's message
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-    script.screenshot(kRestX, kRestY);                                // 8: solved
+    script.screenshot(kRestX, kRestY);                                // 9: solved
     clickAndWait(script, kArrowX, kArrowY, 1.6);
-    script.screenshot(kRestX, kRestY);                                // 9: the parlour again
+    script.screenshot(kRestX, kRestY);                                // 10: the parlour again
     quitTheGame(script);
 
     const std::string log = play(script);
@@ -142,9 +147,9 @@ TEST_F(CindrelNewspaper, ThreeWordsSpeltOnThePageThenDoneSolveTheWordGame)
     EXPECT_EQ(std::count(events.begin(), events.end(), "WordsFound"), 1) << log;
     EXPECT_EQ(tipsShown(log), kParlourTips);
 
-    const Shot parlour = shot(2), page = shot(3), dan = shot(4), danger = shot(5), three = shot(6), message = shot(7),
-               solved = shot(8), back = shot(9);
-    for (const Shot* s : {&parlour, &page, &dan, &danger, &three, &message, &solved, &back})
+    const Shot parlour = shot(2), page = shot(3), dan = shot(4), danger = shot(5), three = shot(6), refused = shot(7),
+               message = shot(8), solved = shot(9), back = shot(10);
+    for (const Shot* s : {&parlour, &page, &dan, &danger, &three, &refused, &message, &solved, &back})
         ASSERT_TRUE(s->whole());
     // The page fills the play area over the parlour, and is gone again after the arrow (where
     // the message of coming back shows over the floor).
@@ -185,6 +190,16 @@ TEST_F(CindrelNewspaper, ThreeWordsSpeltOnThePageThenDoneSolveTheWordGame)
     // The story's message over the foot of the page, gone once closed (what it says of the words
     // written is the events' data test's).
     EXPECT_GT(message.differing(solved, 200, 560, 820, 700), 20000);
+    // "RED" spelt again: its tiles in the fourth row in red ink over ivory, SUBMIT not offered;
+    // every word found keeps its violet, "RED" of the second row too.
+    for (int k = 0; k < 3; ++k)
+        EXPECT_GT(redInk(refused, wordX(k) - 26, wordY(3) - 26, wordX(k) + 26, wordY(3) + 26), 100) << k;
+    for (const auto& [row, length] : {std::pair{0, 6}, std::pair{1, 3}, std::pair{2, 4}})
+        for (int k = 0; k < length; ++k) {
+            EXPECT_TRUE(violet(refused, wordCorner(k, row))) << row << " " << k;
+            EXPECT_EQ(redInk(refused, wordX(k) - 26, wordY(row) - 26, wordX(k) + 26, wordY(row) + 26), 0) << row << " " << k;
+        }
+    EXPECT_EQ(refused.differing(page, kSubmitX - 60, kButtonY - 18, kSubmitX + 60, kButtonY + 18), 0);
     // Solved: the red stamp across the heading, the buttons gone, the words kept.
     EXPECT_GT(redInk(solved, kRoomX + 470, 126, kRoomX + 770, 246), 3000);
     EXPECT_EQ(redInk(three, kRoomX + 470, 126, kRoomX + 770, 246), 0);
@@ -210,6 +225,7 @@ TEST_F(CindrelNewspaper, ThreeWordsSpeltOnThePageThenDoneSolveTheWordGame)
     EXPECT_EQ(testing_support::readFile(dictionary).value_or(""), before);
     EXPECT_EQ(fs::last_write_time(dictionary), changed);
 }
+
 
 } // namespace
 } // namespace game_testing

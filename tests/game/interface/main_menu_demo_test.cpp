@@ -6,18 +6,21 @@
 // credits' picture, and the lamps' light added over it brightens the lamps' surroundings and
 // nothing else; the options dialog over the menu shows the profile's levels and choices; the
 // quay runs the screen's whole width without a seam and the moon is smooth; the dialogs over the
-// menu hide it where their panels are; the profiles' names and question sit well in their boxes;
-// the pointer is the game's own arrow.
+// menu hide it where their panels are; the profiles' names and question sit well in their boxes,
+// the longest name on one line on the welcome plate and in the list; the pointer is the game's
+// own arrow.
 //
 // OX3K_TEST_SHOTS=<folder> also writes the frames as PNG files there, for a person to look at.
 #include "ox3k/app/a_engine.h"
 #include "ox3k/app/a_input_server.h"
+#include "ox3k/gfx/a_font.h"
 #include "ox3k/gfx/a_graph_server.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gfx/a_particles.h"
 #include "ox3k/gfx/a_video.h"
 #include "ox3k/gui/gui_checkbox.h"
 #include "ox3k/gui/gui_cursor.h"
+#include "ox3k/gui/gui_editbox.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_slider.h"
 #include "ox3k/gui/gui_static_text.h"
@@ -26,12 +29,14 @@
 #include "ox3k/sound/a_sound.h"
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_file.h"
+#include "ox3k/util/a_locale.h"
 #include "data_faults.h"
 #include "image_writer.h"
 #include "play_screen.h"
 #include "spygame/base/game_ini.h"
 #include "spygame/base/profiles.h"
 #include "spygame/base/res_manager.h"
+#include "spygame/interface/dialog_profiles.h"
 #include "spygame/interface/main_menu.h"
 #include "temp_dir.h"
 #include "test_engine.h"
@@ -41,6 +46,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -620,6 +626,79 @@ TEST_F(MainMenuDemoTest, TheProfilesNamesAndQuestionSitWellInTheirBoxes)
             EXPECT_TRUE(shared == 0 || shared == under.width * under.height) << shared;
         }
     }
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The longest name a player can have, as many of the widest character the name box takes as it
+// takes (the widest of those Windows-1251 holds, by the name's font): on the menu's welcome plate
+// and in a row of the profiles list it stands on one line inside its box, at the script's size
+// or smaller; a short name keeps the script's size.
+TEST_F(MainMenuDemoTest, TheLongestNameStandsOnOneLineOnTheWelcomePlateAndInTheList)
+{
+    auto* box = dynamic_cast<GUI::Editbox*>(widget("create_new_profile")->GetChild("name", true));
+    auto* name = dynamic_cast<GUI::StaticText*>(widget("UserName"));
+    auto* row = dynamic_cast<GUI::StaticText*>(widget("profiles_list")->GetChild("row1", false));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(row, nullptr);
+    ASSERT_GT(box->GetMaxLength(), 0);
+    aFont* font = name->GetFont(true);
+    ASSERT_NE(font, nullptr);
+    font->setScale(1);
+    char16_t widest = u'W';
+    for (int byte = 0x20; byte < 0x100; ++byte) {
+        const std::u16string one = a_1251_to_wide(std::string(1, static_cast<char>(byte)));
+        char16_t c = one.empty() ? 0 : one[0];
+        if (!c || profile_storableName(one) != one || !box->FilterChar(c))
+            continue;
+        if (font->getTextSize(std::u16string(1, c)).x > font->getTextSize(std::u16string(1, widest)).x)
+            widest = c;
+    }
+    const std::u16string longest(static_cast<std::size_t>(box->GetMaxLength()), widest);
+    const float nameSize = name->GetFontSize(true), rowSize = row->GetFontSize(true);
+
+    // Both players in the list, the short name first; the longest on the plate.
+    std::filesystem::create_directories(dir / "players");
+    ProfilesManager players{"Cindrel", dir / "players/", dir / "players/"};
+    (void)players.Load();
+    for (const std::u16string& typed : {std::u16string(u"Ann Lee"), longest})
+        ASSERT_EQ(players.CreateProfile(a_wide_to_1251(typed)), ProfilesManager::CreateResult::Created);
+    ASSERT_TRUE(players.TakeSelected());
+    CDialogProfiles list(services, players);
+    list.Create();
+    screen->mainMenu.Show();
+    ASSERT_TRUE(list.ShowDialog(false));
+    screen->mainMenu.SetUserName(a_wide_to_1251(longest));
+    gui.Update(0);
+    frame(false, "longest_name");
+    auto* second = dynamic_cast<GUI::StaticText*>(widget("profiles_list")->GetChild("row2", false));
+    ASSERT_NE(second, nullptr);
+    // Laid out on one line inside its box, at a size no larger than the script's.
+    const auto oneLine = [](GUI::StaticText& text, const std::u16string& shown, float size) {
+        SCOPED_TRACE(text.GetName());
+        EXPECT_EQ(text.GetText(), shown);
+        (void)text.GetTextHeight();
+        EXPECT_EQ(text.GetLayout().GetLineCount(), 1u);
+        EXPECT_LE(text.GetLayout().GetTextWidth(), static_cast<float>(text.GetWidth()));
+        EXPECT_LE(text.GetLayout().GetTextHeight(), static_cast<float>(text.GetHeight()));
+        EXPECT_LE(text.GetFontSize(true), size);
+    };
+    oneLine(*name, longest, nameSize);
+    oneLine(*row, u"Ann Lee", rowSize);
+    oneLine(*second, longest, rowSize);
+    EXPECT_FLOAT_EQ(row->GetFontSize(true), rowSize);
+    EXPECT_LT(second->GetFontSize(true), rowSize);
+    // In the list the name keeps clear of the rim the chosen row's highlight draws.
+    constexpr float kClear = 12;
+    EXPECT_GE(second->GetLayout().GetWord(0).x, kClear);
+    EXPECT_LE(second->GetLayout().GetWord(0).x + second->GetLayout().GetTextWidth(), static_cast<float>(second->GetWidth()) - kClear);
+    const aRect16 plate = widget("Welcome")->GetAbsoluteRect(), line = name->GetAbsoluteRect();
+    EXPECT_GE(line.x, plate.x);
+    EXPECT_LE(line.x + line.width, plate.x + plate.width);
+    // A short name again: the script's size.
+    screen->mainMenu.SetUserName("Ann Lee");
+    oneLine(*name, u"Ann Lee", nameSize);
+    EXPECT_FLOAT_EQ(name->GetFontSize(true), nameSize);
     EXPECT_EQ(faults(), Lines{});
 }
 

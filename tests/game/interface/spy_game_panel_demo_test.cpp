@@ -127,6 +127,38 @@ TEST_F(DemoPanelTest, TheScriptHoldsEveryWidgetOfThePanelWithItsPictures)
     EXPECT_EQ((std::vector<int>{inventory.x, inventory.y, inventory.width, inventory.height}), (std::vector<int>{22, 684, 135, 72}));
 }
 
+// The hints' badge holds the most hints the panel counts on one line, inside the Hints button's
+// frame and clear of its magnifier's handle (the button's lower left quarter), as it holds one.
+TEST_F(DemoPanelTest, TheHintsBadgeHoldsTheMostHintsOnOneLineInsideTheButton)
+{
+    panel.Show();
+    auto* badge = dynamic_cast<GUI::StaticText*>(widget("HintsCount"));
+    GUI::Widget* button = widget("Hints");
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(button, nullptr);
+    constexpr int kFrame = 3;  // the brass rim of the button's picture
+    const aRect16 inside{static_cast<i16>(button->GetAbsoluteX() + kFrame), static_cast<i16>(button->GetAbsoluteY() + kFrame),
+        static_cast<u16>(button->GetWidth() - 2 * kFrame), static_cast<u16>(button->GetHeight() - 2 * kFrame)};
+    for (const int hints : {1, 42, CDialogSpyGamePanel::kMaxHints}) {
+        SCOPED_TRACE(hints);
+        panel.SetHintsCount(hints);
+        gui.Update(0);
+        EXPECT_EQ(badge->GetText(), a_1251_to_wide(std::to_string(hints)));
+        (void)badge->GetTextHeight();
+        const GUI::TextLayout& digits = badge->GetLayout();
+        ASSERT_EQ(digits.GetLineCount(), 1u);
+        // Where the digits stand on the screen.
+        const float left = static_cast<float>(badge->GetAbsoluteX()) + digits.GetWord(0).x;
+        const float right = left + digits.GetTextWidth();
+        const float top = static_cast<float>(badge->GetAbsoluteY()) + (badge->GetHeight() - digits.GetTextHeight()) / 2;
+        EXPECT_GE(left, inside.x + inside.width / 2.0f - 12);
+        EXPECT_LE(right, static_cast<float>(inside.x + inside.width));
+        EXPECT_GE(top, static_cast<float>(inside.y));
+        EXPECT_LE(top + digits.GetTextHeight(), static_cast<float>(inside.y + inside.height));
+    }
+    EXPECT_EQ(faults(), Lines{});
+}
+
 TEST_F(DemoPanelTest, TheNotepadStrikesOutAFoundGroupThroughItsBullet)
 {
     const std::string texts = "task = \"Find out what stopped the clocks.\"\nkey_1 = \"a key\"\nring = \"a ring\"\n";

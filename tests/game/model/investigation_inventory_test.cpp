@@ -78,6 +78,36 @@ TEST_F(InvestigationInventoryTest, TheKeyGoesOntoTheCursorAndBackWithoutBeingLos
     EXPECT_EQ(inventory().GetItems().back(), key);
 }
 
+// The player's pointer rests on the brass key in the strip while the cloth and the mainspring
+// come into it (as picks do when their flight ends): the strip stays, and the click there takes
+// the key; once the pointer has gone into the room the strip shows the last things to come.
+TEST_F(InvestigationInventoryTest, ThingsComingIntoTheStripUnderTheRestingPointerLeaveItWhereItStands)
+{
+    ASSERT_EQ(inventory().GetCount(), 2u);
+    CSpyItem* key = inventory().GetItems().front();
+    mouseX = static_cast<int>(key->GetPosition().x) + key->GetWidth() / 2;
+    mouseY = static_cast<int>(key->GetPosition().y) + key->GetHeight() / 2;
+    frame();
+    for (const char* name : {"CLOTH", "MAINSPRING"}) {
+        CSpyItem* thing = room().GetItem(name);
+        ASSERT_NE(thing, nullptr) << name;
+        inventory().AddItem(thing);
+        frame();
+    }
+    EXPECT_EQ(inventory().GetStrip().GetScrollIndex(), 0u);
+    clickAt(mouseX, mouseY);
+    EXPECT_EQ(room().GetItemOnCursor(), key);
+    clickAt(mouseX, mouseY);
+    ASSERT_EQ(room().GetItemOnCursor(), nullptr);
+    EXPECT_EQ(inventory().GetItems().front(), key);
+
+    mouseX = 600;
+    mouseY = 300;
+    frame();
+    EXPECT_EQ(inventory().GetStrip().GetScrollIndex(), 1u);
+    EXPECT_EQ(inventory().GetItems().back()->GetName(), "MAINSPRING");
+}
+
 TEST_F(InvestigationInventoryTest, TheInventoryComesBackWithAContinuedSave)
 {
     // Without the crank: a restart hands it back, the loaded save takes it away again.

@@ -194,6 +194,51 @@ TEST_F(PersonageInventoryTest, AnItemThatFindsNoPlaceGoesBackWhereItWas)
     EXPECT_TRUE(item('E')->IsInInventory());
 }
 
+// A thing that comes into the strip while the pointer rests on it does not move the strip under
+// the pointer (the click that follows takes what the player was pointing at); the strip shows
+// the new thing once the pointer has left it. With the pointer elsewhere the new thing comes
+// into view at once, as always.
+TEST_F(PersonageInventoryTest, AThingAddedUnderARestingPointerShowsOnceThePointerLeaves)
+{
+    constexpr i16 kOnC = 170 + 41, kOnStripY = 710, kOffX = 600, kOffY = 300;  // C in the third cell
+    struct Case {
+        const char* name;
+        i16 x, y;           // where the pointer rests as the thing comes
+        u32 indexAtOnce;    // the scroll index then
+    };
+    const Case cases[] = {
+        {"the pointer on the strip", kOnC, kOnStripY, 0},
+        {"the pointer in the room", kOffX, kOffY, 1},
+        {"the pointer just below the strip", kOnC, 750, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        inventory.Clear();
+        add("ABCDE");
+        ASSERT_EQ(inventory.GetStrip().GetScrollIndex(), 0u);
+        inventory.PointAt(c.x, c.y);
+        add("F");
+        inventory.Update(0.04f);
+        EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), c.indexAtOnce);
+        if (c.indexAtOnce == 0) {
+            // Still C under the pointer, and C is what a press there takes.
+            EXPECT_EQ(item('C')->GetPosition().x, 205);
+            inventory.PointAt(c.x, c.y);
+            inventory.Update(0.04f);
+            EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 0u);
+            EXPECT_EQ(inventory.TakeItemAt(c.x, c.y), item('C'));
+            ASSERT_TRUE(inventory.DropItemAt(c.x, c.y, item('C')));
+            EXPECT_EQ(names(), "ABCDEF");
+        }
+        // The pointer goes: the new thing shows in the last cell.
+        inventory.PointAt(kOffX, kOffY);
+        inventory.Update(0.04f);
+        EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 1u);
+        EXPECT_EQ(item('F')->GetPosition().x, 287);
+        EXPECT_FALSE(inventory.GetStrip().RightArrowVisible(inventory.GetCount()));
+    }
+}
+
 TEST_F(PersonageInventoryTest, TheRecordIsTheCountTheReferencesAndTheScroll)
 {
     add("ABCDEF");  // scroll index 1

@@ -44,6 +44,7 @@ protected:
     std::u16string letters = kLetters;
     std::u16string dictionary = u"ВОЛ\nВОЛНА\n\nНО\nОН\nЛАВА\n";
     int wordsTotal = 2;
+    int placeKeys = 2;  // the word places room.ini gives
     int wordsMin = 1;
     bool optimize = false;
     bool withSounds = true;
@@ -96,12 +97,20 @@ protected:
         if (withOptions || optionsInTextPlaces)
             sections += std::string(optionsInTextPlaces ? "" : "[Options]\n") + "MinChars=" + minChars + "\nWordsTotal=" + std::to_string(wordsTotal) + "\nWordsMin="
                 + std::to_string(wordsMin) + "\nOptimizeDict=" + (optimize ? "1" : "0")
-                + "\nRenderRects=1\nrect1=20 20\nrect2=20 60\nLettersCount="
+                + "\nRenderRects=1\n" + rects() + "LettersCount="
                 + std::to_string(lettersCount < 0 ? static_cast<int>(letters.size()) : lettersCount) + "\n";
         start("NewspaperWordPuzzle", sections);
         return page();
     }
     cNewspaperWordPuzzle& page() { return static_cast<cNewspaperWordPuzzle&>(*room); }
+    // The places keys, 40 apart from (20, 20) down.
+    std::string rects() const
+    {
+        std::string keys;
+        for (int i = 1; i <= placeKeys; ++i)
+            keys += "rect" + std::to_string(i) + "=20 " + std::to_string(20 + 40 * (i - 1)) + "\n";
+        return keys;
+    }
 
     // A frame and its drawing, counted (the caret's clock runs with them).
     void step(int x, int y, int left = kUp)
@@ -580,11 +589,44 @@ TEST_F(NewspaperWordsDrawing, LettersFoundWordsAndPlacesAreDrawnInTheirColours)
     EXPECT_EQ((found >> 8) & 0xFF, 0u);
     EXPECT_GT(found & 0xFF, 0x18u);
 
-    // Spelt again in the next place: the found copy and the letters red, red added to the grey.
+    // Spelt again in the next place: the letters refused in red, red added to the grey; the word
+    // found keeps its violet.
     spell(u"ОН");
     look();
-    EXPECT_EQ(screen(25, 29), 0xFF2020u);
+    EXPECT_EQ(screen(25, 29), found);
     EXPECT_EQ(screen(25, 69), 0xFF2020u);
+    EXPECT_EQ(test.graph().getBlendMode(), 0u);
+}
+
+// A word already found, spelt again, is refused: its letters turn red, and every word found, its
+// copy whichever place holds it and the word found last among them, keeps its violet.
+TEST_F(NewspaperWordsDrawing, ARefusedWordTurnsRedAndEveryFoundWordStaysViolet)
+{
+    wordsTotal = placeKeys = 4;
+    startPage();
+    for (const char16_t* word : {u"ОН", u"НО", u"ВОЛ"}) {
+        spell(word);
+        submit();
+        settle();
+    }
+    // The found words' first letters, in places 0, 1 and 2; the word spelt in place 3.
+    const auto violet = [](u32 c) { return ((c >> 16) & 0xFF) < 0x10 && ((c >> 8) & 0xFF) == 0 && (c & 0xFF) > 0x18; };
+    const std::u16string found[] = {u"ОН", u"НО", u"ВОЛ"};
+    for (int copy = 0; copy < 3; ++copy) {
+        SCOPED_TRACE(copy);
+        spell(found[copy]);
+        look();
+        for (int place = 0; place < 3; ++place) {
+            for (std::size_t k = 0; k < found[place].size(); ++k) {
+                const u32 letter = screen(25 + 10 * static_cast<int>(k), 29 + 40 * place);
+                EXPECT_TRUE(violet(letter)) << place << ", " << k << ": " << std::hex << letter;
+            }
+        }
+        for (std::size_t k = 0; k < found[copy].size(); ++k)
+            EXPECT_EQ(screen(25 + 10 * static_cast<int>(k), 29 + 40 * 3), 0xFF2020u) << k;
+        press(320, 70);  // CLEAR
+        settle();
+    }
     EXPECT_EQ(test.graph().getBlendMode(), 0u);
 }
 

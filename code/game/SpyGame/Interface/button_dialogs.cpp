@@ -16,9 +16,15 @@ void CButtonDialog::Create()
         window->SetNotifyRender(true);
         SubscribeButton(window, "BeginRender", Shown);
     }
-    for (const DialogButton& button : m_layout.buttons)
-        if (button.name)
-            SubscribeButton(FindWidget(button.name), "Click", button.code);
+    for (const DialogButton& button : m_layout.buttons) {
+        if (!button.name)
+            continue;
+        GUI::Widget* widget = FindWidget(button.name);
+        if (m_layout.escape != 0 && button.code == m_layout.escape)
+            SubscribeEscapeButton(widget, button.code);
+        else
+            SubscribeButton(widget, "Click", button.code);
+    }
     CDialogBase::Create();
 }
 

@@ -30,7 +30,7 @@ void CDialogInvCard::Create()
     if (window)
         window->SetNotifyRender(true);
     SubscribeButton(window, "BeginRender", Shown);
-    SubscribeButton(FindWidget("Continue"), "Click", 3);
+    SubscribeEscapeButton(FindWidget("Continue"), 3);
     m_cardArea = FindWidget("InvCardArea");
     CDialogBase::Create();
 }
@@ -87,7 +87,7 @@ void CDialogPickEvidence::Create()
     m_kept[ItemBox].widget = findIn(panel, "item_box", m_windowName);
     m_kept[OverStyle].widget = findIn(panel, "over_style", m_windowName);
     SubscribeButton(window, "BeginRender", Shown);
-    SubscribeButton(FindWidget("Continue"), "Click", 3);
+    SubscribeEscapeButton(FindWidget("Continue"), 3);
     GUI::Widget* textWindow = findIn(panel, "text_window", m_windowName);
     m_kept[TextWindow].widget = textWindow;
     m_kept[TextWindowOverStyle].widget = findIn(textWindow, "text_window_over_style", m_windowName);

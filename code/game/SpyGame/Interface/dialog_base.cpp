@@ -95,6 +95,12 @@ bool CDialogBase::SubscribeButton(GUI::Widget* widget, const std::string& event,
     return true;
 }
 
+bool CDialogBase::SubscribeEscapeButton(GUI::Widget* widget, int code)
+{
+    PressOnEscape(widget);
+    return SubscribeButton(widget, "Click", code);
+}
+
 void CDialogBase::SubscribeEvent(GUI::Widget* widget, const std::string& event, std::unique_ptr<GUI::Subscriber> subscriber)
 {
     if (!widget || !subscriber)
@@ -123,6 +129,12 @@ std::u16string CDialogBase::LocalizedText(const CResManager& resources, const st
     if (text.empty())
         text = a_1251_to_wide("String '" + key + "' not found!");
     return text;
+}
+
+void CDialogBase::PressOnEscape(GUI::Widget* button)
+{
+    if (button && button->GetHotkeyKey() == 0)
+        button->SetHotkey(kEscapeKey, 0);
 }
 
 void CDialogBase::SetText(const std::u16string& text)

@@ -30,6 +30,10 @@ int tagOf(const GUI::EventArgs& args)
 
 bool isVisible(const GUI::Widget* widget) { return widget && widget->IsVisible(true); }
 
+// How far a name in a row stays from each end of the row, where the highlight of the chosen
+// row draws its rim.
+constexpr float kRowMargin = 12;
+
 // The sound of a character the name box does not take: the one a click that does nothing in a
 // room makes.
 constexpr const char* kRefusedSound = "object_click_bad";
@@ -55,7 +59,8 @@ void CDialogProfiles::Create()
     m_delProfile = childOf(m_list, "del_profile", true);
     SubscribeEvent(m_newProfile, "Click", GUI::bindMember(this, &CDialogProfiles::OnNewProfile));
     SubscribeEvent(m_delProfile, "Click", GUI::bindMember(this, &CDialogProfiles::OnDelProfile));
-    SubscribeEvent(childOf(m_list, "close", true), "Click", GUI::bindMember(this, &CDialogProfiles::OnClose));
+    GUI::Widget* close = childOf(m_list, "close", true);
+    SubscribeEvent(close, "Click", GUI::bindMember(this, &CDialogProfiles::OnClose));
     m_selection = childOf(m_list, "selection", false);
     if (m_list) {
         for (GUI::Widget* child : m_list->GetChildren()) {
@@ -63,6 +68,7 @@ void CDialogProfiles::Create()
                 continue;
             child->SetTag(static_cast<int>(m_rows.size()));
             m_rows.push_back(child);
+            m_rowSizes.push_back(child->GetFontSize(false));
             SubscribeEvent(child, "MouseDown", GUI::bindMember(this, &CDialogProfiles::OnRowDown));
             SubscribeEvent(child, "DoubleClick", GUI::bindMember(this, &CDialogProfiles::OnRowDoubleClick));
         }
@@ -70,7 +76,8 @@ void CDialogProfiles::Create()
 
     m_ok = childOf(m_create, "btn_ok", true);
     SubscribeEvent(m_ok, "Click", GUI::bindMember(this, &CDialogProfiles::OnCreatePanelButton));
-    SubscribeEvent(childOf(m_create, "btn_cancel", true), "Click", GUI::bindMember(this, &CDialogProfiles::OnCreatePanelButton));
+    GUI::Widget* cancel = childOf(m_create, "btn_cancel", true);
+    SubscribeEvent(cancel, "Click", GUI::bindMember(this, &CDialogProfiles::OnCreatePanelButton));
     m_exists = childOf(m_create, "profile_exist", false);
     m_name = childOf(m_create, "name", true);
     SubscribeEvent(m_name, "TextChanged", GUI::bindMember(this, &CDialogProfiles::OnNameChanged));
@@ -80,7 +87,13 @@ void CDialogProfiles::Create()
         m_refusedSound = sounds->GetSound(kRefusedSound);
 
     SubscribeEvent(childOf(m_confirm, "btn_yes", true), "Click", GUI::bindMember(this, &CDialogProfiles::OnDeleteButton));
-    SubscribeEvent(childOf(m_confirm, "btn_no", true), "Click", GUI::bindMember(this, &CDialogProfiles::OnDeleteButton));
+    GUI::Widget* no = childOf(m_confirm, "btn_no", true);
+    SubscribeEvent(no, "Click", GUI::bindMember(this, &CDialogProfiles::OnDeleteButton));
+    // Escape answers each panel as its way out does, wherever the focus is (the name box's own
+    // Escape reaches only a box that has the focus): the list's Close, the new name's Cancel,
+    // the deletion's No. The panel in front takes it.
+    for (GUI::Widget* wayOut : {close, cancel, no})
+        PressOnEscape(wayOut);
     m_deleteName = childOf(m_confirm, "name", true);
 
     setVisible(m_create, false);
@@ -124,8 +137,11 @@ void CDialogProfiles::refreshList()
     const auto& profiles = m_profiles.Profiles();
     const std::size_t shown = std::min(m_rows.size(), profiles.size());
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (i < shown)
+        if (i < shown) {
             m_rows[i]->SetText(a_1251_to_wide(profiles[i].name));
+            // A row holds one line, and a name may be as long as the name box allows.
+            dialog_widgets::fitOnOneLine(m_rows[i], m_rowSizes[i], kRowMargin);
+        }
         m_rows[i]->SetVisible(i < shown);
     }
     moveSelection();

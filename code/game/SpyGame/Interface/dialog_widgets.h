@@ -7,6 +7,7 @@
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/util/a_log.h"
 
+#include <cmath>
 #include <string>
 
 namespace dialog_widgets {
@@ -35,6 +36,32 @@ inline int textHeight(GUI::Widget& widget)
 inline aRect16 rect(int x, int y, int width, int height)
 {
     return aRect16{static_cast<i16>(x), static_cast<i16>(y), static_cast<u16>(width), static_cast<u16>(height)};
+}
+
+// Lays the widget's text out on one line at the size, or smaller by as much as the widget's width
+// (less the margin on each side) needs: a long name stands smaller in its box rather than wrapping
+// out under it. Nothing for a widget that lays out no text, or without a size.
+inline void fitOnOneLine(GUI::Widget* widget, float size, float margin = 0)
+{
+    auto* text = dynamic_cast<GUI::StaticText*>(widget);
+    if (!text || size <= 0)
+        return;
+    text->SetWordWrap(false);
+    text->SetFontSize(size);
+    const float room = static_cast<float>(text->GetWidth()) - 2 * margin;
+    const auto width = [text] {
+        (void)text->GetTextHeight();  // lays it out
+        return text->GetLayout().GetTextWidth();
+    };
+    if (width() <= room)
+        return;
+    // The width grows in step with the size, but the quotient may round a hair over the room.
+    float fitted = size * room / width();
+    text->SetFontSize(fitted);
+    for (int step = 0; step < 16 && fitted > 0 && width() > room; ++step) {
+        fitted = std::nextafter(fitted, 0.0f);
+        text->SetFontSize(fitted);
+    }
 }
 
 // Quietly nothing for a widget the script lacks.

@@ -1,5 +1,6 @@
 #include "spygame/interface/main_menu.h"
 
+#include "dialog_widgets.h"
 #include "ox3k/gfx/a_particles.h"
 #include "ox3k/gfx/a_video.h"
 #include "ox3k/gui/gui_server.h"
@@ -65,6 +66,8 @@ void CDialogMainMenu::Create()
     if (GUI::Widget* window = FindWindow("MainMenu"))
         window->SetNotifyRender(true);
     m_userName = FindWidget("UserName");
+    if (m_userName)
+        m_userNameSize = m_userName->GetFontSize(false);
     m_selector = FindWidget("Selector");
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
         m_buttons[i] = FindWidget(kButtonNames[i]);
@@ -139,8 +142,11 @@ void CDialogMainMenu::ShowWelcome(bool visible)
 
 void CDialogMainMenu::SetUserName(const std::string& name)
 {
-    if (m_userName)
-        m_userName->SetText(a_1251_to_wide(name));
+    if (!m_userName)
+        return;
+    m_userName->SetText(a_1251_to_wide(name));
+    // The plate has one line for the name, and a name may be as long as the name box allows.
+    dialog_widgets::fitOnOneLine(m_userName, m_userNameSize);
 }
 
 void CDialogMainMenu::UpdateEffects(float dt, bool ambientOnly)

@@ -16,8 +16,6 @@ namespace {
 
 // The sound both sound sliders preview their level with.
 constexpr const char* kTestSound = "test_volume";
-// The key (its DirectInput code) that stands for a click on Cancel.
-constexpr int kEscapeKey = 1;
 
 // A slider's position; 0 without the slider.
 float position(const GUI::Slider* slider) { return slider ? slider->GetPosition() : 0.0f; }
@@ -52,11 +50,8 @@ void CDialogOptions::Create()
     SubscribeEvent(m_ambientVol, "ThumbTrackFinished", GUI::bindMember(this, &CDialogOptions::OnAmbientSliderReleased));
     GUI::Widget* cancel = FindWidget("btn_cancel");
     SubscribeEvent(cancel, "Click", GUI::bindMember(this, &CDialogOptions::OnCancel));
-    // Escape leaves the dialog as Cancel does, over the main menu and over the in-game menu
-    // alike: the GUI takes the key for a click on the button while the dialog shows. A hotkey
-    // the script gives the button stays its own.
-    if (cancel && cancel->GetHotkeyKey() == 0)
-        cancel->SetHotkey(kEscapeKey, 0);
+    // Escape leaves the dialog as Cancel does, over the main menu and over the in-game menu.
+    PressOnEscape(cancel);
     CDialogBase::Create();
 }
 

@@ -33,7 +33,7 @@ void CDialogEventForItem::Create()
     m_text = FindWidget("text");
     FindWidget("NPC");
     SubscribeButton(window, "BeginRender", Shown);
-    SubscribeButton(FindWidget("Continue"), "Click", 3);
+    SubscribeEscapeButton(FindWidget("Continue"), 3);
     CDialogBase::Create();
 }
 
@@ -54,7 +54,7 @@ void CDialogItemIdent::Create()
     FindWidget("NPC");
     m_identItem = FindWidget("IdentItem");
     SubscribeButton(window, "BeginRender", Shown);
-    SubscribeButton(FindWidget("Continue"), "Click", 3);
+    SubscribeEscapeButton(FindWidget("Continue"), 3);
     CDialogBase::Create();
 }
 
@@ -99,7 +99,7 @@ void CDialogPhoneCall::Create()
     FindWidget("LeftPers");
     FindWidget("RightPers");
     SubscribeEvent(window, "BeginRender", GUI::bindMember(this, &CDialogPhoneCall::OnBeginRender));
-    SubscribeButton(FindWidget("Continue"), "Click", 3);
+    SubscribeEscapeButton(FindWidget("Continue"), 3);
     if (m_dialogWindow)
         m_keptDialogWindow = m_dialogWindow->GetArea();
     if (m_text)

@@ -3,6 +3,7 @@
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/util/a_log.h"
+#include "spygame/interface/dialog_base.h"
 
 #include <algorithm>
 #include <string>
@@ -54,6 +55,9 @@ void cHelpScreenWindow::Init(GUI::Server& gui)
         m_pages[i] = find(m_pagesContainer, kPageNames[i]);
     if (!missing.empty())
         a_log("cHelpScreen: window \"%s\" lacks %s; help goes on without them", kWindowName, missing.c_str());
+
+    // Escape closes help as its OK does, over the main menu and over play alike.
+    CDialogBase::PressOnEscape(m_ok);
 
     using Handler = bool (cHelpScreenWindow::*)(const GUI::EventArgs&);
     const std::pair<GUI::Widget*, Handler> bindings[] = {

@@ -152,7 +152,10 @@ void CPersonageInventory::AddItem(CSpyItem* item)
         return;
     item->SetInInventory(true);
     m_items.push_back(item);
-    m_strip.Added(m_items.size());
+    if (m_pointerOver)
+        m_showAdded = true;
+    else
+        m_strip.Added(m_items.size());
     Layout();
 }
 
@@ -233,6 +236,7 @@ void CPersonageInventory::Clear()
 {
     m_items.clear();
     m_taken = nullptr;
+    m_showAdded = false;
     m_strip.Reset();
     Layout();
 }
@@ -253,11 +257,24 @@ void CPersonageInventory::Update(float seconds)
     if (m_panel) {
         const int state = m_panel->GetState();
         if ((state == CDialogSpyGamePanel::ResultArrowLeft && m_strip.ScrollLeft())
-            || (state == CDialogSpyGamePanel::ResultArrowRight && m_strip.ScrollRight(m_items.size())))
+            || (state == CDialogSpyGamePanel::ResultArrowRight && m_strip.ScrollRight(m_items.size()))) {
+            // The player chose what the strip shows.
+            m_showAdded = false;
             Layout();
+        }
     }
     if (m_strip.Animate(seconds))
         Layout();
+}
+
+void CPersonageInventory::PointAt(i16 x, i16 y)
+{
+    m_pointerOver = m_strip.Holds(x, y);
+    if (m_pointerOver || !m_showAdded)
+        return;
+    m_showAdded = false;
+    m_strip.Added(m_items.size());
+    Layout();
 }
 
 void CPersonageInventory::Draw()
@@ -321,6 +338,7 @@ bool CPersonageInventory::LoadSelf(SaveLoadSystem&, aByteReader& in)
 
     m_items.clear();
     m_taken = nullptr;
+    m_showAdded = false;
     for (const std::string& text : texts) {
         const ItemRef ref = ItemRef::Parse(text);
         // An empty room names no room here: such a reference finds nothing.

@@ -41,6 +41,7 @@ int CInvestigation::FrameMove(float dt)
     // Changes made between frames (the menu resumed, the map entered by the running game) show
     // at the start of the next frame, those of the frame at its end.
     LogStateChange();
+    PointAtInventory();
     UpdateState(dt);
     LogStateChange();
     return m_state;

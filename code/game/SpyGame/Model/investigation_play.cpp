@@ -43,6 +43,13 @@ void CInvestigation::UpdatePlayGui(float dt)
     }
 }
 
+void CInvestigation::PointAtInventory()
+{
+    CPersonageInventory* inventory = m_personages ? m_personages->GetCurrentInventory() : nullptr;
+    if (inventory && m_services.input)
+        inventory->PointAt(static_cast<i16>(m_services.input->cursorX), static_cast<i16>(m_services.input->cursorY));
+}
+
 bool CInvestigation::ActOnPanel()
 {
     switch (m_playGui->panel.GetState()) {

@@ -34,6 +34,7 @@ int CMarnothInvestigation::FrameMove(float dt)
         return state;
     }
     LogStateChange();
+    PointAtInventory();
     m_playGui->Update(dt);
     if (m_currentRoom)
         m_currentRoom->Update(dt, true);

@@ -404,14 +404,10 @@ void cNewspaperWordPuzzle::Draw()
         const float y = static_cast<float>(place.y) + m_cellDy;
         if (static_cast<std::size_t>(i) < m_foundWords.size()) {
             const std::u16string& word = m_foundWords[static_cast<std::size_t>(i)];
-            if (word == m_currentWord) {
-                graph.setBlendMode(kAddColour);
-                DrawWord(x, y, word, kFoundAgainColour);
-                graph.setBlendMode(0);
-                foundAgain = true;
-            } else {
-                DrawWord(x, y, word, kFoundColour);
-            }
+            // The word spelt again is refused in its own place; the row that took it keeps the
+            // colour of a word found, red there would say that row was refused.
+            foundAgain = foundAgain || word == m_currentWord;
+            DrawWord(x, y, word, kFoundColour);
         } else if (!caretDrawn) {
             caretDrawn = true;
             if (m_currentWord.size() < m_letters.size()) {

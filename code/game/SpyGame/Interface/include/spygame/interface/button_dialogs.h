@@ -18,10 +18,13 @@ struct DialogButton {
     int code = 0;
 };
 
-// A dialog's window name and its buttons; unused slots have no name.
+// A dialog's window name and its buttons; unused slots have no name. Escape presses the button
+// whose code is escape (CDialogBase::PressOnEscape): the Cancel, the No, the only button, or in a
+// choice with neither the one that changes nothing; 0 leaves Escape alone.
 struct ButtonDialogLayout {
     const char* window = nullptr;
     std::array<DialogButton, 4> buttons{};
+    int escape = 0;
 };
 
 // Every button dialog of the play screen, one row each.
@@ -41,18 +44,20 @@ enum class ButtonDialogKind {
 };
 
 inline constexpr std::array<ButtonDialogLayout, static_cast<int>(ButtonDialogKind::Count)> kButtonDialogs{{
-    // "help" answers 6 and "exit" 5: the owner's codes, not the order of the lookup.
+    // "help" answers 6 and "exit" 5: the owner's codes, not the order of the lookup. The menu
+    // has no button to cancel: Escape does nothing there.
     {"InGameMenu", {{{"resume", 3}, {"options", 4}, {"exit", 5}, {"help", 6}}}},
-    {"ConfirmSaveExit", {{{"btn_yes", 3}, {"btn_no", 4}}}},
-    {"SolveConfirm", {{{"Yes", 3}, {"No", 4}}}},
-    {"BonusConfirm", {{{"Yes", 3}, {"No", 4}}}},
-    {"MessageMultiClick", {{{"Ok", 3}}}},
-    {"MessageOutOfTime", {{{"Ok", 3}}}},
-    {"LocFinish", {{{"Ok", 3}}}},
-    {"SearchFinish", {{{"Ok", 3}}}},
-    {"PickItem", {{{"Continue", 3}}}},
-    {"PersonagesHelp", {{{"Continue", 3}}}},
-    {"SaveFailed", {{{"btn_ok", 3}, {"btn_leave", 4}}}},
+    {"ConfirmSaveExit", {{{"btn_yes", 3}, {"btn_no", 4}}}, 4},
+    {"SolveConfirm", {{{"Yes", 3}, {"No", 4}}}, 4},
+    {"BonusConfirm", {{{"Yes", 3}, {"No", 4}}}, 4},
+    {"MessageMultiClick", {{{"Ok", 3}}}, 3},
+    {"MessageOutOfTime", {{{"Ok", 3}}}, 3},
+    {"LocFinish", {{{"Ok", 3}}}, 3},
+    {"SearchFinish", {{{"Ok", 3}}}, 3},
+    {"PickItem", {{{"Continue", 3}}}, 3},
+    {"PersonagesHelp", {{{"Continue", 3}}}, 3},
+    // Escape plays on: leaving unsaved is never a key's doing.
+    {"SaveFailed", {{{"btn_ok", 3}, {"btn_leave", 4}}}, 3},
 }};
 
 class CButtonDialog : public CDialogBase {
@@ -60,7 +65,8 @@ public:
     CButtonDialog(const CDialogServices& services, const ButtonDialogLayout& layout);
 
     // Once only: finds the window, sets its NotifyRender, binds its "BeginRender" to 2 and each
-    // button's "Click" to its code (in the layout's order), then the base Create (hidden).
+    // button's "Click" to its code (in the layout's order), gives the layout's escape button
+    // Escape, then the base Create (hidden).
     void Create() override;
 
     const ButtonDialogLayout& GetLayout() const { return m_layout; }

@@ -1,4 +1,5 @@
-// The play screen's card and evidence dialogs, closed by "Continue" (code 3).
+// The play screen's card and evidence dialogs, closed by "Continue" (code 3), which Escape
+// presses too.
 //   CDialogInvCard ("InvCard", in the card screen CDialogInvCardInCluesRoom on
 //   "InvCardInCluesRoom"): an evidence card picture in "InvCardArea", which takes the
 //   picture's size; hiding the dialog lets the picture go.

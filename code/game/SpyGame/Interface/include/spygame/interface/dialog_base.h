@@ -86,6 +86,9 @@ public:
     // or the widget is null. An event the widget lacks is logged by the GUI library and the
     // subscription is kept as a dead one.
     bool SubscribeButton(GUI::Widget* widget, const std::string& event, int code);
+    // SubscribeButton of the widget's "Click", and Escape for it (PressOnEscape): the dialog's
+    // Cancel, No or only button.
+    bool SubscribeEscapeButton(GUI::Widget* widget, int code);
     // Subscribes a handler of the subclass to the widget's named event; the dialog keeps the
     // subscriber and undoes the subscription in its destructor. Nothing for a null widget.
     void SubscribeEvent(GUI::Widget* widget, const std::string& event, std::unique_ptr<GUI::Subscriber> subscriber);
@@ -107,6 +110,14 @@ public:
     // when it is empty.
     static std::u16string LocalizedText(const CResManager& resources, const std::string& key,
         const std::string& group);
+
+    // Escape (its DirectInput code).
+    static constexpr int kEscapeKey = 1;
+    // Escape stands for a click on the button while the button and its window show, as players
+    // expect of a dialog's Cancel, No or only button: the GUI takes the key for the click, the
+    // front window first. A hotkey the script gives the button stays its own. Nothing for a null
+    // button. Every game window that answers Escape does it this one way.
+    static void PressOnEscape(GUI::Widget* button);
 
 protected:
     // Looks the window up under the GUI root by name (case-insensitive, depth-first) and keeps

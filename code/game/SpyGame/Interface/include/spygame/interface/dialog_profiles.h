@@ -12,11 +12,13 @@
 //
 // Its mode: 0 closed, 1 creating the first profile (no profile exists; Escape takes the current
 // one, "Player" on a first start), 2 choosing a profile from the list. The creation and deletion
-// panels open over the list in mode 2 without changing the mode. The owner waits until the mode
-// is 0 again. Every change of the list, and the profile chosen as the list closes, is saved at
-// once; while the dialog is open the store knows it (ProfilesManager::SetListOpen), so any save,
-// the one at shutdown included, takes the profile chosen in the list as the current one instead
-// of writing the current one over it.
+// panels open over the list in mode 2 without changing the mode. Escape presses the way out of
+// the panel in front: the list's "close", the creation's "btn_cancel", the deletion's "btn_no".
+// A name stands on one line in its row, smaller when it is too long for it. The owner waits
+// until the mode is 0 again. Every change of the list, and the profile chosen as the list
+// closes, is saved at once; while the dialog is open the store knows it
+// (ProfilesManager::SetListOpen), so any save, the one at shutdown included, takes the profile
+// chosen in the list as the current one instead of writing the current one over it.
 //
 // A character typed into the name box that the name cannot take (one Windows-1251, the profiles
 // file's text, has no form for, or one the box itself refuses) is not taken, and the game's
@@ -37,7 +39,7 @@ public:
     enum Mode { Closed = 0, CreatingFirst = 1, Choosing = 2 };
     // The scan codes the creation panel takes from its name box and buttons.
     static constexpr int kEnter = 28;
-    static constexpr int kEscape = 1;
+    static constexpr int kEscape = kEscapeKey;
 
     // The store must outlive the dialog.
     CDialogProfiles(const CDialogServices& services, ProfilesManager& profiles);
@@ -93,4 +95,6 @@ private:
     GUI::Widget* m_deleteName = nullptr;
     aSound* m_refusedSound = nullptr;
     std::vector<GUI::Widget*> m_rows;
+    // Each row's font size as the script gives it; a long name is set smaller.
+    std::vector<float> m_rowSizes;
 };

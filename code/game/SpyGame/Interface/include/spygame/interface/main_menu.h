@@ -70,7 +70,8 @@ public:
     // The descendant "Welcome".
     virtual void ShowWelcome(bool visible);
 
-    // The player's name (Windows-1251) in "UserName".
+    // The player's name (Windows-1251) in "UserName", on one line: at the script's size, or
+    // smaller when the name is too long for the line.
     void SetUserName(const std::string& name);
     // The ambient sounds by dt; unless ambientOnly, also the waves (by 0.7 x dt) and the three
     // particle systems.
@@ -96,6 +97,7 @@ private:
     GUI::Widget* m_selector = nullptr;
     std::array<GUI::Widget*, 5> m_buttons{};
     GUI::Widget* m_userName = nullptr;
+    float m_userNameSize = 0;  // the script's
     std::unique_ptr<aTheoraVideo> m_waves;  // null without a graph server
     // Borrowed from the particle manager: title_fog, title_stars, title_sky.
     std::array<aParticleSystem*, 3> m_particles{};

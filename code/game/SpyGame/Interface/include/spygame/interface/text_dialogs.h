@@ -1,5 +1,5 @@
 // The play screen's story dialogs: a text from the investigation's tables beside one or two
-// portraits, closed by "Continue" (code 3).
+// portraits, closed by "Continue" (code 3), which Escape presses too.
 //   CDialogEventForItem  "EventForItem": a character reacts to an item ("text", "NPC").
 //   CDialogItemIdent     "ItemIdent": a character identifies an item, which the investigation
 //                        draws into GetItemRect while the dialog is open ("DialogWindow" with

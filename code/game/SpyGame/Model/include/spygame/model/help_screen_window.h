@@ -13,8 +13,8 @@
 // A showing is a rotation of pages: How_to_play first, then the pages asked for, in that order;
 // the first page of the rotation is the one on screen. Next moves the page on screen to the end,
 // previous brings the last one to the front; both wrap around. The arrows are shown only when
-// the showing has more than one page and its owner allows them; OK hides the window, and the
-// owner, which watches IsVisible each frame, goes back to where it was.
+// the showing has more than one page and its owner allows them; OK (or Escape, which presses it)
+// hides the window, and the owner, which watches IsVisible each frame, goes back to where it was.
 //
 // Whatever the scripts lack is logged once, in one line, by Init, and every step that needs it
 // is skipped: without the window nothing shows and IsVisible stays false; a missing page is left
@@ -59,7 +59,7 @@ public:
 
     // Finds the window, its containers, pages and buttons in the server's tree and subscribes
     // OnPrev, OnOk and OnNext to the "Click" of their buttons, in place of the subscriptions of
-    // an earlier Init. Logs what is missing.
+    // an earlier Init; Escape presses OK. Logs what is missing.
     void Init(GUI::Server& gui);
 
     // cHelpScreen. Shows the window in front of its siblings with How_to_play on screen and the

@@ -126,7 +126,8 @@ public:
     void Fit(const aRect16& area) { m_strip.Fit(area); }
 
     // CInventory.
-    // Puts the item in inventory mode, appends it and scrolls it into view.
+    // Puts the item in inventory mode, appends it and scrolls it into view; while the pointer is
+    // over the strip (PointAt), only once it has left.
     void AddItem(CSpyItem* item) override;
     // The first item of exactly that name, out of the strip; its inventory mode is the caller's.
     CSpyItem* RemoveItem(const std::string& name) override;
@@ -154,6 +155,11 @@ public:
     void Clear();
     // Places the laid-out items and shows the arrows.
     void Layout();
+    // Where the pointer stands, told every frame: a thing that comes into the strip while the
+    // pointer is over it does not scroll the strip under the pointer, where the next click would
+    // take the neighbour of what the player points at; the strip shows it once the pointer is off
+    // the strip (unless the arrows have moved the strip meanwhile).
+    void PointAt(i16 x, i16 y);
     // The items' own update, the panel's scroll commands and the scroll slide.
     void Update(float seconds);
 
@@ -185,4 +191,7 @@ private:
     // What TakeItemAt took last, and from where.
     CSpyItem* m_taken = nullptr;
     std::size_t m_takenIndex = 0;
+    // The pointer over the strip at the last PointAt, and a thing added under it still to show.
+    bool m_pointerOver = false;
+    bool m_showAdded = false;
 };

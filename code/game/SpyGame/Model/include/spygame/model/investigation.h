@@ -299,6 +299,9 @@ protected:
     // was asked for); the story events (true: one fired and the frame ends); the room's update
     // and what it reported (its result).
     void UpdatePlayGui(float dt);
+    // Tells the current personage's strip where the pointer stands, at the start of every frame
+    // (a dialog's answer may bring a thing into it while the pointer rests on it).
+    void PointAtInventory();
     bool ActOnPanel();
     bool FireStoryEvents();
     int UpdateRoom(float dt);

@@ -127,9 +127,9 @@ public:
     void Render();
 
     // The notice that the players' profiles cannot be saved.
-    static constexpr ButtonDialogLayout kNotSavedNotice{"profiles_not_saved", {{{"btn_ok", 3}}}};
+    static constexpr ButtonDialogLayout kNotSavedNotice{"profiles_not_saved", {{{"btn_ok", 3}}}, 3};
     // The notice of what the running game has to tell the player.
-    static constexpr ButtonDialogLayout kGameNotice{"game_notice", {{{"btn_ok", 3}}}};
+    static constexpr ButtonDialogLayout kGameNotice{"game_notice", {{{"btn_ok", 3}}}, 3};
 
     // The window's hooks, passed on to the running game and the options dialog.
     void OnDeactivate();
