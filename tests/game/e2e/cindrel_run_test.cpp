@@ -361,7 +361,7 @@ TEST_F(CindrelRun, LoadsEachInvestigationInSlicesWithinTheMenusBound)
     // can use (looked up one by one they held the entering frame for minutes): that is said once,
     // and the case still loads within the bound.
     replaceIn(home / "GameData/_Locations/Puzzles/RoseGarden/room.ini", "TrunkCount = 3", "TrunkCount = 2147483647");
-    const std::string heldCount = "\tCFlowerManager: TrunkCount 2147483647 held to 64: a garden takes at most 64 trunks\n";
+    const std::string heldCount = "\tCFlowerManager: Room 'RoseGarden' has TrunkCount 2147483647: held to 64\n";
     for (const char* investigation : {"StoppedClock", "WrenLane"}) {
         SCOPED_TRACE(investigation);
         testing_support::writeFile(home / "GameData/_Investigations/_investigations.list", std::string(investigation) + "\n");
