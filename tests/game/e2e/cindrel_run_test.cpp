@@ -166,6 +166,29 @@ protected:
     std::string log() const { return folders.log(); }
     fs::path profilesFile() const { return folders.user() / "Cindrel_profiles.dat"; }
 
+    // A copy of the game, without its splash screens, whose first start made a profile: its next
+    // start enters the first case of the list at once (FastStart), and frames come as fast as
+    // the program makes them, so that after the loading the case plays until the input ends,
+    // which closes the window.
+    void startWithAProfile(fs::path& home)
+    {
+        home = copyHome(dir / "game");
+        replaceIn(home / "Game.ini", "SplashScrEnabled=1", "SplashScrEnabled=0");
+        testing_support::InputScript script;
+        script.stay(512, 384, 20);
+        script.type({game_testing::kA, game_testing::kN, game_testing::kN, game_testing::kEnter});
+        script.stay(512, 384, 10);
+        script.click(kExitX, kExitY);
+        script.stay(kExitX, kExitY, 10);
+        testing_support::writeFile(dir / "profile.input", script.bytes());
+        const auto result = run(home / "cindrel", {{"OX3K_FIXED_DT", "0.02"}, {"OX3K_INPUT_PLAYBACK", dir / "profile.input"}});
+        ASSERT_TRUE(result.exited) << result.err;
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        ASSERT_TRUE(fs::exists(profilesFile())) << log();
+        replaceIn(home / "Game.ini", "FastStart=0", "FastStart=1");
+        replaceIn(home / "Game.ini", "VSync=1", "VSync=0");
+    }
+
     TempDir dir;
     game_testing::GameRunFolders folders{dir};
 };
@@ -335,25 +358,8 @@ TEST_F(CindrelRun, LoadsInSlicesWithAGrowingBar)
 // entry into the menu continuing the game at once (a profile made by a first start before).
 TEST_F(CindrelRun, LoadsEachInvestigationInSlicesWithinTheMenusBound)
 {
-    const fs::path home = copyHome(dir / "game");
-    replaceIn(home / "Game.ini", "SplashScrEnabled=1", "SplashScrEnabled=0");
-    {
-        testing_support::InputScript script;
-        script.stay(512, 384, 20);
-        script.type({game_testing::kA, game_testing::kN, game_testing::kN, game_testing::kEnter});
-        script.stay(512, 384, 10);
-        script.click(kExitX, kExitY);
-        script.stay(kExitX, kExitY, 10);
-        testing_support::writeFile(dir / "profile.input", script.bytes());
-        const auto result = run(home / "cindrel", {{"OX3K_FIXED_DT", "0.02"}, {"OX3K_INPUT_PLAYBACK", dir / "profile.input"}});
-        ASSERT_TRUE(result.exited) << result.err;
-        ASSERT_EQ(result.exitCode, 0) << result.err;
-        ASSERT_TRUE(fs::exists(profilesFile())) << log();
-    }
-    replaceIn(home / "Game.ini", "FastStart=0", "FastStart=1");
-    // Frames as fast as the program makes them: after the loading, the case plays until the
-    // input ends, which closes the window.
-    replaceIn(home / "Game.ini", "VSync=1", "VSync=0");
+    fs::path home;
+    ASSERT_NO_FATAL_FAILURE(startWithAProfile(home));
     testing_support::InputScript idle;
     idle.stay(512, 384, kIdleFrames);
     testing_support::writeFile(dir / "idle.input", idle.bytes());
@@ -361,7 +367,7 @@ TEST_F(CindrelRun, LoadsEachInvestigationInSlicesWithinTheMenusBound)
     // can use (looked up one by one they held the entering frame for minutes): that is said once,
     // and the case still loads within the bound.
     replaceIn(home / "GameData/_Locations/Puzzles/RoseGarden/room.ini", "TrunkCount = 3", "TrunkCount = 2147483647");
-    const std::string heldCount = "\tCFlowerManager: TrunkCount 2147483647 held to 64: a garden takes at most 64 trunks\n";
+    const std::string heldCount = "\tCFlowerManager: Room 'RoseGarden' has TrunkCount 2147483647: held to 64\n";
     for (const char* investigation : {"StoppedClock", "WrenLane"}) {
         SCOPED_TRACE(investigation);
         testing_support::writeFile(home / "GameData/_Investigations/_investigations.list", std::string(investigation) + "\n");
@@ -413,6 +419,56 @@ TEST_F(CindrelRun, LoadsEachInvestigationInSlicesWithinTheMenusBound)
         EXPECT_EQ(sum.scriptsRead, 1 + personagesOf(folder / "_investigation.ini") * (rooms + 1)) << loading;
         EXPECT_GT(sum.files, 0) << loading;
         EXPECT_LT(lastReading, firstFiles) << loading;
+    }
+}
+
+// "Ashes at Wren Lane" with numbers written by hand into its data that no room, list or clock can
+// take as they stand (2147483647, nan, a time of 1e-45, a room listed twice): the case still
+// loads and plays, and each is said once, naming the file or the room, the key and the value,
+// with what was taken. The hedge maze's borders overflowed the int as the sanitized game loaded
+// the case.
+TEST_F(CindrelRun, AshesAtWrenLaneLoadsWithNumbersNoRoomCanTakeSayingEachOnce)
+{
+    fs::path home;
+    ASSERT_NO_FATAL_FAILURE(startWithAProfile(home));
+    testing_support::writeFile(home / "GameData/_Investigations/_investigations.list", "WrenLane\n");
+    const fs::path puzzles = home / "GameData/_Locations/Puzzles";
+    const fs::path wrenLane = home / "GameData/_Investigations/WrenLane";
+    replaceIn(puzzles / "HedgeMaze/room.ini", "map_bordersLRUD = 0 0 0 0", "map_bordersLRUD = 2147483647 2147483647 0 0");
+    replaceIn(puzzles / "Fountain/room.ini", "DirtCount = 3", "DirtCount = 2147483647");
+    replaceIn(puzzles / "CeramicCat/room.ini", "mPiecesToLock = 0", "mPiecesToLock = 2147483647");
+    replaceIn(puzzles / "AppointmentBook/room.ini", "paintspeed = 4", "paintspeed = nan");
+    replaceIn(puzzles / "BirdTable/room.ini", "Pos = 270 230", "Pos = 2147483647 230");
+    replaceIn(puzzles / "Shrine/room.ini", "PS_ZOOM0 = 0.84 0.84", "PS_ZOOM0 = nan 0.84");
+    replaceIn(wrenLane / "WrenParlour/Orvek.ai", "ISpyItemsCount = 2", "ISpyItemsCount = 2147483647");
+    replaceIn(wrenLane / "_investigation.ini", "time_out = 20", "time_out = 1e-45");
+    replaceIn(wrenLane / "_rooms.list", "Newspaper\n", "Newspaper\nNewspaper\n");
+    testing_support::InputScript idle;
+    idle.stay(512, 384, kIdleFrames);
+    testing_support::writeFile(dir / "idle.input", idle.bytes());
+    const auto result = run(home / "cindrel", {{"OX3K_INPUT_PLAYBACK", dir / "idle.input"}});
+    ASSERT_TRUE(result.exited) << result.err;
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    std::string text = log();
+    text = text.substr(text.rfind("\tApplication: Cindrel\n"));
+    ASSERT_NE(text.find("\tLoad investigation: WrenLane\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\tCSpyMain. State 10 -> 12\n"), std::string::npos) << text;
+    const char* const said[] = {
+        "\tHedgeMaze: Room 'HedgeMaze' has map_bordersLRUD 2147483647 2147483647 0 0: held to 1024 1024 0 0\n",
+        "\tFountainGardenPuzzle: Room 'Fountain' has DirtCount 2147483647: held to ",
+        "\tCeramicCatPuzzle: Room 'CeramicCat' has mPiecesToLock 2147483647: held to 4\n",
+        "\tAppointmentBookRoom: Room 'AppointmentBook' has paintspeed 'nan' that is no finite number: 1 taken\n",
+        "\tKnotGardenRoom: Room 'BirdTable' has Pos 2147483647 230: held to ",
+        "\tUnlockTheShrine: Room 'Shrine' has PS_ZOOM0 'nan 0.84' that is no finite number: 1 0.84 taken\n",
+        "\tCPersonage::GenItemsListToFind(). [Orvek] Room: WrenParlour. ISpyItemsCount 2147483647 held to 2, the lines the room holds\n",
+        "[ClicksWarning] time_out = 1.4013e-45 is below the least time the clock counts; 0 taken\n",
+        "_rooms.list\" lists the room 'Newspaper' more than once; it is taken once\n",
+    };
+    for (const std::string line : said) {
+        const std::size_t at = text.find(line);
+        EXPECT_NE(at, std::string::npos) << line << "\n" << text;
+        if (at != std::string::npos)
+            EXPECT_EQ(text.find(line, at + 1), std::string::npos) << line;
     }
 }
 

@@ -138,6 +138,27 @@ TEST_F(FindListTest, WithoutDoublesAllowedABucketOfDoublesIsRebuiltOnceThenTheLi
     EXPECT_EQ(again.count("CPersonage::GenItemsListToFind(). Room: Hall. Warning, scarce ISpy items!"), 1);
 }
 
+// A script asking for more lines than the room holds (a count of 2147483647) is held to the
+// lines the room holds, said once for the personage and the room: the list takes each once,
+// without running the room dry, and the next draw asks for no more.
+TEST_F(FindListTest, ACountBeyondTheRoomIsHeldToTheLinesItHoldsAndSaidOnce)
+{
+    rooms["Hall"] = {hidden("A", 0), hidden("B", 0), hidden("G1", 1, "Gears"), hidden("G2", 1, "Gears"), hidden("VASE", 3)};
+    roster.BuildRoomItemGroups("Hall");
+    testing_support::LogCapture log;
+    const std::string held =
+        "CPersonage::GenItemsListToFind(). [Orvek] Room: Hall. ISpyItemsCount 2147483647 held to 3, the lines the room holds";
+    CScriptedPersonage::CRoomInfo& info = draw(personage("Orvek"), "Hall", 2147483647, 5);
+    EXPECT_EQ(info.iSpyItemsCount, 3);
+    const auto first = names(info.findList);
+    EXPECT_EQ(std::set<std::string>(first.begin(), first.end()), (std::set<std::string>{"A", "B", "Gears"}));
+    roster.BuildRoomItemGroups("Hall");
+    personage("Orvek").GenItemsListToFind("Hall", info);
+    EXPECT_EQ(info.findList.size(), 3u);
+    EXPECT_EQ(log.count(held), 1);
+    EXPECT_FALSE(log.has("CPersonage::GenItemsListToFind(). Room: Hall. Warning, scarce ISpy items!"));
+}
+
 TEST_F(FindListTest, PersonagesShareTheBucketsAndARebuildNeverRepeatsAnItemOfTheSameList)
 {
     rooms["Hall"] = {hidden("A", 0), hidden("B", 0), hidden("C", 0), hidden("D", 0)};

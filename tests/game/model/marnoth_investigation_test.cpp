@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -205,21 +206,29 @@ TEST_F(MarnothInvestigationTest, TheClockRunOutWithoutItsDialogAsksForTheRestart
 }
 
 // [Timer] gives the whole time and the warning time; without it the clock has 1500 seconds and
-// warns from 120 on.
+// warns from 120 on, which is said once.
 TEST_F(MarnothInvestigationTest, TheTimerSectionGivesTheWholeTimeAndTheWarningOrTheirDefaults)
 {
     struct Case {
         const char* ini;  // after [Main]'s start room
         float total, warning;
+        bool said;
     };
-    for (const Case& c : {Case{"", 1500.0f, 120.0f}, Case{"[Timer]\nAllTime=600\nWarningTime=90\n", 600.0f, 90.0f},
-             Case{"[Timer]\nWarningTime=0\nAllTime=45\n", 45.0f, 0.0f}}) {
+    const std::string line =
+        "CMarnothInvestigation: \"gamedata:_Investigations/Case/_investigation.ini\" has no [Timer]: 1500 s taken, the "
+        "warning at 120 s";
+    for (const Case& c : {Case{"", 1500.0f, 120.0f, true}, Case{"[Timer]\nAllTime=600\nWarningTime=90\n", 600.0f, 90.0f, false},
+             Case{"[Timer]\nWarningTime=0\nAllTime=45\n", 45.0f, 0.0f, false}}) {
         SCOPED_TRACE(c.ini);
+        std::size_t seen = 0;
+        testing_support::newLogMessages(dir / "test.log", seen);
         startOn(std::string("[Main]\nStartRoom=Hall\n") + c.ini);
         const cClocks& clock = game().GetClock();
         EXPECT_FLOAT_EQ(clock.GetTotal(), c.total);
         EXPECT_FLOAT_EQ(clock.GetRemaining(), c.total);
         EXPECT_FLOAT_EQ(clock.GetWarningTime(), c.warning);
+        const auto said = testing_support::newLogMessages(dir / "test.log", seen);
+        EXPECT_EQ(std::count(said.begin(), said.end(), line), c.said ? 1 : 0);
     }
 }
 
@@ -839,6 +848,8 @@ TEST_F(MarnothRecordTest, IniValuesTheRecordCannotHoldAreBoundedAndLoadBackFromT
     const Case cases[] = {
         {"Timer", "AllTime", "2000000000", kMost},
         {"Timer", "AllTime", "2147483647", kMost},
+        // Past the bound by less than a float tells apart.
+        {"Timer", "AllTime", "1000000001", kMost},
         {"Timer", "AllTime", "-5", 1500.0f},
         {"Timer", "AllTime", "0", 1500.0f},
         {"Timer", "AllTime", "nan", 1500.0f},
@@ -853,6 +864,8 @@ TEST_F(MarnothRecordTest, IniValuesTheRecordCannotHoldAreBoundedAndLoadBackFromT
         {"ClicksWarning", "time_out", "nan", 30.0f},
         {"ClicksWarning", "time_out", "1e10", kMost},
         {"ClicksWarning", "time_out", "-1e30", 30.0f},
+        // A penalty that takes off no time the clock counts.
+        {"ClicksWarning", "time_out", "1e-45", 0.0f},
         {"ClicksWarning", "clicks_limit", "70000", 32767.0f},
         {"ClicksWarning", "clicks_limit", "-1", 3.0f},
         {"ClicksWarning", "clicks_limit", "0", 3.0f},

@@ -278,6 +278,12 @@ TEST(PersonageScript, ADamagedFileIsReadAsFarAsItGoesAndSaidOnceWithItsFirstLine
         {"[LAMP]\nAbout = lamp\nChangeItemInfoAtUse = $BOX:About:x, $BOX:broken\n", 3,
             "a change without a type: '$BOX:broken'"},
         {"[LAMP]\n" + longLine + "BadUse = no\n", 2, "a line longer than 1023 bytes is cut"},
+        // Counts and levels beyond what a list can take: the nearest that it can.
+        {"[ROOM]\nISpyItemsCount = -1\n", 2, "ISpyItemsCount -1 is out of 0..2147483647: 0 taken"},
+        {"[ROOM]\nISpyItemsCount = 3\nMaxDoubleItemsCount = 2147483647\n", 3,
+            "MaxDoubleItemsCount 2147483647 is out of 0..3: 3 taken"},
+        {"[ROOM]\nISpyDiffLevel = 2147483647\n", 2, "ISpyDiffLevel 2147483647 is out of 0..5: 5 taken"},
+        {"[ROOM]\nISpyDiffLevel = -1\n", 2, "ISpyDiffLevel -1 is out of 0..5: 5 taken"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -193,7 +193,8 @@ TEST_F(DamagedSaves, AreMovedAsideNumberedTheirFaultLoggedThePlayerToldOnceAndAN
 }
 
 // What the game can go on without, but the player would miss, is said once as it goes on: a
-// save without the personages' record, or without any room's.
+// save without the personages' record, without any room's, or without any room's items and
+// objects.
 TEST_F(DamagedSaves, OneWithoutThePersonagesOrEveryRoomGoesOnSayingSoOnce)
 {
     struct Case {
@@ -209,6 +210,11 @@ TEST_F(DamagedSaves, OneWithoutThePersonagesOrEveryRoomGoesOnSayingSoOnce)
              return std::any_of(rooms.begin(), rooms.end(), [&key](const auto& room) { return room.second->GetKey() == key; });
          },
             "CSpyMain::ContinuePlay(). The saved game has no record of any room: the rooms begin the case anew"},
+        // The rooms' own records kept, every room's items and their objects gone.
+        {"no room's items or objects",
+            [](const std::string& key) { return key.rfind("SpyItemManager : ", 0) == 0 || key.rfind("SpyObjManager : ", 0) == 0; },
+            "CSpyMain::ContinuePlay(). The saved game has no record of any room's items and objects: they begin the case "
+            "anew"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -294,6 +294,9 @@ TEST_F(SpyEventsTest, EachFaultOfAStoryFileIsSaidOnceNamingTheFileAndTheEvent)
             {"event 'A' (EventBase, section 1)", "'Nowhere'"}, {"B"}},
         {"an item no room has", "[EventBase]\nEventName=A\nItemInInventory=NOTHING\n[EventBase]\nEventName=B\n",
             {"event 'A' (EventBase, section 1)", "'NOTHING'"}, {"B"}},
+        // A story file emptied leaves the case without events.
+        {"an empty file", "", {"holds no event: the investigation has no story"}, {}},
+        {"a file of comments only", "; the story is still to be written\n\n", {"holds no event"}, {}},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];

@@ -340,7 +340,7 @@ const BustsBadCase kBad[] = {
     {"flame", {.flameItem = false}, {"BustsRoom: Room 'Busts' has no item 'FLAME'"}},
     {"emitter without particles", {.extraEmitter = ",GLOW"}, {"BustsRoom: Item 'GLOW' has no particle emitter"}},
     {"return sound", {.returnSound = false}, {"BustsRoom: Room 'Busts' has no sound 'back'"}},
-    {"hot spot", {.hotSpot = "left of centre"}, {}},
+    {"hot spot", {.hotSpot = "left of centre"}, {"BustsRoom: Room 'Busts' has hot_spot 'left of centre' that is no finite number: 0 taken"}},
     {"return sound name", {.returnSoundName = std::string(600, 's')},
         {"BustsRoom: Room 'Busts' has no sound '" + std::string(600, 's') + "'"}},
 };

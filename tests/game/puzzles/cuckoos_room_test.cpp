@@ -372,7 +372,9 @@ INSTANTIATE_TEST_SUITE_P(Clocks, CuckoosBadDataTest,
                 "listOfDetectors=DET1\nMinMaxCuckoosTime=" + std::string(3000, '9') + " " + std::string(3000, '9') + "\n"
                 "[DOOR1]\nItemsDelta=" + std::string(4000, '-') + "\n",
             {"CuckoosRoom: Room 'Clocks' has MinMaxCuckoosTime inf 0, no finite wait above 0: 1.5 4 taken",
-                "CuckoosRoom: Room 'Clocks' has no item '" + std::string(600, 'C') + "'"},
+                "CuckoosRoom: Room 'Clocks' has no item '" + std::string(600, 'C') + "'",
+                // The value as the ini reader cut its line.
+                "CuckoosRoom: Room 'Clocks' has ItemsDelta '" + std::string(1012, '-') + "' that is no finite number: 0 taken"},
             false},
         // Clocks that would open again at once, or never.
         BadClocks{"NoWait", true, true, noWait("0 0"),

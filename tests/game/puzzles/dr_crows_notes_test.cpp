@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Data, DrCrowsNotesReading,
         ReadCase{"a huge count is held to its bound",
             "[Settings]\nPersons=2147483647\n[#N_PERSON2000000000]\nTEXT=A\nLINE=a\n[#N_PERSON7]\nTEXT=B\nLINE=b\n"
             "[#N_PERSON65]\nTEXT=C\nLINE=c\n",
-            "#N_PERSON7: B/b", {"DrCrowsNotes: Room 'Notes' has Persons 2147483647: only 64 are read"}},
+            "#N_PERSON7: B/b", {"DrCrowsNotes: Room 'Notes' has Persons 2147483647: held to 64"}},
         ReadCase{"long names are read whole",
             "[Settings]\nPersons=1\n[#N_PERSON1]\nTEXT=" + kLongName + "\nLINE=" + kLongName + "y\n",
             "#N_PERSON1: " + kLongName + "/" + kLongName + "y", {}},

@@ -665,10 +665,18 @@ INSTANTIATE_TEST_SUITE_P(Rooms, FountainBadData,
         BadData {"counts beyond any room", {},
             "[FountainOptions]\nKranRotateTime=0.3\nKranAni=KRAN\nVodaAni=VODA\nSmallVodaAni=SMALL_VODA\nPSPrefix=PS\n"
             "PSSecondIndexCount=2147483647\nPSFountainStart=PS_START\nDirtCount=2147483647\nDirtPrefix=DIRT\n",
-            {kPrefix + "has 2 of the 2147483647 particle items 'PS10' to 'PS12147483646'",
-                kPrefix + "has 2 of the 2147483647 particle items 'PS20' to 'PS22147483646'",
-                kPrefix + "has 2 of the 2147483647 particle items 'PS30' to 'PS32147483646'",
-                kPrefix + "has 3 of the 2147483647 dirt items 'DIRT1' to 'DIRT2147483647'"},
+            // Held to the room's 17 items, no more than it can hold.
+            {kPrefix + "has PSSecondIndexCount 2147483647: held to 17",
+                kPrefix + "has 2 of the 17 particle items 'PS10' to 'PS116'",
+                kPrefix + "has 2 of the 17 particle items 'PS20' to 'PS216'",
+                kPrefix + "has 2 of the 17 particle items 'PS30' to 'PS316'", kPrefix + "has DirtCount 2147483647: held to 17",
+                kPrefix + "has 3 of the 17 dirt items 'DIRT1' to 'DIRT17'"},
+            true, true},
+        BadData {"counts of no number", {},
+            "[FountainOptions]\nKranRotateTime=0.3\nKranAni=KRAN\nVodaAni=VODA\nSmallVodaAni=SMALL_VODA\nPSPrefix=PS\n"
+            "PSSecondIndexCount=nan\nPSFountainStart=PS_START\nDirtCount=nan\nDirtPrefix=DIRT\n",
+            {kPrefix + "has PSSecondIndexCount 'nan' that is no finite number: 0 taken",
+                kPrefix + "has DirtCount 'nan' that is no finite number: 0 taken"},
             true, true}),
     [](const testing::TestParamInfo<BadData>& info) { return caseName(info.param.name); });
 

@@ -46,6 +46,8 @@ struct MazeOptions {
     std::string pathMapOffset = "0 0";
     std::string goal = "5 5 1 1";
     std::string mapOffset = "0 0";
+    std::string borders = "0 0 0 0";
+    std::string mapIndex = "0";
     bool particles = true;
     bool settings = true;
     bool mapSection = true;
@@ -95,9 +97,9 @@ protected:
         if (o.particles)
             ini += "[ParticlesSystem]\nCount=" + o.particleCount + "\nPrefix=LEAF\n";
         if (o.settings)
-            ini += "[HedgeMazeSettings]\nload_map_index=0\nunits_count=" + o.unitsCount + "\n";
+            ini += "[HedgeMazeSettings]\nload_map_index=" + o.mapIndex + "\nunits_count=" + o.unitsCount + "\n";
         if (o.mapSection)
-            ini += "[MAP_SETTINGS_0]\nmap_bordersLRUD=0 0 0 0\nmap_zoom=1 1\nmap_cell_sizes_XY=32 32\nmap_size=" + o.mapSize
+            ini += "[MAP_SETTINGS_0]\nmap_bordersLRUD=" + o.borders + "\nmap_zoom=1 1\nmap_cell_sizes_XY=32 32\nmap_size=" + o.mapSize
                 + "\nmap_offset=" + o.mapOffset + "\nworld_pathmap_offset=" + o.pathMapOffset
                 + "\nmap_item_name=T\nmap_segments=" + o.segments + "\nfind_directions=4\nmap_load_file=maze.map\n";
         if (o.unitSection)
@@ -595,6 +597,16 @@ const MazeMissingCase kMissing[] = {
         {"HedgeMaze: Room 'Maze' has world_pathmap_offset '3e9 0' beyond any path map: 0 0 taken"}, true},
     {"path map offset of no number", {.pathMapOffset = "nan 1"},
         {"HedgeMaze: Room 'Maze' has world_pathmap_offset 'nan 1' beyond any path map: 0 0 taken"}, true},
+    // Borders are cells of the map: their sum taken off the map's width overflowed the int as the
+    // room was placed.
+    {"borders beyond the int range", {.borders = "2147483647 2147483647 -5 0"},
+        {"HedgeMaze: Room 'Maze' has map_bordersLRUD 2147483647 2147483647 -5 0: held to 1024 1024 0 0"}, true},
+    {"borders of no number", {.borders = "1 nan"},
+        {"HedgeMaze: Room 'Maze' has map_bordersLRUD '1 nan' that is no finite number: 1 0 taken"}, true},
+    {"map index of no number", {.mapIndex = "nan"},
+        {"HedgeMaze: Room 'Maze' has load_map_index 'nan' that is no finite number: 0 taken"}, true},
+    {"map index below 0", {.mapIndex = "-1"},
+        {"HedgeMaze: Room 'Maze' has load_map_index -1: held to 0"}, true},
 };
 
 class HedgeMazeMissingTest : public HedgeMazeTest, public testing::WithParamInterface<int> {};

@@ -330,13 +330,13 @@ TEST_P(KnotGardenPartCountTest, ACountBeyondItsBoundIsSaidAndTheGardenGrowsFromT
 
 INSTANTIATE_TEST_SUITE_P(Cases, KnotGardenPartCountTest,
     testing::Values(RateCase{"TrunkCount_2147483647", "TrunkCount=1", "TrunkCount=2147483647",
-                        "CFlowerManager: TrunkCount 2147483647 held to 64: a garden takes at most 64 trunks"},
+                        "CFlowerManager: Room 'Garden' has TrunkCount 2147483647: held to 64"},
         RateCase{"BudCount_65", "BudCount=1", "BudCount=65",
-            "CFlowerManager: BudCount 65 held to 64: a garden takes at most 64 buds"},
+            "CFlowerManager: Room 'Garden' has BudCount 65: held to 64"},
         RateCase{"LeafCount_100000", "LeafCount=1", "LeafCount=100000",
-            "CFlowerManager: LeafCount 100000 held to 64: a garden takes at most 64 leaf pairs"},
+            "CFlowerManager: Room 'Garden' has LeafCount 100000: held to 64"},
         RateCase{"TornsCount_2147483647", "TornsCount=1", "TornsCount=2147483647",
-            "CFlowerManager: TornsCount 2147483647 held to 64: a garden takes at most 64 thorn pairs"}),
+            "CFlowerManager: Room 'Garden' has TornsCount 2147483647: held to 64"}),
     [](const testing::TestParamInfo<RateCase>& info) { return std::string(info.param.what); });
 
 // Generation keys beyond what a bush can use are held at their bounds: the garden stays small

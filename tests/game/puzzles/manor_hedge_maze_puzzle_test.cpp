@@ -472,7 +472,10 @@ const BadDataCase kBadData[] = {
         {"ManorHedgeMazePuzzle: [VetkaOptions] names no UseItem"}, 3, false},
     {"no tool item", with(options(3) + kPhysics, {}, false), 3, 3, {kNoItem + "'SHEARS'"}, 3, false},
     {"fade line not a number", with(options(3, "FadeRegionY=low\n") + kPhysics), 3, 3,
-        {"ManorHedgeMazePuzzle: [VetkaOptions] FadeRegionY is missing or not a number"}, 0, true},
+        {"ManorHedgeMazePuzzle: Room 'Hedge' has FadeRegionY 'low' that is no finite number: 300 taken"}, 0, true},
+    // Below the room's bottom edge no branch is ever seen reaching the line.
+    {"fade line below the room", with(options(3, "FadeRegionY=2147483647\n") + kPhysics), 3, 3,
+        {"ManorHedgeMazePuzzle: Room 'Hedge' has FadeRegionY 2147483647: held to 300"}, 0, true},
     {"no physics sections", with(options(3)), 3, 3, {}, 0, true},
     {"no cut sound", with(options(3) + kPhysics, {}, true, false), 3, 3,
         {"ManorHedgeMazePuzzle: Room 'Hedge' has no sound 'branch_cut'"}, 0, true},

@@ -510,7 +510,8 @@ TEST_F(NewspaperWordsTest, CountsFromTheIniAreBounded)
     EXPECT_EQ(puzzle.GetWordPlaceRect(cNewspaperWordPuzzle::kMaxWordPlaces - 1).width, 100);
     EXPECT_EQ(puzzle.GetWordPlaceRect(cNewspaperWordPuzzle::kMaxWordPlaces).width, 0);
     const Lines lines = logged();
-    for (const char* line : {"NewspaperWordPuzzle: LettersCount 300 taken as 256", "NewspaperWordPuzzle: WordsTotal 300 taken as 256"})
+    for (const char* line : {"NewspaperWordPuzzle: Room 'Page' has LettersCount 300: held to 256",
+             "NewspaperWordPuzzle: Room 'Page' has WordsTotal 300: held to 256"})
         EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
 }
 
@@ -523,9 +524,9 @@ TEST_F(NewspaperWordsTest, MinCharsIsHeldToTheWordLengths)
         const char* line;
         std::set<std::u16string> kept;
     } cases[] = {
-        {"40000", "NewspaperWordPuzzle: MinChars 40000 taken as 8", {}},
-        {"2147483647", "NewspaperWordPuzzle: MinChars 2147483647 taken as 8", {}},
-        {"-5", "NewspaperWordPuzzle: MinChars -5 taken as 0", {u"ВОЛ", u"ВОЛНА", u"НО", u"ОН"}},
+        {"40000", "NewspaperWordPuzzle: Room 'Page' has MinChars 40000: held to 8", {}},
+        {"2147483647", "NewspaperWordPuzzle: Room 'Page' has MinChars 2147483647: held to 8", {}},
+        {"-5", "NewspaperWordPuzzle: Room 'Page' has MinChars -5: held to 0", {u"ВОЛ", u"ВОЛНА", u"НО", u"ОН"}},
         {"3", nullptr, {u"ВОЛ", u"ВОЛНА"}},
     };
     optimize = true;

@@ -301,11 +301,11 @@ INSTANTIATE_TEST_SUITE_P(Data, SimpleBadDataTest,
         BadCase{"count below zero",
             "[SpecOptions]\nCount=-3\nPrefix=LETTER\nItemCounter=#N_"
             "COUNT\nClickRect=100 100 120 60\n",
-            0, 0, {"SimplePuzzle: Count -3 held to 0"}},
+            0, 0, {"SimplePuzzle: Room 'Study' has Count -3: held to 0"}},
         BadCase{"count in the billions",
             "[SpecOptions]\nCount=2000000000\nPrefix=LETTER\nItemCounter=#"
             "N_COUNT\nClickRect=100 100 120 60\n",
-            2, 999, {"SimplePuzzle: Count 2000000000 held to 999", "SimplePuzzle: Room 'Study' has no item 'LETTER999'"}},
+            2, 999, {"SimplePuzzle: Room 'Study' has Count 2000000000: held to 999", "SimplePuzzle: Room 'Study' has no item 'LETTER999'"}},
         BadCase{"no rectangle", "[SpecOptions]\nCount=2\nPrefix=LETTER\nItemCounter=#N_COUNT\n", 2, 2, {}}),
     [](const testing::TestParamInfo<BadCase>& param) { return caseName(param.param.name); });
 
@@ -549,11 +549,11 @@ INSTANTIATE_TEST_SUITE_P(Data, HallBadDataTest,
         BadCase{"portraits in the billions",
             "[FlowersOptions]\nCount=2\nPrefix=FLOWER\nClickRect=100 100 "
             "120 60\nPCount=2000000000\n",
-            2, 2, {"PortraitHallPuzzle: PCount 2000000000 held to 999"}},
+            2, 2, {"PortraitHallPuzzle: Room 'Hall' has PCount 2000000000: held to 999"}},
         BadCase{"count below zero",
             "[FlowersOptions]\nCount=-1\nPrefix=FLOWER\nClickRect=100 100 "
             "120 60\nPCount=3\n",
-            0, 0, {"PortraitHallPuzzle: Count -1 held to 0"}}),
+            0, 0, {"PortraitHallPuzzle: Room 'Hall' has Count -1: held to 0"}}),
     [](const testing::TestParamInfo<BadCase>& param) { return caseName(param.param.name); });
 
 TEST_P(HallBadDataTest, IsNamedOnceAndTheRestPlays)

@@ -355,7 +355,8 @@ INSTANTIATE_TEST_SUITE_P(Tiles, PiatnashkiBadGridTest,
         BadGrid{"OneByOne", 1, 1, true, "", {}, {kSingle}},
         BadGrid{"OneByOneListed", 1, 1, true, "11", {}, {kNoHole, kSingle}},
         BadGrid{"NoRows", 0, 3, true, "", {}, {kNoHole}},
-        BadGrid{"NegativeSides", -2, -2, true, "", {}, {kNoHole}}),
+        BadGrid{"NegativeSides", -2, -2, true, "", {},
+            {"PiatnashkiRoom: Room 'Tiles' has rows -2: held to 0", "PiatnashkiRoom: Room 'Tiles' has cols -2: held to 0", kNoHole}}),
     [](const testing::TestParamInfo<BadGrid>& info) { return std::string(info.param.what); });
 
 TEST_F(PiatnashkiRoomTest, WithoutBoxCardShadowTilesOrSoundsTheGameStillEndsSayingEachOnce)

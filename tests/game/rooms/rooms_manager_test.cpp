@@ -254,6 +254,28 @@ TEST_F(RoomsManagerTest, AnInvestigationsListAddsInitsResetsAndRemovesItsRooms)
     EXPECT_EQ(managerLines(), Lines{});
 }
 
+// A room listed more than once is one room: made, read and initialised once (the personages read
+// its scripts once too, from the same list), and the list's repeat is said once.
+TEST_F(RoomsManagerTest, ARoomListedMoreThanOnceIsTakenOnceAndSaidOnce)
+{
+    room("Rooms/", "Hall", ofClass("RoomBase"));
+    room("CloseUps/", "Desk", ofClass("RoomBase"));
+    const std::string folder = "gamedata:_Investigations/Case/";
+    write("GameData/_Investigations/Case/_rooms.list", "Hall\nDesk\nHall\nHall\n");
+    logged();
+    std::size_t next = 0;
+    int added = 0;
+    EXPECT_TRUE(manager.LoadRooms(folder, "Case", next, [&added] {
+        ++added;
+        return true;
+    }));
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(managerLines(), Lines{"CRoomsManager: \"gamedata:_Investigations/Case/_rooms.list\" lists the room 'Hall' more "
+                                    "than once; it is taken once"});
+    EXPECT_EQ(CRoomsManager::ReadRoomList(folder + "_rooms.list", false), (std::vector<std::string>{"Hall", "Desk"}));
+    EXPECT_EQ(managerLines(), Lines{});
+}
+
 // A loading sliced over frames reads and initialises the list a room at a time: each walk goes on
 // from the room the last one stopped at, takes a room only while more is wanted, and says when
 // the list is done; the rooms end as a whole walk leaves them, a missing one said once.

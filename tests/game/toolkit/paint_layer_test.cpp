@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <set>
@@ -310,6 +311,29 @@ TEST_F(PaintLayerTest, TheCursorIsTakenToRoomCoordinates)
     frame(3, 1, 1, 130, 80);
     EXPECT_FALSE(paint->Update(0.5f));
     EXPECT_EQ(paint->GetLastX(), 10);
+}
+
+// A stroke restored from a save whose last point lies near the int range's end: its first step
+// towards the cursor is a float past that range (the point below is one whose step also gets
+// closer, so that a dab is asked for there). That dab lies outside the layer and is not placed;
+// the stroke goes on from the cursor.
+TEST_F(PaintLayerTest, AStrokeRestoredFromTheIntRangesEndPaintsNothingOffTheLayer)
+{
+    const aImage source = white(8, 6);
+    auto paint = layer(source, brush(3, 3, 255), 255, 1, {0, 0, 8, 6});
+    std::vector<u8> blob;
+    aByteWriter writer(blob);
+    paint->Save(writer);
+    const i32 far[2] = {2147483585, 1854526827};
+    std::memcpy(blob.data(), far, sizeof far);  // the last point, little-endian as saved
+    aByteReader reader(blob.data(), blob.size());
+    ASSERT_TRUE(paint->Load(reader));
+    ASSERT_EQ(paint->GetLastX(), far[0]);
+    frame(3, 1, 0, 4, 4);
+    paint->Update(1.0f / 60);
+    EXPECT_EQ(paint->GetPainted(), 0.0f);
+    EXPECT_EQ(paint->GetLastX(), 4);
+    EXPECT_EQ(paint->GetLastY(), 4);
 }
 
 TEST_F(PaintLayerTest, ATimeStepThatIsNegativeOrNotANumberPaintsNothing)

@@ -23,6 +23,7 @@
 #include "spygame/scene/spy_item_manager.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -52,8 +53,11 @@ struct IniBounds {
     const std::string& file;
     const char* section;
 
-    // Seconds from 0 to kMaxTime; above 0 when positive (a whole time of 0 runs out at once).
-    float time(const char* key, float value, float fallback, bool positive = false) const
+    // Seconds from 0 to kMaxTime; above 0 when positive (a whole time of 0 runs out at once). The
+    // value as read, before it is a float: a whole number just past kMaxTime rounds to it. A time
+    // other than 0 below the smallest float the clock counts with (a subnormal, "1e-45") takes
+    // off or waits for nothing while it looks like a time: 0 is taken and said.
+    float time(const char* key, double value, float fallback, bool positive = false) const
     {
         if (std::isnan(value))
             return refused(key, value, "is not a number", fallback);
@@ -61,7 +65,9 @@ struct IniBounds {
             return refused(key, value, positive ? "is not above 0 seconds" : "is below 0 seconds", fallback);
         if (value > kMaxTime)
             return refused(key, value, "is more seconds than a saved game holds", kMaxTime);
-        return value;
+        if (value != 0 && value < static_cast<double>(FLT_MIN))
+            return refused(key, value, "is below the least time the clock counts", positive ? fallback : 0.0f);
+        return static_cast<float>(value);
     }
     // A count from 1 (0 or less would charge every click) to what the record's int16 holds.
     i16 clicks(const char* key, int value, i16 fallback) const
@@ -84,10 +90,10 @@ struct IniBounds {
     // The key of the current section as the whole seconds its integer gives. A text that is no
     // integer (which the integer reading would take for 0) is refused with a line, and the
     // fallback is taken. A missing key reads 0, as the integer reading has it.
-    float wholeSeconds(const aOptionsFile& ini, const char* key, float fallback) const
+    double wholeSeconds(const aOptionsFile& ini, const char* key, float fallback) const
     {
         if (!ini.isKeyExist(key))
-            return static_cast<float>(ini.getKeyInt(key));
+            return ini.getKeyInt(key);
         const std::string text = ini.getKey(key);
         std::string_view digits = text;
         digits.remove_prefix(std::min(digits.find_first_not_of(" \t"), digits.size()));
@@ -98,13 +104,19 @@ struct IniBounds {
                 text.c_str(), static_cast<double>(fallback));
             return fallback;
         }
-        return static_cast<float>(ini.getKeyInt(key));
+        return ini.getKeyInt(key);
     }
 
-    float refused(const char* key, float value, const char* why, float taken) const
+    float refused(const char* key, double value, const char* why, float taken) const
     {
-        a_log("CMarnothInvestigation: \"%s\" [%s] %s = %g %s; %g taken", file.c_str(), section, key,
-            static_cast<double>(value), why, static_cast<double>(taken));
+        // A whole number as it was written (1000000001, not 1e+09).
+        char shown[64];
+        if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
+            std::snprintf(shown, sizeof shown, "%.0f", value);
+        else
+            std::snprintf(shown, sizeof shown, "%g", value);
+        a_log("CMarnothInvestigation: \"%s\" [%s] %s = %s %s; %g taken", file.c_str(), section, key, shown, why,
+            static_cast<double>(taken));
         return taken;
     }
 
@@ -143,11 +155,15 @@ void CMarnothInvestigation::Load(const std::string& baseFolder, const std::strin
         // shorter than that the same share of its time as the defaults give.
         const auto defaultWarning = static_cast<float>(kDefaultWarningTime);
         const float fallback = defaultWarning < all ? defaultWarning : all * defaultWarning / defaultAll;
-        const float read = timer.wholeSeconds(ini, "WarningTime", fallback);
+        const double read = timer.wholeSeconds(ini, "WarningTime", fallback);
         const float warning = read >= all ? timer.refused("WarningTime", read, "is not below AllTime", fallback)
                                           : timer.time("WarningTime", read, fallback);
         m_clock.Setup(all, warning, kBlinkPeriod, kBlinkCount);
     } else {
+        // The defaults are what a case without the section has; said, as a section lost in an edit
+        // would otherwise pass unseen.
+        a_log("CMarnothInvestigation: \"%s\" has no [Timer]: %d s taken, the warning at %d s", file.c_str(),
+            kDefaultAllTime, kDefaultWarningTime);
         m_clock.Setup(static_cast<float>(kDefaultAllTime), static_cast<float>(kDefaultWarningTime), kBlinkPeriod,
             kBlinkCount);
     }

@@ -73,6 +73,34 @@ constexpr int kTriesPerSlot = 29;
 // The bucket wanted for each draw of 0 to the difficulty level.
 constexpr int kWantedBucket[] = {0, 1, 1, 2, 2, 2};
 
+// The lines a find list of the room can hold: every group of its hidden items in a bucket a draw
+// wants. Nothing known without the room.
+std::optional<int> groupsToFind(const CPersonagesRoster& manager, const std::string& room)
+{
+    const std::optional<std::vector<RoomItemFacts>> items = manager.GetRoomItems(room);
+    if (!items)
+        return std::nullopt;
+    std::size_t groups = 0;
+    for (const auto& [number, bucket] : sort_hidden_items(*items))
+        groups += number >= 0 && number <= 2 ? bucket.size() : 0;
+    return static_cast<int>(groups);
+}
+
+// A find list asking for more lines than the room holds would run the room dry, rebuild its
+// buckets and still end short: it is held to what the room holds, said once (the count the
+// script gave is held for the personage's later draws). A room holding nothing to find is the
+// draw's own scarce line.
+void holdToRoom(CPersonagesRoster& manager, const std::string& personage, const std::string& room,
+    CScriptedPersonage::CRoomInfo& info)
+{
+    const std::optional<int> groups = info.iSpyItemsCount > 0 ? groupsToFind(manager, room) : std::nullopt;
+    if (!groups || *groups == 0 || info.iSpyItemsCount <= *groups)
+        return;
+    a_log("CPersonage::GenItemsListToFind(). [%s] Room: %s. ISpyItemsCount %d held to %d, the lines the room holds",
+        personage.c_str(), room.c_str(), info.iSpyItemsCount, *groups);
+    info.iSpyItemsCount = *groups;
+}
+
 // Draws the room's hidden-item list from the manager's buckets: every slot wants a bucket by the
 // room's difficulty and takes a group out of the nearest bucket that has one, a double only while
 // fewer than MaxDoubleItemsCount were taken. A slot that finds nothing, or whose bucket refuses
@@ -196,8 +224,10 @@ void CScriptedPersonage::Reset(bool regenerate)
 void CScriptedPersonage::GenItemsListToFind(const std::string& room, CRoomInfo& info)
 {
     info.findList.clear();
-    if (m_manager)
+    if (m_manager) {
+        holdToRoom(*m_manager, m_name, room, info);
         DrawFindList(*m_manager, room, info);
+    }
 
     info.taskList = info.questItemsToFind;
     for (const std::string& group : info.questItemsGroupsToFind) {

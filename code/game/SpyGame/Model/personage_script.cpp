@@ -164,6 +164,18 @@ private:
         return number.value_or(absent);
     }
 
+    // A number of the key held to low .. high: one beyond is damage, and outside (the nearer end
+    // unless given) is taken.
+    int Held(std::string_view key, int number, int low, int high, std::optional<int> outside = std::nullopt)
+    {
+        if (number >= low && number <= high)
+            return number;
+        const int taken = outside.value_or(number < low ? low : high);
+        Damaged(std::string(key) + " " + std::to_string(number) + " is out of " + std::to_string(low) + ".."
+            + std::to_string(high) + ": " + std::to_string(taken) + " taken");
+        return taken;
+    }
+
     void ReadInvestigation(const aOptionsFile::Section& section)
     {
         CInvestigationInfo& info = m_personage.m_investigation;
@@ -179,11 +191,14 @@ private:
         Text(section, "FirstEnter", info.scriptFirstEnter);
         Text(section, "EnterToRoom", info.scriptEnterToRoom);
         Text(section, "RoomTask", info.scriptRoomTask);
-        info.iSpyItemsCount = Number(section, "ISpyItemsCount", 0);
-        info.maxDoubleItemsCount = Number(section, "MaxDoubleItemsCount", 2);
-        // Read unsigned: a negative level is as far out of range as a level above 5.
-        const unsigned level = static_cast<unsigned>(Number(section, "ISpyDiffLevel", 3));
-        info.iSpyDiffLevel = level > 5 ? 5 : static_cast<i32>(level);
+        // A count below 0 asks for nothing; what a room holds it is held to when its list is
+        // drawn. A list has no more doubles than lines.
+        info.iSpyItemsCount = Held("ISpyItemsCount", Number(section, "ISpyItemsCount", 0), 0, INT_MAX);
+        info.maxDoubleItemsCount = Find(section, "MaxDoubleItemsCount")
+            ? Held("MaxDoubleItemsCount", Number(section, "MaxDoubleItemsCount", 2), 0, info.iSpyItemsCount)
+            : 2;
+        // A level below 0 is as far out of range as one above 5 (it was read unsigned).
+        info.iSpyDiffLevel = Held("ISpyDiffLevel", Number(section, "ISpyDiffLevel", 3), 0, 5, 5);
         List(section, "QuestItemsToFind", info.questItemsToFind, CFindItem::kFound);
         if (const std::string* value = Find(section, "QuestItemsGroupsToFind"))
             aOptionsFile::splitList(info.questItemsGroupsToFind, *value);

@@ -2,7 +2,6 @@
 
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_options_file.h"
-#include "ox3k/util/a_string_list.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/interface/play_gui.h"
 #include "spygame/model/find_groups.h"
@@ -95,11 +94,8 @@ void CPersonagesRoster::LoadLocationAI(const std::string& folder, const std::str
 bool CPersonagesRoster::LoadPersonagesAI(
     const std::string& folder, const std::string& investigation, std::size_t& next, const std::function<bool()>& more)
 {
-    std::vector<std::string> rooms;
-    aStringList list;
-    list.loadFile(folder + "_rooms.list");
-    for (list.first(); !list.isEnd(); list.next())
-        rooms.push_back(list.getLine());
+    // As the rooms manager lists them, which has said what it left out.
+    const std::vector<std::string> rooms = CRoomsManager::ReadRoomList(folder + "_rooms.list", false);
     // Script i is the personage i / perPersonage's room i % perPersonage, the last of them its
     // investigation's own.
     const std::size_t perPersonage = rooms.size() + 1;

@@ -16,6 +16,7 @@
 #include "spygame/interface/options_dialog.h"
 #include "spygame/model/investigation_parts.h"
 #include "spygame/rooms/room_base.h"
+#include "spygame/scene/spy_item_manager.h"
 
 #include <algorithm>
 #include <string_view>
@@ -566,8 +567,21 @@ void CRunningGame::LogPartsBegunAnew() const
         a_log("CSpyMain::ContinuePlay(). The saved game has no record \"%s\": the personages begin the case anew",
             m_personages->GetKey().c_str());
     const auto& rooms = m_rooms.GetRooms();
-    if (!rooms.empty() && std::none_of(rooms.begin(), rooms.end(), [&has](const auto& room) { return has(room.second->GetKey()); }))
+    const auto noneHas = [&](const auto& keyOf) {
+        return std::none_of(rooms.begin(), rooms.end(), [&](const auto& room) { return has(keyOf(*room.second)); });
+    };
+    if (rooms.empty())
+        return;
+    if (noneHas([](CRoomBase& room) { return room.GetKey(); })) {
         a_log("CSpyMain::ContinuePlay(). The saved game has no record of any room: the rooms begin the case anew");
+        return;
+    }
+    // Each room's items and their objects are records of their own under the room's.
+    const bool items = noneHas([](CRoomBase& room) { return room.GetItemManager()->GetKey(); });
+    const bool objects = noneHas([](CRoomBase& room) { return room.GetItemManager()->GetObjectManager().GetKey(); });
+    if (items || objects)
+        a_log("CSpyMain::ContinuePlay(). The saved game has no record of any room's %s: they begin the case anew",
+            items && objects ? "items and objects" : items ? "items" : "objects");
 }
 
 void CRunningGame::LeavePlay()

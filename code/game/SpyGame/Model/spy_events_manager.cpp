@@ -133,6 +133,10 @@ void CSpyEventsManager::AddEventsText(std::string_view text, const std::string& 
         a_log("CSpyEventsManager::AddEvents(). '%s' may be cut short: %s%s; the events after a cut are missing",
             file.c_str(), cut.sign.c_str(), where.c_str());
     }
+    // A file that is there but holds no section at all leaves the case without a story: no event
+    // would ever fire, and nothing else would say why.
+    if (ini.sections().empty())
+        a_log("CSpyEventsManager::AddEvents(). '%s' holds no event: the investigation has no story", file.c_str());
     const std::vector<Placed> added = ReadSections(ini, file, investigation);
     // A name may now find an event it did not find before.
     for (const auto& event : m_events)

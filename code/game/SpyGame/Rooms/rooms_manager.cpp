@@ -10,8 +10,10 @@
 #include "spygame/rooms/room_base.h"
 #include "spygame/rooms/room_classes.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
+#include <set>
 
 namespace {
 
@@ -109,11 +111,25 @@ void CRoomsManager::OpenList(const std::string& path)
 {
     if (path == m_roomListPath)
         return;
-    m_roomList.clear();
-    aStringList lines(path);
-    for (lines.first(); !lines.isEnd(); lines.next())
-        m_roomList.push_back(lines.getLine());
+    m_roomList = ReadRoomList(path, true);
     m_roomListPath = path;
+}
+
+std::vector<std::string> CRoomsManager::ReadRoomList(const std::string& path, bool say)
+{
+    std::vector<std::string> names;
+    std::set<std::string> said;
+    aStringList lines(path);
+    for (lines.first(); !lines.isEnd(); lines.next()) {
+        std::string name = lines.getLine();
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(std::move(name));
+            continue;
+        }
+        if (say && said.insert(name).second)
+            a_log("CRoomsManager: \"%s\" lists the room '%s' more than once; it is taken once", path.c_str(), name.c_str());
+    }
+    return names;
 }
 
 void CRoomsManager::Clear()

@@ -102,6 +102,60 @@ void CPuzzleRoom::LogOnce(const std::string& text)
         a_log("%s: %s", GetClassName().c_str(), text.c_str());
 }
 
+HeldNumbers CPuzzleRoom::Numbers()
+{
+    return HeldNumbers(m_name, [this](const std::string& line) { LogOnce(line); });
+}
+
+NumberRange CPuzzleRoom::RoomXRange() const
+{
+    return {0, static_cast<double>(GetWidth() > 0 ? GetWidth() : kNoPictureSide)};
+}
+
+NumberRange CPuzzleRoom::RoomYRange() const
+{
+    return {0, static_cast<double>(GetHeight() > 0 ? GetHeight() : kNoPictureSide)};
+}
+
+NumberRange CPuzzleRoom::OffsetXRange() const { return {-RoomXRange().high, RoomXRange().high}; }
+
+NumberRange CPuzzleRoom::OffsetYRange() const { return {-RoomYRange().high, RoomYRange().high}; }
+
+NumberRange CPuzzleRoom::ItemCountRange() const { return {0, static_cast<double>(m_items.GetCount())}; }
+
+namespace {
+
+aVector2 readPoint(HeldNumbers numbers, const std::string& key, const std::string& text, aVector2 absent,
+    NumberRange x, NumberRange y, float fallback)
+{
+    float point[2] = {absent.x, absent.y};
+    const NumberRange ranges[2] = {x, y};
+    numbers.Floats(key, text, point, ranges, {&fallback, 1});
+    return {point[0], point[1]};
+}
+
+} // namespace
+
+aVector2 CPuzzleRoom::ReadPlace(const std::string& key, const std::string& text, aVector2 absent)
+{
+    return readPoint(Numbers(), key, text, absent, RoomXRange(), RoomYRange(), 0);
+}
+
+aVector2 CPuzzleRoom::ReadOffset(const std::string& key, const std::string& text, aVector2 absent)
+{
+    return readPoint(Numbers(), key, text, absent, OffsetXRange(), OffsetYRange(), 0);
+}
+
+aVector2 CPuzzleRoom::ReadScale(const std::string& key, const std::string& text, aVector2 absent)
+{
+    return readPoint(Numbers(), key, text, absent, zoom_range(), zoom_range(), 1);
+}
+
+bool CPuzzleRoom::ReadFlag(const std::string& key, const std::string& text, bool absent, bool nonZero)
+{
+    return Numbers().Whole(key, text, absent ? 1 : 0, {0, 1, nonZero ? 1 : 0}, 0) == 1;
+}
+
 float CPuzzleRoom::FiniteSeconds(float seconds, const std::string& key)
 {
     if (std::isfinite(seconds))

@@ -20,12 +20,27 @@ void playOnce(aSound* sound)
         sound->play(false, -1, -2);
 }
 
+// The point of a hot spot's value, each number held to its range; the numbers the value lacks
+// are 0, or both are 0 unless both are there when whole is set.
+aVector2 readHotSpot(HeldNumbers* numbers, const std::string& key, const std::string& text, NumberRange x,
+    NumberRange y, bool whole)
+{
+    HeldNumbers silent("", [](const std::string&) {});
+    float point[2] = {0, 0};
+    const NumberRange ranges[2] = {x, y};
+    const float none = 0;
+    const HeldNumbers::Reading read = (numbers ? *numbers : silent).Floats(key, text, point, ranges, {&none, 1});
+    if (whole && read.count < 2)
+        return {0, 0};
+    return {point[0], point[1]};
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Hot spots
 
-void CHotSpotManager::Load(aOptionsFile& ini, const std::string& section)
+void CHotSpotManager::Load(aOptionsFile& ini, const std::string& section, HeldNumbers* numbers, NumberRange x, NumberRange y)
 {
     m_entries.clear();
     if (!check_section(ini, section, "CHotSpotManager"))
@@ -33,7 +48,7 @@ void CHotSpotManager::Load(aOptionsFile& ini, const std::string& section)
     ini.firstKey();
     const u16 count = ini.getKeysCount();
     for (u16 i = 0; i < count && !ini.isKeysEnd(); ++i, ini.nextKey())
-        m_entries.push_back({ini.getKeyName(), parse_vec2_strict(ini.getKeyValue())});
+        m_entries.push_back({ini.getKeyName(), readHotSpot(numbers, ini.getKeyName(), ini.getKeyValue(), x, y, true)});
 }
 
 const aVector2* CHotSpotManager::GetHotSpot(const CSpyItem* item) const
@@ -61,13 +76,14 @@ bool CHotSpotManager::DragItem(CSpyItem* item, const aInputServer* input) const
     return true;
 }
 
-void load_hot_spots(aOptionsFile& ini, CBaseRoomBase& room, const std::vector<std::string>& names, HotSpotMap& map)
+void load_hot_spots(aOptionsFile& ini, CBaseRoomBase& room, const std::vector<std::string>& names, HotSpotMap& map,
+    HeldNumbers* numbers, NumberRange x, NumberRange y)
 {
     map.clear();
     for (const std::string& name : names) {
         CSpyItem* item = room.GetItem(name);
         if (item && ini.isExist(name, "hot_spot"))
-            map[item] = parse_vec2(ini.getValue(name, "hot_spot"));
+            map[item] = readHotSpot(numbers, "hot_spot", ini.getValue(name, "hot_spot"), x, y, false);
     }
 }
 

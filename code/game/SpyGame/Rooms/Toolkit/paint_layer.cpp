@@ -220,7 +220,9 @@ bool cPaintLayer::Update(float dt)
                         if (!(left < previous))
                             break;
                         previous = left;
-                        painted = Paint(static_cast<int>(px), static_cast<int>(py), dt) || painted;
+                        // From a restored stroke's last point far off, the first steps lie past
+                        // the int range: pinned, they are dabs outside the layer.
+                        painted = Paint(a_wholeNumber(px), a_wholeNumber(py), dt) || painted;
                         px += stepX;
                         py += stepY;
                     }

@@ -3,6 +3,7 @@
 #include "ox3k/util/a_log.h"
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_random.h"
+#include "spygame/scene/held_numbers.h"
 #include "spygame/scene/room_funcs.h"
 
 #include <algorithm>
@@ -140,13 +141,26 @@ cPhysicsManager::cPhysicsManager() = default;
 
 cPhysicsManager::~cPhysicsManager() { RemoveAllBodies(); }
 
-void cPhysicsManager::LoadWorld(
-    aOptionsFile* ini, const std::string& worldSection, const std::string& minSection, const std::string& maxSection)
+void cPhysicsManager::LoadWorld(aOptionsFile* ini, const std::string& worldSection, const std::string& minSection,
+    const std::string& maxSection, HeldNumbers* numbers)
 {
     const bool found = selectSection(ini, worldSection);
     g = readFloat("g", found, ini, 9.81f);
-    speed = readFloat("speed", found, ini, 5.0f);
-    wind = readPair("wind_speed", found, ini, aVector2{0, 0});
+    constexpr float kDefaultSpeed = 5.0f;
+    speed = kDefaultSpeed;
+    wind = {0, 0};
+    if (found) {
+        HeldNumbers silent("", [](const std::string&) {});
+        HeldNumbers& reader = numbers ? *numbers : silent;
+        // Any finite scale or wind is taken: a step that would leave a body no finite place stops it.
+        speed = reader.Float(*ini, "speed", kDefaultSpeed, {0, float_range().high}, kDefaultSpeed);
+        float pair[2] = {0, 0};
+        const NumberRange any = float_range();
+        const float calm = 0;
+        if (ini->isKeyExist("wind_speed"))
+            reader.Floats("wind_speed", ini->getKey("wind_speed"), pair, {&any, 1}, {&calm, 1});
+        wind = {pair[0], pair[1]};
+    }
     calcRange = aRect16{-200, -200, 1424, 1168};
     if (found)
         parse_rect16(calcRange, read_string_key("calc_range", found, *ini, "-200 -200 1424 1168"));

@@ -83,9 +83,14 @@ void cAppointmentBookRoom::ReadSettings()
     PlaceLayer();
     if (m_page)
         m_page->ResolveLinks();
-    // pensize is read and has no effect: the brush picture sizes the brush.
-    (void)m_roomIni.getKey("pensize");
-    const auto paintSpeed = static_cast<float>(parse_int(m_roomIni.getKey("paintspeed")));
+    // pensize is read and has no effect: the brush picture sizes the brush. A coal no wider than
+    // a page is all it may say.
+    HeldNumbers numbers = Numbers();
+    numbers.Whole("pensize", m_roomIni.getKey("pensize"), 0, {1, kMaxPageSide}, 1);
+    // Below 1 the coal would rub nothing, and the room offers no Solve; from kMaxPaintSpeed on
+    // the lightest texel of a brush already rubs its whole alpha in a second.
+    const auto paintSpeed = static_cast<float>(
+        numbers.Whole("paintspeed", m_roomIni.getKey("paintspeed"), 0, {1, kMaxPaintSpeed}, 1));
 
     const std::string maxAlphaText = m_roomIni.getKey("maxalpha");
     int maxAlpha = parse_int(maxAlphaText);

@@ -89,7 +89,7 @@ void cAssembleInviationRoom::ReadOptions()
     }
     // These three are read whether set or not: the reader names a missing one.
     m_count = ReadPieceCount();
-    m_piecesToLock = static_cast<i16>(parse_int(m_roomIni.getKey("mPiecesToLock")));
+    m_piecesToLock = static_cast<i16>(ReadCount("mPiecesToLock", m_count));
     m_shadowPrefix = m_roomIni.getKey("SnadowPrefix");
     if (m_roomIni.isKeyExist("mainRoom"))
         m_mainRoom = m_roomIni.getKey("mainRoom");
@@ -98,7 +98,7 @@ void cAssembleInviationRoom::ReadOptions()
     if (m_roomIni.isKeyExist("ItemsToResetColor"))
         split_string_to_list(m_itemsToResetColor, m_roomIni.getKey("ItemsToResetColor"));
     if (m_roomIni.isKeyExist("ReturnPiecesBack"))
-        m_returnPiecesBack = parse_int(m_roomIni.getKey("ReturnPiecesBack")) != 0;
+        m_returnPiecesBack = ReadFlag("ReturnPiecesBack", m_roomIni.getKey("ReturnPiecesBack"), false, true);
 }
 
 void cAssembleInviationRoom::ResetPuzzle()

@@ -26,11 +26,7 @@ void cPiecesRoom::Unload()
 
 i32 cPiecesRoom::ReadCount(const std::string& key, i32 most)
 {
-    const i32 read = parse_int(m_roomIni.getKey(key));
-    const i32 count = std::clamp(read, 0, most);
-    if (count != read)
-        LogOnce("Room '" + m_name + "' has " + key + " " + int_to_string(read) + ": held to " + int_to_string(count));
-    return count;
+    return Numbers().Whole(key, m_roomIni.getKey(key), 0, {0, static_cast<double>(std::max(most, 0))}, 0);
 }
 
 void cPiecesRoom::FindPieces(i32 count, const std::string& prefix, bool flagEachPiece)

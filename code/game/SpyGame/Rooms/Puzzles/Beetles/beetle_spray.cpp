@@ -98,9 +98,21 @@ void CBeetleSpray::LoadBeetles()
             + " are read");
         count = kMaxBeetles;
     }
-    scanFloats(m_roomIni.getKey("WaitWhenHide"), m_waitMin, m_waitMax);
-    scanFloats(m_roomIni.getKey("rndUpdateCurves"), m_headStartMin, m_headStartMax);
-    scanFloat(m_roomIni.getKey("startKxSpeed"), m_startKx);
+    HeldNumbers numbers = Numbers();
+    float wait[2] = {m_waitMin, m_waitMax};
+    const NumberRange seconds = SecondsRange();
+    const float defaultWait = 1.0f;
+    numbers.Floats("WaitWhenHide", m_roomIni.getKey("WaitWhenHide"), wait, {&seconds, 1}, {&defaultWait, 1});
+    m_waitMin = wait[0];
+    m_waitMax = wait[1];
+    // A head start runs along the path (one past its end leaves the beetle there): never back.
+    float ahead[2] = {m_headStartMin, m_headStartMax};
+    const NumberRange forward{0, float_range().high};
+    const float none = 0;
+    numbers.Floats("rndUpdateCurves", m_roomIni.getKey("rndUpdateCurves"), ahead, {&forward, 1}, {&none, 1});
+    m_headStartMin = ahead[0];
+    m_headStartMax = ahead[1];
+    m_startKx = numbers.Float("startKxSpeed", m_roomIni.getKey("startKxSpeed"), m_startKx, {0, kMaxSpeedFactor}, 1.0f);
     scanFloat(m_roomIni.getKey("KxSpeedDelta"), m_kxDelta);
     scanFloat(m_roomIni.getKey("speedFlyAway"), m_flyAwaySpeed);
     scanInt(m_roomIni.getKey("DRadiusSpray"), m_sprayRadius);

@@ -56,9 +56,24 @@ void CAniBird::LoadAnimations(const std::string& name)
     items.clear();
     active = true;
     const std::string res = ini.isKeyExist("Res") ? ini.getKey("Res") : std::string();
-    const aVector2 pos = parse_vec2_strict(ini.isKeyExist("Pos") ? ini.getKey("Pos") : std::string());
-    const aVector2 hide = parse_vec2(ini.isKeyExist("HideMinMax") ? ini.getKey("HideMinMax") : std::string());
-    const aVector2 stay = parse_vec2(ini.isKeyExist("StayMinMax") ? ini.getKey("StayMinMax") : std::string());
+    const auto text = [&ini](const char* key) { return ini.isKeyExist(key) ? ini.getKey(key) : std::string(); };
+    // Where the bird is seen and clicked, (0, 0) unless both numbers are there; how long it keeps
+    // away and stays, a pause each.
+    HeldNumbers numbers = room.Numbers();
+    float place[2] = {0, 0};
+    const NumberRange places[2] = {room.RoomXRange(), room.RoomYRange()};
+    const float none = 0;
+    const aVector2 pos = numbers.Floats("Pos", text("Pos"), place, places, {&none, 1}).count == 2
+        ? aVector2{place[0], place[1]}
+        : aVector2{0, 0};
+    const auto times = [&](const char* key) {
+        float range[2] = {0, 0};
+        const NumberRange seconds = room.SecondsRange();
+        numbers.Floats(key, text(key), range, {&seconds, 1}, {&none, 1});
+        return aVector2{range[0], range[1]};
+    };
+    const aVector2 hide = times("HideMinMax");
+    const aVector2 stay = times("StayMinMax");
     for (const std::string& itemName : split_string(res, ", ")) {
         CSpyItem* item = room.FindItem(itemName);
         if (!item)
@@ -245,7 +260,8 @@ void CKnotGardenRoom::Init(CInvDockets* dockets, CInvCards* cards)
     if (!CanInit())
         return;
     CRoomBase::Init(dockets, cards);
-    m_hotSpots.Load(m_roomIni, "HotSpot");
+    HeldNumbers numbers = Numbers();
+    m_hotSpots.Load(m_roomIni, "HotSpot", &numbers, OffsetXRange(), OffsetYRange());
     m_feedSound = FindSound(kFeedSound);
 }
 

@@ -50,10 +50,11 @@ void cPuzzleBoxDoor::Init(CInvDockets* dockets, CInvCards* cards)
         m_keyInDoor = ItemNamed(ini.getKey("KeyInDoor"));
         m_keyName = ini.getKey("Key");
         m_cursorKey = ItemNamed(ini.getKey("CursorKey"));
-        m_cursorKeyDelta = parse_vec2(ini.getKey("CursorKeyDelta"));
+        m_cursorKeyDelta = ReadOffset("CursorKeyDelta", ini.getKey("CursorKeyDelta"));
         m_waitTime = FiniteSeconds(parse_float(ini.getKey("timeOfWaitKeyInDoor")), "timeOfWaitKeyInDoor");
-        m_turns = ini.getKeyInt("nKeyRotating");
-        const float fadingTime = parse_float(ini.getKey("FadingTime"));
+        HeldNumbers numbers = Numbers();
+        m_turns = numbers.Whole("nKeyRotating", ini.getKey("nKeyRotating"), 0, {1, kMaxKeyTurns}, 1);
+        const float fadingTime = numbers.Float("FadingTime", ini.getKey("FadingTime"), 0, SecondsRange(), 0);
         const std::string lastSound = ini.getKey("LastFrameSound");
         std::vector<std::string> frames;
         split_string_to_list(frames, ini.getKey("Frames"));

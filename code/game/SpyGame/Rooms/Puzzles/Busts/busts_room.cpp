@@ -62,7 +62,8 @@ void cBustsRoom::Init(CInvDockets* dockets, CInvCards* cards)
     m_returnNames.clear();
     for (CSpyItem* item : ItemsOf(listOf(m_roomIni, "Options", "cursorItemsToHideIfBadUse")))
         m_returnNames.push_back(item->GetName());
-    load_hot_spots(m_roomIni, *this, m_returnNames, m_hotSpots);
+    HeldNumbers numbers = Numbers();
+    load_hot_spots(m_roomIni, *this, m_returnNames, m_hotSpots, &numbers, OffsetXRange(), OffsetYRange());
     m_restart = ItemsOf(listOf(m_roomIni, "Anim", "restartAnim"));
     m_emitters = ItemsOf(listOf(m_roomIni, "Anim", "killEmiter"));
     m_winItems = ItemsOf(listOf(m_roomExtIni, "Options", "winItems"));

@@ -66,7 +66,8 @@ void cCeramicCatPuzzle::ReadOptions()
     // These four are read whether set or not: the reader names a missing one.
     m_count = ReadPieceCount();
     m_rotatedCount = ReadCount("RotatedItemsCount", kMaxOrientations);
-    m_piecesToLock = static_cast<i16>(parse_int(m_roomIni.getKey("mPiecesToLock")));
+    // As many as there are pieces at most: every one locked leaves the room to its Solve.
+    m_piecesToLock = static_cast<i16>(ReadCount("mPiecesToLock", m_count));
     m_mainRoom = m_roomIni.getKey("mainRoom");
     if (m_roomIni.isKeyExist("prefix"))
         m_prefix = m_roomIni.getKey("prefix");
@@ -75,7 +76,7 @@ void cCeramicCatPuzzle::ReadOptions()
     if (m_roomIni.isKeyExist("ItemsToResetColor"))
         split_string_to_list(m_itemsToResetColor, m_roomIni.getKey("ItemsToResetColor"));
     if (m_roomIni.isKeyExist("bMoveToFrontItems"))
-        m_moveToFront = parse_int(m_roomIni.getKey("bMoveToFrontItems")) == 1;
+        m_moveToFront = ReadFlag("bMoveToFrontItems", m_roomIni.getKey("bMoveToFrontItems"), false, false);
 }
 
 void cCeramicCatPuzzle::Enter(const std::string& investigationName, CSpyItem* itemToPass)

@@ -75,7 +75,7 @@ void cBonusObjectsCollectorRoom::ReadOptions()
             const std::string key = m_roomIni.getKeyName();
             const std::string value = m_roomIni.getKeyValue();
             if (key == kAnimateKey) {
-                m_animate = parse_int(value) == 1;
+                m_animate = ReadFlag(key, value, false, false);
             } else if (key == kTargetKey) {
                 targetNamed = true;
                 m_target = FindItem(value);
@@ -220,15 +220,11 @@ void cFireFlieRoom::ReadBank()
         LogOnce("Room '" + m_name + "' names no fireflies");
     // Kept with the room (the speed with every firefly) for whatever reads them: a value that is
     // no finite number is said and 0 kept in its place.
-    const auto finite = [this](const char* key) {
-        const std::string text = m_roomIni.getKey(key);
-        const float value = parse_float(text);
-        if (std::isfinite(value))
-            return value;
-        LogOnce("Room '" + m_name + "' has " + key + " '" + text + "' that is no finite number: 0 taken");
-        return 0.0f;
-    };
-    const float speed = finite("speed");
+    HeldNumbers numbers = Numbers();
+    const auto finite = [&](const char* key) { return numbers.Float(key, m_roomIni.getKey(key), 0, float_range(), 0); };
+    // Pixels a second: a firefly that wandered faster than across the room in a second would be
+    // no firefly at all.
+    const float speed = numbers.Float("speed", m_roomIni.getKey("speed"), 0, {0, RoomXRange().high}, 0);
     m_minTimeOfSizeChanging = finite("minTimeOfSizeChanging");
     m_maxTimeOfSizeChanging = finite("maxTimeOfSizeChanging");
     m_minItemSize = finite("minItemSize");

@@ -104,7 +104,7 @@ void cCuckoosRoom::ReadClocks()
             if (!m_roomIni.selectSection(door) || !m_roomIni.isKeyExist("ItemsDelta"))
                 LogOnce("Room '" + m_name + "' has no ItemsDelta of '" + door + "'");
             else
-                clock.delta = parse_vec2(m_roomIni.getKey("ItemsDelta"));
+                clock.delta = ReadOffset("ItemsDelta", m_roomIni.getKey("ItemsDelta"));
             m_roomIni.selectSection("Options");
         }
         clock.pulse.SetParams(kCuckooPulseSeconds, kCuckooPulseStart, kCuckooPulsePeak, kCuckooPulseEnd);

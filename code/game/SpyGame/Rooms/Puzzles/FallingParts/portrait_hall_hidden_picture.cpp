@@ -51,7 +51,8 @@ void CPortraitHallHiddenPicture::Init(CInvDockets* dockets, CInvCards* cards)
     if (!CanInit())
         return;
     CRoomBase::Init(dockets, cards);
-    m_physics.LoadWorld(&m_roomIni, "PHMAN", "PHMAN:MIN_DEF", "PHMAN:MAX_DEF");
+    HeldNumbers numbers = Numbers();
+    m_physics.LoadWorld(&m_roomIni, "PHMAN", "PHMAN:MIN_DEF", "PHMAN:MAX_DEF", &numbers);
     m_wind.Load(&m_roomIni, "PHMAN:RWG");
 }
 
@@ -74,14 +75,11 @@ void CPortraitHallHiddenPicture::ResetPuzzle()
     m_prefixParts.clear();
     // The section check's own line, said once however often the room resets.
     if (m_roomIni.selectSection("PicOptions")) {
-        m_countParts = m_roomIni.getKeyInt("CountParts");
+        // Parts are the room's items: no more of them than it holds.
+        m_countParts = Numbers().Whole("CountParts", m_roomIni.getKey("CountParts"), 0, ItemCountRange(), 0);
         m_prefixParts = m_roomIni.getKey("PrefixParts");
     } else {
         LogOnce("Section PicOptions not find !");
-    }
-    if (m_countParts < 0) {
-        LogOnce("Room '" + m_name + "' has a negative CountParts: no parts taken");
-        m_countParts = 0;
     }
     CollectParts();
     if (static_cast<i32>(m_partNumbers.size()) < m_countParts)

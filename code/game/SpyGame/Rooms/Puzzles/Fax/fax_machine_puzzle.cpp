@@ -78,8 +78,8 @@ void CFaxMachinePuzzle::ReadOptions()
         return;
     // Read whether set or not: the reader names a missing one.
     m_count = ReadPieceCount();
-    m_rotatedItemsCount = parse_int(m_roomIni.getKey("RotatedItemsCount"));
-    m_piecesToLock = static_cast<i16>(parse_int(m_roomIni.getKey("mPiecesToLock")));
+    m_rotatedItemsCount = ReadCount("RotatedItemsCount", kMaxOrientations);
+    m_piecesToLock = static_cast<i16>(ReadCount("mPiecesToLock", m_count));
     m_mainRoom = m_roomIni.getKey("mainRoom");
     ReadMessage();
     if (m_roomIni.isKeyExist("prefix"))
@@ -89,7 +89,7 @@ void CFaxMachinePuzzle::ReadOptions()
     if (m_roomIni.isKeyExist("ItemsToResetColor"))
         split_string_to_list(m_itemsToResetColor, m_roomIni.getKey("ItemsToResetColor"));
     if (m_roomIni.isKeyExist("bMoveToFrontItems"))
-        m_moveToFrontItems = parse_int(m_roomIni.getKey("bMoveToFrontItems")) == 1;
+        m_moveToFrontItems = ReadFlag("bMoveToFrontItems", m_roomIni.getKey("bMoveToFrontItems"), false, false);
 }
 
 void CFaxMachinePuzzle::ReadMessage()

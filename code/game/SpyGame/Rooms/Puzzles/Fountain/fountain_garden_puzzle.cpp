@@ -239,13 +239,15 @@ void CFountainGardenPuzzle::ResetPuzzle()
         if (item)
             item->SetPaused(true, true);
     m_particlePrefix = m_roomIni.getKey("PSPrefix");
-    const i32 particleCount = std::max(m_roomIni.getKeyInt("PSSecondIndexCount"), 0);
+    // Counts of the room's items looked up by name: no more than the room holds.
+    HeldNumbers numbers = Numbers();
+    const i32 particleCount = numbers.Whole("PSSecondIndexCount", m_roomIni.getKey("PSSecondIndexCount"), 0, ItemCountRange(), 0);
     m_fountainStartName = m_roomIni.getKey("PSFountainStart");
     m_fountainStart = FindShowable(m_fountainStartName);
     CollectParticles(m_particlePrefix, particleCount);
     for (int stage = 1; stage <= 3; ++stage)
         ShowParticles(stage, false);
-    CollectDirt(m_roomIni.getKey("DirtPrefix"), std::max(m_roomIni.getKeyInt("DirtCount"), 0));
+    CollectDirt(m_roomIni.getKey("DirtPrefix"), numbers.Whole("DirtCount", m_roomIni.getKey("DirtCount"), 0, ItemCountRange(), 0));
 }
 
 void CFountainGardenPuzzle::Enter(const std::string& investigationName, CSpyItem* itemToPass)

@@ -17,20 +17,6 @@ constexpr const char* kHedgeBranchesOptions = "VetkaOptions";
 constexpr const char* kClearItem = "HORSE_CLEAR";
 constexpr float kFadeSeconds = 1.0f;
 
-// The whole text is a finite number.
-bool parseNumber(const std::string& text, float& out)
-{
-    const char* begin = text.c_str();
-    char* end = nullptr;
-    const float value = std::strtof(begin, &end);
-    while (end && (*end == ' ' || *end == '\t' || *end == '\r'))
-        ++end;
-    if (end == begin || !end || *end != '\0' || !std::isfinite(value))
-        return false;
-    out = value;
-    return true;
-}
-
 } // namespace
 
 CManorHedgeMazePuzzle::CManorHedgeMazePuzzle(const CRoomServices& services)
@@ -58,7 +44,8 @@ void CManorHedgeMazePuzzle::Init(CInvDockets* dockets, CInvCards* cards)
     if (!CanInit())
         return;
     CRoomBase::Init(dockets, cards);
-    m_physics.LoadWorld(&m_roomIni, "PHMAN", "PHMAN:MIN_DEF", "PHMAN:MAX_DEF");
+    HeldNumbers numbers = Numbers();
+    m_physics.LoadWorld(&m_roomIni, "PHMAN", "PHMAN:MIN_DEF", "PHMAN:MAX_DEF", &numbers);
     m_wind.Load(&m_roomIni, "PHMAN:RWG");
     m_cutSound = FindSound("branch_cut");
     // A record may come before the first Reset: its bodies are checked against these branches.
@@ -111,10 +98,14 @@ void CManorHedgeMazePuzzle::ReadOptions()
     m_count = parse_int(m_roomIni.getKey("Count"));
     m_prefix = m_roomIni.getKey("Prefix");
     m_useItem = m_roomIni.isKeyExist("UseItem") ? m_roomIni.getKey("UseItem") : std::string();
-    if (!m_roomIni.isKeyExist("FadeRegionY") || !parseNumber(m_roomIni.getKey("FadeRegionY"), m_fadeRegionY)) {
-        // Branches still leave through the room's bottom edge and their fade.
-        LogError("[VetkaOptions] FadeRegionY is missing or not a number");
-        m_fadeRegionY = m_offset.y + GetHeight();
+    // Branches still leave through the room's bottom edge and their fade; a line below that edge
+    // is never reached in sight.
+    const float bottom = m_offset.y + GetHeight();
+    if (!m_roomIni.isKeyExist("FadeRegionY")) {
+        LogError("[VetkaOptions] FadeRegionY is missing");
+        m_fadeRegionY = bottom;
+    } else {
+        m_fadeRegionY = Numbers().Float("FadeRegionY", m_roomIni.getKey("FadeRegionY"), bottom, {0, bottom}, bottom);
     }
     if (m_useItem.empty())
         LogError("[VetkaOptions] names no UseItem");

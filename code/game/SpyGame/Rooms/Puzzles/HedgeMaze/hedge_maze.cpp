@@ -124,9 +124,8 @@ void CHedgeMaze::LoadMaze()
         LogOnce("Don't find SETTINGS section, it's bad.");
         return;
     }
-    i32 mapIndex = 0;
     i32 unitsCount = 0;
-    scanInt(m_roomIni.getKey("load_map_index"), mapIndex);
+    const i32 mapIndex = Numbers().Whole("load_map_index", m_roomIni.getKey("load_map_index"), 0, {0, INT_MAX}, 0);
     scanInt(m_roomIni.getKey("units_count"), unitsCount);
     if (unitsCount > kMaxUnits) {
         LogOnce("Room '" + m_name + "' has units_count " + int_to_string(unitsCount) + ": only "
@@ -153,7 +152,16 @@ void CHedgeMaze::LoadMaze()
 
 void CHedgeMaze::LoadMap()
 {
-    std::sscanf(m_roomIni.getKey("map_bordersLRUD").c_str(), "%d %d %d %d", &m_borderL, &m_borderR, &m_borderU, &m_borderD);
+    // Cells of the map, taken off its sides for the scroll limit: more than a map can have would
+    // overflow that difference.
+    int borders[4] = {m_borderL, m_borderR, m_borderU, m_borderD};
+    const NumberRange side{0, kMaxMapSide};
+    const int none = 0;
+    Numbers().Wholes("map_bordersLRUD", m_roomIni.getKey("map_bordersLRUD"), borders, {&side, 1}, {&none, 1});
+    m_borderL = borders[0];
+    m_borderR = borders[1];
+    m_borderU = borders[2];
+    m_borderD = borders[3];
     scanFloats(m_roomIni.getKey("map_zoom"), m_zoomX, m_zoomY);
     scanFloats(m_roomIni.getKey("map_cell_sizes_XY"), m_cellW, m_cellH);
     m_cellW *= m_zoomX;

@@ -5,7 +5,6 @@
 #include "spygame/scene/spy_item.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -61,8 +60,8 @@ void CHedgeMazeZoom::Init(CInvDockets* dockets, CInvCards* cards)
         out = FiniteSeconds(value, key);
     };
     if (m_roomIni.selectSection("Animations")) {
-        const int rotates = m_roomIni.getKeyInt("nKeysRotates");
-        m_turnsAllowed = rotates == INT_MIN ? INT_MIN : rotates - 1;
+        const int rotates = Numbers().Whole("nKeysRotates", m_roomIni.getKey("nKeysRotates"), 0, {1, kMaxKeyTurns}, 1);
+        m_turnsAllowed = rotates - 1;
         seconds("timeOfWaitKeyInDoor", m_timeOfWaitKeyInDoor);
         seconds("timeOpenDoor", m_timeOpenDoor);
     }

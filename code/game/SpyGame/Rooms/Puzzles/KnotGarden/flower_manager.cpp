@@ -8,6 +8,7 @@
 #include "ox3k/util/a_options_file.h"
 #include "ox3k/util/a_random.h"
 #include "ox3k/util/a_timer.h"
+#include "spygame/scene/held_numbers.h"
 
 #include <algorithm>
 #include <climits>
@@ -335,6 +336,15 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
     m_leaves.clear();
     m_thorns.clear();
     const PartFinder find{images, animations, group};
+    // Said at every reading, as the garden's other faults are.
+    HeldNumbers numbers(group, [](const std::string& line) { a_log("CFlowerManager: %s", line.c_str()); });
+    // A part's grip point lies across its picture either way, and it grows between two scales.
+    const NumberRange across{-kMaxPictureSide, kMaxPictureSide};
+    const auto point = [&](aOptionsFile& ini, const char* key, aVector2& out, NumberRange range, float fallback) {
+        float pair[2] = {out.x, out.y};
+        numbers.Floats(key, keyText(ini, key), pair, {&range, 1}, {&fallback, 1});
+        out = {pair[0], pair[1]};
+    };
     if (images) {
         m_graph = &images->graphServer();
         if (aImage* shadow = find.image("SHADOW"))
@@ -342,31 +352,26 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
     }
 
     // Each kind selects the section again (the parts' own sections were selected in between).
-    auto selectKind = [&](const char* prefixKey, const char* countKey, const char* what, std::string& prefix,
+    auto selectKind = [&](const char* prefixKey, const char* countKey, std::string& prefix,
                           int& count) {
         if (!options.selectSection(section)) {
             a_log("CFlowerManager: Don't find init resources section!");
             return false;
         }
         prefix = keyText(options, prefixKey);
-        count = 0;
-        scanInts(options, countKey, {&count});
-        if (count > kMaxParts) {
-            a_log("CFlowerManager: %s %d held to %d: a garden takes at most %d %s", countKey, count, kMaxParts,
-                kMaxParts, what);
-            count = kMaxParts;
-        }
+        // Each part is looked up by name: a garden takes at most kMaxParts of a kind.
+        count = numbers.Whole(countKey, keyText(options, countKey), 0, {0, kMaxParts}, 0);
         return true;
     };
     // A trunk's or a bud's keys, from its own section when there is one. Its grow time must let
     // the bush finish growing or blooming; without one that does, the fallback is used.
-    const auto readPartKeys = [](aOptionsFile& ini, RosePartResource& part, float fallback) {
+    const auto readPartKeys = [&](aOptionsFile& ini, RosePartResource& part, float fallback) {
         part.growTime = fallback;
         if (!selectPartSection(ini, part.name))
             return;
-        scanVector(ini, "HotSpot", part.hotSpot);
-        scanVector(ini, "ZoomBegin", part.zoomBegin);
-        scanVector(ini, "ZoomEnd", part.zoomEnd);
+        point(ini, "HotSpot", part.hotSpot, across, 0);
+        point(ini, "ZoomBegin", part.zoomBegin, zoom_range(), 1);
+        point(ini, "ZoomEnd", part.zoomEnd, zoom_range(), 1);
         float rate = 0;
         if (scanFloats(ini, "GrowTime", {&rate}) == 0)
             a_log("CFlowerManager: %s has no GrowTime; %g used", part.name.c_str(), fallback);
@@ -378,7 +383,7 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
     std::string prefix;
     int count = 0;
 
-    if (selectKind("TrunkPrefix", "TrunkCount", "trunks", prefix, count)) {
+    if (selectKind("TrunkPrefix", "TrunkCount", prefix, count)) {
         for (int i = 0; i < count; ++i) {
             RosePartResource part;
             part.name = prefix + std::to_string(i);
@@ -391,7 +396,7 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
             m_trunks.push_back(std::move(part));
         }
     }
-    if (selectKind("BudPrefix", "BudCount", "buds", prefix, count)) {
+    if (selectKind("BudPrefix", "BudCount", prefix, count)) {
         for (int i = 0; i < count; ++i) {
             RosePartResource part;
             part.name = prefix + std::to_string(i);
@@ -402,7 +407,7 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
             m_buds.push_back(std::move(part));
         }
     }
-    if (selectKind("LeafPrefix", "LeafCount", "leaf pairs", prefix, count)) {
+    if (selectKind("LeafPrefix", "LeafCount", prefix, count)) {
         for (int i = 0; i < count; ++i) {
             RosePairResource pair;
             pair.leftName = prefix + "L" + std::to_string(i);
@@ -411,18 +416,18 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
             pair.rightAnimation = find.animation(pair.rightName);
             // One grow time for the pair: the right side's replaces the left side's.
             if (pair.leftAnimation && selectPartSection(options, pair.leftName)) {
-                scanVector(options, "HotSpot", pair.leftHotSpot);
+                point(options, "HotSpot", pair.leftHotSpot, across, 0);
                 scanFloats(options, "GrowTime", {&pair.growTime});
             }
             if (pair.rightAnimation && selectPartSection(options, pair.rightName)) {
-                scanVector(options, "HotSpot", pair.rightHotSpot);
+                point(options, "HotSpot", pair.rightHotSpot, across, 0);
                 scanFloats(options, "GrowTime", {&pair.growTime});
             }
             if (pair.leftAnimation && pair.rightAnimation)
                 m_leaves.push_back(std::move(pair));
         }
     }
-    if (selectKind("TornsPrefix", "TornsCount", "thorn pairs", prefix, count)) {
+    if (selectKind("TornsPrefix", "TornsCount", prefix, count)) {
         for (int i = 0; i < count; ++i) {
             RosePairResource pair;
             pair.leftName = prefix + "L" + std::to_string(i);
@@ -430,9 +435,9 @@ void CFlowerManager::LoadFlowerResources(aOptionsFile& options, const std::strin
             pair.leftImage = find.image(pair.leftName);
             pair.rightImage = find.image(pair.rightName);
             if (pair.leftImage && selectPartSection(options, pair.leftName))
-                scanVector(options, "HotSpot", pair.leftHotSpot);
+                point(options, "HotSpot", pair.leftHotSpot, across, 0);
             if (pair.rightImage && selectPartSection(options, pair.rightName))
-                scanVector(options, "HotSpot", pair.rightHotSpot);
+                point(options, "HotSpot", pair.rightHotSpot, across, 0);
             if (pair.leftImage && pair.rightImage)
                 m_thorns.push_back(std::move(pair));
         }

@@ -87,8 +87,6 @@ bool skipMenuRecord(aByteReader& in, std::size_t buttons)
     return true;
 }
 
-int boundedCount(int value, int limit) { return std::clamp(value, 0, limit); }
-
 } // namespace
 
 cNewspaperWordPuzzle::cNewspaperWordPuzzle(const CRoomServices& services)
@@ -125,10 +123,12 @@ void cNewspaperWordPuzzle::ReadTextPlaces()
 {
     if (!check_room_section(m_roomIni, "TextPlaces", m_name))
         return;
-    m_placeWidth = parse_float(m_roomIni.getKey("width"));
-    m_placeHeight = parse_float(m_roomIni.getKey("height"));
-    m_cellDx = parse_float(m_roomIni.getKey("cell_dx"));
-    m_cellDy = parse_float(m_roomIni.getKey("cell_dy"));
+    // A word place lies on the page, its first letter inside it.
+    HeldNumbers numbers = Numbers();
+    m_placeWidth = numbers.Float("width", m_roomIni.getKey("width"), 0, RoomXRange(), 0);
+    m_placeHeight = numbers.Float("height", m_roomIni.getKey("height"), 0, RoomYRange(), 0);
+    m_cellDx = numbers.Float("cell_dx", m_roomIni.getKey("cell_dx"), 0, OffsetXRange(), 0);
+    m_cellDy = numbers.Float("cell_dy", m_roomIni.getKey("cell_dy"), 0, OffsetYRange(), 0);
     m_wordWidth = m_roomIni.getKeyInt("wordWidth");
     m_wordHeight = m_roomIni.getKeyInt("wordHeight");
     m_rowStart = parse_vec2(m_roomIni.getKey("wordBaseVariants"));
@@ -141,17 +141,15 @@ void cNewspaperWordPuzzle::ReadOptions()
         a_log("cNewspaperWordPuzzle. cann't find Section \"Options\"!!!");
     // No word longer than kMaxWordLength is kept, so more would keep none and the page could
     // not be filled by play.
-    const int minChars = m_roomIni.getKeyInt("MinChars");
-    m_minChars = static_cast<i16>(boundedCount(minChars, static_cast<int>(kMaxWordLength)));
-    if (minChars != m_minChars)
-        LogOnce("MinChars " + std::to_string(minChars) + " taken as " + std::to_string(m_minChars));
-    const int total = m_roomIni.getKeyInt("WordsTotal");
-    m_wordsTotal = boundedCount(total, kMaxWordPlaces);
+    HeldNumbers numbers = Numbers();
+    const auto count = [&](const char* key, int most) {
+        return numbers.Whole(key, m_roomIni.getKey(key), 0, {0, static_cast<double>(most)}, 0);
+    };
+    m_minChars = static_cast<i16>(count("MinChars", static_cast<int>(kMaxWordLength)));
+    m_wordsTotal = count("WordsTotal", kMaxWordPlaces);
     m_wordsMin = m_roomIni.getKeyInt("WordsMin");
     m_optimizeDict = m_roomIni.getKeyInt("OptimizeDict") == 1;
     m_renderRects = m_roomIni.getKeyInt("RenderRects") == 1;
-    if (total != m_wordsTotal)
-        LogOnce("WordsTotal " + std::to_string(total) + " taken as " + std::to_string(m_wordsTotal));
 
     if (m_wordsTotal != m_wordsMin) {
         m_skipBonus = FindItem("SKIP_BONUS");
@@ -160,11 +158,7 @@ void cNewspaperWordPuzzle::ReadOptions()
     for (int n = 1; n <= m_wordsTotal; ++n)
         m_wordPlaces.push_back(parse_vec2(m_roomIni.getKey("rect" + std::to_string(n))));
 
-    const int letters = m_roomIni.getKeyInt("LettersCount");
-    if (letters != boundedCount(letters, kMaxLetters))
-        LogOnce("LettersCount " + std::to_string(letters) + " taken as "
-            + std::to_string(boundedCount(letters, kMaxLetters)));
-    AddLetters(boundedCount(letters, kMaxLetters));
+    AddLetters(count("LettersCount", kMaxLetters));
 }
 
 void cNewspaperWordPuzzle::AddLetters(int count)

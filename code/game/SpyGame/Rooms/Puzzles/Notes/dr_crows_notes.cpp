@@ -69,12 +69,7 @@ void CDrCrowsNotes::ReadPersons()
     m_currentPerson.reset();
     if (!m_roomIni.selectSection("Settings"))
         return;
-    int count = m_roomIni.getKeyInt("Persons");
-    if (count > kMaxPersons) {
-        LogOnce("Room '" + m_name + "' has Persons " + std::to_string(count) + ": only " + std::to_string(kMaxPersons)
-            + " are read");
-        count = kMaxPersons;
-    }
+    const int count = Numbers().Whole("Persons", m_roomIni.getKey("Persons"), 0, {0, kMaxPersons}, 0);
     // The sections that exist, in number order: counting up to Persons one by one would spin
     // for as long as the data likes.
     std::map<int, std::string> sections;

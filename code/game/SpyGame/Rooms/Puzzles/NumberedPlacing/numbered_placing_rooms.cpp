@@ -42,20 +42,21 @@ int CNumberedPlacingRoom::ReadCount(const std::string& key)
 {
     // A count in the billions would have Reset look up, and Solve count for, objects no room holds,
     // for hours: it is held to kMaxCount, and one below 0 counts as none.
-    const int read = parse_int(read_string_key(key, true, m_roomIni, "0"));
-    const int count = std::clamp(read, 0, kMaxCount);
-    if (count != read)
-        LogOnce(key + " " + int_to_string(read) + " held to " + int_to_string(count));
-    return count;
+    return Numbers().Whole(key, read_string_key(key, true, m_roomIni, "0"), 0, {0, kMaxCount}, 0);
 }
 
 void CNumberedPlacingRoom::ReadPairs()
 {
     m_count = ReadCount("Count");
     m_prefix = read_string_key("Prefix", true, m_roomIni, "");
-    int x = 0, y = 0, width = 0, height = 0;
-    std::sscanf(read_string_key("ClickRect", true, m_roomIni, "").c_str(), "%d %d %d %d", &x, &y, &width, &height);
-    m_rect = {static_cast<i16>(x), static_cast<i16>(y), static_cast<i16>(width), static_cast<i16>(height)};
+    // The drop zone lies in the room, at least a pixel of it: one outside would take no drop, and
+    // these rooms offer no Solve.
+    int rect[4] = {0, 0, 0, 0};
+    const double width = RoomXRange().high, height = RoomYRange().high;
+    const NumberRange ranges[4] = {{0, width - 1}, {0, height - 1}, {1, width}, {1, height}};
+    const int fallbacks[4] = {0, 0, static_cast<int>(width), static_cast<int>(height)};
+    Numbers().Wholes("ClickRect", read_string_key("ClickRect", true, m_roomIni, ""), rect, ranges, fallbacks);
+    m_rect = {static_cast<i16>(rect[0]), static_cast<i16>(rect[1]), static_cast<i16>(rect[2]), static_cast<i16>(rect[3])};
     m_pairs.clear();
     for (int i = 1; i <= m_count; ++i) {
         // Both looked up, so that each missing one is named.

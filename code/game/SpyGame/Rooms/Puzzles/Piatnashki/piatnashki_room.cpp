@@ -42,8 +42,9 @@ void cPiatnashkiRoom::Init(CInvDockets* dockets, CInvCards* cards)
     if (CanInit()) {
         CRoomBase::Init(dockets, cards);
         if (m_roomIni.selectSection("Options")) {
-            const int rows = std::clamp(m_roomIni.getKeyInt("rows"), 0, kMaxSide);
-            const int cols = std::clamp(m_roomIni.getKeyInt("cols"), 0, kMaxSide);
+            HeldNumbers numbers = Numbers();
+            const int rows = numbers.Whole("rows", m_roomIni.getKey("rows"), 0, {0, kMaxSide}, 0);
+            const int cols = numbers.Whole("cols", m_roomIni.getKey("cols"), 0, {0, kMaxSide}, 0);
             m_home.assign(static_cast<std::size_t>(rows), {});
             for (int r = 0; r < rows; ++r)
                 for (int c = 0; c < cols; ++c)

@@ -85,5 +85,6 @@ void CPlacingRoom::LoadHotSpots(CHotSpotManager& hotSpots)
         hotSpots = CHotSpotManager{};
         return;
     }
-    hotSpots.Load(m_roomIni, "HotSpotConfig");
+    HeldNumbers numbers = Numbers();
+    hotSpots.Load(m_roomIni, "HotSpotConfig", &numbers, OffsetXRange(), OffsetYRange());
 }

@@ -185,10 +185,10 @@ void CUnlockTheShrine::LayOutCandles()
     for (int r = 0; r < kRows && static_cast<std::size_t>(r * kColumns + kColumns) <= m_holders.size(); ++r) {
         const std::string row = int_to_string(r);
         if (m_roomIni.isKeyExist("CANDLE" + row)) {
-            // Fields the text lacks keep the row before's.
-            std::array<int, 6>& p = m_rowPlaces;
-            std::sscanf(m_roomIni.getKey("CANDLE" + row).c_str(), "%i %i %i %i %i %i", &p[0], &p[1], &p[2], &p[3],
-                &p[4], &p[5]);
+            // Fields the text lacks keep the row before's; the holders stand in the room.
+            const NumberRange places[6] = {RoomYRange(), RoomXRange(), RoomXRange(), RoomXRange(), RoomXRange(), RoomXRange()};
+            const int none = 0;
+            Numbers().Wholes("CANDLE" + row, m_roomIni.getKey("CANDLE" + row), m_rowPlaces, places, {&none, 1});
         }
         const float y = static_cast<float>(m_rowPlaces[0]);
         for (int c = 0; c < kColumns; ++c) {
@@ -199,11 +199,11 @@ void CUnlockTheShrine::LayOutCandles()
                 m_items.MoveToTop(holder.candle->GetName());
             }
             if (m_roomIni.isKeyExist("PS_ZOOM" + row))
-                m_effectZoom = parse_vec2(m_roomIni.getKey("PS_ZOOM" + row));
+                m_effectZoom = ReadScale("PS_ZOOM" + row, m_roomIni.getKey("PS_ZOOM" + row), {0, 0});
             for (int e = 3; e >= 0; --e) {
                 const std::string key = kEffectOffsetKeys[e] + row;
                 if (m_roomIni.isKeyExist(key))
-                    m_effectOffsets[static_cast<std::size_t>(e)] = parse_vec2(m_roomIni.getKey(key));
+                    m_effectOffsets[static_cast<std::size_t>(e)] = ReadOffset(key, m_roomIni.getKey(key));
                 CSpyItem* effect = *effectOf(holder, e);
                 if (!effect)
                     continue;

@@ -136,8 +136,18 @@ void CTheStoneCircleRoom::ReadEyes()
     if (check_section(m_roomIni, "EyesAnimation", kContext)) {
         m_eyeOpenName = read_string_key("EyeOpen", true, m_roomIni, "");
         m_eyeCloseName = read_string_key("EyeClose", true, m_roomIni, "");
-        m_openTime = parse_vec2_strict(read_string_key("EyeOpenTime", true, m_roomIni, ""));
-        m_closeTime = parse_vec2_strict(read_string_key("EyeCloseTime", true, m_roomIni, ""));
+        // Both seconds of a range, or none: (0, 0) unless both are there.
+        HeldNumbers numbers = Numbers();
+        const auto times = [&](const char* key) {
+            float range[2] = {0, 0};
+            const NumberRange seconds = SecondsRange();
+            const float none = 0;
+            const HeldNumbers::Reading read =
+                numbers.Floats(key, read_string_key(key, true, m_roomIni, ""), range, {&seconds, 1}, {&none, 1});
+            return read.count == 2 ? aVector2{range[0], range[1]} : aVector2{0, 0};
+        };
+        m_openTime = times("EyeOpenTime");
+        m_closeTime = times("EyeCloseTime");
         if (m_eyeOpenName.empty())
             LogOnce("Room '" + m_name + "' names no EyeOpen");
         if (m_eyeCloseName.empty())
@@ -180,7 +190,7 @@ void CTheStoneCircleRoom::ReadLeaves(int& count)
         // Without its item the leaf stands at the room's corner.
         leaf.base = item ? item->GetInitialPosition() : aVector2{0, 0};
         if (m_roomIni.isKeyExist(name)) {
-            const aVector2 pivot = parse_vec2(m_roomIni.getKey(name));
+            const aVector2 pivot = ReadPlace(name, m_roomIni.getKey(name));
             leaf.centre = {pivot.x - leaf.base.x, pivot.y - leaf.base.y};
         } else {
             // A pivot of nowhere in particular: the leaf turns about its middle.

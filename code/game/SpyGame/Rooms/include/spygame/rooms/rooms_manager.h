@@ -24,6 +24,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 class CInvCards;
 class CInvDockets;
@@ -81,6 +82,10 @@ public:
     void RemoveRooms(const std::string& folder);
     // The file becomes the current room list, read only when it is not the current one already.
     void OpenList(const std::string& path);
+    // The room names of a "_rooms.list", in file order, each once: a room listed again would be
+    // made, read and initialised a second time over the first (its personages' scripts read twice,
+    // their lists doubled). With say, each name listed more than once is said in one line.
+    static std::vector<std::string> ReadRoomList(const std::string& path, bool say);
     // Every room leaves the manager, the screen rooms too (each destroyed when nothing else holds
     // it), and the current room list is forgotten, so that the next list is read from its file.
     // The context and the key stay. The running game's reset, back to before any room was added.

@@ -25,6 +25,7 @@
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/gui/gui_event_set.h"
 #include "ox3k/util/a_bytes.h"
+#include "spygame/scene/held_numbers.h"
 
 #include <map>
 #include <memory>
@@ -47,8 +48,11 @@ public:
 
     // Replaces the list by the section's lines in file order: the key an item name, the value
     // two numbers ("x y"; unless both are there the point is (0, 0)). A missing section is
-    // logged as "CHotSpotManager: Section <section> not find !" and leaves the list empty.
-    void Load(aOptionsFile& ini, const std::string& section);
+    // logged as "CHotSpotManager: Section <section> not find !" and leaves the list empty. The
+    // numbers go through the room's reader, held to x and y (without a reader, to finite numbers
+    // and without a line); one that is no number is 0.
+    void Load(aOptionsFile& ini, const std::string& section, HeldNumbers* numbers = nullptr,
+        NumberRange x = float_range(), NumberRange y = float_range());
     // The hot spot of the first line naming the item; null for no item or none named.
     const aVector2* GetHotSpot(const CSpyItem* item) const;
     // Moves the item so that its hot spot lies under the mouse (null input: the mouse at 0, 0)
@@ -65,8 +69,9 @@ private:
 using HotSpotMap = std::map<const CSpyItem*, aVector2>;
 // Empties the map, then for each name whose item the room has (a miss logged by the room's item
 // manager) and whose section of the same name has the key "hot_spot": item -> the key's two
-// numbers ("5" gives (5, 0)).
-void load_hot_spots(aOptionsFile& ini, CBaseRoomBase& room, const std::vector<std::string>& names, HotSpotMap& map);
+// numbers ("5" gives (5, 0)), read as CHotSpotManager::Load reads them.
+void load_hot_spots(aOptionsFile& ini, CBaseRoomBase& room, const std::vector<std::string>& names, HotSpotMap& map,
+    HeldNumbers* numbers = nullptr, NumberRange x = float_range(), NumberRange y = float_range());
 // The item's point, (0, 0) when it has none.
 aVector2 hot_spot_of(const HotSpotMap& map, const CSpyItem* item);
 bool has_hot_spot(const HotSpotMap& map, const CSpyItem* item);

@@ -31,6 +31,7 @@
 #include <string>
 
 class aOptionsFile;
+class HeldNumbers;
 
 namespace PHYSICS {
 
@@ -93,9 +94,11 @@ public:
     // The world keys of the section, then the two templates (drawn between the built-in
     // bounds where keys are missing), then ordered so that the min template holds the smaller
     // mass, law, position x, position y, velocity x and velocity y (the drag coefficients stay
-    // as read).
+    // as read). The world's speed (a time scale: 0 stands still, and time does not run back) and
+    // wind_speed go through the room's reader of numbers when one is given: one that is no
+    // finite number is said and the default taken (without a reader, taken without a line).
     void LoadWorld(aOptionsFile* ini, const std::string& worldSection, const std::string& minSection,
-        const std::string& maxSection);
+        const std::string& maxSection, HeldNumbers* numbers = nullptr);
     // A body read from the section of its name between the templates, with the stopped flag,
     // its current state a copy of its initial one. Null, with the log line "cPhysicsManager:
     // Item "<name>" exsist!", when the name is taken (that body is left alone).

@@ -21,7 +21,8 @@
 // painting without the page, the pictures, the section or a CursorName), logged once with the
 // class's prefix. A page rectangle with a negative side or a side past kMaxPageSide is refused
 // (no layer); a maxalpha outside 1..255 is held inside it (0 would make the page unrevealable);
-// a winpercent that is not a number counts as 0. Each is logged once.
+// a winpercent that is not a number counts as 0; paintspeed is held to 1..kMaxPaintSpeed and
+// pensize to 1..kMaxPageSide (no number: 1). Each is logged once.
 //
 // Saved after the game room's record: u8 opened, then the layer's blob packed by the engine's
 // run-length codec (its stream, self-delimiting). A record is taken only when the stream unpacks
@@ -49,6 +50,9 @@ public:
     // The largest side of a page layer: room pictures are far smaller, and a larger rectangle
     // would only be bad data asking for gigabytes of layer.
     static constexpr int kMaxPageSide = 4096;
+    // The fastest paintspeed: the alpha a dab adds is the brush texel's times the speed times the
+    // frame's seconds, and no pixel takes more than 255.
+    static constexpr int kMaxPaintSpeed = 255;
     // The colour of the picture that is not part of it.
     static constexpr u32 kKeyColour = 0xFF000000;
 

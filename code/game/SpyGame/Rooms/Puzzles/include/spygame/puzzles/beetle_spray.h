@@ -47,6 +47,9 @@ public:
     // range), so a bed of more than a few dozen ends with beetles that cross it in a frame; each
     // is three items and a record of its own.
     static constexpr i32 kMaxBeetles = 64;
+    // The beetles' speeds are at most this many times their own at the start: a beetle faster
+    // than that runs its path out before a spray can reach it.
+    static constexpr float kMaxSpeedFactor = 100.0f;
     // A rose has an area only when it is over 30 pixels a side, so the bed of 845 x 768 holds
     // fewer than 700 side by side, and a bed of roses that fill it has no room left to crawl in;
     // every crawling beetle is tested against each rose every frame.

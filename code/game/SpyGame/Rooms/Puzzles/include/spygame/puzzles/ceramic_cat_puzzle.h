@@ -39,9 +39,6 @@ public:
 
     // A piece closer than this (pixels, in x and in y) to its place may be fixed.
     static constexpr float kFixDistance = 15.0f;
-    // Each orientation is an item of its own looked up at every right press, and a piece turns
-    // through them all before it is upright again: a few are what a player can turn through.
-    static constexpr i32 kMaxOrientations = 64;
 
     explicit cCeramicCatPuzzle(const CRoomServices& services);
     ~cCeramicCatPuzzle() override;

@@ -23,6 +23,10 @@ public:
     // A count beyond it is a fault of the data, which would only look up (and log) pieces the
     // room cannot hold.
     static constexpr i32 kMaxPieces = 256;
+    // A carried piece has at most this many turned views, counting the upright one: each is an
+    // item of its own looked up at every right press, and a piece turns through them all before
+    // it is upright again, so a few are what a player can turn through.
+    static constexpr i32 kMaxOrientations = 64;
 
     explicit cPiecesRoom(const CRoomServices& services);
     ~cPiecesRoom() override;
@@ -44,7 +48,8 @@ protected:
     // The key "count" of the selected section (read whether set or not: the reader names a
     // missing one), held to 0 .. kMaxPieces; a value outside is logged once.
     i32 ReadPieceCount() { return ReadCount("count", kMaxPieces); }
-    // The key of the selected section read the same way, held to 0 .. most.
+    // The key of the selected section read the same way, held to 0 .. most (one that is no number
+    // is 0, said as well).
     i32 ReadCount(const std::string& key, i32 most);
     // The pieces prefix + n, or prefix + "0" + n, for n from 1 to count (each once), and their
     // expressions of [Dependenses]; with flagEachPiece every piece is a flag, down to begin with.

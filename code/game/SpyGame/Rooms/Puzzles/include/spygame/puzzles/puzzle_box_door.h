@@ -10,11 +10,13 @@
 // nKeyRotating, FadingTime, LastFrameSound, Frames; [FadeInterpolyator] the last picture's fade
 // curve. Sounds "key_rotate_in_door" and "key_door_open".
 //
-// Mended inputs: a missing item or sound skips the steps that need it (logged once); a count of
-// turns below 1 means no turn after the first; fewer than two pictures still open the door (the
-// key is hidden when the sequence ends, so it never starts over), none leaves it shut; without
-// the curve section the last picture shows at once; a timeOfWaitKeyInDoor that is no finite
-// number is 0. All logged once with the class's prefix.
+// Mended inputs: a missing item or sound skips the steps that need it (logged once); a missing
+// count of turns means no turn after the first, and one written is held to 1..kMaxKeyTurns (no
+// number: 1); fewer than two pictures still open the door (the key is hidden when the sequence
+// ends, so it never starts over), none leaves it shut; without the curve section the last picture
+// shows at once; a timeOfWaitKeyInDoor that is no finite number is 0; CursorKeyDelta is held
+// across the room and FadingTime to a pause (the room's numbers reader). All logged once with
+// the class's prefix.
 //
 // The record puts the room's own fields BEFORE the game room's record: the picture sequence's
 // blob (f32 time, -1 when stopped, then each picture's f32 elapsed time), then the CRoomBase

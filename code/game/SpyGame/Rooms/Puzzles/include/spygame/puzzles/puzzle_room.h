@@ -20,10 +20,14 @@
 //     copy of the reader), so a record cut short changes nothing.
 //
 // The section checks, the value parsers and the item lists of the puzzles' records are the
-// rooms' own (spygame/scene/room_funcs.h). Main thread only.
+// rooms' own (spygame/scene/room_funcs.h). The numbers a puzzle takes from its data go through
+// the rooms' one bounded reader (spygame/scene/held_numbers.h), with the ranges shared here: a
+// number that is no finite one, or outside the range its use can take, is said once and a sane
+// value taken. Main thread only.
 #pragma once
 
 #include "spygame/rooms/room_base.h"
+#include "spygame/scene/held_numbers.h"
 #include "spygame/scene/room_funcs.h"
 
 #include <memory>
@@ -59,6 +63,15 @@ public:
     // completes; the room counts as solved and no longer offers Solve.
     void Solve() override;
 
+    // A pause of a puzzle room is at most this many seconds: a room that waits longer for its
+    // bird, its beetle or its owl looks stuck to the player, and one of the billions of seconds a
+    // hand-written number can give never comes back.
+    static constexpr float kMaxPauseSeconds = 600.0f;
+    // A key is turned in its lock at most this many times before its door opens.
+    static constexpr int kMaxKeyTurns = 100;
+    // The side a room without its background picture is taken to have.
+    static constexpr int kNoPictureSide = static_cast<int>(kMaxPictureSide);
+
     bool IsCompleted() const { return m_completed; }
     bool IsStartStateToBuild() const { return m_startStateToBuild; }
 
@@ -77,6 +90,28 @@ protected:
     CRoomItemLookup& SavedItemLookup();
     // "<class>: <text>", once per room for one text.
     void LogOnce(const std::string& text);
+    // The reader of the room's numbers: what it holds or refuses is said once, as LogOnce says.
+    HeldNumbers Numbers();
+    // The ranges the rooms' numbers share: seconds of a pause (0 to kMaxPauseSeconds); a place in
+    // the room's picture and an offset across it either way (its width and height, or
+    // kNoPictureSide without one); a count of things looked up among the room's items (0 to as
+    // many items as it holds).
+    static NumberRange SecondsRange() { return {0, kMaxPauseSeconds}; }
+    NumberRange RoomXRange() const;
+    NumberRange RoomYRange() const;
+    NumberRange OffsetXRange() const;
+    NumberRange OffsetYRange() const;
+    NumberRange ItemCountRange() const;
+    // A point of the room's picture, an offset across it, and a scale ("x y"; the numbers the
+    // text lacks are those of absent): each number a finite one held into its range, one that is
+    // no number taken as 0 (1 for a scale).
+    aVector2 ReadPlace(const std::string& key, const std::string& text, aVector2 absent = {0, 0});
+    aVector2 ReadOffset(const std::string& key, const std::string& text, aVector2 absent = {0, 0});
+    aVector2 ReadScale(const std::string& key, const std::string& text, aVector2 absent = {1, 1});
+    // A flag written as a number (the value's text): 0 or 1. Another number is on when nonZero
+    // (the flag is any number but 0), else off (the flag is exactly 1), and said; one that is no
+    // number is off, as a number read from it would be, and said; absent for no number at all.
+    bool ReadFlag(const std::string& key, const std::string& text, bool absent, bool nonZero);
     // A pause of the key's seconds: one that is no finite number would never run out and stop
     // what waits on it for good, so it is 0, said once.
     float FiniteSeconds(float seconds, const std::string& key);
