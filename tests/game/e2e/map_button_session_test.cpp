@@ -87,7 +87,7 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
     // (where seed 7 and this session put them); the search's end.
     clickAndWait(first, 602, 288, 1.2);
     clickAndWait(first, 602, 282, 2.8);
-    clickAndWait(first, 512, 552, 0.6);
+    clickAndWait(first, 512, 432, 0.6);
     closeTheTips(first, {"card_room_intro"});
     clickAndWait(first, kMessageCloseX, kMessageCloseY, 0.6);
     clickAndWait(first, 762, 620, 2.8);
