@@ -211,6 +211,46 @@ TEST_F(FirstCaseStoryTest, TheLanternTakenFirstMakesTheLoftSparkleUntilTheTubeIs
     EXPECT_EQ(fireReady(), (std::vector<std::string>{"TubeFound", "LoftStarsOff"}));
 }
 
+// The loft's tube taken, the map offers the bonus round, its ribbon on the map and the panel's
+// button; the button and Yes in its confirmation play it: the case gives two hints and two
+// minutes on its clock, says so on the message panel, and the round is over: neither the ribbon
+// nor the button comes back when the map is entered again.
+TEST_F(FirstCaseStoryTest, TheBonusRoundGivesHintsAndTimeWithItsMessageAndIsThenOver)
+{
+    readTheLedger();
+    takeTheLantern();
+    takeTheTube();
+    fireReady();
+    probe->GoToMap();
+    closeTheTips();
+    auto* map = dynamic_cast<CGlobalMap*>(probe->GetMapRoom());
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->IsBonusRoundVisible());
+    CMarnothDialogSpyGamePanel& panel = running->GetPlayGui().panel;
+    ASSERT_TRUE(panel.IsBonusConfirmButtonVisible());
+    const int hints = panel.GetHintsCount();
+    const float remaining = probe->GetClock().GetRemaining(), total = probe->GetClock().GetTotal();
+
+    click(*widget("BonusConfirm_button"));
+    ASSERT_EQ(probe->GetState(), kInvBonusConfirm);
+    click(*widget("BonusConfirm")->GetChild("Yes", true));
+    closeTheTips();
+    EXPECT_EQ(probe->GetState(), kInvOnMap);
+    EXPECT_FALSE(map->IsBonusRoundVisible());
+    EXPECT_EQ(panel.GetHintsCount(), hints + 2);
+    EXPECT_FLOAT_EQ(probe->GetClock().GetRemaining(), remaining + 120);
+    EXPECT_FLOAT_EQ(probe->GetClock().GetTotal(), total + 120);
+    EXPECT_TRUE(running->GetPlayGui().message.IsVisible());
+    EXPECT_EQ(running->GetPlayGui().message.GetTextKey(), "bonus_round_played");
+
+    probe->Into("ClockShop");
+    probe->GoToMap();
+    closeTheTips();
+    EXPECT_FALSE(map->IsBonusRoundVisible());
+    EXPECT_FALSE(panel.IsBonusConfirmButtonVisible());
+    EXPECT_EQ(panel.GetHintsCount(), hints + 2);
+}
+
 // Back in the yard with its search done, the dialog that closes it says where the trail leads in
 // one text that fits whichever of the yard and the cuckoo clock was searched first: it does not
 // send Dr. Orvek back to the cuckoo clock, whose search may be over already.
