@@ -6,7 +6,8 @@
 // down); a right click puts the spray back on the table, and Solve then asks, and solves: the
 // bushes shoot up one after another and bloom, the sun comes out and the roses stand in a vase on
 // the table, and the case's aside GardenBloomed fires. Every rose is in sight, none behind the
-// wicket, which the garden draws over its bushes.
+// wicket, which the garden draws over its bushes. The ways into the rooms off the garden (the rose
+// arch, the back gate, the wicket, the shed) open them as close-ups, and sparkle as close-ups do.
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,27 @@ protected:
     static constexpr int kQuestionLeft = 330, kQuestionTop = 360, kQuestionRight = 700, kQuestionBottom = 480;
     // Where the pointer rests while a screenshot is taken: over the sky at the right.
     static constexpr int kRestX = 900, kRestY = 200;
+    // The ways into the rooms off the garden, where their sparkles play, each with a margin of 8
+    // (the rose arch, the back gate with its arch, the wicket, the shed), none over another.
+    static constexpr std::array<std::array<int, 4>, 4> kOpeners{{{kRoomX, 288, kRoomX + 88, 644},
+        {kRoomX + 552, 292, kRoomX + 648, 478}, {kRoomX + 662, 322, kRoomX + 748, 478}, {kRoomX + 748, 310, 1024, 530}}};
+    // The pixels of the garden that differ between two screenshots, but for the sparkling ways.
+    static int differingBesideTheOpeners(const Shot& a, const Shot& b)
+    {
+        int n = a.differing(b, kRoomX, 0, 1024, 768);
+        for (const auto& [left, top, right, bottom] : kOpeners)
+            n -= a.differing(b, left, top, right, bottom);
+        return n;
+    }
+    // The rose pixels in a rectangle.
+    static int rosyPixels(const Shot& shot, int left, int top, int right, int bottom)
+    {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                n += rosy(shot.at(x, y)) ? 1 : 0;
+        return n;
+    }
 
     static void rest(InputScript& script, double seconds) { script.stay(kRestX, kRestY, framesOf(seconds)); }
 
@@ -133,20 +155,22 @@ TEST_F(CindrelRoseGarden, TheSprayInHandKeepsThePanelThenSolveBringsEveryRoseInt
     // which is as it was.
     EXPECT_LT(inHand.brightness(0, 520, 170, 680), 0.9 * garden.brightness(0, 520, 170, 680));
     EXPECT_EQ(refused.differing(inHand, kQuestionLeft, kQuestionTop, kQuestionRight, kQuestionBottom), 0);
-    // Put down: the garden as it was, the spray back on its table, and the panel's buttons bare
-    // again (the list on the notepad has the spray struck off since it was taken); Solve asks.
-    EXPECT_EQ(putDown.differing(garden, kRoomX, 0, 1024, 768), 0);
+    // Put down: the garden as it was (but for the sparkles of its ways out), the spray back on its
+    // table, and the panel's buttons bare again (the list on the notepad has the spray struck off
+    // since it was taken); Solve asks.
+    EXPECT_EQ(differingBesideTheOpeners(putDown, garden), 0);
     EXPECT_NEAR(putDown.brightness(0, 570, 170, 680), garden.brightness(0, 570, 170, 680), 2.0);
     EXPECT_GT(asked.differing(putDown, kQuestionLeft, kQuestionTop, kQuestionRight, kQuestionBottom), 20000);
     // In bloom: five roses, each whole in sight (the bushes shot up by Solve keep their start
     // size, three quarters: a rose's frame 42 across, a third or so of it petals), with the note
-    // and once it is closed; the wicket beside them as it was.
+    // and once it is closed; the wicket beside them as it was: no rose over it, still shut.
     for (const Shot* s : {&bloom, &closed}) {
         const std::vector<int> open = roses(*s);
         ASSERT_EQ(open.size(), 5u) << ::testing::PrintToString(open);
         for (int petals : open)
             EXPECT_GT(petals, 300) << ::testing::PrintToString(open);
-        EXPECT_EQ(s->differing(garden, kWicketLeft, kWicketTop, kWicketRight, kWicketBottom), 0);
+        EXPECT_EQ(rosyPixels(*s, kWicketLeft, kWicketTop, kWicketRight, kWicketBottom), 0);
+        EXPECT_LT(lightness(meanAt(*s, kWicketSkyX, kWicketSkyY)), 400);
     }
 }
 
