@@ -51,15 +51,6 @@ protected:
             n -= a.differing(b, left, top, right, bottom);
         return n;
     }
-    // The rose pixels in a rectangle.
-    static int rosyPixels(const Shot& shot, int left, int top, int right, int bottom)
-    {
-        int n = 0;
-        for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                n += rosy(shot.at(x, y)) ? 1 : 0;
-        return n;
-    }
 
     static void rest(InputScript& script, double seconds) { script.stay(kRestX, kRestY, framesOf(seconds)); }
 
@@ -169,7 +160,7 @@ TEST_F(CindrelRoseGarden, TheSprayInHandKeepsThePanelThenSolveBringsEveryRoseInt
         ASSERT_EQ(open.size(), 5u) << ::testing::PrintToString(open);
         for (int petals : open)
             EXPECT_GT(petals, 300) << ::testing::PrintToString(open);
-        EXPECT_EQ(rosyPixels(*s, kWicketLeft, kWicketTop, kWicketRight, kWicketBottom), 0);
+        EXPECT_EQ(s->count(rosy, kWicketLeft, kWicketTop, kWicketRight, kWicketBottom), 0);
         EXPECT_LT(lightness(meanAt(*s, kWicketSkyX, kWicketSkyY)), 400);
     }
 }
