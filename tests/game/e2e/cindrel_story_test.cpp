@@ -175,17 +175,19 @@ protected:
     // the height their buds stand at before each spray (a bush grows a section a spray, then
     // blooms); a sweep sprays only the bushes ready at that height, and three rounds leave none
     // behind. The bloom's light and the vase, then the story's message, closed; back to the
-    // parlour. The sweeps go on after the garden has bloomed, when a tap is a plain click: they
-    // pass by the overgrown wicket in the wall, which would lead out of the garden.
+    // parlour. The sweeps go on after the garden has bloomed, when a tap is a plain click: along
+    // the wall they pass by the back gate (screen x 740 to 818), tapping either side of it, and
+    // by the overgrown wicket, either of which would lead out of the garden.
     static void playTheGarden(InputScript& script)
     {
         clickAndWait(script, 838, 370, 1.6);
         clickAndWait(script, 961, 625, 0.4);
         for (int round = 0; round < 3; ++round) {
             for (const int y : {660, 580, 480, 370}) {
-                for (int x = 300; x <= 860; x += 80)
-                    if (!(y == 370 && x == 860))
-                        script.tap(x, y);
+                const std::vector<int> across = y == 370 ? std::vector<int>{300, 380, 460, 540, 620, 700, 738, 826}
+                                                         : std::vector<int>{300, 380, 460, 540, 620, 700, 780, 860};
+                for (const int x : across)
+                    script.tap(x, y);
                 script.stay(900, 200, 40);
                 if (round == 0 && y == 480)
                     script.screenshot(900, 200);                       // 22: the garden growing

@@ -7,7 +7,8 @@
 // bushes shoot up one after another and bloom, the sun comes out and the roses stand in a vase on
 // the table, and the case's aside GardenBloomed fires. Every rose is in sight, none behind the
 // wicket, which the garden draws over its bushes. The ways into the rooms off the garden (the rose
-// arch, the back gate, the wicket, the shed) open them as close-ups, and sparkle as close-ups do.
+// arch, the back gate, the wicket, the shed) open them as close-ups, and sparkle as close-ups do;
+// in the garden in bloom the back gate opens on the hedge maze from its round top as from below.
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,9 @@ protected:
     // the sky over the lane shows once it stands open.
     static constexpr int kWicketLeft = kRoomX + 670, kWicketTop = 330, kWicketRight = kRoomX + 740, kWicketBottom = 470;
     static constexpr int kWicketSkyX = kRoomX + 705, kWicketSkyY = 355;
+    // The round top of the back gate (its picture x 560 to 640, its arch from y 300 down to its
+    // upper iron strap at y 372).
+    static constexpr int kGateTopX = kRoomX + 600, kGateTopY = 330;
     // Where the bushes' roses open, grown or not: over the wall and the lawn, from right of the
     // rose arch (whose climbing roses stand at the lawn's left end) to the wicket, short of the
     // shed's coloured locks and the vase on the table.
@@ -122,18 +126,27 @@ TEST_F(CindrelRoseGarden, TheSprayInHandKeepsThePanelThenSolveBringsEveryRoseInt
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
     rest(script, 0.2);
     script.screenshot(kRestX, kRestY);                                 // 9: in bloom
+    // The gate's round top: the hedge maze; what Dr. Orvek notes there, closed.
+    clickAndWait(script, kGateTopX, kGateTopY, 1.2);
+    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
+    script.screenshot(kRestX, kRestY);                                 // 10: the maze
     quitTheGame(script);
     const std::string log = play(script);
 
     for (const char* fault : {"Error", "not exist", "has no", "Not find", "KnotGardenPuzzle:"})
         EXPECT_EQ(log.find(fault), std::string::npos) << fault << "\n" << log;
     EXPECT_EQ(storyEvents(log), (std::vector<std::string>{"Opening", "GardenBloomed"})) << log;
+    const std::size_t bloomed = log.find("CInvestigation. Event 'GardenBloomed'");
+    ASSERT_NE(bloomed, std::string::npos);
+    EXPECT_NE(log.find("CInvestigation. Room 'HedgeMaze'", bloomed), std::string::npos) << log;
     EXPECT_EQ(tipsShown(log), kParlourTips) << log;
 
     const Shot garden = shot(3), inHand = shot(4), refused = shot(5), putDown = shot(6), asked = shot(7), bloom = shot(8),
-               closed = shot(9);
-    for (const Shot* s : {&garden, &inHand, &refused, &putDown, &asked, &bloom, &closed})
+               closed = shot(9), maze = shot(10);
+    for (const Shot* s : {&garden, &inHand, &refused, &putDown, &asked, &bloom, &closed, &maze})
         ASSERT_TRUE(s->whole());
+    // Through the gate's round top: the maze's hedges where the garden was.
+    EXPECT_GT(maze.differing(closed, kRoomX, 0, 1024, 640), 400000);
     // The bushes cut back: no rose open yet; the wicket shut under the hedge (its close-up has
     // not opened it).
     EXPECT_TRUE(roses(garden).empty());
