@@ -79,8 +79,8 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     // The map's tip points at the place it suggests; a click closes it.
     closeTheTipBalloon(script, 300, 300);
     script.screenshot(300, 300);                       // 5: the map
-    clickAndWait(script, 489, 668, 30);
-    clickAndWait(script, 691, 278, 30);
+    clickAndWait(script, 435, 668, 30);
+    clickAndWait(script, 602, 278, 30);
     // Into the shed by its door and back out by the shed's.
     clickAndWait(script, 318, 388, 30);
     script.screenshot(300, 300);                       // 6: the shed
@@ -110,7 +110,7 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     clickAndWait(script, kBonusYesX, kBonusYesY, 40);
     script.screenshot(300, 300);                       // 13: the map, the bonus round's message
     // Back to the workshop from the map.
-    clickAndWait(script, 479, 300, 30);
+    clickAndWait(script, 427, 300, 30);
     // The oil can onto the cuckoo clock, which then opens close; its little door swings away
     // and the hidden note behind it opens in the card dialog.
     clickAndWait(script, 994, 584, 10);
@@ -211,11 +211,10 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     EXPECT_LT(yardDone.brightness(0, 400, 179, 680), yard.brightness(0, 400, 179, 680));
     // The yard's place closed on the map: the old town's marker, whose only place it was, has
     // gone from the map that follows.
-    EXPECT_GT(mapAfter.differing(map, 400, 590, 580, 750), 5000);
-    // The bonus round played: its message over the map's foot, the ribbon gone from the map and
-    // the bonus button from the panel.
+    EXPECT_GT(mapAfter.differing(map, 340, 590, 530, 750), 5000);
+    // The bonus round played: its message over the map's foot, the bonus button gone from the
+    // panel.
     EXPECT_GT(bonus.differing(mapAfter, 212, 600, 812, 750), 20000);
-    EXPECT_GT(bonus.differing(mapAfter, 739, 690, 867, 738), 2000);
     EXPECT_GT(bonus.differing(mapAfter, 20, 146, 159, 186), 2000);
     EXPECT_GT(menu.differing(workshop, 362, 194, 662, 574), 50000);
     EXPECT_GT(card.differing(workshop, 302, 36, 722, 596), 100000);
@@ -293,8 +292,8 @@ TEST_F(CindrelFrame, TheLanternUsedOnTheWorkbenchLightsTheShed)
     clickAndWait(script, 578, 554, 30);
     clickAndWait(script, kMapX, kMapY, 30);
     closeTheTipBalloon(script, 300, 300);
-    clickAndWait(script, 489, 668, 30);
-    clickAndWait(script, 691, 278, 30);
+    clickAndWait(script, 435, 668, 30);
+    clickAndWait(script, 602, 278, 30);
     // The lantern into the strip, the shed by its door; the lantern from the strip onto the bench.
     clickAndWait(script, 580, 458, 120);
     clickAndWait(script, 318, 388, 30);

@@ -207,8 +207,8 @@ protected:
         // to the yard; the lantern taken.
         clickAndWait(script, kMapX, kMapY, 0.6);
         closeTheTipBalloon(script, 300, 300);
-        clickAndWait(script, 489, 668, 0.6);
-        clickAndWait(script, 691, 278, 0.6);
+        clickAndWait(script, 435, 668, 0.6);
+        clickAndWait(script, 602, 278, 0.6);
         clickAndWait(script, 580, 458, 3.2);
         // 5. The loft close up, its message tube in the evidence dialog.
         clickAndWait(script, 854, 206, 0.6);
@@ -226,8 +226,8 @@ protected:
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
         // 7. The workshop (the inset closed first); the oil can onto the cuckoo clock, which then
         // opens close; its message closed.
-        clickAndWait(script, 907, 228, 0.6);
-        clickAndWait(script, 479, 300, 0.6);
+        clickAndWait(script, 818, 228, 0.6);
+        clickAndWait(script, 427, 300, 0.6);
         clickAndWait(script, 994, 584, 0.2);
         clickAndWait(script, 942, 152, 1.2);
         clickAndWait(script, 942, 152, 0.6);
