@@ -104,7 +104,7 @@ TEST_F(DemoPanelTest, TheScriptHoldsEveryWidgetOfThePanelWithItsPictures)
     EXPECT_EQ(widget("PersonagesNotepads")->GetChild("Orvek", false)->GetY(), 0);
 
     panel.SetPersonage("Orvek");
-    panel.SetLevelNumber(1);
+    panel.SetLevelNumber(1, "StoppedClock");
     EXPECT_EQ(faults(), Lines{});
     EXPECT_EQ(panel.GetCurrentPersonage(), "Orvek");
     EXPECT_EQ(widget("LevelNumber")->GetText(), u"Investigation 1");
