@@ -68,7 +68,7 @@ struct PlayScreen {
         engine.locale().parseText(table.c_str(), static_cast<u32>(table.size()), "case.txt", "case");
         CMarnothDialogSpyGamePanel& panel = playGui->panel;
         panel.SetPersonage("Orvek");
-        panel.SetLevelNumber(1);
+        panel.SetLevelNumber(1, "StoppedClock");
         panel.SetInvestigationTaskText("task", &tasks, "case");
         panel.ShowContinueButton(true);
         panel.Show();

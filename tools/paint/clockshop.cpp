@@ -161,10 +161,16 @@ Picture pendulumStrip()
     return p;
 }
 
-// The wall clock run down: the pendulum hanging still, its bob dulled with dust.
+// The wall clock run down: the pendulum hanging still, its bob dulled with dust. It is what the
+// winding key is used on, so its rod takes a click as a player aims at it: a band 15 pixels wide
+// down its middle is all but clear (an alpha of 8, above the game's click threshold of 6, the
+// trunk's dark glass showing through), the rod's thin line drawn in it.
 Picture pendulumStill()
 {
     Picture p(64, 128);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 25; x < 40; ++x)
+            p.at(x, y) = rgba(28, 22, 20, 8);
     pendulumFrame(p, 0, 0.0);
     for (std::uint32_t& pixel : p.argb)
         if (pixel == rgba(220, 180, 80))

@@ -11,7 +11,8 @@
 //   stand.png        the door swung open and the perch coming out, eight frames of 72 x 60 in a
 //                    row: the opening dark, the door folded back to its left, the perch sliding
 //                    out along the opening's foot (the sprite animation of each clock's stand)
-//   cuckoo.png       the bird on its perch, 48 x 40, facing right, its tail at the left
+//   cuckoo.png       the bird on its perch, facing right, its tail at the left, in the open
+//                    doorway it stands in: 52 x 56, the bird's 48 x 40 at its lower right
 //   key.png          a small brass key, 36 x 36
 //   note.png         a note rolled up and tied with thread, 36 x 36
 //   ticket.png       a railway ticket, 36 x 36
@@ -19,8 +20,9 @@
 // Clock n (0 to 2) has its middle at x clockX(n) and its roof's top at y clockTop(n); its opening
 // (and its door) is 40 x 48 at (clockX - 20, clockTop + 66). The room's room.ini places the stand
 // and the bird with their bottom-right corners 12 right of and 8 below the door's: the stand's
-// opening lies over the door, the bird sits on the perch and pokes out to the right. Computed
-// from formulas, so the same build always writes the same bytes.
+// opening lies over the door, the bird sits on the perch and pokes out to the right, and the
+// bird's picture reaches up and left over the whole opening. Computed from formulas, so the same
+// build always writes the same bytes.
 #include "picture.h"
 
 #include "command_line.h"
@@ -207,14 +209,21 @@ Picture stand()
     return p;
 }
 
-// The bird: 48 x 40, facing right on the perch along its foot: a grey-brown body with a barred
+// The bird, 48 x 40, facing right on the perch along its foot: a grey-brown body with a barred
 // cream breast, a darker wing, a long tail down to the left, a yellow beak wide open and a black
-// eye.
+// eye. Its picture is 52 x 56, the bird at its lower right, and reaches over the whole opening it
+// stands in (40 x 48 at its top left): a click anywhere in the open doorway catches the bird. The
+// doorway is all but clear there (an alpha of 8, above the game's click threshold of 6), its own
+// dark showing through.
+constexpr int kCuckooLeft = 4, kCuckooTop = 16;
 Picture cuckoo()
 {
-    Picture p(48, 40);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x) {
+    Picture p(kCuckooLeft + 48, kCuckooTop + 40);
+    for (int y = 0; y < kDoorHeight; ++y)
+        for (int x = 0; x < kDoorWidth; ++x)
+            p.at(x, y) = rgba(20, 12, 8, 8);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 48; ++x) {
             const double px = x + 0.5, py = y + 0.5;
             std::uint32_t c = 0;
             double cover = 0;
@@ -249,7 +258,7 @@ Picture cuckoo()
             if (y >= 36 && (std::abs(px - 20) < 1.5 || std::abs(px - 26) < 1.5))
                 c = rgba(196, 140, 60), cover = 1;
             if (cover > 0)
-                p.at(x, y) = tone::withAlpha(c, cover);
+                p.at(kCuckooLeft + x, kCuckooTop + y) = tone::over(p.at(kCuckooLeft + x, kCuckooTop + y), tone::withAlpha(c, cover));
         }
     return p;
 }

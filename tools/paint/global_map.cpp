@@ -45,13 +45,18 @@ bool inBay(int x, int y)
 
 // The town: hills in the north (under the clouds), blocks of houses between the streets, the
 // avenue running south to the bridge, the riverside road, the river opening into the bay in the
-// south-east with rocks at its shore, and the old town's gardens on the south bank.
+// south-east with rocks at its shore, and the old town's gardens on the south bank. The town is
+// laid out on a plan 1024 wide and drawn narrowed into the map's 845 x 768, the play area right of
+// the game's panel, which shows the map whole: each of the map's columns is the plan's column
+// nearest to it. The map's frame runs round the map's own edges.
+constexpr int kPlanWidth = 1024, kMapWidth = 845;
 Picture townMap()
 {
-    Picture p(1024, 768);
+    Picture p(kMapWidth, 768);
     const std::uint32_t kRoad = rgba(196, 184, 150);
     for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
+        for (int column = 0; column < p.width; ++column) {
+            const int x = (2 * column + 1) * kPlanWidth / (2 * kMapWidth);
             // The land: a muted green, mottled.
             const int mottle = static_cast<int>(6 * std::sin(x / 23.0 + std::sin(y / 31.0) * 2) + 4 * std::sin(y / 17.0));
             std::uint32_t c = rgba(104 + mottle, 118 + mottle, 80 + mottle / 2);
@@ -110,12 +115,12 @@ Picture townMap()
             if (std::hypot(x - 852.0, y - 652.0) < 13 || std::hypot(x - 874.0, y - 660.0) < 9)
                 c = rgba(92, 88, 84);
             // The map's frame: a dark border with a fine line inside.
-            const int edge = std::min(std::min(x, p.width - 1 - x), std::min(y, p.height - 1 - y));
+            const int edge = std::min(std::min(column, p.width - 1 - column), std::min(y, p.height - 1 - y));
             if (edge < 10)
                 c = rgba(62, 44, 30);
             else if (edge == 13)
                 c = rgba(150, 120, 80);
-            p.at(x, y) = c;
+            p.at(column, y) = c;
         }
     }
     return p;

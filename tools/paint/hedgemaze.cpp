@@ -1,6 +1,6 @@
 // The pictures of the puzzle room "HedgeMaze", the hedge maze behind the rose garden of 7 Wren
 // Lane seen from above, into GameData/_Locations/Puzzles/HedgeMaze/Images/ where the room's image
-// list names them, and the garden's back gate standing open, into the rose garden's Images:
+// list names them:
 //
 //   hedge_<r>_<c>.png  the maze in 100 tiles of 128 x 64, row r and column c from 0 to 9: clipped
 //                      yew hedges lit from the upper left over gravel walks, their shadows cast
@@ -19,7 +19,6 @@
 //   maze_back.png      the way back: the garden's gate, small, with a curved arrow
 //   (Images/Particles) maze_leaf.png  a leaf off the hedges, the texture of the leaves drifting over
 //                      the maze
-//   (RoseGarden) maze_gate.png  the garden's back gate as a door: its lower part, all but clear
 //
 // Computed from formulas and the grid, so the same build always writes the same bytes.
 #include "picture.h"
@@ -407,27 +406,12 @@ Picture mazeBack()
     return p;
 }
 
-// The rose garden's back gate as a door, 80 x 94 over the gate in the garden's wall from its upper
-// iron strap down (x 560 to 640, y 376 to 470; the arch above is left to the garden, whose sprays
-// land there): all but clear, so that the garden's own picture of the gate shows and the roses
-// that grow in front of it stay seen, while a click on any of it finds the door (its alpha of 8
-// lies above the game's click threshold of 6, and keeps in the picture's 32-bit format).
-Picture mazeGate()
-{
-    Picture p(80, 94);
-    for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            p.at(x, y) = rgba(118, 82, 52, 8);
-    return p;
-}
-
 } // namespace
 
 bool paintHedgeMaze(const std::string& gameData)
 {
     const std::string images = gameData + "/_Locations/Puzzles/HedgeMaze/Images/";
-    const std::string garden = gameData + "/_Locations/Puzzles/RoseGarden/Images/";
-    if (!ox3k_tools::cli::makeFolder(images) || !ox3k_tools::cli::makeFolder(garden))
+    if (!ox3k_tools::cli::makeFolder(images))
         return false;
     Grid grid;
     if (!readGrid(CINDREL_HEDGE_MAZE, grid))
@@ -452,6 +436,5 @@ bool paintHedgeMaze(const std::string& gameData)
     ok = writePng(images + "maze_back.png", mazeBack()) && ok;
     // Among the particle pictures, where the particle systems find their textures.
     ok = writePng(gameData + "/Images/Particles/maze_leaf.png", mazeLeaf()) && ok;
-    ok = writePng(garden + "maze_gate.png", mazeGate()) && ok;
     return ok;
 }

@@ -15,6 +15,8 @@
 //   SHADOW.png         a soft dark ellipse under a bush's foot
 //   spray_can.png      the plant spray on the table, its nozzle pointing left
 //   garden_arrow.png   the way back into the parlour
+//   maze_gate.png      the back gate as the door into the hedge maze, 80 x 170: the gate's outline,
+//                      all but clear
 //   final_light.png    the sun coming out over the garden, with the ribbon "IN BLOOM", 845 x 300
 //   rose_vase.png      the completion: three of the garden's roses in a glass vase on the table
 //   (WrenParlour) garden_door.png  the parlour's half-glazed door with the garden beyond it
@@ -89,6 +91,23 @@ constexpr int kGardenWallTop = 250, kGardenLawn = 470, kBed = 640, kEdge = 728, 
 
 // The back gate in the wall, under a round arch.
 bool inGate(int x, int y) { return (y >= 340 && y < kGardenLawn && std::abs(x - 600) < 40) || std::hypot(x - 600.0, y - 340.0) < 40; }
+
+// The back gate as the door into the hedge maze, 80 x 170 over the gate in the garden's wall (x 560
+// to 640, y 300 to 470), in the gate's own outline, its round top as well as its planks: all but
+// clear, so that the garden's own picture of the gate shows and the roses that grow in front of it
+// stay seen, while a click on any of it finds the door (its alpha of 8 lies above the game's click
+// threshold of 6, and keeps in the picture's 32-bit format). A spray landing on it still wets the
+// roses: the spray in hand takes the click before any door.
+constexpr int kGateLeft = 560, kGateTop = 300;
+Picture mazeGate()
+{
+    Picture p(80, kGardenLawn - kGateTop);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (inGate(kGateLeft + x, kGateTop + y))
+                p.at(x, y) = rgba(118, 82, 52, 8);
+    return p;
+}
 
 // The white iron table on the lawn at the right: its top, two splayed legs and a brace.
 bool inTable(int x, int y)
@@ -571,6 +590,7 @@ bool paintRoseGarden(const std::string& gameData)
     ok = writePng(images + "SHADOW.png", shadow()) && ok;
     ok = writePng(images + "spray_can.png", sprayCan()) && ok;
     ok = writePng(images + "garden_arrow.png", gardenArrow()) && ok;
+    ok = writePng(images + "maze_gate.png", mazeGate()) && ok;
     ok = writePng(images + "final_light.png", finalLight()) && ok;
     ok = writePng(images + "rose_vase.png", roseVase()) && ok;
     ok = writePng(parlour + "garden_door.png", gardenDoor()) && ok;

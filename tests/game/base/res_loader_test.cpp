@@ -66,7 +66,7 @@ protected:
         png("language/Images/LoadingScreen/inlay.png", 4, 4);
         write("language/Images/LoadingScreen/_images.list", "inlay.png 8888 8888\n");
         write("language/Text/Main.txt",
-            "inv_load_nomer = \"Case %d: %s\"\ninv_name_3 = \"The Lost Key\"\n");
+            "inv_load_nomer = \"Case %d: %s\"\ninv_name_3 = \"The Lost Key\"\ninv_name_Ferry = \"The Night Ferry\"\n");
         test.engine.locale().loadFile("language:Text/Main.txt");
         gui = &test.engine.startGui();
         hub = std::make_unique<CResManager>(test.engine);
@@ -218,6 +218,32 @@ TEST_F(ResLoaderTest, TheGamesLoadingAndAnInvestigationsShowTheirOwnTexts)
     loader->Show(4);
     EXPECT_EQ(widget("InvNumber")->GetText(), u"Case 4: ");
     EXPECT_TRUE(loggedLine("aLocaleServer. String [inv_name_4] not found"));
+}
+
+// The title follows the investigation wherever the list puts it: the text keyed by its name in
+// the list, before the one of its number; the number's when the texts give it no title of its own.
+TEST_F(ResLoaderTest, AnInvestigationIsTitledByItsNameInTheListBeforeItsNumber)
+{
+    loader->Init(*hub, *gui);
+    const struct {
+        int number;
+        const char* name;
+        const char16_t* title;
+    } cases[] = {
+        {3, "Ferry", u"Case 3: The Night Ferry"},
+        {1, "Ferry", u"Case 1: The Night Ferry"},
+        {3, "Cellar", u"Case 3: The Lost Key"},
+        {3, "", u"Case 3: The Lost Key"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loader->Show(c.number, c.name);
+        EXPECT_EQ(widget("InvNumber")->GetText(), c.title);
+        EXPECT_EQ(CResLoader::InvestigationName(*hub, c.number, c.name), std::u16string(c.title).substr(8));
+        loader->Start();
+        loader->Update(0.02f);
+    }
+    logged();
 }
 
 // The title's text is data: one integer and one string conversion are filled, whatever their

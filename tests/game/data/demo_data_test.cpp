@@ -32,8 +32,10 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cctype>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <string>
@@ -154,24 +156,81 @@ TEST_F(DemoDataTest, TheSettingsHoldEveryKeyAndNameALanguageWithItsTexts)
     EXPECT_EQ(faults(), Lines{});
 }
 
-TEST_F(DemoDataTest, TheTextsGiveTheLoadingScreenItsLinesAndEveryInvestigationATitle)
+// The loading screen's own lines; and every investigation of the list has one title, keyed by its
+// own name in the list, so that the loading screen and the panel name the case wherever the list
+// puts it; none is keyed by a place in the list. The loading screen formats the title with the
+// case's number as the game does.
+TEST_F(DemoDataTest, TheTextsGiveTheLoadingScreenItsLinesAndEveryInvestigationATitleOfItsOwn)
 {
     aLocaleServer& texts = engine().locale();
     texts.loadFile("language:Text/Main.txt");
     EXPECT_EQ(faults(), Lines{});
     for (const char* key : {"load_menu", "load_inv", "inv_load_nomer"})
         EXPECT_NE(texts.findString(key), nullptr) << key;
-    // The loading screen formats the title as the game does, with the number and the name.
+    const Lines investigations = listLines("gamedata:_Investigations/_investigations.list");
+    ASSERT_FALSE(investigations.empty());
+    for (const std::string& investigation : investigations) {
+        const std::u16string* title = texts.findString("inv_name_" + investigation);
+        ASSERT_NE(title, nullptr) << investigation;
+        EXPECT_FALSE(title->empty()) << investigation;
+    }
+    for (int place = 1; place <= 9; ++place)
+        EXPECT_EQ(texts.findString("inv_name_" + std::to_string(place)), nullptr) << place;
     const std::u16string* format = texts.findString("inv_load_nomer");
     ASSERT_NE(format, nullptr);
-    const std::u16string* name = texts.findString("inv_name_3");
-    ASSERT_NE(name, nullptr);
-    EXPECT_EQ(formatWide(format->c_str(), 3, name->c_str()), u"Investigation 3: The Lantern Ferry");
-    for (int number = 1; number <= 3; ++number) {
-        const std::u16string* title = texts.findString("inv_name_" + std::to_string(number));
-        ASSERT_NE(title, nullptr) << number;
-        EXPECT_FALSE(title->empty()) << number;
+    const std::u16string* first = texts.findString("inv_name_" + investigations.front());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(formatWide(format->c_str(), 1, first->c_str()), u"Investigation 1: " + *first);
+}
+
+// Every text that names a case names it by its one title: the credits' title is a case's title,
+// and a text of any of the game's tables that speaks of a case (its title, without a leading
+// "The ", in any letter case, as a whole phrase) writes it as its title does.
+TEST_F(DemoDataTest, EveryTextThatNamesACaseNamesItByItsTitle)
+{
+    aLocaleServer& texts = engine().locale();
+    texts.loadFile("language:Text/Main.txt");
+    std::vector<std::u16string> titles;
+    for (const std::string& investigation : listLines("gamedata:_Investigations/_investigations.list")) {
+        const std::u16string* title = texts.findString("inv_name_" + investigation);
+        ASSERT_NE(title, nullptr) << investigation;
+        titles.push_back(*title);
     }
+    const std::u16string* credits = texts.findString("credits.title");
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(std::count(titles.begin(), titles.end(), *credits), 1);
+
+    const auto letter = [](char16_t c) { return c < 128 && std::isalpha(c); };
+    const auto lower = [](std::u16string text) {
+        for (char16_t& c : text)
+            c = c < 128 ? static_cast<char16_t>(std::tolower(c)) : c;
+        return text;
+    };
+    int tables = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kHome + "/GameData")) {
+        static const std::set<std::string> kTables{"Main.txt", "Inv_common.txt", "Room_common.txt", "investigation.txt", "room.txt", "items.txt"};
+        if (!entry.is_regular_file() || !kTables.count(entry.path().filename().string()))
+            continue;
+        ++tables;
+        std::ifstream in(entry.path());
+        int number = 0;
+        for (std::string bytes; std::getline(in, bytes);) {
+            ++number;
+            const std::u16string line = a_utf8_string_to_wide(bytes), folded = lower(line);
+            const std::size_t first = line.find_first_not_of(u" \t\uFEFF");
+            if (first == std::u16string::npos || line[first] == u';')
+                continue;
+            for (const std::u16string& title : titles) {
+                const std::u16string phrase = title.rfind(u"The ", 0) == 0 ? title.substr(4) : title;
+                for (std::size_t at = folded.find(lower(phrase)); at != std::u16string::npos; at = folded.find(lower(phrase), at + 1)) {
+                    const std::size_t end = at + phrase.size();
+                    if ((at == 0 || !letter(line[at - 1])) && (end == line.size() || !letter(line[end])))
+                        EXPECT_TRUE(line.compare(at, phrase.size(), phrase) == 0) << entry.path() << ":" << number << ": " << bytes;
+                }
+            }
+        }
+    }
+    EXPECT_GT(tables, 40);
 }
 
 TEST_F(DemoDataTest, EveryImageListEntryDecodesUnderItsGroup)

@@ -150,13 +150,14 @@ protected:
         return nullptr;
     }
 
-    // A "Room:Item" reference names a room of the case and an item of that room; the item names
-    // in others (a room's "ROOM", a personage's task tests) stand for themselves.
+    // A "Room:Item" reference names a room of the case, or the location map every case shares,
+    // and an item of that room; the item names in others (a room's "ROOM", a personage's task
+    // tests) stand for themselves.
     void expectItem(const std::string& investigation, const std::string& ref, const Lines& standIns = {})
     {
         SCOPED_TRACE(ref);
         const auto [room, item] = splitRef(ref);
-        ASSERT_TRUE(contains(listLines(kInvestigations + investigation + "/_rooms.list"), room)) << room;
+        ASSERT_TRUE(room == "GlobalMap" || contains(listLines(kInvestigations + investigation + "/_rooms.list"), room)) << room;
         if (contains(standIns, item))
             return;
         CSpyItemManager* items = roomItems(investigation, room);

@@ -105,10 +105,11 @@ protected:
 
 // The room's own pictures, items and sounds. The garden's picture fills the play area and is no
 // item (the room draws its bushes under its items); the spray rides on the cursor by its nozzle
-// and hisses when it touches nothing; the way back leads to the parlour, the rose arch into the
-// old rose bed, the shed and the overgrown wicket up to their doors, and so does the wicket
-// standing open; the end's light and the completion item wait hidden, the completion won when it
-// shows.
+// and hisses when it touches nothing; the way back leads to the parlour; the back gate into the
+// hedge maze, the rose arch into the old rose bed, the shed and the overgrown wicket up to their
+// doors, and so does the wicket standing open, each a close-up of the garden, so that the panel's
+// Back from there comes back to it; the end's light and the completion item wait hidden, the
+// completion won when it shows.
 TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
 {
     EXPECT_EQ(logged(), Lines{});
@@ -121,9 +122,9 @@ TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
         const char* name;
         const char* kind;
         bool visible;
-    } expected[] = {{"SPRAY", "Item", true}, {"BACK_TO_PARLOUR", "Door", true}, {"MAZE_GATE", "Door", true},
-        {"#N_FINAL", "Item", false}, {"GAME_COMPLETE", "Item", false}, {"ROSE_ARCH", "Door", true},
-        {"SHED_DOOR", "Door", true}, {"HEDGE_DOOR", "Door", true}, {"WICKET_OPEN", "Door", true}};
+    } expected[] = {{"SPRAY", "Item", true}, {"BACK_TO_PARLOUR", "Door", true}, {"MAZE_GATE", "ZoomRoom", true},
+        {"#N_FINAL", "Item", false}, {"GAME_COMPLETE", "Item", false}, {"ROSE_ARCH", "ZoomRoom", true},
+        {"SHED_DOOR", "ZoomRoom", true}, {"HEDGE_DOOR", "ZoomRoom", true}, {"WICKET_OPEN", "ZoomRoom", true}};
     ASSERT_EQ(items.GetCount(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const CSpyItem& item = *items.GetAt(i);
@@ -141,10 +142,11 @@ TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
     EXPECT_EQ(spray.GetCursorHotSpot().y, 11.0f);
     EXPECT_EQ(spray.GetSoundOnBadApplyItem(), hub.GetSoundManager()->GetSound("hiss", kRoom));
     EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("BACK_TO_PARLOUR")).GetUseRoom(), "_BACK");
-    EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("ROSE_ARCH")).GetUseRoom(), "RoseBed");
-    EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("SHED_DOOR")).GetUseRoom(), "ShedDoor");
-    EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("HEDGE_DOOR")).GetUseRoom(), "HedgeDoor");
-    EXPECT_EQ(dynamic_cast<const CSpyItemDoor&>(*items.GetItem("WICKET_OPEN")).GetUseRoom(), "HedgeDoor");
+    EXPECT_EQ(dynamic_cast<const CSpyItemZoomRoom&>(*items.GetItem("MAZE_GATE")).GetUseRoom(), "HedgeMaze");
+    EXPECT_EQ(dynamic_cast<const CSpyItemZoomRoom&>(*items.GetItem("ROSE_ARCH")).GetUseRoom(), "RoseBed");
+    EXPECT_EQ(dynamic_cast<const CSpyItemZoomRoom&>(*items.GetItem("SHED_DOOR")).GetUseRoom(), "ShedDoor");
+    EXPECT_EQ(dynamic_cast<const CSpyItemZoomRoom&>(*items.GetItem("HEDGE_DOOR")).GetUseRoom(), "HedgeDoor");
+    EXPECT_EQ(dynamic_cast<const CSpyItemZoomRoom&>(*items.GetItem("WICKET_OPEN")).GetUseRoom(), "HedgeDoor");
     EXPECT_EQ(items.GetItem("GAME_COMPLETE")->GetWinCondition(), "Examine");
 
     // The four sounds the room plays, each its own (not a global one).

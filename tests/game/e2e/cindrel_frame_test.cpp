@@ -2,8 +2,8 @@
 // fixed frame time: the tutorial tips as they come up, the in-game menu, a pick whose word opens
 // the pick dialog, the story's tip balloon, the map and its locations, a door there and back, a
 // pick that goes straight into the strip, a small close-up framed over the darkened room it was
-// opened from, the evidence dialog, Back, the story's location-finish dialog, the card dialog in
-// the cuckoo clock's close-up. And the developer item locator, which takes a run with the cheat
+// opened from, the evidence dialog, Back, the story's location-finish dialog, the bonus round the
+// map then offers, played, the card dialog in the cuckoo clock's close-up. And the developer item locator, which takes a run with the cheat
 // keys on straight to a room and outlines an item there. Checked by the log's states, rooms,
 // story events and tips, the save and the screenshots.
 #include "cindrel_session.h"
@@ -42,6 +42,8 @@ protected:
     static constexpr int kBackX = 34, kBackY = 542, kMapX = 89, kMapY = 596, kPanelMenuX = 144, kPanelMenuY = 596;
     // The tip balloon the story points at the ledger with, and the location-finish dialog's OK.
     static constexpr int kTipX = 700, kTipY = 455, kFinishOkX = 512, kFinishOkY = 440;
+    // The panel's bonus button and the Yes of its confirmation.
+    static constexpr int kBonusX = 89, kBonusY = 166, kBonusYesX = 422, kBonusYesY = 440;
     // A click, then frames for what it started.
     static void clickAndWait(InputScript& script, int x, int y, int frames)
     {
@@ -77,8 +79,8 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     // The map's tip points at the place it suggests; a click closes it.
     closeTheTipBalloon(script, 300, 300);
     script.screenshot(300, 300);                       // 5: the map
-    clickAndWait(script, 489, 668, 30);
-    clickAndWait(script, 691, 278, 30);
+    clickAndWait(script, 435, 668, 30);
+    clickAndWait(script, 602, 278, 30);
     // Into the shed by its door and back out by the shed's.
     clickAndWait(script, 318, 388, 30);
     script.screenshot(300, 300);                       // 6: the shed
@@ -103,8 +105,12 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     // The loft's message tube brought the bonus round onto the map: its tip, closed.
     closeTheTipBalloon(script, 300, 300);
     script.screenshot(300, 300);                       // 12: the map, the old town gone from it
+    // The panel's bonus button and Yes play the round: its hints and minutes on the message panel.
+    clickAndWait(script, kBonusX, kBonusY, 20);
+    clickAndWait(script, kBonusYesX, kBonusYesY, 40);
+    script.screenshot(300, 300);                       // 13: the map, the bonus round's message
     // Back to the workshop from the map.
-    clickAndWait(script, 479, 300, 30);
+    clickAndWait(script, 427, 300, 30);
     // The oil can onto the cuckoo clock, which then opens close; its little door swings away
     // and the hidden note behind it opens in the card dialog.
     clickAndWait(script, 994, 584, 10);
@@ -112,14 +118,14 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     clickAndWait(script, 942, 152, 30);
     clickAndWait(script, 602, 288, 60);
     clickAndWait(script, 602, 282, 150);
-    script.screenshot(300, 300);                       // 13: the card dialog
+    script.screenshot(300, 300);                       // 14: the card dialog
     clickAndWait(script, 512, 432, 30);
     // The card album has its first card: the tip on its button, closed.
     closeTheTips(script, {"card_room_intro"});
     // The close-up's way back, the arrow left of the clock's foot, beside the message the door
     // brought.
     clickAndWait(script, 246, 552, 30);
-    script.screenshot(300, 300);                       // 14: back in the workshop
+    script.screenshot(300, 300);                       // 15: back in the workshop
     quitWithSaving(script);
     clickAndWait(script, kMenuX, kExitY, 30);
     const std::string log = run(script);
@@ -136,19 +142,19 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     // the menu and back; the loupe's pick dialog (7) and the story's tip balloon (15); the map,
     // whose tutorial tip comes up as it is entered (15, then 22), and the yard from its inset (a
     // location: 5); the shed's door there and back, no state changing; the loft's close-up, its
-    // evidence dialog (8), Back; the yard's location-finish dialog (18) and the map after it;
-    // the workshop; the cuckoo clock's close-up, its card dialog (9) and the card album's
+    // evidence dialog (8), Back; the yard's location-finish dialog (18) and the map after it, its
+    // bonus round's confirmation (104) and the map again; the workshop; the cuckoo clock's close-up, its card dialog (9) and the card album's
     // tutorial tip; its door back; the menu.
     const std::vector<std::string> expected{"ClockShop", "4>5", "5>15", "15>5", "5>15", "15>5", "5>15", "15>5",
         "5>15", "15>5", "5>15", "15>5", "5>23", "23>5", "5>7", "7>5", "5>15", "15>5", "GlobalMap", "5>15", "15>22",
         "WorkshopYard", "22>5", "YardShed", "WorkshopYard", "PigeonLoft", "5>8", "8>5", "WorkshopYard", "5>18",
-        "GlobalMap", "18>22", "22>15", "15>22", "ClockShop", "22>5", "CuckooClock", "5>9", "9>5", "5>15", "15>5", "ClockShop", "5>23"};
+        "GlobalMap", "18>22", "22>15", "15>22", "22>104", "104>22", "ClockShop", "22>5", "CuckooClock", "5>9", "9>5", "5>15", "15>5", "ClockShop", "5>23"};
     EXPECT_EQ(frameSteps(log), expected);
     // The story on the way: the opening message; the tip once the loupe is taken; the ledger
     // read and its bonus; the loft's sparkle with the lantern taken, the tube found and the
-    // sparkle off; the yard closed.
+    // sparkle off; the yard closed; on the map the bonus round offered, played, told of and over.
     const std::vector<std::string> story{"Opening", "LedgerTip", "LedgerRead", "LedgerBonus", "LoftStars", "TubeFound",
-        "LoftStarsOff", "YardDone"};
+        "LoftStarsOff", "YardDone", "BonusOffered", "BonusRound", "BonusRoundPlayed", "BonusRoundOver"};
     EXPECT_EQ(storyEvents(log), story);
     // The tutorial tips: the workshop's, the map's at the place it suggests, the card album's
     // once the hidden note is its first card (the tube is evidence shown, not a docket).
@@ -172,14 +178,16 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     for (const char* item : {"LOUPE", "MESSAGE_TUBE", "HIDDEN_NOTE"})
         EXPECT_EQ(held.find(item), std::string::npos) << item;
     // The investigation's record holds its clock's after its own fields (the total time first,
-    // of four float32): the case's 900 seconds and the ledger's bonus minute.
+    // of four float32): the case's 900 seconds, the ledger's bonus minute and the bonus round's
+    // two.
     float total = 0, warning = 0, remaining = 0;
     ASSERT_TRUE(readSavedClock(investigation.bytes, total, warning, remaining));
-    EXPECT_EQ(total, 960.0f);
+    EXPECT_EQ(total, 1080.0f);
 
     const Shot menu = shot(2), pick = shot(3), tip = shot(4), map = shot(5), yard = shot(7), closeUp = shot(8),
-               evidence = shot(9), yardDone = shot(11), mapAfter = shot(12), card = shot(13), workshop = shot(14);
-    for (const Shot* s : {&menu, &pick, &tip, &map, &yard, &closeUp, &evidence, &yardDone, &mapAfter, &card, &workshop})
+               evidence = shot(9), yardDone = shot(11), mapAfter = shot(12), bonus = shot(13), card = shot(14),
+               workshop = shot(15);
+    for (const Shot* s : {&menu, &pick, &tip, &map, &yard, &closeUp, &evidence, &yardDone, &mapAfter, &bonus, &card, &workshop})
         ASSERT_TRUE(s->whole());
     // The loft (480 x 360 at 361, 204) in its 5-pixel brass frame; the yard around it darkened
     // to about a third (0xB0 of black over it), the panel's portrait beside it untouched.
@@ -203,7 +211,11 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     EXPECT_LT(yardDone.brightness(0, 400, 179, 680), yard.brightness(0, 400, 179, 680));
     // The yard's place closed on the map: the old town's marker, whose only place it was, has
     // gone from the map that follows.
-    EXPECT_GT(mapAfter.differing(map, 400, 590, 580, 750), 5000);
+    EXPECT_GT(mapAfter.differing(map, 340, 590, 530, 750), 5000);
+    // The bonus round played: its message over the map's foot, the bonus button gone from the
+    // panel.
+    EXPECT_GT(bonus.differing(mapAfter, 212, 600, 812, 750), 20000);
+    EXPECT_GT(bonus.differing(mapAfter, 20, 146, 159, 186), 2000);
     EXPECT_GT(menu.differing(workshop, 362, 194, 662, 574), 50000);
     EXPECT_GT(card.differing(workshop, 322, 124, 702, 476), 100000);
     // The card's picture (320 x 240 from 352, 154): a pale blue card round the note drawn with
@@ -280,8 +292,8 @@ TEST_F(CindrelFrame, TheLanternUsedOnTheWorkbenchLightsTheShed)
     clickAndWait(script, 578, 554, 30);
     clickAndWait(script, kMapX, kMapY, 30);
     closeTheTipBalloon(script, 300, 300);
-    clickAndWait(script, 489, 668, 30);
-    clickAndWait(script, 691, 278, 30);
+    clickAndWait(script, 435, 668, 30);
+    clickAndWait(script, 602, 278, 30);
     // The lantern into the strip, the shed by its door; the lantern from the strip onto the bench.
     clickAndWait(script, 580, 458, 120);
     clickAndWait(script, 318, 388, 30);

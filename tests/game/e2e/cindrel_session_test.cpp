@@ -403,6 +403,54 @@ TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinu
     EXPECT_GT(tip.differing(picked, 560, 425, 840, 520), 10000);
 }
 
+// The brass key from the strip opens the drawer, which tears the cobweb across it, and the winding
+// key in it goes into the strip by itself. Taken from there, the wall clock's pendulum takes it
+// where its picture shows it, on its rod as well as on its bob: a click a few pixels beside the
+// rod's thin line winds the clock, and the pendulum swings, its bob bright brass again.
+TEST_F(CindrelPlay, TheWindingKeyOnThePendulumsRodWindsTheWallClock)
+{
+    // The drawer, the message panel's close button, the strip's first cell (the brass key) and
+    // its second (the winding key, once the drawer has given it).
+    constexpr int kDrawerX = 560, kDrawerY = 690, kCloseX = 788, kCloseY = 624, kFirstCellX = 45, kSecondCellX = 89;
+    constexpr int kStripY = 720;
+    // The pendulum on the screen (the workshop lies 90 pixels right of its picture): its picture
+    // (64 x 128 from 210, 150), its rod's line (x 241 to 243) and a point 5 pixels right of it
+    // half way down.
+    constexpr int kPendulumLeft = 210, kPendulumTop = 150, kPendulumRight = 274, kPendulumBottom = 278;
+    constexpr int kRodX = 247, kRodY = 200;
+    InputScript script;
+    annBeginsInTheWorkshop(script);                   // shots 0, 1
+    script.click(kCloseX, kCloseY);
+    script.stay(kCloseX, kCloseY, 30);
+    script.click(kFirstCellX, kStripY);
+    script.stay(kDrawerX, kDrawerY, 10);
+    script.click(kDrawerX, kDrawerY);
+    script.stay(kDrawerX, kDrawerY, 60);
+    // The screenshots with the pointer (and the key on it) well away from the clock.
+    constexpr int kAwayX = 600, kAwayY = 300;
+    script.click(kSecondCellX, kStripY);
+    script.stay(kAwayX, kAwayY, 10);
+    script.screenshot(kAwayX, kAwayY);                // 2: the drawer open, the winding key in hand
+    script.stay(kRodX, kRodY, 10);
+    script.click(kRodX, kRodY);
+    script.stay(kAwayX, kAwayY, 60);
+    script.screenshot(kAwayX, kAwayY);                // 3: the clock wound
+    quitWithSaving(script);
+    script.click(kMenuX, kExitY);
+    script.stay(20, 20, 30);
+    const std::string log = run(script);
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+
+    const Shot still = shot(2), wound = shot(3);
+    for (const Shot* s : {&still, &wound})
+        ASSERT_TRUE(s->whole());
+    const auto brass = [](std::array<int, 3> c) { return std::abs(c[0] - 220) < 16 && std::abs(c[1] - 180) < 16 && c[2] < 110; };
+    // Run down, the bob dull with dust; wound, bright and swung aside.
+    EXPECT_EQ(still.count(brass, kPendulumLeft, kPendulumTop, kPendulumRight, kPendulumBottom), 0);
+    EXPECT_GT(wound.count(brass, kPendulumLeft, kPendulumTop, kPendulumRight, kPendulumBottom), 200);
+    EXPECT_GT(wound.differing(still, kPendulumLeft, kPendulumTop, kPendulumRight, kPendulumBottom), 400);
+}
+
 // The window closed in the middle of play (the recorded input ends, which closes it as the
 // window's close box or the end of the session does): the game is saved as a quit with saving
 // saves it, and the next start's Play goes on from there: the loupe picked still in the strip,

@@ -1,6 +1,6 @@
 // The demo game's story played through, replayed headless from recorded input at a fixed frame
 // time: "The Stopped Clock" from its first message, through Dr. Orvek's search of the workshop,
-// the yard and the cuckoo clock, the telephone call that hands the case to Mira, the lamplighter
+// the yard (and the bonus round its loft brings onto the map) and the cuckoo clock, the telephone call that hands the case to Mira, the lamplighter
 // and midnight's comic pages, to the clockmaker's return and the case's end; then "Ashes at Wren
 // Lane" from its first message to the letter the fire spared, and the credits. Checked by the
 // story events the log shows fired, against the events of each case's data; the tutorial tips
@@ -119,6 +119,8 @@ protected:
     static constexpr int kStripCell3X = 134, kStripY = 720, kMessageCloseX = 788, kMessageCloseY = 624;
     static constexpr int kPickX = 512, kPickY = 470, kEvidenceX = 512, kEvidenceY = 224, kCardX = 512, kCardY = 432;
     static constexpr int kClueX = 406, kClueY = 180;
+    // The panel's bonus button and the Yes of its confirmation.
+    static constexpr int kBonusX = 89, kBonusY = 166, kBonusYesX = 422, kBonusYesY = 440;
     // The panel's album buttons; the help window's OK; a bare spot of the workshop's wall; the
     // misclick warning's OK.
     static constexpr int kCluesX = 34, kCluesY = 650, kEvidencesX = 89, kEvidencesY = 650, kHelpOkX = 512, kHelpOkY = 618;
@@ -174,17 +176,19 @@ protected:
     // the height their buds stand at before each spray (a bush grows a section a spray, then
     // blooms); a sweep sprays only the bushes ready at that height, and three rounds leave none
     // behind. The bloom's light and the vase, then the story's message, closed; back to the
-    // parlour. The sweeps go on after the garden has bloomed, when a tap is a plain click: they
-    // pass by the overgrown wicket in the wall, which would lead out of the garden.
+    // parlour. The sweeps go on after the garden has bloomed, when a tap is a plain click: along
+    // the wall they pass by the back gate (screen x 740 to 818), tapping either side of it, and
+    // by the overgrown wicket, either of which would lead out of the garden.
     static void playTheGarden(InputScript& script)
     {
         clickAndWait(script, 838, 370, 1.6);
         clickAndWait(script, 961, 625, 0.4);
         for (int round = 0; round < 3; ++round) {
             for (const int y : {660, 580, 480, 370}) {
-                for (int x = 300; x <= 860; x += 80)
-                    if (!(y == 370 && x == 860))
-                        script.tap(x, y);
+                const std::vector<int> across = y == 370 ? std::vector<int>{300, 380, 460, 540, 620, 700, 738, 826}
+                                                         : std::vector<int>{300, 380, 460, 540, 620, 700, 780, 860};
+                for (const int x : across)
+                    script.tap(x, y);
                 script.stay(900, 200, 40);
                 if (round == 0 && y == 480)
                     script.screenshot(900, 200);                       // 22: the garden growing
@@ -205,8 +209,8 @@ protected:
         // to the yard; the lantern taken.
         clickAndWait(script, kMapX, kMapY, 0.6);
         closeTheTipBalloon(script, 300, 300);
-        clickAndWait(script, 489, 668, 0.6);
-        clickAndWait(script, 691, 278, 0.6);
+        clickAndWait(script, 435, 668, 0.6);
+        clickAndWait(script, 602, 278, 0.6);
         clickAndWait(script, 580, 458, 3.2);
         // 5. The loft close up, its message tube in the evidence dialog.
         clickAndWait(script, 854, 206, 0.6);
@@ -214,14 +218,18 @@ protected:
         script.screenshot(300, 300);                                   // 5: the evidence dialog
         clickAndWait(script, kEvidenceX, kEvidenceY, 0.6);
         // 6. Back in the yard its search is over: the dialog, then the map, where the tube has
-        // brought the bonus round: its tip, closed.
+        // brought the bonus round: its tip, closed. The panel's bonus button and Yes play it: its
+        // hints and minutes on the message panel, closed.
         clickAndWait(script, kBackX, kBackY, 1.0);
         clickAndWait(script, kFinishX, kFinishY, 1.0);
         closeTheTipBalloon(script, 300, 300);
+        clickAndWait(script, kBonusX, kBonusY, 0.6);
+        clickAndWait(script, kBonusYesX, kBonusYesY, 1.2);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
         // 7. The workshop (the inset closed first); the oil can onto the cuckoo clock, which then
         // opens close; its message closed.
-        clickAndWait(script, 907, 228, 0.6);
-        clickAndWait(script, 479, 300, 0.6);
+        clickAndWait(script, 818, 228, 0.6);
+        clickAndWait(script, 427, 300, 0.6);
         clickAndWait(script, 994, 584, 0.2);
         clickAndWait(script, 942, 152, 1.2);
         clickAndWait(script, 942, 152, 0.6);
@@ -349,10 +357,11 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     EXPECT_EQ(log.find("CSpyEventsManager::"), std::string::npos) << log;
     EXPECT_EQ(log.find("not exist"), std::string::npos) << log;
 
-    // Every event of each case fired once, in the order of its file; the second case loaded
-    // when the first closed, the credits when the second did.
+    // Every event of each case fired once, in the order of its file but for the first case's
+    // bonus round, declared after its story and played on the map after the yard; the second
+    // case loaded when the first closed, the credits when the second did.
     std::vector<std::string> expected{"Load StoppedClock"};
-    const std::vector<std::string> stoppedClock{"Opening (ShowMessage)", "LedgerTip (TipEvent)", "LedgerRead (EventBase)",
+    const std::vector<std::string> story{"Opening (ShowMessage)", "LedgerTip (TipEvent)", "LedgerRead (EventBase)",
         "LedgerBonus (BonusEvent)", "LoftStars (MagicStarsChanger)", "TubeFound (EventBase)",
         "LoftStarsOff (MagicStarsChanger)", "YardDone (LocationFinish)", "CuckooDone (SearchFinish)",
         "ScrewReread (SwapEvidencesEvent)", "MiraTakesOver (ChangePersonages)", "CrankIdent (NpcItemIdent)",
@@ -360,6 +369,13 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "CuckooOut (EventForItem)", "CuckooAtMidnight (JumpToRoom)", "CuckooCalls (ShowMessage)",
         "ClockmakerHome (EventForItem)", "MiraDone (ChangePersonageInfo)", "ShopOpen (LocationFinish)",
         "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)"};
+    const std::vector<std::string> bonusRound{"BonusOffered (EventBase)", "BonusRound (BonusEvent)",
+        "BonusRoundPlayed (ShowMessage)", "BonusRoundOver (ChangePersonageInfo)"};
+    std::vector<std::string> stoppedClock = story;
+    stoppedClock.insert(stoppedClock.end(), bonusRound.begin(), bonusRound.end());
+    std::vector<std::string> stoppedClockPlayed = story;
+    stoppedClockPlayed.insert(std::find(stoppedClockPlayed.begin(), stoppedClockPlayed.end(), "CuckooDone (SearchFinish)"),
+        bonusRound.begin(), bonusRound.end());
     const std::vector<std::string> wrenLane{"Opening (ShowMessage)", "LetterRead (ShowMessage)",
         "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)", "GardenBloomed (ShowMessage)",
         "WordsFound (ShowMessage)", "TilesOpened (ShowMessage)", "InvitationRead (ShowMessage)",
@@ -380,7 +396,7 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "FlowersBack (ShowMessage)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
-    expected.insert(expected.end(), stoppedClock.begin(), stoppedClock.end());
+    expected.insert(expected.end(), stoppedClockPlayed.begin(), stoppedClockPlayed.end());
     expected.push_back("Load WrenLane");
     // The garden, an aside of the case declared last, bloomed before the letter was read.
     expected.insert(expected.end(), {"Opening (ShowMessage)", "GardenBloomed (ShowMessage)", "LetterRead (ShowMessage)",
@@ -602,10 +618,10 @@ TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
             investigation("Investigation : StoppedClock");
         ASSERT_TRUE(records({&main, &events, &investigation})) << before;
         EXPECT_EQ(savedName(main), "StoppedClock");
-        std::string fired(23, '\0');
+        std::string fired(27, '\0');
         fired.replace(0, 4, "\x01\x01\x01\x01");
         fired.append(std::string_view("\x03\x00\x00\x00", 4));
-        EXPECT_EQ(events.bytes, withCount(23, fired));
+        EXPECT_EQ(events.bytes, withCount(27, fired));
         ASSERT_GE(investigation.bytes.size(), 4u);
         i32 state = 0;
         std::memcpy(&state, investigation.bytes.data(), 4);
@@ -619,7 +635,9 @@ TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
     const std::string after = runAt(kFrameTimeText, second);
     EXPECT_EQ(after.find("Error"), std::string::npos) << after;
     std::vector<std::string> expected{"Load StoppedClock", "LoftStars (MagicStarsChanger)", "TubeFound (EventBase)",
-        "LoftStarsOff (MagicStarsChanger)", "YardDone (LocationFinish)", "CuckooDone (SearchFinish)",
+        "LoftStarsOff (MagicStarsChanger)", "YardDone (LocationFinish)", "BonusOffered (EventBase)",
+        "BonusRound (BonusEvent)", "BonusRoundPlayed (ShowMessage)", "BonusRoundOver (ChangePersonageInfo)",
+        "CuckooDone (SearchFinish)",
         "ScrewReread (SwapEvidencesEvent)", "MiraTakesOver (ChangePersonages)", "CrankIdent (NpcItemIdent)",
         "MiraWaits (ChangePersonageInfo)", "ReadyForMidnight (ContinueEvent)", "Midnight (EventForComics)",
         "CuckooOut (EventForItem)", "CuckooAtMidnight (JumpToRoom)", "CuckooCalls (ShowMessage)",

@@ -1,7 +1,7 @@
 // The three cuckoo clocks on the parlour's wall of Wren Lane, played in the game program: a new
 // game's parlour, the clocks opened close up; Dr. Orvek's first note closed, the clocks' birds
-// come and go at their own random times. A bird is caught while it is out and the brass key drops
-// onto the sideboard; taken, it shows its reading in the evidence dialog. Another clock's bird
+// come and go at their own random times. A bird is caught while it is out, by a click on it or on
+// the open doorway it stands in, and the brass key drops onto the sideboard; taken, it shows its reading in the evidence dialog. Another clock's bird
 // drops the rolled note and the last one's the railway ticket, the last: the case's event shows
 // its message, and the clocks stand still from then on. The room offers no Solve; the panel's
 // Back leads out.
@@ -58,6 +58,10 @@ protected:
     static int doorY(int n) { return clockTop(n) + 90; }
     static int birdX(int n) { return clockX(n) + 6; }
     static int birdY(int n) { return clockTop(n) + 106; }
+    // Where catch k is clicked: the first in the doorway's dark above the bird's head, the second
+    // on the bird's breast, the third in the doorway's dark beside its tail.
+    static int catchX(int n, std::size_t k) { return k == 0 ? clockX(n) - 8 : k == 1 ? birdX(n) : clockX(n) - 18; }
+    static int catchY(int n, std::size_t k) { return k == 0 ? clockTop(n) + 72 : k == 1 ? birdY(n) : clockTop(n) + 100; }
     // The things the catches drop, 36 x 36 on the sideboard's top at picture x 330, 404, 478 and
     // y 582, in the order they come: the key, the note, the ticket.
     static int thingX(int k) { return kRoomX + 330 + 74 * k; }
@@ -139,8 +143,8 @@ protected:
 
     // From the new game's parlour up to the clocks, the note closed; then each catch: the clocks
     // watched up to its look, the bird clicked at once (the button goes down 7 frames after the
-    // look, before the next would be), the room's look at it (as the next look would have been
-    // taken), and the thing it drops taken.
+    // look, before the next would be) where that catch is clicked, the room's look at it (as the
+    // next look would have been taken), and the thing it drops taken.
     static void toTheClocks(InputScript& script, const std::vector<Catch>& catches)
     {
         startInTheParlour(script);                                     // shots 0..2
@@ -149,7 +153,7 @@ protected:
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
         for (std::size_t k = 0; k < catches.size(); ++k) {
             watch(script, catches[k].look + 1);
-            script.click(birdX(catches[k].clock), birdY(catches[k].clock));
+            script.click(catchX(catches[k].clock, k), catchY(catches[k].clock, k));
             script.screenshot(kParkX, kParkY);                         // the catch
             takeTheThing(script, static_cast<int>(k), true);           // the thing's reading
         }

@@ -79,9 +79,8 @@ TEST_F(CindrelHedgeMaze, WalkedToTheSundialAtItsHeartWhileTheMazeScrollsThenLeft
     script.screenshot(900, 100);                                       // 5: at the sundial, the note
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
     script.screenshot(900, 100);                                       // 6: the medal
-    // Back out into the garden (what he notes there again, closed).
+    // Back out into the garden it opens from as a close-up, which goes on with nothing to note.
     clickAndWait(script, kMazeBackX, kMazeBackY, 1.2);
-    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.4);
     script.screenshot(900, 100);                                       // 7: the garden again
     quitTheGame(script);
 

@@ -3,6 +3,8 @@
 // Out of the sewing basket the scraps of the torn invitation are clicked, out of the invitation
 // the sewing basket. Both lie on the floor, where the message panel comes up: the parlour is not
 // entered anew, so it says nothing, and no message over the floor takes the click to close itself.
+// And the rooms off the rose garden, each left both ways, by the panel's Back and by its own
+// arrow: both lead back into the garden.
 #include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +76,49 @@ TEST_F(CindrelLeavingAPuzzleRoom, AClickOnTheFloorRightAfterBackOpensTheNextPuzz
         ASSERT_TRUE(back.whole()) << n;
         EXPECT_LT(back.differing(start, kMessageLeft, kMessageTop, kMessageRight, kMessageBottom), 500) << n;
     }
+}
+
+// The rooms off the rose garden: the hedge maze behind its back gate, the old rose bed through
+// its arch, the shed's door, the overgrown wicket. Each entered from the garden, what Dr. Orvek
+// notes there closed, and left by the panel's Back; entered again and left by its own arrow. Both
+// ways lead into the garden, which goes on as it was left, without a note of its own.
+TEST_F(CindrelLeavingAPuzzleRoom, OutOfTheRoomsOffTheRoseGardenBackAndTheirArrowsBothLeadIntoTheGarden)
+{
+    constexpr int kGardenDoorX = 838, kGardenDoorY = 370;
+    const struct {
+        const char* room;
+        int openerX, openerY, arrowX, arrowY;
+    } rooms[] = {
+        {"HedgeMaze", 779, 430, 251, 708},
+        {"RoseBed", 217, 480, 231, 736},
+        {"ShedDoor", 979, 440, 231, 734},
+        {"HedgeDoor", 884, 400, 231, 736},
+    };
+    InputScript script;
+    startInTheParlour(script);                                         // shots 0..2
+    clickAndWait(script, kGardenDoorX, kGardenDoorY, 1.6);
+    clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    script.screenshot(900, 200);                                       // 3: the garden
+    std::vector<std::string> expected{"WrenParlour", "RoseGarden"};
+    for (const auto& room : rooms) {
+        for (const bool byBack : {true, false}) {
+            clickAndWait(script, room.openerX, room.openerY, 1.6);
+            clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+            clickAndWait(script, byBack ? kBackX : room.arrowX, byBack ? kBackY : room.arrowY, 1.2);
+            expected.insert(expected.end(), {room.room, "RoseGarden"});
+        }
+    }
+    script.screenshot(900, 200);                                       // 4: the garden again
+    quitTheGame(script);
+    const std::string log = play(script);
+
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(roomsEntered(log), expected) << log;
+    // Back in the garden as it was, no note over its lawn.
+    const Shot garden = shot(3), again = shot(4);
+    ASSERT_TRUE(garden.whole());
+    ASSERT_TRUE(again.whole());
+    EXPECT_LT(again.differing(garden, kMessageLeft, 600, kMessageRight, kMessageBottom), 500);
 }
 
 } // namespace

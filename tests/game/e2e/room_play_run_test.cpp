@@ -120,12 +120,12 @@ TEST_F(RoomPlayRun, ANoteFliesToTheInventoryInACloseUpThatOpensAndCloses)
 // leads back to the map.
 TEST_F(RoomPlayRun, TheMapLeadsToTheWorkshopAndThePanelsMapButtonBack)
 {
-    constexpr int kShopX = 300, kShopY = 300;      // the workshop's badge
-    constexpr int kCuckooBadgeX = 720, kCuckooBadgeY = 300;
-    constexpr int kOldTownX = 310, kOldTownY = 668; // the old town's badge
-    constexpr int kCloseX = 736, kCloseY = 236;     // the inset's close button
+    constexpr int kShopX = 248, kShopY = 300;      // the workshop's badge
+    constexpr int kCuckooBadgeX = 594, kCuckooBadgeY = 300;
+    constexpr int kOldTownX = 256, kOldTownY = 668; // the old town's badge
+    constexpr int kCloseX = 647, kCloseY = 236;     // the inset's close button
     constexpr int kMapX = 89, kMapY = 596;          // the panel's Map button
-    constexpr int kAway = 980;                      // the hills in the north-east
+    constexpr int kAway = 800;                      // the hills in the north-east
     InputScript script;
     script.stay(kAway, kAway / 10, 10);
     script.screenshot(kAway, kAway / 10);  // 0: the map as entered
@@ -164,8 +164,8 @@ TEST_F(RoomPlayRun, TheMapLeadsToTheWorkshopAndThePanelsMapButtonBack)
     const Shot entered = shot(0), lit = shot(1), inset = shot(2), workshop = shot(3);
     ASSERT_TRUE(entered.whole() && lit.whole() && inset.whole() && workshop.whole());
     // The workshop's badge lights up under the cursor; the inset covers the middle of the map.
-    EXPECT_GT(lit.differing(entered, 252, 252, 348, 348), 3000);
-    EXPECT_GT(inset.differing(lit, 300, 230, 700, 400), 50000);
+    EXPECT_GT(lit.differing(entered, 200, 252, 296, 348), 3000);
+    EXPECT_GT(inset.differing(lit, 230, 230, 630, 400), 50000);
     EXPECT_GT(workshop.differing(entered, 200, 100, 1000, 700), 100000);
 }
 

@@ -309,9 +309,9 @@ TEST_F(CindrelRoseBed, EveryChaferSprayedInTheOpenFliesOffAndTheLastEndsTheTask)
     session.screenshot(kParkX, kParkY);                                // next + 2: the message
     clickAndWait(session, kMessageCloseX, kMessageCloseY, 0.4);
     session.screenshot(kParkX, kParkY);                                // next + 3: the bed cleared
-    // Out by the way back into the garden, and in again: the bed is quiet now.
+    // Out by the way back into the garden it opens from as a close-up (which has nothing to
+    // note), and in again: the bed is quiet now.
     clickAndWait(session, kArrowX, kArrowY, 1.2);
-    clickAndWait(session, kMessageCloseX, kMessageCloseY, 0.4);
     clickAndWait(session, kArchX, kArchY, 1.2);
     session.screenshot(kParkX, kParkY);                                // next + 4: again, the note
     clickAndWait(session, kMessageCloseX, kMessageCloseY, 0.4);

@@ -240,9 +240,8 @@ TEST_F(CindrelShedDoor, EachKeyInItsLockTurnedToItsNumberOpensTheDoorAndTheHoseW
     session.screenshot(kRestX, kRestY);                                // 7: the message
     clickAndWait(session, kMessageCloseX, kMessageCloseY, 0.4);
     session.screenshot(kRestX, kRestY);                                // 8: the ash in the water
-    // Back into the garden (what Dr. Orvek notes there again, closed).
+    // Back into the garden it opens from as a close-up, which goes on with nothing to note.
     clickAndWait(session, kArrowX, kArrowY, 1.2);
-    clickAndWait(session, kMessageCloseX, kMessageCloseY, 0.4);
     session.screenshot(kRestX, kRestY);                                // 9: the garden again
     quitTheGame(session);
     const std::string log = play(session);

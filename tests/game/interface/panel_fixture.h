@@ -221,7 +221,8 @@ Window SpyGameInterface
 )";
 
 // The texts: the panel's own in the default group, a room's in the group "room".
-inline const char* const kPanelTexts = "itemsTaskPrefixChar = \"-\"\ninvestigation = \"Case\"\ninv_name_2 = \"ashes\"\n";
+inline const char* const kPanelTexts =
+    "itemsTaskPrefixChar = \"-\"\ninvestigation = \"Case\"\ninv_name_2 = \"ashes\"\ninv_name_Attic = \"the attic\"\n";
 inline const char* const kRoomTexts =
     "task_inv = \"find\\nthe\\npapers\"\ntask_room = \"search\"\ntask_opt = \"also\"\n"
     "clock_1 = \"clocks\"\nclock_2 = \"two clocks\"\nring = \"a ring\"\ncup_2 = \"two cups\"\n"

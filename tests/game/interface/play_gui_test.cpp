@@ -140,7 +140,7 @@ protected:
         const std::string table = "task = \"Find out what stopped the clocks.\"\nkey_1 = \"a key\"\nring = \"a ring\"\n";
         hub.GetTextTable().parseText(table.c_str(), static_cast<u32>(table.size()), "case.txt", "case");
         playGui.panel.SetPersonage("Orvek");
-        playGui.panel.SetLevelNumber(1);
+        playGui.panel.SetLevelNumber(1, "StoppedClock");
         playGui.panel.SetInvestigationTaskText("task", &m_tasks, "case");
         playGui.panel.ShowContinueButton(true);
         playGui.panel.Show();

@@ -104,11 +104,11 @@ TEST_F(DemoPanelTest, TheScriptHoldsEveryWidgetOfThePanelWithItsPictures)
     EXPECT_EQ(widget("PersonagesNotepads")->GetChild("Orvek", false)->GetY(), 0);
 
     panel.SetPersonage("Orvek");
-    panel.SetLevelNumber(1);
+    panel.SetLevelNumber(1, "StoppedClock");
     EXPECT_EQ(faults(), Lines{});
     EXPECT_EQ(panel.GetCurrentPersonage(), "Orvek");
     EXPECT_EQ(widget("LevelNumber")->GetText(), u"Investigation 1");
-    EXPECT_EQ(widget("LevelName")->GetText(), u"The Clockmaker's Silence");
+    EXPECT_EQ(widget("LevelName")->GetText(), u"The Stopped Clock");
     EXPECT_EQ(widget("HintsCount")->GetText(), u"1");
     EXPECT_EQ(panel.GetPrefixChar(), u'\u2013');
 

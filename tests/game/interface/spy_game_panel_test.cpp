@@ -690,7 +690,12 @@ TEST_F(NotepadTest, TheInventoryIsDrawnWithThePanelAndTheLevelIsNamed)
     endDraw();
     EXPECT_EQ(inventory.draws, 2);
 
-    panel().SetLevelNumber(2);
+    // The case's number and its title, its own by its name in the list; without one of its own,
+    // the title of its number.
+    panel().SetLevelNumber(2, "Attic");
+    EXPECT_EQ(widget("LevelNumber")->GetText(), u"Case 2");
+    EXPECT_EQ(widget("LevelName")->GetText(), u"the attic");
+    panel().SetLevelNumber(2, "Cellar");
     EXPECT_EQ(widget("LevelNumber")->GetText(), u"Case 2");
     EXPECT_EQ(widget("LevelName")->GetText(), u"ashes");
 }
@@ -730,7 +735,7 @@ TEST_F(PanelTest, AScriptWithoutThePanelsWidgetsIsLoggedOnceAndThePanelCarriesOn
             panel().SetRoomTaskText("task_room", &list, "room");
             panel().SetHintsCount(0);
             panel().AddHints(1);
-            panel().SetLevelNumber(1);
+            panel().SetLevelNumber(1, "Attic");
             panel().ShowContinueButton(true);
             panel().SetContinueButtonTransparent(true);
             panel().ShowBonusConfirmButton(true);

@@ -120,6 +120,12 @@ public:
     int Frame() { return runFrame(m_test, *m_running, kDt); }
 
     CRunningGame& Running() { return *m_running; }
+    // The widget of that name anywhere under the GUI's root (the loading screen's, the panel's),
+    // or null.
+    GUI::Widget* FindWidget(const std::string& name) const
+    {
+        return m_test.engine.gui() ? m_test.engine.gui()->GetRoot()->GetChild(name, true) : nullptr;
+    }
     CInvestigation& Investigation() { return m_running->GetInvestigation(); }
     std::string SaveFileName() const { return m_profiles.GetSaveFileName(m_profiles.Current()); }
 

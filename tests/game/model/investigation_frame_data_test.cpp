@@ -6,8 +6,8 @@
 // leading to a room of the case (the yard's once the ledger has been read), the card room's
 // picture of a card item, and Dr. Orvek's scripts with an item for each way a picked item goes:
 // the card dialog, the evidence dialog, the pick dialog with a word on it, and straight on; the
-// two albums filling the play area, their things inside their frames. And the points of the
-// screen where a recorded session clicks these things.
+// two albums and the location map filling the play area, their things inside their frames. And
+// the points of the screen where a recorded session clicks these things.
 #include "model_fixture.h"
 
 #include "ox3k/sound/a_sound_manager.h"
@@ -64,6 +64,25 @@ protected:
     {
         const std::vector<std::string> names = listedRooms();
         return std::find(names.begin(), names.end(), room) != names.end();
+    }
+    // The room's picture is the play area exactly: its size, at the area's place.
+    void expectFillsThePlayArea(CBaseRoomBase& room)
+    {
+        const aRect16& area = investigation().GetPlayArea();
+        EXPECT_EQ(room.GetWidth(), area.width);
+        EXPECT_EQ(room.GetHeight(), area.height);
+        EXPECT_FLOAT_EQ(room.GetOffset().x, area.x);
+        EXPECT_FLOAT_EQ(room.GetOffset().y, area.y);
+    }
+    // The thing stands inside a frame of that width round the play area.
+    void expectInsideTheFrame(const CSpyItem& thing, int frame)
+    {
+        const aRect16& area = investigation().GetPlayArea();
+        const aVector2 at = thing.GetPosition();
+        EXPECT_GE(at.x, area.x + frame);
+        EXPECT_GE(at.y, area.y + frame);
+        EXPECT_LE(at.x + thing.GetWidth(), area.x + area.width - frame);
+        EXPECT_LE(at.y + thing.GetHeight(), area.y + area.height - frame);
     }
     // The room's item of that name, or null.
     CSpyItem* item(const std::string& room, const std::string& name)
@@ -134,20 +153,14 @@ TEST_F(InvestigationFrameDataTest, TheAlbumsFillThePlayAreaWithAllTheirThingsIns
     for (CBaseRoomBase* album : {investigation().GetCardRoom(), investigation().GetEvidenceRoom()}) {
         ASSERT_NE(album, nullptr);
         SCOPED_TRACE(album->GetName());
-        EXPECT_EQ(album->GetWidth(), area.width);
-        EXPECT_EQ(album->GetHeight(), area.height);
-        EXPECT_FLOAT_EQ(album->GetOffset().x, area.x);
-        EXPECT_FLOAT_EQ(album->GetOffset().y, area.y);
+        expectFillsThePlayArea(*album);
         CSpyItemManager& items = *album->GetItemManager();
         ASSERT_GT(items.GetCount(), 0u);
         for (std::size_t i = 0; i < items.GetCount(); ++i) {
             const CSpyItem& thing = *items.GetAt(i);
             SCOPED_TRACE(thing.GetName());
             const aVector2 at = thing.GetPosition();
-            EXPECT_GE(at.x, area.x + kFrame);
-            EXPECT_GE(at.y, area.y + kFrame);
-            EXPECT_LE(at.x + thing.GetWidth(), area.x + area.width - kFrame);
-            EXPECT_LE(at.y + thing.GetHeight(), area.y + area.height - kFrame);
+            expectInsideTheFrame(thing, kFrame);
             if (album != investigation().GetEvidenceRoom() || thing.GetGroup() == CInvDockets::kRoomButtonGroup)
                 continue;
             for (std::size_t j = i + 1; j < items.GetCount(); ++j) {
@@ -159,6 +172,36 @@ TEST_F(InvestigationFrameDataTest, TheAlbumsFillThePlayAreaWithAllTheirThingsIns
                     || at.y + thing.GetHeight() <= o.y || o.y + other.GetHeight() <= at.y;
                 EXPECT_TRUE(apart) << other.GetName();
             }
+        }
+    }
+}
+
+// The location map fills the play area right of the panel as the albums do, so that the frame of
+// its picture (a dark border 10 pixels wide and a fine line 13 in) shows on every side: its
+// picture and the dimming under the old town's inset are the play area exactly, the clouds' place
+// its corner, and every other thing of the map (its places with their captions and stars, the
+// bonus round's ribbon, the inset with its place and close button, where the town's passing life
+// starts) stands inside the frame.
+TEST_F(InvestigationFrameDataTest, TheMapFillsThePlayAreaWithAllItsThingsInsideItsFrame)
+{
+    constexpr int kFrame = 14;
+    const aRect16& area = investigation().GetPlayArea();
+    CBaseRoomBase* map = investigation().GetMapRoom();
+    ASSERT_NE(map, nullptr);
+    expectFillsThePlayArea(*map);
+    CSpyItemManager& items = *map->GetItemManager();
+    ASSERT_GT(items.GetCount(), 0u);
+    for (std::size_t i = 0; i < items.GetCount(); ++i) {
+        const CSpyItem& thing = *items.GetAt(i);
+        SCOPED_TRACE(thing.GetName());
+        const bool whole = thing.GetName() == "MAP_BACK" || thing.GetName() == "#H_BLACKRECT";
+        if (whole || thing.GetName() == "CLOUDS") {
+            EXPECT_FLOAT_EQ(thing.GetPosition().x, area.x);
+            EXPECT_FLOAT_EQ(thing.GetPosition().y, area.y);
+            EXPECT_EQ(thing.GetWidth(), whole ? area.width : 0);
+            EXPECT_EQ(thing.GetHeight(), whole ? area.height : 0);
+        } else {
+            expectInsideTheFrame(thing, kFrame);
         }
     }
 }
@@ -241,8 +284,8 @@ TEST_F(InvestigationFrameDataTest, TheThingsOfTheFrameAreWhereASessionClicksThem
         {"YardShed", "WORKBENCH", 739, 392},
         {"PigeonLoft", "MESSAGE_TUBE", 597, 426},
         {"PigeonLoft", "BACK_TO_YARD", 413, 530},
-        {"GlobalMap", "CLOCKSHOP", 479, 300},
-        {"GlobalMap", "CUCKOOCLOCK", 899, 300},
+        {"GlobalMap", "CLOCKSHOP", 427, 300},
+        {"GlobalMap", "CUCKOOCLOCK", 773, 300},
     };
     investigation().GetCurrentRoom()->Leave();
     for (const auto& p : points) {
@@ -276,17 +319,17 @@ TEST_F(InvestigationFrameDataTest, TheLedgerReadOpensTheYardInTheOldTownsInsetOn
         test.engine.input()->update();
         map->Update(0.04f, false);
     };
-    constexpr int kOldTownX = 489, kOldTownY = 668;
+    constexpr int kOldTownX = 435, kOldTownY = 668;
     EXPECT_EQ(map->GetItemAt(kOldTownX, kOldTownY), item("GlobalMap", "OLD_TOWN"));
-    EXPECT_EQ(map->GetItemAt(691, 278), nullptr) << "the yard only shows in the inset";
+    EXPECT_EQ(map->GetItemAt(602, 278), nullptr) << "the yard only shows in the inset";
     mapFrame(kOldTownX, kOldTownY, false);
     mapFrame(kOldTownX, kOldTownY, true);
     mapFrame(kOldTownX, kOldTownY, false);
-    const CSpyItem* yard = map->GetItemAt(691, 278);
+    const CSpyItem* yard = map->GetItemAt(602, 278);
     ASSERT_EQ(yard, item("GlobalMap", "WORKSHOP_YARD"));
     EXPECT_FALSE(yard->IsLocked());
     EXPECT_EQ(dynamic_cast<const CSpyItemDoor*>(yard)->GetUseRoom(), "WorkshopYard");
-    EXPECT_EQ(map->GetItemAt(907, 228), item("GlobalMap", "OLD_TOWN_CLOSE"));
+    EXPECT_EQ(map->GetItemAt(818, 228), item("GlobalMap", "OLD_TOWN_CLOSE"));
 }
 
 TEST_F(InvestigationFrameDataTest, DrOrveksScriptsSendAPickedItemEachWayTheFrameKnows)

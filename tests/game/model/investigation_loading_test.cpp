@@ -3,11 +3,14 @@
 // looks on every machine, so how the loading is sliced is exact. Each frame's line in the log
 // says what the frame began (files, rooms read and built, the personages made, scripts read):
 // no frame takes a whole case, none begins more pieces than its budget holds looks after its
-// start, and every piece of the case is begun once.
+// start, and every piece of the case is begun once. And the case's title on the loading screen
+// and the panel, whichever place the list gives it.
 #include "headless_running_game.h"
 #include "log_capture.h"
 #include "look_charged_clock.h"
+#include "ox3k/gui/gui_widget.h"
 #include "ox3k/platform/clock.h"
+#include "ox3k/util/a_locale.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +21,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,8 +78,8 @@ int personagesOf(const fs::path& ini)
 }
 
 // The demo game's home, linked entry by entry into a folder of the test's own, whose list of
-// investigations holds the one case only.
-fs::path homeWithTheCase(const fs::path& into, const std::string& investigation)
+// investigations holds the cases given, one a line, in their order.
+fs::path homeWithTheCases(const fs::path& into, const std::string& investigations)
 {
     const fs::path demo = CINDREL_HOME;
     fs::create_directories(into / "GameData/_Investigations");
@@ -91,8 +95,12 @@ fs::path homeWithTheCase(const fs::path& into, const std::string& investigation)
         if (entry.path().filename() != "_investigations.list")
             fs::create_symlink(entry.path(), into / "GameData/_Investigations" / entry.path().filename());
     }
-    std::ofstream(into / "GameData/_Investigations/_investigations.list") << investigation << "\n";
+    std::ofstream(into / "GameData/_Investigations/_investigations.list") << investigations;
     return into;
+}
+fs::path homeWithTheCase(const fs::path& into, const std::string& investigation)
+{
+    return homeWithTheCases(into, investigation + "\n");
 }
 
 class InvestigationLoading : public ::testing::TestWithParam<const char*> {};
@@ -148,5 +156,33 @@ TEST_P(InvestigationLoading, NoFrameTakesTheWholeCaseAndEveryPieceIsBegunOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoCases, InvestigationLoading, ::testing::Values("StoppedClock", "WrenLane"));
+
+// The case's title, on the loading screen with its number and on the panel under it, is the
+// case's own wherever the list of investigations puts it: listed first, either case is
+// "Investigation 1" under its own name.
+class CaseTitle : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(CaseTitle, TheLoadingScreenAndThePanelNameTheCaseListedFirst)
+{
+    const auto [investigation, title] = GetParam();
+    const std::string other = std::string(investigation) == "WrenLane" ? "StoppedClock" : "WrenLane";
+    testing_support::TempDir dir;
+    const fs::path home = homeWithTheCases(dir / "home", std::string(investigation) + "\n" + other + "\n");
+    fs::create_directories(dir / "player");
+    model_testing::HeadlessRunningGame rig(home.string(), dir / "player");
+    ASSERT_TRUE(rig.Ready());
+    ASSERT_TRUE(rig.Play());
+    ASSERT_EQ(rig.Running().GetCurrentInvestigationName(), investigation);
+    const std::u16string name = a_utf8_string_to_wide(title);
+    for (const char* widget : {"InvNumber", "LevelNumber", "LevelName"})
+        ASSERT_NE(rig.FindWidget(widget), nullptr) << widget;
+    EXPECT_EQ(rig.FindWidget("InvNumber")->GetText(), u"Investigation 1: " + name);
+    EXPECT_EQ(rig.FindWidget("LevelNumber")->GetText(), u"Investigation 1");
+    EXPECT_EQ(rig.FindWidget("LevelName")->GetText(), name);
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoCases, CaseTitle,
+    ::testing::Values(std::pair{"StoppedClock", "The Stopped Clock"}, std::pair{"WrenLane", "Ashes at Wren Lane"}),
+    [](const ::testing::TestParamInfo<std::pair<const char*, const char*>>& info) { return std::string(info.param.first); });
 
 } // namespace

@@ -2,18 +2,25 @@
 // what an event changes in the real location map and evidence album, not only that it fired. A
 // location finished takes its place off the map for the personage who played it (disabled,
 // hidden, or disabled then hidden); two dockets swapped exchange their texts and the second
-// takes the new one.
+// takes the new one. And the case's own story, its events as its data declares them, in the
+// orders a player may take: the yard's loft before its lantern, the cuckoo clock before the yard,
+// the bonus round the loft's tube brings onto the map.
 #include "model_fixture.h"
 
+#include "spygame/interface/play_gui.h"
 #include "spygame/model/marnoth_investigation.h"
 #include "spygame/model/personage.h"
 #include "spygame/model/personages_roster.h"
+#include "spygame/model/spy_events.h"
+#include "spygame/rooms/global_map.h"
 #include "spygame/rooms/inv_dockets.h"
+#include "spygame/rooms/rooms_manager.h"
 #include "spygame/scene/spy_item.h"
 #include "spygame/scene/spy_item_manager.h"
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +31,16 @@ class MapReturnProbe final : public CMarnothInvestigation {
 public:
     using CMarnothInvestigation::CMarnothInvestigation;
     void CameFromTheMapInto(const std::string& room) { m_mapReturnRoom = room; }
+    // The player in the room, come from the map, as a door of the map takes him there.
+    void Into(const std::string& room)
+    {
+        if (m_currentRoom)
+            m_currentRoom->Leave();
+        m_roomStack.clear();
+        EnterRoom(m_rooms->GetRoom(room));
+        m_mapReturnRoom = room;
+        SetState(kInvInRoom);
+    }
 };
 
 class StoryEventsDemoTest : public RunningGameTest {
@@ -98,5 +115,157 @@ TEST_F(StoryEventsDemoTest, SwappedDocketsExchangeTheirTextsAndTheSecondTakesThe
     EXPECT_EQ(dockets->GetDocketValue("ICO_SCREW"), "docket_screw_tower");
     EXPECT_EQ(dockets->GetDocketValue("ICO_FEATHER"), "docket_feather");
 }
+
+// The first case's story as its own data tells it, played in the orders a player may take. The
+// story's events fire as the frame fires them, each ready one in file order (on the map as many
+// as are ready, in a room one a frame); what the player did is done to the rooms and to
+// Dr. Orvek as play does it.
+class FirstCaseStoryTest : public StoryEventsDemoTest {
+protected:
+    CSpyEventsManager& events() { return dynamic_cast<CSpyEventsManager&>(probe->GetEvents()); }
+    // The events that fire now, each executed, in order, until none is ready or one opens a
+    // dialog (the player would close it first).
+    std::vector<std::string> fireReady()
+    {
+        std::vector<std::string> fired;
+        while (probe->GetState() == kInvInRoom || probe->GetState() == kInvOnMap) {
+            CSpyEventBase* event = events().GetNextReadyEvent();
+            if (!event)
+                break;
+            event->SetFired();
+            fired.push_back(event->GetName());
+            probe->ExecuteEvent(*event);
+        }
+        return fired;
+    }
+    bool hasFired(const std::string& name) { return events().FindEvent(name) && events().FindEvent(name)->IsFired(); }
+    CSpyItem& roomItem(const std::string& room, const std::string& name)
+    {
+        CBaseRoomBase* found = running->GetRoomsManager().FindRoom(room);
+        if (!found || !found->GetItemManager()->HasItem(name))
+            throw std::runtime_error(room + ":" + name + " is no item");
+        return *found->GetItemManager()->GetItem(name);
+    }
+    // The clockmaker's ledger read through the loupe (its events fired as they do in the shop).
+    void readTheLedger()
+    {
+        orvek().EnterRoom("ClockShop");
+        orvek().SetFocusedItem("LEDGER");
+        orvek().OnUseInventoryItemToFocusedItem("LOUPE");
+        roomItem("ClockShop", "LEDGER").Unlock();
+        fireReady();
+        ASSERT_TRUE(hasFired("LedgerRead"));
+    }
+    // The yard's lantern taken into the inventory, as the yard's find list asks.
+    void takeTheLantern()
+    {
+        orvek().EnterRoom("WorkshopYard");
+        orvek().SetFocusedItem("LANTERN");
+        orvek().OnPickFocusedItem();
+        orvek().GetInventory().AddItem(&roomItem("WorkshopYard", "LANTERN"));
+    }
+    // The loft's message tube taken: picked, and shown with Dr. Orvek's words.
+    void takeTheTube()
+    {
+        orvek().EnterRoom("PigeonLoft");
+        orvek().SetFocusedItem("MESSAGE_TUBE");
+        orvek().OnPickFocusedItem();
+        (void)orvek().GetFocusedItemAbout();
+    }
+    // The text of the dialog that closes a place, as shown.
+    std::u16string locationFinishText()
+    {
+        GUI::Widget* window = widget("LocFinish");
+        GUI::Widget* text = window ? window->GetChild("text", true) : nullptr;
+        return text ? text->GetText() : u"";
+    }
+};
+
+// The loft searched before the yard's lantern is taken: the tube found, the loft's sparkle is
+// turned off, and it does not come on again for a search that is over once the lantern is in
+// hand. The other way round the loft sparkles with the lantern and stops with the tube.
+TEST_F(FirstCaseStoryTest, TheTubeTakenBeforeTheLanternLeavesTheLoftWithoutItsSparkle)
+{
+    readTheLedger();
+    takeTheTube();
+    EXPECT_EQ(fireReady(), (std::vector<std::string>{"TubeFound", "LoftStarsOff"}));
+    takeTheLantern();
+    EXPECT_EQ(fireReady(), std::vector<std::string>{}) << "the loft sparkles again for a search that is over";
+    EXPECT_FALSE(hasFired("LoftStars"));
+}
+
+TEST_F(FirstCaseStoryTest, TheLanternTakenFirstMakesTheLoftSparkleUntilTheTubeIsTaken)
+{
+    readTheLedger();
+    takeTheLantern();
+    EXPECT_EQ(fireReady(), std::vector<std::string>{"LoftStars"});
+    takeTheTube();
+    EXPECT_EQ(fireReady(), (std::vector<std::string>{"TubeFound", "LoftStarsOff"}));
+}
+
+// The loft's tube taken, the map offers the bonus round, its ribbon on the map and the panel's
+// button; the button and Yes in its confirmation play it: the case gives two hints and two
+// minutes on its clock, says so on the message panel, and the round is over: neither the ribbon
+// nor the button comes back when the map is entered again.
+TEST_F(FirstCaseStoryTest, TheBonusRoundGivesHintsAndTimeWithItsMessageAndIsThenOver)
+{
+    readTheLedger();
+    takeTheLantern();
+    takeTheTube();
+    fireReady();
+    probe->GoToMap();
+    closeTheTips();
+    auto* map = dynamic_cast<CGlobalMap*>(probe->GetMapRoom());
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(map->IsBonusRoundVisible());
+    CMarnothDialogSpyGamePanel& panel = running->GetPlayGui().panel;
+    ASSERT_TRUE(panel.IsBonusConfirmButtonVisible());
+    const int hints = panel.GetHintsCount();
+    const float remaining = probe->GetClock().GetRemaining(), total = probe->GetClock().GetTotal();
+
+    click(*widget("BonusConfirm_button"));
+    ASSERT_EQ(probe->GetState(), kInvBonusConfirm);
+    click(*widget("BonusConfirm")->GetChild("Yes", true));
+    closeTheTips();
+    EXPECT_EQ(probe->GetState(), kInvOnMap);
+    EXPECT_FALSE(map->IsBonusRoundVisible());
+    EXPECT_EQ(panel.GetHintsCount(), hints + 2);
+    EXPECT_FLOAT_EQ(probe->GetClock().GetRemaining(), remaining + 120);
+    EXPECT_FLOAT_EQ(probe->GetClock().GetTotal(), total + 120);
+    EXPECT_TRUE(running->GetPlayGui().message.IsVisible());
+    EXPECT_EQ(running->GetPlayGui().message.GetTextKey(), "bonus_round_played");
+
+    probe->Into("ClockShop");
+    probe->GoToMap();
+    closeTheTips();
+    EXPECT_FALSE(map->IsBonusRoundVisible());
+    EXPECT_FALSE(panel.IsBonusConfirmButtonVisible());
+    EXPECT_EQ(panel.GetHintsCount(), hints + 2);
+}
+
+// Back in the yard with its search done, the dialog that closes it says where the trail leads in
+// one text that fits whichever of the yard and the cuckoo clock was searched first: it does not
+// send Dr. Orvek back to the cuckoo clock, whose search may be over already.
+class YardClosing : public FirstCaseStoryTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(YardClosing, TheYardsDialogFitsTheCuckooClockSearchedBeforeOrAfter)
+{
+    if (GetParam())
+        events().FindEvent("CuckooDone")->SetFired();
+    readTheLedger();
+    takeTheLantern();
+    takeTheTube();
+    probe->Into("WorkshopYard");
+    const std::vector<std::string> fired = fireReady();
+    ASSERT_FALSE(fired.empty());
+    EXPECT_EQ(fired.back(), "YardDone");
+    ASSERT_EQ(probe->GetState(), kInvLocationFinish);
+    const std::u16string text = locationFinishText();
+    EXPECT_NE(text.find(u"Tower clock"), std::u16string::npos);
+    EXPECT_EQ(text.find(u"cuckoo"), std::u16string::npos) << "the yard sends Dr. Orvek to a clock whose search may be over";
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstCaseStory, YardClosing, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "CuckooClockFirst" : "YardFirst"; });
 
 } // namespace

@@ -92,7 +92,8 @@ TEST_F(GlobalMapDataTest, EveryNameTheMapReadsIsThere)
     ASSERT_EQ(map->GetState(), kRoomLoaded);
     EXPECT_EQ(map->GetKey(), "GlobalMap : GlobalMap");
     ASSERT_NE(map->m_background, nullptr);
-    EXPECT_EQ(map->m_rect.width, 1024);
+    // As wide as the play area right of the panel, which shows it whole.
+    EXPECT_EQ(map->m_rect.width, 845);
     EXPECT_EQ(map->m_rect.height, 768);
 
     // Every location has its companions; the doors go to rooms of the demo, with a name for the

@@ -53,11 +53,11 @@ struct Face {
     int x, y;  // a point in the flat lower half of the badge's face
     u32 plain, lit;
 };
-constexpr Face kClockShop{300, 320, 0xFF966E46, 0xFFFFD678};
-constexpr Face kCuckooClock{720, 320, 0xFF786482, 0xFFF0C4FA};
-constexpr Face kOldTown{310, 688, 0xFF5A786E, 0xFFC8FADC};
+constexpr Face kClockShop{248, 320, 0xFF966E46, 0xFFFFD678};
+constexpr Face kCuckooClock{594, 320, 0xFF786482, 0xFFF0C4FA};
+constexpr Face kOldTown{256, 688, 0xFF5A786E, 0xFFC8FADC};
 // Where no item lies: the hills in the north-east, under the clouds.
-constexpr int kAwayX = 980, kAwayY = 90;
+constexpr int kAwayX = 800, kAwayY = 90;
 
 class ShotMap : public CGlobalMap {
 public:
@@ -250,9 +250,9 @@ TEST_F(GlobalMapShotTest, TheHoveredPlaceIsLitTheOthersGlowAndTheTownLives)
     }
 
     // The cars on their roads, the splash on the rocks, and the gulls where they fly.
-    EXPECT_GT(changed(start, shot, 40, 439, 1000, 459), 200) << "the car on the riverside road";
-    EXPECT_GT(changed(start, shot, 502, 160, 522, 440), 200) << "the van on the avenue";
-    EXPECT_GT(changed(start, shot, 820, 608, 884, 656), 30) << "the splash";
+    EXPECT_GT(changed(start, shot, 40, 439, 820, 459), 200) << "the car on the riverside road";
+    EXPECT_GT(changed(start, shot, 412, 160, 432, 440), 200) << "the van on the avenue";
+    EXPECT_GT(changed(start, shot, 671, 608, 735, 656), 30) << "the splash";
     int gullsSeen = 0;
     for (const aParticleSystem::Particle* gull = birds().liveParticles(); gull; gull = gull->next) {
         const int x = static_cast<int>(gull->x), y = static_cast<int>(gull->y);

@@ -39,6 +39,16 @@ struct Shot {
                 n += at(x, y) != other.at(x, y) ? 1 : 0;
         return n;
     }
+    // Pixels of the rectangle whose colour the predicate takes.
+    template <typename Predicate>
+    int count(Predicate&& takes, int left, int top, int right, int bottom) const
+    {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                n += takes(at(x, y)) ? 1 : 0;
+        return n;
+    }
     // The mean brightness (0 to 765) of the rectangle.
     double brightness(int left, int top, int right, int bottom) const
     {

@@ -120,7 +120,16 @@ void CResLoader::Init(CResManager& hub, GUI::Server& gui)
     m_state = StateReady;
 }
 
-void CResLoader::Show(int investigation)
+std::u16string CResLoader::InvestigationName(const CResManager& hub, int number, std::string_view name)
+{
+    if (!name.empty()) {
+        if (const std::u16string* own = hub.GetTextTable().findString("inv_name_" + std::string(name)))
+            return *own;
+    }
+    return hub.GetString("inv_name_" + std::to_string(number));
+}
+
+void CResLoader::Show(int investigation, std::string_view name)
 {
     if (m_state != StateReady && m_state != StateDone)
         return;
@@ -137,8 +146,7 @@ void CResLoader::Show(int investigation)
         if (GUI::Widget* title = m_window->GetChild("InvNumber", true)) {
             title->SetFont(m_gui->GetFont("blair"));
             const std::u16string text = m_hub->GetString("inv_load_nomer");
-            const std::u16string name = m_hub->GetString("inv_name_" + std::to_string(investigation));
-            title->SetText(FormatInvestigationTitle(text, investigation, name));
+            title->SetText(FormatInvestigationTitle(text, investigation, InvestigationName(*m_hub, investigation, name)));
             // Laid out now: nothing updates the GUI while an investigation loads, and a text
             // not laid out draws nothing.
             title->UpdateSelf(0);

@@ -10,6 +10,7 @@
 #include "ox3k/gui/gui_widget.h"
 #include "ox3k/util/a_locale.h"
 #include "ox3k/util/a_log.h"
+#include "spygame/base/res_loader.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/modelservices/inventory.h"
 
@@ -109,7 +110,7 @@ void CDialogSpyGamePanel::Create()
     setVisible(m_blockWidget, false);
 }
 
-void CDialogSpyGamePanel::SetLevelNumber(int n)
+void CDialogSpyGamePanel::SetLevelNumber(int n, std::string_view)
 {
     if (m_levelNumber)
         m_levelNumber->SetText(GetServices().resources.GetString("investigation") + u" " + a_1251_to_wide(std::to_string(n)));
@@ -393,11 +394,11 @@ void CMarnothDialogSpyGamePanel::Create()
     m_levelName = Find("LevelName");
 }
 
-void CMarnothDialogSpyGamePanel::SetLevelNumber(int n)
+void CMarnothDialogSpyGamePanel::SetLevelNumber(int n, std::string_view investigation)
 {
-    CDialogSpyGamePanel::SetLevelNumber(n);
+    CDialogSpyGamePanel::SetLevelNumber(n, investigation);
     if (m_levelName)
-        m_levelName->SetText(GetServices().resources.GetString("inv_name_" + std::to_string(n)));
+        m_levelName->SetText(CResLoader::InvestigationName(GetServices().resources, n, investigation));
 }
 
 void CMarnothDialogSpyGamePanel::ShowContinueButton(bool show) { setVisible(m_continue, show); }

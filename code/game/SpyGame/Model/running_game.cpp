@@ -403,7 +403,7 @@ int CRunningGame::FrameMove(float dt)
         if (m_investigation->GetName() == m_currentName) {
             setState(kEntering);
         } else {
-            m_services.loader.Show(GetInvestigationIndex() + 1);
+            m_services.loader.Show(GetInvestigationIndex() + 1, m_currentName);
             m_services.hub.ClearTasks();
             m_loadingLog.Start();
             setState(kLoadingInvestigation);
@@ -484,7 +484,7 @@ bool CRunningGame::investigationRead() const
 
 void CRunningGame::Enter()
 {
-    m_playGui.panel.SetLevelNumber(GetInvestigationIndex() + 1);
+    m_playGui.panel.SetLevelNumber(GetInvestigationIndex() + 1, m_currentName);
     bool continued = true;
     bool saved = true;
     switch (m_enterMode) {

@@ -57,8 +57,10 @@ public:
     // hides the window. StateReady.
     void Init(CResManager& hub, GUI::Server& gui);
     // Shows the screen (only in StateReady and StateDone) with an empty bar, for investigation
-    // number investigation or, with kNoInvestigation, for the game's own loading. StateShown.
-    void Show(int investigation);
+    // number investigation, named name in the list of investigations (its title as
+    // InvestigationName finds it), or, with kNoInvestigation, for the game's own loading.
+    // StateShown.
+    void Show(int investigation, std::string_view name = {});
     // Starts the loading (only in StateShown): the hub's PrepareLoading. StateLoading.
     void Start();
     // In StateLoading: one loading step, then the bar and the inlay follow the progress; returns
@@ -81,6 +83,11 @@ public:
     // copied as it stands, so the text can never make the formatter read what is not there. The
     // result is cut to kTitleCapacity - 1 units (without leaving half a surrogate pair).
     static std::u16string FormatInvestigationTitle(std::u16string_view text, int number, std::u16string_view name);
+    // The title of the investigation of that number, named name in the list of investigations:
+    // the text of "inv_name_" followed by its name, so that the title follows the investigation
+    // wherever the list puts it; when the texts have none, the text of "inv_name_" followed by
+    // the number (logged when missing, empty).
+    static std::u16string InvestigationName(const CResManager& hub, int number, std::string_view name);
 
 private:
     int m_state = StateConstructed;

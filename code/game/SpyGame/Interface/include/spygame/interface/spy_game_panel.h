@@ -86,8 +86,9 @@ public:
     // subscribes the buttons and the drawing hooks, resets the counters (1 hint, allowed, no
     // bonus, no new flags, no inventory) and ends hidden, with "BlockWidget" hidden too.
     void Create() override;
-    // "LevelNumber" shows the text of "investigation", a blank and n.
-    virtual void SetLevelNumber(int n);
+    // "LevelNumber" shows the text of "investigation", a blank and n: the number of the
+    // investigation named investigation in the list of investigations.
+    virtual void SetLevelNumber(int n, std::string_view investigation);
     // The per-frame step, right after the GUI server's update: the pulse moves on while
     // "BlockWidget" is hidden, and a press of the left button on the disabled (and visible)
     // hint button reports 11.
@@ -276,8 +277,8 @@ public:
     // Only in state 0: the panel's Create, then "Continue" (13), "BonusConfirm_button" (14)
     // and "LevelName".
     void Create() override;
-    // Also "LevelName": the text of "inv_name_" followed by n.
-    void SetLevelNumber(int n) override;
+    // Also "LevelName": the investigation's title (CResLoader::InvestigationName).
+    void SetLevelNumber(int n, std::string_view investigation) override;
     void ShowContinueButton(bool show);
     // The investigation makes the Continue button transparent (alpha 0) in the evidence and
     // card rooms and opaque (alpha 1) elsewhere, and a click on a transparent one does not hide
