@@ -126,8 +126,8 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
     // The map (its tutorial tip at the place it suggests, closed), the old town's inset, the yard.
     clickAndWait(second, kMapX, kMapY, 0.6);
     closeTheTipBalloon(second, 300, 300);
-    clickAndWait(second, 489, 668, 0.6);
-    clickAndWait(second, 691, 278, 0.6);
+    clickAndWait(second, 435, 668, 0.6);
+    clickAndWait(second, 602, 278, 0.6);
     second.screenshot(300, 300);                                       // 9: the yard
     // The loft close up before the lantern is taken, and Back.
     clickAndWait(second, 854, 206, 1.0);
@@ -144,8 +144,8 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
     clickAndWait(second, kBackX, kBackY, 1.0);
     clickAndWait(second, 512, 440, 1.0);
     closeTheTipBalloon(second, 300, 300);
-    clickAndWait(second, 907, 228, 0.6);
-    clickAndWait(second, 479, 300, 1.2);
+    clickAndWait(second, 818, 228, 0.6);
+    clickAndWait(second, 427, 300, 1.2);
     second.screenshot(300, 300);                                       // 12: the call
     clickAndWait(second, 512, 520, 1.2);
     second.screenshot(300, 300);                                       // 13: Mira in the workshop
@@ -156,9 +156,10 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
     EXPECT_EQ(after.find(kButtonOffLine), std::string::npos) << after;
     EXPECT_EQ(roomsEntered(after), (std::vector<std::string>{"GlobalMap", "WorkshopYard", "PigeonLoft", "WorkshopYard",
                                        "PigeonLoft", "WorkshopYard", "GlobalMap", "ClockShop"}));
-    // The loft's sparkle comes with the lantern, taken after the first look into it.
+    // The loft's sparkle comes with the lantern, taken after the first look into it; the bonus
+    // round is offered on the map and left unplayed.
     EXPECT_EQ(storyEvents(after), (std::vector<std::string>{"LoftStars", "TubeFound", "LoftStarsOff", "ScrewReread",
-                                      "YardDone", "MiraTakesOver"}));
+                                      "YardDone", "BonusOffered", "MiraTakesOver"}));
     for (int n : {8, 9, 10, 11, 12, 13})
         ASSERT_TRUE(shot(n).whole()) << n;
     EXPECT_TRUE(mapButtonOn(shot(8))) << "in the game continued: " << mapButtonGold(shot(8));
