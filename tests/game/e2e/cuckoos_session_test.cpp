@@ -6,7 +6,7 @@
 // note and the last one's the railway ticket, the last: the case's event shows its message, and
 // the clocks stand still from then on. The room offers no Solve; the panel's Back leads out. In
 // the evidence album then (its help and its tips closed) the clocks' place holds the three
-// dockets.
+// dockets, and the note's, clicked, shows its reading again.
 //
 // When each bird comes out follows from the seed and the frame time, and from the random draws
 // of every room the case resets before the clocks and of all that happens before (a thing taken
@@ -86,6 +86,9 @@ protected:
     static constexpr int kLookFrames = 15, kFirstLooks = 11, kLooks = 18;
     static constexpr int kScreenshotFrames = 8;
 
+    // Inside the pale panel where the clue dialog shows its text, under the picture; a dialog
+    // without a text shows no panel there.
+    static constexpr int kTextX0 = 260, kTextY0 = 500, kTextX1 = 765, kTextY1 = 540;
     // Pixels of the rectangle below the brightness given (r + g + b): dark enough to be ink.
     static int inkIn(const Shot& shot, int x0, int y0, int x1, int y1, int below = 200)
     {
@@ -96,6 +99,13 @@ protected:
                 count += p[0] + p[1] + p[2] < below ? 1 : 0;
             }
         return count;
+    }
+    // The dialog's text: ink on the text's pale panel (the panel covering most of the place).
+    static bool readingShown(const Shot& shot)
+    {
+        const int area = (kTextX1 - kTextX0) * (kTextY1 - kTextY0);
+        const int pale = area - inkIn(shot, kTextX0, kTextY0, kTextX1, kTextY1, 540);
+        return pale > area / 2 && inkIn(shot, kTextX0, kTextY0, kTextX1, kTextY1) > 300;
     }
 
     // The clock's opening shows dark: its door has sprung open.
@@ -260,12 +270,16 @@ TEST_F(CindrelCuckoos, ThreeBirdsCaughtDropAKeyANoteAndATicketThenTheClocksStand
     clickAndWait(script, kBackX, kBackY, 1.0);
     script.screenshot(kParkX, kParkY);                                 // end + 4: the parlour again
     // The evidence album: its help on the first visit, OK; its tips at a place button and a
-    // docket, closed; back.
+    // docket, closed; the note's docket clicked, its reading again; Continue and back.
     clickAndWait(script, kEvidencesX, kEvidencesY, 1.0);
     clickAndWait(script, kHelpOkX, kHelpOkY, 0.6);
     closeTheTipBalloon(script, kParkX, kParkY);
     closeTheTipBalloon(script, kParkX, kParkY);
     script.screenshot(kParkX, kParkY);                                 // end + 5: the album
+    clickAndWait(script, (kNoteX0 + kNoteX1) / 2, (kNoteY0 + kNoteY1) / 2, 1.0);
+    script.screenshot(kParkX, kParkY);                                 // end + 6: the note again
+    clickAndWait(script, kContinueX, kContinueY, 0.6);
+    script.screenshot(kParkX, kParkY);                                 // end + 7
     clickAndWait(script, kBackX, kBackY, 1.0);
     quitTheGame(script);
     const std::string log = play(script);
@@ -286,7 +300,7 @@ TEST_F(CindrelCuckoos, ThreeBirdsCaughtDropAKeyANoteAndATicketThenTheClocksStand
     EXPECT_NE(log.find("CInvestigation. Room 'WrenParlour'", in), std::string::npos) << log;
 
     std::vector<Shot> shots;
-    for (int n = 2; n <= end + 5; ++n) {
+    for (int n = 2; n <= end + 7; ++n) {
         shots.push_back(shot(n));
         ASSERT_TRUE(shots.back().whole()) << n;
     }
@@ -359,6 +373,15 @@ TEST_F(CindrelCuckoos, ThreeBirdsCaughtDropAKeyANoteAndATicketThenTheClocksStand
             EXPECT_NEAR(face[static_cast<std::size_t>(c)], faces[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)], 12)
                 << "docket " << k;
     }
+    // The note's docket clicked: its picture in the dialog, and under it the reading it was
+    // filed with, in dark ink on the text's pale panel.
+    const Shot& again = at(end + 6);
+    EXPECT_GT(again.differing(album, kBoxX0, kBoxY0, kBoxX1, kBoxY1), 2000);
+    EXPECT_TRUE(readingShown(again)) << "the note's reading";
+    EXPECT_TRUE(readingShown(at(readings[1]))) << "the note's reading as it came";
+    EXPECT_FALSE(readingShown(album));
+    // Continue: the album as it was.
+    EXPECT_EQ(at(end + 7).differing(album, 190, 0, 1024, 768), 0);
 }
 
 } // namespace

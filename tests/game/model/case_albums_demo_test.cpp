@@ -1,7 +1,8 @@
 // The two albums over the demo game's two cases, played by the running game: "The Stopped
 // Clock" leaves its dockets and its card in the albums when it closes, and "Ashes at Wren Lane"
 // files its own beside them as they are taken (the cuckoos' three things as dockets of a place
-// of their own, the puzzle box's calling card as a card).
+// of their own, the puzzle box's calling card as a card). A docket clicked in the evidence album
+// shows again the words it was filed with, whichever case filed it.
 #include "model_fixture.h"
 
 #include "spygame/interface/card_dialogs.h"
@@ -202,6 +203,54 @@ TEST_F(CaseAlbumsDemoTest, TheSecondCasesFindsGoIntoTheAlbumsBesideTheFirstCases
     EXPECT_TRUE(itemOf("InvCards", "ICO_HIDDEN_NOTE").IsVisible());
     EXPECT_TRUE(itemOf("InvCards", "ICO_CALLING_CARD").IsVisible());
     EXPECT_EQ(itemOf("InvCards", "ICO_CALLING_CARD").userString, "WrenLane");
+}
+
+// A docket clicked in the evidence album opens with the words it was filed with: in the case
+// that filed it, and in the next case, beside the dockets that one files.
+TEST_F(CaseAlbumsDemoTest, ADocketClickedInTheEvidenceAlbumShowsTheWordsItWasFiledWith)
+{
+    const struct {
+        const char* place;
+        const char* docket;
+        const char* words;
+    } firstCase[] = {
+        {"CuckooClock", "ICO_SCREW", "docket_screw"},
+        {"CuckooClock", "ICO_FEATHER", "docket_feather"},
+    },
+      secondCase[] = {
+          {"Cuckoos", "ICO_ROLLED_NOTE", "docket_rolled_note"},
+          {"CuckooClock", "ICO_SCREW", "docket_screw"},
+      };
+    const auto readAgain = [this](const auto& dockets) {
+        ASSERT_TRUE(probe->GoToEvidenceRoom());
+        closeTheTips();
+        for (const auto& c : dockets) {
+            SCOPED_TRACE(c.docket);
+            clickOn(itemOf("InvDockets", c.place));
+            CSpyItem& docket = itemOf("InvDockets", c.docket);
+            ASSERT_TRUE(docket.IsVisible());
+            clickOn(docket);
+            ASSERT_EQ(probe->GetState(), kInvClue);
+            EXPECT_FALSE(docketWords(c.words).empty());
+            EXPECT_EQ(dialogText(CDialogInvEvidenceInCluesRoom::kWindowName), docketWords(c.words));
+            carryOn(CDialogInvEvidenceInCluesRoom::kWindowName);
+            EXPECT_EQ(probe->GetState(), kInvEvidenceRoom);
+        }
+        probe->GoBack();
+    };
+
+    fileTheFirstCases();
+    dockets().m_firstVisit = false;
+    {
+        SCOPED_TRACE("the first case");
+        readAgain(firstCase);
+    }
+    onToWrenLane();
+    probe->GoInto("Cuckoos");
+    ASSERT_EQ(take("Cuckoos", "ROLLED_NOTE"), kInvClue);
+    carryOn(CDialogPickEvidence::kWindowName);
+    SCOPED_TRACE("the second case");
+    readAgain(secondCase);
 }
 
 } // namespace
