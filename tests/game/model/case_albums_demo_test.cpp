@@ -1,8 +1,11 @@
-// The two albums over the demo game's two cases, played by the running game: "The Stopped
-// Clock" leaves its dockets and its card in the albums when it closes, and "Ashes at Wren Lane"
-// files its own beside them as they are taken (the cuckoos' three things as dockets of a place
-// of their own, the puzzle box's calling card as a card). A docket clicked in the evidence album
-// shows again the words it was filed with, whichever case filed it.
+// The two albums and the clock's restart over the demo game's two cases, played by the running
+// game: "The Stopped Clock" leaves its dockets and its card in the albums when it closes, and
+// "Ashes at Wren Lane" files its own beside them as they are taken (the cuckoos' three things as
+// dockets of a place of their own, the puzzle box's calling card as a card). A docket clicked in
+// the evidence album shows again the words it was filed with, whichever case filed it. When the
+// parlour's clock runs out, the case starts again from its beginning: a solved aside (the puzzle
+// box) is back at its start with its message to come again, the case's own dockets and card
+// are withdrawn, and the first case's stay.
 #include "model_fixture.h"
 
 #include "spygame/interface/card_dialogs.h"
@@ -251,6 +254,56 @@ TEST_F(CaseAlbumsDemoTest, ADocketClickedInTheEvidenceAlbumShowsTheWordsItWasFil
     carryOn(CDialogPickEvidence::kWindowName);
     SCOPED_TRACE("the second case");
     readAgain(secondCase);
+}
+
+// The clock running out in the parlour restarts the case from its beginning: the puzzle box
+// solved in the attempt is shuffled anew, closed, its card hidden and its message to come again
+// when it is solved again; what the attempt filed in the albums is withdrawn, what the first
+// case filed stays, with the dockets' words.
+TEST_F(CaseAlbumsDemoTest, TheClockRunningOutPutsASolvedAsideBackAtItsStart)
+{
+    onToWrenLane();
+    solveThePuzzleBox();
+    ASSERT_TRUE(fired("TilesOpened"));
+    ASSERT_EQ(take("PuzzleBox", "CALLING_CARD"), kInvCard);
+    carryOn(CDialogInvCard::kWindowName);
+    probe->GoInto("Cuckoos");
+    ASSERT_EQ(take("Cuckoos", "BRASS_KEY"), kInvClue);
+    carryOn(CDialogPickEvidence::kWindowName);
+    auto& box = dynamic_cast<CRoomBase&>(*running->GetRoomsManager().FindRoom("PuzzleBox"));
+    ASSERT_TRUE(box.m_solved);
+    ASSERT_TRUE(itemOf("PuzzleBox", "BOX_OPEN").IsVisible());
+
+    // Back in the parlour, where the clock runs, to its end; the out-of-time dialog's OK.
+    while (!probe->GetRoomStack().empty())
+        probe->GoBack();
+    ASSERT_EQ(probe->GetCurrentRoom()->GetName(), "WrenParlour");
+    probe->GetClock().SetRemaining(0.1f);
+    for (int i = 0; i < 20 && probe->GetState() == kInvInRoom; ++i)
+        frame();
+    ASSERT_EQ(probe->GetState(), kInvOutOfTime);
+    click(*widget("MessageOutOfTime")->GetChild("Ok", true));
+    closeTheTips();
+    ASSERT_EQ(running->GetCurrentInvestigationName(), "WrenLane");
+    ASSERT_EQ(probe->GetCurrentRoom()->GetName(), "WrenParlour");
+    EXPECT_FLOAT_EQ(probe->GetClock().GetRemaining(), probe->GetClock().GetTotal());
+
+    // The box as a new attempt finds it.
+    EXPECT_FALSE(box.m_solved);
+    EXPECT_FALSE(itemOf("PuzzleBox", "BOX_OPEN").IsVisible());
+    EXPECT_FALSE(itemOf("PuzzleBox", "CALLING_CARD").IsVisible());
+    EXPECT_FALSE(fired("TilesOpened"));
+    // The albums: the attempt's card and docket withdrawn, the first case's kept with the words.
+    EXPECT_TRUE(itemOf("InvCards", "ICO_CALLING_CARD").userString.empty());
+    EXPECT_TRUE(itemOf("InvDockets", "ICO_BRASS_KEY").userString.empty());
+    EXPECT_EQ(itemOf("InvCards", "ICO_HIDDEN_NOTE").userString, "StoppedClock");
+    EXPECT_EQ(itemOf("InvDockets", "ICO_SCREW").userString, "StoppedClock");
+    EXPECT_EQ(dockets().GetDocketValue("ICO_SCREW"), "docket_screw");
+
+    // Solved again, it opens again and its message comes again.
+    solveThePuzzleBox();
+    EXPECT_TRUE(box.m_solved);
+    EXPECT_TRUE(fired("TilesOpened"));
 }
 
 } // namespace
