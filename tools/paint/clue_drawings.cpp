@@ -1,6 +1,8 @@
-// The drawings of the cards and evidence dockets of "The Stopped Clock", each the thing the card
-// or docket stands for: the clockmaker's note, the pocket watch, the note behind the cuckoo, the
-// cracked spectacles, the torn cobweb, the oil can, the grey feather and the loose brass screw.
+// The drawings of the cards and evidence dockets, each the thing the card or docket stands for:
+// of "The Stopped Clock" the clockmaker's note, the pocket watch, the note behind the cuckoo, the
+// cracked spectacles, the torn cobweb, the oil can, the grey feather and the loose brass screw;
+// of "Ashes at Wren Lane" the calling card from the puzzle box and what the cuckoo clocks drop,
+// the locker key on its tag, the rolled note and the railway ticket.
 // Drawn with smooth edges from shapes measured in a square box, so one drawing serves a
 // thumbnail and a dialog's picture alike. Computed from formulas, so the same build always
 // writes the same bytes.
@@ -185,6 +187,58 @@ void clueScrew(Picture& p, const Box& b)
     }
 }
 
+// A small brass key lying slantwise, its bow at the top left, and its round card tag with the
+// locker's number on a string through the bow.
+void clueBrassKey(Picture& p, const Box& b)
+{
+    const std::uint32_t brass = rgba(206, 168, 76), shade = rgba(140, 106, 40);
+    line(p, b, -0.42, -0.42, 0.56, 0.56, 0.07, brass);  // the shank
+    ring(p, b, -0.52, -0.52, 0.2, 0.06, brass);          // the bow
+    line(p, b, 0.36, 0.36, 0.2, 0.52, 0.07, brass);      // the bits
+    line(p, b, 0.5, 0.5, 0.36, 0.64, 0.06, brass);
+    line(p, b, -0.42, -0.42, 0.56, 0.56, 0.015, shade);
+    line(p, b, -0.6, -0.36, -0.3, 0.16, 0.012, rgba(90, 70, 50));  // the string
+    clueDisc(p, b, -0.24, 0.34, 0.24, rgba(120, 100, 70));
+    clueDisc(p, b, -0.24, 0.34, 0.22, rgba(244, 236, 214));
+    if (b.k >= 60)
+        printCentred(p, "14", b.x(-0.24), b.y(0.34), static_cast<int>(0.4 * b.k), PrintStyle{std::max(11, static_cast<int>(b.k / 5)), true, rgba(40, 44, 80)});
+    else
+        line(p, b, -0.34, 0.34, -0.14, 0.34, 0.04, rgba(40, 44, 80));
+}
+
+// A strip of paper rolled up tight, one end of it unrolled a little with its words.
+void clueRolledNote(Picture& p, const Box& b)
+{
+    const std::uint32_t sheet = rgba(240, 232, 206), shade = rgba(190, 176, 140);
+    clueDisc(p, b, -0.6, -0.1, 0.2, shade);
+    rect(p, b, -0.6, -0.3, 0.1, 0.1, sheet);
+    clueDisc(p, b, 0.1, -0.1, 0.2, sheet);
+    ring(p, b, 0.1, -0.1, 0.1, 0.02, shade);
+    line(p, b, -0.6, 0.1, 0.1, 0.1, 0.015, shade);
+    rect(p, b, -0.5, 0.1, 0.72, 0.62, sheet);  // the end unrolled
+    rect(p, b, -0.5, 0.6, 0.72, 0.63, shade);
+    for (int i = 0; i < 3; ++i)
+        line(p, b, -0.4, 0.24 + i * 0.13, i == 2 ? 0.2 : 0.6, 0.24 + i * 0.13, 0.025, rgba(40, 44, 80));
+}
+
+// A railway ticket of card, its corner clipped, with its printing: where from and to, the class.
+void clueTrainTicket(Picture& p, const Box& b)
+{
+    const std::uint32_t card = rgba(226, 214, 170), ink = rgba(60, 40, 30);
+    rect(p, b, -0.76, -0.4, 0.82, 0.5, rgba(60, 40, 20, 90));  // its shadow
+    rect(p, b, -0.84, -0.48, 0.76, 0.44, rgba(120, 100, 70));
+    rect(p, b, -0.82, -0.46, 0.74, 0.42, card);
+    line(p, b, -0.82, -0.2, 0.74, -0.2, 0.012, ink);
+    if (b.k >= 60) {
+        printCentred(p, "FIRST", b.x(-0.04), b.y(-0.33), static_cast<int>(1.4 * b.k), PrintStyle{std::max(11, static_cast<int>(b.k / 7)), true, ink});
+        printCentred(p, "To the coast", b.x(-0.04), b.y(0.1), static_cast<int>(1.4 * b.k), PrintStyle{std::max(11, static_cast<int>(b.k / 7)), false, ink});
+        return;
+    }
+    line(p, b, -0.5, -0.33, 0.4, -0.33, 0.04, ink);
+    for (int i = 0; i < 2; ++i)
+        line(p, b, -0.66, 0.02 + i * 0.2, i == 1 ? 0.1 : 0.56, 0.02 + i * 0.2, 0.03, ink);
+}
+
 } // namespace
 
 bool drawClue(Picture& p, const std::string& name, double cx, double cy, double size)
@@ -206,6 +260,14 @@ bool drawClue(Picture& p, const std::string& name, double cx, double cy, double 
         clueFeather(p, b);
     else if (name == "SCREW")
         clueScrew(p, b);
+    else if (name == "CALLING_CARD")
+        cluePaper(p, b, rgba(250, 246, 236), "E. Vance", false);
+    else if (name == "BRASS_KEY")
+        clueBrassKey(p, b);
+    else if (name == "ROLLED_NOTE")
+        clueRolledNote(p, b);
+    else if (name == "TRAIN_TICKET")
+        clueTrainTicket(p, b);
     else
         return false;
     return true;

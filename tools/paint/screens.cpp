@@ -146,6 +146,7 @@ bool paintScreens(const std::string& gameData)
         {"NOTE", rgba(240, 230, 200)},
         {"POCKET_WATCH", rgba(200, 160, 60)},
         {"HIDDEN_NOTE", rgba(180, 200, 230)},
+        {"CALLING_CARD", rgba(236, 228, 212)},
     };
     for (const Entry& card : cardList) {
         const std::string title = gameText(cardNames, "ico_" + lower(card.name) + "_name");
@@ -167,6 +168,9 @@ bool paintScreens(const std::string& gameData)
         {"OIL_CAN", rgba(120, 150, 90)},
         {"FEATHER", rgba(230, 180, 190)},
         {"SCREW", rgba(190, 170, 120)},
+        {"BRASS_KEY", rgba(168, 188, 204)},
+        {"ROLLED_NOTE", rgba(226, 214, 176)},
+        {"TRAIN_TICKET", rgba(176, 204, 168)},
     };
     for (const Entry& docket : docketList) {
         const std::string title = gameText(docketNames, "ico_" + lower(docket.name) + "_name");
@@ -174,7 +178,7 @@ bool paintScreens(const std::string& gameData)
         ok = thumbnail(thumb, docket.face, docket.name, title, true) && writePng(dockets + "ico_" + lower(docket.name) + ".png", thumb) && ok;
         ok = screenSheet(large, docket.face, docket.name, title) && writeJng(dockets + "Clues/" + docket.name + ".jng", large) && ok;
     }
-    for (const char* place : {"clockshop", "cuckooclock"}) {
+    for (const char* place : {"clockshop", "cuckooclock", "cuckoos"}) {
         Picture face(200, 64);
         ok = placeButton(face, gameText(docketNames, std::string(place) + "_name"))
             && writePng(dockets + "place_" + place + ".png", face) && ok;

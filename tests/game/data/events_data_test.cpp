@@ -684,8 +684,8 @@ TEST_F(EventsDataTest, ThePortraitHallIsAnAsideThatWaitsForOrveksTaskThereTheLas
 // its message waits for the three things the clocks' cuckoos guard to have been taken, each won
 // when it is. They are the room's detectors, handed out by the catches in the event's order, and
 // its win list, without which no cuckoo would come out; each is hidden until a catch drops it,
-// and taken as evidence (its reading shown, then kept in the notes, so that it has a use target
-// and a click takes it). No other event waits for it.
+// and taken as a docket of the evidence album (its reading shown, then kept in the album, so that
+// it has a use target and a click takes it). No other event waits for it.
 TEST_F(EventsDataTest, TheCuckooClocksAreAnAsideThatWaitsForWhatTheirCuckoosGuardToBeTaken)
 {
     const Lines things{"BRASS_KEY", "ROLLED_NOTE", "TRAIN_TICKET"};
@@ -724,7 +724,7 @@ TEST_F(EventsDataTest, TheCuckooClocksAreAnAsideThatWaitsForWhatTheirCuckoosGuar
         EXPECT_TRUE(item->IsInventoryItem());
         EXPECT_EQ(item->GetWinCondition(), "InInventory");
         EXPECT_FALSE(item->IsVisible());
-        EXPECT_EQ(orvek.getValue(thing, "ClickUse"), "EVIDENCE");
+        EXPECT_EQ(orvek.getValue(thing, "ClickUse"), "INVDOCKET");
         EXPECT_EQ(orvek.getValue(thing, "UseTo"), "NONE");
     }
     EXPECT_EQ(logged(), Lines{});

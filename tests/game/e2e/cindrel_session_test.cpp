@@ -50,14 +50,15 @@ int knobCentre(float level) { return kGrooveLeft + static_cast<int>(level * kKno
 
 // The help window's OK, and the top-left of its first page's picture, in the demo's scripts; a
 // few pixels of that picture (x, y inside it): the wall of the room, the notepad's paper and the
-// wood of the panel's column.
+// brass rim of the clock on the panel's column (the column's dark wood is too near the night
+// sky behind it to tell the two apart).
 constexpr int kHelpOkX = 192 + 250 + 70, kHelpOkY = 590 + 8 + 20;
 constexpr int kHelpPictureX = 192 + 190, kHelpPictureY = 114 + 76;
 struct HelpPixel {
     int x, y;
     std::array<int, 3> rgb;
 };
-constexpr HelpPixel kHelpPixels[] = {{150, 10, {92, 70, 52}}, {20, 40, {238, 226, 196}}, {3, 100, {54, 36, 24}}};
+constexpr HelpPixel kHelpPixels[] = {{150, 10, {92, 70, 52}}, {20, 40, {238, 226, 196}}, {15, 86, {204, 162, 82}}};
 
 // The lines "CGame. State a -> b" of a log, as "a>b", in order, with the seconds of the clock
 // at which each came.
@@ -689,7 +690,7 @@ TEST_F(CindrelPlay, ADamagedSaveIsKeptAsideTheMenuSaysSoAndPlayBeginsANewGame)
     second.stay(20, 20, 10);
     second.screenshot(20, 20);                        // 5: the notice over it
     second.click(kNoticeOkX, kNoticeOkY);
-    second.stay(20, 20, 10);
+    second.stay(20, 20, 16);
     second.screenshot(20, 20);                        // 6: the menu again
     second.click(kMenuX, kPlayY);
     second.stay(512, 384, 150);

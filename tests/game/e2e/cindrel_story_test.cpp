@@ -28,6 +28,7 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -245,9 +246,9 @@ protected:
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
         // 9. The screw and the feather on the ledge (shuffled there at the start: with seed 7 and
         // this session's frames, here): the screw shown as a clue, with its docket's words; the
-        // feather filed in the evidence album unseen. Then the three things of the find list drawn
-        // at the start: the acorn, the ladybird, the silver coin. The search of the cuckoo clock is
-        // over. The screw is the evidence album's first docket: the album's tutorial tip comes up
+        // feather filed in the evidence album unseen. Then the three lines of the find list drawn
+        // at the start: the acorn, the three speckled eggs, the matchbox. The search of the cuckoo
+        // clock is over. The screw is the evidence album's first docket: the album's tutorial tip comes up
         // after its clue, and is closed.
         clickAndWait(script, 762, 620, 2.8);
         script.screenshot(300, 300);                                   // 8: the clue dialog, the screw's
@@ -255,8 +256,9 @@ protected:
         closeTheTips(script, {"evidence_room_intro"});
         clickAndWait(script, 452, 608, 2.8);
         clickAndWait(script, 590, 636, 0.4);
-        clickAndWait(script, 702, 160, 0.4);
-        clickAndWait(script, 802, 492, 2.6);
+        for (const auto& [x, y] : {std::pair{517, 131}, std::pair{737, 390}, std::pair{897, 598}})
+            clickAndWait(script, x, y, 0.4);
+        clickAndWait(script, 847, 595, 2.6);
         clickAndWait(script, kFinishX, kFinishY, 1.0);
         // 9b. Both albums hold something now. The Clues button: the card album, whose first visit
         // brings the help on the clue page; OK; the album's tip at its card, closed. From there

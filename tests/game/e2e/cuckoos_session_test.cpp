@@ -1,10 +1,13 @@
 // The three cuckoo clocks on the parlour's wall of Wren Lane, played in the game program: a new
 // game's parlour, the clocks opened close up; Dr. Orvek's first note closed, the clocks' birds
 // come and go at their own random times. A bird is caught while it is out, by a click on it or on
-// the open doorway it stands in, and the brass key drops onto the sideboard; taken, it shows its reading in the evidence dialog. Another clock's bird
-// drops the rolled note and the last one's the railway ticket, the last: the case's event shows
-// its message, and the clocks stand still from then on. The room offers no Solve; the panel's
-// Back leads out.
+// the open doorway it stands in, and the brass key drops onto the sideboard; taken, it is a docket
+// of the evidence album, shown with its reading in the clue dialog (the album's tutorial tip
+// follows the first). Another clock's bird drops the rolled note and the last one's the railway
+// ticket, the last: the case's event shows its message, and the clocks stand still from then on.
+// The room offers no Solve; the panel's Back leads out. In the evidence album then (its help and
+// its tips closed) the clocks' place holds the three dockets, and the note's, clicked, shows its
+// reading again.
 //
 // When each bird comes out follows from the seed and the frame time, and from the random draws
 // of every room the case resets before the clocks and of all that happens before (a thing taken
@@ -66,11 +69,17 @@ protected:
     // y 582, in the order they come: the key, the note, the ticket.
     static int thingX(int k) { return kRoomX + 330 + 74 * k; }
     static constexpr int kThingY = 582, kThingSize = 36;
-    // The evidence dialog's Continue; where the pointer waits, on the wall below the clocks.
-    static constexpr int kContinueX = 511, kContinueY = 234, kParkX = 600, kParkY = 480;
-    // The picture box of the evidence dialog, and the panel's place of the Solve button.
+    // The clue dialog's Continue; where the pointer waits, on the wall below the clocks.
+    static constexpr int kContinueX = 406, kContinueY = 180, kParkX = 600, kParkY = 480;
+    // The picture box of the clue dialog, and the panel's place of the Solve button.
     static constexpr int kBoxX0 = 330, kBoxY0 = 255, kBoxX1 = 700, kBoxY1 = 300;
     static constexpr int kSolveX0 = 120, kSolveY0 = 628, kSolveX1 = 170, kSolveY1 = 672;
+    // The panel's Evidences button and the help window's OK. In the evidence album, drawn at the
+    // play area's left (179), the clocks' place button (picture x 480, y 60, 200 x 64) and the
+    // note's docket in the middle of the three (x 322, y 160, 200 x 260).
+    static constexpr int kEvidencesX = 89, kEvidencesY = 650, kHelpOkX = 512, kHelpOkY = 618;
+    static constexpr int kPlaceX0 = 179 + 480, kPlaceY0 = 60, kPlaceX1 = kPlaceX0 + 200, kPlaceY1 = kPlaceY0 + 64;
+    static constexpr int kNoteX0 = 179 + 322, kNoteY0 = 160, kNoteX1 = kNoteX0 + 200, kNoteY1 = kNoteY0 + 260;
     // The clocks are watched with a look every 15 frames (0.3 s: a screenshot's 8 frames and 7
     // more, the first look 10 frames in). A bird is out for two seconds and its clock then stays
     // shut for 1.5 to 4 seconds, and the clocks count only while the room is in front, from the
@@ -81,6 +90,28 @@ protected:
     // look) within 18 looks from any start.
     static constexpr int kLookFrames = 15, kFirstLooks = 11, kLooks = 18;
     static constexpr int kScreenshotFrames = 8;
+
+    // Inside the pale panel where the clue dialog shows its text, under the picture; a dialog
+    // without a text shows no panel there.
+    static constexpr int kTextX0 = 260, kTextY0 = 500, kTextX1 = 765, kTextY1 = 540;
+    // Pixels of the rectangle below the brightness given (r + g + b): dark enough to be ink.
+    static int inkIn(const Shot& shot, int x0, int y0, int x1, int y1, int below = 200)
+    {
+        int count = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const auto p = shot.at(x, y);
+                count += p[0] + p[1] + p[2] < below ? 1 : 0;
+            }
+        return count;
+    }
+    // The dialog's text: ink on the text's pale panel (the panel covering most of the place).
+    static bool readingShown(const Shot& shot)
+    {
+        const int area = (kTextX1 - kTextX0) * (kTextY1 - kTextY0);
+        const int pale = area - inkIn(shot, kTextX0, kTextY0, kTextX1, kTextY1, 540);
+        return pale > area / 2 && inkIn(shot, kTextX0, kTextY0, kTextX1, kTextY1) > 300;
+    }
 
     // The clock's opening shows dark: its door has sprung open.
     static bool open(const Shot& shot, int n)
@@ -156,6 +187,8 @@ protected:
             script.click(catchX(catches[k].clock, k), catchY(catches[k].clock, k));
             script.screenshot(kParkX, kParkY);                         // the catch
             takeTheThing(script, static_cast<int>(k), true);           // the thing's reading
+            if (k == 0)
+                closeTheTips(script, {"evidence_room_intro"});
         }
     }
     // Thing k taken from the sideboard: it pops and its reading shows; the look at it, then the
@@ -241,6 +274,18 @@ TEST_F(CindrelCuckoos, ThreeBirdsCaughtDropAKeyANoteAndATicketThenTheClocksStand
     }
     clickAndWait(script, kBackX, kBackY, 1.0);
     script.screenshot(kParkX, kParkY);                                 // end + 4: the parlour again
+    // The evidence album: its help on the first visit, OK; its tips at a place button and a
+    // docket, closed; the note's docket clicked, its reading again; Continue and back.
+    clickAndWait(script, kEvidencesX, kEvidencesY, 1.0);
+    clickAndWait(script, kHelpOkX, kHelpOkY, 0.6);
+    closeTheTipBalloon(script, kParkX, kParkY);
+    closeTheTipBalloon(script, kParkX, kParkY);
+    script.screenshot(kParkX, kParkY);                                 // end + 5: the album
+    clickAndWait(script, (kNoteX0 + kNoteX1) / 2, (kNoteY0 + kNoteY1) / 2, 1.0);
+    script.screenshot(kParkX, kParkY);                                 // end + 6: the note again
+    clickAndWait(script, kContinueX, kContinueY, 0.6);
+    script.screenshot(kParkX, kParkY);                                 // end + 7
+    clickAndWait(script, kBackX, kBackY, 1.0);
     quitTheGame(script);
     const std::string log = play(script);
 
@@ -250,13 +295,17 @@ TEST_F(CindrelCuckoos, ThreeBirdsCaughtDropAKeyANoteAndATicketThenTheClocksStand
     EXPECT_EQ(log.find("Not find"), std::string::npos) << log;
     EXPECT_EQ(log.find("CuckoosRoom:"), std::string::npos) << log;
     EXPECT_EQ(storyEvents(log), (std::vector<std::string>{"Opening", "CuckoosEmptied"})) << log;
-    EXPECT_EQ(tipsShown(log), kParlourTips);
+    // The album's tips: its introduction after the first docket, its place button and its
+    // docket at the first visit.
+    std::vector<std::string> tips = kParlourTips;
+    tips.insert(tips.end(), {"evidence_room_intro", "evidence_room_click_room", "evidence_room_click_clue"});
+    EXPECT_EQ(tipsShown(log), tips);
     const std::size_t in = log.find("CInvestigation. Room 'Cuckoos'");
     ASSERT_NE(in, std::string::npos) << log;
     EXPECT_NE(log.find("CInvestigation. Room 'WrenParlour'", in), std::string::npos) << log;
 
     std::vector<Shot> shots;
-    for (int n = 2; n <= end + 4; ++n) {
+    for (int n = 2; n <= end + 7; ++n) {
         shots.push_back(shot(n));
         ASSERT_TRUE(shots.back().whole()) << n;
     }
@@ -313,6 +362,31 @@ TEST_F(CindrelCuckoos, ThreeBirdsCaughtDropAKeyANoteAndATicketThenTheClocksStand
         }
     // Back in the parlour: its hearth where the clocks were.
     EXPECT_GT(at(end + 4).differing(bare, 300, 100, 900, 500), 100000);
+
+    // The evidence album opens on the clocks' place: its button, the left end of its pale face
+    // clear and its name in the middle, and the three dockets, each its own face in the middle.
+    const Shot& album = at(end + 5);
+    const auto button = meanAt(album, kPlaceX0 + 12, (kPlaceY0 + kPlaceY1) / 2);
+    const std::array<int, 3> kButtonFace{220, 200, 160};
+    for (std::size_t c = 0; c < 3; ++c)
+        EXPECT_NEAR(button[c], kButtonFace[c], 12) << "the place's button";
+    EXPECT_GT(inkIn(album, kPlaceX0 + 40, kPlaceY0 + 8, kPlaceX1 - 40, kPlaceY1 - 8), 300) << "the place's name";
+    const std::array<std::array<int, 3>, 3> faces{{{168, 188, 204}, {226, 214, 176}, {176, 204, 168}}};
+    for (int k = 0; k < 3; ++k) {
+        const auto face = meanAt(album, kNoteX0 + 250 * (k - 1) + 100, kNoteY0 + 130);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(face[static_cast<std::size_t>(c)], faces[static_cast<std::size_t>(k)][static_cast<std::size_t>(c)], 12)
+                << "docket " << k;
+    }
+    // The note's docket clicked: its picture in the dialog, and under it the reading it was
+    // filed with, in dark ink on the text's pale panel.
+    const Shot& again = at(end + 6);
+    EXPECT_GT(again.differing(album, kBoxX0, kBoxY0, kBoxX1, kBoxY1), 2000);
+    EXPECT_TRUE(readingShown(again)) << "the note's reading";
+    EXPECT_TRUE(readingShown(at(readings[1]))) << "the note's reading as it came";
+    EXPECT_FALSE(readingShown(album));
+    // Continue: the album as it was.
+    EXPECT_EQ(at(end + 7).differing(album, 190, 0, 1024, 768), 0);
 }
 
 } // namespace

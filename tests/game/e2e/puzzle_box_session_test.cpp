@@ -1,6 +1,7 @@
 // The puzzle box on the parlour's mantelpiece played by a player, replayed headless: a new game
 // of "Ashes at Wren Lane", the box opened close up from the mantelpiece, and its lid's sliding
-// tiles put back in order by presses until the box opens and the calling card inside shows.
+// tiles put back in order by presses until the box opens and the calling card inside shows. The
+// card, taken with a click, shows in the card dialog and then in the card album.
 //
 // The shuffle is drawn when the case starts, so the session cannot know it beforehand. The game
 // is run twice with the same seed and the same input up to the box: the first run ends with a
@@ -125,6 +126,15 @@ std::vector<int> fewestSlides(const Lid& start)
 
 class CindrelPuzzleBox : public WrenLaneSession {
 protected:
+    // The calling card in the opened box (208 x 128 at (318, 248) of the picture); the card
+    // dialog's Continue; the panel's Clues button and the help window's OK. In the card album,
+    // drawn at the play area's left (179), the calling card's thumbnail, 160 x 200 at (91, 460),
+    // and its face colour.
+    static constexpr int kCardX = 179 + 318 + 104, kCardY = 248 + 64, kCardContinueX = 512, kCardContinueY = 552;
+    static constexpr int kCluesX = 34, kCluesY = 650, kHelpOkX = 512, kHelpOkY = 618;
+    static constexpr int kThumbX = 179 + 91, kThumbY = 460, kThumbWidth = 160, kThumbHeight = 200;
+    static constexpr std::array<int, 3> kCardFace{236, 228, 212};
+
     // From the new game's parlour into the box close up (its zoom), the pointer then resting off
     // the tiles: screenshot 3, the shuffled lid.
     static void openTheBox(InputScript& script)
@@ -191,8 +201,19 @@ TEST_F(CindrelPuzzleBox, TheShuffledLidReadFromAScreenshotThenSolvedByPlayInASec
     park(session, 1.6);
     session.screenshot(kParkX, kParkY);                                // 5: the box opened
     clickAndWait(session, kMessageCloseX, kMessageCloseY, 0.4);
+    // The card taken: the card dialog, then the card album's introduction, closed; the album by
+    // the panel's Clues, its help on the first visit, OK, and its tip at the card, closed.
+    clickAndWait(session, kCardX, kCardY, 2.8);
+    session.screenshot(kParkX, kParkY);                                // 6: the card dialog
+    clickAndWait(session, kCardContinueX, kCardContinueY, 0.6);
+    closeTheTips(session, {"card_room_intro"});
+    clickAndWait(session, kCluesX, kCluesY, 1.0);
+    clickAndWait(session, kHelpOkX, kHelpOkY, 0.6);
+    closeTheTipBalloon(session, kParkX, kParkY);
+    session.screenshot(kParkX, kParkY);                                // 7: the card album
+    clickAndWait(session, kBackX, kBackY, 1.0);
     clickAndWait(session, kArrowX, kArrowY, 1.0);
-    session.screenshot(kParkX, kParkY);                                // 6: back in the parlour
+    session.screenshot(kParkX, kParkY);                                // 8: back in the parlour
     quitTheGame(session);
     const std::string log = play(session);
 
@@ -219,9 +240,19 @@ TEST_F(CindrelPuzzleBox, TheShuffledLidReadFromAScreenshotThenSolvedByPlayInASec
     EXPECT_LT(velvet[1], 50);
     const auto card = opened.at(179 + 318 + 20, 248 + 20);
     EXPECT_GT(card[0] + card[1] + card[2], 600);
+    // The card taken out of the box, in the card dialog, and in the card album, on its own place
+    // in the drawer's second row.
+    const Shot dialog = shot(6), album = shot(7);
+    ASSERT_TRUE(dialog.whole());
+    ASSERT_TRUE(album.whole());
+    EXPECT_GT(dialog.differing(opened, 330, 200, 700, 500), 20000);
+    EXPECT_GT(album.differing(opened, kThumbX, kThumbY, kThumbX + kThumbWidth, kThumbY + kThumbHeight), 20000);
+    const auto face = meanAt(album, kThumbX + kThumbWidth / 2, kThumbY + kThumbHeight / 2);
+    for (std::size_t c = 0; c < 3; ++c)
+        EXPECT_NEAR(face[c], kCardFace[c], 12) << c;
     // Back in the parlour: its fireplace where the box stood (the parlour's magic stars sparkle
     // about the box itself).
-    EXPECT_EQ(shot(6).differing(shot(2), 440, 264, 760, 340), 0);
+    EXPECT_EQ(shot(8).differing(shot(2), 440, 264, 760, 340), 0);
 
     // The box's event fired, and nothing was missing on the way.
     const std::vector<std::string> events = storyEvents(log);
@@ -229,7 +260,9 @@ TEST_F(CindrelPuzzleBox, TheShuffledLidReadFromAScreenshotThenSolvedByPlayInASec
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     EXPECT_EQ(log.find("not exist"), std::string::npos) << log;
     EXPECT_EQ(log.find("PiatnashkiRoom: "), std::string::npos) << log;
-    EXPECT_EQ(tipsShown(log), kParlourTips);
+    std::vector<std::string> tips = kParlourTips;
+    tips.insert(tips.end(), {"card_room_intro", "card_room_click_card"});
+    EXPECT_EQ(tipsShown(log), tips);
 }
 
 } // namespace

@@ -21,7 +21,8 @@ using investigation_helpers::playOnce;
 
 namespace {
 
-// The album's thumbnail of a docket is named after it with this in front.
+// The album's thumbnail of a docket is named after it with this in front: a docket clicked in
+// the album comes by its thumbnail's name, one picked in a room by its own.
 const std::string kThumbnailPrefix = "ICO_";
 
 } // namespace
@@ -210,7 +211,7 @@ bool CMarnothInvestigation::ShowClue(const std::string& clue, const std::string&
     if (!value.empty())
         dockets->SetDocketValue(clue, value);
     else
-        value = dockets->GetDocketValue(kThumbnailPrefix + clue);
+        value = dockets->GetDocketValue(clue.rfind(kThumbnailPrefix, 0) == 0 ? clue : kThumbnailPrefix + clue);
     dialog.ShowItem(image.get(), value.empty() ? std::u16string() : m_resources->GetString(value, m_evidenceRoom->GetName()));
     m_shownClue = std::move(image);
     dockets->m_albumEmpty = false;
