@@ -796,7 +796,8 @@ TEST_F(DialogDataTest, TheCardDialogFitsEachOfTheDemosCards)
             dialog->Hide();
         }
     }
-    EXPECT_EQ(cards, 3);
+    // The first case's three and Wren Lane's calling card.
+    EXPECT_EQ(cards, 4);
     EXPECT_EQ(faults(), Lines{});
 }
 
