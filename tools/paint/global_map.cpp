@@ -1,6 +1,7 @@
 // The pictures of the location map "Global/GlobalMap": Cindrel seen from above as an old painted
 // town map, its location badges (each plain and lit), the caption plate and the stars, the
-// inset of the old town with its frame and close button, the bonus round's ribbon, the clouds
+// insets of the old town and of the village of Wren Lane out in the hills, each with its frame
+// and close button, the bonus round's ribbon, the clouds
 // that drift over the hills, and the sprites of the map's passing life: two cars, a splash on
 // the rocks with its glints, and the gull the birds' particle system throws (into the shared
 // particle pictures, Images/Particles/).
@@ -144,7 +145,7 @@ Picture clouds()
     return p;
 }
 
-enum class Emblem { Clock, Cuckoo, Tower, Gate };
+enum class Emblem { Clock, Cuckoo, Tower, Gate, Chapel, Hearth, Lamp, Tree };
 
 // A round badge 96 x 96: a rim, a flat face, and the emblem of its place in the face's upper
 // half only. Lit, the face is brighter and the rim gold.
@@ -180,6 +181,33 @@ Picture badge(std::uint32_t face, Emblem emblem, bool lit)
                 case Emblem::Gate:
                     mark = (std::abs(ex) < 14 && ey > -4 && ey < 14 && (std::abs(ex) > 10 || std::abs(ex) < 1 || ey < -1))
                         || (ey <= -4 && std::hypot(ex, ey + 4) < 14 && std::hypot(ex, ey + 4) > 10);
+                    break;
+                case Emblem::Chapel:
+                    // A little church: its nave under a pitched roof, a door left open in the
+                    // face's colour, and the cross on the gable.
+                    mark = ((std::abs(ex) < 10 && ey > -2 && ey < 14) || (ey <= -2 && ey > -12 && std::abs(ex) < ey + 13)
+                               || (std::abs(ex) < 1.5 && ey <= -12 && ey > -19) || (std::abs(ey + 16) < 1.2 && std::abs(ex) < 4))
+                        && !(std::abs(ex) < 3 && ey > 6);
+                    break;
+                case Emblem::Hearth: {
+                    // A fireplace: its mantel shelf, the surround with its arched opening, and a
+                    // flame standing in the opening.
+                    const bool opening = std::abs(ex) < 8 && (ey > 0 || std::hypot(ex, ey) < 8) && ey < 14;
+                    const double flameUp = (13.0 - ey) / 14.0;  // 0 at its foot, 1 at its tip
+                    const bool flame = ey > -1 && ey < 13 && std::abs(ex + 1.5 * std::sin(flameUp * 3)) < 5.5 * std::sin(kPi * std::sqrt(flameUp));
+                    mark = (ey > -14 && ey <= -10 && std::abs(ex) < 17) || (ey > -10 && ey < 14 && std::abs(ex) < 14 && !opening) || flame;
+                    break;
+                }
+                case Emblem::Lamp:
+                    // A street lamp: its cap, the lantern with its light left in the face's
+                    // colour, the post and its foot.
+                    mark = (ey > -19 && ey <= -14 && std::abs(ex) < (ey + 19) * 1.4)
+                        || (ey > -14 && ey < -3 && std::abs(ex) < 6 && !(std::abs(ex) < 3.5 && ey > -12 && ey < -5))
+                        || (std::abs(ex) < 1.5 && ey >= -3 && ey < 14) || (ey >= 13 && ey < 16 && std::abs(ex) < 6);
+                    break;
+                case Emblem::Tree:
+                    // A round crown on its trunk, standing on the grass.
+                    mark = std::hypot(ex, ey + 5) < 11 || (std::abs(ex) < 2 && ey > 4 && ey < 15) || (std::abs(ey - 15) < 1.2 && std::abs(ex) < 11);
                     break;
                 }
             }
@@ -222,6 +250,49 @@ Picture oldTownInset()
             const int hx = x / 40, hy = y / 36;
             if (lane > 14 && x % 40 > 6 && y % 36 > 8 && x % 40 < 34 && y % 36 < 30 && mapHash01(hx, hy + 9) > 0.35)
                 p.at(x, y) = mapHash01(hy, hx) > 0.5 ? rgba(170, 90, 64) : rgba(120, 110, 120);
+        }
+    }
+    return p;
+}
+
+// The village of Wren Lane close by, 600 x 400: a parchment sheet with a dark frame; the lane
+// climbing from the parlour's house at the lower left, between the houses of the village, to the
+// green at the upper right with its trees and pond. Its places' badges stand along the lane.
+Picture villageInset()
+{
+    const std::uint32_t sheet = rgba(226, 214, 176), rim = rgba(80, 56, 36);
+    Picture p = plate(600, 400, 16, 6, sheet, rim);
+    // The lane's middle line, climbing from the left to the green.
+    const auto lane = [](int x) { return 262.0 - 0.235 * x + 8.0 * std::sin(x / 60.0); };
+    for (int y = 8; y < 392; ++y) {
+        for (int x = 8; x < 592; ++x) {
+            if ((p.at(x, y) >> 24) == 0 || p.at(x, y) == rim)
+                continue;
+            const double fromLane = std::abs(y - lane(x));
+            // The green: a wide oval of grass, its trees as dark crowns and its pond.
+            const double green = std::hypot((x - 500) / 115.0, (y - 170) / 120.0);
+            if (green < 1.0) {
+                std::uint32_t c = rgba(150, 178, 110);
+                const int tx = x / 22, ty = y / 22;
+                const double cx = tx * 22 + 11 + 5 * (mapHash01(tx, ty + 3) - 0.5), cy = ty * 22 + 11;
+                if (green > 0.62 && mapHash01(ty + 5, tx) > 0.5 && std::hypot(x - cx, y - cy) < 7)
+                    c = rgba(70, 104, 60);
+                if (std::hypot((x - 430) / 26.0, (y - 245) / 13.0) < 1.0)
+                    c = rgba(96, 130, 160);
+                p.at(x, y) = c;
+                continue;
+            }
+            if (fromLane < 9) {
+                p.at(x, y) = rgba(204, 186, 146);
+                continue;
+            }
+            // The village's houses in two rows either side of the lane, roofs red and slate, now
+            // and then a garden between.
+            const int hx = x / 38;
+            const double off = y - lane(hx * 38 + 19);
+            const int row = off > 14 && off < 40 ? 1 : off < -14 && off > -40 ? 2 : off > 48 && off < 74 ? 3 : off < -48 && off > -74 ? 4 : 0;
+            if (row && x % 38 > 5 && x % 38 < 33 && mapHash01(hx, row) > 0.2)
+                p.at(x, y) = mapHash01(row + 4, hx) > 0.5 ? rgba(168, 92, 66) : rgba(116, 112, 124);
         }
     }
     return p;
@@ -372,6 +443,11 @@ bool paintGlobalMap(const std::string& gameData)
         {"cuckooclock", rgba(120, 100, 130), rgba(240, 196, 250), Emblem::Cuckoo},
         {"old_town", rgba(90, 120, 110), rgba(200, 250, 220), Emblem::Tower},
         {"workshop_yard", rgba(140, 120, 90), rgba(250, 230, 170), Emblem::Gate},
+        // The village of Wren Lane and the places of its inset.
+        {"village", rgba(96, 110, 140), rgba(200, 220, 255), Emblem::Chapel},
+        {"wren_parlour", rgba(150, 90, 70), rgba(255, 190, 150), Emblem::Hearth},
+        {"wren_street", rgba(100, 100, 112), rgba(224, 224, 244), Emblem::Lamp},
+        {"wren_green", rgba(84, 130, 72), rgba(190, 250, 170), Emblem::Tree},
     };
     bool ok = writePng(images + "background.png", townMap());
     ok = writePng(images + "clouds.png", clouds()) && ok;
@@ -383,6 +459,7 @@ bool paintGlobalMap(const std::string& gameData)
     ok = writePng(images + "stars.png", stars()) && ok;
     ok = writePng(images + "old_town_back.png", oldTownInset()) && ok;
     ok = writePng(images + "old_town_close.png", mapCloseButton()) && ok;
+    ok = writePng(images + "village_back.png", villageInset()) && ok;
     ok = writePng(images + "blackrect.png", blackRect()) && ok;
     ok = writePng(images + "bonus_round.png", bonusRibbon()) && ok;
     ok = writePng(images + "cars.png", cars()) && ok;

@@ -468,12 +468,12 @@ TEST_F(CindrelPlay, ClosingTheWindowInPlaySavesTheGameAndTheNextPlayGoesOnFromTh
 }
 
 // The workshop's hidden-item list, drawn at the start from the room's buckets by the engine's
-// seeded generator: the notepad shows it under the room's task; the brush, which seed 7 puts on
-// it, found strikes its line; quit with saving and Play again show the same list with the same
+// seeded generator: the notepad shows it under the room's task; the spool of thread, which seed
+// 7 puts on it, found strikes its line; quit with saving and Play again show the same list with the same
 // line struck. A second start with seed 7 draws the same list again, one with seed 8 another.
 TEST_F(CindrelPlay, TheNotepadShowsTheDrawnListAFindStrikesItAndTheSeedDecidesIt)
 {
-    constexpr int kBrushX = 872, kBrushY = 568;
+    constexpr int kSpoolX = 484, kSpoolY = 541;
     // The notepad's room task and its list.
     constexpr int kListLeft = 6, kListTop = 372, kListRight = 173, kListBottom = 512;
     const auto enter = [](InputScript& script) {
@@ -487,9 +487,9 @@ TEST_F(CindrelPlay, TheNotepadShowsTheDrawnListAFindStrikesItAndTheSeedDecidesIt
     };
     InputScript script;
     enter(script);
-    script.click(kBrushX, kBrushY);
+    script.click(kSpoolX, kSpoolY);
     script.stay(300, 300, 150);
-    script.screenshot(300, 300);                      // 3: the brush struck
+    script.screenshot(300, 300);                      // 3: the spool struck
     quitWithSaving(script);
     script.click(kMenuX, kPlayY);
     script.stay(300, 300, 20);
@@ -501,11 +501,11 @@ TEST_F(CindrelPlay, TheNotepadShowsTheDrawnListAFindStrikesItAndTheSeedDecidesIt
     // The story's opening message, once: the continued game remembers it.
     EXPECT_EQ(storyEvents(log), std::vector<std::string>{"Opening"});
 
-    // The save: the brush is on the workshop's list, found.
+    // The save: the spool is on the workshop's list, found.
     const std::string record = annRecord("<Personage:Orvek");
     ASSERT_FALSE(record.empty()) << log;
     // The item's name, its kind (found) and its found mark.
-    EXPECT_NE(record.find(std::string("BRUSH\0\1\0\0\0\1", 11)), std::string::npos);
+    EXPECT_NE(record.find(std::string("SPOOL\0\1\0\0\0\1", 11)), std::string::npos);
 
     // Two more starts on fresh profiles: seed 7 again, then seed 8.
     for (const char* seed : {"7", "8"}) {
@@ -526,12 +526,12 @@ TEST_F(CindrelPlay, TheNotepadShowsTheDrawnListAFindStrikesItAndTheSeedDecidesIt
 }
 
 // The panel's clock clicked while the in-game menu is open brings up no pause over the menu: the
-// menu's Resume goes back to play, where the game answers (the brush found strikes its line on
+// menu's Resume goes back to play, where the game answers (the spool found strikes its line on
 // the notepad), and the menu then quits with saving as ever.
 TEST_F(CindrelPlay, TheClockClickedOverTheInGameMenuLeavesTheMenuItsResumeAndPlayGoesOn)
 {
     constexpr int kPanelMenuX = 144, kPanelMenuY = 596, kClockX = 89, kClockY = 542, kResumeX = 512, kResumeY = 304;
-    constexpr int kBrushX = 872, kBrushY = 568;
+    constexpr int kSpoolX = 484, kSpoolY = 541;
     // The in-game menu's frame (the pause window's frame would lie inside it), the notepad's list.
     constexpr int kMenuLeft = 362, kMenuTop = 194, kMenuRight = 662, kMenuBottom = 574;
     constexpr int kListLeft = 6, kListTop = 372, kListRight = 173, kListBottom = 512;
@@ -547,9 +547,9 @@ TEST_F(CindrelPlay, TheClockClickedOverTheInGameMenuLeavesTheMenuItsResumeAndPla
     script.click(kResumeX, kResumeY);
     script.stay(300, 300, 10);
     script.screenshot(300, 300);                      // 5: the workshop again
-    script.click(kBrushX, kBrushY);
+    script.click(kSpoolX, kSpoolY);
     script.stay(300, 300, 150);
-    script.screenshot(300, 300);                      // 6: the brush struck
+    script.screenshot(300, 300);                      // 6: the spool struck
     quitWithSaving(script);
     script.click(kMenuX, kExitY);
     script.stay(20, 20, 30);
@@ -685,6 +685,7 @@ TEST_F(CindrelPlay, ADamagedSaveIsKeptAsideTheMenuSaysSoAndPlayBeginsANewGame)
 
     InputScript second;
     skipTheSplashScreens(second);                     // shots 2, 3
+    second.stay(20, 20, 120);
     second.screenshot(20, 20);                        // 4: the menu
     second.click(kMenuX, kPlayY);
     second.stay(20, 20, 10);

@@ -2,7 +2,9 @@
 // time: "The Stopped Clock" from its first message, through Dr. Orvek's search of the workshop,
 // the yard (and the bonus round its loft brings onto the map) and the cuckoo clock, the telephone call that hands the case to Mira, the lamplighter
 // and midnight's comic pages, to the clockmaker's return and the case's end; then "Ashes at Wren
-// Lane" from its first message to the letter the fire spared, and the credits. Checked by the
+// Lane" from its first message to the letter the fire spared (its map, which midnight's jump did
+// not shut for this case, taking Dr. Orvek from the parlour to the parlour by the village's
+// inset), and the credits. Checked by the
 // story events the log shows fired, against the events of each case's data; the tutorial tips
 // that came up on the way (each closed); the investigations and the credits that followed; the
 // save written at the end; and the screenshots of the call, the comic page, the clock and the
@@ -126,6 +128,9 @@ protected:
     // misclick warning's OK.
     static constexpr int kCluesX = 34, kCluesY = 650, kEvidencesX = 89, kEvidencesY = 650, kHelpOkX = 512, kHelpOkY = 618;
     static constexpr int kWallX = 520, kWallY = 60, kWarningOkX = 512, kWarningOkY = 440;
+    // On the location map (at the play area's left edge), the village's badge and, in its inset,
+    // the parlour's.
+    static constexpr int kVillageX = 179 + 728, kVillageY = 82, kVillageParlourX = 179 + 220, kVillageParlourY = 408;
     static constexpr int kFinishX = 512, kFinishY = 440, kCallX = 512, kCallY = 520, kIdentX = 612, kIdentY = 494;
     static constexpr int kForItemX = 602, kForItemY = 474, kComicX = 930, kComicY = 728;
     // The clock's text on the panel; Orvek's and Mira's portraits there.
@@ -247,15 +252,15 @@ protected:
         // 9. The screw and the feather on the ledge (shuffled there at the start: with seed 7 and
         // this session's frames, here): the screw shown as a clue, with its docket's words; the
         // feather filed in the evidence album unseen. Then the three lines of the find list drawn
-        // at the start: the acorn, the three speckled eggs, the matchbox. The search of the cuckoo
-        // clock is over. The screw is the evidence album's first docket: the album's tutorial tip comes up
-        // after its clue, and is closed.
-        clickAndWait(script, 762, 620, 2.8);
+        // at the start: the silver coin, the three speckled eggs, the matchbox. The search of the
+        // cuckoo clock is over. The screw is the evidence album's first docket: the album's
+        // tutorial tip comes up after its clue, and is closed.
+        clickAndWait(script, 581, 622, 2.8);
         script.screenshot(300, 300);                                   // 8: the clue dialog, the screw's
         clickAndWait(script, kClueX, kClueY, 0.6);
         closeTheTips(script, {"evidence_room_intro"});
         clickAndWait(script, 452, 608, 2.8);
-        clickAndWait(script, 590, 636, 0.4);
+        clickAndWait(script, 802, 492, 0.4);
         for (const auto& [x, y] : {std::pair{517, 131}, std::pair{737, 390}, std::pair{897, 598}})
             clickAndWait(script, x, y, 0.4);
         clickAndWait(script, 847, 595, 2.6);
@@ -310,6 +315,13 @@ protected:
         // up in and fits here: the Hints button, closed.
         closeTheTips(script, {"use_hints"});
         script.screenshot(300, 300);                                   // 21: the parlour
+        // Midnight shut the first case's map; this case's is open: the Map button, the map's tip
+        // at the village's badge (its second and last level), closed; the badge opens the
+        // village's inset, whose parlour takes Dr. Orvek back.
+        clickAndWait(script, kMapX, kMapY, 0.6);
+        closeTheTipBalloon(script, 300, 300);
+        clickAndWait(script, kVillageX, kVillageY, 0.6);
+        clickAndWait(script, kVillageParlourX, kVillageParlourY, 1.0);
         if (withGarden)
             playTheGarden(script);
         // Wren Lane: the charred letter in the evidence dialog, what it says on the message panel,
@@ -322,6 +334,16 @@ protected:
         if (more)
             more(script);
         clickAndWait(script, kMenuX, kExitY, 0.6);
+    }
+    // In "Ashes at Wren Lane", after midnight shut the first case's map, the Map button took the
+    // player onto the map, and the village's parlour on it back into the parlour.
+    static void expectWrenLanesMapOpen(const std::string& log)
+    {
+        const std::size_t wrenLane = log.find("\tLoad investigation: WrenLane\n");
+        ASSERT_NE(wrenLane, std::string::npos) << log;
+        const std::size_t map = log.find("\tCInvestigation. Room 'GlobalMap'\n", wrenLane);
+        ASSERT_NE(map, std::string::npos) << log.substr(wrenLane);
+        EXPECT_NE(log.find("\tCInvestigation. Room 'WrenParlour'\n", map), std::string::npos) << log.substr(wrenLane);
     }
     // In the main menu, another player: the profiles' list, a new profile "BOB", the list closed;
     // Play: a new game in the workshop, its tips closed (the screenshot after them the first of
@@ -406,12 +428,12 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     expected.push_back("credits");
     EXPECT_EQ(storySteps(log), expected) << log;
     // The tutorial tips, each once where it first fits: the workshop's, the map's, the bonus
-    // round's once the tube brought it, the card album's and the evidence album's as each gets its first card and docket; in the second
-    // case only the Hints button's, the one tip of those shown that may come up in two cases
-    // and fits in the parlour.
+    // round's once the tube brought it, the card album's and the evidence album's as each gets
+    // its first card and docket; in the second case only those of them that may come up in two
+    // cases: the Hints button's, which fits in the parlour, and the map's at its first entry.
     std::vector<std::string> tips = kWorkshopTips;
     tips.insert(tips.end(), {"global_map", "bonus_room", "card_room_intro", "evidence_room_intro",
-        "card_room_click_card", "evidence_room_click_room", "evidence_room_click_clue", "use_hints"});
+        "card_room_click_card", "evidence_room_click_room", "evidence_room_click_clue", "use_hints", "global_map"});
     EXPECT_EQ(tipsShown(log), tips);
 
     // The save written as the last case closed: no case left; that case's events, its own four
@@ -440,6 +462,16 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     EXPECT_EQ(warning, 60.0f);
     EXPECT_LT(remaining, total - 1.0f);
     EXPECT_GT(remaining, total - 30.0f);
+    // Its map was open to the end, whatever midnight shut in the case before: the map-enabled
+    // flag after the state, the saved state and the map-return and current rooms' names.
+    aByteReader record(investigation.bytes.data(), investigation.bytes.size());
+    i32 state = 0;
+    u8 mapEnabled = 0;
+    ASSERT_TRUE(record.readI32(state) && record.readI32(state) && record.readString(saved) && record.readString(saved) &&
+                record.readU8(mapEnabled));
+    EXPECT_EQ(mapEnabled, 1);
+    expectWrenLanesMapOpen(log);
+    EXPECT_GT(mapButtonGold(shot(21)), 200) << "the Map button in the parlour";
 
     // Clicking about on the workshop's wall: the warning once, over the workshop, and play
     // again after its OK.
@@ -648,10 +680,11 @@ TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
         "Opening (ShowMessage)", "LetterRead (ShowMessage)", "CaseWon (InvestigationWin)",
         "CaseClosed (InvestigationClose)", "credits", "Load StoppedClock", "Opening (ShowMessage)"};
     EXPECT_EQ(storySteps(after), expected) << after;
+    expectWrenLanesMapOpen(after);
     // The workshop's tips were saved as shown: only the later ones come up; then the other
     // player's new game brings them all again, and the map's.
     std::vector<std::string> tips{"global_map", "bonus_room", "card_room_intro", "evidence_room_intro",
-        "card_room_click_card", "evidence_room_click_room", "evidence_room_click_clue", "use_hints"};
+        "card_room_click_card", "evidence_room_click_room", "evidence_room_click_clue", "use_hints", "global_map"};
     tips.insert(tips.end(), kWorkshopTips.begin(), kWorkshopTips.end());
     tips.push_back("global_map");
     EXPECT_EQ(tipsShown(after), tips);

@@ -3,7 +3,8 @@
 // investigation's zoom-in sound), one with a back sound of its own beside one without (which
 // closes with the zoom-out sound), a close-up small enough that the room stays dimmed around it,
 // a door from one room of the case to another and one back, the location map's places each
-// leading to a room of the case (the yard's once the ledger has been read), the card room's
+// leading to a room of the case whose scripts show it (the yard's once the ledger has been read,
+// the village's in the next case), the card room's
 // picture of a card item, and Dr. Orvek's scripts with an item for each way a picked item goes:
 // the card dialog, the evidence dialog, the pick dialog with a word on it, and straight on; the
 // two albums and the location map filling the play area, their things inside their frames. And
@@ -23,6 +24,7 @@
 #include "spygame/scene/spy_item_manager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -231,22 +233,61 @@ TEST_F(InvestigationFrameDataTest, ADoorLeadsFromTheYardIntoTheShedAndAnotherBac
     }
 }
 
-TEST_F(InvestigationFrameDataTest, EveryPlaceOfTheMapOpensARoomOfTheCase)
+// The map is shared by the cases: each of its places is scripted for the personages of one case
+// only (a place without a script stays off the map) and opens a room of that case, the town's
+// rooms in "The Stopped Clock", the village's in "Ashes at Wren Lane". The rooms of the case
+// played are there to go to.
+TEST_F(InvestigationFrameDataTest, EveryPlaceOfTheMapOpensARoomOfTheCaseWhoseScriptsShowIt)
 {
     CBaseRoomBase* map = investigation().GetMapRoom();
     ASSERT_NE(map, nullptr);
-    std::set<std::string> targets;
-    CSpyItemManager& items = *map->GetItemManager();
-    for (std::size_t i = 0; i < items.GetCount(); ++i) {
-        const auto* door = dynamic_cast<const CSpyItemDoor*>(items.GetAt(i));
-        if (!door)
-            continue;
-        SCOPED_TRACE(door->GetName());
-        EXPECT_TRUE(listed(door->GetUseRoom())) << door->GetUseRoom();
-        EXPECT_TRUE(rooms().RoomExists(door->GetUseRoom())) << door->GetUseRoom();
-        targets.insert(door->GetUseRoom());
+    const std::string cases = investigation().GetFolder() + "../";
+    // The places each case's personages' scripts for the map name.
+    const auto scripted = [&](const std::string& name) {
+        std::set<std::string> places;
+        const aOptionsFile settings(cases + name + "/_investigation.ini");
+        std::vector<std::string> personages;
+        settings.getList(personages, "Personages", "PersonagesList");
+        for (const std::string& personage : personages) {
+            aOptionsFile script(cases + name + "/GlobalMap.AI/" + personage + ".ai");
+            for (script.firstSection(); !script.isSectionsEnd(); script.nextSection())
+                places.insert(script.getSectionName());
+        }
+        return places;
+    };
+    const struct {
+        const char* name;
+        std::set<std::string> rooms;
+    } expected[] = {
+        {"StoppedClock", {"ClockShop", "CuckooClock", "WorkshopYard"}},
+        {"WrenLane", {"WrenParlour", "WrenStreet", "WrenGreen"}},
+    };
+    for (const auto& c : expected) {
+        SCOPED_TRACE(c.name);
+        const std::set<std::string> places = scripted(c.name);
+        std::set<std::string> listedRooms;
+        aStringList lines(cases + c.name + "/_rooms.list");
+        for (lines.first(); !lines.isEnd(); lines.next())
+            listedRooms.insert(lines.getLine());
+        std::set<std::string> targets;
+        CSpyItemManager& items = *map->GetItemManager();
+        for (std::size_t i = 0; i < items.GetCount(); ++i) {
+            const auto* door = dynamic_cast<const CSpyItemDoor*>(items.GetAt(i));
+            if (!door || !places.contains(door->GetName()))
+                continue;
+            SCOPED_TRACE(door->GetName());
+            EXPECT_TRUE(listedRooms.contains(door->GetUseRoom())) << door->GetUseRoom();
+            if (c.name == investigation().GetName())
+                EXPECT_TRUE(rooms().RoomExists(door->GetUseRoom())) << door->GetUseRoom();
+            targets.insert(door->GetUseRoom());
+        }
+        EXPECT_EQ(targets, c.rooms);
     }
-    EXPECT_EQ(targets, (std::set<std::string>{"ClockShop", "CuckooClock", "WorkshopYard"}));
+    // No place is scripted in both.
+    std::set<std::string> both;
+    const std::set<std::string> first = scripted("StoppedClock"), second = scripted("WrenLane");
+    std::set_intersection(first.begin(), first.end(), second.begin(), second.end(), std::inserter(both, both.end()));
+    EXPECT_EQ(both, std::set<std::string>{});
 }
 
 TEST_F(InvestigationFrameDataTest, TheCardRoomHasThePictureOfTheCardItemAndTheEvidenceRoomIsTheOneTheCaseNames)

@@ -1,20 +1,25 @@
 // The panel's Map button over the demo game's cases, played by the running game: back out of a
-// close-up into a room with nothing else stacked, it follows whether the map offers the current
-// personage a place to go (whether or not the map was ever entered), the map-enabled flag and the
-// room (timed, or one the map leads to); a new game, the next case and a continued game set it
-// by the same rule; a new game's map is open whoever played before; and the watch over it says
-// once when a room the map leads to keeps the button off while the map offers a place.
+// close-up into a room with nothing else stacked, or through a door into one, it follows whether
+// the map offers the current personage a place to go (whether or not the map was ever entered),
+// the map-enabled flag and the room (timed, or one the map leads to); a new game, the next case
+// and a continued game set it by the same rule; a new game's map is open whoever played before,
+// and so is the next case's, whatever the story of the case before shut; each case's map shows
+// its own places and none of the other's; and the watch over it says once when a room the map
+// leads to keeps the button off while the map offers a place.
 #include "model_fixture.h"
 
+#include "ox3k/util/a_bytes.h"
 #include "spygame/interface/play_gui.h"
 #include "spygame/model/marnoth_investigation.h"
 #include "spygame/model/personage.h"
 #include "spygame/model/personages_roster.h"
 #include "spygame/rooms/global_map.h"
 #include "spygame/rooms/rooms_manager.h"
+#include "spygame/scene/spy_item.h"
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +40,17 @@ public:
         m_playGui->panel.SetMapEnabled(false);
         m_state = kInvInRoom;
         GoBack();
+    }
+    // Into the room with nothing stacked, the Map button as given (as whatever came before left
+    // it).
+    void StandIn(const std::string& room, bool button)
+    {
+        if (m_currentRoom)
+            m_currentRoom->Leave();
+        m_roomStack.clear();
+        EnterRoom(GetRooms()->FindRoom(room));
+        m_playGui->panel.SetMapEnabled(button);
+        m_state = kInvInRoom;
     }
     void SetMapFlag(bool open) { m_mapEnabled = open ? 1 : 0; }
     // The current room stacked (as under a close-up), or nothing stacked.
@@ -82,6 +98,27 @@ protected:
         frame();
         click(*widget("ConfirmSaveExit")->GetChild("btn_yes", true));
         ASSERT_EQ(running->GetState(), CSpyMain::kMainMenu);
+    }
+    // On to the next case, "Ashes at Wren Lane", in its parlour, its tutorial balloons closed.
+    void playTheNextCase()
+    {
+        ASSERT_TRUE(running->NextInvestigation());
+        ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
+        ASSERT_EQ(running->GetCurrentInvestigationName(), "WrenLane");
+        ASSERT_EQ(room(), "WrenParlour");
+        ASSERT_TRUE(closeTheTips());
+    }
+    // The panel's Map button clicked: on the map, its tutorial balloon closed.
+    void openTheMap()
+    {
+        click(*widget("SpyGameInterface")->GetChild("Map", true));
+        ASSERT_TRUE(closeTheTips());
+        ASSERT_EQ(room(), "GlobalMap");
+    }
+    bool shownOnTheMap(const std::string& item)
+    {
+        const CSpyItem* found = probe->GetMapRoom()->GetItem(item);
+        return found && found->IsVisible();
     }
     bool mapButtonOn() { return running->GetPlayGui().panel.IsMapEnabled(); }
     const CGlobalMap& map() { return dynamic_cast<const CGlobalMap&>(*probe->GetMapRoom()); }
@@ -143,7 +180,8 @@ TEST_F(MapButtonDemoTest, TheMapLeadsToTheRoomsOfItsDoorsOnItAndInItsInset)
     play();
     for (const char* room : {"ClockShop", "CuckooClock", "WorkshopYard"})
         EXPECT_TRUE(map().LeadsTo(room)) << room;
-    for (const char* room : {"YardShed", "PigeonLoft", "GlobalMap", "InvDockets", ""})
+    // The village's places lead to rooms of the next case, none in this one.
+    for (const char* room : {"YardShed", "PigeonLoft", "GlobalMap", "InvDockets", "", "WrenParlour", "WrenGreen"})
         EXPECT_FALSE(map().LeadsTo(room)) << room;
     EXPECT_FALSE(map().OffersPlaceTo(nullptr));
 }
@@ -181,24 +219,111 @@ TEST_F(MapButtonDemoTest, ANewGameAfterAGameWhoseStoryShutTheMapStartsWithTheMap
     EXPECT_TRUE(mapButtonOn());
 }
 
-// "Ashes at Wren Lane": the map has no place for Dr. Orvek there (its doors lead to the first
-// case's rooms), so the button stays off from the entry on, and the player is never taken onto
-// an empty map he could not leave.
-TEST_F(MapButtonDemoTest, InTheNextCaseTheButtonIsOffWhileTheMapOffersNoPlace)
+// Midnight's jump shuts the map for the rest of "The Stopped Clock" (MapDisable, which the
+// case's restarts keep); "Ashes at Wren Lane" begins with it open, as a new game does: the flag
+// set, saved so at the case's save point, and the Map button on in the parlour, where the map
+// offers Dr. Orvek the village's places. Back out of a close-up into the parlour, it is on again.
+TEST_F(MapButtonDemoTest, TheNextCaseBeginsWithItsMapOpenWhateverTheStoryOfTheCaseBeforeShut)
 {
     play();
-    ASSERT_TRUE(running->NextInvestigation());
-    ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
-    ASSERT_EQ(running->GetCurrentInvestigationName(), "WrenLane");
-    ASSERT_EQ(room(), "WrenParlour");
-    ASSERT_TRUE(closeTheTips());
-    EXPECT_FALSE(map().OffersPlaceTo(&current()));
-    EXPECT_FALSE(mapButtonOn());
+    game_testing::executeStoryEvent(*probe, "[JumpToRoom]\nJumpRoomName=CuckooClock\nBackDisable=0\nMapDisable=1\n");
+    ASSERT_FALSE(probe->IsMapEnabled());
+    playTheNextCase();
+    EXPECT_TRUE(probe->IsMapEnabled());
+    EXPECT_TRUE(map().OffersPlaceTo(&current()));
+    for (const char* room : {"WrenParlour", "WrenStreet", "WrenGreen"})
+        EXPECT_TRUE(map().LeadsTo(room)) << room;
+    EXPECT_TRUE(mapButtonOn());
+    // The save the next case begins with: the map-enabled flag follows the two rooms' names.
+    const std::vector<u8> saved = savedRecord("Investigation : WrenLane");
+    aByteReader in(saved.data(), saved.size());
+    i32 state = 0, savedState = 0;
+    std::string name;
+    u8 flag = 0;
+    ASSERT_TRUE(in.readI32(state) && in.readI32(savedState) && in.readString(name) && in.readString(name) && in.readU8(flag));
+    EXPECT_EQ(flag, 1);
     // The street stands for a room over the parlour here (the puzzle rooms are not made in these
     // tests).
     probe->BackOutOfACloseUp("WrenParlour", "WrenStreet");
     EXPECT_EQ(room(), "WrenParlour");
-    EXPECT_FALSE(mapButtonOn());
+    EXPECT_TRUE(mapButtonOn());
+    EXPECT_EQ(log().find(kWatchLine), std::string::npos);
+}
+
+// Each case's map shows the places its personage's script for the map opens, and none of the
+// other case's: the town's in "The Stopped Clock", the village's badge in "Ashes at Wren Lane",
+// whose inset holds the parlour, the lane and the green; the green's place takes Dr. Orvek there,
+// the Map button on.
+TEST_F(MapButtonDemoTest, EachCasesMapShowsItsOwnPlacesAndTheVillagesLeadIntoItsRooms)
+{
+    const char* const town[] = {"CLOCKSHOP", "CUCKOOCLOCK", "CLOCKSHOP_CAPTION", "CUCKOOCLOCK_CAPTION"};
+    const char* const village[] = {"VILLAGE", "VILLAGE_CAPTION", "VILLAGE_STARS"};
+    const char* const villagePlaces[] = {"WREN_PARLOUR", "WREN_STREET", "WREN_GREEN", "WREN_GREEN_CAPTION"};
+    play();
+    openTheMap();
+    for (const char* item : town)
+        EXPECT_TRUE(shownOnTheMap(item)) << item;
+    for (const char* item : village)
+        EXPECT_FALSE(shownOnTheMap(item)) << item;
+    clickAt(427, 300);  // the workshop's badge
+    ASSERT_EQ(room(), "ClockShop");
+
+    playTheNextCase();
+    openTheMap();
+    for (const char* item : town)
+        EXPECT_FALSE(shownOnTheMap(item)) << item;
+    for (const char* item : {"OLD_TOWN", "WORKSHOP_YARD", "BONUS_ROUND"})
+        EXPECT_FALSE(shownOnTheMap(item)) << item;
+    for (const char* item : village)
+        EXPECT_TRUE(shownOnTheMap(item)) << item;
+    for (const char* item : villagePlaces)
+        EXPECT_FALSE(shownOnTheMap(item)) << item << " before the inset opens";
+    // The village's badge (the map stands at the play area's left edge, x 179), then the green.
+    clickAt(179 + 728, 82);
+    for (const char* item : villagePlaces)
+        EXPECT_TRUE(shownOnTheMap(item)) << item;
+    clickAt(179 + 624, 328);
+    EXPECT_EQ(room(), "WrenGreen");
+    EXPECT_TRUE(probe->GetRoomStack().empty());
+    EXPECT_TRUE(mapButtonOn());
+    EXPECT_EQ(log().find(kWatchLine), std::string::npos);
+}
+
+// A door into a room with nothing stacked sets the button by the rule, whatever the room it
+// leaves showed: out of the yard into the shed (off the clock, no place of the map) it goes off;
+// from the shed, where an album's Back left it off, into the yard (a place of the map, in the
+// old town's inset) it comes on. In "Ashes at Wren Lane" the parlour, the lane and the green are
+// places of the map: each door between them puts the button on, however the room before left it.
+TEST_F(MapButtonDemoTest, ADoorIntoARoomWithNothingStackedSetsTheButtonByTheRule)
+{
+    struct Door {
+        const char* from;
+        bool before;  // the button as the room left showed it
+        int x, y;     // the door
+        const char* to;
+        bool on;
+    };
+    const auto goThrough = [this](const Door& door) {
+        SCOPED_TRACE(std::string(door.from) + " -> " + door.to);
+        probe->StandIn(door.from, door.before);
+        running->GetPlayGui().message.Hide();
+        clickAt(door.x, door.y);
+        for (int i = 0; i < 10; ++i)
+            frame();
+        ASSERT_EQ(room(), door.to);
+        EXPECT_TRUE(probe->GetRoomStack().empty());
+        EXPECT_EQ(mapButtonOn(), door.on);
+    };
+    play();
+    for (const Door& door : {Door{"WorkshopYard", true, 318, 388, "YardShed", false},
+             Door{"YardShed", false, 275, 360, "WorkshopYard", true}})
+        goThrough(door);
+
+    playTheNextCase();
+    for (const Door& door : {Door{"WrenParlour", false, 386, 420, "WrenStreet", true},
+             Door{"WrenStreet", false, 179 + 796, 718, "WrenGreen", true}, Door{"WrenGreen", false, 179 + 48, 718, "WrenStreet", true},
+             Door{"WrenStreet", false, 179 + 48, 718, "WrenParlour", true}})
+        goThrough(door);
 }
 
 // The watch: the button off by hand in the workshop, where the map leads and offers a place,
@@ -220,6 +345,22 @@ TEST_F(MapButtonDemoTest, TheWatchSaysOnceWhenARoomTheMapLeadsToKeepsTheButtonOf
     const std::string line = "\tCMarnothInvestigation: the Map button is off in 'ClockShop', a room the map leads to, "
                              "while the map offers a place to go\n";
     EXPECT_EQ(game_testing::countOf(log(), line), 1u) << log();
+}
+
+// The same watch in "Ashes at Wren Lane", whose map offers Dr. Orvek the village's places: the
+// button off by hand in the parlour, with nothing stacked, is said.
+TEST_F(MapButtonDemoTest, TheWatchLooksAtTheNextCasesRoomsTheMapLeadsTo)
+{
+    play();
+    playTheNextCase();
+    frame();
+    EXPECT_EQ(log().find(kWatchLine), std::string::npos);
+    running->GetPlayGui().panel.SetMapEnabled(false);
+    frame();
+    EXPECT_EQ(game_testing::countOf(log(), "\tCMarnothInvestigation: the Map button is off in 'WrenParlour', a room the map "
+                                           "leads to, while the map offers a place to go\n"),
+        1u)
+        << log();
 }
 
 } // namespace

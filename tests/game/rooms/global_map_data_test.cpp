@@ -1,8 +1,8 @@
 // The demo game's location map, "Global/GlobalMap", configured, loaded through the hub and
 // initialised as the running game does: every name its room.ini gives (locations, mini-maps,
 // the ambient sections' items and sounds) is an item or a sound of the map, every location has
-// its caption, stars and lit picture, the doors lead to rooms of the demo, the name balloon has
-// a text for every door, and the map reads it all without a line in the log.
+// its caption, stars and lit picture, the doors lead to rooms of the demo's two cases, the name
+// balloon has a text for every door, and the map reads it all without a line in the log.
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gfx/a_particles.h"
@@ -50,6 +50,12 @@ public:
 };
 
 const char* const kAmbientSections[] = {"birds", "car1", "car2", "Splashes", "SplashesLights"};
+// The map's locations, in the order of its list: the first case's in the town and the old town's
+// inset, the second's in the village's inset; and the insets with their places.
+const std::vector<std::string> kLocations{"CLOCKSHOP", "CUCKOOCLOCK", "OLD_TOWN", "WORKSHOP_YARD", "VILLAGE",
+    "WREN_PARLOUR", "WREN_STREET", "WREN_GREEN"};
+const std::map<std::string, std::vector<std::string>> kMiniMaps{
+    {"OLD_TOWN", {"WORKSHOP_YARD"}}, {"VILLAGE", {"WREN_PARLOUR", "WREN_STREET", "WREN_GREEN"}}};
 
 class GlobalMapDataTest : public game_testing::SceneTest {
 protected:
@@ -99,9 +105,10 @@ TEST_F(GlobalMapDataTest, EveryNameTheMapReadsIsThere)
     // Every location has its companions; the doors go to rooms of the demo, with a name for the
     // balloon under the map's own texts.
     const std::vector<std::string> locations = keysOf("ROOMS_LIST");
-    EXPECT_EQ(locations, (std::vector<std::string>{"CLOCKSHOP", "CUCKOOCLOCK", "OLD_TOWN", "WORKSHOP_YARD"}));
-    const std::map<std::string, std::string> doors = {
-        {"CLOCKSHOP", "ClockShop"}, {"CUCKOOCLOCK", "CuckooClock"}, {"WORKSHOP_YARD", "WorkshopYard"}};
+    EXPECT_EQ(locations, kLocations);
+    const std::map<std::string, std::string> doors = {{"CLOCKSHOP", "ClockShop"}, {"CUCKOOCLOCK", "CuckooClock"},
+        {"WORKSHOP_YARD", "WorkshopYard"}, {"WREN_PARLOUR", "WrenParlour"}, {"WREN_STREET", "WrenStreet"},
+        {"WREN_GREEN", "WrenGreen"}};
     for (const std::string& name : locations) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(hasItem(name));
@@ -122,12 +129,17 @@ TEST_F(GlobalMapDataTest, EveryNameTheMapReadsIsThere)
         EXPECT_NE(hub.GetTextTable().findString(name, "GlobalMap"), nullptr);
     }
 
-    // The one mini-map: its locations are locations of the map, its frame is there.
-    EXPECT_EQ(keysOf("MiniMaps"), std::vector<std::string>{"OLD_TOWN"});
-    std::vector<std::string> listed;
-    ini.getList(listed, "MiniMaps", "OLD_TOWN");
-    EXPECT_EQ(listed, std::vector<std::string>{"WORKSHOP_YARD"});
-    for (const char* name : {"OLD_TOWN_BACK", "OLD_TOWN_CLOSE", "#H_BLACKRECT", "BONUS_ROUND", "CLOUDS"})
+    // The two mini-maps, the old town's and the village's: their locations are locations of the
+    // map, their frames are there.
+    EXPECT_EQ(keysOf("MiniMaps"), (std::vector<std::string>{"OLD_TOWN", "VILLAGE"}));
+    for (const auto& [miniMap, places] : kMiniMaps) {
+        std::vector<std::string> listed;
+        ini.getList(listed, "MiniMaps", miniMap);
+        EXPECT_EQ(listed, places) << miniMap;
+        for (const char* frame : {"_BACK", "_CLOSE"})
+            EXPECT_TRUE(hasItem(miniMap + frame)) << miniMap << frame;
+    }
+    for (const char* name : {"#H_BLACKRECT", "BONUS_ROUND", "CLOUDS"})
         EXPECT_TRUE(hasItem(name)) << name;
 
     // The ambient sections: an item each, a time range that leaves room to wait, and sounds of
@@ -187,8 +199,8 @@ TEST_F(GlobalMapDataTest, TheMapTakesItsLocationsMiniMapAndAmbientLifeFromItsDat
     std::vector<std::string> locations;
     for (const CSpyItem* item : map->m_locations)
         locations.push_back(item->GetName());
-    EXPECT_EQ(locations, (std::vector<std::string>{"CLOCKSHOP", "CUCKOOCLOCK", "OLD_TOWN", "WORKSHOP_YARD"}));
-    EXPECT_EQ(map->m_miniMaps, (std::map<std::string, std::vector<std::string>>{{"OLD_TOWN", {"WORKSHOP_YARD"}}}));
+    EXPECT_EQ(locations, kLocations);
+    EXPECT_EQ(map->m_miniMaps, kMiniMaps);
     EXPECT_EQ(map->m_bonusRound, map->GetItem("BONUS_ROUND"));
     EXPECT_EQ(map->m_cloudsItem, map->GetItem("CLOUDS"));
     EXPECT_EQ(map->m_hoverSound, hub.GetSoundManager()->GetSound("cursor_hover_icon", "GlobalMap"));

@@ -408,6 +408,11 @@ void CInvestigation::ResetForNewGame()
     TellOnce(m_toldGameLayer, kNoGameLayer);
 }
 
+void CInvestigation::ResetForNextInvestigation()
+{
+    TellOnce(m_toldGameLayer, kNoGameLayer);
+}
+
 void CInvestigation::SetPause(bool)
 {
     TellOnce(m_toldGameLayer, kNoGameLayer);

@@ -149,6 +149,10 @@ void CInvestigation::FollowDoor(bool closeUp)
         m_mapReturnRoom = room->GetName();
         panel.SetMapEnabled(m_mapEnabled && m_mapRoom);
         m_state = kInvInRoom;
+    } else if (m_roomStack.empty()) {
+        // The room left may have shown the button as its own rule had it (an aside off the
+        // map's ways, say); the room entered has its own.
+        UpdateMapButton();
     }
 }
 

@@ -279,6 +279,13 @@ void CMarnothInvestigation::ResetForNewGame()
         dockets->m_albumEmpty = true;
 }
 
+void CMarnothInvestigation::ResetForNextInvestigation()
+{
+    // A JumpToRoom's MapDisable shuts the map for the rest of its case, through the case's
+    // restarts; the next case opens as a new game's does.
+    m_mapEnabled = 1;
+}
+
 void CMarnothInvestigation::ForgetClicks()
 {
     m_clickCount = 0;

@@ -254,6 +254,7 @@ bool CRunningGame::NextInvestigation()
     m_playGui.tips.NextLevel();
     if (SeekInvestigation(GetInvestigationIndex() + 1)) {
         m_currentName = m_investigations[m_cursor];
+        m_investigation->ResetForNextInvestigation();
         m_enterMode = kNextInvestigation;
         setState(kChosen);
         return true;

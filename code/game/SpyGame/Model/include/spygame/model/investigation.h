@@ -239,6 +239,9 @@ public:
     // The game layer's part of the running game's calls; the base has nothing to do for them.
     // A new game: the game's own counts back to their start.
     virtual void ResetForNewGame();
+    // The next case chosen, before it is loaded: what the game's own state kept through the
+    // case before (its restarts keep it) and must not carry into the next.
+    virtual void ResetForNextInvestigation();
     // The window lost (true) or regained activation.
     virtual void SetPause(bool pause);
     // The introduction tips of the evidence and card rooms already open are not shown again.
@@ -282,8 +285,8 @@ protected:
     // The evidence room Build takes: the room [Main] InvDocketsRoom names, null without it.
     virtual CBaseRoomBase* FindEvidenceRoom();
     // The Map button in the room play has just put the player in with nothing stacked (the
-    // start room, back out of the last stacked room): on when the map-enabled flag is set and
-    // there is a map.
+    // start room, back out of the last stacked room, through a door but the map's): on when the
+    // map-enabled flag is set and there is a map.
     virtual void UpdateMapButton();
     // Restart's reset of the screen rooms shared by the investigations (the card room's, for
     // this investigation: next keeps what the others left), before the rooms are centred.

@@ -119,6 +119,9 @@ public:
     // A new game: nothing warned, no bonus hints, no special info, the optional-puzzle tip due,
     // the start hints, both album rooms locked, the map-enabled flag set.
     void ResetForNewGame() override;
+    // The next case: the map-enabled flag set, as the story of the case before may have shut
+    // the map for the rest of that case.
+    void ResetForNextInvestigation() override;
     // The pause window and the volumes (0, or the profile's); never in states 14, 20 and 21.
     void SetPause(bool pause) override;
     // The albums' introduction tips are not shown again for an album already open.

@@ -152,8 +152,9 @@ public:
 
     // A new game from the first investigation (only in states 6 and 7).
     void StartFirstInvestigation();
-    // The investigation reported it is finished: the next one (true), or none left (the game is
-    // saved as over, state 7; false).
+    // The investigation reported it is finished: the next one (true; the investigation's game
+    // layer resets what the case before may not hand on), or none left (the game is saved as
+    // over, state 7; false).
     bool NextInvestigation();
     // The four save points' save; true when the file was written. A failure is logged and kept
     // for the notice (GetSaveFailure); the caller tells the player. An unreadable save kept in
