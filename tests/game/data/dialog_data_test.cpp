@@ -796,7 +796,7 @@ TEST_F(DialogDataTest, TheCardDialogFitsEachOfTheDemosCards)
             dialog->Hide();
         }
     }
-    EXPECT_EQ(cards, 3);
+    EXPECT_EQ(cards, 4);
     EXPECT_EQ(faults(), Lines{});
 }
 

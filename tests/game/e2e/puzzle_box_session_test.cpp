@@ -130,7 +130,7 @@ protected:
     // dialog's Continue; the panel's Clues button and the help window's OK. In the card album,
     // drawn at the play area's left (179), the calling card's thumbnail, 160 x 200 at (91, 460),
     // and its face colour.
-    static constexpr int kCardX = 179 + 318 + 104, kCardY = 248 + 64, kCardContinueX = 512, kCardContinueY = 552;
+    static constexpr int kCardX = 179 + 318 + 104, kCardY = 248 + 64, kCardContinueX = 512, kCardContinueY = 432;
     static constexpr int kCluesX = 34, kCluesY = 650, kHelpOkX = 512, kHelpOkY = 618;
     static constexpr int kThumbX = 179 + 91, kThumbY = 460, kThumbWidth = 160, kThumbHeight = 200;
     static constexpr std::array<int, 3> kCardFace{236, 228, 212};
