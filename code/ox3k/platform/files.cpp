@@ -205,18 +205,21 @@ bool writeFileAtomic(std::string_view path, const void* data, std::size_t size, 
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return failed(errno);
-    int error = 0;
-    if (!detail::writeAll(fd, data, size) || detail::syncDescriptor(fd) != 0)
+    // Whether each step failed is kept apart from its reason: a failure that left errno at 0
+    // must still keep the cut file from taking the old one's place.
+    bool ok = detail::writeAll(fd, data, size) && detail::syncDescriptor(fd) == 0;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
         error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0) {
+    }
+    if (ok) {
         if (::rename(temp.c_str(), target.c_str()) == 0)
             return syncFolder(target) || failed(errno);
         error = errno;
     }
     ::unlink(temp.c_str());
-    return failed(error);
+    return failed(error != 0 ? error : EIO);
 }
 
 bool renameNoReplace(std::string_view from, std::string_view to)

@@ -114,6 +114,14 @@ protected:
         script.stay(kYesX, kYesY, 10);
     }
 
+    // Quit with saving, then the main menu's Exit: the game ends with the player's save written.
+    static void quitWithSavingAndLeave(InputScript& script)
+    {
+        quitWithSaving(script);
+        script.click(kMenuX, kExitY);
+        script.stay(20, 20, 30);
+    }
+
     testing_support::TempDir dir;
     GameRunFolders folders{dir};
     const std::filesystem::path user = folders.user();
@@ -272,9 +280,7 @@ protected:
     {
         InputScript first;
         annBeginsInTheWorkshop(first);
-        quitWithSaving(first);
-        first.click(kMenuX, kExitY);
-        first.stay(20, 20, 30);
+        quitWithSavingAndLeave(first);
         run(first);
     }
     // The save file of the player "ann" these sessions make.
@@ -338,9 +344,7 @@ protected:
         skipTheSplashScreens(second);
         second.click(kMenuX, kPlayY);
         second.stay(512, 384, 150);
-        quitWithSaving(second);
-        second.click(kMenuX, kExitY);
-        second.stay(20, 20, 30);
+        quitWithSavingAndLeave(second);
         const std::string continued = run(second);
         EXPECT_EQ(continued.find("Error"), std::string::npos) << continued;
         EXPECT_TRUE(tipsShown(continued).empty()) << continued;

@@ -275,9 +275,7 @@ TEST_F(CindrelSession, PlayEntersTheFirstInvestigationAndAQuitWithSavingContinue
     script.click(kMenuX, kPlayY);
     script.stay(512, 384, 20);
     script.screenshot(512, 384);                      // 5: the same room, continued
-    quitWithSaving(script);
-    script.click(kMenuX, kExitY);
-    script.stay(20, 20, 30);
+    quitWithSavingAndLeave(script);
     const std::string log = run(script);
 
     EXPECT_EQ(transitions(log).steps,
@@ -375,9 +373,7 @@ TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinu
     script.click(kDrawerX, kDrawerY);
     script.stay(300, 300, 30);
     script.screenshot(300, 300);                      // 9: the drawer's changed answer
-    quitWithSaving(script);
-    script.click(kMenuX, kExitY);
-    script.stay(20, 20, 30);
+    quitWithSavingAndLeave(script);
     const std::string log = run(script);
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     // The story on the way, each event once (the continued game remembers them): the opening
@@ -436,9 +432,7 @@ TEST_F(CindrelPlay, TheWindingKeyOnThePendulumsRodWindsTheWallClock)
     script.click(kRodX, kRodY);
     script.stay(kAwayX, kAwayY, 60);
     script.screenshot(kAwayX, kAwayY);                // 3: the clock wound
-    quitWithSaving(script);
-    script.click(kMenuX, kExitY);
-    script.stay(20, 20, 30);
+    quitWithSavingAndLeave(script);
     const std::string log = run(script);
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
 
@@ -481,9 +475,7 @@ TEST_F(CindrelPlay, TheNotepadShowsTheDrawnListAFindStrikesItAndTheSeedDecidesIt
         script.screenshot(512, 384);                  // 2: the drawn list (and 7 and 10)
     };
     const auto leave = [](InputScript& script) {
-        quitWithSaving(script);
-        script.click(kMenuX, kExitY);
-        script.stay(20, 20, 30);
+        quitWithSavingAndLeave(script);
     };
     InputScript script;
     enter(script);
@@ -550,9 +542,7 @@ TEST_F(CindrelPlay, TheClockClickedOverTheInGameMenuLeavesTheMenuItsResumeAndPla
     script.click(kSpoolX, kSpoolY);
     script.stay(300, 300, 150);
     script.screenshot(300, 300);                      // 6: the spool struck
-    quitWithSaving(script);
-    script.click(kMenuX, kExitY);
-    script.stay(20, 20, 30);
+    quitWithSavingAndLeave(script);
     const std::string log = run(script);
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     EXPECT_EQ(runningSteps(log),
@@ -631,9 +621,7 @@ TEST_F(CindrelPlay, EscapeAnswersTheDialogsAndAThingComingIntoTheStripLeavesItSt
     script.screenshot(300, 300);                      // 8: its No: the in-game menu alone
     script.click(kResumeX, kResumeY);
     script.stay(300, 300, 10);
-    quitWithSaving(script);
-    script.click(kMenuX, kExitY);
-    script.stay(20, 20, 30);
+    quitWithSavingAndLeave(script);
     const std::string log = run(script);
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
     // Help opened over the menu and closed; Play.
@@ -697,9 +685,7 @@ TEST_F(CindrelPlay, ADamagedSaveIsKeptAsideTheMenuSaysSoAndPlayBeginsANewGame)
     second.stay(512, 384, 150);
     closeTheWorkshopsTips(second);
     second.screenshot(512, 384);                      // 7: the workshop, a new game
-    quitWithSaving(second);
-    second.click(kMenuX, kExitY);
-    second.stay(20, 20, 30);
+    quitWithSavingAndLeave(second);
     const std::string log = run(second);
     EXPECT_NE(log.find("Cindrel_ann.save\" does not load; kept as \""), std::string::npos) << log;
     EXPECT_NE(log.find("Cindrel_ann.save.bad\"\n"), std::string::npos) << log;

@@ -90,10 +90,10 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
     clickAndWait(first, 512, 432, 0.6);
     closeTheTips(first, {"card_room_intro"});
     clickAndWait(first, kMessageCloseX, kMessageCloseY, 0.6);
-    clickAndWait(first, 762, 620, 2.8);
+    clickAndWait(first, 581, 621, 2.8);
     clickAndWait(first, 406, 180, 0.6);
     closeTheTips(first, {"evidence_room_intro"});
-    clickAndWait(first, 600, 620, 2.8);
+    clickAndWait(first, 782, 620, 2.8);
     for (const auto& [x, y] : {std::pair{517, 130}, std::pair{737, 390}, std::pair{897, 598}, std::pair{802, 492}})
         clickAndWait(first, x, y, 0.4);
     clickAndWait(first, 440, 620, 2.6);

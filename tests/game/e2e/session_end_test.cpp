@@ -234,9 +234,7 @@ TEST_F(CindrelClosedWhileLoading, TheNextPlayEntersTheNextInvestigationNotTheFin
     skipTheSplashScreens(next);
     next.click(kMenuX, kPlayY);
     next.stay(512, 384, 150);
-    quitWithSaving(next);
-    next.click(kMenuX, kExitY);
-    next.stay(20, 20, 30);
+    quitWithSavingAndLeave(next);
     const std::string continued = play(next);
     EXPECT_EQ(continued.find("Error"), std::string::npos) << continued;
     EXPECT_NE(continued.find("\tLoad investigation: StoppedClock\n"), std::string::npos) << continued;

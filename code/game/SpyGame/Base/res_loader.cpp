@@ -3,6 +3,7 @@
 #include "ox3k/gfx/a_image_manager.h"
 #include "ox3k/gui/gui_server.h"
 #include "ox3k/util/a_format_wide.h"
+#include "ox3k/util/a_locale.h"
 #include "spygame/base/res_manager.h"
 
 #include <cstdarg>

@@ -161,9 +161,9 @@ void CUnlockTheShrine::ReadZoom()
     const auto read = [this](const char* key, float& value) {
         if (!m_roomIni.isKeyExist(key))
             return;
-        const float read = parse_float(m_roomIni.getKey(key));
-        if (std::isfinite(read) && read > 0)
-            value = read;
+        const float given = parse_float(m_roomIni.getKey(key));
+        if (std::isfinite(given) && given > 0)
+            value = given;
         else
             LogOnce(std::string("Room '") + m_name + "' has a bad [ZoomInit] " + key);
     };
