@@ -673,7 +673,6 @@ TEST_F(CindrelPlay, ADamagedSaveIsKeptAsideTheMenuSaysSoAndPlayBeginsANewGame)
 
     InputScript second;
     skipTheSplashScreens(second);                     // shots 2, 3
-    second.stay(20, 20, 120);
     second.screenshot(20, 20);                        // 4: the menu
     second.click(kMenuX, kPlayY);
     second.stay(20, 20, 10);
@@ -704,12 +703,13 @@ TEST_F(CindrelPlay, ADamagedSaveIsKeptAsideTheMenuSaysSoAndPlayBeginsANewGame)
     for (const Shot* s : {&menu, &notice, &closed, &room})
         ASSERT_TRUE(s->whole());
     // The notice's plate over the menu, gone with its OK; the menu's buttons stand as before
-    // (only the lamp's flicker and the drifting fog differ).
+    // (only the lamp's flicker and the drifting fog differ, faintly, through the plates: where
+    // the fog has drifted to hangs on the random draws made between the two shots).
     constexpr int kNoticeArea = (kNoticeRight - kNoticeLeft) * (kNoticeBottom - kNoticeTop);
     EXPECT_GT(notice.differing(menu, kNoticeLeft, kNoticeTop, kNoticeRight, kNoticeBottom), kNoticeArea / 2);
     EXPECT_GT(closed.differing(notice, kNoticeLeft, kNoticeTop, kNoticeRight, kNoticeBottom), kNoticeArea / 2);
     constexpr int kButtonsArea = (kButtonsRight - kButtonsLeft) * (kButtonsBottom - kButtonsTop);
-    EXPECT_LT(closed.differing(menu, kButtonsLeft, kButtonsTop, kButtonsRight, kButtonsBottom), kButtonsArea / 10);
+    EXPECT_LT(closed.differing(menu, kButtonsLeft, kButtonsTop, kButtonsRight, kButtonsBottom, 24), kButtonsArea / 10);
     EXPECT_GT(room.differing(menu, 0, 0, 1024, 768), 100000);
 }
 

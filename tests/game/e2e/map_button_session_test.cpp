@@ -6,9 +6,9 @@
 // before taking the lantern and comes back out; then the lantern, the loft's message tube, the
 // yard's search over and the map again, back to the workshop, where the telephone rings. Out of
 // each close-up, in the workshop and in the yard, and in the game continued, the Map button is on
-// and leads to the map. "Ashes at Wren Lane", whose map has no place for Dr. Orvek: the button
-// stays off, before and after a close-up of the parlour, and a click on it leaves him in the
-// parlour. Checked by the button's gold in the screenshots, the rooms the log shows entered and
+// and leads to the map. "Ashes at Wren Lane", a close-up of the parlour before the map was ever
+// opened: out of it the button is on, and the map's village takes Dr. Orvek to the green.
+// Checked by the button's gold in the screenshots, the rooms the log shows entered and
 // the story events fired, and the absence of the line the game logs when a room the map leads to
 // keeps the button off while the map offers a place.
 #include "cindrel_session.h"
@@ -83,7 +83,7 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
     first.screenshot(300, 300);                                        // 3: the close-up
     // Its search, in the order of its list: the bird's door and the note behind it (the card
     // dialog, the card album's tip, the door's message); the screw on the ledge (the clue dialog,
-    // the evidence album's tip) and the feather; the three eggs, the silver coin and the acorn
+    // the evidence album's tip) and the feather; the ladybird, the silver coin and the acorn
     // (where seed 7 and this session put them); the search's end.
     clickAndWait(first, 602, 288, 1.2);
     clickAndWait(first, 602, 282, 2.8);
@@ -94,7 +94,7 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
     clickAndWait(first, 406, 180, 0.6);
     closeTheTips(first, {"evidence_room_intro"});
     clickAndWait(first, 782, 620, 2.8);
-    for (const auto& [x, y] : {std::pair{517, 130}, std::pair{737, 390}, std::pair{897, 598}, std::pair{802, 492}})
+    for (const auto& [x, y] : {std::pair{702, 160}, std::pair{802, 492}})
         clickAndWait(first, x, y, 0.4);
     clickAndWait(first, 440, 620, 2.6);
     clickAndWait(first, 512, 440, 1.0);
@@ -173,29 +173,45 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
 
 class CindrelWrenLaneMapButton : public WrenLaneSession {};
 
-// The parlour (screenshot 2), the Map button clicked; the morning paper close up (3) and Back
-// (4), the Map button clicked again: Dr. Orvek stays in the parlour each time.
-TEST_F(CindrelWrenLaneMapButton, WithNoPlaceOnTheMapTheButtonStaysOffBeforeAndAfterACloseUp)
+// The parlour (screenshot 2); the morning paper close up (3) and Back (4); the Map button: the
+// map, its tip closed (5); the village's badge opens its inset (6), whose green takes him there
+// (7).
+TEST_F(CindrelWrenLaneMapButton, OutOfAParloursCloseUpTheMapTakesHimToTheGreen)
 {
     constexpr int kPaperX = 907, kPaperY = 461;
+    // On the map, drawn at the play area's left (179): the village's badge; the green in its inset.
+    constexpr int kVillageX = 179 + 728, kVillageY = 82, kGreenX = 179 + 624, kGreenY = 328;
+    // The village's inset.
+    constexpr int kInsetLeft = 179 + 160, kInsetTop = 160, kInsetRight = 179 + 700, kInsetBottom = 520;
     InputScript script;
     startInTheParlour(script);                                          // shots 0 to 2
-    clickAndWait(script, kMapX, kMapY, 1.0);
     clickAndWait(script, kPaperX, kPaperY, 1.6);
     clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
     script.screenshot(300, 300);                                       // 3: the paper
     clickAndWait(script, kBackX, kBackY, 1.2);
     script.screenshot(300, 300);                                       // 4: the parlour again
     clickAndWait(script, kMapX, kMapY, 1.0);
-    script.screenshot(300, 300);                                       // 5: still the parlour
+    closeTheTipBalloon(script, 300, 300);
+    script.screenshot(300, 300);                                       // 5: the map
+    clickAndWait(script, kVillageX, kVillageY, 0.6);
+    script.screenshot(300, 300);                                       // 6: the village's inset
+    clickAndWait(script, kGreenX, kGreenY, 1.2);
+    script.screenshot(300, 300);                                       // 7: the green
     quitTheGame(script);
     const std::string log = play(script);
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
-    EXPECT_EQ(roomsEntered(log), (std::vector<std::string>{"WrenParlour", "Newspaper", "WrenParlour"})) << log;
-    for (int n : {2, 3, 4, 5})
+    EXPECT_EQ(log.find(kButtonOffLine), std::string::npos) << log;
+    EXPECT_EQ(roomsEntered(log),
+        (std::vector<std::string>{"WrenParlour", "Newspaper", "WrenParlour", "GlobalMap", "WrenGreen"}))
+        << log;
+    for (int n : {2, 3, 4, 5, 6, 7})
         ASSERT_TRUE(shot(n).whole()) << n;
-    for (int n : {2, 3, 4, 5})
-        EXPECT_TRUE(mapButtonOff(shot(n))) << n << ": " << mapButtonGold(shot(n));
+    EXPECT_TRUE(mapButtonOn(shot(2))) << mapButtonGold(shot(2));
+    EXPECT_TRUE(mapButtonOff(shot(3))) << mapButtonGold(shot(3));
+    EXPECT_TRUE(mapButtonOn(shot(4))) << "out of the close-up, the map never opened: " << mapButtonGold(shot(4));
+    EXPECT_TRUE(mapButtonOn(shot(7))) << "on the green: " << mapButtonGold(shot(7));
+    constexpr int kInsetArea = (kInsetRight - kInsetLeft) * (kInsetBottom - kInsetTop);
+    EXPECT_GT(shot(6).differing(shot(5), kInsetLeft, kInsetTop, kInsetRight, kInsetBottom), kInsetArea / 2);
 }
 
 } // namespace

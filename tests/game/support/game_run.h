@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -30,13 +31,19 @@ struct Shot {
         return {static_cast<unsigned char>(bytes[i + 2]), static_cast<unsigned char>(bytes[i + 1]),
             static_cast<unsigned char>(bytes[i])};
     }
-    // Pixels of the rectangle that differ from the other shot.
-    int differing(const Shot& other, int left, int top, int right, int bottom) const
+    // Pixels of the rectangle that differ from the other shot, in some channel by more than the
+    // tolerance (a faint drift, such as fog under a see-through plate, let pass).
+    int differing(const Shot& other, int left, int top, int right, int bottom, int tolerance = 0) const
     {
         int n = 0;
         for (int y = top; y < bottom; ++y)
-            for (int x = left; x < right; ++x)
-                n += at(x, y) != other.at(x, y) ? 1 : 0;
+            for (int x = left; x < right; ++x) {
+                const auto a = at(x, y), b = other.at(x, y);
+                bool differs = false;
+                for (int c = 0; c < 3; ++c)
+                    differs = differs || std::abs(a[c] - b[c]) > tolerance;
+                n += differs ? 1 : 0;
+            }
         return n;
     }
     // Pixels of the rectangle whose colour the predicate takes.
