@@ -43,6 +43,11 @@ class CindrelSession : public ::testing::Test {
 protected:
     using InputScript = testing_support::InputScript;
 
+    // What the game says, once, when in a frame of play a room the map leads to keeps the Map
+    // button off, with nothing stacked, no dialog up, the map open and a place on it for the
+    // personage: a player there would have no way on.
+    static constexpr const char* kMapButtonOff = "the Map button is off in";
+
     // Runs the game (the build's, or the one given, say in a copied home, with the arguments)
     // on the script; its exit code must be 0.
     std::string run(const InputScript& script, const char* seed = "7", const std::string& program = CINDREL,

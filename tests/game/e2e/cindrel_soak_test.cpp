@@ -289,7 +289,7 @@ TEST_F(CindrelSoak, RandomPlayRunsToTheEndWithoutSanitizerReportsInFlatMemoryAnd
     // In no frame of play did a room the map leads to keep the Map button off, with nothing
     // stacked, no dialog up, the map open and a place on it for the personage (the game watches
     // every frame and says so once).
-    const std::size_t buttonOff = log.find("the Map button is off in");
+    const std::size_t buttonOff = log.find(kMapButtonOff);
     EXPECT_EQ(buttonOff, std::string::npos) << log.substr(buttonOff == std::string::npos ? 0 : buttonOff, 160);
     // The program played every frame of the input: it ended when the input did, not earlier
     // (by the main menu's Exit, say), at the clock of its last frame.

@@ -229,7 +229,7 @@ TEST_F(CindrelLocatorTour, VisitsEveryPuzzleRoomCompletesEachAndEndsInTheCredits
         const std::string log = run(sitting.script, "7", (home / "cindrel").string(), {"--item-locator", dir / "requests"});
         // The game watches every frame of play: a room the map leads to keeping the Map button
         // off, nothing stacked and a place on the map open, is one of the faults it says.
-        for (const char* fault : {"Error", "not exist", "has no", "Not find", "cannot", "the Map button is off in"})
+        for (const char* fault : {"Error", "not exist", "has no", "Not find", "cannot", kMapButtonOff})
             EXPECT_EQ(log.find(fault), std::string::npos) << fault;
         const std::vector<std::string> sittingEvents = storyEvents(log);
         fired.insert(fired.end(), sittingEvents.begin(), sittingEvents.end());

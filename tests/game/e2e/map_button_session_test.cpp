@@ -38,9 +38,6 @@ void clickAndWait(InputScript& script, int x, int y, double seconds)
 
 // The panel's Back and Map buttons; the message panel's close button.
 constexpr int kBackX = 34, kBackY = 542, kMapX = 89, kMapY = 596, kMessageCloseX = 788, kMessageCloseY = 624;
-// What the game logs, once, when a room the map leads to keeps the Map button off while the map
-// offers a place to go.
-constexpr const char* kButtonOffLine = "the Map button is off in";
 
 bool mapButtonOn(const Shot& shot) { return mapButtonGold(shot) > 200; }
 bool mapButtonOff(const Shot& shot) { return mapButtonGold(shot) == 0; }
@@ -106,7 +103,7 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
     clickAndWait(first, kMenuX, kExitY, 0.6);
     const std::string before = run(first);
     EXPECT_EQ(before.find("Error"), std::string::npos) << before;
-    EXPECT_EQ(before.find(kButtonOffLine), std::string::npos) << before;
+    EXPECT_EQ(before.find(kMapButtonOff), std::string::npos) << before;
     EXPECT_EQ(storyEvents(before),
         (std::vector<std::string>{"Opening", "LedgerTip", "LedgerRead", "LedgerBonus", "CuckooDone"}));
     EXPECT_EQ(roomsEntered(before), (std::vector<std::string>{"ClockShop", "CuckooClock", "ClockShop"}));
@@ -153,7 +150,7 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
     clickAndWait(second, kMenuX, kExitY, 0.6);
     const std::string after = run(second);
     EXPECT_EQ(after.find("Error"), std::string::npos) << after;
-    EXPECT_EQ(after.find(kButtonOffLine), std::string::npos) << after;
+    EXPECT_EQ(after.find(kMapButtonOff), std::string::npos) << after;
     EXPECT_EQ(roomsEntered(after), (std::vector<std::string>{"GlobalMap", "WorkshopYard", "PigeonLoft", "WorkshopYard",
                                        "PigeonLoft", "WorkshopYard", "GlobalMap", "ClockShop"}));
     // The loft's sparkle comes with the lantern, taken after the first look into it; the bonus
@@ -200,7 +197,7 @@ TEST_F(CindrelWrenLaneMapButton, OutOfAParloursCloseUpTheMapTakesHimToTheGreen)
     quitTheGame(script);
     const std::string log = play(script);
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
-    EXPECT_EQ(log.find(kButtonOffLine), std::string::npos) << log;
+    EXPECT_EQ(log.find(kMapButtonOff), std::string::npos) << log;
     EXPECT_EQ(roomsEntered(log),
         (std::vector<std::string>{"WrenParlour", "Newspaper", "WrenParlour", "GlobalMap", "WrenGreen"}))
         << log;
