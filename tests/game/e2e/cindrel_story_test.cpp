@@ -375,6 +375,7 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     playOnToTheCredits(script, true);
     const std::string log = runAt(kFrameTimeText, script);
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find(kMapButtonOff), std::string::npos) << log;
     // Both cases' events read without a complaint, and every room, item and personage they
     // name is there.
     EXPECT_EQ(log.find("Event system:"), std::string::npos) << log;
@@ -637,6 +638,7 @@ TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
     clickAndWait(first, kMenuX, kExitY, 0.6);
     const std::string before = runAt(kFrameTimeText, first);
     EXPECT_EQ(before.find("Error"), std::string::npos) << before;
+    EXPECT_EQ(before.find(kMapButtonOff), std::string::npos) << before;
     // The quit question over the in-game menu: its body hides the menu's buttons (Resume and
     // Options), whose brass captions would show through a see-through one.
     const Shot question = shot(5), pick = shot(4);
@@ -668,6 +670,7 @@ TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
     playOnToTheCredits(second, false, anotherPlayersNewGame);
     const std::string after = runAt(kFrameTimeText, second);
     EXPECT_EQ(after.find("Error"), std::string::npos) << after;
+    EXPECT_EQ(after.find(kMapButtonOff), std::string::npos) << after;
     std::vector<std::string> expected{"Load StoppedClock", "LoftStars (MagicStarsChanger)", "TubeFound (EventBase)",
         "LoftStarsOff (MagicStarsChanger)", "YardDone (LocationFinish)", "BonusOffered (EventBase)",
         "BonusRound (BonusEvent)", "BonusRoundPlayed (ShowMessage)", "BonusRoundOver (ChangePersonageInfo)",
