@@ -304,6 +304,25 @@ TEST_F(AttemptRestartTest, TheBonusRoundOfferedBeforeTheClockRanOutIsOfferedAgai
     EXPECT_EQ(running->GetPlayGui().message.GetTextKey(), "bonus_round_played");
 }
 
+// The bonus round's reward is the attempt's: won on the map, which is none of the case's untimed
+// rooms (the clock is only paused there), its two hints are not bonus hints kept at a restart;
+// they go with the attempt as its two minutes do, and the round played again pays them again.
+TEST_F(AttemptRestartTest, TheBonusRoundsHintsGoWithTheAttemptAsItsMinutesDo)
+{
+    readTheLedger();
+    takeTheLantern();
+    takeTheTube();
+    toTheMap();
+    const int hints = panel().GetHintsCount();
+    playTheBonusRound();
+    ASSERT_EQ(panel().GetHintsCount(), hints + 2);
+    EXPECT_EQ(panel().GetBonusHintsCount(), 0u);
+
+    runTheClockOut();
+    EXPECT_EQ(panel().GetHintsCount(), 5) << "the case's start hints alone";
+    EXPECT_FLOAT_EQ(probe->GetClock().GetTotal(), 900.0f);
+}
+
 // The restart itself takes the ribbon off the map, before the map is entered again (the save
 // taken at the restart holds the map so). A game saved at a restart by an earlier build, whose
 // map still shows the attempt before's ribbon, goes on without it: continued, its first frames
