@@ -224,6 +224,9 @@ void CMarnothInvestigation::Build()
 
 void CMarnothInvestigation::Entry()
 {
+    // A game saved at a restart by an earlier build holds the map as the attempt before left it.
+    if (m_state == kInvReady)
+        ShowMapPlaces();
     CInvestigation::Entry();
     // A game entered behind another window waits for the player, as a loaded one does.
     if (!HasKeyboardFocus())
@@ -261,6 +264,15 @@ void CMarnothInvestigation::ResetScreenRooms(bool next)
         dockets->ResetDockets(next, m_name);
     if (auto* map = dynamic_cast<CGlobalMap*>(m_mapRoom))
         map->ClearOpenMiniMap();
+    // The scripts are reset: what the attempt before opened on the map (the bonus round's
+    // ribbon, which an event waits for) goes with it, not at the map's next entry.
+    ShowMapPlaces();
+}
+
+void CMarnothInvestigation::ShowMapPlaces()
+{
+    if (auto* map = dynamic_cast<CGlobalMap*>(m_mapRoom))
+        map->ShowPlacesOf(m_personages->GetCurrentPersonage());
 }
 
 void CMarnothInvestigation::ResetForNewGame()

@@ -185,26 +185,32 @@ void CGlobalMap::Enter(const std::string& investigationName, CSpyItem* itemToPas
         m_playGui->panel.SetBackButtonVisible(false);
     }
     m_hoverSoundPlayed = false;
+    ShowPlacesOf(m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage);
+}
+
+void CGlobalMap::ShowPlacesOf(CPersonage* personage)
+{
+    m_suggestedLocation = nullptr;
     for (CSpyItem* location : m_locations) {
         const std::string& name = location->GetName();
-        if (m_personage)
-            m_personage->SetFocusedItem(name);
+        if (personage)
+            personage->SetFocusedItem(name);
         if (isDoor(*location))
             ShowLocation(name, LeadsToARoom(*location));
-        if (!location->IsVisible() || !m_personage)
+        if (!location->IsVisible() || !personage)
             continue;
-        if (m_personage->GetUseTarget(name).item.empty()) {
+        if (personage->GetUseTarget(name).item.empty()) {
             ShowLocation(name, false);
             continue;
         }
-        const bool available = IsOpenTo(*location, *m_personage);
+        const bool available = IsOpenTo(*location, *personage);
         location->SetDisabled(!available);
         // The tip points at a place the player can go to, never at a closed one; whether a
         // mini-map is open to the personage is the refresh's to say.
         if (available && !m_miniMaps.contains(name))
             m_suggestedLocation = location;
     }
-    RefreshLocations(m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage);
+    RefreshLocations(personage);
 }
 
 bool CGlobalMap::LeadsToARoom(const CSpyItem& door) const

@@ -84,10 +84,11 @@ public:
     // start hints: a StartHintsCount below 0 or above CDialogSpyGamePanel::kMaxHints is refused
     // as the times are (the default, or the bound passed).
     void Build() override;
-    // The base's; then, without the keyboard focus, the pause.
+    // The map shown as the current personage's scripts have it (ShowMapPlaces), then the
+    // base's; then, without the keyboard focus, the pause.
     void Entry() override;
     // The base's, but the map-enabled flag kept; the evidence room and the map's mini-map reset
-    // too; hints: the bonus hints not used and the start hints (held to the panel's most); the
+    // too, and the map shown as the reset scripts have it; hints: the bonus hints not used and the start hints (held to the panel's most); the
     // clicks, the clock (the investigation's own time, without the bonus time of earlier
     // attempts), the Continue and bonus buttons and the pause window back to their start.
     void Restart(bool next) override;
@@ -191,6 +192,10 @@ private:
     void ExecuteBonus(const SpyEvents::EBonusEvent& event);
     void ExecuteTip(const SpyEvents::ETipEvent& event);
     void ForgetClicks();
+    // The map's places and bonus-round ribbon as the current personage's scripts have them
+    // (CGlobalMap::ShowPlacesOf): the map is entered only later, and the story's events read
+    // its items before that.
+    void ShowMapPlaces();
     // The frame's steps of the game: false when the frame ends there.
     bool RunClock(float dt);
     void ActOnGamePanel();

@@ -15,7 +15,7 @@
 // that misses it (so every entry says which parts are missing), while frames log nothing.
 //
 // The map saves nothing of its own (its record is the game room's): Enter rebuilds it from the
-// personage. Main thread only.
+// personage, and so does ShowPlacesOf without entering. Main thread only.
 #pragma once
 
 #include "spygame/rooms/ambient_anims.h"
@@ -68,6 +68,13 @@ public:
     bool OffersPlaceTo(CPersonage* personage) const;
     // Whether a door of the map (on it or in an inset) leads to the room, open to anybody or not.
     bool LeadsTo(const std::string& roomName) const;
+
+    // What shows on the map, as Enter shows it, without entering it: the places as the
+    // personage's scripts open, close or hide them, the insets' badges, and the bonus round's
+    // ribbon. A restart, which resets the scripts, calls it, so that what the attempt before
+    // opened on the map (its ribbon above all, which story events read) goes with that attempt.
+    // Without a personage only the doors to rooms the game has show.
+    void ShowPlacesOf(CPersonage* personage);
 
     bool IsBonusRoundVisible() const;
     void HideBonusRound();
