@@ -88,9 +88,10 @@ public:
     // base's; then, without the keyboard focus, the pause.
     void Entry() override;
     // The base's, but the map-enabled flag kept; the evidence room and the map's mini-map reset
-    // too, and the map shown as the reset scripts have it; hints: the bonus hints not used and the start hints (held to the panel's most); the
-    // clicks, the clock (the investigation's own time, without the bonus time of earlier
-    // attempts), the Continue and bonus buttons and the pause window back to their start.
+    // too, and the map shown as the reset scripts have it; hints: the bonus hints not used and
+    // the start hints (held to the panel's most); the clicks, the clock (the investigation's own
+    // time, without the bonus time of earlier attempts), the Continue and bonus buttons and the
+    // pause window back to their start.
     void Restart(bool next) override;
     int FrameMove(float dt) override;
     void Render() override;
