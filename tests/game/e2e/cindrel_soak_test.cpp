@@ -6,8 +6,9 @@
 // and the next place clicked where the map's data has it, round to the case's start room. Then
 // the item locator takes the player into every room of the case in turn, where seeded clicks,
 // moves, drags and keys over the room, the panel, its inventory strip, the map's places and the
-// dialogs, with pauses in which fades, tips and clocks run on, play on, and Back ends each room's
-// stretch. Each run must end as its input ends, with nothing the sanitizers report, its resident
+// dialogs, with pauses in which fades, tips and clocks run on, play on, Back ends each room's
+// stretch, and in a long stretch the player now and then does what goes on playing (Escape,
+// Resume, Play, the start room's place on the map, Back). Each run must end as its input ends, with nothing the sanitizers report, its resident
 // memory flat over the random play (its peak in the second half no higher than in the first),
 // its log small (the item locator's own lines aside), every room of the case entered, and
 // without the line the game logs when, in a frame of play, a room the map leads to keeps the Map
@@ -86,8 +87,9 @@ private:
     // Where the demo game answers a click: the panel's buttons (the bonus, Continue, Back, the
     // hints, the map, the menu, the clues, the evidences, Solve) and its strip (the arrows and
     // the cells); the buttons of the in-game menu, of the confirmations, of the story's dialogs
-    // and of the message panel; the main menu's buttons but Exit, and the options' Apply and
-    // Cancel; things in the rooms and on the map that the story's sessions click.
+    // and of the message panel; the main menu's buttons but Exit, the options' Apply and
+    // Cancel, and the help window's arrows and OK; things in the rooms and on the map that the
+    // story's sessions click.
     struct Spot {
         int x, y;
     };
@@ -97,7 +99,7 @@ private:
         {512, 432}, {512, 214}, {930, 728}, {788, 624}, {727, 348}, {727, 408}, {727, 468}, {727, 528}, {410, 526},
         {614, 526}, {888, 638}, {309, 554}, {560, 690}, {872, 568}, {578, 554}, {821, 503}, {994, 584}, {942, 152},
         {818, 228}, {427, 300}, {435, 668}, {602, 278}, {580, 458}, {854, 206}, {597, 426}, {602, 288}, {432, 608},
-        {782, 620}, {590, 636}, {702, 160}, {802, 492}, {596, 526}};
+        {782, 620}, {590, 636}, {702, 160}, {802, 492}, {596, 526}, {256, 618}, {512, 618}, {768, 618}};
     // The main menu's Exit button with a margin.
     static constexpr Area kExit{590, 554, 866, 622};
     // Keys a player may press: Escape, Space, Enter, Tab, Backspace, the arrows, and letters.
@@ -295,14 +297,16 @@ struct LocatedPlay {
 
 class CindrelSoak : public WrenLaneSession {
 protected:
-    // The panel's Map button.
-    static constexpr int kMapX = 89, kMapY = 596;
+    // The panel's Map button; the Escape key.
+    static constexpr int kMapX = 89, kMapY = 596, kEscape = 0x01;
     // The least random play a room is given, in frames of the input.
     static constexpr long kLeastRoomFrames = 60;
+    // The most frames of random play between two of the player's moves to go on playing.
+    static constexpr std::size_t kSettleEvery = 1000;
     // The locator's requests for the rooms are spaced by this share of each room's frames of the
     // input: play stops for dialogs, tips, the map and the menus, and the requests must all be
     // taken before the input ends.
-    static constexpr double kShareInPlay = 0.5;
+    static constexpr double kShareInPlay = 0.35;
 
     // The frames of this case's run: OX3K_SOAK_FRAMES shared by the cases of the demo's list by
     // their numbers of rooms.
@@ -336,6 +340,28 @@ protected:
         play.script.click(place.at.x, place.at.y);
         play.offPlay += static_cast<long>(play.script.frames()) - from;
         play.script.stay(place.at.x, place.at.y, framesOf(1.2));
+    }
+
+    // What a player does to go on playing, every so often in a long stretch of random play:
+    // Escape twice, which answers what a dialog, the help or the options asked (their Cancel,
+    // No, Continue or OK); the in-game menu's Resume; the main menu's Play, which goes on with
+    // the game; on the map, the start room's place (its inset opened first); Back, out of a
+    // close-up. In a room, the clicks are clicks about the scene. So play, and with it the item
+    // locator, goes on.
+    static void settle(InputScript& script, const MapPlace& start)
+    {
+        constexpr int kResumeX = 512, kResumeY = 304;
+        constexpr double kPause = 0.3;
+        for (int i = 0; i < 2; ++i) {
+            script.type({kEscape});
+            script.stay(300, 300, framesOf(kPause));
+        }
+        clickAndWait(script, kResumeX, kResumeY, kPause);
+        clickAndWait(script, kMenuX, kPlayY, kPause);
+        if (start.badge)
+            clickAndWait(script, start.badge->x, start.badge->y, kPause);
+        clickAndWait(script, start.at.x, start.at.y, kPause);
+        clickAndWait(script, kBackX, kBackY, kPause);
     }
 
     // The run of the case (its folder): a new game with the tutorial tips on, the start room's
@@ -372,6 +398,7 @@ protected:
         std::vector<MapPlace> round = soaked.openPlaces;
         const auto start = std::find_if(round.begin(), round.end(), [&](const MapPlace& p) { return p.room == soaked.startRoom; });
         ASSERT_NE(start, round.end()) << "the map has no open place for the start room " << soaked.startRoom;
+        const MapPlace startPlace = *start;
         std::rotate(round.begin(), start + 1, round.end());
         std::vector<std::string> way{soaked.startRoom};
         std::string here = soaked.startRoom;
@@ -390,30 +417,39 @@ protected:
         // Then every room of the case by the item locator, random play in each, Back at the end
         // of each room's stretch. The marks of the memory: as the random play begins, halfway
         // through it, and near its end.
-        const long frames = std::max(framesOfTheCase(soaked),
-            static_cast<long>(script.frames()) + kLeastRoomFrames * static_cast<long>(soaked.rooms.size()));
+        // The last mark stands well before the end (kLastMarkAhead): the window closes as the
+        // input ends, and a mark the test had not looked at by then would be lost on a fast
+        // machine. The rooms' stretches end before it.
+        constexpr long kLastMarkAhead = 200, kRoomsEndAhead = kLastMarkAhead + 50;
         const long randomFrom = static_cast<long>(script.frames());
-        const long roomFrames = (frames - randomFrom) / static_cast<long>(soaked.rooms.size());
+        const long frames = std::max(framesOfTheCase(soaked),
+            randomFrom + kRoomsEndAhead + kLeastRoomFrames * static_cast<long>(soaked.rooms.size()));
+        const long roomFrames = (frames - kRoomsEndAhead - randomFrom) / static_cast<long>(soaked.rooms.size());
         const long roomPlay = static_cast<long>(static_cast<double>(roomFrames) * kShareInPlay);
         RandomPlayer player(20240611 + static_cast<std::uint32_t>(folder.size()), soaked.mapSpots);
         player.screenshot(script);
         const long requestsFrom = play.played();
-        const auto half = static_cast<std::size_t>(randomFrom + (frames - randomFrom) / 2);
+        const auto half = static_cast<std::size_t>(randomFrom + (frames - kLastMarkAhead - randomFrom) / 2);
         bool halfMarked = false;
+        const auto playTo = [&](std::size_t until) {
+            while (script.frames() + kSettleEvery < until) {
+                player.playUntil(script, script.frames() + kSettleEvery);
+                settle(script, startPlace);
+            }
+            player.playUntil(script, until);
+        };
         for (std::size_t i = 0; i < soaked.rooms.size(); ++i) {
             play.requests.at(requestsFrom + static_cast<long>(i) * roomPlay, soaked.rooms[i] + ".");
             const auto end = static_cast<std::size_t>(randomFrom + static_cast<long>(i + 1) * roomFrames);
             if (!halfMarked && end > half) {
-                player.playUntil(script, half);
+                playTo(half);
                 player.screenshot(script);
                 halfMarked = true;
             }
-            player.playUntil(script, end);
+            playTo(end);
             clickAndWait(script, kBackX, kBackY, 0.6);
         }
-        // The last mark well before the end: the window closes as the input ends, and a mark the
-        // test had not looked at by then would be lost on a fast machine.
-        player.playUntil(script, static_cast<std::size_t>(frames) - 200);
+        player.playUntil(script, static_cast<std::size_t>(frames - kLastMarkAhead));
         player.screenshot(script);
         player.playUntil(script, static_cast<std::size_t>(frames));
 
@@ -450,7 +486,11 @@ protected:
         static const std::regex enteredLine(R"(\tCInvestigation\. Room '([^']*)'\n)");
         const std::vector<std::string> entered = loggedNames(log, enteredLine);
         const std::vector<std::string> begun(entered.begin(), entered.begin() + static_cast<long>(std::min(entered.size(), way.size())));
-        EXPECT_EQ(begun, way) << "the rooms entered first: " << log.substr(0, std::min<std::size_t>(log.size(), 12000));
+        std::string enteredList;
+        for (const std::string& room : entered)
+            enteredList += " " + room;
+        EXPECT_EQ(begun, way) << "a Map button pressed after Back that opened no map shows as a room other than "
+                                 "GlobalMap; the rooms entered:" << enteredList;
         // In no frame of play did a room the map leads to keep the Map button off, with nothing
         // stacked, no dialog up, the map open and a place on it for the personage (the game
         // watches every frame and says so once).
@@ -487,15 +527,16 @@ protected:
         const std::string screenLine = "\tCSpyMain. State ";
         for (std::size_t at = log.find(screenLine); at != std::string::npos; at = log.find(screenLine, at + 1))
             ++screens;
-        std::printf("soak of %s: %zu frames (the way round the map's places %ld, each room's random play %ld), log "
+        std::printf("soak of %s: %zu frames (from Play to the random play %ld, each room's random play %ld), log "
                     "%zu bytes without the locator's lines; resident MB at the marks %s; peak MB in the random play's "
                     "first half %ld, in its second %ld\n  rooms entered %zu times, %zu of them; screen changes: %zu\n",
             folder.c_str(), script.frames(), randomFrom - play.playFrom, roomFrames, logBytes, resident.c_str(),
             firstPeak / 1024, secondPeak / 1024, entered.size(), rooms.size(), screens);
         // The second half may hold at most the sanitizer's hold of freed blocks more than the
         // first (it may be full at one half's peak and not at the other's), and so may the end of
-        // the play over its beginning: memory kept at 6 kB a frame goes past that over the short
-        // soak's play, at 400 bytes a frame over the long soak's second half.
+        // the play over its beginning: memory kept at 5 kB a frame goes past that over the short
+        // soak's random play in Wren Lane (some 3,600 frames), at 400 bytes a frame over the long
+        // soak's second half there (some 43,000).
         EXPECT_LE(secondPeak, firstPeak + kHeldKb) << resident;
         EXPECT_LE(marks.residentKb().back(), marks.residentKb().front() + kHeldKb) << resident;
     }
