@@ -1,15 +1,24 @@
 // The game program on the demo data under random input for a long stretch of play, replayed
-// headless at a fixed frame time: from the main menu's Play on, seeded clicks, moves, drags and
-// keys over the room, the panel, its inventory strip and the dialogs, with pauses in which fades,
-// tips and clocks run on. The program must end as the input ends, with nothing the sanitizers
-// report, its resident memory flat over the play (its peak in the second half of the frames
-// played after the case has loaded no higher than in the first), its log small, and without the
-// line the game logs when, in a frame of play, a room the map leads to keeps the Map button off
-// while the map offers a place.
+// headless at a fixed frame time, in each of the demo's two cases, each a run of its own from a
+// new game with the developer item locator on. First a player's way through the places the
+// location map offers at the start: in each such room, its first close-up opened over it by the
+// item locator and left by Back, then the panel's Map button pressed, which must open the map,
+// and the next place clicked where the map's data has it, round to the case's start room. Then
+// the item locator takes the player into every room of the case in turn, where seeded clicks,
+// moves, drags and keys over the room, the panel, its inventory strip, the map's places and the
+// dialogs, with pauses in which fades, tips and clocks run on, play on, Back ends each room's
+// stretch, and in a long stretch the player now and then does what goes on playing (Escape,
+// Resume, Play, the start room's place on the map, Back). Each run must end as its input ends, with nothing the sanitizers report, its resident
+// memory flat over the random play (its peak in the second half no higher than in the first),
+// its log small (the item locator's own lines aside), every room of the case entered, and
+// without the line the game logs when, in a frame of play, a room the map leads to keeps the Map
+// button off while the map offers a place.
 //
-// The number of frames is OX3K_SOAK_FRAMES (by default the suite's short soak); the long soak
-// is a CTest entry of its own, labelled "soak", which runs this suite with more frames.
-#include "cindrel_session.h"
+// The number of frames of the two runs together is OX3K_SOAK_FRAMES (by default the suite's short
+// soak), shared between the cases by their numbers of rooms; the long soak is a CTest entry of its
+// own, labelled "soak", which runs this suite with more frames.
+#include "soak_case_data.h"
+#include "wren_lane_session.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +31,7 @@
 #include <random>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -50,7 +60,12 @@ long soakFrames()
 // would end the run before its frames.
 class RandomPlayer {
 public:
-    explicit RandomPlayer(std::uint32_t seed) : m_random(seed) {}
+    // The spots given are more places where the game answers a click (the map's, say).
+    RandomPlayer(std::uint32_t seed, const std::vector<ScreenSpot>& spots) : m_random(seed)
+    {
+        for (const ScreenSpot& spot : spots)
+            m_spots.push_back({spot.x, spot.y});
+    }
 
     void playUntil(InputScript& script, std::size_t frames)
     {
@@ -72,8 +87,9 @@ private:
     // Where the demo game answers a click: the panel's buttons (the bonus, Continue, Back, the
     // hints, the map, the menu, the clues, the evidences, Solve) and its strip (the arrows and
     // the cells); the buttons of the in-game menu, of the confirmations, of the story's dialogs
-    // and of the message panel; the main menu's buttons but Exit, and the options' Apply and
-    // Cancel; things in the rooms and on the map that the story's sessions click.
+    // and of the message panel; the main menu's buttons but Exit, the options' Apply and
+    // Cancel, and the help window's arrows and OK; things in the rooms and on the map that the
+    // story's sessions click.
     struct Spot {
         int x, y;
     };
@@ -83,7 +99,7 @@ private:
         {512, 432}, {512, 214}, {930, 728}, {788, 624}, {727, 348}, {727, 408}, {727, 468}, {727, 528}, {410, 526},
         {614, 526}, {888, 638}, {309, 554}, {560, 690}, {872, 568}, {578, 554}, {821, 503}, {994, 584}, {942, 152},
         {818, 228}, {427, 300}, {435, 668}, {602, 278}, {580, 458}, {854, 206}, {597, 426}, {602, 288}, {432, 608},
-        {782, 620}, {590, 636}, {702, 160}, {802, 492}, {596, 526}};
+        {782, 620}, {590, 636}, {702, 160}, {802, 492}, {596, 526}, {256, 618}, {512, 618}, {768, 618}};
     // The main menu's Exit button with a margin.
     static constexpr Area kExit{590, 554, 866, 622};
     // Keys a player may press: Escape, Space, Enter, Tab, Backspace, the arrows, and letters.
@@ -106,7 +122,7 @@ private:
         const int roll = below(100);
         if (roll < 45) {
             // Near a place where the game answers a click (a few pixels off, as a hand is).
-            const Spot& spot = kSpots[below(static_cast<int>(std::size(kSpots)))];
+            const Spot& spot = m_spots[static_cast<std::size_t>(below(static_cast<int>(m_spots.size())))];
             pointIn({spot.x - 8, spot.y - 8, spot.x + 9, spot.y + 9});
             script.click(m_x, m_y);
         } else if (roll < 62) {
@@ -176,6 +192,7 @@ private:
     }
 
     std::mt19937 m_random;
+    std::vector<Spot> m_spots{std::begin(kSpots), std::end(kSpots)};
     int m_x = 512, m_y = 384;
 };
 
@@ -239,99 +256,304 @@ private:
     std::vector<long> m_peaksKb, m_residentKb;
 };
 
-class CindrelSoak : public CindrelSession {};
+// The item locator's requests, which the game takes one a frame of play (a frame in a room with no
+// dialog or tip up; not on the map): each written to go at a frame of play, the frames of play
+// before it given empty requests (".": no room of that name, only the highlight cleared).
+class LocatorRequests {
+public:
+    void at(long playFrame, const std::string& request)
+    {
+        while (m_count < playFrame)
+            put(".");
+        put(request);
+    }
+    const std::string& text() const { return m_text; }
 
-TEST_F(CindrelSoak, RandomPlayRunsToTheEndWithoutSanitizerReportsInFlatMemoryAndASmallLog)
-{
-    const long frames = soakFrames();
+private:
+    void put(const std::string& line)
+    {
+        m_text += line;
+        m_text += '\n';
+        ++m_count;
+    }
+
+    std::string m_text;
+    long m_count = 0;
+};
+
+// A run's input and its requests to the item locator, kept in step by counting the frames of
+// play. Play begins some frames after the main menu's Play (the case loading, its first tips up):
+// counted from Play, every request goes at its frame or up to `slack` frames later, and each step
+// waits that long for it.
+struct LocatedPlay {
     InputScript script;
-    skipTheSplashScreens(script);  // screenshots 0 and 1
-    const int firstMark = 2;
-    script.type({kA, kN, kN, kEnter});
-    script.click(kMenuX, kPlayY);
-    script.stay(512, 384, 150);
-    // The marks of the memory: when the case has loaded and the random play begins, halfway
-    // through the play, and near its end.
-    const auto played = static_cast<std::size_t>(frames);
-    const std::size_t playFrom = script.frames();
-    RandomPlayer player(20240611);
-    player.screenshot(script);
-    player.playUntil(script, playFrom + (played - playFrom) / 2);
-    player.screenshot(script);
-    // The last mark well before the end: the window closes as the input ends, and a mark the
-    // test had not looked at by then would be lost on a fast machine.
-    player.playUntil(script, played - 200);
-    player.screenshot(script);
-    player.playUntil(script, played);
+    LocatorRequests requests;
+    long playFrom = 0;   // the script's frame of the main menu's Play
+    long slack = 0;      // the frames from Play to the end of the start
+    long offPlay = 0;    // the script's frames on the map since
 
-    testing_support::writeFile(dir / "session.input", script.bytes());
-    testing_support::ChildOptions options;
-    // AddressSanitizer holds freed blocks back (256 MB by default) to catch their later use, and
-    // the held blocks stay resident: with that much held, a growth of the program's own memory
-    // would hide under the hold filling up. A smaller hold fills in the first seconds of play.
-    options.env = folders.env({{"OX3K_FIXED_DT", kSoakFrameTime}, {"OX3K_SEED", "7"},
-        {"OX3K_INPUT_PLAYBACK", dir / "session.input"}, {"ASAN_OPTIONS", kSanitizerOptions}});
-    // 80 ms a frame, four times what a frame takes in the sanitized build: room for a machine
-    // busy with other work.
-    options.timeoutSeconds = 60 + 0.08 * static_cast<double>(script.frames());
-    MemoryMarks marks(user / "ScreenShots", firstMark);
-    options.watch = [&marks](int pid) { marks.look(pid); };
-    const auto result = testing_support::runChild(CINDREL, options);
-    EXPECT_TRUE(result.exited) << result.err;
-    EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err.find("ERROR: AddressSanitizer"), std::string::npos) << result.err;
-    EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
-    EXPECT_EQ(result.err.find("runtime error:"), std::string::npos) << result.err;
+    long played() const { return static_cast<long>(script.frames()) - playFrom - offPlay; }
+};
 
-    const std::string log = folders.log();
-    const std::uintmax_t logBytes = std::filesystem::file_size(user / "ox3k.log");
-    EXPECT_LT(logBytes, 1u << 20);
-    // In no frame of play did a room the map leads to keep the Map button off, with nothing
-    // stacked, no dialog up, the map open and a place on it for the personage (the game watches
-    // every frame and says so once).
-    const std::size_t buttonOff = log.find(kMapButtonOff);
-    EXPECT_EQ(buttonOff, std::string::npos) << log.substr(buttonOff == std::string::npos ? 0 : buttonOff, 160);
-    // The program played every frame of the input: it ended when the input did, not earlier
-    // (by the main menu's Exit, say), at the clock of its last frame.
-    EXPECT_EQ(log.find("CGame. State 7 -> 13"), std::string::npos);
-    EXPECT_GE(stoppedAt(log), static_cast<double>(script.frames()) * kFrameSeconds - 1.0)
-        << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
-    // The case had loaded when the first mark was set: the program's clock is its frames.
-    const double loadedAt = lastLineAt(log, "\tLoaded in ");
-    EXPECT_GT(loadedAt, 0) << log;
-    EXPECT_LE(loadedAt, static_cast<double>(playFrom) * kFrameSeconds) << log;
+class CindrelSoak : public WrenLaneSession {
+protected:
+    // The panel's Map button; the Escape key.
+    static constexpr int kMapX = 89, kMapY = 596, kEscape = 0x01;
+    // The least random play a room is given, in frames of the input.
+    static constexpr long kLeastRoomFrames = 60;
+    // The most frames of random play between two of the player's moves to go on playing.
+    static constexpr std::size_t kSettleEvery = 1000;
+    // The locator's requests for the rooms are spaced by this share of each room's frames of the
+    // input: play stops for dialogs, tips, the map and the menus, and the requests must all be
+    // taken before the input ends.
+    static constexpr double kShareInPlay = 0.35;
 
-    ASSERT_FALSE(marks.resetFailed()) << "the kernel's peak of resident memory could not be set back";
-    ASSERT_FALSE(marks.missedAMark());
-    ASSERT_EQ(marks.peaksKb().size(), 2u) << "the marks seen: " << marks.residentKb().size();
-    ASSERT_EQ(marks.residentKb().size(), 3u);
-    const long firstPeak = marks.peaksKb()[0], secondPeak = marks.peaksKb()[1];
-    ASSERT_GT(firstPeak, 0);
-    std::string resident;
-    for (const long kb : marks.residentKb())
-        resident += std::to_string(kb / 1024) + " ";
-    // The figures, for the person who runs the long soak, and how far the play went: the rooms
-    // entered and the times the running game changed its screen.
-    std::set<std::string> rooms;
-    static const std::regex entered(R"(\tCInvestigation\. Room '([^']*)'\n)");
-    for (std::sregex_iterator it(log.begin(), log.end(), entered), end; it != end; ++it)
-        rooms.insert((*it)[1].str());
-    std::size_t screens = 0;
-    const std::string screenLine = "\tCSpyMain. State ";
-    for (std::size_t at = log.find(screenLine); at != std::string::npos; at = log.find(screenLine, at + 1))
-        ++screens;
-    std::string roomList;
-    for (const std::string& room : rooms)
-        roomList += " " + room;
-    std::printf("soak: %zu frames, log %ju bytes; resident MB at the marks %s; peak MB in the play's first half %ld, "
-                "in its second %ld\n  rooms entered:%s; screen changes: %zu\n",
-        script.frames(), logBytes, resident.c_str(), firstPeak / 1024, secondPeak / 1024, roomList.c_str(), screens);
-    // The second half may hold at most the sanitizer's hold of freed blocks more than the first
-    // (it may be full at one half's peak and not at the other's), and so may the end of the play
-    // over its beginning: memory kept at 6 kB a frame goes past that over the short soak's play
-    // (5,600 frames), at 400 bytes a frame over the long soak's second half (50,000).
-    EXPECT_LE(secondPeak, firstPeak + kHeldKb) << resident;
-    EXPECT_LE(marks.residentKb().back(), marks.residentKb().front() + kHeldKb) << resident;
+    // The frames of this case's run: OX3K_SOAK_FRAMES shared by the cases of the demo's list by
+    // their numbers of rooms.
+    static long framesOfTheCase(const SoakCase& soaked)
+    {
+        const std::filesystem::path investigations = std::filesystem::path(CINDREL).parent_path() / "GameData/_Investigations";
+        std::size_t rooms = 0;
+        for (const std::string& folder : readList(investigations / "_investigations.list"))
+            rooms += readList(investigations / folder / "_rooms.list").size();
+        return soakFrames() * static_cast<long>(soaked.rooms.size()) / static_cast<long>(std::max<std::size_t>(rooms, 1));
+    }
+
+    // From the room, its close-up opened by the item locator (the room stacked under it), then
+    // Back: in the room again with nothing stacked.
+    static void backOutOf(LocatedPlay& play, const std::string& closeUp)
+    {
+        play.requests.at(play.played(), closeUp + ".");
+        play.script.stay(300, 300, static_cast<int>(play.slack) + framesOf(1.0));
+        clickAndWait(play.script, kBackX, kBackY, 1.2);
+    }
+    // The panel's Map button pressed (the map's tutorial balloon closed the first time, when the
+    // tips are on), the place's inset opened by its badge, and the place clicked.
+    static void byTheMapTo(LocatedPlay& play, const MapPlace& place, bool balloon)
+    {
+        const long from = static_cast<long>(play.script.frames());
+        clickAndWait(play.script, kMapX, kMapY, 1.0);
+        if (balloon)
+            closeTheTipBalloon(play.script, 300, 300);
+        if (place.badge)
+            clickAndWait(play.script, place.badge->x, place.badge->y, 0.6);
+        play.script.click(place.at.x, place.at.y);
+        play.offPlay += static_cast<long>(play.script.frames()) - from;
+        play.script.stay(place.at.x, place.at.y, framesOf(1.2));
+    }
+
+    // What a player does to go on playing, every so often in a long stretch of random play:
+    // Escape twice, which answers what a dialog, the help or the options asked (their Cancel,
+    // No, Continue or OK); the in-game menu's Resume; the main menu's Play, which goes on with
+    // the game; on the map, the start room's place (its inset opened first); Back, out of a
+    // close-up. In a room, the clicks are clicks about the scene. So play, and with it the item
+    // locator, goes on.
+    static void settle(InputScript& script, const MapPlace& start)
+    {
+        constexpr int kResumeX = 512, kResumeY = 304;
+        constexpr double kPause = 0.3;
+        for (int i = 0; i < 2; ++i) {
+            script.type({kEscape});
+            script.stay(300, 300, framesOf(kPause));
+        }
+        clickAndWait(script, kResumeX, kResumeY, kPause);
+        clickAndWait(script, kMenuX, kPlayY, kPause);
+        if (start.badge)
+            clickAndWait(script, start.badge->x, start.badge->y, kPause);
+        clickAndWait(script, start.at.x, start.at.y, kPause);
+        clickAndWait(script, kBackX, kBackY, kPause);
+    }
+
+    // The run of the case (its folder): a new game with the tutorial tips on, the start room's
+    // balloons closed by the steps given, or without steps, with the tips turned off.
+    void soak(const std::string& folder, void (*closeTheStartTips)(InputScript&))
+    {
+        replaceIn(home / "Game.ini", "EnableCheatKeys=0", "EnableCheatKeys=1");
+        testing_support::writeFile(home / "GameData/_Investigations/_investigations.list", folder + "\n");
+        const SoakCase soaked = SoakCaseReader(home).read(folder);
+        ASSERT_FALSE(soaked.rooms.empty());
+        ASSERT_FALSE(soaked.openPlaces.empty()) << "no place of the map is open to " << folder << "'s personage";
+
+        // A new game in the start room, its tutorial balloons closed, or the tips turned off.
+        LocatedPlay play;
+        InputScript& script = play.script;
+        const bool tips = closeTheStartTips != nullptr;
+        if (tips) {
+            skipTheSplashScreens(script);  // screenshots 0 and 1
+            script.type({kA, kN, kN, kEnter});
+            play.playFrom = static_cast<long>(script.frames());
+            script.click(kMenuX, kPlayY);
+            script.stay(512, 384, 150);
+            closeTheStartTips(script);
+        } else {
+            turnTheTipsOff(script);  // screenshots 0 and 1
+            play.playFrom = static_cast<long>(script.frames());
+            playAndCloseTheMessage(script);
+        }
+        play.slack = static_cast<long>(script.frames()) - play.playFrom;
+        const int firstMark = 2;
+
+        // The player's way round the places the map offers, from the start room and back to it:
+        // out of a close-up of each room, the Map button opens the map, whose next place leads on.
+        std::vector<MapPlace> round = soaked.openPlaces;
+        const auto start = std::find_if(round.begin(), round.end(), [&](const MapPlace& p) { return p.room == soaked.startRoom; });
+        ASSERT_NE(start, round.end()) << "the map has no open place for the start room " << soaked.startRoom;
+        const MapPlace startPlace = *start;
+        std::rotate(round.begin(), start + 1, round.end());
+        std::vector<std::string> way{soaked.startRoom};
+        std::string here = soaked.startRoom;
+        bool mapOpened = false;
+        for (const MapPlace& next : round) {
+            if (const auto closeUp = soaked.firstCloseUp.find(here); closeUp != soaked.firstCloseUp.end()) {
+                backOutOf(play, closeUp->second);
+                way.insert(way.end(), {closeUp->second, here});
+            }
+            byTheMapTo(play, next, tips && !mapOpened);
+            mapOpened = true;
+            way.insert(way.end(), {"GlobalMap", next.room});
+            here = next.room;
+        }
+
+        // Then every room of the case by the item locator, random play in each, Back at the end
+        // of each room's stretch. The marks of the memory: as the random play begins, halfway
+        // through it, and near its end.
+        // The last mark stands well before the end (kLastMarkAhead): the window closes as the
+        // input ends, and a mark the test had not looked at by then would be lost on a fast
+        // machine. The rooms' stretches end before it.
+        constexpr long kLastMarkAhead = 200, kRoomsEndAhead = kLastMarkAhead + 50;
+        const long randomFrom = static_cast<long>(script.frames());
+        const long frames = std::max(framesOfTheCase(soaked),
+            randomFrom + kRoomsEndAhead + kLeastRoomFrames * static_cast<long>(soaked.rooms.size()));
+        const long roomFrames = (frames - kRoomsEndAhead - randomFrom) / static_cast<long>(soaked.rooms.size());
+        const long roomPlay = static_cast<long>(static_cast<double>(roomFrames) * kShareInPlay);
+        RandomPlayer player(20240611 + static_cast<std::uint32_t>(folder.size()), soaked.mapSpots);
+        player.screenshot(script);
+        const long requestsFrom = play.played();
+        const auto half = static_cast<std::size_t>(randomFrom + (frames - kLastMarkAhead - randomFrom) / 2);
+        bool halfMarked = false;
+        const auto playTo = [&](std::size_t until) {
+            while (script.frames() + kSettleEvery < until) {
+                player.playUntil(script, script.frames() + kSettleEvery);
+                settle(script, startPlace);
+            }
+            player.playUntil(script, until);
+        };
+        for (std::size_t i = 0; i < soaked.rooms.size(); ++i) {
+            play.requests.at(requestsFrom + static_cast<long>(i) * roomPlay, soaked.rooms[i] + ".");
+            const auto end = static_cast<std::size_t>(randomFrom + static_cast<long>(i + 1) * roomFrames);
+            if (!halfMarked && end > half) {
+                playTo(half);
+                player.screenshot(script);
+                halfMarked = true;
+            }
+            playTo(end);
+            clickAndWait(script, kBackX, kBackY, 0.6);
+        }
+        player.playUntil(script, static_cast<std::size_t>(frames - kLastMarkAhead));
+        player.screenshot(script);
+        player.playUntil(script, static_cast<std::size_t>(frames));
+
+        testing_support::writeFile(dir / "session.input", script.bytes());
+        testing_support::writeFile(dir / "requests", play.requests.text());
+        testing_support::ChildOptions options;
+        options.args = {"--item-locator", dir / "requests"};
+        // AddressSanitizer holds freed blocks back (256 MB by default) to catch their later use,
+        // and the held blocks stay resident: with that much held, a growth of the program's own
+        // memory would hide under the hold filling up. A smaller hold fills in the first seconds.
+        options.env = folders.env({{"OX3K_FIXED_DT", kSoakFrameTime}, {"OX3K_SEED", "7"},
+            {"OX3K_INPUT_PLAYBACK", dir / "session.input"}, {"ASAN_OPTIONS", kSanitizerOptions}});
+        // 80 ms a frame, four times what a frame takes in the sanitized build: room for a machine
+        // busy with other work.
+        options.timeoutSeconds = 60 + 0.08 * static_cast<double>(script.frames());
+        MemoryMarks marks(user / "ScreenShots", firstMark);
+        options.watch = [&marks](int pid) { marks.look(pid); };
+        const auto result = testing_support::runChild((home / "cindrel").string(), options);
+        EXPECT_TRUE(result.exited) << result.err;
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err.find("ERROR: AddressSanitizer"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("Sanitizer"), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find("runtime error:"), std::string::npos) << result.err;
+
+        const std::string log = folders.log();
+        // The log small, but for the item locator's line for each request it takes.
+        std::size_t logBytes = log.size();
+        static const std::regex posted(R"([^\n]*\tCItemLocatorChannel: posted "[^"\n]*"\n)");
+        for (std::sregex_iterator it(log.begin(), log.end(), posted), end; it != end; ++it)
+            logBytes -= static_cast<std::size_t>(it->length());
+        EXPECT_LT(logBytes, 1u << 20);
+        // The player's way: out of each close-up, the Map button opened the map, and the map's
+        // next place led on.
+        static const std::regex enteredLine(R"(\tCInvestigation\. Room '([^']*)'\n)");
+        const std::vector<std::string> entered = loggedNames(log, enteredLine);
+        const std::vector<std::string> begun(entered.begin(), entered.begin() + static_cast<long>(std::min(entered.size(), way.size())));
+        std::string enteredList;
+        for (const std::string& room : entered)
+            enteredList += " " + room;
+        EXPECT_EQ(begun, way) << "a Map button pressed after Back that opened no map shows as a room other than "
+                                 "GlobalMap; the rooms entered:" << enteredList;
+        // In no frame of play did a room the map leads to keep the Map button off, with nothing
+        // stacked, no dialog up, the map open and a place on it for the personage (the game
+        // watches every frame and says so once).
+        const std::size_t buttonOff = log.find(kMapButtonOff);
+        EXPECT_EQ(buttonOff, std::string::npos) << log.substr(buttonOff == std::string::npos ? 0 : buttonOff, 160);
+        // The program played every frame of the input: it ended when the input did, not earlier
+        // (by the main menu's Exit, say), at the clock of its last frame.
+        EXPECT_EQ(log.find("CGame. State 7 -> 13"), std::string::npos);
+        EXPECT_GE(stoppedAt(log), static_cast<double>(script.frames()) * kFrameSeconds - 1.0)
+            << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+        // The case had loaded when the first mark was set: the program's clock is its frames.
+        const double loadedAt = lastLineAt(log, "\tLoaded in ");
+        EXPECT_GT(loadedAt, 0) << log;
+        EXPECT_LE(loadedAt, static_cast<double>(randomFrom) * kFrameSeconds) << log;
+        // Every room of the case entered.
+        const std::set<std::string> rooms(entered.begin(), entered.end());
+        std::string missed;
+        for (const std::string& room : soaked.rooms)
+            missed += rooms.count(room) ? "" : " " + room;
+        EXPECT_TRUE(missed.empty()) << "rooms never entered:" << missed;
+
+        ASSERT_FALSE(marks.resetFailed()) << "the kernel's peak of resident memory could not be set back";
+        ASSERT_FALSE(marks.missedAMark());
+        ASSERT_EQ(marks.peaksKb().size(), 2u) << "the marks seen: " << marks.residentKb().size();
+        ASSERT_EQ(marks.residentKb().size(), 3u);
+        const long firstPeak = marks.peaksKb()[0], secondPeak = marks.peaksKb()[1];
+        ASSERT_GT(firstPeak, 0);
+        std::string resident;
+        for (const long kb : marks.residentKb())
+            resident += std::to_string(kb / 1024) + " ";
+        // The figures, for the person who runs the long soak, and how far the play went: the
+        // rooms entered and the times the running game changed its screen.
+        std::size_t screens = 0;
+        const std::string screenLine = "\tCSpyMain. State ";
+        for (std::size_t at = log.find(screenLine); at != std::string::npos; at = log.find(screenLine, at + 1))
+            ++screens;
+        std::printf("soak of %s: %zu frames (from Play to the random play %ld, each room's random play %ld), log "
+                    "%zu bytes without the locator's lines; resident MB at the marks %s; peak MB in the random play's "
+                    "first half %ld, in its second %ld\n  rooms entered %zu times, %zu of them; screen changes: %zu\n",
+            folder.c_str(), script.frames(), randomFrom - play.playFrom, roomFrames, logBytes, resident.c_str(),
+            firstPeak / 1024, secondPeak / 1024, entered.size(), rooms.size(), screens);
+        // The second half may hold at most the sanitizer's hold of freed blocks more than the
+        // first (it may be full at one half's peak and not at the other's), and so may the end of
+        // the play over its beginning: memory kept at 5 kB a frame goes past that over the short
+        // soak's random play in Wren Lane (some 3,600 frames), at 400 bytes a frame over the long
+        // soak's second half there (some 43,000).
+        EXPECT_LE(secondPeak, firstPeak + kHeldKb) << resident;
+        EXPECT_LE(marks.residentKb().back(), marks.residentKb().front() + kHeldKb) << resident;
+    }
+};
+
+// "The Stopped Clock", its tutorial tips on: the workshop's closed at the start, and the map's on
+// its first opening; the rest random play meets.
+TEST_F(CindrelSoak, RandomPlayInEveryRoomOfTheStoppedClock)
+{
+    soak("StoppedClock", closeTheWorkshopsTips);
+}
+
+// "Ashes at Wren Lane", its tutorial tips off: the way round the parlour, the lane and the green
+// opens a puzzle room over each.
+TEST_F(CindrelSoak, RandomPlayInEveryRoomOfAshesAtWrenLane)
+{
+    soak("WrenLane", nullptr);
 }
 
 } // namespace

@@ -111,20 +111,6 @@ protected:
         }
     };
 
-    // The splash screens skipped (two screenshots), a new profile "ANN" typed, the tutorial tips
-    // turned off in the options, so that no room's steps depend on the rooms before it; Play: the
-    // case's first message in the parlour, closed.
-    static void startWithoutTips(InputScript& script)
-    {
-        constexpr int kShowTipsX = 292 + 36 + 14, kShowTipsY = 174 + 270 + 14, kApplyX = 292 + 24 + 94, kApplyY = 174 + 330 + 22;
-        skipTheSplashScreens(script);
-        script.type({kA, kN, kN, kEnter});
-        clickAndWait(script, kMenuX, kOptionsY, 0.4);
-        clickAndWait(script, kShowTipsX, kShowTipsY, 0.2);
-        clickAndWait(script, kApplyX, kApplyY, 0.4);
-        clickAndWait(script, kMenuX, kPlayY, 1.6);
-        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
-    }
     // The splash screens skipped (two screenshots), Play: the game saved goes on.
     static void continueTheGame(InputScript& script)
     {

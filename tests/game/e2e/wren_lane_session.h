@@ -83,6 +83,28 @@ protected:
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
         script.screenshot(300, 300);                                   // 2: the parlour
     }
+    // The splash screens skipped (two screenshots), a new profile "ANN" typed, the tutorial tips
+    // turned off in the options, so that no room's steps depend on the rooms before it.
+    static void turnTheTipsOff(InputScript& script)
+    {
+        constexpr int kShowTipsX = 292 + 36 + 14, kShowTipsY = 174 + 270 + 14, kApplyX = 292 + 24 + 94, kApplyY = 174 + 330 + 22;
+        skipTheSplashScreens(script);
+        script.type({kA, kN, kN, kEnter});
+        clickAndWait(script, kMenuX, kOptionsY, 0.4);
+        clickAndWait(script, kShowTipsX, kShowTipsY, 0.2);
+        clickAndWait(script, kApplyX, kApplyY, 0.4);
+    }
+    // Play: the case's first message in the parlour, closed.
+    static void playAndCloseTheMessage(InputScript& script)
+    {
+        clickAndWait(script, kMenuX, kPlayY, 1.6);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+    }
+    static void startWithoutTips(InputScript& script)
+    {
+        turnTheTipsOff(script);
+        playAndCloseTheMessage(script);
+    }
     // The panel's Menu, exit with saving, then Exit from the main menu.
     static void quitTheGame(InputScript& script)
     {

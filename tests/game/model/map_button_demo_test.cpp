@@ -347,6 +347,52 @@ TEST_F(MapButtonDemoTest, TheWatchSaysOnceWhenARoomTheMapLeadsToKeepsTheButtonOf
     EXPECT_EQ(game_testing::countOf(log(), line), 1u) << log();
 }
 
+// The watch reads the map's doors and the personage's scripts for them on its own: with the
+// button off by hand and nothing stacked, it keeps quiet where no door of the map leads (the
+// shed), where the map offers no place (every place closed, or none scripted) and where the story
+// shut the map; and it speaks in the yard, a room the map leads to through the old town's inset,
+// when the one place open is there.
+TEST_F(MapButtonDemoTest, TheWatchSpeaksOnlyWhereTheMapLeadsAndOffersAPlace)
+{
+    struct Case {
+        const char* what;
+        const char* room;
+        const char* shop;  // where Dr. Orvek's scripts use the workshop's and the yard's places
+        const char* yard;
+        bool flag;
+    };
+    const Case quiet[] = {
+        {"the shed, no place of the map", "YardShed", "ONESELF", "ONESELF", true},
+        {"no place open on the map", "ClockShop", "NONE", "NONE", true},
+        {"no place the map shows", "ClockShop", "", "", true},
+        {"the map shut by the story", "ClockShop", "ONESELF", "NONE", false},
+    };
+    play();
+    for (const Case& c : quiet) {
+        SCOPED_TRACE(c.what);
+        placeUsedOn("CLOCKSHOP", c.shop);
+        placeUsedOn("WORKSHOP_YARD", c.yard);
+        probe->SetMapFlag(c.flag);
+        probe->StandIn(c.room, false);
+        running->GetPlayGui().message.Hide();
+        for (int i = 0; i < 3; ++i)
+            frame();
+        // In play in the room, with nothing stacked: the watch looked, and said nothing.
+        ASSERT_EQ(probe->GetState(), kInvInRoom);
+        ASSERT_EQ(room(), c.room);
+        EXPECT_EQ(log().find(kWatchLine), std::string::npos);
+    }
+    placeUsedOn("CLOCKSHOP", "NONE");
+    placeUsedOn("WORKSHOP_YARD", "ONESELF");
+    probe->SetMapFlag(true);
+    probe->StandIn("WorkshopYard", false);
+    frame();
+    EXPECT_EQ(game_testing::countOf(log(), "\tCMarnothInvestigation: the Map button is off in 'WorkshopYard', a room the "
+                                           "map leads to, while the map offers a place to go\n"),
+        1u)
+        << log();
+}
+
 // The same watch in "Ashes at Wren Lane", whose map offers Dr. Orvek the village's places: the
 // button off by hand in the parlour, with nothing stacked, is said.
 TEST_F(MapButtonDemoTest, TheWatchLooksAtTheNextCasesRoomsTheMapLeadsTo)

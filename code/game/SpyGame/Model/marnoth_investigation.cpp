@@ -428,20 +428,6 @@ bool CMarnothInvestigation::IsMapOpenFrom(const CBaseRoomBase* room) const
            (IsTimedRoom(room) || map->LeadsTo(room->GetName()));
 }
 
-void CMarnothInvestigation::WatchMapButton()
-{
-    if (m_toldMapButtonOff || m_state != kInvInRoom || !m_currentRoom || !m_roomStack.empty() || !m_mapEnabled)
-        return;
-    const auto* map = dynamic_cast<const CGlobalMap*>(m_mapRoom);
-    if (!map || m_playGui->panel.IsMapEnabled() || !map->LeadsTo(m_currentRoom->GetName()) ||
-        !map->OffersPlaceTo(m_personages->GetCurrentPersonage()))
-        return;
-    m_toldMapButtonOff = true;
-    a_log("CMarnothInvestigation: the Map button is off in '%s', a room the map leads to, while the map offers a "
-          "place to go",
-        m_currentRoom->GetName().c_str());
-}
-
 void CMarnothInvestigation::SolveCurrentRoom()
 {
     const auto* room = dynamic_cast<const CRoomBase*>(m_currentRoom);

@@ -207,7 +207,9 @@ private:
     bool IsMapOpenFrom(const CBaseRoomBase* room) const;
     // In a room the map leads to, in play with nothing stacked, the map-enabled flag set and a
     // place on the map open to the current personage, the Map button is on: when it is not, one
-    // line says so, once a run (the replayed sessions look for it).
+    // line says so, once a run (the replayed sessions look for it). Decided from the map's doors
+    // and the personage's scripts for them, read apart from the rule it watches
+    // (map_button_watch.cpp).
     void WatchMapButton();
     // The dialogs of the game's own states.
     void UpdateGameDialogState();
