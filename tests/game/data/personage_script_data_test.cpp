@@ -745,7 +745,10 @@ TEST_F(PersonageScriptDataTest, TheRoomsHideEnoughForTheListsOfAllTheirPersonage
 }
 
 // Together the demo's scripts use every key a personage reads, every place a picked item can be
-// sent to, a self-use text, each kind of use target and every form of change entry.
+// sent to but one, a self-use text, each kind of use target and every form of change entry. The
+// one is a docket filed unseen (INVDOCKET_NOSHOW): a player who takes a docket reads its words,
+// and the first of the game would otherwise leave the tip that sends the player to the album
+// speaking of a docket never read. The route itself is the frame's and the room's tests'.
 TEST_F(PersonageScriptDataTest, TogetherTheScriptsUseEveryKeyValueAndChangeForm)
 {
     Usage usage;
@@ -792,7 +795,7 @@ TEST_F(PersonageScriptDataTest, TogetherTheScriptsUseEveryKeyValueAndChangeForm)
     wanted.insert("ROOM_OPT.RoomTask");
     for (const std::string& key : wanted)
         EXPECT_TRUE(usage.keys.count(key)) << key;
-    EXPECT_EQ(usage.clickUses, (std::set<std::string>{"INVDOCKET", "INVDOCKET_NOSHOW", "EVIDENCE", "INVCARD", "text"}));
+    EXPECT_EQ(usage.clickUses, (std::set<std::string>{"INVDOCKET", "EVIDENCE", "INVCARD", "text"}));
     EXPECT_EQ(usage.useTargets, (std::set<std::string>{"ONESELF", "NONE", "item"}));
     EXPECT_EQ(usage.changeForms, (std::set<std::string>{"@name", "@ALL", "#", "$", "$ROOM", "CLS", "?", "Pick", "Use"}));
 }

@@ -2,7 +2,8 @@
 // time: "The Stopped Clock" from its first message, through Dr. Orvek's search of the workshop,
 // the yard (and the bonus round its loft brings onto the map) and the cuckoo clock, the telephone call that hands the case to Mira, the lamplighter
 // and midnight's comic pages, to the clockmaker's return and the case's end; then "Ashes at Wren
-// Lane" from its first message to the letter the fire spared (its map, which midnight's jump did
+// Lane" from its first message through the rest of the parlour's notepad to the letter the fire
+// spared, its last step (its map, which midnight's jump did
 // not shut for this case, taking Dr. Orvek from the parlour to the parlour by the village's
 // inset), and the credits. Checked by the
 // story events the log shows fired, against the events of each case's data; the tutorial tips
@@ -250,21 +251,24 @@ protected:
         closeTheTips(script, {"card_room_intro"});
         clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
         // 9. The screw and the feather on the ledge (shuffled there at the start: with seed 7 and
-        // this session's frames, here): the screw shown as a clue, with its docket's words; the
-        // feather filed in the evidence album unseen. Then the three lines of the find list drawn
-        // at the start: the silver coin, the three speckled eggs, the matchbox. The search of the
-        // cuckoo clock is over. The screw is the evidence album's first docket: the album's
-        // tutorial tip comes up after its clue, and is closed.
+        // this session's frames, here), each shown as a clue with its docket's words. Then the
+        // three lines of the find list drawn at the start: the silver coin, the three speckled
+        // eggs, the matchbox. The search of the cuckoo clock is over; with the pigeon's message
+        // known, the screw's docket is read anew, and the message panel says so: closed. The
+        // screw is the evidence album's first docket: the album's tutorial tip comes up after its
+        // clue, and is closed.
         clickAndWait(script, 581, 622, 2.8);
         script.screenshot(300, 300);                                   // 8: the clue dialog, the screw's
         clickAndWait(script, kClueX, kClueY, 0.6);
         closeTheTips(script, {"evidence_room_intro"});
         clickAndWait(script, 452, 608, 2.8);
+        clickAndWait(script, kClueX, kClueY, 0.6);
         clickAndWait(script, 802, 492, 0.4);
         for (const auto& [x, y] : {std::pair{517, 131}, std::pair{737, 390}, std::pair{897, 598}})
             clickAndWait(script, x, y, 0.4);
         clickAndWait(script, 847, 595, 2.6);
         clickAndWait(script, kFinishX, kFinishY, 1.0);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
         // 9b. Both albums hold something now. The Clues button: the card album, whose first visit
         // brings the help on the clue page; OK; the album's tip at its card, closed. From there
         // the Evidences button: the evidence album, the help on its page; OK; its two tips (a
@@ -324,16 +328,31 @@ protected:
         clickAndWait(script, kVillageParlourX, kVillageParlourY, 1.0);
         if (withGarden)
             playTheGarden(script);
-        // Wren Lane: the charred letter in the evidence dialog, what it says on the message panel,
-        // closed; the case is won and closed: the credits, left for the main menu, and Exit.
+        // Wren Lane: the rest of the parlour's notepad (the two teacups, the poker, the matchbox
+        // looked at and its word closed), then the charred letter in the evidence dialog, what it
+        // says on the message panel, closed; the case is won and closed: the credits, left for
+        // the main menu past their first seconds, and Exit.
+        playTheParloursNotepad(script);
         clickAndWait(script, 596, 526, 2.4);
         clickAndWait(script, kEvidenceX, kEvidenceY, 0.8);
         script.screenshot(300, 300);                                   // 22 (24): the parlour later
-        clickAndWait(script, kMessageCloseX, kMessageCloseY, 7.6);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 11.0);
         clickAndWait(script, 300, 300, 0.6);
         if (more)
             more(script);
         clickAndWait(script, kMenuX, kExitY, 0.6);
+    }
+    // The parlour's notepad but for the letter: the teacups on the mantelpiece and on the side
+    // table, the poker by the fireplace; the case's first message closed, if it is still up over
+    // the floor (else the click falls on the bare floor), and the matchbox there, whose word is
+    // closed.
+    static void playTheParloursNotepad(InputScript& script)
+    {
+        for (const auto& [x, y] : {std::pair{493, 226}, std::pair{957, 456}, std::pair{783, 440}})
+            clickAndWait(script, x, y, 2.0);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
+        clickAndWait(script, 411, 654, 1.0);
+        clickAndWait(script, kMessageCloseX, kMessageCloseY, 0.6);
     }
     // In "Ashes at Wren Lane", after midnight shut the first case's map, the Map button took the
     // player onto the map, and the village's parlour on it back into the parlour.
@@ -396,11 +415,17 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)"};
     const std::vector<std::string> bonusRound{"BonusOffered (EventBase)", "BonusRound (BonusEvent)",
         "BonusRoundPlayed (ShowMessage)", "BonusRoundOver (ChangePersonageInfo)"};
+    // The screw's docket read anew is told on the message panel: declared after the bonus round,
+    // it follows the reading at once.
+    const std::string told = "ScrewRereadTold (ShowMessage)";
     std::vector<std::string> stoppedClock = story;
     stoppedClock.insert(stoppedClock.end(), bonusRound.begin(), bonusRound.end());
+    stoppedClock.push_back(told);
     std::vector<std::string> stoppedClockPlayed = story;
     stoppedClockPlayed.insert(std::find(stoppedClockPlayed.begin(), stoppedClockPlayed.end(), "CuckooDone (SearchFinish)"),
         bonusRound.begin(), bonusRound.end());
+    stoppedClockPlayed.insert(
+        std::find(stoppedClockPlayed.begin(), stoppedClockPlayed.end(), "ScrewReread (SwapEvidencesEvent)") + 1, told);
     const std::vector<std::string> wrenLane{"Opening (ShowMessage)", "LetterRead (ShowMessage)",
         "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)", "GardenBloomed (ShowMessage)",
         "WordsFound (ShowMessage)", "TilesOpened (ShowMessage)", "InvitationRead (ShowMessage)",
@@ -418,16 +443,23 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "PortraitUncovered (ShowMessage)",
         "HotHouseTended (ShowMessage)",
         "SealFound (ShowMessage)",
-        "FlowersBack (ShowMessage)"};
+        "FlowersBack (ShowMessage)",
+        "NotepadDone (EventForItem)"};
     EXPECT_EQ(declaredEvents("StoppedClock"), stoppedClock);
     EXPECT_EQ(declaredEvents("WrenLane"), wrenLane);
     expected.insert(expected.end(), stoppedClockPlayed.begin(), stoppedClockPlayed.end());
     expected.push_back("Load WrenLane");
-    // The garden, an aside of the case declared last, bloomed before the letter was read.
-    expected.insert(expected.end(), {"Opening (ShowMessage)", "GardenBloomed (ShowMessage)", "LetterRead (ShowMessage)",
-                                        "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)"});
+    // The garden, an aside of the case, bloomed before the letter was read; the rest of the
+    // parlour's notepad done, the letter came free.
+    expected.insert(expected.end(), {"Opening (ShowMessage)", "GardenBloomed (ShowMessage)", "NotepadDone (EventForItem)",
+                                        "LetterRead (ShowMessage)", "CaseWon (InvestigationWin)",
+                                        "CaseClosed (InvestigationClose)"});
     expected.push_back("credits");
     EXPECT_EQ(storySteps(log), expected) << log;
+    // The credits left for the main menu by the click past their first seconds, then Exit.
+    const std::size_t menu = log.find("\tCGame. State 11 -> 7\n");
+    EXPECT_NE(menu, std::string::npos) << log;
+    EXPECT_NE(log.find("\tCGame. State 7 -> 13\n", menu), std::string::npos) << log;
     // The tutorial tips, each once where it first fits: the workshop's, the map's, the bonus
     // round's once the tube brought it, the card album's and the evidence album's as each gets
     // its first card and docket; in the second case only those of them that may come up in two
@@ -437,8 +469,9 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
         "card_room_click_card", "evidence_room_click_room", "evidence_room_click_clue", "use_hints", "global_map"});
     EXPECT_EQ(tipsShown(log), tips);
 
-    // The save written as the last case closed: no case left; that case's events, its own four
-    // and the garden fired, the puzzle rooms' asides not, the last of the four the current one;
+    // The save written as the last case closed: no case left; that case's events, its own four,
+    // the garden and the notepad done (the last in the file) fired, the puzzle rooms' asides not,
+    // the last of the four the current one;
     // and its record, whose clock (after the investigation's own fields: total, warning,
     // remaining) ran down from its ten minutes while the parlour was played.
     const fs::path save = user.parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save";
@@ -452,9 +485,10 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     std::string saved;
     ASSERT_TRUE(mainRecord.readString(saved));
     EXPECT_EQ(saved, "EndGame");
-    // A flag per event of the case, the five that fired set, then the current event's index.
+    // A flag per event of the case, the six that fired set, then the current event's index.
     std::string flags(wrenLane.size(), '\x00');
     std::fill_n(flags.begin(), 5, '\x01');
+    flags.back() = '\x01';
     flags.append("\x03\x00\x00\x00", 4);
     EXPECT_EQ(events.bytes, withCount(static_cast<i32>(wrenLane.size()), flags));
     float total = 0, warning = 0, remaining = 0;
@@ -654,10 +688,10 @@ TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
             investigation("Investigation : StoppedClock");
         ASSERT_TRUE(records({&main, &events, &investigation})) << before;
         EXPECT_EQ(savedName(main), "StoppedClock");
-        std::string fired(27, '\0');
+        std::string fired(28, '\0');
         fired.replace(0, 4, "\x01\x01\x01\x01");
         fired.append(std::string_view("\x03\x00\x00\x00", 4));
-        EXPECT_EQ(events.bytes, withCount(27, fired));
+        EXPECT_EQ(events.bytes, withCount(28, fired));
         ASSERT_GE(investigation.bytes.size(), 4u);
         i32 state = 0;
         std::memcpy(&state, investigation.bytes.data(), 4);
@@ -675,12 +709,13 @@ TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
         "LoftStarsOff (MagicStarsChanger)", "YardDone (LocationFinish)", "BonusOffered (EventBase)",
         "BonusRound (BonusEvent)", "BonusRoundPlayed (ShowMessage)", "BonusRoundOver (ChangePersonageInfo)",
         "CuckooDone (SearchFinish)",
-        "ScrewReread (SwapEvidencesEvent)", "MiraTakesOver (ChangePersonages)", "CrankIdent (NpcItemIdent)",
+        "ScrewReread (SwapEvidencesEvent)", "ScrewRereadTold (ShowMessage)", "MiraTakesOver (ChangePersonages)",
+        "CrankIdent (NpcItemIdent)",
         "MiraWaits (ChangePersonageInfo)", "ReadyForMidnight (ContinueEvent)", "Midnight (EventForComics)",
         "CuckooOut (EventForItem)", "CuckooAtMidnight (JumpToRoom)", "CuckooCalls (ShowMessage)",
         "ClockmakerHome (EventForItem)", "MiraDone (ChangePersonageInfo)", "ShopOpen (LocationFinish)",
         "CaseWon (InvestigationWin)", "CaseClosed (InvestigationClose)", "Load WrenLane",
-        "Opening (ShowMessage)", "LetterRead (ShowMessage)", "CaseWon (InvestigationWin)",
+        "Opening (ShowMessage)", "NotepadDone (EventForItem)", "LetterRead (ShowMessage)", "CaseWon (InvestigationWin)",
         "CaseClosed (InvestigationClose)", "credits", "Load StoppedClock", "Opening (ShowMessage)"};
     EXPECT_EQ(storySteps(after), expected) << after;
     expectWrenLanesMapOpen(after);

@@ -3,8 +3,8 @@
 // the locator's requests take the player into each puzzle room of the case's room list in turn
 // (the shrine last), where the panel's Solve or, for a room whose class offers none, the play its
 // own session registered completes it, and the case's message of the win is closed. Last the
-// locator takes the player back to the parlour with the charred letter outlined; the letter ends
-// the case, and the credits follow.
+// locator takes the player back to the parlour with the charred letter outlined; the rest of the
+// parlour's notepad done, the letter ends the case, and the credits follow.
 //
 // The locator posts one request a frame, and only on frames of play. Between two rooms the
 // request file holds one empty request (".", no room of that name: only the highlight is cleared)
@@ -24,6 +24,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace game_testing {
@@ -188,9 +189,12 @@ TEST_F(CindrelLocatorTour, VisitsEveryPuzzleRoomCompletesEachAndEndsInTheCredits
         for (long i = 0; i < play; ++i)
             sitting.requests += ".\n";
     }
-    // Back in the parlour, the charred letter outlined: the letter in the evidence dialog, what
-    // it says on the message panel, closed; the case won and closed: the credits, left for the
-    // main menu, and Exit.
+    // Back in the parlour, the charred letter outlined. The rest of the parlour's notepad first
+    // (the two teacups, the poker; Dr. Orvek's word on coming in closed, which lies over the
+    // floor; the matchbox there looked at and its word closed), the letter being the case's last
+    // step; then the letter in the evidence dialog, what it says on the message
+    // panel, closed; the case won and closed: the credits, left for the main menu past their
+    // first seconds, and Exit.
     Sitting& last = sittings.back();
     last.starts.push_back(static_cast<long>(last.script.frames()));
     last.rooms.push_back("WrenParlour.CHARRED_LETTER");
@@ -198,9 +202,14 @@ TEST_F(CindrelLocatorTour, VisitsEveryPuzzleRoomCompletesEachAndEndsInTheCredits
     last.script.stay(300, 300, framesOf(0.4));
     last.script.screenshot(300, 300);
     const int lettersShot = shots++;
+    for (const auto& [x, y] : {std::pair{493, 226}, std::pair{957, 456}, std::pair{783, 440}})
+        clickAndWait(last.script, x, y, 2.0);
+    clickAndWait(last.script, kMessageCloseX, kMessageCloseY, 0.6);
+    clickAndWait(last.script, 411, 654, 1.0);
+    clickAndWait(last.script, kMessageCloseX, kMessageCloseY, 0.6);
     clickAndWait(last.script, 596, 526, 2.4);
     clickAndWait(last.script, 512, 224, 0.8);
-    clickAndWait(last.script, kMessageCloseX, kMessageCloseY, 7.6);
+    clickAndWait(last.script, kMessageCloseX, kMessageCloseY, 10.0);
     last.script.screenshot(300, 300);
     const int creditsShot = shots++;
     clickAndWait(last.script, 300, 300, 0.6);

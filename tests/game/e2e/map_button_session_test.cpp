@@ -80,8 +80,8 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
     first.screenshot(300, 300);                                        // 3: the close-up
     // Its search, in the order of its list: the bird's door and the note behind it (the card
     // dialog, the card album's tip, the door's message); the screw on the ledge (the clue dialog,
-    // the evidence album's tip) and the feather; the ladybird, the silver coin and the acorn
-    // (where seed 7 and this session put them); the search's end.
+    // the evidence album's tip) and the feather (its clue dialog); the ladybird, the silver coin
+    // and the acorn (where seed 7 and this session put them); the search's end.
     clickAndWait(first, 602, 288, 1.2);
     clickAndWait(first, 602, 282, 2.8);
     clickAndWait(first, 512, 432, 0.6);
@@ -91,6 +91,7 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
     clickAndWait(first, 406, 180, 0.6);
     closeTheTips(first, {"evidence_room_intro"});
     clickAndWait(first, 782, 620, 2.8);
+    clickAndWait(first, 406, 180, 0.6);
     for (const auto& [x, y] : {std::pair{702, 160}, std::pair{802, 492}})
         clickAndWait(first, x, y, 0.4);
     clickAndWait(first, 440, 620, 2.6);
@@ -131,13 +132,15 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
     second.screenshot(300, 300);                                       // 10: the loft
     clickAndWait(second, kBackX, kBackY, 1.0);
     second.screenshot(300, 300);                                       // 11: the yard again
-    // The lantern; the loft again, its message tube in the evidence dialog; Back: the yard's
-    // search is over, its dialog, then the map, where the tube has brought the bonus round (its
-    // tip, closed); the inset closed, the workshop, where the telephone rings.
+    // The lantern; the loft again, its message tube in the evidence dialog, and the screw's
+    // docket read anew on the message panel, closed; Back: the yard's search is over, its dialog,
+    // then the map, where the tube has brought the bonus round (its tip, closed); the inset
+    // closed, the workshop, where the telephone rings.
     clickAndWait(second, 580, 458, 3.2);
     clickAndWait(second, 854, 206, 0.6);
     clickAndWait(second, 597, 426, 2.4);
     clickAndWait(second, 512, 224, 0.6);
+    clickAndWait(second, kMessageCloseX, kMessageCloseY, 0.6);
     clickAndWait(second, kBackX, kBackY, 1.0);
     clickAndWait(second, 512, 440, 1.0);
     closeTheTipBalloon(second, 300, 300);
@@ -156,7 +159,7 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
     // The loft's sparkle comes with the lantern, taken after the first look into it; the bonus
     // round is offered on the map and left unplayed.
     EXPECT_EQ(storyEvents(after), (std::vector<std::string>{"LoftStars", "TubeFound", "LoftStarsOff", "ScrewReread",
-                                      "YardDone", "BonusOffered", "MiraTakesOver"}));
+                                      "ScrewRereadTold", "YardDone", "BonusOffered", "MiraTakesOver"}));
     for (int n : {8, 9, 10, 11, 12, 13})
         ASSERT_TRUE(shot(n).whole()) << n;
     EXPECT_TRUE(mapButtonOn(shot(8))) << "in the game continued: " << mapButtonGold(shot(8));

@@ -21,6 +21,7 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -179,8 +180,10 @@ protected:
         profiles.Current().showTips = false;
         EXPECT_TRUE(profiles.Save());
     }
-    // Play, then Wren Lane's charred letter in the evidence dialog and what it says on the message
-    // panel, closed: the case is won, and the Stopped Clock loads. Then the frames given.
+    // Play, the case's first message closed, the rest of the parlour's notepad (the two teacups,
+    // the poker, the matchbox looked at and its word closed), then Wren Lane's charred letter in
+    // the evidence dialog and what it says on the message panel, closed: the case is won, and the
+    // Stopped Clock loads. Then the frames given.
     static InputScript wrenLaneToItsEnd(int thenFrames)
     {
         constexpr int kLetterX = 596, kLetterY = 526, kEvidenceX = 512, kEvidenceY = 224;
@@ -189,6 +192,16 @@ protected:
         skipTheSplashScreens(script);
         script.click(kMenuX, kPlayY);
         script.stay(512, 384, 150);
+        script.click(kMessageCloseX, kMessageCloseY);
+        script.stay(kMessageCloseX, kMessageCloseY, 30);
+        for (const auto& [x, y] : {std::pair{493, 226}, std::pair{957, 456}, std::pair{783, 440}}) {
+            script.click(x, y);
+            script.stay(x, y, 100);
+        }
+        script.click(411, 654);
+        script.stay(411, 654, 50);
+        script.click(kMessageCloseX, kMessageCloseY);
+        script.stay(kMessageCloseX, kMessageCloseY, 30);
         script.click(kLetterX, kLetterY);
         script.stay(kLetterX, kLetterY, 120);
         script.click(kEvidenceX, kEvidenceY);

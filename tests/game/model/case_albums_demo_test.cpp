@@ -2,7 +2,9 @@
 // game: "The Stopped Clock" leaves its dockets and its card in the albums when it closes, and
 // "Ashes at Wren Lane" files its own beside them as they are taken (the cuckoos' three things as
 // dockets of a place of their own, the puzzle box's calling card as a card). A docket clicked in
-// the evidence album shows again the words it was filed with, whichever case filed it. When the
+// the evidence album shows again the words it was filed with, whichever case filed it; the
+// game's first docket, whichever it is, shows its words as it is taken, before the tip that
+// evidence has come in. When the
 // parlour's clock runs out, the case starts again from its beginning: a solved aside (the puzzle
 // box) is back at its start with its message to come again, the case's own dockets and card
 // are withdrawn, and the first case's stay.
@@ -207,6 +209,29 @@ TEST_F(CaseAlbumsDemoTest, TheSecondCasesFindsGoIntoTheAlbumsBesideTheFirstCases
     EXPECT_TRUE(itemOf("InvCards", "ICO_CALLING_CARD").IsVisible());
     EXPECT_EQ(itemOf("InvCards", "ICO_CALLING_CARD").userString, "WrenLane");
 }
+
+// The first docket of the game, whichever of the cuckoo clock's two the player takes first: its
+// words show in the clue dialog as it is taken, and only then, the dialog closed, the tip that
+// evidence has come in.
+class FirstDocket : public CaseAlbumsDemoTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FirstDocket, ShowsItsWordsAsItIsTakenThenTheEvidenceTip)
+{
+    const std::string docket = GetParam();
+    const std::string tip = "\tCTipEvents. Tip 'evidence_room_intro'\n";
+    probe->GoInto("CuckooClock");
+    closeTheTips();
+    ASSERT_EQ(game_testing::countOf(log(), tip), 0u);
+    ASSERT_EQ(take("CuckooClock", docket), kInvClue);
+    EXPECT_EQ(dialogText(CDialogPickEvidence::kWindowName), docketWords("docket_" + lowerCase(docket)));
+    EXPECT_EQ(game_testing::countOf(log(), tip), 0u) << "the tip before the docket's words";
+    click(*widget(CDialogPickEvidence::kWindowName)->GetChild("Continue", true));
+    frame();
+    EXPECT_EQ(game_testing::countOf(log(), tip), 1u);
+    EXPECT_EQ(itemOf("InvDockets", "ICO_" + docket).userString, "StoppedClock");
+}
+
+INSTANTIATE_TEST_SUITE_P(CaseAlbumsDemo, FirstDocket, ::testing::Values("FEATHER", "SCREW"));
 
 // A docket clicked in the evidence album opens with the words it was filed with: in the case
 // that filed it, and in the next case, beside the dockets that one files.

@@ -4,7 +4,7 @@
 // hidden, or disabled then hidden); two dockets swapped exchange their texts and the second
 // takes the new one. And the case's own story, its events as its data declares them, in the
 // orders a player may take: the yard's loft before its lantern, the cuckoo clock before the yard,
-// the bonus round the loft's tube brings onto the map.
+// the bonus round the loft's tube brings onto the map, the screw's docket read anew and told.
 #include "model_fixture.h"
 
 #include "spygame/interface/play_gui.h"
@@ -18,6 +18,7 @@
 #include "spygame/scene/spy_item.h"
 #include "spygame/scene/spy_item_manager.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -265,7 +266,37 @@ TEST_P(YardClosing, TheYardsDialogFitsTheCuckooClockSearchedBeforeOrAfter)
     EXPECT_EQ(text.find(u"cuckoo"), std::u16string::npos) << "the yard sends Dr. Orvek to a clock whose search may be over";
 }
 
+// The screw's docket read anew by the story, once the cuckoo clock's search is over and the
+// pigeon's message known, whichever came first: the message panel tells the player, in the words
+// the evidence album shows for the screw from then on.
+class ScrewReread : public FirstCaseStoryTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScrewReread, IsToldInTheWordsTheAlbumThenShows)
+{
+    readTheLedger();
+    if (GetParam())
+        events().FindEvent("CuckooDone")->SetFired();
+    takeTheTube();
+    std::vector<std::string> fired = fireReady();
+    if (!GetParam()) {
+        EXPECT_EQ(std::count(fired.begin(), fired.end(), "ScrewReread"), 0);
+        events().FindEvent("CuckooDone")->SetFired();
+        probe->Into("CuckooClock");
+        fired = fireReady();
+    }
+    ASSERT_NE(std::find(fired.begin(), fired.end(), "ScrewReread"), fired.end());
+    const CDialogMessage& message = running->GetPlayGui().message;
+    ASSERT_TRUE(message.IsVisible());
+    const auto* dockets = dynamic_cast<CInvDockets*>(probe->GetEvidenceRoom());
+    ASSERT_NE(dockets, nullptr);
+    const std::u16string words = hub->GetString(dockets->GetDocketValue("ICO_SCREW"), "InvDockets");
+    ASSERT_FALSE(words.empty());
+    EXPECT_NE(hub->GetString(message.GetTextKey(), probe->GetName()).find(words), std::u16string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(FirstCaseStory, YardClosing, ::testing::Bool(),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "CuckooClockFirst" : "YardFirst"; });
+INSTANTIATE_TEST_SUITE_P(FirstCaseStory, ScrewReread, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "CuckooClockFirst" : "TubeFirst"; });
 
 } // namespace

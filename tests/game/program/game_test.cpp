@@ -506,7 +506,7 @@ TEST_F(GameTest, TheFastStartContinuesOnTheFirstEntryOnly)
     EXPECT_EQ(running->continued, 2);
 }
 
-TEST_F(GameTest, TheEndOfTheGamePlaysTheCreditsOverTheMenuUntilAClick)
+TEST_F(GameTest, TheEndOfTheGamePlaysTheCreditsOverTheMenuUntilAClickAfterTheirFirstSeconds)
 {
     havePlayer("Ann Lee");
     make();
@@ -522,10 +522,17 @@ TEST_F(GameTest, TheEndOfTheGamePlaysTheCreditsOverTheMenuUntilAClick)
     for (const char* button : {"Play", "Options", "Help", "Credits", "Exit"})
         EXPECT_FALSE(menuWidget(button)->IsVisible()) << button;
     const int framesBefore = running->frames;
+    // A click in their first seconds, the one the player aimed at the last scene, leaves them up:
+    // at once, and again just before those seconds are over.
+    ASSERT_EQ(leftClickFrames(), CGame::kCredits);
+    const int deafFrames = static_cast<int>(CGame::kCreditsDeafSeconds / kGameDt);
+    for (int i = 2; i < deafFrames - 3; ++i)
+        ASSERT_EQ(frame(), CGame::kCredits);
+    ASSERT_EQ(leftClickFrames(), CGame::kCredits);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(frame(), CGame::kCredits);
     EXPECT_EQ(running->frames, framesBefore);
-    // The button held is no click yet; letting it go is.
+    // Later the button held is no click yet; letting it go is.
     test.input->mouse.buttons[0] = 0x80;
     EXPECT_EQ(frame(), CGame::kCredits);
     test.input->mouse.buttons[0] = 0;

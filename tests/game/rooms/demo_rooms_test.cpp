@@ -41,7 +41,7 @@ struct DemoRoom {
 const DemoRoom kRooms[] = {
     {"ClockShop", "Rooms/", "StoppedClock", 0, "Gears", "BRASS_KEY"},
     {"CuckooClock", "CloseUps/", "StoppedClock", 21, "Trinkets", "CRANK"},
-    {"WrenParlour", "Rooms/", "WrenLane", 17, "Cups", nullptr},
+    {"WrenParlour", "Rooms/", "WrenLane", 18, "Cups", nullptr},
 };
 
 class DemoProbeRoom : public CBaseRoomBase {

@@ -246,8 +246,9 @@ void CGame::EnterMainMenu()
         play();
 }
 
-void CGame::StartCredits()
+void CGame::StartCredits(bool afterTheGame)
 {
+    m_creditsDeaf = afterTheGame ? kCreditsDeafSeconds : 0;
     fireCreditsParticles();
     m_menu.mainMenu.Show();
     m_menu.mainMenu.ShowButtons(false);
@@ -349,7 +350,10 @@ int CGame::Update(float dt)
             m_creditsParticles->update(dt);
         const bool finished = !m_credits || m_credits->Update(dt);
         const aInputServer* input = m_services.input;
-        if (finished || (input && input->buttonStates[0] == aInputServer::Released)) {
+        const bool clicked = m_creditsDeaf <= 0 && input && input->buttonStates[0] == aInputServer::Released;
+        if (m_creditsDeaf > 0)
+            m_creditsDeaf -= dt;
+        if (finished || clicked) {
             m_menu.mainMenu.ShowButtons(true);
             m_state = kMainMenu;
         }
@@ -362,7 +366,7 @@ int CGame::Update(float dt)
         } else if (running == CSpyMain::kGameOver) {
             if (aMusicManager* music = m_services.hub.GetMusicManager())
                 music->PlayTrack(kMenuTheme, "", true);
-            StartCredits();
+            StartCredits(true);
         }
         break;
     }
@@ -392,7 +396,7 @@ void CGame::updateMainMenu(float /*dt*/)
         m_state = kHelp;
         break;
     case CDialogMainMenu::Credits:
-        StartCredits();
+        StartCredits(false);
         break;
     case CDialogMainMenu::Exit:
         Exit();

@@ -104,6 +104,9 @@ public:
     };
     // Where the settings and the lamp's limits are read from.
     static constexpr const char* kSettingsPath = "home:Game.ini";
+    // The seconds at the start of the credits that follow the game's end in which a click does
+    // not return: a click the player aimed at the last scene would otherwise cut them at once.
+    static constexpr float kCreditsDeafSeconds = 3.0f;
 
     // Makes the running game, which shows the loading screen it is given while it loads.
     using RunningGameFactory = std::function<std::unique_ptr<CSpyMain>(CResLoader& loader)>;
@@ -166,7 +169,8 @@ private:
     void InitMenu();
     void GoToMainMenu();
     void EnterMainMenu();
-    void StartCredits();
+    // afterTheGame: the credits follow the game's end, and take no click at first.
+    void StartCredits(bool afterTheGame);
     void Exit();
     void fail(const std::string& reason);
 
@@ -202,6 +206,8 @@ private:
     aImage* m_menuBack = nullptr;
     MenuLight m_light;
     aParticleSystem* m_creditsParticles = nullptr;
+    // The seconds the credits still take no click for.
+    float m_creditsDeaf = 0;
     std::string m_failure;
 
     std::unique_ptr<GUI::Subscriber> m_backgroundHook;
