@@ -27,18 +27,30 @@ bool statPath(std::string_view path, struct stat& st)
 // A descriptor for reading the path, only when it is a regular file. The open itself must not
 // wait: a FIFO put where a file belongs would block a plain open until someone writes to it,
 // and a device could answer for ever. So it opens without blocking, checks what it opened, and
-// only then turns blocking reads back on. -1 for anything else or a failed open.
-int openRegularForReading(std::string_view path)
+// only then turns blocking reads back on. -1 for anything else or a failed open, with why (when
+// given) holding the reason.
+int openRegularForReading(std::string_view path, std::string* why = nullptr)
 {
-    const int fd = ::open(toOsPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const auto failed = [why](std::string reason) {
+        if (why)
+            *why = std::move(reason);
+        return -1;
+    };
+    const int fd = detail::openForReading(toOsPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return -1;
-    struct stat st {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return failed(systemErrorText(errno));
+    const auto closed = [fd, &failed](std::string reason) {
         ::close(fd);
-        return -1;
-    }
+        return failed(std::move(reason));
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return closed(systemErrorText(errno));
+    if (!S_ISREG(st.st_mode))
+        return closed("not a regular file");
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return closed(systemErrorText(errno));
     return fd;
 }
 
@@ -254,42 +266,45 @@ std::optional<std::string> readWholeFile(std::string_view path)
     return out;
 }
 
-std::optional<FileBytes> readFileBytes(std::string_view path, u64 maxBytes, u64* refusedSize)
+std::optional<FileBytes> readFileBytes(std::string_view path, u64 maxBytes, u64* refusedSize, std::string* why)
 {
     if (refusedSize)
         *refusedSize = 0;
-    const int fd = openRegularForReading(path);
+    const auto failed = [why](int fd, std::string reason) -> std::optional<FileBytes> {
+        ::close(fd);
+        if (why)
+            *why = std::move(reason);
+        return std::nullopt;
+    };
+    const int fd = openRegularForReading(path, why);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    if (::fstat(fd, &st) != 0)
+        return failed(fd, systemErrorText(errno));
     // The size of the descriptor's own file, checked before anything is allocated for it (a
     // sparse file can state any size while taking no room on the disk).
     if (static_cast<u64>(st.st_size) > maxBytes) {
-        ::close(fd);
         if (refusedSize)
             *refusedSize = static_cast<u64>(st.st_size);
-        return std::nullopt;
+        return failed(fd, "larger than the bound");
     }
     FileBytes bytes;
     bytes.size = static_cast<u64>(st.st_size);
     if (bytes.size > 0) {
         bytes.data.reset(new (std::nothrow) u8[bytes.size]);
+        if (!bytes.data)
+            return failed(fd, "no memory for its " + std::to_string(bytes.size) + " bytes");
         u64 done = 0;
-        while (bytes.data && done < bytes.size) {
+        while (done < bytes.size) {
             const ssize_t n = ::read(fd, bytes.data.get() + done, bytes.size - done);
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0)
-                break;
+            if (n < 0)
+                return failed(fd, systemErrorText(errno));
+            if (n == 0)
+                return failed(fd, "it ended after " + std::to_string(done) + " of its " + std::to_string(bytes.size) + " bytes");
             done += static_cast<u64>(n);
-        }
-        if (!bytes.data || done != bytes.size) {
-            ::close(fd);
-            return std::nullopt;
         }
     }
     ::close(fd);

@@ -2,6 +2,7 @@
 
 #include "fifo.h"
 #include "temp_dir.h"
+#include "unreadable_files.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -165,6 +166,26 @@ TEST(Files, ReadFileBytes)
     EXPECT_EQ(empty->size, 0u);
     EXPECT_FALSE(platform::readFileBytes(dir.path()));  // a folder is not a file
     EXPECT_FALSE(platform::readFileBytes(dir / "none"));
+
+    // Each refusal says why, in the system's words where it gave some.
+    testing_support::writeFile(dir / "locked", "secret");
+    const testing_support::UnreadableFiles unreadable([&](const std::string& path) { return path == dir / "locked"; });
+    const std::pair<std::string, std::string> refusals[] = {
+        {dir.path(), "not a regular file"},
+        {dir / "none", "No such file or directory"},
+        {dir / "locked", "Permission denied"},
+    };
+    for (const auto& [path, reason] : refusals) {
+        std::string why;
+        EXPECT_FALSE(platform::readFileBytes(path, 1000, nullptr, &why)) << path;
+        EXPECT_EQ(why, reason) << path;
+    }
+    u64 refusedSize = 0;
+    std::string why;
+    EXPECT_FALSE(platform::readFileBytes(dir / "a", 2, &refusedSize, &why));
+    EXPECT_EQ(refusedSize, 3u);
+    EXPECT_EQ(why, "larger than the bound");
+    EXPECT_TRUE(platform::readFileBytes(dir / "a", 3));
 }
 
 TEST(Files, ReadersOpenOnlyRegularFilesAndNeverWaitOnAFifo)

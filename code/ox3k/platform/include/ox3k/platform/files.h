@@ -56,9 +56,10 @@ struct FileBytes {
 // Reads a whole regular file of at most maxBytes. nullopt when it is not a regular file, cannot
 // be opened, reads fewer bytes than its size (a file that shrank while being read is not passed
 // off as whole), or is larger than maxBytes: then its size, taken from the opened file before
-// anything is allocated or read, is stored in *refusedSize (0 in every other case).
-std::optional<FileBytes> readFileBytes(
-    std::string_view path, u64 maxBytes = std::numeric_limits<u64>::max(), u64* refusedSize = nullptr);
+// anything is allocated or read, is stored in *refusedSize (0 in every other case). On failure
+// why (when given) gets the reason, the system's where it gave one ("Permission denied").
+std::optional<FileBytes> readFileBytes(std::string_view path, u64 maxBytes = std::numeric_limits<u64>::max(),
+    u64* refusedSize = nullptr, std::string* why = nullptr);
 
 // A regular file opened for reading with stdio, closed with the handle.
 struct StdioCloser {
