@@ -92,10 +92,12 @@ private:
 // The path as it is on disk, for names written by people on a case-insensitive system: every
 // component missing with its exact letter case is matched without regard to ASCII case in its
 // folder (the smallest such name when several match). nullopt when a component is missing in
-// any case. The exact path costs one status query. On a miss, folders are listed once and the
-// listings kept, so repeated misses (files that live in archives) cost no further system calls;
-// this layer's own writes, folder creations and removals drop the kept listings, and
-// forgetFolderListings() drops them after changes made by other means.
+// any case. What it finds is what the disk holds now, whoever changed it. The exact path costs
+// one status query. On a miss the folders below the deepest one there as written are listed;
+// their listings and the outcome are kept while those folders keep their modification times
+// (never while a time is too recent to tell a later change by), so that looking again costs a
+// status query of each folder that decided the outcome: one for a name missing from a folder.
+// forgetFolderListings() drops what is kept.
 std::optional<std::string> findPathNoCase(std::string_view path);
 void forgetFolderListings();
 
