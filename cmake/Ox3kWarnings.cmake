@@ -26,9 +26,11 @@ function(ox3k_engine_library folder)
   target_link_libraries(ox3k_${folder} PUBLIC ox3k_options ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
 endfunction()
 
+# The fuzz build's flags. Every library is instrumented for coverage; only the fuzzers link
+# libFuzzer's main. Undefined behaviour stops a run as a crash does, so the fuzzer saves the input
+# that caused it: recovering, it would print the fault, go on and end the run as a clean one.
+set(OX3K_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
 if(OX3K_FUZZ)
-  # Every library is instrumented for coverage; only the fuzzers link libFuzzer's main.
-  set(OX3K_FUZZ_FLAGS -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   target_compile_options(ox3k_options INTERFACE ${OX3K_FUZZ_FLAGS})
   target_link_options(ox3k_options INTERFACE -fsanitize=address,undefined)
 endif()

@@ -119,6 +119,10 @@ int aImage::decodeFileData(const u8* data, std::size_t size, int maxSide, platfo
         return kLoadNoData;
     if (isJng(data, size))
         return decodeJng(data, size, maxSide, out);
+    // The header's size is refused before any pixel is decoded, as the loader refuses it: a few
+    // bytes can claim a picture of hundreds of megabytes.
+    if (const platform::ImageRowDecoder header(data, size); header.width() > maxSide || header.height() > maxSide)
+        return kLoadTooLarge;
     auto decoded = platform::decodeImage(data, size);
     if (!decoded || decoded->width <= 0 || decoded->height <= 0
         || decoded->pixels.size() != static_cast<std::size_t>(decoded->width) * static_cast<std::size_t>(decoded->height))

@@ -235,16 +235,20 @@ std::optional<platform::FileBytes> readMember(const Member& member, const std::s
 }
 
 // Reads a file whole, on disk or in an archive, when it holds at most the limit; says in the log
-// what it refused and why (a file too large, a damaged archive), but not that a file is missing.
+// what it refused and why (a file too large, one the system would not read, a damaged archive),
+// but not that a file is missing.
 std::optional<platform::FileBytes> readWhole(const std::string& name, u64 readerLimit, u64& refusedSize)
 {
     // The file functions count in 32 bits.
     const u64 limit = std::min<u64>(readLimit(readerLimit), 0xFFFFFFFFu);
     const RealName real = realName(name);
     if (const auto file = diskFile(real.path)) {
-        auto bytes = platform::readFileBytes(*file, limit, &refusedSize);
+        std::string why;
+        auto bytes = platform::readFileBytes(*file, limit, &refusedSize, &why);
         if (refusedSize > 0)
             logTooLarge("File", name, refusedSize, limit);
+        else if (!bytes)
+            a_log("file_readFullAndMalloc. File cannot be read: %s (%s)", name.c_str(), why.c_str());
         return bytes;
     }
     const Member member = findMember(real, true);

@@ -3,6 +3,7 @@
 #include "full_disk.h"
 #include "log_capture.h"
 #include "temp_dir.h"
+#include "unreadable_files.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -326,8 +328,14 @@ TEST_F(SaveContainerTest, DamagedFilesAreRefusedWhole)
         std::function<void()> make;  // writes the file (or not)
         u32 format;
         std::vector<std::string> logged;
+        bool unreadable = false;  // the system will not open it for reading
     } cases[] = {
         {"missing", [] {}, kGameSave, {"file_readFullAndMalloc. Error open file: " + name, failed}},
+        // Not taken for an empty one: the system's reason is said.
+        {"a whole save the system will not read", [&] { writeBytes(name, Bytes(17138, 0x5A)); }, kGameSave,
+            {"file_readFullAndMalloc. File cannot be read: " + name + " (Permission denied)",
+                "file_readFullAndMalloc. Error open file: " + name, failed},
+            true},
         {"empty", [&] { writeBytes(name, {}); }, kGameSave,
             {"SaveLoadSystem: file \"" + name + "\" holds 0 bytes, fewer than 12", failed}},
         {"11 bytes", [&] { writeBytes(name, Bytes(goodFile.begin(), goodFile.begin() + 11)); }, kGameSave,
@@ -391,6 +399,9 @@ TEST_F(SaveContainerTest, DamagedFilesAreRefusedWhole)
     for (const auto& c : cases) {
         std::filesystem::remove(name);
         c.make();
+        std::optional<testing_support::UnreadableFiles> unreadable;
+        if (c.unreadable)
+            unreadable.emplace([&](const std::string& path) { return path == name; });
         LogCapture caseLog;
         SaveLoadSystem system;
         EXPECT_FALSE(system.BeginLoad(name, c.format)) << c.what;

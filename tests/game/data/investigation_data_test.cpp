@@ -39,7 +39,7 @@ using game_testing::kInvestigations;
 const std::string kCommonTexts = "language:Text/Inv_common.txt";
 
 // Every key of "_investigation.ini" the investigation reads and the demo always gives; the
-// optional [Main] InternalLanguage and InvDocketsRoom are tested on their own.
+// optional [Main] InternalLanguage is tested on its own.
 const struct {
     const char* section;
     const char* key;
@@ -101,6 +101,25 @@ private:
     std::size_t m_seen = 0;
 };
 
+// A key the game does not read decides nothing, whatever its comment says: every key of every
+// case's settings is one the investigation reads.
+TEST_F(InvestigationDataTest, EverySettingsKeyIsOneTheGameReads)
+{
+    for (const std::string& name : investigations) {
+        SCOPED_TRACE(name);
+        const aOptionsFile ini(kInvestigations + name + "/_investigation.ini");
+        for (const aOptionsFile::Section& section : ini.sections()) {
+            for (const auto& pair : section.keys) {
+                const std::string& key = pair.first;
+                const bool read = (section.name == "Main" && key == "InternalLanguage")
+                    || std::any_of(std::begin(kKeys), std::end(kKeys),
+                        [&](const auto& k) { return section.name == k.section && key == k.key; });
+                EXPECT_TRUE(read) << "[" << section.name << "] " << key;
+            }
+        }
+    }
+}
+
 TEST_F(InvestigationDataTest, EverySettingsFileHoldsEveryKeyAndNamesWhatExists)
 {
     EXPECT_EQ(investigations, (Lines{"StoppedClock", "WrenLane"}));
@@ -130,12 +149,8 @@ TEST_F(InvestigationDataTest, EverySettingsFileHoldsEveryKeyAndNamesWhatExists)
         aOptionsFile::splitList(untimed, ini.getValue("Main", "NoISpyRooms"));
         for (const std::string& room : untimed)
             EXPECT_TRUE(contains(rooms, room)) << room;
-        // The evidence room the base investigation takes from the key is the one the game takes
-        // by name.
-        if (ini.isExist("Main", "InvDocketsRoom")) {
-            EXPECT_EQ(ini.getValue("Main", "InvDocketsRoom"), "InvDockets");
-            EXPECT_TRUE(file_isDirExist("gamedata:_Locations/Global/InvDockets/"));
-        }
+        // The evidence album the game takes by name, for every case.
+        EXPECT_TRUE(file_isDirExist("gamedata:_Locations/Global/InvDockets/"));
         if (ini.isExist("Main", "InternalLanguage")) {
             EXPECT_FALSE(ini.getValue("Main", "InternalLanguage").empty());
         }

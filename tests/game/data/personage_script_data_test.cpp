@@ -46,6 +46,8 @@ using game_testing::kCategories;
 using game_testing::kInvestigations;
 const std::string kMap = "GlobalMap";
 const std::string kCards = "InvCards";
+// The evidence album every case's dockets go to: the game takes the room of this name.
+const std::string kDockets = "InvDockets";
 const std::string kSelf = "ONESELF";
 const std::string kNowhere = "NONE";
 
@@ -260,8 +262,7 @@ Case readCase(const std::string& name)
     c.rooms = listLines(c.folder + "_rooms.list");
     const aOptionsFile ini(c.folder + "_investigation.ini");
     c.personages = listOf(ini.getValue("Personages", "PersonagesList"));
-    if (ini.isExist("Main", "InvDocketsRoom"))
-        c.dockets = ini.getValue("Main", "InvDocketsRoom");
+    c.dockets = kDockets;
     return c;
 }
 

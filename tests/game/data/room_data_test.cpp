@@ -230,8 +230,8 @@ TEST_F(RoomDataTest, DoorsAndCloseUpOpenersLeadToListedRooms)
 
 // Every class of room the game makes is a room of the demo that a player reaches from the start of
 // play: from each case's start room, through the doors and close-up openers of the rooms reached,
-// the rooms its story events jump to, and the screens the panel opens from any room (the map and
-// the card album always, the evidence album where the case names one), and from the map through
+// the rooms its story events jump to, and the screens the panel opens from any room (the map,
+// the card album and the evidence album, which the game takes by name), and from the map through
 // its places' doors.
 TEST_F(RoomDataTest, EveryRoomClassIsADemoRoomReachedFromTheStartOfPlay)
 {
@@ -271,8 +271,7 @@ TEST_F(RoomDataTest, EveryRoomClassIsADemoRoomReachedFromTheStartOfPlay)
             if (!screen) {
                 reach("GlobalMap");
                 reach("InvCards");
-                if (main.isExist("Main", "InvDocketsRoom"))
-                    reach(main.getValue("Main", "InvDocketsRoom"));
+                reach("InvDockets");
             }
             const std::string data = "gamedata:_Locations/" + room.categories.at(0) + room.name + "/";
             aOptionsFile ini(data + "room.ini");

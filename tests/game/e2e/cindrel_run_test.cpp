@@ -461,7 +461,7 @@ TEST_F(CindrelRun, AshesAtWrenLaneLoadsWithNumbersNoRoomCanTakeSayingEachOnce)
         "\tKnotGardenRoom: Room 'BirdTable' has Pos 2147483647 230: held to ",
         "\tUnlockTheShrine: Room 'Shrine' has PS_ZOOM0 'nan 0.84' that is no finite number: 1 0.84 taken\n",
         "\tCPersonage::GenItemsListToFind(). [Orvek] Room: WrenParlour. ISpyItemsCount 2147483647 held to 2, the lines the room holds\n",
-        "[ClicksWarning] time_out = 1.4013e-45 is below the least time the clock counts; 0 taken\n",
+        "[ClicksWarning] time_out = 1e-45 is below the least time the clock counts; 0 taken\n",
         "_rooms.list\" lists the room 'Newspaper' more than once; it is taken once\n",
     };
     for (const std::string line : said) {

@@ -290,7 +290,7 @@ TEST_F(InvestigationFrameDataTest, EveryPlaceOfTheMapOpensARoomOfTheCaseWhoseScr
     EXPECT_EQ(both, std::set<std::string>{});
 }
 
-TEST_F(InvestigationFrameDataTest, TheCardRoomHasThePictureOfTheCardItemAndTheEvidenceRoomIsTheOneTheCaseNames)
+TEST_F(InvestigationFrameDataTest, TheCardRoomHasThePictureOfTheCardItemAndTheEvidenceRoomIsTheDocketsAlbum)
 {
     auto* cards = dynamic_cast<CInvCards*>(investigation().GetCardRoom());
     ASSERT_NE(cards, nullptr);
@@ -298,7 +298,7 @@ TEST_F(InvestigationFrameDataTest, TheCardRoomHasThePictureOfTheCardItemAndTheEv
     EXPECT_NE(cards->GetCardImage("ICO_HIDDEN_NOTE"), nullptr);
     ASSERT_NE(item("InvCards", "ICO_HIDDEN_NOTE"), nullptr);
     ASSERT_NE(investigation().GetEvidenceRoom(), nullptr);
-    EXPECT_EQ(investigation().GetEvidenceRoom()->GetName(), investigation().GetIni().getValue("Main", "InvDocketsRoom"));
+    EXPECT_EQ(investigation().GetEvidenceRoom()->GetName(), "InvDockets");
 }
 
 // The points of the back buffer where a recorded session clicks these things, each room placed

@@ -247,6 +247,9 @@ TEST_F(MarnothInvestigationTest, AWarningTimeThatIsNoNumberOrNotBelowTheWholeTim
         {"600", "90", 90.0f, ""},
         {"600", "0", 0.0f, ""},
         {"600", "599", 599.0f, ""},
+        // Read as numbers, exponent forms too: not as the digits before the 'e'.
+        {"600", "9e1", 90.0f, ""},
+        {"600", "1e3", 120.0f, "WarningTime = 1000 is not below AllTime; 120 taken"},
         {"600", "nan", 120.0f, "WarningTime = \"nan\" is not a number; 120 taken"},
         {"600", "soon", 120.0f, "WarningTime = \"soon\" is not a number; 120 taken"},
         {"600", "600", 120.0f, "WarningTime = 600 is not below AllTime; 120 taken"},
@@ -853,6 +856,9 @@ TEST_F(MarnothRecordTest, IniValuesTheRecordCannotHoldAreBoundedAndLoadBackFromT
         {"Timer", "AllTime", "-5", 1500.0f},
         {"Timer", "AllTime", "0", 1500.0f},
         {"Timer", "AllTime", "nan", 1500.0f},
+        // Read as a number, not as the 1 before its 'e'.
+        {"Timer", "AllTime", "1e308", kMost},
+        {"Timer", "AllTime", "inf", kMost},
         {"Timer", "WarningTime", "-1", 120.0f},
         {"Timer", "WarningTime", "2000000000", 120.0f},
         {"Timer", "WarningTime", "nan", 120.0f},
@@ -866,6 +872,9 @@ TEST_F(MarnothRecordTest, IniValuesTheRecordCannotHoldAreBoundedAndLoadBackFromT
         {"ClicksWarning", "time_out", "-1e30", 30.0f},
         // A penalty that takes off no time the clock counts.
         {"ClicksWarning", "time_out", "1e-45", 0.0f},
+        {"ClicksWarning", "time_out", "0.000001", 0.0f},
+        {"ClicksWarning", "time_out", "soon", 30.0f},
+        {"ClicksWarning", "time_between_clicks", "1e-7", 0.0f},
         {"ClicksWarning", "clicks_limit", "70000", 32767.0f},
         {"ClicksWarning", "clicks_limit", "-1", 3.0f},
         {"ClicksWarning", "clicks_limit", "0", 3.0f},

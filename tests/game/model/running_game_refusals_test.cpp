@@ -7,6 +7,7 @@
 // cannot start (an unknown start room; its room list empty, missing or garbled) leaves play for
 // the main menu with a notice and one log line, and nothing is logged after it.
 #include "model_fixture.h"
+#include "unreadable_files.h"
 
 #include "spygame/model/investigation.h"
 #include "spygame/rooms/room_base.h"
@@ -269,6 +270,47 @@ TEST_F(DamagedSaves, OneThatCannotBeMovedAsideIsNeverWrittenOver)
         (std::pair<std::string, std::string>{CRunningGame::kNotSavedKeptNotice, fs::canonical(saveFile()).string()}));
     EXPECT_EQ(bytesOf(saveFile()), damaged);
     EXPECT_EQ(bytesOf(aside(1)), (Bytes{'t', 'a', 'k', 'e', 'n'}));
+}
+
+// A save that can be neither read nor moved aside is kept, and saving waits for the player to
+// remove it: removed while the game runs, it is seen gone, and every save after is written. The
+// system refuses to open the file (permissions do not stop root, under whom the tests run); the
+// move aside fails as it does in a folder that cannot be written, every name beside the save
+// taken, the first in other letters, so that the look for it lists the folder as a failed move's
+// look does.
+TEST_F(DamagedSaves, OneThatCannotBeReadNorMovedAsideIsWrittenOverOnceThePlayerRemovedIt)
+{
+    writeBytes(saveFile(), good);
+    testing_support::writeFile(saveFile() + ".BAD", "taken");
+    for (int number = 2; number <= 1000; ++number)
+        testing_support::writeFile(aside(number), "taken");
+    const std::size_t logBefore = log().size();
+    {
+        const testing_support::UnreadableFiles unreadable([this](const std::string& path) { return path == saveFile(); });
+        running->ContinuePlay();
+    }
+    EXPECT_EQ(running->GetState(), CSpyMain::kMainMenu);
+    EXPECT_EQ(running->TakeNotice(), CRunningGame::kSaveNotReadKeptNotice);
+    const std::string said = log().substr(logBefore);
+    // Why it could not be read, in the system's words; not taken for an empty file.
+    EXPECT_NE(said.find("File cannot be read: " + saveFile() + " (Permission denied)"), std::string::npos) << said;
+    EXPECT_EQ(said.find("holds 0 bytes"), std::string::npos) << said;
+    EXPECT_NE(said.find("and cannot be moved aside; it will not be written over"), std::string::npos) << said;
+
+    // The player removes it, as the notice asked, and plays on.
+    fs::remove(saveFile());
+    running->ContinuePlay();
+    ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
+    EXPECT_TRUE(running->SaveGame());
+    EXPECT_FALSE(bytesOf(saveFile()).empty());
+    // Saved over again at the next save point: the file saved is the game's, no longer kept.
+    testing_support::writeFile(saveFile(), "an earlier save");
+    EXPECT_TRUE(running->SaveGame());
+    SaveLoadSystem system;
+    EXPECT_TRUE(system.BeginLoad(saveFile(), CRunningGame::kSaveFormat));
+    (void)system.Finish();
+    EXPECT_EQ(log().find("Not saved over", logBefore), std::string::npos);
+    EXPECT_EQ(bytesOf(saveFile() + ".BAD"), (Bytes{'t', 'a', 'k', 'e', 'n'}));
 }
 
 // A copy of the demo's investigations over the rest of its data, which the investigation reads

@@ -57,6 +57,8 @@ struct MazeOptions {
     bool figures = true;
     bool tiles = true;
     bool winItem = true;
+    // [MAP_SETTINGS_<n>] sections, all alike.
+    int maps = 1;
     // The investigation places the room (the scroll limit computed, the scroll following the unit).
     bool placed = true;
 };
@@ -98,8 +100,8 @@ protected:
             ini += "[ParticlesSystem]\nCount=" + o.particleCount + "\nPrefix=LEAF\n";
         if (o.settings)
             ini += "[HedgeMazeSettings]\nload_map_index=" + o.mapIndex + "\nunits_count=" + o.unitsCount + "\n";
-        if (o.mapSection)
-            ini += "[MAP_SETTINGS_0]\nmap_bordersLRUD=" + o.borders + "\nmap_zoom=1 1\nmap_cell_sizes_XY=32 32\nmap_size=" + o.mapSize
+        for (int map = 0; o.mapSection && map < o.maps; ++map)
+            ini += "[MAP_SETTINGS_" + std::to_string(map) + "]\nmap_bordersLRUD=" + o.borders + "\nmap_zoom=1 1\nmap_cell_sizes_XY=32 32\nmap_size=" + o.mapSize
                 + "\nmap_offset=" + o.mapOffset + "\nworld_pathmap_offset=" + o.pathMapOffset
                 + "\nmap_item_name=T\nmap_segments=" + o.segments + "\nfind_directions=4\nmap_load_file=maze.map\n";
         if (o.unitSection)
@@ -345,6 +347,19 @@ TEST_F(HedgeMazeTest, AFigureThatStopsInAScaledScrolledRoomStandsWhereItWalked)
     // No jump: where it stands is where its last step took it.
     EXPECT_NEAR(standing.x, walked.x, 2.0f);
     EXPECT_EQ(standing.y, walked.y);
+}
+
+// A map index past the maps the room holds takes the last of them, said once: the maze has its
+// map and its walker, and Solve finishes it.
+TEST_F(HedgeMazeTest, AMapIndexPastTheMapsIsHeldToTheLastOneAndTheMazeIsSolved)
+{
+    logged();
+    startMaze({.mapIndex = "2147483647", .maps = 2});
+    EXPECT_EQ(mazeLines(), Lines{"HedgeMaze: Room 'Maze' has load_map_index 2147483647: held to 1"});
+    ASSERT_EQ(maze().GetUnits().size(), 1u);
+    room->Solve();
+    frame(0, 0);
+    EXPECT_TRUE(visible("GAME_COMPLETED"));
 }
 
 TEST_F(HedgeMazeTest, SolveStopsAWalkingUnitWhereItIsAndShowsTheWinItem)
@@ -607,6 +622,12 @@ const MazeMissingCase kMissing[] = {
         {"HedgeMaze: Room 'Maze' has load_map_index 'nan' that is no finite number: 0 taken"}, true},
     {"map index below 0", {.mapIndex = "-1"},
         {"HedgeMaze: Room 'Maze' has load_map_index -1: held to 0"}, true},
+    // Past the maps the room holds the maze had no map and no walker, and Solve brought nothing.
+    {"map index past the maps", {.mapIndex = "1"}, {"HedgeMaze: Room 'Maze' has load_map_index 1: held to 0"}, true},
+    {"map index of the int range", {.mapIndex = "2147483647"},
+        {"HedgeMaze: Room 'Maze' has load_map_index 2147483647: held to 0"}, true},
+    {"map index in exponent form", {.mapIndex = "1e308"},
+        {"HedgeMaze: Room 'Maze' has load_map_index 1e308: held to 0"}, true},
 };
 
 class HedgeMazeMissingTest : public HedgeMazeTest, public testing::WithParamInterface<int> {};

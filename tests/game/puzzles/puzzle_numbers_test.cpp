@@ -52,7 +52,7 @@ const NumberCase kCases[] = {
     {"Fountain", "FountainOptions", "PSSecondIndexCount", 1, "held to ", "0 taken"},
     {"Fountain", "FountainOptions", "DirtCount", 1, "held to ", "0 taken"},
     {"HedgeDoor", "Animations", "nKeysRotates", 1, "held to 100", "1 taken"},
-    {"HedgeMaze", "HedgeMazeSettings", "load_map_index", 1, "", "0 taken"},
+    {"HedgeMaze", "HedgeMazeSettings", "load_map_index", 1, "held to 0", "0 taken"},
     {"HiddenPortrait", "PicOptions", "CountParts", 1, "held to ", "0 taken"},
     {"HiddenPortrait", "PHMAN", "speed", 1, "", "5 taken"},
     {"HiddenPortrait", "PHMAN", "wind_speed", 2, "", "0 0 taken"},

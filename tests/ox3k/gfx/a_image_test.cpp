@@ -317,6 +317,24 @@ TEST(ImageDecode, JngLargerThanTheLimitIsRefusedFromItsHeader)
     EXPECT_EQ(aImage::decodeFileData(bytes(*file), file->size(), 16, image), 0);
 }
 
+// A picture larger than the limit is refused from its header, before any pixel is decoded,
+// whatever the pixels after it: 116 bytes read as a TGA that claims 7967 x 7967 pixels took
+// seconds and hundreds of megabytes to decode first.
+TEST(ImageDecode, PicturesLargerThanTheLimitAreRefusedFromTheirHeader)
+{
+    // A run-length TGA of 32 bits, top row first: its 18-byte header, then runs of 128 pixels.
+    std::string tga = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1F, 0x1F, 0x1F, 0x1F, 32, 0x28};
+    while (tga.size() + 5 <= 116)
+        tga += std::string{'\xFF', '\x80', '\x80', '\x80', '\xFF'};
+    // A PNG whose header is whole and whose pixels are cut short.
+    const std::string png = pictureFile(2000, 1, std::vector<u32>(2000, 0xFF102030)).substr(0, 40);
+    for (const std::string& file : {tga, png}) {
+        platform::DecodedImage image;
+        EXPECT_EQ(aImage::decodeFileData(bytes(file), file.size(), 1024, image), aImage::kLoadTooLarge);
+        EXPECT_TRUE(image.pixels.empty());
+    }
+}
+
 TEST(ImageDecode, OtherFormatsGoThroughTheImageDecoder)
 {
     const std::vector<u32> pixels{0xFFFF0000, 0x8000FF00, 0x000000FF, 0xFF123456, 0x7F010203, 0xFFFFFFFF};

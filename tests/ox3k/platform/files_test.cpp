@@ -2,6 +2,7 @@
 
 #include "fifo.h"
 #include "temp_dir.h"
+#include "unreadable_files.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <ctime>
+#include <fcntl.h>
 
 namespace {
 
@@ -136,20 +139,52 @@ TEST(Files, FindPathNoCase)
     for (const auto& c : cases)
         EXPECT_EQ(platform::findPathNoCase(c.in), c.out) << c.in;
 
-    // Files made by other means are seen once the kept listings are forgotten; this layer's own
-    // writes forget them by themselves.
+    // Files made by this layer are seen as soon as they are there.
     testing_support::writeFile(dir / "GameData/b.txt", "lower");
-    EXPECT_EQ(platform::findPathNoCase(base + "GameData/B.TXT"), std::nullopt);
-    platform::forgetFolderListings();
     EXPECT_EQ(platform::findPathNoCase(base + "GameData/B.TXT"), base + "GameData/b.txt");
     ASSERT_TRUE(platform::writeFileAtomic(base + "GameData/c.txt", "c", 1));
     EXPECT_EQ(platform::findPathNoCase(base + "gamedata/C.TXT"), base + "GameData/c.txt");
 
     // Two names that differ only in case: the exact one wins, else the smallest.
     testing_support::writeFile(dir / "GameData/B.txt", "upper");
-    platform::forgetFolderListings();
     EXPECT_EQ(platform::findPathNoCase(base + "GameData/b.txt"), base + "GameData/b.txt");
     EXPECT_EQ(platform::findPathNoCase(base + "GameData/b.TXT"), base + "GameData/B.txt");
+}
+
+// What another program makes, removes or renames is seen at the next look, with the name's case
+// or without it, however recently the folder changed before the look that listed it: a folder
+// changed just now, and one last changed an hour ago, whose listing is kept while its time holds.
+TEST(Files, FindPathNoCaseSeesWhatOtherProgramsChange)
+{
+    for (const bool changedLongAgo : {false, true}) {
+        SCOPED_TRACE(changedLongAgo ? "folder changed an hour ago" : "folder changed just now");
+        testing_support::TempDir dir;
+        std::filesystem::create_directories(dir / "Saves");
+        testing_support::writeFile(dir / "Saves/Game.save", "kept");
+        if (changedLongAgo) {
+            timespec anHourAgo[2] = {};
+            ::clock_gettime(CLOCK_REALTIME, &anHourAgo[0]);
+            anHourAgo[0].tv_sec -= 3600;
+            anHourAgo[1] = anHourAgo[0];
+            ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "Saves").c_str(), anHourAgo, 0), 0);
+        }
+        const std::string saves = dir / "Saves/";
+        // Looks that list the folder: a name found without case, and one not there at all.
+        EXPECT_EQ(platform::findPathNoCase(saves + "GAME.SAVE"), saves + "Game.save");
+        EXPECT_EQ(platform::findPathNoCase(saves + "new.save"), std::nullopt);
+
+        std::filesystem::remove(dir / "Saves/Game.save");
+        EXPECT_EQ(platform::findPathNoCase(saves + "Game.save"), std::nullopt);
+        EXPECT_EQ(platform::findPathNoCase(saves + "game.SAVE"), std::nullopt);
+
+        testing_support::writeFile(dir / "Saves/New.save", "made");
+        EXPECT_EQ(platform::findPathNoCase(saves + "new.save"), saves + "New.save");
+        EXPECT_EQ(platform::findPathNoCase(dir.path() + "/SAVES/NEW.SAVE"), saves + "New.save");
+
+        std::filesystem::rename(dir / "Saves/New.save", dir / "Saves/Other.save");
+        EXPECT_EQ(platform::findPathNoCase(saves + "NEW.SAVE"), std::nullopt);
+        EXPECT_EQ(platform::findPathNoCase(saves + "other.save"), saves + "Other.save");
+    }
 }
 
 TEST(Files, ReadFileBytes)
@@ -165,6 +200,26 @@ TEST(Files, ReadFileBytes)
     EXPECT_EQ(empty->size, 0u);
     EXPECT_FALSE(platform::readFileBytes(dir.path()));  // a folder is not a file
     EXPECT_FALSE(platform::readFileBytes(dir / "none"));
+
+    // Each refusal says why, in the system's words where it gave some.
+    testing_support::writeFile(dir / "locked", "secret");
+    const testing_support::UnreadableFiles unreadable([&](const std::string& path) { return path == dir / "locked"; });
+    const std::pair<std::string, std::string> refusals[] = {
+        {dir.path(), "not a regular file"},
+        {dir / "none", "No such file or directory"},
+        {dir / "locked", "Permission denied"},
+    };
+    for (const auto& [path, reason] : refusals) {
+        std::string why;
+        EXPECT_FALSE(platform::readFileBytes(path, 1000, nullptr, &why)) << path;
+        EXPECT_EQ(why, reason) << path;
+    }
+    u64 refusedSize = 0;
+    std::string why;
+    EXPECT_FALSE(platform::readFileBytes(dir / "a", 2, &refusedSize, &why));
+    EXPECT_EQ(refusedSize, 3u);
+    EXPECT_EQ(why, "larger than the bound");
+    EXPECT_TRUE(platform::readFileBytes(dir / "a", 3));
 }
 
 TEST(Files, ReadersOpenOnlyRegularFilesAndNeverWaitOnAFifo)

@@ -572,6 +572,14 @@ TEST_F(FileTest, AFailedWriteIsToldAndKeepsTheOldFile)
                 return file_writeFull("xd:Saves/game.save", "new!", 4);
             },
             "old"},
+        // The failure, not its reason, keeps the cut file from taking the old one's place.
+        {"file sync fails without a reason",
+            [&] {
+                testing_support::DiskSyncs syncs(
+                    target, [&](const std::string& path) { return path == target + ".tmp"; }, 0);
+                return file_writeFull("xd:Saves/game.save", "new!", 4);
+            },
+            "old"},
         {"folder sync fails: in place, not known to be on the disk",
             [&] {
                 testing_support::DiskSyncs syncs(target, [&](const std::string& path) { return path == dir / "x/Saves"; });

@@ -728,8 +728,9 @@ bool SaveLoadSystem::BeginLoad(const std::string& path, u32 format)
     m_loadBuffer = file_readFullAndMalloc(path, &size);
     m_loadSize = size;
     if (size < kEmptySize) {
-        // A missing file was logged by the read.
-        if (m_loadBuffer || file_isExist(path))
+        // A file missing, or one the read refused (too large, or not to be read: the system's
+        // reason), was logged by the read; what is left is a file too short to be a save.
+        if (m_loadBuffer || (file_isExist(path) && file_getSize(path) == 0))
             a_log("SaveLoadSystem: file \"%s\" holds %u bytes, fewer than %zu", path.c_str(), size, kEmptySize);
         return refuseLoad(before);
     }

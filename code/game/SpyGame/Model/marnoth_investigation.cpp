@@ -23,25 +23,15 @@
 #include "spygame/scene/spy_item_manager.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
-#include <string_view>
 
 using namespace SpyEvents;
 
 namespace {
-
-// The current section's key read as "%f" reads it; 0 when it does not start with a number (or is
-// missing, which the ini file logs).
-float keyFloat(const aOptionsFile& ini, const char* key)
-{
-    float value = 0;
-    std::sscanf(ini.getKey(key).c_str(), "%f", &value);
-    return value;
-}
 
 // The values of one section of "_investigation.ini", held to what the clock and the saved record
 // can hold: a save holding more is refused on loading, and every Continue would start the case
@@ -49,14 +39,17 @@ float keyFloat(const aOptionsFile& ini, const char* key)
 // default (or the bound it passed) is taken.
 struct IniBounds {
     static constexpr float kMaxTime = cClocks::kMaxRecordSeconds;
+    // The shortest frame the game runs (it paces its frames to at most 1000 a second): a time
+    // other than 0 below it takes off or waits for less than a frame.
+    static constexpr double kLeastTime = 0.001;
 
     const std::string& file;
     const char* section;
 
     // Seconds from 0 to kMaxTime; above 0 when positive (a whole time of 0 runs out at once). The
     // value as read, before it is a float: a whole number just past kMaxTime rounds to it. A time
-    // other than 0 below the smallest float the clock counts with (a subnormal, "1e-45") takes
-    // off or waits for nothing while it looks like a time: 0 is taken and said.
+    // other than 0 below kLeastTime ("0.000001", or a subnormal such as "1e-45") takes off or
+    // waits for nothing the player sees while it looks like a time: 0 is taken and said.
     float time(const char* key, double value, float fallback, bool positive = false) const
     {
         if (std::isnan(value))
@@ -65,7 +58,7 @@ struct IniBounds {
             return refused(key, value, positive ? "is not above 0 seconds" : "is below 0 seconds", fallback);
         if (value > kMaxTime)
             return refused(key, value, "is more seconds than a saved game holds", kMaxTime);
-        if (value != 0 && value < static_cast<double>(FLT_MIN))
+        if (value != 0 && value < kLeastTime)
             return refused(key, value, "is below the least time the clock counts", positive ? fallback : 0.0f);
         return static_cast<float>(value);
     }
@@ -87,24 +80,18 @@ struct IniBounds {
             return refusedCount(key, value, "is more than the panel counts", CDialogSpyGamePanel::kMaxHints);
         return value;
     }
-    // The key of the current section as the whole seconds its integer gives. A text that is no
-    // integer (which the integer reading would take for 0) is refused with a line, and the
-    // fallback is taken. A missing key reads 0, as the integer reading has it.
+    // The key of the current section read as a number: as "%f" reads one, a sign, digits, a
+    // fraction and an exponent ("1e308" is 1e308, never 1), and "inf". A text that starts with
+    // no number ("nan" among them) is refused with a line, and the fallback is taken. A missing
+    // key reads 0, as the ini file's readers have it (the ini file logs it).
+    double number(const aOptionsFile& ini, const char* key, float fallback) const
+    {
+        return read(ini, key, fallback, false);
+    }
+    // The same as whole seconds: the number read is cut to its whole part.
     double wholeSeconds(const aOptionsFile& ini, const char* key, float fallback) const
     {
-        if (!ini.isKeyExist(key))
-            return ini.getKeyInt(key);
-        const std::string text = ini.getKey(key);
-        std::string_view digits = text;
-        digits.remove_prefix(std::min(digits.find_first_not_of(" \t"), digits.size()));
-        if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
-            digits.remove_prefix(1);
-        if (digits.empty() || digits.front() < '0' || digits.front() > '9') {
-            a_log("CMarnothInvestigation: \"%s\" [%s] %s = \"%s\" is not a number; %g taken", file.c_str(), section, key,
-                text.c_str(), static_cast<double>(fallback));
-            return fallback;
-        }
-        return ini.getKeyInt(key);
+        return read(ini, key, fallback, true);
     }
 
     float refused(const char* key, double value, const char* why, float taken) const
@@ -121,6 +108,21 @@ struct IniBounds {
     }
 
 private:
+    double read(const aOptionsFile& ini, const char* key, float fallback, bool whole) const
+    {
+        const std::string text = ini.getKey(key);
+        if (!ini.isKeyExist(key))
+            return 0;
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || std::isnan(value)) {
+            a_log("CMarnothInvestigation: \"%s\" [%s] %s = \"%s\" is not a number; %g taken", file.c_str(), section, key,
+                text.c_str(), static_cast<double>(fallback));
+            return fallback;
+        }
+        return whole ? std::trunc(value) : value;
+    }
+
     int refusedCount(const char* key, int value, const char* why, int taken) const
     {
         a_log("CMarnothInvestigation: \"%s\" [%s] %s = %d %s; %d taken", file.c_str(), section, key, value, why,
@@ -181,8 +183,9 @@ void CMarnothInvestigation::Load(const std::string& baseFolder, const std::strin
     if (ini.selectSection("ClicksWarning")) {
         const IniBounds clicks{file, "ClicksWarning"};
         m_clickLimit = clicks.clicks("clicks_limit", ini.getKeyInt("clicks_limit"), kDefaultClickLimit);
-        m_clickWindow = clicks.time("time_between_clicks", keyFloat(ini, "time_between_clicks"), kDefaultClickWindow);
-        m_penalty = clicks.time("time_out", keyFloat(ini, "time_out"), kDefaultPenalty);
+        m_clickWindow = clicks.time(
+            "time_between_clicks", clicks.number(ini, "time_between_clicks", kDefaultClickWindow), kDefaultClickWindow);
+        m_penalty = clicks.time("time_out", clicks.number(ini, "time_out", kDefaultPenalty), kDefaultPenalty);
     } else {
         m_clickLimit = kDefaultClickLimit;
         m_clickWindow = kDefaultClickWindow;

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 using puzzle_helpers::kWinItem;
 using puzzle_helpers::scanFloats;
@@ -125,7 +127,8 @@ void CHedgeMaze::LoadMaze()
         return;
     }
     i32 unitsCount = 0;
-    const i32 mapIndex = Numbers().Whole("load_map_index", m_roomIni.getKey("load_map_index"), 0, {0, INT_MAX}, 0);
+    const i32 mapIndex =
+        Numbers().Whole("load_map_index", m_roomIni.getKey("load_map_index"), 0, {0, static_cast<double>(LastMap())}, 0);
     scanInt(m_roomIni.getKey("units_count"), unitsCount);
     if (unitsCount > kMaxUnits) {
         LogOnce("Room '" + m_name + "' has units_count " + int_to_string(unitsCount) + ": only "
@@ -148,6 +151,24 @@ void CHedgeMaze::LoadMaze()
         }
         LoadUnit();
     }
+}
+
+i32 CHedgeMaze::LastMap() const
+{
+    static constexpr std::string_view kPrefix = "MAP_SETTINGS_";
+    i32 last = 0;
+    for (const aOptionsFile::Section& section : m_roomIni.sections()) {
+        const std::string_view name = section.name;
+        if (name.substr(0, kPrefix.size()) != kPrefix)
+            continue;
+        // The maps the index names: "MAP_SETTINGS_" and the index as the room writes it.
+        const std::string_view digits = name.substr(kPrefix.size());
+        i32 index = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+        if (error == std::errc() && end == digits.data() + digits.size() && int_to_string(index) == digits)
+            last = std::max(last, index);
+    }
+    return last;
 }
 
 void CHedgeMaze::LoadMap()

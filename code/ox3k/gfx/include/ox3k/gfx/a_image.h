@@ -231,7 +231,7 @@ public:
     static bool isJng(const u8* data, std::size_t size);
     // Decodes an image file held in memory into ARGB pixels: JNG through libmng, the rest
     // through the image decoder. 0, or kLoadNotAnImage, or kLoadTooLarge when a side is larger
-    // than maxSide (JNG files are refused from their header, before any pixel is allocated).
+    // than maxSide (refused from the file's header, before any pixel is allocated).
     static int decodeFileData(const u8* data, std::size_t size, int maxSide, platform::DecodedImage& out);
     // The JNG half of decodeFileData. Logs "aImage::createFromMNG - mnglib init/read error!"
     // when libmng cannot read the data.

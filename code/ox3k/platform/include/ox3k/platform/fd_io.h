@@ -1,10 +1,11 @@
 // Descriptor writes shared inside the platform layer. Async-signal-safe: the crash handler
-// uses them too.
+// uses them too. Also the stand-in through which this layer opens the files it reads.
 #pragma once
 
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <fcntl.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -29,6 +30,20 @@ inline int syncDescriptor(int fd)
     if (const SyncFunction standIn = g_syncStandIn.load(std::memory_order_relaxed))
         return standIn(fd);
     return ::fsync(fd);
+}
+
+// A stand-in for open() of the files this layer reads, for tests that need a file the system
+// will not open: permissions do not stop root, under whom the tests run. While one is installed,
+// every open for reading of files.h goes through it instead. It must behave like open(): a
+// descriptor, or -1 with errno set.
+using OpenFunction = int (*)(const char* path, int flags);
+inline std::atomic<OpenFunction> g_openStandIn{nullptr};
+
+inline int openForReading(const char* path, int flags)
+{
+    if (const OpenFunction standIn = g_openStandIn.load(std::memory_order_relaxed))
+        return standIn(path, flags);
+    return ::open(path, flags);
 }
 
 inline ssize_t writeSome(int fd, const void* data, std::size_t size)

@@ -56,9 +56,10 @@ struct FileBytes {
 // Reads a whole regular file of at most maxBytes. nullopt when it is not a regular file, cannot
 // be opened, reads fewer bytes than its size (a file that shrank while being read is not passed
 // off as whole), or is larger than maxBytes: then its size, taken from the opened file before
-// anything is allocated or read, is stored in *refusedSize (0 in every other case).
-std::optional<FileBytes> readFileBytes(
-    std::string_view path, u64 maxBytes = std::numeric_limits<u64>::max(), u64* refusedSize = nullptr);
+// anything is allocated or read, is stored in *refusedSize (0 in every other case). On failure
+// why (when given) gets the reason, the system's where it gave one ("Permission denied").
+std::optional<FileBytes> readFileBytes(std::string_view path, u64 maxBytes = std::numeric_limits<u64>::max(),
+    u64* refusedSize = nullptr, std::string* why = nullptr);
 
 // A regular file opened for reading with stdio, closed with the handle.
 struct StdioCloser {
@@ -91,10 +92,12 @@ private:
 // The path as it is on disk, for names written by people on a case-insensitive system: every
 // component missing with its exact letter case is matched without regard to ASCII case in its
 // folder (the smallest such name when several match). nullopt when a component is missing in
-// any case. The exact path costs one status query. On a miss, folders are listed once and the
-// listings kept, so repeated misses (files that live in archives) cost no further system calls;
-// this layer's own writes, folder creations and removals drop the kept listings, and
-// forgetFolderListings() drops them after changes made by other means.
+// any case. What it finds is what the disk holds now, whoever changed it. The exact path costs
+// one status query. On a miss the folders below the deepest one there as written are listed;
+// their listings and the outcome are kept while those folders keep their modification times
+// (never while a time is too recent to tell a later change by), so that looking again costs a
+// status query of each folder that decided the outcome: one for a name missing from a folder.
+// forgetFolderListings() drops what is kept.
 std::optional<std::string> findPathNoCase(std::string_view path);
 void forgetFolderListings();
 

@@ -29,6 +29,7 @@
 // the line "file_readFullAndMalloc. Error open file: <path>". What was refused is said on the
 // line before it:
 //   "file_readFullAndMalloc. File too large: <path> (<size> bytes, limit <limit>)"
+//   "file_readFullAndMalloc. File cannot be read: <path> (<the system's reason>)"
 //   "file_readFullAndMalloc. Archive member too large: <path> (<size> bytes, limit <limit>)"
 //   "file_readFullAndMalloc. Damaged archive: <archive file> (no ZIP directory can be read in it)"
 //   "file_readFullAndMalloc. Archive member cannot be read: <path> in <archive file> (<why>)"

@@ -72,12 +72,14 @@ public:
     void SaveSelf(SaveLoadSystem& system, aByteWriter& out) override;
 
     // The base's, then the clock's [Timer], the rooms without things to find and the clicks'
-    // [ClicksWarning]. A time or a click count that the clock or the record cannot hold (no
-    // number, below 0, a whole time not above 0, above cClocks::kMaxRecordSeconds; a count below 1
-    // or above int16) is refused with a line naming the file and the key: the default, or the
-    // bound passed, is taken. So is a WarningTime not below AllTime, which would tick through
-    // the whole case: the default warning is taken, or for a case shorter than that the same
-    // share of its time as the defaults give.
+    // [ClicksWarning]. Times are read as numbers in any form "%f" reads ("1e3" is 1000 seconds),
+    // AllTime and WarningTime as their whole seconds. A time or a click count that the clock or
+    // the record cannot hold (no number, below 0, a whole time not above 0, above
+    // cClocks::kMaxRecordSeconds, below a millisecond but not 0; a count below 1 or above int16)
+    // is refused with a line naming the file and the key: the default, the bound passed, or 0
+    // for a time below a millisecond, is taken. So is a WarningTime not below AllTime, which
+    // would tick through the whole case: the default warning is taken, or for a case shorter
+    // than that the same share of its time as the defaults give.
     void Load(const std::string& baseFolder, const std::string& name) override;
     // The base's with the evidence room "InvDockets" and the special-info store given to every
     // room; then the game's sounds, the clock bound to the panel (its click pauses) and the

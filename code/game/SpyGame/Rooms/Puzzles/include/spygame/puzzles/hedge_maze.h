@@ -130,6 +130,10 @@ protected:
 
 private:
     void LoadMaze();
+    // The highest index of the room's [MAP_SETTINGS_<n>] sections (0 without any): what
+    // load_map_index is held to, so that a number past the maps the room holds still leads to
+    // a maze and its walker.
+    i32 LastMap() const;
     // The keys of the selected map (unit) section.
     void LoadMap();
     void LoadUnit();
