@@ -96,15 +96,17 @@ Picture teacup()
     return p;
 }
 
-// The poker, 24 x 140: an iron rod with a hook at its foot and a brass knob on top.
+// The poker, 32 x 140: an iron rod with a hook at its foot and a brass knob on top, with a clear
+// margin either side of it: the poker takes a click anywhere in its picture's rectangle, so its
+// thin shaft and hook take one a few pixels off as well as its knob.
 Picture poker()
 {
-    Picture p(24, 140);
+    Picture p(32, 140);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            const bool knob = std::hypot(x - 11.5, y - 8.5) < 8;
-            const bool rod = y >= 14 && y < 134 && std::abs(x - 11.5) < 2.5;
-            const bool hook = y >= 120 && y < 138 && std::abs(std::hypot(x - 17.0, y - 128.0) - 6.0) < 2.0 && x > 14;
+            const bool knob = std::hypot(x - 15.5, y - 8.5) < 8;
+            const bool rod = y >= 14 && y < 134 && std::abs(x - 15.5) < 2.5;
+            const bool hook = y >= 120 && y < 138 && std::abs(std::hypot(x - 21.0, y - 128.0) - 6.0) < 2.0 && x > 18;
             if (knob)
                 p.at(x, y) = rgba(214 - y * 4, 170 - y * 4, 70);
             else if (rod || hook)

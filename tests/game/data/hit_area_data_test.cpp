@@ -1,7 +1,7 @@
 // Where the demo's things take a click, read from the built demo data with the rooms' items made
 // as the rooms make them: the point a player aims at on a thing is a point of its hit area. The
 // workshop's wall clock takes the winding key on its face and its case as on its pendulum, run
-// down as wound.
+// down as wound; the parlour's poker takes a click along its thin shaft, not only on its knob.
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/util/a_file.h"
 #include "demo_scene.h"
@@ -98,6 +98,31 @@ TEST_F(HitAreaDataTest, TheWallClockTakesAClickOnItsFaceAndCaseAsOnItsPendulum)
         for (const auto& [x, y] : points)
             EXPECT_EQ(hitAt(x, y), "PENDULUM") << x << ", " << y;
     }
+    EXPECT_EQ(logged(), Lines{});
+}
+
+// Wherever the poker is drawn thinner than a finger (its shaft, its hook's stem), a click up to
+// four pixels either side of what is drawn in that row takes it.
+TEST_F(HitAreaDataTest, ThePokerTakesAClickAlongItsThinShaftNotOnlyOnItsKnob)
+{
+    CSpyItemManager& items = room("WrenLane", "WrenParlour");
+    aVector2 at;
+    const aImage& poker = picture(*items.GetItem("POKER"), at);
+    int thinRows = 0;
+    for (int y = 0; y < poker.height(); ++y) {
+        int left = poker.width(), right = -1;
+        for (int x = 0; x < poker.width(); ++x)
+            if ((poker.getPixel(x, y) >> 24) >= 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        if (right < 0 || right - left + 1 > 8)
+            continue;
+        ++thinRows;
+        for (int x = left - 4; x <= right + 4; ++x)
+            EXPECT_EQ(hitAt(static_cast<int>(at.x) + x, static_cast<int>(at.y) + y), "POKER") << x << ", " << y;
+    }
+    EXPECT_GT(thinRows, 80);
     EXPECT_EQ(logged(), Lines{});
 }
 
