@@ -1,7 +1,9 @@
 // Where the demo's things take a click, read from the built demo data with the rooms' items made
 // as the rooms make them: the point a player aims at on a thing is a point of its hit area. The
 // workshop's wall clock takes the winding key on its face and its case as on its pendulum, run
-// down as wound; the parlour's poker takes a click along its thin shaft, not only on its knob.
+// down as wound; the parlour's poker takes a click along its thin shaft, not only on its knob;
+// each key on the shed door's key board takes one anywhere within its outline, the middle of its
+// ring (where the peg shows through) too.
 #include "ox3k/gfx/a_image.h"
 #include "ox3k/util/a_file.h"
 #include "demo_scene.h"
@@ -123,6 +125,50 @@ TEST_F(HitAreaDataTest, ThePokerTakesAClickAlongItsThinShaftNotOnlyOnItsKnob)
             EXPECT_EQ(hitAt(static_cast<int>(at.x) + x, static_cast<int>(at.y) + y), "POKER") << x << ", " << y;
     }
     EXPECT_GT(thinRows, 80);
+    EXPECT_EQ(logged(), Lines{});
+}
+
+// Each of the six keys on the board: every point within its outline, what is drawn of it and
+// what it rings (the clear pixels no clear path leads to from the picture's edge), takes it.
+TEST_F(HitAreaDataTest, EachKeyOnTheShedDoorsBoardTakesAClickWithinItsOutlineItsRingsMiddleToo)
+{
+    CSpyItemManager& items = room("WrenLane", "ShedDoor");
+    for (int k = 1; k <= 6; ++k) {
+        const std::string name = "COLOREDKEY" + std::to_string(k);
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(items.GetItem(name)->IsVisible());
+        aVector2 at;
+        const aImage& key = picture(*items.GetItem(name), at);
+        const int width = key.width(), height = key.height();
+        const auto clear = [&](int x, int y) { return (key.getPixel(x, y) >> 24) < 128; };
+        // The clear pixels reached from the edge, through clear pixels.
+        std::vector<char> outside(static_cast<std::size_t>(width * height), 0);
+        std::vector<std::pair<int, int>> next;
+        for (int x = 0; x < width; ++x)
+            next.insert(next.end(), {{x, 0}, {x, height - 1}});
+        for (int y = 0; y < height; ++y)
+            next.insert(next.end(), {{0, y}, {width - 1, y}});
+        while (!next.empty()) {
+            const auto [x, y] = next.back();
+            next.pop_back();
+            if (x < 0 || y < 0 || x >= width || y >= height || !clear(x, y))
+                continue;
+            char& reached = outside[static_cast<std::size_t>(y * width + x)];
+            if (reached)
+                continue;
+            reached = 1;
+            next.insert(next.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+        }
+        int ringed = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (outside[static_cast<std::size_t>(y * width + x)])
+                    continue;
+                ringed += clear(x, y) ? 1 : 0;
+                EXPECT_EQ(hitAt(static_cast<int>(at.x) + x, static_cast<int>(at.y) + y), name) << x << ", " << y;
+            }
+        EXPECT_GT(ringed, 10) << "the middle of the key's ring";
+    }
     EXPECT_EQ(logged(), Lines{});
 }
 
