@@ -41,11 +41,12 @@ Picture parlour()
                 const int grain = static_cast<int>(6 * std::sin(x / 23.0 + plank * 1.7));
                 c = (y - kFloor) % 26 < 2 || seam < 2 ? rgba(52, 34, 22) : rgba(118 + grain - plank * 3, 80 + grain - plank * 2, 50);
             }
-            // The window: four panes of night sky in a white frame, the moon in the upper left.
-            if (x >= 60 && x < 240 && y >= 80 && y < 400) {
-                const bool frame = x < 68 || x >= 232 || y < 88 || y >= 392 || std::abs(x - 150) < 4 || std::abs(y - 240) < 4;
+            // The window: four panes of night sky in a white frame, the moon in the upper left;
+            // wholly right of the panel, which hides the picture's left 89 pixels.
+            if (x >= 100 && x < 240 && y >= 80 && y < 400) {
+                const bool frame = x < 108 || x >= 232 || y < 88 || y >= 392 || std::abs(x - 170) < 4 || std::abs(y - 240) < 4;
                 c = frame ? rgba(214, 208, 192) : rgba(22, 30, 62 + (y - 80) / 8);
-                if (!frame && std::hypot(x - 110.0, y - 140.0) < 18)
+                if (!frame && std::hypot(x - 136.0, y - 140.0) < 18)
                     c = rgba(240, 234, 204);
             }
             // The side table: a dark top on two turned legs.
