@@ -1,7 +1,8 @@
 // The demo's rooms as the running game places them in the play area right of the panel (a room
 // wider or taller than the area centred on it, its edges then under the panel or off the screen):
 // every thing a room shows as it is entered stands whole inside the part of the room the player
-// sees, clear of its edges, rather than cut by them or sitting on them.
+// sees, clear of its edges, rather than cut by them or sitting on them. And on the location map,
+// the village's inset holds its places and its green whole inside its frame.
 #include "model_fixture.h"
 
 #include "ox3k/gfx/a_image.h"
@@ -135,6 +136,57 @@ TEST_F(RoomEdgesDemoTest, EveryThingTheRoomsOfBothCasesShowStandsClearOfTheEdges
     ASSERT_EQ(running->GetCurrentInvestigationName(), "WrenLane");
     SCOPED_TRACE("WrenLane");
     expectEveryThingClearOfTheEdges();
+}
+
+// The village's inset on the map (its picture a sheet in a dark rim 6 pixels wide): its places,
+// their lit looks, captions and stars, and its close button stand inside the rim; and the green
+// it draws round its place, the grass and the trees on it, stands whole clear of the rim, not
+// cut by it.
+TEST_F(RoomEdgesDemoTest, TheVillagesInsetHoldsItsPlacesAndItsGreenWholeInsideItsFrame)
+{
+    constexpr int kRim = 6;
+    ASSERT_TRUE(running->NextInvestigation());
+    ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
+    CBaseRoomBase* map = investigation().GetMapRoom();
+    ASSERT_NE(map, nullptr);
+    map->Enter(investigation().GetName(), nullptr);
+    const CSpyItemManager& items = *map->GetItemManager();
+    const CSpyItem& inset = *items.GetItem("VILLAGE_BACK");
+    const aVector2 at = inset.GetPosition();
+    const Box frame{static_cast<int>(at.x) + kRim, static_cast<int>(at.y) + kRim, static_cast<int>(at.x) + inset.GetWidth() - kRim,
+        static_cast<int>(at.y) + inset.GetHeight() - kRim};
+    std::vector<std::string> things{"VILLAGE_CLOSE"};
+    for (const char* place : {"WREN_PARLOUR", "WREN_STREET", "WREN_GREEN"})
+        for (const char* part : {"", "_ON", "_CAPTION", "_STARS"})
+            things.push_back(place + std::string(part));
+    for (const std::string& name : things) {
+        const CSpyItem& thing = *items.GetItem(name);
+        const aVector2 p = thing.GetPosition();
+        EXPECT_GE(p.x, frame.left) << name;
+        EXPECT_GE(p.y, frame.top) << name;
+        EXPECT_LE(p.x + thing.GetWidth(), frame.right) << name;
+        EXPECT_LE(p.y + thing.GetHeight(), frame.bottom) << name;
+    }
+
+    // The green's grass and trees: green over red and blue.
+    const auto* picture = dynamic_cast<const CSpyObjImage*>(inset.GetMainObject());
+    ASSERT_TRUE(picture && picture->GetImage());
+    const aImage& sheet = *picture->GetImage();
+    Box green{sheet.width(), sheet.height(), -1, -1};
+    for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x) {
+            const u32 c = sheet.getPixel(x, y);
+            const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+            if ((c >> 24) == 0xFF && g > r + 15 && g > b + 30) {
+                green = {std::min(green.left, x), std::min(green.top, y), std::max(green.right, x + 1), std::max(green.bottom, y + 1)};
+            }
+        }
+    ASSERT_GT(green.right, green.left);
+    EXPECT_GE(green.left, kRim + kRim);
+    EXPECT_GE(green.top, kRim + kRim);
+    EXPECT_LE(green.right, sheet.width() - kRim - kRim);
+    EXPECT_LE(green.bottom, sheet.height() - kRim - kRim);
+    map->Leave();
 }
 
 } // namespace
