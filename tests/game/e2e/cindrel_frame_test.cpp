@@ -43,7 +43,7 @@ protected:
     // The tip balloon the story points at the ledger with, and the location-finish dialog's OK.
     static constexpr int kTipX = 700, kTipY = 455, kFinishOkX = 512, kFinishOkY = 440;
     // The panel's bonus button and the Yes of its confirmation.
-    static constexpr int kBonusX = 89, kBonusY = 166, kBonusYesX = 422, kBonusYesY = 440;
+    static constexpr int kBonusX = 89, kBonusY = 211, kBonusYesX = 422, kBonusYesY = 440;
     // A click, then frames for what it started.
     static void clickAndWait(InputScript& script, int x, int y, int frames)
     {
