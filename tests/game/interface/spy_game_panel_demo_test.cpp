@@ -1,7 +1,8 @@
 // The demo game's panel as the game's home folder holds it: "gui:index.agui" (read after the
 // loading screen's script, as the game reads it) builds every widget the panel looks up with
 // its pictures, font and texts, and the panel drawn offscreen on the game's 1024 x 768 screen
-// shows a notepad whose found group is struck out, under a message sliding in and a balloon.
+// shows a notepad whose found group is struck out, under a message sliding in and a balloon; a
+// Continue cleared in the albums draws nothing.
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_font.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -270,6 +271,43 @@ TEST_F(DemoPanelTest, AMessageSlidingInAndABalloonOverTheNotepad)
     EXPECT_EQ(faults(), Lines{});
 }
 
+
+// In the albums the game leaves Continue up but clear (its alpha 0), to come back as it was once
+// the player leaves them: nothing of it is drawn there, its caption no more than its picture, so
+// nothing stands on the panel where it is; out of the albums it shows whole again, its caption
+// with it, however often the albums cleared it.
+TEST_F(DemoPanelTest, AContinueClearedInTheAlbumsDrawsNothingItsCaptionNeither)
+{
+    widget("LoadingScreen")->SetVisible(false);
+    panel.SetPersonage("Mira");
+    panel.Show();
+    aGraphServer& graph = test.graph();
+    graph.clearColor = 0xFF000000;
+    graph.setTextureFilter(false);
+    const aRect16 button = widget("Continue")->GetAbsoluteRect();
+    const auto drawn = [&] {
+        graph.beginScene();
+        gui.Render();
+        std::vector<u32> pixels = graph.device().readBackBuffer(button.x, button.y, button.width, button.height);
+        graph.endScene();
+        return pixels;
+    };
+    panel.ShowContinueButton(false);
+    const std::vector<u32> without = drawn();
+    panel.ShowContinueButton(true);
+    const std::vector<u32> shown = drawn();
+    EXPECT_NE(shown, without);
+    panel.SetContinueButtonTransparent(true);
+    EXPECT_TRUE(panel.IsContinueButtonTransparent());
+    EXPECT_TRUE(panel.IsContinueButtonVisible());
+    EXPECT_EQ(drawn(), without);
+    panel.SetContinueButtonTransparent(true);
+    EXPECT_EQ(drawn(), without);
+    panel.SetContinueButtonTransparent(false);
+    EXPECT_FALSE(panel.IsContinueButtonTransparent());
+    EXPECT_EQ(drawn(), shown);
+    EXPECT_EQ(faults(), Lines{});
+}
 
 // The body of every dialog of the play screen is opaque: two points of it, inside its frame's
 // rim and clear of its widgets, show the same over a black room and over a white one, so that
