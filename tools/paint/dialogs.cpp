@@ -3,7 +3,8 @@
 // round close button in three looks, and the dark ink-coloured balloon of the hints. Also the
 // frame of the play screen's other dialogs (dark wood in a brass rim, cut in nine as well),
 // their plain wide button in three looks, whose caption is text, the frame of close-ups and the
-// shade over the inventory strip.
+// shade over the inventory strip. And the comic pages' buttons: paper plates in an ink rim, whose
+// captions in ink read on the plate and, the plate faded out, on the page's paper.
 #include "picture.h"
 
 #include "command_line.h"
@@ -127,6 +128,23 @@ Picture dialogButton()
     return p;
 }
 
+// The comic pages' button in three looks (normal, pushed, hover): a plate of a paper a shade
+// darker than the pages' in an ink rim, 140 x 40 each.
+Picture comicButton()
+{
+    constexpr int kWidth = 140, kHeight = 40;
+    Picture p(kWidth * 3, kHeight);
+    const int tones[3] = {0, -26, 12};
+    for (int look = 0; look < 3; ++look) {
+        const int t = tones[look];
+        const Picture face = plate(kWidth, kHeight, 9, 2.5, rgba(222 + t, 208 + t, 176 + t), rgba(60, 42, 28));
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                p.at(look * kWidth + x, y) = face.argb[static_cast<std::size_t>(y * kWidth + x)];
+    }
+    return p;
+}
+
 } // namespace
 
 bool paintDialogs(const std::string& gameData)
@@ -140,6 +158,7 @@ bool paintDialogs(const std::string& gameData)
     ok = writePng(panel + "hint_frame.png", plate(24, 24, 7, 1.5, rgba(28, 22, 18, 235), rgba(214, 172, 84))) && ok;
     ok = writePng(panel + "dialog_frame.png", dialogFrame()) && ok;
     ok = writePng(panel + "dialog_button.png", dialogButton()) && ok;
+    ok = writePng(panel + "comic_button.png", comicButton()) && ok;
     ok = writePng(panel + "closeup_frame.png", closeUpFrame()) && ok;
     ok = writePng(panel + "Inventory_shadow.png", inventoryShadow()) && ok;
     return ok;

@@ -2,7 +2,7 @@
 // loading screen's script, as the game reads it) builds every widget the panel looks up with
 // its pictures, font and texts, and the panel drawn offscreen on the game's 1024 x 768 screen
 // shows a notepad whose found group is struck out, under a message sliding in and a balloon; a
-// Continue cleared in the albums draws nothing.
+// Continue cleared in the albums draws nothing; the comic window's buttons read on the page.
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_font.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -17,9 +17,11 @@
 #include "data_faults.h"
 #include "play_screen.h"
 #include "spygame/base/game_aliases.h"
+#include "spygame/base/profiles.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/interface/dialog_hint.h"
 #include "spygame/interface/dialog_message.h"
+#include "spygame/interface/scene_player.h"
 #include "spygame/interface/spy_game_panel.h"
 #include "temp_dir.h"
 #include "test_engine.h"
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -306,6 +309,59 @@ TEST_F(DemoPanelTest, AContinueClearedInTheAlbumsDrawsNothingItsCaptionNeither)
     panel.SetContinueButtonTransparent(false);
     EXPECT_FALSE(panel.IsContinueButtonTransparent());
     EXPECT_EQ(drawn(), shown);
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The comic window over the intro's first page: the words of its Skip and Next read on the page
+// whether the buttons show or have faded out while the reader rests, many of their pixels
+// standing well apart from what lies under them (the button's plate, or the page's paper once
+// the plate has faded).
+TEST_F(DemoPanelTest, TheComicsSkipAndNextReadOnThePageShownOrFadedOut)
+{
+    widget("LoadingScreen")->SetVisible(false);
+    ProfilesManager profiles{"Cindrel", dir / "user/", dir / "saves/"};
+    ScenePlayer player(services, profiles);
+    player.Create();
+    player.PlayScene("language:Comics/", "intro", true, "", "");
+    // Four seconds without input: the page faded in, the buttons faded out after their two.
+    for (int i = 0; i < 40; ++i)
+        player.Update(0.1f);
+    ASSERT_EQ(player.GetShownPage(), 0);
+    aGraphServer& graph = test.graph();
+    graph.clearColor = 0xFF000000;
+    graph.setTextureFilter(false);
+    for (const char* name : {"skip", "next"}) {
+        SCOPED_TRACE(name);
+        GUI::Widget* button = widget("Comics")->GetChild(name, true);
+        ASSERT_TRUE(button->IsVisible(true));
+        ASSERT_EQ(button->GetAlpha(true), 0.0f);
+        const aRect16 r = button->GetAbsoluteRect();
+        const auto drawn = [&] {
+            graph.beginScene();
+            gui.Render();
+            std::vector<u32> pixels = graph.device().readBackBuffer(r.x, r.y, r.width, r.height);
+            graph.endScene();
+            return pixels;
+        };
+        const std::u16string caption = button->GetText();
+        ASSERT_FALSE(caption.empty());
+        for (const float alpha : {0.0f, 1.0f}) {
+            SCOPED_TRACE(alpha);
+            button->SetAlpha(alpha);
+            const std::vector<u32> with = drawn();
+            button->SetText(u"");
+            const std::vector<u32> without = drawn();
+            button->SetText(caption);
+            int standing = 0;
+            for (std::size_t i = 0; i < with.size(); ++i) {
+                int most = 0;
+                for (const int shift : {0, 8, 16})
+                    most = std::max(most, std::abs(static_cast<int>(with[i] >> shift & 0xFF) - static_cast<int>(without[i] >> shift & 0xFF)));
+                standing += most >= 100 ? 1 : 0;
+            }
+            EXPECT_GT(standing, 40);
+        }
+    }
     EXPECT_EQ(faults(), Lines{});
 }
 
