@@ -60,6 +60,18 @@ protected:
     GUI::Widget* widget(const std::string& name) { return gui.GetRoot()->GetChild(name, true); }
     Lines faults() { return game_testing::newDataFaults(dir / "test.log", m_seen); }
     u32 pixel(int x, int y) { return test.graph().device().readBackBuffer(x, y, 1, 1)[0] | 0xFF000000; }
+    // The GUI drawn over black: the pixels of the rectangle.
+    std::vector<u32> drawnIn(const aRect16& r)
+    {
+        aGraphServer& graph = test.graph();
+        graph.clearColor = 0xFF000000;
+        graph.setTextureFilter(false);
+        graph.beginScene();
+        gui.Render();
+        std::vector<u32> pixels = graph.device().readBackBuffer(r.x, r.y, r.width, r.height);
+        graph.endScene();
+        return pixels;
+    }
 
     testing_support::TempDir dir;
     testing_support::TestEngine test{testing_support::TestVideo::Offscreen};
@@ -284,17 +296,8 @@ TEST_F(DemoPanelTest, AContinueClearedInTheAlbumsDrawsNothingItsCaptionNeither)
     widget("LoadingScreen")->SetVisible(false);
     panel.SetPersonage("Mira");
     panel.Show();
-    aGraphServer& graph = test.graph();
-    graph.clearColor = 0xFF000000;
-    graph.setTextureFilter(false);
     const aRect16 button = widget("Continue")->GetAbsoluteRect();
-    const auto drawn = [&] {
-        graph.beginScene();
-        gui.Render();
-        std::vector<u32> pixels = graph.device().readBackBuffer(button.x, button.y, button.width, button.height);
-        graph.endScene();
-        return pixels;
-    };
+    const auto drawn = [&] { return drawnIn(button); };
     panel.ShowContinueButton(false);
     const std::vector<u32> without = drawn();
     panel.ShowContinueButton(true);
@@ -327,30 +330,20 @@ TEST_F(DemoPanelTest, TheComicsSkipAndNextReadOnThePageShownOrFadedOut)
     for (int i = 0; i < 40; ++i)
         player.Update(0.1f);
     ASSERT_EQ(player.GetShownPage(), 0);
-    aGraphServer& graph = test.graph();
-    graph.clearColor = 0xFF000000;
-    graph.setTextureFilter(false);
     for (const char* name : {"skip", "next"}) {
         SCOPED_TRACE(name);
         GUI::Widget* button = widget("Comics")->GetChild(name, true);
         ASSERT_TRUE(button->IsVisible(true));
         ASSERT_EQ(button->GetAlpha(true), 0.0f);
         const aRect16 r = button->GetAbsoluteRect();
-        const auto drawn = [&] {
-            graph.beginScene();
-            gui.Render();
-            std::vector<u32> pixels = graph.device().readBackBuffer(r.x, r.y, r.width, r.height);
-            graph.endScene();
-            return pixels;
-        };
         const std::u16string caption = button->GetText();
         ASSERT_FALSE(caption.empty());
         for (const float alpha : {0.0f, 1.0f}) {
             SCOPED_TRACE(alpha);
             button->SetAlpha(alpha);
-            const std::vector<u32> with = drawn();
+            const std::vector<u32> with = drawnIn(r);
             button->SetText(u"");
-            const std::vector<u32> without = drawn();
+            const std::vector<u32> without = drawnIn(r);
             button->SetText(caption);
             int standing = 0;
             for (std::size_t i = 0; i < with.size(); ++i) {
