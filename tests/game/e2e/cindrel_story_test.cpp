@@ -514,8 +514,9 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     constexpr std::array<int, 3> kDialogInk{244, 230, 200};
     EXPECT_GT(pixelsOf(call, kDialogInk, 450, 505, 575, 535), 100);
     EXPECT_EQ(pixelsOf(call, kDialogInk, 442, 566, 582, 600), 0);
-    // The panel's portrait: Orvek's before the call, Mira's after it; her name under it.
-    EXPECT_GT(pixelsOf(workshop, kHatBand, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 100);
+    // The panel's portrait (drawn at three quarters of its picture's size): Orvek's before the
+    // call, Mira's after it; her name under it.
+    EXPECT_GT(pixelsOf(workshop, kHatBand, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 50);
     EXPECT_EQ(pixelsOf(workshop, kCollar, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 0);
     EXPECT_EQ(pixelsOf(mira, kHatBand, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 0);
     EXPECT_GT(pixelsOf(mira, kCollar, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 100);
