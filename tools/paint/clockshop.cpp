@@ -16,7 +16,10 @@ namespace {
 // The wall clock at the left of the workshop's wall, whose pendulum hangs from (152, 150) in
 // front of its trunk: a walnut head with a round top and a cream dial stopped, as every clock
 // of the shop, at a quarter past nine; below it the trunk's dark glass, wide enough for the
-// pendulum's swing; a turned finial under it.
+// pendulum's swing; a turned finial under it. Painted in the room picture's coordinates on a
+// clear ground: the clock is a thing of the room (the item the winding key is used on), not
+// part of its wall, so that its face and case take the key as its pendulum does.
+constexpr int kClockLeft = 104, kClockTop = 40, kClockWidth = 96, kClockHeight = 272;
 void wallClock(Picture& p)
 {
     const std::uint32_t walnut = rgba(96, 60, 34), rim = rgba(62, 38, 22);
@@ -75,7 +78,6 @@ Picture workshop()
             p.at(x, y) = c;
         }
     }
-    wallClock(p);
     return p;
 }
 
@@ -129,52 +131,61 @@ Picture pocketWatch(int size)
     return p;
 }
 
-// One 64 x 128 frame of the pendulum at the angle given (radians from hanging straight down),
-// painted at column left: a rod from the top middle to a brass bob.
-void pendulumFrame(Picture& p, int left, double swing)
+// The pendulum at the angle given (radians from hanging straight down) in the clock painted at
+// column left of a strip of the clock's frames: a rod from the pivot (152, 150) of the room
+// picture to a bob of the colour given.
+void pendulum(Picture& p, int left, double swing, std::uint32_t bob)
 {
     const double s = std::sin(swing), co = std::cos(swing);
+    const int pivotX = left + 152 - kClockLeft, pivotY = 150 - kClockTop;
     for (int y = 0; y < 128; ++y) {
         for (int x = 0; x < 64; ++x) {
-            // In the pendulum's own frame: along the rod from the pivot (32, 0).
+            // In the pendulum's own frame: along the rod from the pivot.
             const double dx = x - 32.0, dy = static_cast<double>(y);
             const double along = dx * s + dy * co;
             const double across = dx * co - dy * s;
             const bool rod = along > 0 && along < 100 && std::abs(across) < 1.5;
             const double bx = across, by = along - 112;
-            const bool bob = bx * bx + by * by < 12 * 12;
-            if (bob)
-                p.at(left + x, y) = rgba(220, 180, 80);
+            const bool onBob = bx * bx + by * by < 12 * 12;
+            if (onBob)
+                p.at(pivotX - 32 + x, pivotY + y) = bob;
             else if (rod)
-                p.at(left + x, y) = rgba(90, 80, 70);
+                p.at(pivotX - 32 + x, pivotY + y) = rgba(90, 80, 70);
         }
     }
 }
 
-// The pendulum's swing in four frames of 64 x 128.
+// The wall clock alone, cut to its box (96 x 272 from (104, 40) of the room picture), at column
+// left of the strip.
+void clockInStrip(Picture& strip, int left)
+{
+    Picture room(kClockLeft + kClockWidth, kClockTop + kClockHeight);
+    wallClock(room);
+    for (int y = 0; y < kClockHeight; ++y)
+        for (int x = 0; x < kClockWidth; ++x)
+            strip.at(left + x, y) = room.at(kClockLeft + x, kClockTop + y);
+}
+
+// The wall clock going, its pendulum's swing in four frames of 96 x 272: the whole clock in each,
+// so that the clock takes a click on its face, its case and its glass as on its pendulum.
 Picture pendulumStrip()
 {
-    Picture p(256, 128);
+    Picture p(4 * kClockWidth, kClockHeight);
     const double swing[] = {-0.2, -0.07, 0.07, 0.2};
-    for (int frame = 0; frame < 4; ++frame)
-        pendulumFrame(p, frame * 64, swing[frame]);
+    for (int frame = 0; frame < 4; ++frame) {
+        clockInStrip(p, frame * kClockWidth);
+        pendulum(p, frame * kClockWidth, swing[frame], rgba(220, 180, 80));
+    }
     return p;
 }
 
-// The wall clock run down: the pendulum hanging still, its bob dulled with dust. It is what the
-// winding key is used on, so its rod takes a click as a player aims at it: a band 15 pixels wide
-// down its middle is all but clear (an alpha of 8, above the game's click threshold of 6, the
-// trunk's dark glass showing through), the rod's thin line drawn in it.
+// The wall clock run down, 96 x 272: its pendulum hanging still, its bob dulled with dust. It is
+// what the winding key is used on, on its face as on its pendulum.
 Picture pendulumStill()
 {
-    Picture p(64, 128);
-    for (int y = 0; y < 100; ++y)
-        for (int x = 25; x < 40; ++x)
-            p.at(x, y) = rgba(28, 22, 20, 8);
-    pendulumFrame(p, 0, 0.0);
-    for (std::uint32_t& pixel : p.argb)
-        if (pixel == rgba(220, 180, 80))
-            pixel = rgba(150, 130, 90);
+    Picture p(kClockWidth, kClockHeight);
+    clockInStrip(p, 0);
+    pendulum(p, 0, 0.0, rgba(150, 130, 90));
     return p;
 }
 

@@ -3,7 +3,8 @@
 // round close button in three looks, and the dark ink-coloured balloon of the hints. Also the
 // frame of the play screen's other dialogs (dark wood in a brass rim, cut in nine as well),
 // their plain wide button in three looks, whose caption is text, the frame of close-ups and the
-// shade over the inventory strip.
+// shade over the inventory strip. And the comic pages' buttons: paper plates in an ink rim, whose
+// captions in ink read on the plate and, the plate faded out, on the page's paper.
 #include "picture.h"
 
 #include "command_line.h"
@@ -110,22 +111,35 @@ Picture inventoryShadow()
     return p;
 }
 
-// The wide caption button, 140 x 40: a brass-rimmed plate in the looks normal, pushed (darker)
-// and hover (brighter), side by side.
-Picture dialogButton()
+// The colour with the tone added to each of its channels.
+std::uint32_t toned(std::uint32_t c, int t)
+{
+    return rgba(tone::channel(c, 16) + t, tone::channel(c, 8) + t, tone::channel(c, 0) + t);
+}
+
+// A wide caption button, 140 x 40, in the looks normal, pushed and hover side by side: a plate
+// of the fill in a rim, each look's tone added to the fill, and to the rim as well with toneRim.
+Picture wideButton(const int (&tones)[3], std::uint32_t fill, std::uint32_t rim, bool toneRim)
 {
     constexpr int kWidth = 140, kHeight = 40;
     Picture p(kWidth * 3, kHeight);
-    const int tones[3] = {0, -30, 24};
     for (int look = 0; look < 3; ++look) {
         const int t = tones[look];
-        const Picture face = plate(kWidth, kHeight, 9, 2.5, rgba(92 + t, 58 + t, 32 + t), rgba(204 + t, 162 + t, 82 + t));
+        const Picture face = plate(kWidth, kHeight, 9, 2.5, toned(fill, t), toneRim ? toned(rim, t) : rim);
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 p.at(look * kWidth + x, y) = face.argb[static_cast<std::size_t>(y * kWidth + x)];
     }
     return p;
 }
+
+// The play screen's dialogs' button: a brass-rimmed plate of dark wood, darker pushed and
+// brighter under the pointer.
+Picture dialogButton() { return wideButton({0, -30, 24}, rgba(92, 58, 32), rgba(204, 162, 82), true); }
+
+// The comic pages' button: a plate of a paper a shade darker than the pages' in an ink rim,
+// darker pushed and lighter under the pointer.
+Picture comicButton() { return wideButton({0, -26, 12}, rgba(222, 208, 176), rgba(60, 42, 28), false); }
 
 } // namespace
 
@@ -140,6 +154,7 @@ bool paintDialogs(const std::string& gameData)
     ok = writePng(panel + "hint_frame.png", plate(24, 24, 7, 1.5, rgba(28, 22, 18, 235), rgba(214, 172, 84))) && ok;
     ok = writePng(panel + "dialog_frame.png", dialogFrame()) && ok;
     ok = writePng(panel + "dialog_button.png", dialogButton()) && ok;
+    ok = writePng(panel + "comic_button.png", comicButton()) && ok;
     ok = writePng(panel + "closeup_frame.png", closeUpFrame()) && ok;
     ok = writePng(panel + "Inventory_shadow.png", inventoryShadow()) && ok;
     return ok;

@@ -269,15 +269,16 @@ Picture villageInset()
             if ((p.at(x, y) >> 24) == 0 || p.at(x, y) == rim)
                 continue;
             const double fromLane = std::abs(y - lane(x));
-            // The green: a wide oval of grass, its trees as dark crowns and its pond.
-            const double green = std::hypot((x - 500) / 115.0, (y - 170) / 120.0);
+            // The green: a wide oval of grass, its trees as dark crowns and its pond, whole inside
+            // the sheet's rim.
+            const double green = std::hypot((x - 468) / 115.0, (y - 170) / 120.0);
             if (green < 1.0) {
                 std::uint32_t c = rgba(150, 178, 110);
                 const int tx = x / 22, ty = y / 22;
                 const double cx = tx * 22 + 11 + 5 * (mapHash01(tx, ty + 3) - 0.5), cy = ty * 22 + 11;
                 if (green > 0.62 && mapHash01(ty + 5, tx) > 0.5 && std::hypot(x - cx, y - cy) < 7)
                     c = rgba(70, 104, 60);
-                if (std::hypot((x - 430) / 26.0, (y - 245) / 13.0) < 1.0)
+                if (std::hypot((x - 398) / 26.0, (y - 245) / 13.0) < 1.0)
                     c = rgba(96, 130, 160);
                 p.at(x, y) = c;
                 continue;

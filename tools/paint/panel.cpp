@@ -161,8 +161,8 @@ double continueArrows(double u, double v)
 }
 double bonusStar(double u, double v)
 {
-    // A five-pointed star at the left end of a wide button.
-    const double x = (u - 0.12) * 3.2, y = v - 0.5;
+    // A five-pointed star at the left end of a wide button, 139 x 30.
+    const double x = (u - 0.12) * 4.27, y = v - 0.5;
     const double r = std::hypot(x, y), a = std::atan2(y, x) + kPi / 2;
     const double spike = 0.16 + 0.16 * std::pow(std::abs(std::cos(a * 2.5)), 3);
     return panelInside(r < spike);
@@ -317,8 +317,8 @@ bool paintPanel(const std::string& gameData)
         {"btn_menu", 48, 48, menuLines},
         {"btn_arrow_left", 16, 40, arrowLeft},
         {"btn_arrow_right", 16, 40, arrowRight},
-        {"btn_continue", 139, 40, continueArrows},
-        {"btn_bonus", 139, 40, bonusStar},
+        {"btn_continue", 139, 30, continueArrows},
+        {"btn_bonus", 139, 30, bonusStar},
     };
     bool ok = true;
     for (const Strip& strip : strips)

@@ -25,7 +25,7 @@
 //   ash_water.png       the completion: the water gone grey with ash washed out from under the
 //                       sacks, and the ash bucket lying in it, 300 x 170
 //   shed_arrow.png      the way back into the garden
-//   (RoseGarden) garden_shed.png  the shed by the garden wall, 89 x 204
+//   (RoseGarden) garden_shed.png  the shed by the garden wall, 80 x 204
 //
 // Computed from formulas, so the same build always writes the same bytes.
 #include "picture.h"
@@ -561,37 +561,38 @@ Picture hintPlate()
 
 Picture shedArrow() { return leftArrowPlate(rgba(30, 48, 36, 210), rgba(190, 150, 80), rgba(236, 226, 186)); }
 
-// The shed by the garden wall, 89 x 204, cut off by the garden's right edge: a pitched roof of
-// dark felt, green weatherboards, its plank door with a row of coloured dots (the locks), a flag
-// stone before it.
+// The shed by the garden wall, 80 x 204, standing whole in the garden short of its right edge: a
+// gable roof of dark felt, green weatherboards, its plank door with a row of coloured dots (the
+// locks), a flag stone before it.
 Picture gardenShed()
 {
-    Picture p(89, 204);
+    Picture p(80, 204);
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
             std::uint32_t c = 0;
-            // The roof: its ridge at the top right, its eave at y 44 overhanging by 6.
-            const double roofTop = 4 + (89 - px) * 0.42;
-            if (py >= roofTop && py < 48)
-                c = py > 42 ? rgba(30, 28, 30) : mix(rgba(56, 54, 58), rgba(40, 38, 42), hash01(x / 4, y / 3));
-            if (px >= 6 && py >= 48 && py < 196) {
-                const int within = static_cast<int>(py - 48) % 10;
+            // The roof: its ridge over the middle, its eaves at y 48 overhanging the walls by 6.
+            const double roofLine = 6 + std::abs(px - 40) * 0.95;
+            const bool roof = py >= roofLine && py < roofLine + 8 && py < 50;
+            if (px >= 6 && px < 74 && py >= roofLine + 8 && py < 196) {
+                const int within = static_cast<int>(py - 48 + 100) % 10;
                 c = within < 1 ? rgba(30, 52, 40) : rgba(64, 106, 78);
-                c = scaled(c, 1 - 0.25 * smooth(60, 6, px));  // its left side in shadow
+                c = scaled(c, 1 - 0.25 * smooth(56, 6, px));  // its left side in shadow
                 // The door: planks of wood, six coloured dots down its middle in two rows.
-                if (px >= 24 && px < 70 && py >= 66 && py < 196) {
-                    c = static_cast<int>(px - 24) % 9 < 1 ? rgba(70, 46, 28) : rgba(138, 94, 58);
+                if (px >= 20 && px < 60 && py >= 66 && py < 196) {
+                    c = static_cast<int>(px - 20) % 8 < 1 ? rgba(70, 46, 28) : rgba(138, 94, 58);
                     for (int i = 0; i < 6; ++i) {
-                        const double cx = 37 + 20 * (i % 2), cy = 96 + 36 * (i / 2);
+                        const double cx = 32 + 16 * (i % 2), cy = 96 + 36 * (i / 2);
                         const double d = std::hypot(px - cx, py - cy);
                         if (d < 4.2)
                             c = mix(keyColour(i + 1), brass(px - cx, py - cy, 4), d > 3 ? 0.7 : 0.0);
                     }
                 }
             }
+            if (roof)
+                c = py > roofLine + 6 ? rgba(30, 28, 30) : mix(rgba(56, 54, 58), rgba(40, 38, 42), hash01(x / 4, y / 3));
             // The flagstone before the door.
-            if (py >= 196 && px >= 16 && px < 80)
+            if (py >= 196 && px >= 12 && px < 68)
                 c = rgba(160, 156, 146);
             p.at(x, y) = c;
         }

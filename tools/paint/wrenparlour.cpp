@@ -41,11 +41,12 @@ Picture parlour()
                 const int grain = static_cast<int>(6 * std::sin(x / 23.0 + plank * 1.7));
                 c = (y - kFloor) % 26 < 2 || seam < 2 ? rgba(52, 34, 22) : rgba(118 + grain - plank * 3, 80 + grain - plank * 2, 50);
             }
-            // The window: four panes of night sky in a white frame, the moon in the upper left.
-            if (x >= 60 && x < 240 && y >= 80 && y < 400) {
-                const bool frame = x < 68 || x >= 232 || y < 88 || y >= 392 || std::abs(x - 150) < 4 || std::abs(y - 240) < 4;
+            // The window: four panes of night sky in a white frame, the moon in the upper left;
+            // wholly right of the panel, which hides the picture's left 89 pixels.
+            if (x >= 100 && x < 240 && y >= 80 && y < 400) {
+                const bool frame = x < 108 || x >= 232 || y < 88 || y >= 392 || std::abs(x - 170) < 4 || std::abs(y - 240) < 4;
                 c = frame ? rgba(214, 208, 192) : rgba(22, 30, 62 + (y - 80) / 8);
-                if (!frame && std::hypot(x - 110.0, y - 140.0) < 18)
+                if (!frame && std::hypot(x - 136.0, y - 140.0) < 18)
                     c = rgba(240, 234, 204);
             }
             // The side table: a dark top on two turned legs.
@@ -96,15 +97,17 @@ Picture teacup()
     return p;
 }
 
-// The poker, 24 x 140: an iron rod with a hook at its foot and a brass knob on top.
+// The poker, 32 x 140: an iron rod with a hook at its foot and a brass knob on top, with a clear
+// margin either side of it: the poker takes a click anywhere in its picture's rectangle, so its
+// thin shaft and hook take one a few pixels off as well as its knob.
 Picture poker()
 {
-    Picture p(24, 140);
+    Picture p(32, 140);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            const bool knob = std::hypot(x - 11.5, y - 8.5) < 8;
-            const bool rod = y >= 14 && y < 134 && std::abs(x - 11.5) < 2.5;
-            const bool hook = y >= 120 && y < 138 && std::abs(std::hypot(x - 17.0, y - 128.0) - 6.0) < 2.0 && x > 14;
+            const bool knob = std::hypot(x - 15.5, y - 8.5) < 8;
+            const bool rod = y >= 14 && y < 134 && std::abs(x - 15.5) < 2.5;
+            const bool hook = y >= 120 && y < 138 && std::abs(std::hypot(x - 21.0, y - 128.0) - 6.0) < 2.0 && x > 18;
             if (knob)
                 p.at(x, y) = rgba(214 - y * 4, 170 - y * 4, 70);
             else if (rod || hook)

@@ -320,17 +320,17 @@ Picture sewingBasket()
 // glinting in the garden beyond its lower panes.
 Picture nightWindow()
 {
-    Picture p(180, 320);
+    Picture p(140, 320);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            const int px = x + 60, py = y + 80;
-            const bool frame = px < 68 || px >= 232 || py < 88 || py >= 392 || std::abs(px - 150) < 4 || std::abs(py - 240) < 4;
+            const int px = x + 100, py = y + 80;
+            const bool frame = px < 108 || px >= 232 || py < 88 || py >= 392 || std::abs(px - 170) < 4 || std::abs(py - 240) < 4;
             std::uint32_t c = frame ? rgba(214, 208, 192) : rgba(22, 30, 62 + (py - 80) / 8);
-            if (!frame && std::hypot(px - 110.0, py - 140.0) < 18)
+            if (!frame && std::hypot(px - 136.0, py - 140.0) < 18)
                 c = rgba(240, 234, 204);
             if (!frame && py > 250)
                 for (int k = 0; k < 7; ++k) {
-                    const double fx = 76 + 148 * hash01(k, 5), fy = 270 + 110 * hash01(k, 9);
+                    const double fx = 114 + 112 * hash01(k, 5), fy = 270 + 110 * hash01(k, 9);
                     const double glow = std::exp(-std::hypot(px - fx, py - fy) / 2.5);
                     c = mix(c, rgba(230, 240, 110), std::min(1.0, glow * 1.4));
                 }

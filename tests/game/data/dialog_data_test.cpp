@@ -498,6 +498,50 @@ TEST_F(DialogDataTest, ThePanelHoldsTheClockAndEveryPersonagesPhotoTitleAndNotep
     EXPECT_EQ(faults(), Lines{});
 }
 
+// The panel's parts each have a place of their own on its column, none drawn over another: the
+// case's number and name, the personage's photo and title, the two buttons that come and go (the
+// bonus round's and Continue, which may show together), the notepad, the clock with its text and
+// the Back button beside it, the other buttons and the inventory strip with its arrows. Each
+// case's name stands on its own line.
+TEST_F(DialogDataTest, ThePanelsPartsStandApartNoneDrawnOverAnother)
+{
+    GUI::Widget* column = window("GamePanel");
+    ASSERT_NE(column, nullptr);
+    const aRect16 panel = column->GetAbsoluteRect();
+    const char* const names[] = {"LevelNumber", "LevelName", "PersonagesFotos", "PersonagesTitles", "BonusConfirm_button",
+        "Continue", "PersonagesNotepads", "clock_face", "clock_text", "BackBtnPanel", "Hints", "Map", "Menu", "Clues",
+        "Evidences", "SolveBtnPanel", "ArrowLeft", "InventoryArea", "ArrowRight"};
+    std::vector<aRect16> parts;
+    for (const char* name : names) {
+        GUI::Widget* part = column->GetChild(name, true);
+        ASSERT_NE(part, nullptr) << name;
+        const aRect16 r = part->GetAbsoluteRect();
+        EXPECT_TRUE(r.x >= panel.x && r.y >= panel.y && r.x + r.width <= panel.x + panel.width && r.y + r.height <= panel.y + panel.height)
+            << name;
+        parts.push_back(r);
+    }
+    const auto overlap = [](const aRect16& a, const aRect16& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_FALSE(overlap(parts[i], parts[j])) << names[i] << " and " << names[j];
+
+    auto* name = dynamic_cast<GUI::StaticText*>(column->GetChild("LevelName", true));
+    ASSERT_NE(name, nullptr);
+    aStringList investigations("gamedata:_Investigations/_investigations.list");
+    int cases = 0;
+    for (investigations.first(); !investigations.isEnd(); investigations.next(), ++cases) {
+        const std::u16string* text = engine().locale().findString("inv_name_" + investigations.getLine());
+        ASSERT_NE(text, nullptr) << investigations.getLine();
+        name->SetText(*text);
+        EXPECT_LE(name->GetTextHeight(), static_cast<float>(name->GetHeight())) << investigations.getLine();
+        EXPECT_EQ(name->GetLayout().GetLineCount(), 1u) << investigations.getLine();
+    }
+    EXPECT_EQ(cases, 2);
+    EXPECT_EQ(faults(), Lines{});
+}
+
 // The help window, where its code looks for its parts: each page with its picture from the
 // image group "Help", shown at the picture's own size, and its title and text from the game's
 // texts, each fitting its box; the arrows with their pictures and OK with its caption.

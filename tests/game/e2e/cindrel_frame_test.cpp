@@ -43,7 +43,7 @@ protected:
     // The tip balloon the story points at the ledger with, and the location-finish dialog's OK.
     static constexpr int kTipX = 700, kTipY = 455, kFinishOkX = 512, kFinishOkY = 440;
     // The panel's bonus button and the Yes of its confirmation.
-    static constexpr int kBonusX = 89, kBonusY = 166, kBonusYesX = 422, kBonusYesY = 440;
+    static constexpr int kBonusX = 89, kBonusY = 211, kBonusYesX = 422, kBonusYesY = 440;
     // A click, then frames for what it started.
     static void clickAndWait(InputScript& script, int x, int y, int frames)
     {
@@ -215,7 +215,7 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     // The bonus round played: its message over the map's foot, the bonus button gone from the
     // panel.
     EXPECT_GT(bonus.differing(mapAfter, 212, 600, 812, 750), 20000);
-    EXPECT_GT(bonus.differing(mapAfter, 20, 146, 159, 186), 2000);
+    EXPECT_GT(bonus.differing(mapAfter, 20, 196, 159, 226), 2000);
     EXPECT_GT(menu.differing(workshop, 362, 194, 662, 574), 50000);
     EXPECT_GT(card.differing(workshop, 322, 124, 702, 476), 100000);
     // The card's picture (320 x 240 from 352, 154): a pale blue card round the note drawn with

@@ -401,49 +401,64 @@ TEST_F(CindrelPlay, TheStripTakesPicksScrollsAndTheKeyOpensTheDrawerThenAContinu
 }
 
 // The brass key from the strip opens the drawer, which tears the cobweb across it, and the winding
-// key in it goes into the strip by itself. Taken from there, the wall clock's pendulum takes it
-// where its picture shows it, on its rod as well as on its bob: a click a few pixels beside the
-// rod's thin line winds the clock, and the pendulum swings, its bob bright brass again.
-TEST_F(CindrelPlay, TheWindingKeyOnThePendulumsRodWindsTheWallClock)
-{
-    // The drawer, the message panel's close button, the strip's first cell (the brass key) and
-    // its second (the winding key, once the drawer has given it).
-    constexpr int kDrawerX = 560, kDrawerY = 690, kCloseX = 788, kCloseY = 624, kFirstCellX = 45, kSecondCellX = 89;
-    constexpr int kStripY = 720;
-    // The pendulum on the screen (the workshop lies 90 pixels right of its picture): its picture
-    // (64 x 128 from 210, 150), its rod's line (x 241 to 243) and a point 5 pixels right of it
-    // half way down.
-    constexpr int kPendulumLeft = 210, kPendulumTop = 150, kPendulumRight = 274, kPendulumBottom = 278;
-    constexpr int kRodX = 247, kRodY = 200;
-    InputScript script;
-    annBeginsInTheWorkshop(script);                   // shots 0, 1
-    script.click(kCloseX, kCloseY);
-    script.stay(kCloseX, kCloseY, 30);
-    script.click(kFirstCellX, kStripY);
-    script.stay(kDrawerX, kDrawerY, 10);
-    script.click(kDrawerX, kDrawerY);
-    script.stay(kDrawerX, kDrawerY, 60);
-    // The screenshots with the pointer (and the key on it) well away from the clock.
-    constexpr int kAwayX = 600, kAwayY = 300;
-    script.click(kSecondCellX, kStripY);
-    script.stay(kAwayX, kAwayY, 10);
-    script.screenshot(kAwayX, kAwayY);                // 2: the drawer open, the winding key in hand
-    script.stay(kRodX, kRodY, 10);
-    script.click(kRodX, kRodY);
-    script.stay(kAwayX, kAwayY, 60);
-    script.screenshot(kAwayX, kAwayY);                // 3: the clock wound
-    quitWithSavingAndLeave(script);
-    const std::string log = run(script);
-    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+// key in it goes into the strip by itself. Taken from there, the wall clock takes it where a
+// player aims it at the clock (the point given): the clock is wound, and the pendulum swings, its
+// bob bright brass again.
+class CindrelWallClock : public CindrelPlay {
+protected:
+    void expectTheKeyAtThePointWindsTheClock(int x, int y)
+    {
+        // The drawer, the message panel's close button, the strip's first cell (the brass key) and
+        // its second (the winding key, once the drawer has given it).
+        constexpr int kDrawerX = 560, kDrawerY = 690, kCloseX = 788, kCloseY = 624, kFirstCellX = 45, kSecondCellX = 89;
+        constexpr int kStripY = 720;
+        // The pendulum's swing on the screen (the workshop lies 90 pixels right of its picture):
+        // 64 x 128 from (210, 150), under the clock's face.
+        constexpr int kPendulumLeft = 210, kPendulumTop = 150, kPendulumRight = 274, kPendulumBottom = 278;
+        InputScript script;
+        annBeginsInTheWorkshop(script);                   // shots 0, 1
+        script.click(kCloseX, kCloseY);
+        script.stay(kCloseX, kCloseY, 30);
+        script.click(kFirstCellX, kStripY);
+        script.stay(kDrawerX, kDrawerY, 10);
+        script.click(kDrawerX, kDrawerY);
+        script.stay(kDrawerX, kDrawerY, 60);
+        // The screenshots with the pointer (and the key on it) well away from the clock.
+        constexpr int kAwayX = 600, kAwayY = 300;
+        script.click(kSecondCellX, kStripY);
+        script.stay(kAwayX, kAwayY, 10);
+        script.screenshot(kAwayX, kAwayY);                // 2: the drawer open, the winding key in hand
+        script.stay(x, y, 10);
+        script.click(x, y);
+        script.stay(kAwayX, kAwayY, 60);
+        script.screenshot(kAwayX, kAwayY);                // 3: the clock wound
+        quitWithSavingAndLeave(script);
+        const std::string log = run(script);
+        EXPECT_EQ(log.find("Error"), std::string::npos) << log;
 
-    const Shot still = shot(2), wound = shot(3);
-    for (const Shot* s : {&still, &wound})
-        ASSERT_TRUE(s->whole());
-    const auto brass = [](std::array<int, 3> c) { return std::abs(c[0] - 220) < 16 && std::abs(c[1] - 180) < 16 && c[2] < 110; };
-    // Run down, the bob dull with dust; wound, bright and swung aside.
-    EXPECT_EQ(still.count(brass, kPendulumLeft, kPendulumTop, kPendulumRight, kPendulumBottom), 0);
-    EXPECT_GT(wound.count(brass, kPendulumLeft, kPendulumTop, kPendulumRight, kPendulumBottom), 200);
-    EXPECT_GT(wound.differing(still, kPendulumLeft, kPendulumTop, kPendulumRight, kPendulumBottom), 400);
+        const Shot still = shot(2), wound = shot(3);
+        for (const Shot* s : {&still, &wound})
+            ASSERT_TRUE(s->whole());
+        const auto brass = [](std::array<int, 3> c) { return std::abs(c[0] - 220) < 16 && std::abs(c[1] - 180) < 16 && c[2] < 110; };
+        // Run down, the bob dull with dust; wound, bright and swung aside.
+        EXPECT_EQ(still.count(brass, kPendulumLeft, kPendulumTop, kPendulumRight, kPendulumBottom), 0);
+        EXPECT_GT(wound.count(brass, kPendulumLeft, kPendulumTop, kPendulumRight, kPendulumBottom), 200);
+        EXPECT_GT(wound.differing(still, kPendulumLeft, kPendulumTop, kPendulumRight, kPendulumBottom), 400);
+    }
+};
+
+// On its pendulum's rod as well as on its bob: a click a few pixels beside the rod's thin line,
+// half way down (its line at x 241 to 243).
+TEST_F(CindrelWallClock, TheWindingKeyOnThePendulumsRodWindsTheWallClock)
+{
+    expectTheKeyAtThePointWindsTheClock(247, 200);
+}
+
+// On its face, where a player winds a clock: a click on the dial between its middle and the
+// twelve (the dial's middle at 242, 100).
+TEST_F(CindrelWallClock, TheWindingKeyOnTheClocksFaceWindsTheWallClock)
+{
+    expectTheKeyAtThePointWindsTheClock(242, 84);
 }
 
 // The window closed in the middle of play (the recorded input ends, which closes it as the

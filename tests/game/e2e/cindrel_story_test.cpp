@@ -119,12 +119,12 @@ protected:
     // the evidence dialog, the card dialog, the screw's clue dialog, the search's and the
     // location's finish, the phone call, the identification, the event for an item, and the
     // comic player's Next and Finish.
-    static constexpr int kBackX = 34, kBackY = 542, kMapX = 89, kMapY = 596, kContinueX = 89, kContinueY = 212;
+    static constexpr int kBackX = 34, kBackY = 542, kMapX = 89, kMapY = 596, kContinueX = 89, kContinueY = 243;
     static constexpr int kStripCell3X = 134, kStripY = 720, kMessageCloseX = 788, kMessageCloseY = 624;
     static constexpr int kPickX = 512, kPickY = 470, kEvidenceX = 512, kEvidenceY = 224, kCardX = 512, kCardY = 432;
     static constexpr int kClueX = 406, kClueY = 180;
     // The panel's bonus button and the Yes of its confirmation.
-    static constexpr int kBonusX = 89, kBonusY = 166, kBonusYesX = 422, kBonusYesY = 440;
+    static constexpr int kBonusX = 89, kBonusY = 211, kBonusYesX = 422, kBonusYesY = 440;
     // The panel's album buttons; the help window's OK; a bare spot of the workshop's wall; the
     // misclick warning's OK.
     static constexpr int kCluesX = 34, kCluesY = 650, kEvidencesX = 89, kEvidencesY = 650, kHelpOkX = 512, kHelpOkY = 618;
@@ -137,7 +137,7 @@ protected:
     // The clock's text on the panel; Orvek's and Mira's portraits there.
     static constexpr int kTextLeft = 114, kTextTop = 518, kTextRight = 176, kTextBottom = 566;
     static constexpr int kClockLeft = 65, kClockTop = 518, kClockRight = 113, kClockBottom = 566;
-    static constexpr int kPortraitLeft = 28, kPortraitTop = 78, kPortraitRight = 150, kPortraitBottom = 230;
+    static constexpr int kPortraitLeft = 43, kPortraitTop = 52, kPortraitRight = 135, kPortraitBottom = 168;
     // The band of Orvek's hat and Mira's collar in their portraits.
     static constexpr std::array<int, 3> kHatBand{120, 30, 30}, kCollar{40, 96, 104};
 
@@ -548,12 +548,13 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     constexpr std::array<int, 3> kDialogInk{244, 230, 200};
     EXPECT_GT(pixelsOf(call, kDialogInk, 450, 505, 575, 535), 100);
     EXPECT_EQ(pixelsOf(call, kDialogInk, 442, 566, 582, 600), 0);
-    // The panel's portrait: Orvek's before the call, Mira's after it; her name under it.
-    EXPECT_GT(pixelsOf(workshop, kHatBand, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 100);
+    // The panel's portrait (drawn at three quarters of its picture's size): Orvek's before the
+    // call, Mira's after it; her name under it.
+    EXPECT_GT(pixelsOf(workshop, kHatBand, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 50);
     EXPECT_EQ(pixelsOf(workshop, kCollar, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 0);
     EXPECT_EQ(pixelsOf(mira, kHatBand, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 0);
     EXPECT_GT(pixelsOf(mira, kCollar, kPortraitLeft, kPortraitTop, kPortraitRight, kPortraitBottom), 100);
-    EXPECT_GT(mira.differing(workshop, 40, 236, 140, 258), 50);
+    EXPECT_GT(mira.differing(workshop, 40, 172, 140, 194), 50);
     // The comic's first page fills the screen: its pale margin where the panel was, the night
     // sky over the town in its first picture, the moon in it.
     EXPECT_GT(comic.brightness(0, 0, 20, 768), 600.0);

@@ -217,7 +217,7 @@ std::optional<std::vector<std::array<int, 2>>> clicksFor(const Shot& before, con
 
 class CindrelRoseBed : public WrenLaneSession {
 protected:
-    // The parlour's garden door; the garden's rose arch (its picture x 4 to 80 from y 296, the
+    // The parlour's garden door; the garden's rose arch (its picture x 8 to 84 from y 296, the
     // walk through it shaded); the big spray's barrel on the bed's gravel; where the pointer
     // waits with the spray, over the panel, so that the spray it carries hangs beside the bed.
     static constexpr int kGardenDoorX = 838, kGardenDoorY = 370;
@@ -225,7 +225,7 @@ protected:
     static constexpr int kSprayX = kRoomX + 760, kSprayY = 716;
     static constexpr int kParkX = 28, kParkY = 300;
     // The spray's red tin where it lies; the bed's way back.
-    static constexpr int kTinX = kRoomX + 715, kTinY = 759;
+    static constexpr int kTinX = kRoomX + 715, kTinY = 752;
     static constexpr int kArrowX = kRoomX + 52, kArrowY = 736;
     // The first run watches the beetles this many times, every half second: for ten seconds,
     // longer than a beetle hides in a bush.

@@ -560,8 +560,8 @@ TEST_F(PlayGuiTest, TheEffectsBurstWhereTheBonusesAreShown)
     const Case cases[] = {
         {"hints", [&] { playGui.PlaceHintsBonusParticles(); }, {0, 1, 2}, {144, 76}},
         {"time", [&] { playGui.PlaceTimeBonusParticles(); }, {3}, {50, 50}},
-        // "Continue" is 139 x 40 at (20, 192) of the panel, which stands at the screen's corner.
-        {"continue", [&] { playGui.PlaceContinueParticles(); }, {4, 5, 6}, {20 + 69.5f, 192 + 20.0f}},
+        // "Continue" is 139 x 30 at (20, 228) of the panel, which stands at the screen's corner.
+        {"continue", [&] { playGui.PlaceContinueParticles(); }, {4, 5, 6}, {20 + 69.5f, 228 + 15.0f}},
     };
     const float glowSize[2] = {playGui.effects[6]->params.emitterSize[0], playGui.effects[6]->params.emitterSize[1]};
     for (const Case& c : cases) {
@@ -579,9 +579,9 @@ TEST_F(PlayGuiTest, TheEffectsBurstWhereTheBonusesAreShown)
         }
     }
     EXPECT_EQ(playGui.effects[4]->params.emitterSize[0], 69.0f);
-    EXPECT_EQ(playGui.effects[4]->params.emitterSize[1], 20.0f);
+    EXPECT_EQ(playGui.effects[4]->params.emitterSize[1], 15.0f);
     EXPECT_EQ(playGui.effects[5]->params.emitterSize[0], 69.0f);
-    EXPECT_EQ(playGui.effects[5]->params.emitterSize[1], 20.0f);
+    EXPECT_EQ(playGui.effects[5]->params.emitterSize[1], 15.0f);
     EXPECT_EQ(playGui.effects[6]->params.emitterSize[0], glowSize[0]);
     EXPECT_EQ(playGui.effects[6]->params.emitterSize[1], glowSize[1]);
 

@@ -1,7 +1,8 @@
 // The demo game's panel as the game's home folder holds it: "gui:index.agui" (read after the
 // loading screen's script, as the game reads it) builds every widget the panel looks up with
 // its pictures, font and texts, and the panel drawn offscreen on the game's 1024 x 768 screen
-// shows a notepad whose found group is struck out, under a message sliding in and a balloon.
+// shows a notepad whose found group is struck out, under a message sliding in and a balloon; a
+// Continue cleared in the albums draws nothing; the comic window's buttons read on the page.
 #include "ox3k/app/a_engine.h"
 #include "ox3k/gfx/a_font.h"
 #include "ox3k/gfx/a_graph_server.h"
@@ -16,9 +17,11 @@
 #include "data_faults.h"
 #include "play_screen.h"
 #include "spygame/base/game_aliases.h"
+#include "spygame/base/profiles.h"
 #include "spygame/base/res_manager.h"
 #include "spygame/interface/dialog_hint.h"
 #include "spygame/interface/dialog_message.h"
+#include "spygame/interface/scene_player.h"
 #include "spygame/interface/spy_game_panel.h"
 #include "temp_dir.h"
 #include "test_engine.h"
@@ -26,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -56,6 +60,18 @@ protected:
     GUI::Widget* widget(const std::string& name) { return gui.GetRoot()->GetChild(name, true); }
     Lines faults() { return game_testing::newDataFaults(dir / "test.log", m_seen); }
     u32 pixel(int x, int y) { return test.graph().device().readBackBuffer(x, y, 1, 1)[0] | 0xFF000000; }
+    // The GUI drawn over black: the pixels of the rectangle.
+    std::vector<u32> drawnIn(const aRect16& r)
+    {
+        aGraphServer& graph = test.graph();
+        graph.clearColor = 0xFF000000;
+        graph.setTextureFilter(false);
+        graph.beginScene();
+        gui.Render();
+        std::vector<u32> pixels = graph.device().readBackBuffer(r.x, r.y, r.width, r.height);
+        graph.endScene();
+        return pixels;
+    }
 
     testing_support::TempDir dir;
     testing_support::TestEngine test{testing_support::TestVideo::Offscreen};
@@ -270,6 +286,77 @@ TEST_F(DemoPanelTest, AMessageSlidingInAndABalloonOverTheNotepad)
     EXPECT_EQ(faults(), Lines{});
 }
 
+
+// In the albums the game leaves Continue up but clear (its alpha 0), to come back as it was once
+// the player leaves them: nothing of it is drawn there, its caption no more than its picture, so
+// nothing stands on the panel where it is; out of the albums it shows whole again, its caption
+// with it, however often the albums cleared it.
+TEST_F(DemoPanelTest, AContinueClearedInTheAlbumsDrawsNothingItsCaptionNeither)
+{
+    widget("LoadingScreen")->SetVisible(false);
+    panel.SetPersonage("Mira");
+    panel.Show();
+    const aRect16 button = widget("Continue")->GetAbsoluteRect();
+    const auto drawn = [&] { return drawnIn(button); };
+    panel.ShowContinueButton(false);
+    const std::vector<u32> without = drawn();
+    panel.ShowContinueButton(true);
+    const std::vector<u32> shown = drawn();
+    EXPECT_NE(shown, without);
+    panel.SetContinueButtonTransparent(true);
+    EXPECT_TRUE(panel.IsContinueButtonTransparent());
+    EXPECT_TRUE(panel.IsContinueButtonVisible());
+    EXPECT_EQ(drawn(), without);
+    panel.SetContinueButtonTransparent(true);
+    EXPECT_EQ(drawn(), without);
+    panel.SetContinueButtonTransparent(false);
+    EXPECT_FALSE(panel.IsContinueButtonTransparent());
+    EXPECT_EQ(drawn(), shown);
+    EXPECT_EQ(faults(), Lines{});
+}
+
+// The comic window over the intro's first page: the words of its Skip and Next read on the page
+// whether the buttons show or have faded out while the reader rests, many of their pixels
+// standing well apart from what lies under them (the button's plate, or the page's paper once
+// the plate has faded).
+TEST_F(DemoPanelTest, TheComicsSkipAndNextReadOnThePageShownOrFadedOut)
+{
+    widget("LoadingScreen")->SetVisible(false);
+    ProfilesManager profiles{"Cindrel", dir / "user/", dir / "saves/"};
+    ScenePlayer player(services, profiles);
+    player.Create();
+    player.PlayScene("language:Comics/", "intro", true, "", "");
+    // Four seconds without input: the page faded in, the buttons faded out after their two.
+    for (int i = 0; i < 40; ++i)
+        player.Update(0.1f);
+    ASSERT_EQ(player.GetShownPage(), 0);
+    for (const char* name : {"skip", "next"}) {
+        SCOPED_TRACE(name);
+        GUI::Widget* button = widget("Comics")->GetChild(name, true);
+        ASSERT_TRUE(button->IsVisible(true));
+        ASSERT_EQ(button->GetAlpha(true), 0.0f);
+        const aRect16 r = button->GetAbsoluteRect();
+        const std::u16string caption = button->GetText();
+        ASSERT_FALSE(caption.empty());
+        for (const float alpha : {0.0f, 1.0f}) {
+            SCOPED_TRACE(alpha);
+            button->SetAlpha(alpha);
+            const std::vector<u32> with = drawnIn(r);
+            button->SetText(u"");
+            const std::vector<u32> without = drawnIn(r);
+            button->SetText(caption);
+            int standing = 0;
+            for (std::size_t i = 0; i < with.size(); ++i) {
+                int most = 0;
+                for (const int shift : {0, 8, 16})
+                    most = std::max(most, std::abs(static_cast<int>(with[i] >> shift & 0xFF) - static_cast<int>(without[i] >> shift & 0xFF)));
+                standing += most >= 100 ? 1 : 0;
+            }
+            EXPECT_GT(standing, 40);
+        }
+    }
+    EXPECT_EQ(faults(), Lines{});
+}
 
 // The body of every dialog of the play screen is opaque: two points of it, inside its frame's
 // rim and clear of its widgets, show the same over a black room and over a white one, so that

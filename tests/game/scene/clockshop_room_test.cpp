@@ -253,8 +253,6 @@ TEST_F(ClockShopTest, EachKindDrawsItsKnownPixels)
     EXPECT_EQ(pixel(700 + 50, 500 + 24), picturePixel("background", 750, 524) | 0xFF000000u);
     // The watch's face below its centre, off its hands.
     EXPECT_EQ(pixel(300 + 31, 560 + 46), picturePixel("pocket_watch", 31, 46));
-    // The pendulum's first frame: its bob, swung out to the left.
-    EXPECT_EQ(pixel(120 + 10, 150 + 110), picturePixel("pendulum_strip", 10, 110));
     // The cuckoo clock's first frame: its door shut.
     EXPECT_EQ(pixel(820 + 30, 120 + 30), picturePixel("cuckoo_frames", 30, 30));
     // The note's card at its left edge (inside the text's border), and its text in the text
@@ -266,9 +264,14 @@ TEST_F(ClockShopTest, EachKindDrawsItsKnownPixels)
         inked += near(p, 0xFF302418u, 40) ? 1 : 0;
     EXPECT_GT(inked, 50);
     // The video's first frame, the shop window: the cream face of the alarm clock on its upper
-    // shelf below the face's middle, off its hands, inside the dark wood of the window's frame.
+    // shelf below the face's middle, off its hands, inside the dark wood of the window's frame
+    // (at its right: the wall clock's run-down look, drawn after it here, covers its left edge).
     EXPECT_TRUE(near(pixel(178 + 34, 40 + 52), 0xFFEEE6CEu, 16)) << std::hex << pixel(212, 92);
-    EXPECT_TRUE(near(pixel(178 + 2, 40 + 60), 0xFF382618u, 16)) << std::hex << pixel(180, 100);
+    EXPECT_TRUE(near(pixel(178 + 158, 40 + 60), 0xFF382618u, 16)) << std::hex << pixel(336, 100);
+    // The wall clock going, drawn alone (its run-down look, after it in the file, covers it
+    // whole): its first frame, the pendulum's bob swung out to the left.
+    draw({"pendulum"});
+    EXPECT_EQ(pixel(104 + 26, 40 + 220), picturePixel("pendulum_strip", 26, 220));
 }
 
 TEST_F(ClockShopTest, TheParticlesShowOverTheBackground)

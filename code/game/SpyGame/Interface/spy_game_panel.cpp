@@ -405,8 +405,19 @@ void CMarnothDialogSpyGamePanel::ShowContinueButton(bool show) { setVisible(m_co
 
 void CMarnothDialogSpyGamePanel::SetContinueButtonTransparent(bool transparent)
 {
-    if (m_continue)
-        m_continue->SetAlpha(transparent ? 0.0f : 1.0f);
+    if (!m_continue)
+        return;
+    m_continue->SetAlpha(transparent ? 0.0f : 1.0f);
+    // A button's caption is drawn whatever the button's alpha: it goes with the button while
+    // the button is clear, so that no bare word stands on the panel, and comes back with it.
+    if (transparent && !m_continueCaptionHeld) {
+        m_continueCaption = m_continue->GetText();
+        m_continue->SetText(u"");
+        m_continueCaptionHeld = true;
+    } else if (!transparent && m_continueCaptionHeld) {
+        m_continue->SetText(m_continueCaption);
+        m_continueCaptionHeld = false;
+    }
 }
 
 bool CMarnothDialogSpyGamePanel::IsContinueButtonTransparent() const

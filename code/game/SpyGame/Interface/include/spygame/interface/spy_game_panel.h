@@ -283,6 +283,8 @@ public:
     // The investigation makes the Continue button transparent (alpha 0) in the evidence and
     // card rooms and opaque (alpha 1) elsewhere, and a click on a transparent one does not hide
     // it. The button's own alpha counts, not its parents'; the queries are false without it.
+    // While transparent the button shows no caption either (a caption does not fade with its
+    // button's alpha); made opaque it has its caption back.
     void SetContinueButtonTransparent(bool transparent);
     bool IsContinueButtonTransparent() const;
     bool IsContinueButtonVisible() const;
@@ -302,4 +304,7 @@ private:
     GUI::Widget* m_continue = nullptr;
     GUI::Widget* m_bonusConfirm = nullptr;
     GUI::Widget* m_levelName = nullptr;
+    // Continue's caption, kept while the button is transparent.
+    std::u16string m_continueCaption;
+    bool m_continueCaptionHeld = false;
 };
