@@ -189,6 +189,11 @@ public:
     // run again (it does not fire again). A tip, the help, a question or a notice holds
     // nothing and does not come up again.
     virtual void ResumeFromMenu();
+    // The game window closes: what a save cannot hold half done is ended as its own end ends
+    // it. The banner of a case won ends (the story's next event fires: the case closes, state
+    // 21). The state after; the running game goes on from it (the next case's save point, a
+    // restart's). Everything else stays up, for the save to keep.
+    virtual int EndForClose();
     // Into the in-game menu's state (23), the state before it kept to return to, as the panel's
     // menu button puts it there; nothing when it is there already or not played (states 5 to
     // 23 and the game layer's own from 100).
@@ -291,6 +296,8 @@ protected:
     void LogStateChange();
     // The dialog states: what closes each and what follows.
     virtual void UpdateDialogState(float dt);
+    // The banner's end: play back in the state under it, and the story's next event.
+    void EndBanner();
     // The evidence room Build takes: the room [Main] InvDocketsRoom names, null without it.
     virtual CBaseRoomBase* FindEvidenceRoom();
     // The Map button in the room play has just put the player in with nothing stacked (the

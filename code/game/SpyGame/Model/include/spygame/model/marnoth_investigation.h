@@ -126,6 +126,9 @@ public:
     void ResetForNextInvestigation() override;
     // The pause window and the volumes (0, or the profile's); never in states 14, 20 and 21.
     void SetPause(bool pause) override;
+    // The base's; and the notice that the clock ran out ends as its OK ends it: the restart is
+    // asked for (102).
+    int EndForClose() override;
     // The albums' introduction tips are not shown again for an album already open.
     void DisableOpenRoomIntroTips() override;
     // The solve confirmation's yes: the current room (not the map) solved when it is not yet.
@@ -207,6 +210,8 @@ private:
     void WatchMapButton();
     // The dialogs of the game's own states.
     void UpdateGameDialogState();
+    // The notice that the clock ran out, closed: the restart asked for (102).
+    void EndOutOfTime();
 
     CRunningGame* m_runningGame = nullptr;
     CSpecialInfoSaver m_specialInfo;
