@@ -40,7 +40,8 @@ inline std::string playTheDemoStory(StoryPlayer& player, HeadlessRunningGame& ri
         return player.Settle(kSettle, answers) ? std::string() : std::string("play did not rest ") + where;
     };
     const auto in = [&](const char* where, const std::string& expected) -> std::string {
-        return room() == expected ? std::string() : std::string(where) + ": in '" + room() + "', not '" + expected + "'";
+        return room() == expected ? std::string()
+                                  : std::string(where) + ": in '" + room() + "', not '" + expected + "'";
     };
     const auto item = [&](const char* name) -> std::string {
         return player.ClickItem(name) ? std::string() : std::string("no ") + name + " to click in '" + room() + "'";
@@ -49,7 +50,8 @@ inline std::string playTheDemoStory(StoryPlayer& player, HeadlessRunningGame& ri
         return player.ClickIcon(name) ? std::string() : std::string("no ") + name + " in the strip";
     };
     const auto panel = [&](const char* name) -> std::string {
-        return player.ClickPanel(name) ? std::string() : std::string("the panel's ") + name + " cannot be pressed in '" + room() + "'";
+        return player.ClickPanel(name) ? std::string()
+                                       : std::string("the panel's ") + name + " cannot be pressed in '" + room() + "'";
     };
     const auto widget = [&](const GUI::Widget* window, const char* name) -> std::string {
         return player.ClickWidget(StoryPlayer::ButtonOf(window, {name})) ? std::string()
@@ -80,8 +82,8 @@ inline std::string playTheDemoStory(StoryPlayer& player, HeadlessRunningGame& ri
         }
         return "the task list of '" + room() + "' is never done";
     };
-#define STEP(expression)                                                                                       \
-    if (std::string fault = (expression); !fault.empty())                                                      \
+#define STEP(expression)                                                                                               \
+    if (std::string fault = (expression); !fault.empty())                                                              \
         return fault;
 
     // The Stopped Clock: Play, a new game in the workshop; its tips.
@@ -180,10 +182,10 @@ inline std::string playTheDemoStory(StoryPlayer& player, HeadlessRunningGame& ri
     STEP(settle("after midnight"));
     STEP(in("midnight", "CuckooClock"));
     STEP(panel("Back"));
-    STEP(player.SettleUntil(
-             [&] { return running.GetCurrentInvestigationName() == "WrenLane" && player.AtRest(); }, 4000)
-             ? ""
-             : "the first case did not end in the second");
+    STEP(
+        player.SettleUntil([&] { return running.GetCurrentInvestigationName() == "WrenLane" && player.AtRest(); }, 4000)
+            ? ""
+            : "the first case did not end in the second");
     STEP(settle("in Wren Lane"));
     // Ashes at Wren Lane: the map to the parlour; the charred letter, its evidence dialog and its
     // message; the banner, the credits.

@@ -35,7 +35,12 @@ class StoryPlayer {
 public:
     using Watch = std::function<void()>;
 
-    StoryPlayer(HeadlessRunningGame& rig, float dt, Watch watch = {}) : m_rig(rig), m_dt(dt), m_watch(std::move(watch)) {}
+    StoryPlayer(HeadlessRunningGame& rig, float dt, Watch watch = {})
+        : m_rig(rig)
+        , m_dt(dt)
+        , m_watch(std::move(watch))
+    {
+    }
 
     // The frames run so far.
     long Frames() const { return m_frames; }
@@ -202,8 +207,8 @@ public:
     // message panel's, the help's OK, the in-game menu's Resume; or a frame of waiting when
     // nothing can be clicked yet (a banner, a loading, a pick on its way). False at rest.
     struct Answers {
-        bool bonus;  // the bonus round's question
-        bool solve;  // the solve question
+        bool bonus; // the bonus round's question
+        bool solve; // the solve question
     };
     bool Step(const Answers& answers = {false, false})
     {
