@@ -194,6 +194,21 @@ TEST_F(MarnothInvestigationTest, TheClockRunOutOpensItsDialogThenAsksForTheResta
     EXPECT_EQ(script("Hall").updates + script("Hall").pausedUpdates, updates);
 }
 
+// The window closes over the clock's end: it ends as its OK ends it, the restart asked for; over
+// anything else the state stays, for the save to keep.
+TEST_F(MarnothInvestigationTest, AWindowClosedOverTheClocksEndAsksForTheRestart)
+{
+    start();
+    EXPECT_EQ(game().EndForClose(), kInvInRoom);
+    game().GetClock().SetRemaining(0.1f);
+    for (int i = 0; i < 20 && inv().GetState() == kInvInRoom; ++i)
+        frame();
+    ASSERT_EQ(inv().GetState(), kInvOutOfTime);
+    EXPECT_EQ(game().EndForClose(), kInvRestartRequested);
+    EXPECT_FALSE(playGui->outOfTime.IsVisible());
+    EXPECT_FALSE(blockVisible());
+}
+
 // Without its dialog the clock's end asks for the restart at once.
 TEST_F(MarnothInvestigationTest, TheClockRunOutWithoutItsDialogAsksForTheRestartAtOnce)
 {

@@ -336,7 +336,7 @@ bool CRunningGame::SaveOnClose()
     if (m_state < kPlaying || m_state > kSaveFailed)
         return true;
     // As the quit confirmation leaves it: in the menu's state, the state of play kept under it,
-    // so that Play resumes where the player was (or, from a dialog, enters the case again).
+    // so that Play resumes where the player was (over a dialog, with the dialog up again).
     m_investigation->HoldForMenu();
     return savedAsTheWindowCloses(SaveGame());
 }
