@@ -1,9 +1,11 @@
 // The end of a session never costs the game. In play in the workshop, with the loupe picked, the
 // terminal the game was started from hangs up (SIGHUP), the X display goes away, or another
 // client destroys the game's window: each time the game is saved before it ends, and the next
-// start's Play goes on from there. A close while the next investigation loads saves the game as
-// that investigation's save point does: the next Play enters it, the finished one is not played
-// again. A save that fails as the window closes is said on stderr with the file's real path.
+// start's Play goes on from there. Closed with the loupe's pick dialog up, the next Play shows it
+// again and its Continue gives the loupe. A close while the next investigation loads saves the
+// game as that investigation's save point does, the display lost meanwhile too: the next Play
+// enters it, the finished one is not played again. A save that fails as the window closes is said
+// on stderr with the file's real path.
 #include "cindrel_session.h"
 #include "required_pieces.h"
 #include "x_server.h"
@@ -101,6 +103,40 @@ TEST_F(CindrelSessionEnd, ASaveThatFailsAsTheWindowClosesIsSaidOnStderrWithTheFi
     EXPECT_NE(log.find("save failed! Is a directory"), std::string::npos) << log;
     EXPECT_NE(result.err.find("Cindrel: the game could not be saved in \"" + annSave().string() + "\"\n"), std::string::npos)
         << result.err;
+}
+
+// The window closes (the input's end closes it) with the loupe's pick dialog up, its words shown:
+// the next start's Play shows the dialog again, and its Continue puts the loupe in the strip;
+// the ledger's tip follows, as it does when the dialog is closed in one sitting.
+TEST_F(CindrelSessionEnd, AWindowClosedOverThePickDialogShowsItAgainAndItsContinueGivesTheLoupe)
+{
+    constexpr int kLoupeX = 888, kLoupeY = 638, kPickContinueX = 512, kPickContinueY = 470, kTipX = 700, kTipY = 455;
+    InputScript first;
+    annBeginsInTheWorkshop(first);
+    first.click(kLoupeX, kLoupeY);
+    first.stay(kLoupeX, kLoupeY, 150);
+    const std::string closed = run(first);
+    EXPECT_NE(closed.find("\tCInvestigation. State 5 -> 7\n"), std::string::npos) << closed;
+    EXPECT_EQ(closed.find("\tCInvestigation. State 7 -> 5\n"), std::string::npos) << closed;
+    EXPECT_NE(closed.find(kSavedAsTheWindowCloses), std::string::npos) << closed;
+
+    InputScript second;
+    skipTheSplashScreens(second);
+    second.click(kMenuX, kPlayY);
+    second.stay(512, 384, 150);
+    second.click(kPickContinueX, kPickContinueY);
+    second.stay(kPickContinueX, kPickContinueY, 30);
+    closeTheTipBalloon(second, kTipX, kTipY);
+    quitWithSavingAndLeave(second);
+    const std::string continued = run(second);
+    EXPECT_EQ(continued.find("Error"), std::string::npos) << continued;
+    EXPECT_EQ(continued.find("cannot go on"), std::string::npos) << continued;
+    // Back in the workshop with the dialog up again, then closed by its Continue.
+    EXPECT_NE(continued.find("\tCInvestigation. State 5 -> 7\n"), std::string::npos) << continued;
+    EXPECT_NE(continued.find("\tCInvestigation. State 7 -> 5\n"), std::string::npos) << continued;
+    EXPECT_EQ(storyEvents(continued), std::vector<std::string>{"LedgerTip"}) << continued;
+    const std::string held = annRecord("Inventory : Orvek");
+    EXPECT_NE(held.find(std::string("ClockShop:LOUPE") + '\0'), std::string::npos) << held;
 }
 
 // The sessions on an X server of the test's own, a suite of their own so that they run beside
@@ -253,6 +289,58 @@ TEST_F(CindrelClosedWhileLoading, TheNextPlayEntersTheNextInvestigationNotTheFin
     EXPECT_NE(continued.find("\tLoad investigation: StoppedClock\n"), std::string::npos) << continued;
     EXPECT_EQ(continued.find("WrenLane"), std::string::npos) << continued;
     // Entered anew: its story begins with its opening.
+    const std::vector<std::string> events = storyEvents(continued);
+    ASSERT_FALSE(events.empty()) << continued;
+    EXPECT_EQ(events.front(), "Opening") << continued;
+}
+
+// The same on an X server of the test's own, which goes away as the Stopped Clock begins to load:
+// the game ends for the lost display in the middle of the next case's loading, and the close
+// finishes the loading and saves as the Stopped Clock's save point saves it, or the log says why
+// it could not. Here it is saved: the next start's Play enters the Stopped Clock.
+class CindrelDisplayLostWhileLoading : public CindrelClosedWhileLoading {
+protected:
+    void SetUp() override
+    {
+        if (server.display().empty())
+            OX3K_SKIP_OR_FAIL_WITHOUT("Xvfb could not start here");
+    }
+
+    testing_support::OwnXServer server;
+};
+
+TEST_F(CindrelDisplayLostWhileLoading, TheNextInvestigationIsSavedAsItsSavePointSavesIt)
+{
+    fs::remove(annSave());
+    bool stopped = false;
+    const auto result = replay("0.02", wrenLaneToItsEnd(3000), "7", (home / "cindrel").string(), {},
+        {{"DISPLAY", server.display()}, {"SDL_VIDEODRIVER", "x11"}}, [&](int) {
+            if (!stopped && folders.log().find("\tLoad investigation: StoppedClock\n") != std::string::npos) {
+                stopped = true;
+                server.stop();
+            }
+        });
+    ASSERT_TRUE(stopped) << result.err;
+    EXPECT_TRUE(result.exited) << "signal " << result.signal << "\n" << result.err;
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    const std::string log = lastRunsLog();
+    const std::size_t lost = log.find("\taApplication. The connection to the display was lost\n");
+    ASSERT_NE(lost, std::string::npos) << log;
+    // Lost while the Stopped Clock loaded: it was never entered before the end.
+    EXPECT_EQ(log.find("CSpyMain. State 10 -> 12", log.find("\tLoad investigation: StoppedClock\n")),
+        std::string::npos)
+        << log;
+    EXPECT_NE(log.find(kSavedAsTheWindowCloses, lost), std::string::npos) << log;
+    EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+
+    InputScript next;
+    skipTheSplashScreens(next);
+    next.click(kMenuX, kPlayY);
+    next.stay(512, 384, 150);
+    quitWithSavingAndLeave(next);
+    const std::string continued = play(next);
+    EXPECT_NE(continued.find("\tLoad investigation: StoppedClock\n"), std::string::npos) << continued;
+    EXPECT_EQ(continued.find("WrenLane"), std::string::npos) << continued;
     const std::vector<std::string> events = storyEvents(continued);
     ASSERT_FALSE(events.empty()) << continued;
     EXPECT_EQ(events.front(), "Opening") << continued;

@@ -118,6 +118,8 @@ public:
         m_running->GoToMainMenu();
     }
     int Frame() { return runFrame(m_test, *m_running, kDt); }
+    // A frame of its own length.
+    int Frame(float dt) { return runFrame(m_test, *m_running, dt); }
 
     CRunningGame& Running() { return *m_running; }
     // The widget of that name anywhere under the GUI's root (the loading screen's, the panel's),
@@ -128,6 +130,9 @@ public:
     }
     CInvestigation& Investigation() { return m_running->GetInvestigation(); }
     std::string SaveFileName() const { return m_profiles.GetSaveFileName(m_profiles.Current()); }
+    ProfilesManager& Profiles() { return m_profiles; }
+    // The input server the frames read (a recorded input log can be played back through it).
+    aInputServer& Input() { return *m_test.engine.input(); }
 
 private:
     testing_support::TestEngine m_test{testing_support::TestVideo::Null};

@@ -158,7 +158,7 @@ TEST_F(InvestigationTest, TheRunningGamesRecordIsTheNameAndANul)
     EXPECT_EQ(running->GetKey(), "<SpyMain>");
 }
 
-TEST_F(InvestigationTest, ALoadedRecordThatCannotGoOnEntersTheInvestigationAgain)
+TEST_F(InvestigationTest, ALoadedRecordGoesOnWhereItWasOrEntersTheInvestigationAgain)
 {
     struct Case {
         const char* what;
@@ -166,6 +166,8 @@ TEST_F(InvestigationTest, ALoadedRecordThatCannotGoOnEntersTheInvestigationAgain
         int state;
         std::vector<std::string> stack;
         const char* logLine;
+        // In the menu's state: the state it returns to.
+        int resumes = -1;
     };
     const Case cases[] = {
         {"a room that is there", recordOf(kInvInRoom, -1, "", "ClockShop", 1, {"GlobalMap"}), kInvInRoom, {"GlobalMap"},
@@ -177,10 +179,16 @@ TEST_F(InvestigationTest, ALoadedRecordThatCannotGoOnEntersTheInvestigationAgain
         {"a current room that is gone", recordOf(kInvInRoom, -1, "", "Attic", 1, {"GlobalMap"}), kInvReady, {},
             "the saved state 5 cannot go on (no room to play)"},
         {"no current room", recordOf(kInvOnMap, -1, "", "", 1, {}), kInvReady, {}, "no room to play"},
-        {"a dialog whose dialog is closed", recordOf(kInvPickItem, kInvInRoom, "", "ClockShop", 1, {}), kInvReady, {},
-            "the saved state 7 cannot go on (its dialog is closed)"},
-        {"the menu over a dialog", recordOf(kInvInGameMenu, kInvSolveConfirm, "", "ClockShop", 1, {}), kInvReady, {},
-            "its dialog is closed"},
+        // A window closed over a dialog: held as the menu holds play, over the room, the map or
+        // the album it was opened in (ResumeFromMenu shows it again).
+        {"a dialog over a room", recordOf(kInvPickItem, kInvInRoom, "", "ClockShop", 1, {}), kInvInGameMenu, {},
+            nullptr, kInvInRoom},
+        {"the menu over a dialog", recordOf(kInvInGameMenu, kInvSolveConfirm, "", "ClockShop", 1, {}), kInvInGameMenu,
+            {}, nullptr, kInvInRoom},
+        {"the menu over a dialog on the map", recordOf(kInvInGameMenu, kInvLocationFinish, "", "GlobalMap", 1, {}),
+            kInvInGameMenu, {}, nullptr, kInvOnMap},
+        {"a dialog without a room", recordOf(kInvInGameMenu, kInvPhoneCall, "", "", 1, {}), kInvReady, {},
+            "the saved state 23 cannot go on (no room to play)"},
         {"a state no save holds", recordOf(kInvLoaded, -1, "", "ClockShop", 1, {}), kInvReady, {}, "cannot go on"},
         {"saved ready", recordOf(kInvReady, -1, "", "", 1, {}), kInvReady, {}, nullptr},
         // Closed in a close-up: nothing to go back from, so nothing to go back to.
@@ -198,6 +206,8 @@ TEST_F(InvestigationTest, ALoadedRecordThatCannotGoOnEntersTheInvestigationAgain
         EXPECT_EQ(stackNames(), c.stack);
         if (c.state == kInvReady)
             EXPECT_EQ(investigation().GetCurrentRoom(), nullptr);
+        if (c.resumes != -1)
+            EXPECT_EQ(investigation().GetSavedState(), c.resumes);
         if (c.logLine)
             EXPECT_NE(log().find(c.logLine, before), std::string::npos);
     }

@@ -194,6 +194,21 @@ TEST_F(MarnothInvestigationTest, TheClockRunOutOpensItsDialogThenAsksForTheResta
     EXPECT_EQ(script("Hall").updates + script("Hall").pausedUpdates, updates);
 }
 
+// The window closes over the clock's end: it ends as its OK ends it, the restart asked for; over
+// anything else the state stays, for the save to keep.
+TEST_F(MarnothInvestigationTest, AWindowClosedOverTheClocksEndAsksForTheRestart)
+{
+    start();
+    EXPECT_EQ(game().EndForClose(), kInvInRoom);
+    game().GetClock().SetRemaining(0.1f);
+    for (int i = 0; i < 20 && inv().GetState() == kInvInRoom; ++i)
+        frame();
+    ASSERT_EQ(inv().GetState(), kInvOutOfTime);
+    EXPECT_EQ(game().EndForClose(), kInvRestartRequested);
+    EXPECT_FALSE(playGui->outOfTime.IsVisible());
+    EXPECT_FALSE(blockVisible());
+}
+
 // Without its dialog the clock's end asks for the restart at once.
 TEST_F(MarnothInvestigationTest, TheClockRunOutWithoutItsDialogAsksForTheRestartAtOnce)
 {
@@ -788,8 +803,9 @@ protected:
 };
 
 // After the investigation's record and the clock's: the warned flag, the tip flag, the clicks'
-// limit, window and penalty, the rooms without find lists and the special info. Loaded back it
-// saves the same bytes; the clicks counted so far are not kept.
+// limit, window and penalty, the rooms without find lists, the special info and the comic page
+// being read (0 without a comic). Loaded back it saves the same bytes; the clicks counted so far
+// are not kept. A record of a save from before the page was kept, without it, loads too.
 TEST_F(MarnothRecordTest, TheGamesFieldsFollowTheClockAndLoadBackIntoTheSameBytes)
 {
     writeIni("[Main]\nStartRoom=Hall\nNoISpyRooms=Study, Desk\n[ClicksWarning]\nclicks_limit=4\n"
@@ -811,6 +827,7 @@ TEST_F(MarnothRecordTest, TheGamesFieldsFollowTheClockAndLoadBackIntoTheSameByte
     };
     expected.insert(expected.end(), own.begin(), own.end());
     game().GetSpecialInfo().Save(out);
+    out.writeI32(0);
     const std::vector<u8> bytes = saved();
     EXPECT_EQ(bytes, expected);
 
@@ -827,6 +844,10 @@ TEST_F(MarnothRecordTest, TheGamesFieldsFollowTheClockAndLoadBackIntoTheSameByte
     EXPECT_FALSE(game().IsTimedRoom(rooms->FindRoom("Study")));
     EXPECT_FALSE(game().IsOptionalPuzzleTipPending());
     EXPECT_FALSE(pauseShown());
+
+    game().GetSpecialInfo().Clear();
+    ASSERT_TRUE(load(std::vector<u8>(bytes.begin(), bytes.end() - 4)));
+    EXPECT_EQ(saved(), bytes);
 }
 
 // A time or a click count of the ini that the clock or the record cannot hold is refused with one
@@ -933,8 +954,11 @@ TEST_F(MarnothRecordTest, ACutOrImpossibleRecordChangesNothing)
     clickAt(kSceneX, kSceneY);
     const std::vector<u8> before = saved();
     ASSERT_NE(before, whole);
+    // Cut short anywhere but before the comic page (a save from before the page was kept).
     for (std::size_t size = 0; size < whole.size(); ++size) {
         SCOPED_TRACE(size);
+        if (size == whole.size() - 4)
+            continue;
         EXPECT_FALSE(load(std::vector<u8>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size))));
         ASSERT_EQ(saved(), before);
     }

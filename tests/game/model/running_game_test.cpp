@@ -91,6 +91,14 @@ public:
         ++renders;
         CInvestigation::Render();
     }
+    // As the window closes, the state closeEnds (-1: the state stays).
+    int EndForClose() override
+    {
+        calls.push_back("EndForClose");
+        if (closeEnds >= 0)
+            m_state = closeEnds;
+        return m_state;
+    }
     void ResetForNewGame() override { calls.push_back("ResetForNewGame"); }
     void DisableOpenRoomIntroTips() override { calls.push_back("DisableIntroTips"); }
     void SaveChildren(SaveLoadSystem&) override {}
@@ -110,6 +118,7 @@ public:
     // What the next frame reports (-1: the state); the state Entry reaches.
     int report = -1;
     int entryState = kInvInRoom;
+    int closeEnds = -1;
 };
 
 class RunningGameStates : public RunningGameTest {
@@ -701,6 +710,76 @@ TEST_F(RunningGameStates, ClosingTheWindowWhileTheNextInvestigationLoadsSavesItA
         std::filesystem::remove(saveFile());
         startAgain();
     }
+}
+
+// The window closes over what a save cannot hold half done, which ends as its own end ends it:
+// the banner of a case won closes the case (state 21), and the game is saved at the next case's
+// save point, or after the last as over; the notice that the clock ran out asks for the restart
+// (102), and the game is saved as the restart saves it. Play then enters that case anew.
+TEST_F(RunningGameStates, ClosingTheWindowOverTheBannerOrTheClocksEndSavesAtTheSavePointThatFollows)
+{
+    const struct {
+        const char* what;
+        bool second;  // played in the list's last case
+        int ends;
+        const char* saved;
+        std::pair<i32, i32> states;
+        Calls calls;
+    } cases[] = {
+        {"the banner", false, kInvFinished, "Second", {kInvReady, -1},
+            {"EndForClose", "Load Second", "Build", "Restart next"}},
+        {"the last case's banner", true, kInvFinished, "EndGame", {-100, -100}, {"EndForClose"}},
+        {"the clock's end", false, kInvRestartRequested, "First", {kInvReady, -1}, {"EndForClose", "Restart next"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(saveFile());
+        playToTheRoom();
+        if (c.second) {
+            investigation->report = kInvFinished;
+            frame();
+            ASSERT_TRUE(framesUntil(CRunningGame::kPlaying));
+        }
+        investigation->calls.clear();
+        investigation->closeEnds = c.ends;
+        const std::size_t logBefore = log().size();
+
+        EXPECT_TRUE(running->SaveOnClose());
+        investigation->closeEnds = -1;
+        EXPECT_EQ(investigation->calls, c.calls);
+        EXPECT_EQ(savedName(), c.saved);
+        EXPECT_EQ(savedInvestigationStates(c.saved), c.states);
+        EXPECT_EQ(countOf(log().substr(logBefore), "CSpyMain: the game is saved as the window closes"), 1u);
+
+        std::filesystem::remove(saveFile());
+        startAgain();
+    }
+}
+
+// The window closes while the next case loads, and its loading stands still (nothing read, built
+// or loaded, no stage passed): it is given up after kCloseStuckFrames frames with a line saying
+// why the game is not saved; the save before stays.
+TEST_F(RunningGameStates, ClosingTheWindowWhileTheNextLoadingStandsStillEndsWithALineAndNoSave)
+{
+    playToTheRoom();
+    ASSERT_EQ(running->GetCurrentInvestigationName(), "First");
+    const std::string before = testing_support::readFile(saveFile()).value_or("");
+    investigation->loadCalls = 1 << 30;
+    investigation->report = kInvFinished;
+    ASSERT_TRUE(framesUntil(CRunningGame::kLoadingInvestigation));
+    investigation->calls.clear();
+    const std::size_t logBefore = log().size();
+
+    EXPECT_FALSE(running->SaveOnClose());
+    EXPECT_EQ(std::count(investigation->calls.begin(), investigation->calls.end(), "Load Second"),
+        CRunningGame::kCloseStuckFrames);
+    EXPECT_NE(log().find("CSpyMain::SaveOnClose(). The loading of the investigation 'Second' stood still for 50 frames "
+                         "as the window closed (state 2); the game is not saved, and the save before stays",
+                  logBefore),
+        std::string::npos)
+        << log().substr(logBefore);
+    EXPECT_EQ(log().find("the game is saved as the window closes", logBefore), std::string::npos);
+    EXPECT_EQ(testing_support::readFile(saveFile()).value_or(""), before);
 }
 
 TEST_F(RunningGameStates, TheInGameMenuMutesAllButTheUngroupedSoundsAndItsOptionsMuteTheAmbientsAgain)

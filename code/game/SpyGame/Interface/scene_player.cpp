@@ -122,6 +122,14 @@ void ScenePlayer::PlayScene(const std::string& folder, const std::string& scene,
     }
 }
 
+void ScenePlayer::TurnTo(int page)
+{
+    if (!active || pageCount <= 0)
+        return;
+    targetPage = std::clamp(page, 0, pageCount - 1);
+    UpdateButtons();
+}
+
 void ScenePlayer::UpdateButtons()
 {
     const int last = pageCount - 1;

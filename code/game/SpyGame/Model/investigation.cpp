@@ -23,6 +23,7 @@
 #include "spygame/rooms/rooms_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -312,6 +313,11 @@ void CInvestigation::ResumeFromMenu()
     if (m_state == kInvInGameMenu)
         m_state = m_savedState;
     ApplyProfileVolumes();
+    // What a loaded save had up: a story event's dialog comes up as the event is run again. A
+    // picked thing's dialog needs nothing: its pick waits in the room, which hands it on in the
+    // next frame.
+    if (const int reopen = std::exchange(m_reopen, -1); reopen != -1)
+        ReopenEventDialog(reopen);
 }
 
 void CInvestigation::ApplyProfileVolumes()

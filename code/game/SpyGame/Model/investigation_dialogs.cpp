@@ -178,16 +178,28 @@ void CInvestigation::UpdateDialogState(float dt)
         }
         break;
     case kInvCompleteBanner:
-        if (!gui.banner.IsRunning()) {
-            SetBlockWidgetVisible(false);
-            m_state = m_savedState;
-            if (!FireNextEvent() && m_currentRoom)
-                m_currentRoom->Enter(m_name, nullptr);
-        }
+        if (!gui.banner.IsRunning())
+            EndBanner();
         break;
     default:
         break;
     }
+}
+
+void CInvestigation::EndBanner()
+{
+    m_playGui->banner.Stop();
+    SetBlockWidgetVisible(false);
+    m_state = m_savedState;
+    if (!FireNextEvent() && m_currentRoom)
+        m_currentRoom->Enter(m_name, nullptr);
+}
+
+int CInvestigation::EndForClose()
+{
+    if (m_state == kInvCompleteBanner)
+        EndBanner();
+    return m_state;
 }
 
 void CInvestigation::RoutePickedItem()

@@ -285,6 +285,32 @@ void CInvestigation::ExecuteLocationFinish(const ELocationFinish& event)
         playOnce(m_dialogSound);
 }
 
+void CInvestigation::ReopenEventDialog(int state)
+{
+    CSpyEventBase* event = m_events->GetCurrentEvent();
+    const auto* call = dynamic_cast<const EChangePersonages*>(event);
+    // The event that opened the dialog of that state (an event of no other class does).
+    const bool opened = state == kInvPhoneCall        ? call && !call->GetTextId().empty()
+                        : state == kInvItemIdent      ? dynamic_cast<const ENpcItemIdent*>(event) != nullptr
+                        : state == kInvEventForItem   ? dynamic_cast<const EEventForItem*>(event) != nullptr
+                        : state == kInvComics         ? dynamic_cast<const EEventForComics*>(event) != nullptr
+                        : state == kInvSearchFinish   ? dynamic_cast<const ESearchFinish*>(event) != nullptr
+                        : state == kInvLocationFinish ? dynamic_cast<const ELocationFinish*>(event) != nullptr
+                        : state == kInvCompleteBanner ? dynamic_cast<const EInvestigationWin*>(event) != nullptr
+                                                      : false;
+    if (opened) {
+        a_log("CInvestigation: the game was saved in state %d; the event '%s' comes up again", state,
+            event->GetName().c_str());
+        ExecuteEvent(*event);
+        if (m_state == kInvComics)
+            m_playGui->scenePlayer.TurnTo(m_reopenPage);
+    }
+    // A comic or the banner left the room it came up over: without them nothing would take the
+    // mouse.
+    if (m_currentRoom && !m_currentRoom->IsActive() && m_state != kInvComics && m_state != kInvCompleteBanner)
+        m_currentRoom->Enter(m_name, nullptr);
+}
+
 void CInvestigation::ExecuteWin(const EInvestigationWin& event)
 {
     if (event.IsGoToMap() && m_mapRoom)

@@ -10,11 +10,20 @@
 namespace {
 
 // The states play can go on from once loaded: a room, a screen room or the map is played, or
-// the investigation is over. A dialog state cannot: every dialog is closed after a restart.
+// the investigation is over. A dialog state cannot as it is: every dialog is closed after a
+// restart.
 bool isResumable(int state)
 {
     return state == kInvInRoom || state == kInvEvidenceRoom || state == kInvCardRoom || state == kInvOnMap ||
            state == kInvFinished;
+}
+
+// The states of something up over play (a dialog, the telephone call, a comic, a tip, the
+// banner, the game layer's questions and notices), which a window closed over them saves.
+bool isOverPlay(int state)
+{
+    return (state >= kInvPhoneCall && state <= kInvCard) || (state >= kInvItemIdent && state <= kInvCompleteBanner) ||
+           state == kInvMultiClick || state == kInvOutOfTime || state == kInvClue || state == kInvBonusConfirm;
 }
 
 } // namespace
@@ -90,11 +99,23 @@ bool CInvestigation::LoadSelf(SaveLoadSystem&, aByteReader& in)
     m_mapReturnRoom = std::move(mapReturn);
     m_mapEnabled = mapEnabled;
 
-    // Play goes on only where it can: in a room that is there, outside any dialog (the restart
-    // before the load closed them all). Otherwise, as from a save made before the entry (state
-    // 4), the investigation is entered anew.
+    // A window closed over a dialog: play goes on where the dialog was opened (the room says
+    // where: a room, the map or an album), and what was up comes up again once play resumes
+    // (ResumeFromMenu) when it holds the player's progress. Kept as the menu keeps play.
     const int resumed = m_state == kInvInGameMenu ? m_savedState : m_state;
-    if (m_state != kInvReady && (!isResumable(resumed) || (resumed != kInvFinished && !m_currentRoom))) {
+    m_reopen = -1;
+    if (isOverPlay(resumed) && m_currentRoom) {
+        m_reopen = resumed;
+        m_state = kInvInGameMenu;
+        m_savedState = m_currentRoom == m_mapRoom        ? kInvOnMap
+                       : m_currentRoom == m_evidenceRoom ? kInvEvidenceRoom
+                       : m_currentRoom == m_cardRoom     ? kInvCardRoom
+                                                         : kInvInRoom;
+    }
+    // Play goes on only where it can: in a room that is there. Otherwise, as from a save made
+    // before the entry (state 4), the investigation is entered anew.
+    const bool goesOn = m_reopen != -1 || (isResumable(resumed) && (resumed == kInvFinished || m_currentRoom));
+    if (m_state != kInvReady && !goesOn) {
         a_log("CInvestigation: the saved state %d cannot go on (%s); the investigation is entered again", m_state,
             m_currentRoom ? "its dialog is closed" : "no room to play");
         m_state = kInvReady;
@@ -106,6 +127,10 @@ bool CInvestigation::LoadSelf(SaveLoadSystem&, aByteReader& in)
     // there is nothing to go back from: Back could never unwind the rooms stacked under it.
     if (!m_currentRoom)
         m_roomStack.clear();
+    // The panel's record keeps the block a dialog put over it; play goes on outside any dialog
+    // (one that comes up again blocks the panel anew), and a panel left blocked would answer
+    // nothing, the Menu button neither.
+    SetBlockWidgetVisible(false);
 
     const std::string personageName = m_personages->GetCurrentName();
     if (!personageName.empty()) {

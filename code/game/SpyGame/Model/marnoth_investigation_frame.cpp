@@ -58,11 +58,8 @@ void CMarnothInvestigation::UpdateGameDialogState()
         break;
     case kInvOutOfTime:
         // The running game restarts the investigation when it sees 102.
-        if (gui->outOfTime.GetState() == kDialogClosed) {
-            gui->outOfTime.Hide();
-            SetBlockWidgetVisible(false);
-            m_state = kInvRestartRequested;
-        }
+        if (gui->outOfTime.GetState() == kDialogClosed)
+            EndOutOfTime();
         break;
     case kInvClue: {
         CDialogPickEvidence* closed = nullptr;
@@ -95,6 +92,22 @@ void CMarnothInvestigation::UpdateGameDialogState()
     default:
         break;
     }
+}
+
+void CMarnothInvestigation::EndOutOfTime()
+{
+    if (CMarnothPlayGameGui* gui = GameGui())
+        gui->outOfTime.Hide();
+    SetBlockWidgetVisible(false);
+    m_state = kInvRestartRequested;
+}
+
+int CMarnothInvestigation::EndForClose()
+{
+    // The attempt whose clock ran out is over: a close restarts it, as its notice's OK does.
+    if (m_state == kInvOutOfTime)
+        EndOutOfTime();
+    return CInvestigation::EndForClose();
 }
 
 void CMarnothInvestigation::UpdateDialogState(float dt)

@@ -20,6 +20,7 @@ struct OwnFields {
     float penalty = 0;
     std::vector<std::string> noISpyRooms;
     CSpecialInfoSaver specialInfo;
+    i32 comicPage = 0;
 };
 
 bool readOwnFields(aByteReader& in, OwnFields& fields)
@@ -35,6 +36,9 @@ bool readOwnFields(aByteReader& in, OwnFields& fields)
             return false;
     }
     if (!fields.specialInfo.Load(in))
+        return false;
+    // Saves made before the comic page was kept end here.
+    if (in.remaining() != 0 && !in.readI32(fields.comicPage))
         return false;
     // Seconds the clock could not count would stop it or run it for good.
     if (!(std::fabs(fields.clickWindow) <= cClocks::kMaxRecordSeconds) ||
@@ -96,6 +100,7 @@ bool CMarnothInvestigation::LoadSelf(SaveLoadSystem& system, aByteReader& in)
         }
     }
     m_specialInfo = std::move(fields.specialInfo);
+    m_reopenPage = fields.comicPage;
     // A game saved with the Map button off where the map is the way on (as going back once left
     // it) goes on with the button as the rule has it now.
     const bool screenRoom =
@@ -120,4 +125,6 @@ void CMarnothInvestigation::SaveSelf(SaveLoadSystem& system, aByteWriter& out)
     for (const CBaseRoomBase* room : m_noISpyRooms)
         out.writeString(room->GetName());
     m_specialInfo.Save(out);
+    const ScenePlayer& comics = m_playGui->scenePlayer;
+    out.writeI32(comics.active ? comics.GetTargetPage() : 0);
 }

@@ -273,6 +273,7 @@ bool CRunningGame::NextInvestigation()
 bool CRunningGame::SaveGame()
 {
     const std::string path = SaveFileName();
+    m_lastSaveWritten = false;
     if (path == m_keptSave) {
         // The notice told the player that saving waits for the file to be removed.
         if (file_isExistOnDisk(path)) {
@@ -285,7 +286,8 @@ bool CRunningGame::SaveGame()
     m_saveSystem.BeginSave(path, kSaveFormat);
     m_saveSystem.SaveEntity(*this);
     m_saveSystem.SaveEntity(*m_investigation);
-    if (m_saveSystem.Finish())
+    m_lastSaveWritten = m_saveSystem.Finish();
+    if (m_lastSaveWritten)
         return true;
     // The container logged "save failed" with the path and kept the old file.
     a_log("CSpyMain::SaveGame(). The game is not saved; play goes on");
@@ -295,12 +297,36 @@ bool CRunningGame::SaveGame()
 
 bool CRunningGame::SaveOnClose()
 {
+    // What a save cannot hold half done ends as its own end ends it: the banner of a case won
+    // closes the case, and the game is saved at the next case's save point (or the end's), not
+    // in a case that is over; a clock run out restarts the case, saved as the restart saves it.
+    if (m_state == kPlaying) {
+        const int ended = m_investigation->EndForClose();
+        if (ended == kInvFinished && !NextInvestigation())
+            return savedAsTheWindowCloses(m_lastSaveWritten);
+        if (ended == kInvRestartRequested)
+            return savedAsTheWindowCloses(SaveForRestart());
+    }
     // The next investigation's save point comes after its loading: closed before it, the game
     // is saved as that point saves it, or the investigation just finished would be played again.
     if (m_enterMode == kNextInvestigation && isBeforeEntry(m_state)) {
-        // Its loading is finished first: a frame's work each time round, nothing drawn.
-        while (isBeforeEntry(m_state) && m_state != kEntering)
+        // Its loading is finished first: a frame's work each time round, nothing drawn. A
+        // loading that stands still (no room read or built, no file loaded, no stage passed)
+        // for kCloseStuckFrames frames in a row is stuck, and the window must close all the
+        // same.
+        LoadingMark mark = loadingMark();
+        for (int still = 0; isBeforeEntry(m_state) && m_state != kEntering;) {
             FrameMove(0.0f);
+            const LoadingMark now = loadingMark();
+            still = now == mark ? still + 1 : 0;
+            mark = now;
+            if (still == kCloseStuckFrames) {
+                a_log("CSpyMain::SaveOnClose(). The loading of the investigation '%s' stood still for %d frames as the "
+                      "window closed (state %d); the game is not saved, and the save before stays",
+                    m_currentName.c_str(), kCloseStuckFrames, m_state);
+                return false;
+            }
+        }
         if (m_state != kEntering)
             return true;
         return savedAsTheWindowCloses(SaveForNextInvestigation());
@@ -310,9 +336,20 @@ bool CRunningGame::SaveOnClose()
     if (m_state < kPlaying || m_state > kSaveFailed)
         return true;
     // As the quit confirmation leaves it: in the menu's state, the state of play kept under it,
-    // so that Play resumes where the player was (or, from a dialog, enters the case again).
+    // so that Play resumes where the player was (over a dialog, with the dialog up again).
     m_investigation->HoldForMenu();
     return savedAsTheWindowCloses(SaveGame());
+}
+
+CRunningGame::LoadingMark CRunningGame::loadingMark() const
+{
+    LoadingMark mark;
+    mark.states = {m_state, m_investigation->GetState(), m_services.loader.GetState(), m_investigation->IsLoading()};
+    for (int kind = 0; kind < CResManager::kStepWorkKinds; ++kind)
+        mark.work += m_services.hub.GetWorkBegun(static_cast<CResManager::StepWork>(kind));
+    mark.progress = {m_services.hub.GetProgress(), m_services.loader.GetProgress()};
+    mark.done = m_services.hub.IsLoadingDone();
+    return mark;
 }
 
 bool CRunningGame::savedAsTheWindowCloses(bool saved)
@@ -324,6 +361,14 @@ bool CRunningGame::savedAsTheWindowCloses(bool saved)
 
 bool CRunningGame::SaveForNextInvestigation()
 {
+    m_investigation->Restart(true);
+    return SaveGame();
+}
+
+bool CRunningGame::SaveForRestart()
+{
+    // Saved before the entry, like the next investigation: a continue then enters the
+    // investigation anew instead of resuming into a dialog that is not there.
     m_investigation->Restart(true);
     return SaveGame();
 }
@@ -441,10 +486,7 @@ int CRunningGame::FrameMove(float dt)
             setState(kInGameMenu);
             break;
         case kInvRestartRequested: {
-            // Saved before the entry, like the next investigation: a continue then enters the
-            // investigation anew instead of resuming into a dialog that is not there.
-            m_investigation->Restart(true);
-            const bool saved = SaveGame();
+            const bool saved = SaveForRestart();
             m_investigation->Entry();
             m_investigation->DisableOpenRoomIntroTips();
             if (!saved)

@@ -33,6 +33,10 @@ public:
     // nothing (a player that was inactive stays so, and its caller sees the scene over).
     void PlayScene(const std::string& folder, const std::string& scene, bool skipAllowed,
         const std::string& musicName, const std::string& musicGroup);
+    // While a scene is shown: the page it goes to next (from 0), kept between its first and its
+    // last; before its first page shows, the page it starts on (a scene taken up again where it
+    // was left).
+    void TurnTo(int page);
     // The page's file name (page from 0).
     std::string GetPagePath(int page) const;
     void Update(float dt);

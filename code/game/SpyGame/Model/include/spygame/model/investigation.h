@@ -16,6 +16,9 @@
 // panel, the message panel, the personages, the rooms and the events, in that order):
 //   i32 state, i32 saved state, map-return room + NUL, current room + NUL (empty: none),
 //   u8 map-enabled flag, u32 count of stacked rooms, then each name + NUL, bottom first.
+// A game saved with a dialog up (the window closed over it) is loaded as held for the menu over
+// the room, the map or the album the dialog was opened in, and what the dialog holds comes up
+// again when play resumes (ResumeFromMenu).
 //
 // Main thread only.
 #pragma once
@@ -178,8 +181,19 @@ public:
     // One frame of play; the state after it.
     virtual int FrameMove(float dt);
     virtual void Render();
-    // From the in-game menu back to the state before it, with the profile's volumes.
+    // From the in-game menu back to the state before it, with the profile's volumes. After a
+    // load of a game saved with something up over play, what was up comes up again where it
+    // holds the player's progress: the picked thing's dialog (its pick waits in its room and
+    // opens it in the next frame), and the dialog, the telephone call, the comic (at the page
+    // the save was reading, m_reopenPage) or the banner of the current story event, which is
+    // run again (it does not fire again). A tip, the help, a question or a notice holds
+    // nothing and does not come up again.
     virtual void ResumeFromMenu();
+    // The game window closes: what a save cannot hold half done is ended as its own end ends
+    // it. The banner of a case won ends (the story's next event fires: the case closes, state
+    // 21). The state after; the running game goes on from it (the next case's save point, a
+    // restart's). Everything else stays up, for the save to keep.
+    virtual int EndForClose();
     // Into the in-game menu's state (23), the state before it kept to return to, as the panel's
     // menu button puts it there; nothing when it is there already or not played (states 5 to
     // 23 and the game layer's own from 100).
@@ -282,6 +296,8 @@ protected:
     void LogStateChange();
     // The dialog states: what closes each and what follows.
     virtual void UpdateDialogState(float dt);
+    // The banner's end: play back in the state under it, and the story's next event.
+    void EndBanner();
     // The evidence room Build takes: the room [Main] InvDocketsRoom names, null without it.
     virtual CBaseRoomBase* FindEvidenceRoom();
     // The Map button in the room play has just put the player in with nothing stacked (the
@@ -359,6 +375,9 @@ protected:
     u8 m_mapEnabled = 1;
     // The card shown in the card dialog: the dialog's picture points into it.
     std::shared_ptr<aImage> m_shownCard;
+    // The comic page a loaded save was reading (from 0): a comic that comes up again
+    // (ResumeFromMenu) goes on from it. The game layer's record holds it.
+    int m_reopenPage = 0;
     std::function<bool()> m_hasKeyboardFocus;
 
 private:
@@ -387,6 +406,12 @@ private:
     // The investigation's text of that key in the dialog; an empty key empties it.
     void SetDialogText(CDialogBase& dialog, const std::string& textId);
 
+    // What a loaded save had up over play and comes up again as play resumes (ResumeFromMenu):
+    // the state it was saved in; -1 for nothing.
+    int m_reopen = -1;
+    // The story event's dialog (or call, comic, banner) of the state comes up again, the event
+    // run anew; a room left for it is entered again when it does not.
+    void ReopenEventDialog(int state);
     // The state the log last told of.
     int m_loggedState = kInvReady;
     // The developer item locator's text, as the messages have built it so far.

@@ -16,7 +16,9 @@
 // Saved as the investigation, its own fields after the investigation's:
 //   the clock's record, u8 multi-click warned, u8 optional-puzzle tip pending, i16 click limit,
 //   f32 click window, f32 penalty, u32 count of rooms without find lists then each name + NUL,
-//   the special-info store's record.
+//   the special-info store's record, i32 the comic page being read (from 0; 0 without a comic:
+//   a comic up as the window closed comes up again at it). A record that ends before the page
+//   (a save from before it was kept) reads it as 0.
 // The click count and timer are not saved. A record that does not read whole, or whose click
 // window or penalty is no time the clock could count (cClocks::kMaxRecordSeconds), changes nothing.
 //
@@ -128,6 +130,9 @@ public:
     void ResetForNextInvestigation() override;
     // The pause window and the volumes (0, or the profile's); never in states 14, 20 and 21.
     void SetPause(bool pause) override;
+    // The base's; and the notice that the clock ran out ends as its OK ends it: the restart is
+    // asked for (102).
+    int EndForClose() override;
     // The albums' introduction tips are not shown again for an album already open.
     void DisableOpenRoomIntroTips() override;
     // The solve confirmation's yes: the current room (not the map) solved when it is not yet.
@@ -215,6 +220,8 @@ private:
     void WatchMapButton();
     // The dialogs of the game's own states.
     void UpdateGameDialogState();
+    // The notice that the clock ran out, closed: the restart asked for (102).
+    void EndOutOfTime();
 
     CRunningGame* m_runningGame = nullptr;
     CSpecialInfoSaver m_specialInfo;

@@ -16,13 +16,17 @@
 // The game is saved at four points: entering the next investigation (before its entry), the
 // restart after the clock ran out (before its entry), quitting to the main menu from the quit
 // confirmation, and after the last investigation; and, as the quit saves it, when the game
-// window closes during play (SaveOnClose); closed while the next investigation loads, it is
-// loaded to its end and saved as its save point saves it. A save goes to the current profile's save file
-// (format word 4735) through the container's safe write. A failed save keeps the old file, is
-// logged, and is told to the player once: over play in state 17 (the notice "SaveFailed", why
-// and where), from which play goes on; over the quit confirmation the notice also offers to
-// leave without saving, and the player stays in play unless he takes it; after the last
-// investigation, over the main menu (TakeNotice).
+// window closes during play (SaveOnClose), whatever is up (a dialog up is kept for the continue
+// to show again: CInvestigation::ResumeFromMenu). Closed with the banner of a case won up, the
+// case is closed and the game saved at the next investigation's save point (or the end's);
+// closed with the notice that the clock ran out, as the restart saves it; closed while the next
+// investigation loads, it is loaded to its end and saved as its save point saves it, unless the
+// loading stands still (kCloseStuckFrames; logged, not saved). A save goes to the current
+// profile's save file (format word 4735) through the container's safe write. A failed save keeps
+// the old file, is logged, and is told to the player once: over play in state 17 (the notice
+// "SaveFailed", why and where), from which play goes on; over the quit confirmation the notice
+// also offers to leave without saving, and the player stays in play unless he takes it; after
+// the last investigation, over the main menu (TakeNotice).
 //
 // A saved game is never lost to a fault: one that does not load (cut short, a byte changed,
 // another format, a folder in its place), whose "<SpyMain>" record is missing or unreadable or
@@ -49,6 +53,8 @@
 #include "spygame/rooms/base_room.h"
 #include "spygame/rooms/rooms_manager.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -92,6 +98,9 @@ public:
     enum EnterMode : int { kNewGame = 0, kContinueGame = 1, kNextInvestigation = 2 };
 
     static constexpr u32 kSaveFormat = 4735;
+    // SaveOnClose finishes the next investigation's loading unless it stands still this many
+    // frames in a row.
+    static constexpr int kCloseStuckFrames = 50;
     static constexpr const char* kSaveKey = "<SpyMain>";
     // The current investigation's name once the last one is finished.
     static constexpr const char* kEndGame = "EndGame";
@@ -195,8 +204,20 @@ private:
     bool investigationRead() const;
     // The next investigation's save point: it restarts as the next one and the game is saved.
     bool SaveForNextInvestigation();
+    // The restart's save point, after the clock ran out: it restarts and the game is saved, before
+    // the entry.
+    bool SaveForRestart();
     // SaveOnClose's word in the log for a save that was written; the save's result.
     bool savedAsTheWindowCloses(bool saved);
+    // Where a loading stands: its states, the pieces of work begun, the files' progress.
+    struct LoadingMark {
+        std::array<int, 4> states{};
+        std::size_t work = 0;
+        std::array<float, 2> progress{};
+        bool done = false;
+        bool operator==(const LoadingMark&) const = default;
+    };
+    LoadingMark loadingMark() const;
     void Enter();
     // A continue's loading of the investigation's records; false, with the save refused, when
     // a record it cannot do without is missing.
@@ -249,6 +270,8 @@ private:
     int m_saveFailedReturn = kPlaying;
     // A saved game that could not be read nor moved aside: it is not written over.
     std::string m_keptSave;
+    // Whether the last SaveGame wrote the file.
+    bool m_lastSaveWritten = false;
     // The investigation's loading, a line a frame of states 2 and 9.
     CLoadingLog m_loadingLog;
 };

@@ -202,6 +202,8 @@ public:
     virtual std::string GetZoomRoomTarget();
     // The item of the last pick in state 8; null in every other state.
     virtual CSpyItem* GetPickedItem();
+    // The picks still on their way to the strip, oldest first.
+    const std::list<FlyingPick>& GetFlyingPicks() const { return m_flyingPicks; }
     // State 8 only: the picked item leaves the scene. By the personage's ClickUse for it, a
     // docket opens in the dockets screen and a card in the cards screen when the room has that
     // screen (a refusal is logged); a card without its screen, a docket and any other item go
