@@ -69,6 +69,17 @@ void CInventoryStrip::Added(std::size_t itemCount)
     m_scrollOffset = 0;
 }
 
+void CInventoryStrip::CloseUp(std::size_t itemCount)
+{
+    const std::size_t cells = static_cast<std::size_t>(m_cellCount);
+    if (m_scrollIndex + cells <= itemCount)
+        return;
+    const u32 back = itemCount > cells ? static_cast<u32>(itemCount - cells) : 0;
+    if (back < m_scrollIndex)
+        m_scrollOffset = 0;
+    m_scrollIndex = std::min(m_scrollIndex, back);
+}
+
 void CInventoryStrip::Reset()
 {
     m_scrollIndex = 0;
@@ -232,6 +243,14 @@ void CPersonageInventory::Insert(CSpyItem* item, std::size_t index)
     Layout();
 }
 
+void CPersonageInventory::Settle()
+{
+    if (!m_taken)
+        return;
+    m_taken = nullptr;
+    Layout();
+}
+
 void CPersonageInventory::Clear()
 {
     m_items.clear();
@@ -243,6 +262,11 @@ void CPersonageInventory::Clear()
 
 void CPersonageInventory::Layout()
 {
+    // While a thing taken from the strip may still come back its cell stays (one empty cell is
+    // the strip's own rule), so that put back it finds the strip as it was. Otherwise the things
+    // hidden on the left would stay behind the arrow with the strip's end standing empty.
+    if (!m_taken)
+        m_strip.CloseUp(m_items.size());
     m_strip.Layout(m_items.size());
     for (std::size_t i = m_strip.GetFirstDrawn(); i < m_strip.GetEndDrawn(); ++i)
         m_items[i]->SetPosition(m_strip.ItemX(i), m_strip.ItemY(m_items[i]->GetHeight()), false);
