@@ -207,6 +207,38 @@ TEST_F(PersonageInventoryTest, AThingTakenAndUsedUpLetsTheStripCloseUp)
     EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 1u);
 }
 
+// A picture wider than its cell is drawn cut to its column of 39 pixels; a press takes what is
+// drawn under it: on the next icon's left edge, the next one, never its wide left neighbour.
+TEST_F(PersonageInventoryTest, APressTakesTheIconDrawnUnderItWhenItsLeftNeighbourIsWide)
+{
+    std::vector<std::unique_ptr<SizedItem>> wide;
+    for (const char* name : {"KEY", "CRANK"}) {
+        wide.push_back(std::make_unique<SizedItem>("Hall", name, 48, 20));
+        inventory.AddItem(wide.back().get());
+    }
+    ASSERT_EQ(wide[1]->GetPosition().x, 164);
+    struct Case {
+        i16 x;
+        const char* taken;  // null: nothing
+    } const cases[] = {
+        {123, "KEY"},
+        {161, "KEY"},      // the key's column ends at 161
+        {162, nullptr},    // between the two columns
+        {164, "CRANK"},    // inside the key's picture, but the crank is drawn there
+        {170, "CRANK"},
+        {202, "CRANK"},
+        {203, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        CSpyItem* taken = inventory.TakeItemAt(c.x, 710);
+        EXPECT_EQ(taken ? taken->GetName() : std::string("nothing"), c.taken ? c.taken : "nothing");
+        inventory.ReturnItem(taken);
+        EXPECT_EQ(names(), "KEYCRANK");
+    }
+    inventory.Clear();
+}
+
 TEST_F(PersonageInventoryTest, AnItemThatFindsNoPlaceGoesBackWhereItWas)
 {
     add("ABCD");

@@ -199,9 +199,11 @@ void CPersonageInventory::SetEnabled(bool enabled)
 
 CSpyItem* CPersonageInventory::TakeItemAt(i16 x, i16 y)
 {
+    // A press takes what is drawn under it: a picture wider than its cell is drawn cut to its
+    // column (Draw), and the part cut off must not take the presses meant for its neighbour.
     std::vector<CInventoryStrip::IconSpan> icons(m_items.size());
     for (std::size_t i = 0; i < m_items.size(); ++i)
-        icons[i] = {static_cast<int>(m_items[i]->GetPosition().x), m_items[i]->GetWidth()};
+        icons[i] = {static_cast<int>(m_items[i]->GetPosition().x), std::min<int>(m_items[i]->GetWidth(), kColumnWidth)};
     const std::optional<std::size_t> index = m_strip.TakeIndex(x, y, icons);
     if (!index)
         return nullptr;

@@ -146,7 +146,8 @@ public:
 
     CSpyItem* GetItem(const std::string& name) const;
     // The item under the screen point, out of the strip (the take sound played); null off every
-    // icon. The place it came from is kept for ReturnItem.
+    // icon, an icon answering only where it is drawn (its column). The place it came from is kept
+    // for ReturnItem.
     CSpyItem* TakeItemAt(i16 x, i16 y);
     // Inserts the item at the cell under the point (the put sound played); false, changing
     // nothing, when the point is off the strip.
