@@ -245,8 +245,8 @@ Picture brassKeyIcon()
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
             const double dx = x + 0.5 - 18, dy = y + 0.5 - 18;
-            const int kx = static_cast<int>(std::floor(24 + (dx - dy) / std::sqrt(2.0)));
-            const int ky = static_cast<int>(std::floor(10 + (dx + dy) / std::sqrt(2.0)));
+            const int kx = static_cast<int>(std::floor(24 + (dx - dy) * kIconScale / std::sqrt(2.0)));
+            const int ky = static_cast<int>(std::floor(10 + (dx + dy) * kIconScale / std::sqrt(2.0)));
             if (kx >= 0 && kx < 48 && ky >= 0 && ky < 20 && brassKeyAt(kx, ky))
                 p.at(x, y) = brassKeyColour(ky);
         }

@@ -9,6 +9,10 @@
 // π, for the pictures' angles, arcs and waves.
 inline constexpr double kPi = 3.14159265358979323846;
 
+// How much smaller a thing lying on its side (48 pixels long) is drawn when it is turned to stand
+// corner to corner in a 36 x 36 inventory picture: its ends stay inside the picture.
+inline constexpr double kIconScale = 1.35;
+
 struct Picture {
     int width, height;
     std::vector<std::uint32_t> argb;  // top row first
