@@ -241,17 +241,7 @@ Picture brassKey(bool shadow)
 // neighbours.
 Picture brassKeyIcon()
 {
-    Picture p(36, 36);
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            const double dx = x + 0.5 - 18, dy = y + 0.5 - 18;
-            const int kx = static_cast<int>(std::floor(24 + (dx - dy) * kIconScale / std::sqrt(2.0)));
-            const int ky = static_cast<int>(std::floor(10 + (dx + dy) * kIconScale / std::sqrt(2.0)));
-            if (kx >= 0 && kx < 48 && ky >= 0 && ky < 20 && brassKeyAt(kx, ky))
-                p.at(x, y) = brassKeyColour(ky);
-        }
-    }
-    return p;
+    return standingIcon(48, 20, [](int x, int y) { return brassKeyAt(x, y) ? brassKeyColour(y) : 0u; });
 }
 
 // The clock's winding key, 48 x 32, in steel: two wings over a hollow square socket.

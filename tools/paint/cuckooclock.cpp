@@ -257,18 +257,7 @@ Picture crank()
 // neighbours.
 Picture crankIcon()
 {
-    Picture p(36, 36);
-    for (int y = 0; y < p.height; ++y) {
-        for (int x = 0; x < p.width; ++x) {
-            const double dx = x + 0.5 - 18, dy = y + 0.5 - 18;
-            const int cx = static_cast<int>(std::floor(24 + (dx - dy) * kIconScale / std::sqrt(2.0)));
-            const int cy = static_cast<int>(std::floor(12 + (dx + dy) * kIconScale / std::sqrt(2.0)));
-            if (cx >= 0 && cx < 48 && cy >= 0 && cy < 24)
-                if (const std::uint32_t c = crankAt(cx, cy))
-                    p.at(x, y) = c;
-        }
-    }
-    return p;
+    return standingIcon(48, 24, crankAt);
 }
 
 // The way back, 96 x 48: a dark plate with a pale arrow pointing left.
