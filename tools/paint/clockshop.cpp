@@ -220,22 +220,39 @@ Picture drawer(DrawerLook look)
     return p;
 }
 
-// A small brass key, 48 x 20, lying on its side: a ring, a shaft and a bit with two teeth. Its
-// shadow is the same shape, black and see-through.
+// Whether the point (x, y) of the brass key lying on its side, 48 x 20, is the key: a ring, a
+// shaft and a bit with two teeth.
+bool brassKeyAt(int x, int y)
+{
+    const double r = std::hypot(x - 9.5, y - 9.5);
+    const bool ring = r < 9 && r > 4.5;
+    const bool shaft = x >= 17 && x < 46 && y >= 8 && y < 12;
+    const bool bit = y >= 12 && y < 18 && ((x >= 36 && x < 40) || (x >= 42 && x < 46));
+    return ring || shaft || bit;
+}
+
+std::uint32_t brassKeyColour(int y) { return rgba(206 - y * 3, 164 - y * 3, 60); }
+
+// A small brass key, 48 x 20, lying on its side. Its shadow is the same shape, black and
+// see-through.
 Picture brassKey(bool shadow)
 {
     Picture p(48, 20);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            const double r = std::hypot(x - 9.5, y - 9.5);
-            const bool ring = r < 9 && r > 4.5;
-            const bool shaft = x >= 17 && x < 46 && y >= 8 && y < 12;
-            const bool bit = y >= 12 && y < 18 && ((x >= 36 && x < 40) || (x >= 42 && x < 46));
-            if (ring || shaft || bit)
-                p.at(x, y) = shadow ? rgba(0, 0, 0, 90) : rgba(206 - y * 3, 164 - y * 3, 60);
+            if (brassKeyAt(x, y))
+                p.at(x, y) = shadow ? rgba(0, 0, 0, 90) : brassKeyColour(y);
         }
     }
     return p;
+}
+
+// The brass key in the inventory, 36 x 36: the same key turned to stand corner to corner, its
+// ring low on the left, so that it shows whole in its cell of the strip, apart from its
+// neighbours.
+Picture brassKeyIcon()
+{
+    return standingIcon(48, 20, [](int x, int y) { return brassKeyAt(x, y) ? brassKeyColour(y) : 0u; });
 }
 
 // The clock's winding key, 48 x 32, in steel: two wings over a hollow square socket.
@@ -428,6 +445,7 @@ bool paintClockShop(const std::string& gameData)
     ok = writePng(images + "drawer_locked.png", drawer(DrawerLook::Locked)) && ok;
     ok = writePng(images + "brass_key.png", brassKey(false)) && ok;
     ok = writePng(images + "brass_key_shadow.png", brassKey(true)) && ok;
+    ok = writePng(images + "brass_key_icon.png", brassKeyIcon()) && ok;
     ok = writePng(images + "winding_key.png", windingKey()) && ok;
     ok = writePng(images + "oil_can.png", oilCan()) && ok;
     ok = writePng(images + "cobweb.png", cobweb()) && ok;

@@ -225,23 +225,39 @@ Picture screw()
     return p;
 }
 
-// The clock's winding crank, 48 x 24: a steel arm with a square socket at one end and a
-// wooden handle at the other.
+// The colour of the point (x, y) of the clock's winding crank lying on its side, 48 x 24: a
+// steel arm with a square socket at one end and a wooden handle at the other; 0 off it.
+std::uint32_t crankAt(int x, int y)
+{
+    const bool socket = x < 12 && y >= 6 && y < 18 && !(x >= 3 && x < 9 && y >= 9 && y < 15);
+    const bool arm = x >= 12 && x < 38 && y >= 10 && y < 14;
+    const bool handle = x >= 36 && x < 46 && y >= 2 && y < 22;
+    if (handle)
+        return rgba(140, 90, 48);
+    if (socket || arm)
+        return rgba(170 - y, 176 - y, 186 - y);
+    return 0;
+}
+
+// The crank, 48 x 24.
 Picture crank()
 {
     Picture p(48, 24);
     for (int y = 0; y < p.height; ++y) {
         for (int x = 0; x < p.width; ++x) {
-            const bool socket = x < 12 && y >= 6 && y < 18 && !(x >= 3 && x < 9 && y >= 9 && y < 15);
-            const bool arm = x >= 12 && x < 38 && y >= 10 && y < 14;
-            const bool handle = x >= 36 && x < 46 && y >= 2 && y < 22;
-            if (handle)
-                p.at(x, y) = rgba(140, 90, 48);
-            else if (socket || arm)
-                p.at(x, y) = rgba(170 - y, 176 - y, 186 - y);
+            if (const std::uint32_t c = crankAt(x, y))
+                p.at(x, y) = c;
         }
     }
     return p;
+}
+
+// The crank in the inventory, 36 x 36: the same crank turned to stand corner to corner, its
+// socket low on the left, so that it shows whole in its cell of the strip, apart from its
+// neighbours.
+Picture crankIcon()
+{
+    return standingIcon(48, 24, crankAt);
 }
 
 // The way back, 96 x 48: a dark plate with a pale arrow pointing left.
@@ -457,6 +473,7 @@ bool paintCuckooClock(const std::string& gameData)
     ok = writePng(images + "feather.png", feather()) && ok;
     ok = writePng(images + "screw.png", screw()) && ok;
     ok = writePng(images + "crank.png", crank()) && ok;
+    ok = writePng(images + "crank_icon.png", crankIcon()) && ok;
     ok = writePng(images + "back_arrow.png", backArrow()) && ok;
     ok = writePng(images + "ladybird.png", ladybird()) && ok;
     ok = writePng(images + "button.png", cuckooButton()) && ok;

@@ -117,6 +117,23 @@ bool writeFile(const std::string& path, const std::string& bytes)
 bool writePng(const std::string& path, const Picture& p) { return writeFile(path, ox3k_tools::encodePng(p.width, p.height, p.argb.data())); }
 
 // A soft round dot for sparks, white with its alpha falling off to the rim.
+Picture standingIcon(int width, int height, const std::function<std::uint32_t(int x, int y)>& colourAt)
+{
+    // Smaller by this much, a thing 48 long keeps its ends inside the picture's corners.
+    constexpr double kShrink = 1.35;
+    Picture p(36, 36);
+    for (int y = 0; y < p.height; ++y) {
+        for (int x = 0; x < p.width; ++x) {
+            const double dx = x + 0.5 - 18, dy = y + 0.5 - 18;
+            const int tx = static_cast<int>(std::floor(width / 2.0 + (dx - dy) * kShrink / std::sqrt(2.0)));
+            const int ty = static_cast<int>(std::floor(height / 2.0 + (dx + dy) * kShrink / std::sqrt(2.0)));
+            if (tx >= 0 && tx < width && ty >= 0 && ty < height)
+                p.at(x, y) = colourAt(tx, ty);
+        }
+    }
+    return p;
+}
+
 Picture softDot(int size)
 {
     Picture p(size, size);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,11 @@ bool writePng(const std::string& path, const Picture& p);
 
 // A soft round dot for sparks, white with its alpha falling off to the rim.
 Picture softDot(int size);
+
+// A 36 x 36 inventory picture of a thing lying on its side (width x height, at most 48 long),
+// turned to stand corner to corner, its left end low on the left, and drawn a little smaller so
+// that its ends stay inside: colourAt gives the thing's colour at a point of it, 0 off it.
+Picture standingIcon(int width, int height, const std::function<std::uint32_t(int x, int y)>& colourAt);
 
 // A rounded plate of any size with a rim.
 Picture plate(int width, int height, double radius, double rimWidth, std::uint32_t fill, std::uint32_t rim);

@@ -26,6 +26,10 @@
 //                       sacks, and the ash bucket lying in it, 300 x 170
 //   shed_arrow.png      the way back into the garden
 //   (RoseGarden) garden_shed.png  the shed by the garden wall, 80 x 204
+//   (RoseGarden) garden_shed_open.png  the same shed once this room has opened its door: the
+//                       door swung back against the boards on its left, the dark inside with its
+//                       shelves in the doorway
+//   (RoseGarden) garden_shed_shut.png  a clear picture, what the open shed shows until then
 //
 // Computed from formulas, so the same build always writes the same bytes.
 #include "picture.h"
@@ -563,8 +567,8 @@ Picture shedArrow() { return leftArrowPlate(rgba(30, 48, 36, 210), rgba(190, 150
 
 // The shed by the garden wall, 80 x 204, standing whole in the garden short of its right edge: a
 // gable roof of dark felt, green weatherboards, its plank door with a row of coloured dots (the
-// locks), a flag stone before it.
-Picture gardenShed()
+// locks), a flag stone before it; open, the door swung back and the dark inside in the doorway.
+Picture gardenShed(bool open)
 {
     Picture p(80, 204);
     for (int y = 0; y < p.height; ++y)
@@ -591,6 +595,19 @@ Picture gardenShed()
             }
             if (roof)
                 c = py > roofLine + 6 ? rgba(30, 28, 30) : mix(rgba(56, 54, 58), rgba(40, 38, 42), hash01(x / 4, y / 3));
+            // Open: the dark inside in the doorway, two shelves with a pot or two on them, and
+            // the door swung back flat against the boards left of it, its edge towards us.
+            if (open && px >= 20 && px < 60 && py >= 66 && py < 196) {
+                c = mix(rgba(26, 22, 20), rgba(40, 32, 26), hash01(x / 3, y / 5));
+                for (const double shelf : {104.0, 142.0})
+                    if (py >= shelf && py < shelf + 3)
+                        c = rgba(84, 62, 40);
+                if ((py >= 94 && py < 104 && ((px >= 25 && px < 33) || (px >= 45 && px < 51)))
+                    || (py >= 130 && py < 142 && px >= 35 && px < 44))
+                    c = rgba(150, 84, 52);
+            }
+            if (open && px >= 7 && px < 20 && py >= 64 && py < 198)
+                c = px < 9 ? rgba(70, 46, 28) : static_cast<int>(py - 64) % 16 < 1 ? rgba(70, 46, 28) : rgba(120, 82, 50);
             // The flagstone before the door.
             if (py >= 196 && px >= 12 && px < 68)
                 c = rgba(160, 156, 146);
@@ -629,6 +646,8 @@ bool paintShedDoor(const std::string& gameData)
     ok = writePng(images + "puddle_part.png", puddlePart()) && ok;
     ok = writePng(images + "ash_water.png", ashWater()) && ok;
     ok = writePng(images + "shed_arrow.png", shedArrow()) && ok;
-    ok = writePng(garden + "garden_shed.png", gardenShed()) && ok;
+    ok = writePng(garden + "garden_shed.png", gardenShed(false)) && ok;
+    ok = writePng(garden + "garden_shed_open.png", gardenShed(true)) && ok;
+    ok = writePng(garden + "garden_shed_shut.png", Picture(4, 4)) && ok;
     return ok;
 }

@@ -601,8 +601,7 @@ TEST_F(DialogDataTest, TheHelpWindowHoldsItsPagesWithPicturesAndTextsThatFitAndI
 // dialog: the No of a question, the only button of a notice, a story, card or evidence dialog,
 // the failed save's "Play on" (never its "Leave unsaved", offered or not), the OK of help, and
 // in the profiles the list's Close, the new name's Cancel and the deletion's No (each panel
-// over the list taking the key before the list). The in-game menu has no way out of its own and
-// takes nothing from the key.
+// over the list taking the key before the list). The in-game menu's way out is its Resume.
 TEST_F(DialogDataTest, EscapePressesEachDialogsWayOut)
 {
     const CDialogServices services{*gui, *hub, engine().input()};
@@ -631,7 +630,7 @@ TEST_F(DialogDataTest, EscapePressesEachDialogsWayOut)
 
     // Every dialog of buttons, the play screen's and the menu's notices, each with what Escape
     // answers in it.
-    const std::map<std::string, int> escapeAnswers{{"InGameMenu", CDialogBase::Shown}, {"ConfirmSaveExit", 4},
+    const std::map<std::string, int> escapeAnswers{{"InGameMenu", 3}, {"ConfirmSaveExit", 4},
         {"SolveConfirm", 4}, {"BonusConfirm", 4}, {"MessageMultiClick", 3}, {"MessageOutOfTime", 3}, {"LocFinish", 3},
         {"SearchFinish", 3}, {"PickItem", 3}, {"PersonagesHelp", 3}, {"SaveFailed", CDialogSaveFailed::PlayOn},
         {"profiles_not_saved", 3}, {"game_notice", 3}};

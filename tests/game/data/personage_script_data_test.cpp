@@ -514,6 +514,40 @@ TEST_F(PersonageScriptDataTest, EveryScriptNamesWhatExistsAndEveryTextItShows)
 // tallest (at most as many doubles as it allows); each task at the tallest of the texts its
 // script and the changes of the scripts and the story give it. The panel's buttons that come
 // and go (Continue, the bonus) stand clear of the notepad.
+// Where pick scripts count a room's task down on the notepad ("$ROOM:RoomTask:" changes), the
+// pick that ends the task (a thing of its QuestItemsToFind) changes the task too: the notepad
+// never goes on counting what is still to do once nothing is.
+TEST_F(PersonageScriptDataTest, ATaskCountedDownEndsWithATaskThatSaysItIsDone)
+{
+    const auto changesTheTask = [](const aOptionsFile& file, const std::string& section) {
+        if (!file.isExist(section, "ChangeItemInfoAtPick"))
+            return false;
+        for (const std::string& entry : listOf(file.getValue(section, "ChangeItemInfoAtPick")))
+            if (entry.rfind("$ROOM:RoomTask:", 0) == 0)
+                return true;
+        return false;
+    };
+    int counted = 0;
+    for (const std::string& investigation : listLines(kInvestigations + "_investigations.list")) {
+        const Case c = readCase(investigation);
+        for (const std::string& personage : c.personages) {
+            for (const ScriptFile& file : scriptFiles(c, personage)) {
+                SCOPED_TRACE(file.path);
+                bool countsDown = false;
+                for (const aOptionsFile::Section& section : file.ini.sections())
+                    countsDown = countsDown || (section.name != "ROOM" && changesTheTask(file.ini, section.name));
+                if (!countsDown || !file.ini.isExist("ROOM", "QuestItemsToFind"))
+                    continue;
+                for (const std::string& last : listOf(file.ini.getValue("ROOM", "QuestItemsToFind"))) {
+                    EXPECT_TRUE(changesTheTask(file.ini, last)) << last;
+                    ++counted;
+                }
+            }
+        }
+    }
+    EXPECT_GE(counted, 4) << "the scoreboard, the garage, the bird table and the portrait hall";
+}
+
 TEST_F(PersonageScriptDataTest, EveryFindListTheDemoCanDrawFitsItsNotepad)
 {
     hub.GetTextTable().loadFile("language:Text/Main.txt");

@@ -190,6 +190,37 @@ TEST_F(RoomDataTest, RoomExtGroupsAndAutoPickedItemsExistInTheirRooms)
     EXPECT_EQ(logged(), Lines{});
 }
 
+// What a room hands its personages at every reset is in the strip from the start of a case, side
+// by side: each shows there whole, its inventory picture (its own "<image>_icon", else its scene
+// picture) no wider than the column the strip draws an icon in (39 pixels of its 41-pixel cell),
+// so that neighbours never run into each other.
+TEST_F(RoomDataTest, ThingsHandedOutAtEveryResetShowWholeInTheirCellsOfTheStrip)
+{
+    constexpr int kColumn = 39;
+    int handedOut = 0;
+    for (const Room& room : rooms()) {
+        SCOPED_TRACE(room.name);
+        aOptionsFile ext(room.invRoomDir + "room_ext.ini");
+        std::vector<std::string> entries;
+        if (file_isExist(room.invRoomDir + "room_ext.ini") && ext.selectSection("Room") && ext.isKeyExist("AutoPickItems"))
+            ext.getKeyList(entries, "AutoPickItems");
+        if (entries.empty())
+            continue;
+        CSpyItemManager items(services);
+        load(room, items);
+        for (const std::string& entry : entries) {
+            const std::string name = entry.substr(entry.find(':') + 1);
+            ASSERT_TRUE(items.HasItem(name)) << entry;
+            CSpyItem* item = items.GetItem(name);
+            item->SetInInventory(true);
+            EXPECT_GT(item->GetWidth(), 0) << name;
+            EXPECT_LE(item->GetWidth(), kColumn) << name;
+            ++handedOut;
+        }
+    }
+    EXPECT_GE(handedOut, 2);
+}
+
 // Doors and close-up openers lead to rooms that are there: a close-up opener to a room of the
 // same investigation in the close-ups' folder or the puzzles' (a puzzle room opens over the room
 // as a close-up does), a door back out or to a room of the investigation.

@@ -124,7 +124,8 @@ TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
         bool visible;
     } expected[] = {{"SPRAY", "Item", true}, {"BACK_TO_PARLOUR", "Door", true}, {"MAZE_GATE", "ZoomRoom", true},
         {"#N_FINAL", "Item", false}, {"GAME_COMPLETE", "Item", false}, {"ROSE_ARCH", "ZoomRoom", true},
-        {"SHED_DOOR", "ZoomRoom", true}, {"HEDGE_DOOR", "ZoomRoom", true}, {"WICKET_OPEN", "ZoomRoom", true}};
+        {"SHED_DOOR", "ZoomRoom", true}, {"SHED_OPEN", "ZoomRoom", true}, {"HEDGE_DOOR", "ZoomRoom", true},
+        {"WICKET_OPEN", "ZoomRoom", true}};
     ASSERT_EQ(items.GetCount(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const CSpyItem& item = *items.GetAt(i);
@@ -145,6 +146,7 @@ TEST_F(RoseGardenDataTest, TheGardenBuildsItsItemsAndFindsItsPicturesAndSounds)
     EXPECT_EQ(dynamic_cast<const CSpyItemZoomRoom&>(*items.GetItem("MAZE_GATE")).GetUseRoom(), "HedgeMaze");
     EXPECT_EQ(dynamic_cast<const CSpyItemZoomRoom&>(*items.GetItem("ROSE_ARCH")).GetUseRoom(), "RoseBed");
     EXPECT_EQ(dynamic_cast<const CSpyItemZoomRoom&>(*items.GetItem("SHED_DOOR")).GetUseRoom(), "ShedDoor");
+    EXPECT_EQ(dynamic_cast<const CSpyItemZoomRoom&>(*items.GetItem("SHED_OPEN")).GetUseRoom(), "ShedDoor");
     EXPECT_EQ(dynamic_cast<const CSpyItemZoomRoom&>(*items.GetItem("HEDGE_DOOR")).GetUseRoom(), "HedgeDoor");
     EXPECT_EQ(dynamic_cast<const CSpyItemZoomRoom&>(*items.GetItem("WICKET_OPEN")).GetUseRoom(), "HedgeDoor");
     EXPECT_EQ(items.GetItem("GAME_COMPLETE")->GetWinCondition(), "Examine");
@@ -449,6 +451,65 @@ TEST_F(RoseGardenDataTest, TheWicketStandsWhereNoBushReachesAndOpensWithItsClose
     for (const aVector2 point : {aVector2{at.x + 1, at.y + 1}, aVector2{at.x + 35, at.y + 70}})
         EXPECT_FALSE(open.HitTest(static_cast<int>(point.x), static_cast<int>(point.y))) << point.x << " " << point.y;
     EXPECT_TRUE(wicket.HitTest(static_cast<int>(at.x) + 35, static_cast<int>(at.y) + 70));
+    EXPECT_EQ(logged(), Lines{});
+}
+
+// The garden's ways out (the arch, the back gate, the wicket, the shed, open or shut) are plain
+// to see and lead where they look to: none sparkles as a hint does, nor does anything else of
+// the garden, which means no sparkle anywhere.
+TEST_F(RoseGardenDataTest, NothingOfTheGardenSparklesNotEvenItsWaysOut)
+{
+    // The sparkle exists: an item that asks for it gets it.
+    ASSERT_NE(hub.GetParticle("MagicStars"), nullptr);
+    int ways = 0;
+    for (std::size_t i = 0; i < items.GetCount(); ++i) {
+        CSpyItem& item = *items.GetAt(i);
+        SCOPED_TRACE(item.GetName());
+        ways += dynamic_cast<const CSpyItemPassage*>(&item) ? 1 : 0;
+        EXPECT_EQ(item.GetMagicStars(), nullptr);
+    }
+    EXPECT_EQ(ways, 7) << "the way back, the gate, the arch, the shed shut and open, the wicket shut and open";
+    EXPECT_EQ(logged(), Lines{});
+}
+
+// Once the shed's door has been opened in its close-up (its opened view shows there), the garden
+// shows the shed with its door open, over the shut one, in its place and of its size; until
+// then the open shed is clear and takes no click, the shut one taking it.
+TEST_F(RoseGardenDataTest, TheShedStandsOpenInTheGardenOnceItsCloseUpOpensIt)
+{
+    ASSERT_TRUE(items.HasItem("SHED_OPEN"));
+    CSpyItem& shut = *items.GetItem("SHED_DOOR");
+    CSpyItem& open = *items.GetItem("SHED_OPEN");
+    const aVector2 at = shut.GetPosition();
+    EXPECT_EQ(open.GetPosition().x, at.x);
+    EXPECT_EQ(open.GetPosition().y, at.y);
+    EXPECT_EQ(open.GetWidth(), shut.GetWidth());
+    EXPECT_EQ(open.GetHeight(), shut.GetHeight());
+    const aOptionsFile declared("gamedata:_Locations/Puzzles/RoseGarden/items.ini");
+    EXPECT_EQ(declared.getValue("SHED_OPEN", "DepFromVisibleItem"), "ShedDoor:GAMEWIN");
+    const aOptionsFile closeUp("gamedata:_Locations/Puzzles/ShedDoor/items.ini");
+    EXPECT_EQ(closeUp.getValue("GAMEWIN", "Visible"), "0");
+    // Shut: the open view clear where the shut shed takes the click, on its door and its roof.
+    ASSERT_TRUE(open.IsLocked());
+    ASSERT_NE(open.GetLockedObject(), nullptr);
+    const int doorX = static_cast<int>(at.x) + 47, doorY = static_cast<int>(at.y) + 130;
+    for (const aVector2 point : {aVector2{at.x + 60, at.y + 30}, aVector2{static_cast<float>(doorX), static_cast<float>(doorY)}})
+        EXPECT_FALSE(open.HitTest(static_cast<int>(point.x), static_cast<int>(point.y))) << point.x << " " << point.y;
+    EXPECT_TRUE(shut.HitTest(doorX, doorY));
+    // Open: its doorway dark where the shut door shows its planks.
+    aImage* shutPicture = image("garden_shed");
+    aImage* openPicture = image("garden_shed_open");
+    ASSERT_NE(shutPicture, nullptr);
+    ASSERT_NE(openPicture, nullptr);
+    const auto brightness = [](u32 argb) { return ((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF); };
+    for (aImage* picture : {shutPicture, openPicture}) {
+        aImage::LockedRect locked;
+        ASSERT_TRUE(picture->lock(locked, nullptr, true));
+        picture->unlock();
+    }
+    EXPECT_GT(brightness(shutPicture->getPixel(47, 170)), 200);
+    EXPECT_LT(brightness(openPicture->getPixel(47, 170)), 150);
+    EXPECT_EQ(openPicture->getPixel(47, 170) >> 24, 0xFFu);
     EXPECT_EQ(logged(), Lines{});
 }
 

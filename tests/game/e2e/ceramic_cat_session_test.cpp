@@ -126,11 +126,12 @@ TEST_F(CindrelCeramicCat, TheHeadWaitsForTheBodyThenEveryPieceTurnedUprightGoesI
     dropInEveryTurn(script, kHead, true);                              // 4..7: the head's turns
     clickAndWait(script, kCellsX[1], kCellsY, 0.2);
     script.screenshot(kRestX, kRestY);                                 // 8: the head put back
-    // The body in; after it, the strip holds the ear (out of sight), the tail and the head.
+    // The body in; after it, the strip closes up and shows the ear again, then the tail and the
+    // head.
     carry(script, kCellsX[2], kBody);
     dropInEveryTurn(script, kBody);
     script.screenshot(kRestX, kRestY);                                 // 9: the body in
-    carry(script, kCellsX[1], kHead);
+    carry(script, kCellsX[2], kHead);
     dropInEveryTurn(script, kHead);
     script.screenshot(kRestX, kRestY);                                 // 10: the head in
     carry(script, kCellsX[0], kEar);
@@ -188,6 +189,10 @@ TEST_F(CindrelCeramicCat, TheHeadWaitsForTheBodyThenEveryPieceTurnedUprightGoesI
     // The pieces go in one by one, each staying in.
     EXPECT_TRUE(yellow(body.at(kHeartX, kHeartY)));
     EXPECT_FALSE(green(body.at(kEyeX, kEyeY)));
+    // The body used up, the strip closed up: three twins in its three cells, none hidden on its
+    // left.
+    for (int cell = 0; cell < 3; ++cell)
+        EXPECT_TRUE(filled(body, cell)) << cell;
     EXPECT_TRUE(green(head.at(kEyeX, kEyeY)));
     EXPECT_FALSE(blue(head.at(kEarX, kEarY)));
     EXPECT_TRUE(blue(ear.at(kEarX, kEarY)));

@@ -40,8 +40,10 @@ class CindrelFrame : public CindrelSession {
 protected:
     // The panel's buttons.
     static constexpr int kBackX = 34, kBackY = 542, kMapX = 89, kMapY = 596, kPanelMenuX = 144, kPanelMenuY = 596;
-    // The tip balloon the story points at the ledger with, and the location-finish dialog's OK.
+    // The tip balloon the story points at the ledger with, the location-finish dialog's OK and
+    // the item-identification dialog's Continue.
     static constexpr int kTipX = 700, kTipY = 455, kFinishOkX = 512, kFinishOkY = 440;
+    static constexpr int kIdentContinueX = 612, kIdentContinueY = 494;
     // The panel's bonus button and the Yes of its confirmation.
     static constexpr int kBonusX = 89, kBonusY = 211, kBonusYesX = 422, kBonusYesY = 440;
     // A click, then frames for what it started.
@@ -97,18 +99,22 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     script.screenshot(300, 300);                       // 9: the evidence dialog
     clickAndWait(script, 512, 234, 30);
     script.screenshot(300, 300);                       // 10: the close-up again
-    // Back in the yard with its task done and the tube found, the story closes the yard: its
-    // location-finish dialog, whose OK goes to the map.
+    // Back in the yard with its task done and the tube found, the story closes the yard. The
+    // lantern never lit the shed's workbench: old Fenn the lamplighter first takes it back, in
+    // his dialog, closed with its Continue; then the yard's location-finish dialog, whose OK goes
+    // to the map.
     clickAndWait(script, kBackX, kBackY, 30);
-    script.screenshot(300, 300);                       // 11: back in the yard, the dialog over it
+    script.screenshot(300, 300);                       // 11: back in the yard, Fenn's dialog
+    clickAndWait(script, kIdentContinueX, kIdentContinueY, 30);
+    script.screenshot(300, 300);                       // 12: the yard's dialog over it
     clickAndWait(script, kFinishOkX, kFinishOkY, 30);
     // The loft's message tube brought the bonus round onto the map: its tip, closed.
     closeTheTipBalloon(script, 300, 300);
-    script.screenshot(300, 300);                       // 12: the map, the old town gone from it
+    script.screenshot(300, 300);                       // 13: the map, the old town gone from it
     // The panel's bonus button and Yes play the round: its hints and minutes on the message panel.
     clickAndWait(script, kBonusX, kBonusY, 20);
     clickAndWait(script, kBonusYesX, kBonusYesY, 40);
-    script.screenshot(300, 300);                       // 13: the map, the bonus round's message
+    script.screenshot(300, 300);                       // 14: the map, the bonus round's message
     // Back to the workshop from the map.
     clickAndWait(script, 427, 300, 30);
     // The oil can onto the cuckoo clock, which then opens close; its little door swings away
@@ -118,14 +124,14 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     clickAndWait(script, 942, 152, 30);
     clickAndWait(script, 602, 288, 60);
     clickAndWait(script, 602, 282, 150);
-    script.screenshot(300, 300);                       // 14: the card dialog
+    script.screenshot(300, 300);                       // 15: the card dialog
     clickAndWait(script, 512, 432, 30);
     // The card album has its first card: the tip on its button, closed.
     closeTheTips(script, {"card_room_intro"});
     // The close-up's way back, the arrow left of the clock's foot, beside the message the door
     // brought.
     clickAndWait(script, 246, 552, 30);
-    script.screenshot(300, 300);                       // 15: back in the workshop
+    script.screenshot(300, 300);                       // 16: back in the workshop
     quitWithSaving(script);
     clickAndWait(script, kMenuX, kExitY, 30);
     const std::string log = run(script);
@@ -142,19 +148,21 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     // the menu and back; the loupe's pick dialog (7) and the story's tip balloon (15); the map,
     // whose tutorial tip comes up as it is entered (15, then 22), and the yard from its inset (a
     // location: 5); the shed's door there and back, no state changing; the loft's close-up, its
-    // evidence dialog (8), Back; the yard's location-finish dialog (18) and the map after it, its
+    // evidence dialog (8), Back; old Fenn's dialog (12) taking the lantern back; the yard's
+    // location-finish dialog (18) and the map after it, its
     // bonus round's confirmation (104) and the map again; the workshop; the cuckoo clock's close-up, its card dialog (9) and the card album's
     // tutorial tip; its door back; the menu.
     const std::vector<std::string> expected{"ClockShop", "4>5", "5>15", "15>5", "5>15", "15>5", "5>15", "15>5",
         "5>15", "15>5", "5>15", "15>5", "5>23", "23>5", "5>7", "7>5", "5>15", "15>5", "GlobalMap", "5>15", "15>22",
-        "WorkshopYard", "22>5", "YardShed", "WorkshopYard", "PigeonLoft", "5>8", "8>5", "WorkshopYard", "5>18",
+        "WorkshopYard", "22>5", "YardShed", "WorkshopYard", "PigeonLoft", "5>8", "8>5", "WorkshopYard", "5>12", "12>5", "5>18",
         "GlobalMap", "18>22", "22>15", "15>22", "22>104", "104>22", "ClockShop", "22>5", "CuckooClock", "5>9", "9>5", "5>15", "15>5", "ClockShop", "5>23"};
     EXPECT_EQ(frameSteps(log), expected);
     // The story on the way: the opening message; the tip once the loupe is taken; the ledger
     // read and its bonus; the loft's sparkle with the lantern taken, the tube found and the
-    // sparkle off; the yard closed; on the map the bonus round offered, played, told of and over.
+    // sparkle off; the lantern back to Fenn and the yard closed; on the map the bonus round
+    // offered, played, told of and over.
     const std::vector<std::string> story{"Opening", "LedgerTip", "LedgerRead", "LedgerBonus", "LoftStars", "TubeFound",
-        "LoftStarsOff", "YardDone", "BonusOffered", "BonusRound", "BonusRoundPlayed", "BonusRoundOver"};
+        "LoftStarsOff", "FennsLantern", "YardDone", "BonusOffered", "BonusRound", "BonusRoundPlayed", "BonusRoundOver"};
     EXPECT_EQ(storyEvents(log), story);
     // The tutorial tips: the workshop's, the map's at the place it suggests, the card album's
     // once the hidden note is its first card (the tube is evidence shown, not a docket).
@@ -162,8 +170,9 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     tips.insert(tips.end(), {"global_map", "bonus_room", "card_room_intro"});
     EXPECT_EQ(tipsShown(log), tips);
 
-    // The saved strip: the brass key and the crank the rooms handed over, the lantern that went
-    // straight in; the loupe was used on the ledger, the tube and the note went to their albums.
+    // The saved strip: the brass key and the crank the rooms handed over; the lantern that went
+    // straight in went back to Fenn, the loupe was used on the ledger, the tube and the note went
+    // to their albums.
     const fs::path save = user.parent_path().parent_path() / "Saved Games/Pellumbra/Cindrel/Cindrel_ann.save";
     SaveLoadSystem system;
     ASSERT_TRUE(system.BeginLoad(save.string(), 4735));
@@ -172,10 +181,10 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     ASSERT_TRUE(system.LoadEntity(investigation));
     (void)system.Finish();
     const std::string held(strip.bytes.begin(), strip.bytes.end());
-    EXPECT_EQ(strip.bytes[0], 3) << held;
-    for (const char* item : {"ClockShop:BRASS_KEY", "CuckooClock:CRANK", "WorkshopYard:LANTERN"})
+    EXPECT_EQ(strip.bytes[0], 2) << held;
+    for (const char* item : {"ClockShop:BRASS_KEY", "CuckooClock:CRANK"})
         EXPECT_NE(held.find(std::string(item) + '\0'), std::string::npos) << item;
-    for (const char* item : {"LOUPE", "MESSAGE_TUBE", "HIDDEN_NOTE"})
+    for (const char* item : {"LANTERN", "LOUPE", "MESSAGE_TUBE", "HIDDEN_NOTE"})
         EXPECT_EQ(held.find(item), std::string::npos) << item;
     // The investigation's record holds its clock's after its own fields (the total time first,
     // of four float32): the case's 900 seconds, the ledger's bonus minute and the bonus round's
@@ -185,9 +194,10 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     EXPECT_EQ(total, 1080.0f);
 
     const Shot menu = shot(2), pick = shot(3), tip = shot(4), map = shot(5), yard = shot(7), closeUp = shot(8),
-               evidence = shot(9), yardDone = shot(11), mapAfter = shot(12), bonus = shot(13), card = shot(14),
-               workshop = shot(15);
-    for (const Shot* s : {&menu, &pick, &tip, &map, &yard, &closeUp, &evidence, &yardDone, &mapAfter, &bonus, &card, &workshop})
+               evidence = shot(9), fenn = shot(11), yardDone = shot(12), mapAfter = shot(13), bonus = shot(14),
+               card = shot(15), workshop = shot(16);
+    for (const Shot* s :
+        {&menu, &pick, &tip, &map, &yard, &closeUp, &evidence, &fenn, &yardDone, &mapAfter, &bonus, &card, &workshop})
         ASSERT_TRUE(s->whole());
     // The loft (480 x 360 at 361, 204) in its 5-pixel brass frame; the yard around it darkened
     // to about a third (0xB0 of black over it), the panel's portrait beside it untouched.
@@ -206,6 +216,8 @@ TEST_F(CindrelFrame, TheDemoInvestigationThroughItsRoomsDoorsCloseUpsAndDialogs)
     EXPECT_GT(pick.differing(workshop, 272, 254, 752, 514), 50000);
     // The tip balloon above the ledger, gone when closed.
     EXPECT_GT(tip.differing(workshop, 560, 425, 840, 520), 10000);
+    // Fenn's dialog over the yard.
+    EXPECT_GT(fenn.differing(yard, 212, 234, 812, 534), 50000);
     // The yard's location-finish dialog over the yard, the panel blocked behind its cover.
     EXPECT_GT(yardDone.differing(yard, 312, 290, 712, 470), 50000);
     EXPECT_LT(yardDone.brightness(0, 400, 179, 680), yard.brightness(0, 400, 179, 680));

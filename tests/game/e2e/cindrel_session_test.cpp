@@ -581,8 +581,8 @@ TEST_F(CindrelPlay, TheClockClickedOverTheInGameMenuLeavesTheMenuItsResumeAndPla
 // word shows the pointer goes onto the brass key in the strip's first cell and rests there, and
 // Escape closes the word: the cloth comes into the strip under the pointer, which still points at
 // the key. The click takes the key, which opens the drawer; the strip then shows the cloth. The
-// quit confirmation answered with Escape is its No: the in-game menu, whose Resume goes back to
-// play, which the menu then quits with saving as ever.
+// quit confirmation answered with Escape is its No: the in-game menu, where Escape is Resume and
+// goes back to play, which the menu then quits with saving as ever.
 TEST_F(CindrelPlay, EscapeAnswersTheDialogsAndAThingComingIntoTheStripLeavesItStillUnderThePointer)
 {
     constexpr int kEscapeKey = 0x01;
@@ -593,7 +593,7 @@ TEST_F(CindrelPlay, EscapeAnswersTheDialogsAndAThingComingIntoTheStripLeavesItSt
     constexpr int kFirstCellX = 45, kCellsY = 720;
     constexpr int kStripLeft = 22, kStripTop = 684, kStripRight = 157, kStripBottom = 756;
     // The panel's Menu, the in-game menu's Exit and Resume, the quit confirmation's frame.
-    constexpr int kPanelMenuX = 144, kPanelMenuY = 596, kMenuExitX = 512, kMenuExitY = 514, kResumeX = 512, kResumeY = 304;
+    constexpr int kPanelMenuX = 144, kPanelMenuY = 596, kMenuExitX = 512, kMenuExitY = 514;
     constexpr int kQuestionLeft = 302, kQuestionTop = 284, kQuestionRight = 722, kQuestionBottom = 484;
     InputScript script;
     skipTheSplashScreens(script);                     // shots 0, 1
@@ -634,8 +634,9 @@ TEST_F(CindrelPlay, EscapeAnswersTheDialogsAndAThingComingIntoTheStripLeavesItSt
     script.type({kEscapeKey});
     script.stay(300, 300, 5);
     script.screenshot(300, 300);                      // 8: its No: the in-game menu alone
-    script.click(kResumeX, kResumeY);
+    script.type({kEscapeKey});
     script.stay(300, 300, 10);
+    script.screenshot(300, 300);                      // 9: Escape there is Resume: play
     quitWithSavingAndLeave(script);
     const std::string log = run(script);
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
@@ -643,8 +644,8 @@ TEST_F(CindrelPlay, EscapeAnswersTheDialogsAndAThingComingIntoTheStripLeavesItSt
     EXPECT_EQ(transitions(log).steps,
         (std::vector<std::string>{"0>1", "1>3", "3>4", "4>5", "5>8", "8>7", "7>10", "10>7", "7>12", "12>7", "7>13"}))
         << log;
-    // Play; the in-game menu, the question answered No, Resume; the menu again, the question
-    // answered yes.
+    // Play; the in-game menu, the question answered No, Escape for Resume; the menu again, the
+    // question answered yes.
     EXPECT_EQ(runningSteps(log),
         (std::vector<std::string>{"0>1", "1>3", "3>5", "5>6", "6>8", "8>2", "2>9", "9>10", "10>12", "12>13", "13>16",
             "16>13", "13>12", "12>13", "13>16", "16>6", "6>1"}))
@@ -653,8 +654,8 @@ TEST_F(CindrelPlay, EscapeAnswersTheDialogsAndAThingComingIntoTheStripLeavesItSt
     expectTheKeyOpenedTheDrawer(log);
 
     const Shot help = shot(2), menu = shot(3), before = shot(4), under = shot(5), opened = shot(6), question = shot(7),
-               answered = shot(8);
-    for (const Shot* s : {&help, &menu, &before, &under, &opened, &question, &answered})
+               answered = shot(8), resumed = shot(9);
+    for (const Shot* s : {&help, &menu, &before, &under, &opened, &question, &answered, &resumed})
         ASSERT_TRUE(s->whole());
     // Help's picture shows in its frame, and is gone after Escape.
     constexpr int kPictureArea = 260 * 170;
@@ -668,6 +669,10 @@ TEST_F(CindrelPlay, EscapeAnswersTheDialogsAndAThingComingIntoTheStripLeavesItSt
     constexpr int kQuestionArea = (kQuestionRight - kQuestionLeft) * (kQuestionBottom - kQuestionTop);
     EXPECT_GT(question.differing(answered, kQuestionLeft, kQuestionTop, kQuestionRight, kQuestionBottom), kQuestionArea / 4);
     EXPECT_LT(answered.differing(question, 362, 194, 662, 284), 50);
+    // Escape over the menu: the menu gone, the workshop as it was before the menu.
+    constexpr int kMenuArea = 300 * 380;
+    EXPECT_GT(resumed.differing(answered, 362, 194, 662, 574), kMenuArea / 2);
+    EXPECT_LT(resumed.differing(opened, 362, 194, 662, 574), kMenuArea / 50);
 }
 
 // The notice over the main menu, in the demo's scripts: its frame and its OK.

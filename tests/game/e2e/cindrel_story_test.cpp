@@ -224,10 +224,12 @@ protected:
         clickAndWait(script, 597, 426, 2.4);
         script.screenshot(300, 300);                                   // 5: the evidence dialog
         clickAndWait(script, kEvidenceX, kEvidenceY, 0.6);
-        // 6. Back in the yard its search is over: the dialog, then the map, where the tube has
-        // brought the bonus round: its tip, closed. The panel's bonus button and Yes play it: its
-        // hints and minutes on the message panel, closed.
+        // 6. Back in the yard its search is over: old Fenn the lamplighter takes back his
+        // lantern, which never lit the shed (his dialog's Continue); the yard's dialog, then the
+        // map, where the tube has brought the bonus round: its tip, closed. The panel's bonus
+        // button and Yes play it: its hints and minutes on the message panel, closed.
         clickAndWait(script, kBackX, kBackY, 1.0);
+        clickAndWait(script, kIdentX, kIdentY, 1.0);
         clickAndWait(script, kFinishX, kFinishY, 1.0);
         closeTheTipBalloon(script, 300, 300);
         clickAndWait(script, kBonusX, kBonusY, 0.6);
@@ -407,7 +409,8 @@ TEST_F(CindrelStory, TheStoppedClockToItsEndThenAshesAtWrenLaneToTheCredits)
     std::vector<std::string> expected{"Load StoppedClock"};
     const std::vector<std::string> story{"Opening (ShowMessage)", "LedgerTip (TipEvent)", "LedgerRead (EventBase)",
         "LedgerBonus (BonusEvent)", "LoftStars (MagicStarsChanger)", "TubeFound (EventBase)",
-        "LoftStarsOff (MagicStarsChanger)", "YardDone (LocationFinish)", "CuckooDone (SearchFinish)",
+        "LoftStarsOff (MagicStarsChanger)", "FennsLantern (NpcItemIdent)", "YardDone (LocationFinish)",
+        "CuckooDone (SearchFinish)",
         "ScrewReread (SwapEvidencesEvent)", "MiraTakesOver (ChangePersonages)", "CrankIdent (NpcItemIdent)",
         "MiraWaits (ChangePersonageInfo)", "ReadyForMidnight (ContinueEvent)", "Midnight (EventForComics)",
         "CuckooOut (EventForItem)", "CuckooAtMidnight (JumpToRoom)", "CuckooCalls (ShowMessage)",
@@ -707,7 +710,8 @@ TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
     EXPECT_EQ(after.find("Error"), std::string::npos) << after;
     EXPECT_EQ(after.find(kMapButtonOff), std::string::npos) << after;
     std::vector<std::string> expected{"Load StoppedClock", "LoftStars (MagicStarsChanger)", "TubeFound (EventBase)",
-        "LoftStarsOff (MagicStarsChanger)", "YardDone (LocationFinish)", "BonusOffered (EventBase)",
+        "LoftStarsOff (MagicStarsChanger)", "FennsLantern (NpcItemIdent)", "YardDone (LocationFinish)",
+        "BonusOffered (EventBase)",
         "BonusRound (BonusEvent)", "BonusRoundPlayed (ShowMessage)", "BonusRoundOver (ChangePersonageInfo)",
         "CuckooDone (SearchFinish)",
         "ScrewReread (SwapEvidencesEvent)", "ScrewRereadTold (ShowMessage)", "MiraTakesOver (ChangePersonages)",

@@ -4,7 +4,8 @@
 // oil can onto the cuckoo clock, its close-up searched and left by Back; the player quits there
 // and plays on another time; the map takes him to the yard, where he looks into the pigeon loft
 // before taking the lantern and comes back out; then the lantern, the loft's message tube, the
-// yard's search over and the map again, back to the workshop, where the telephone rings. Out of
+// yard's search over (old Fenn taking back the lantern, which never lit the shed) and the map
+// again, back to the workshop, where the telephone rings. Out of
 // each close-up, in the workshop and in the yard, and in the game continued, the Map button is on
 // and leads to the map. "Ashes at Wren Lane", a close-up of the parlour before the map was ever
 // opened: out of it the button is on, and the map's village takes Dr. Orvek to the green.
@@ -133,7 +134,8 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
     clickAndWait(second, kBackX, kBackY, 1.0);
     second.screenshot(300, 300);                                       // 11: the yard again
     // The lantern; the loft again, its message tube in the evidence dialog, and the screw's
-    // docket read anew on the message panel, closed; Back: the yard's search is over, its dialog,
+    // docket read anew on the message panel, closed; Back: the yard's search is over: old Fenn
+    // takes back the lantern that never lit the shed (his dialog's Continue), the yard's dialog,
     // then the map, where the tube has brought the bonus round (its tip, closed); the inset
     // closed, the workshop, where the telephone rings.
     clickAndWait(second, 580, 458, 3.2);
@@ -142,6 +144,7 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
     clickAndWait(second, 512, 224, 0.6);
     clickAndWait(second, kMessageCloseX, kMessageCloseY, 0.6);
     clickAndWait(second, kBackX, kBackY, 1.0);
+    clickAndWait(second, 612, 494, 1.0);
     clickAndWait(second, 512, 440, 1.0);
     closeTheTipBalloon(second, 300, 300);
     clickAndWait(second, 818, 228, 0.6);
@@ -159,7 +162,8 @@ TEST_F(CindrelMapButton, TheStoppedClockInTheNotepadsOrderLeavesTheWorkshopAndTh
     // The loft's sparkle comes with the lantern, taken after the first look into it; the bonus
     // round is offered on the map and left unplayed.
     EXPECT_EQ(storyEvents(after), (std::vector<std::string>{"LoftStars", "TubeFound", "LoftStarsOff", "ScrewReread",
-                                      "ScrewRereadTold", "YardDone", "BonusOffered", "MiraTakesOver"}));
+                                      "ScrewRereadTold", "FennsLantern", "YardDone", "BonusOffered",
+                                      "MiraTakesOver"}));
     for (int n : {8, 9, 10, 11, 12, 13})
         ASSERT_TRUE(shot(n).whole()) << n;
     EXPECT_TRUE(mapButtonOn(shot(8))) << "in the game continued: " << mapButtonGold(shot(8));

@@ -4,10 +4,10 @@
 // about its posts. The 2 is taken onto the mouse and dropped on the sky beside the board: it goes
 // back to the grass. Taken again and dropped on the board's face, on the TOTAL row's name, it
 // hangs in its own row, WKTS, fading in; Dr. Orvek's first counting script moves his task on, as
-// the notepad shows when he comes back to the board from the green. The 7 and the 15 follow, each
-// dropped on the face away from its row; with the third plate on the board his last counting
-// script ends his task there (its line struck through on the notepad) and the case's aside
-// PlatesHung fires.
+// the notepad shows at once and still when he comes back to the board from the green. The 7 and
+// the 15 follow, each dropped on the face away from its row; with the third plate on the board his
+// last counting script ends his task there (its line struck through on the notepad, the task
+// saying the plates hang) and the case's aside PlatesHung fires.
 //
 // The room offers no Solve (its class does not switch it on): the panel shows no Solve button
 // there, and the only way to the event is by play.
@@ -169,11 +169,11 @@ TEST_F(CindrelScoreBoard, ThreePlatesDroppedOnTheBoardHangInTheirRowsCountDownOr
     EXPECT_GT(inGrass(entered, two, kTwo), kPlateW * kPlateH / 2);
     EXPECT_EQ(inRow(entered, two, kSeven), 0);
     EXPECT_EQ(inRow(entered, two, kFifteen), 0);
-    // Coming back, the board as it was left, and Dr. Orvek's task as the first counting script
-    // moved it on: two plates to go.
+    // The first counting script moved Dr. Orvek's task on at once, on the notepad: two plates to
+    // go. Coming back, the board as it was left, and the task as it was.
     EXPECT_EQ(two.differing(again, kRoomX, 0, 1024, 768), 0);
-    EXPECT_EQ(entered.differing(two, kTaskLeft, kTaskTop, kTaskRight, kTaskBottom), 0);
-    EXPECT_GT(entered.differing(again, kTaskLeft, kTaskTop, kTaskRight, kTaskBottom), 100);
+    EXPECT_GT(entered.differing(two, kTaskLeft, kTaskTop, kTaskRight, kTaskBottom), 100);
+    EXPECT_EQ(two.differing(again, kTaskLeft, kTaskTop, kTaskRight, kTaskBottom), 0);
     // All three in their rows, none left in the grass.
     for (const Plate& p : {kSeven, kTwo, kFifteen}) {
         EXPECT_GT(blackIn(closed, p), kPlateW * kPlateH / 2) << p.number;
@@ -184,9 +184,11 @@ TEST_F(CindrelScoreBoard, ThreePlatesDroppedOnTheBoardHangInTheirRowsCountDownOr
     EXPECT_GT(rowsDiffering(closed, kTwo, kFifteen), 500);
     EXPECT_GT(rowsDiffering(closed, kSeven, kFifteen), 500);
     // The last counting script ended the task: its line on the notepad struck through, which it
-    // was not with one plate hung.
+    // was not with one plate hung, and the task no longer counts plates still to hang.
     EXPECT_EQ(entered.differing(two, kTaskLeft, kLineTop, kTaskRight, kLineBottom), 0);
     EXPECT_GT(two.differing(closed, kTaskLeft, kLineTop, kTaskRight, kLineBottom), 100);
+    EXPECT_GT(two.differing(closed, kTaskLeft, kTaskTop, kTaskRight, kTaskBottom), 100);
+    EXPECT_GT(entered.differing(closed, kTaskLeft, kTaskTop, kTaskRight, kTaskBottom), 100);
     // The case's note over the board, then closed.
     EXPECT_GT(note.differing(closed, 400, 630, 780, 720), 10000);
 }

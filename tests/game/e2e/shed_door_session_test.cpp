@@ -45,9 +45,11 @@ public:
 
 protected:
     // The rooms of 845 x 768 fill the play area from screen x 179. The shed by the garden's wall
-    // (its picture x 756 to 845, y 318 to 522), and the garden door of the parlour.
+    // (its picture x 756 to 836, y 318 to 522), and the garden door of the parlour.
     static constexpr int kRoomX = 179;
     static constexpr int kGardenDoorX = 838, kGardenDoorY = 370, kShedX = kRoomX + 800, kShedY = 440;
+    // The middle of the shed's door low down in the garden (its picture's x 20 to 60, y 66 to 196).
+    static constexpr int kShedDoorwayX = kRoomX + 756 + 40, kShedDoorwayY = 318 + 160;
     // Lock n (n = 1 to 6; 84 x 110) at (300 + 176 c, 150 + 180 r) of the room for its column c
     // and row r (n = 2 r + c + 1). Each is clicked on its enamel ring, low right, where no key
     // in it reaches.
@@ -240,9 +242,10 @@ TEST_F(CindrelShedDoor, EachKeyInItsLockTurnedToItsNumberOpensTheDoorAndTheHoseW
     session.screenshot(kRestX, kRestY);                                // 7: the message
     clickAndWait(session, kMessageCloseX, kMessageCloseY, 0.4);
     session.screenshot(kRestX, kRestY);                                // 8: the ash in the water
-    // Back into the garden it opens from as a close-up, which goes on with nothing to note.
+    // Back into the garden it opens from as a close-up, which goes on with nothing to note; the
+    // pointer away from the shed, over the sky.
     clickAndWait(session, kArrowX, kArrowY, 1.2);
-    session.screenshot(kRestX, kRestY);                                // 9: the garden again
+    session.screenshot(kRoomX + 400, 100);                             // 9: the garden again
     quitTheGame(session);
     const std::string log = play(session);
 
@@ -301,8 +304,11 @@ TEST_F(CindrelShedDoor, EachKeyInItsLockTurnedToItsNumberOpensTheDoorAndTheHoseW
     EXPECT_FALSE(ashen(meanAt(spreading, floorX, floorY)));
     EXPECT_GT(ash.differing(open, kRoomX + 352, 712, kRoomX + 472, 768), 3000);
     EXPECT_NE(meanAt(ash, sillX, sillY), meanAt(open, sillX, sillY));
-    // The garden again: its lawn and wall where the shed's door was.
+    // The garden again: its lawn and wall where the shed's door was; the shed there stands open,
+    // its doorway dark where the shut door's planks were.
     EXPECT_GT(garden.differing(ash, kRoomX, 0, 1024, 700), 400000);
+    const auto doorway = meanAt(garden, kShedDoorwayX, kShedDoorwayY);
+    EXPECT_LT(doorway[0] + doorway[1] + doorway[2], 200);
 }
 
 // The panel's Solve at the door, with one key carried into the wrong lock and another still in the

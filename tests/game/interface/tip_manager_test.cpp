@@ -311,6 +311,44 @@ TEST_F(TipManagerTest, ABalloonClickClosesOnlyAfterTheFadeAndTheWaitWhileCloseNe
     }
 }
 
+// Escape answers a balloon as its close button does: not at the very first frame (the timer
+// is 0, as for the button), then with the fade-out from where the fade-in stood.
+TEST_F(TipManagerTest, EscapeClosesTheBalloonAsItsCloseButtonDoes)
+{
+    const auto escape = [this](bool down) {
+        test.input->keys[CDialogBase::kEscapeKey] = down ? 0x80 : 0;
+        frame(400, 300);
+    };
+    struct Case {
+        const char* name;
+        int updates;       // of kDt before Escape
+        float timerAfter;  // negative: fading out
+    } const cases[] = {
+        {"at once: the timer is 0", 0, 0},
+        {"while fading in: out from where it is", 1, -kDt},
+        {"standing", 12, -0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tips = make();
+        ASSERT_TRUE(tips->ShowTip("free", 100, 100, {}));
+        updates(*tips, c.updates);
+        escape(true);
+        escape(false);
+        EXPECT_FLOAT_EQ(tips->GetTimer(), c.timerAfter);
+        EXPECT_TRUE(tips->IsShown());
+    }
+    // Closed by the key, the balloon fades out and is gone.
+    auto tips = make();
+    ASSERT_TRUE(tips->ShowTip("free", 100, 100, {}));
+    updates(*tips, 12);
+    escape(true);
+    escape(false);
+    updates(*tips, 8);
+    EXPECT_FALSE(tips->IsShown());
+    EXPECT_FALSE(shown());
+}
+
 TEST_F(TipManagerTest, TheBalloonFadesInAndOutAndAClosingHalfFadedInFadesOutFromThere)
 {
     struct Case {

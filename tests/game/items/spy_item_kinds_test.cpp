@@ -139,18 +139,22 @@ TEST_F(ContainerTest, ACloneKeepsTheLists)
 // ---------------------------------------------------------------------------------------------
 // Doors and close-up openers
 
+// A close-up opener sparkles unless its data says MagicStars itself: a way on plain to see need
+// not look like a hint.
 TEST_F(ItemRulesTest, DoorsAndCloseUpOpenersAlwaysHighlightOnHover)
 {
     magicStars();
     picture("p", 20, 20);
     struct Case {
         const char* kind;
+        const char* starsKey;
         bool stars;
     };
-    for (const Case& c : {Case{"Door", false}, Case{"ZoomRoom", true}}) {
-        SCOPED_TRACE(c.kind);
+    for (const Case& c : {Case{"Door", "MagicStars=0\n", false}, Case{"ZoomRoom", "", true},
+             Case{"ZoomRoom", "MagicStars=0\n", false}, Case{"ZoomRoom", "MagicStars=1\n", true}}) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.starsKey);
         build(image("a", "p", 0, 0), std::string("[A]\nClass=") + c.kind +
-                "\nObject=a\nUseRoom=Cellar\nHighlightOnMouseHover=0\nMagicStars=0\n");
+                "\nObject=a\nUseRoom=Cellar\nHighlightOnMouseHover=0\n" + c.starsKey);
         CSpyItem& a = item("A");
         EXPECT_EQ(a.GetClassName(), c.kind);
         auto* passage = dynamic_cast<CSpyItemPassage*>(&a);

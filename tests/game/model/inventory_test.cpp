@@ -80,6 +80,42 @@ TEST(InventoryStripTest, LayoutPullsTheScrollIndexBackLeavingAtMostOneEmptyCell)
     }
 }
 
+// Once nothing taken from the strip is on its way back, the strip closes up: no cell at its end
+// stays empty while things hide on its left. A strip that shows its things, or is still short of
+// them, keeps its place; a slide in progress goes on.
+TEST(InventoryStripTest, ClosingUpLeavesNoEmptyCellAtTheEndWhileThingsHideOnTheLeft)
+{
+    struct Case {
+        u32 index;
+        std::size_t items;
+        u32 kept;
+        bool left;
+    };
+    const Case cases[] = {
+        {2, 6, 1, true},   // one empty cell at the end: the strip moves back by one
+        {1, 5, 0, false},  // five things in five cells: all in view
+        {2, 7, 2, true},   // the strip full to its end stays
+        {0, 3, 0, false},  // a strip short of things stays at the start
+        {1, 7, 1, true},   // things hidden on both sides: it stays
+        {0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "index " << c.index << ", " << c.items << " items");
+        CInventoryStrip strip = FiveCells(c.index, c.items);
+        strip.CloseUp(c.items);
+        strip.Layout(c.items);
+        EXPECT_EQ(strip.GetScrollIndex(), c.kept);
+        EXPECT_EQ(strip.LeftArrowVisible(), c.left);
+        EXPECT_LE(strip.GetEndDrawn() - strip.GetFirstDrawn(), c.items);
+    }
+    // A slide to the right in progress keeps its offset: the strip stands full to its end.
+    CInventoryStrip strip = FiveCells(1, 7);
+    ASSERT_TRUE(strip.ScrollRight(7));
+    strip.CloseUp(7);
+    EXPECT_EQ(strip.GetScrollIndex(), 2u);
+    EXPECT_EQ(strip.GetScrollOffset(), 41.0f);
+}
+
 TEST(InventoryStripTest, PlacesItemsCellByCellCentredInTheAreasHeight)
 {
     const CInventoryStrip strip = FiveCells(1, 7);

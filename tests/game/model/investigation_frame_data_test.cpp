@@ -14,6 +14,7 @@
 #include "ox3k/sound/a_sound_manager.h"
 #include "ox3k/util/a_string_list.h"
 #include "spygame/base/shared_resources.h"
+#include "spygame/model/personage.h"
 #include "spygame/model/personages_roster.h"
 #include "spygame/rooms/base_room.h"
 #include "spygame/rooms/inv_cards.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -305,6 +307,45 @@ TEST_F(InvestigationFrameDataTest, TheCardRoomHasThePictureOfTheCardItemAndTheEv
 // where the investigation puts it: the rooms centred in the play area (the workshop and the
 // cuckoo clock 90 pixels right of their pictures, the shed filling the area, the loft with the
 // dimmed yard around it), the map at the area's left edge.
+// A notepad is read top down: no line of a personage's list in a room asks for a thing before
+// the line of the thing that uncovers it (a container whose click shows it), wherever the draw
+// puts the lines. In the cuckoo clock the note lies behind the bird's door.
+TEST_F(InvestigationFrameDataTest, NoNotepadLineAsksForAThingBeforeTheLineOfWhatUncoversIt)
+{
+    int uncovered = 0;
+    for (const auto& personage : static_cast<CPersonagesRoster&>(running->GetPersonages()).GetPersonages()) {
+        for (const std::string& roomName : listedRooms()) {
+            SCOPED_TRACE(personage->GetName() + " in " + roomName);
+            CBaseRoomBase* room = rooms().FindRoom(roomName);
+            ASSERT_NE(room, nullptr);
+            const std::vector<CFindItemsGroup>& lines = personage->GetRoomInfo(roomName).taskList;
+            const auto lineOf = [&](const std::string& item) -> std::optional<std::size_t> {
+                for (std::size_t i = 0; i < lines.size(); ++i)
+                    for (const CFindItem& entry : lines[i].items)
+                        if (entry.name == item)
+                            return i;
+                return std::nullopt;
+            };
+            CSpyItemManager& items = *room->GetItemManager();
+            for (std::size_t i = 0; i < items.GetCount(); ++i) {
+                const auto* container = dynamic_cast<const CSpyItemContainer*>(items.GetAt(i));
+                if (!container)
+                    continue;
+                const std::optional<std::size_t> opener = lineOf(container->GetName());
+                for (const std::string& shown : container->GetShowList()) {
+                    const std::optional<std::size_t> line = lineOf(shown);
+                    if (!line)
+                        continue;
+                    ++uncovered;
+                    if (opener)
+                        EXPECT_LT(*opener, *line) << container->GetName() << " uncovers " << shown;
+                }
+            }
+        }
+    }
+    EXPECT_GT(uncovered, 0) << "the note behind the bird's door is on a list";
+}
+
 TEST_F(InvestigationFrameDataTest, TheThingsOfTheFrameAreWhereASessionClicksThem)
 {
     const struct {

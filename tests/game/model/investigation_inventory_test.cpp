@@ -108,6 +108,35 @@ TEST_F(InvestigationInventoryTest, ThingsComingIntoTheStripUnderTheRestingPointe
     EXPECT_EQ(inventory().GetItems().back()->GetName(), "MAINSPRING");
 }
 
+// The strip scrolled to its end, its last thing taken and used in the room: the strip closes up
+// at once, the brass key hidden on its left back in view and no cell at its end left empty.
+TEST_F(InvestigationInventoryTest, AThingUsedFromTheEndOfAScrolledStripLetsItCloseUp)
+{
+    for (const char* name : {"CLOTH", "LOUPE"}) {
+        CSpyItem* thing = room().GetItem(name);
+        ASSERT_NE(thing, nullptr) << name;
+        inventory().AddItem(thing);
+        frame();
+    }
+    // The loupe in the strip brings the story's tip on the ledger.
+    closeTheTips();
+    const CInventoryStrip& strip = inventory().GetStrip();
+    ASSERT_EQ(strip.GetCellCount(), 3);
+    ASSERT_EQ(strip.GetScrollIndex(), 1u);
+    CSpyItem* loupe = inventory().GetItems().back();
+    clickAt(static_cast<int>(loupe->GetPosition().x) + 10, strip.GetArea().y + strip.GetArea().height / 2);
+    ASSERT_EQ(room().GetItemOnCursor(), loupe);
+    // The ledger on the bench takes it (the point a session clicks).
+    clickAt(578, 554);
+    ASSERT_EQ(room().GetItemOnCursor(), nullptr);
+    ASSERT_FALSE(inventory().HasItem("LOUPE"));
+    frame();
+    EXPECT_EQ(inventory().GetCount(), 3u);
+    EXPECT_EQ(strip.GetScrollIndex(), 0u);
+    EXPECT_FALSE(strip.LeftArrowVisible());
+    EXPECT_FLOAT_EQ(inventory().GetItems().front()->GetPosition().x, static_cast<float>(strip.GetFirstCellX()));
+}
+
 TEST_F(InvestigationInventoryTest, TheInventoryComesBackWithAContinuedSave)
 {
     // Without the crank: a restart hands it back, the loaded save takes it away again.

@@ -147,7 +147,9 @@ TEST_F(PersonageInventoryTest, AddedItemsGoInInventoryModeAndScrollIntoTheLastCe
     EXPECT_EQ(inventory.RemoveItem("D"), nullptr);
     EXPECT_EQ(inventory.GetItem("D"), nullptr);
     EXPECT_EQ(names(), "ABCEFG");
-    EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 2u);  // one empty cell is allowed
+    // Gone for good: the strip closes up, no cell at its end empty while B hides on the left.
+    EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 1u);
+    EXPECT_EQ(item('G')->GetPosition().x, 287);
 
     inventory.Clear();
     EXPECT_EQ(inventory.GetCount(), 0u);
@@ -172,6 +174,69 @@ TEST_F(PersonageInventoryTest, TakesAndDropsMoveItemsWithinTheStrip)
     ASSERT_EQ(inventory.TakeItemAt(125, 710), item('B'));
     ASSERT_TRUE(inventory.DropItemAt(348, 710, item('B')));
     EXPECT_EQ(names(), "ACDB");
+}
+
+// A thing taken from a strip scrolled to its end leaves its cell empty while it is carried, so
+// that put back it finds the strip as it was; once nothing taken is on its way back (the thing
+// was used), the strip closes up and the first things hidden on the left come back into view.
+TEST_F(PersonageInventoryTest, AThingTakenAndUsedUpLetsTheStripCloseUp)
+{
+    add("ABCDEFG");
+    ASSERT_EQ(inventory.GetStrip().GetScrollIndex(), 2u);
+    constexpr i16 kLastCellX = 287 + 10, kY = 710;
+    // Taken and put back: the strip as it was.
+    CSpyItem* taken = inventory.TakeItemAt(kLastCellX, kY);
+    ASSERT_EQ(taken, item('G'));
+    EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 2u);
+    inventory.ReturnItem(taken);
+    inventory.Settle();
+    EXPECT_EQ(names(), "ABCDEFG");
+    EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 2u);
+    // Taken and used up: while carried the cell stays empty; then the strip closes up.
+    taken = inventory.TakeItemAt(kLastCellX, kY);
+    ASSERT_EQ(taken, item('G'));
+    EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 2u);
+    EXPECT_EQ(item('F')->GetPosition().x, 246);
+    inventory.Settle();
+    EXPECT_EQ(names(), "ABCDEF");
+    EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 1u);
+    EXPECT_EQ(item('B')->GetPosition().x, 123);
+    EXPECT_EQ(item('F')->GetPosition().x, 287);
+    // Nothing out any more: a second call changes nothing.
+    inventory.Settle();
+    EXPECT_EQ(inventory.GetStrip().GetScrollIndex(), 1u);
+}
+
+// A picture wider than its cell is drawn cut to its column of 39 pixels; a press takes what is
+// drawn under it: on the next icon's left edge, the next one, never its wide left neighbour.
+TEST_F(PersonageInventoryTest, APressTakesTheIconDrawnUnderItWhenItsLeftNeighbourIsWide)
+{
+    std::vector<std::unique_ptr<SizedItem>> wide;
+    for (const char* name : {"KEY", "CRANK"}) {
+        wide.push_back(std::make_unique<SizedItem>("Hall", name, 48, 20));
+        inventory.AddItem(wide.back().get());
+    }
+    ASSERT_EQ(wide[1]->GetPosition().x, 164);
+    struct Case {
+        i16 x;
+        const char* taken;  // null: nothing
+    } const cases[] = {
+        {123, "KEY"},
+        {161, "KEY"},      // the key's column ends at 161
+        {162, nullptr},    // between the two columns
+        {164, "CRANK"},    // inside the key's picture, but the crank is drawn there
+        {170, "CRANK"},
+        {202, "CRANK"},
+        {203, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        CSpyItem* taken = inventory.TakeItemAt(c.x, 710);
+        EXPECT_EQ(taken ? taken->GetName() : std::string("nothing"), c.taken ? c.taken : "nothing");
+        inventory.ReturnItem(taken);
+        EXPECT_EQ(names(), "KEYCRANK");
+    }
+    inventory.Clear();
 }
 
 TEST_F(PersonageInventoryTest, AnItemThatFindsNoPlaceGoesBackWhereItWas)

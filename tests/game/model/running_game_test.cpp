@@ -841,7 +841,7 @@ TEST_F(RunningGameStates, TheInGameMenuMutesAllButTheUngroupedSoundsAndItsOption
 }
 
 // Escape over the options of the in-game menu is their Cancel: back to the menu, the options
-// hidden and the ambients muted again; over the menu itself it does nothing.
+// hidden and the ambients muted again; over the menu itself it is Resume: back to play.
 TEST_F(RunningGameStates, EscapeLeavesTheOptionsOverTheInGameMenuAsCancelDoes)
 {
     const auto escape = [this] {
@@ -859,11 +859,11 @@ TEST_F(RunningGameStates, EscapeLeavesTheOptionsOverTheInGameMenuAsCancelDoes)
     EXPECT_TRUE(running->GetPlayGui().inGameMenu.IsVisible());
     EXPECT_FLOAT_EQ(volumeOf("~Ambients~"), 0.0f);
     escape();
-    EXPECT_EQ(running->GetState(), CRunningGame::kInGameMenu);
+    EXPECT_EQ(running->GetState(), CRunningGame::kPlaying);
+    EXPECT_EQ(investigation->GetState(), kInvInRoom);
+    EXPECT_FALSE(running->GetPlayGui().inGameMenu.IsVisible());
     // And again, as often as the player opens them.
-    click(button("InGameMenu", "options"));
-    ASSERT_EQ(running->GetState(), CRunningGame::kOptions);
-    frame();
+    ASSERT_NO_FATAL_FAILURE(openTheOptionsOverTheMenu());
     escape();
     EXPECT_EQ(running->GetState(), CRunningGame::kInGameMenu);
 }

@@ -8,6 +8,7 @@
 #include "model_fixture.h"
 
 #include "spygame/interface/play_gui.h"
+#include "spygame/interface/text_dialogs.h"
 #include "spygame/model/marnoth_investigation.h"
 #include "spygame/model/personage.h"
 #include "spygame/model/personages_roster.h"
@@ -173,6 +174,14 @@ protected:
         orvek().OnPickFocusedItem();
         (void)orvek().GetFocusedItemAbout();
     }
+    // The lantern used on the shed's workbench, which lights it and keeps it.
+    void lightTheWorkbench()
+    {
+        orvek().EnterRoom("YardShed");
+        orvek().SetFocusedItem("WORKBENCH");
+        orvek().OnUseInventoryItemToFocusedItem("LANTERN");
+        ASSERT_NE(orvek().GetInventory().RemoveItem("LANTERN"), nullptr);
+    }
     // The text of the dialog that closes a place, as shown.
     std::u16string locationFinishText()
     {
@@ -255,6 +264,7 @@ TEST_P(YardClosing, TheYardsDialogFitsTheCuckooClockSearchedBeforeOrAfter)
         events().FindEvent("CuckooDone")->SetFired();
     readTheLedger();
     takeTheLantern();
+    lightTheWorkbench();
     takeTheTube();
     probe->Into("WorkshopYard");
     const std::vector<std::string> fired = fireReady();
@@ -292,6 +302,49 @@ TEST_P(ScrewReread, IsToldInTheWordsTheAlbumThenShows)
     const std::u16string words = hub->GetString(dockets->GetDocketValue("ICO_SCREW"), "InvDockets");
     ASSERT_FALSE(words.empty());
     EXPECT_NE(hub->GetString(message.GetTextKey(), probe->GetName()).find(words), std::u16string::npos);
+}
+
+// The yard closes for good once its search is done: a lantern that never lit the shed's workbench
+// would stay in the strip with nothing left to take it. Old Fenn the lamplighter comes for it
+// first, in his dialog with the lantern shown, and it leaves the strip; his dialog closed, the
+// yard closes. A lantern that lit the workbench stands on it, and Fenn does not come.
+TEST_F(FirstCaseStoryTest, ALanternThatNeverLitTheShedGoesBackToFennBeforeTheYardCloses)
+{
+    readTheLedger();
+    takeTheLantern();
+    takeTheTube();
+    fireReady();
+    probe->Into("WorkshopYard");
+    ASSERT_TRUE(orvek().GetInventory().HasItem("LANTERN"));
+    std::vector<std::string> fired = fireReady();
+    ASSERT_FALSE(fired.empty());
+    EXPECT_EQ(fired.back(), "FennsLantern");
+    EXPECT_FALSE(hasFired("YardDone"));
+    ASSERT_EQ(probe->GetState(), kInvItemIdent);
+    EXPECT_FALSE(orvek().GetInventory().HasItem("LANTERN"));
+    GUI::Widget* dialog = widget(CDialogItemIdent::kWindowName);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dialog->GetChild("text", true)->GetText().find(u"lantern"), std::u16string::npos);
+    click(*dialog->GetChild("Continue", true));
+    for (int i = 0; i < 5 && !hasFired("YardDone"); ++i)
+        frame();
+    EXPECT_TRUE(hasFired("YardDone"));
+    EXPECT_EQ(probe->GetState(), kInvLocationFinish);
+    EXPECT_FALSE(orvek().GetInventory().HasItem("LANTERN"));
+}
+
+TEST_F(FirstCaseStoryTest, ALanternThatLitTheShedStaysOnItsWorkbenchAndFennDoesNotCome)
+{
+    readTheLedger();
+    takeTheLantern();
+    lightTheWorkbench();
+    takeTheTube();
+    fireReady();
+    probe->Into("WorkshopYard");
+    const std::vector<std::string> fired = fireReady();
+    ASSERT_FALSE(fired.empty());
+    EXPECT_EQ(fired.back(), "YardDone");
+    EXPECT_FALSE(hasFired("FennsLantern"));
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstCaseStory, YardClosing, ::testing::Bool(),

@@ -366,16 +366,58 @@ TEST_F(GameTest, AFirstStartLoadsThenOpensTheProfileCreationOverTheMenuWithoutIt
     EXPECT_EQ(running->continued, 0);
 }
 
-TEST_F(GameTest, EscapeOnTheFirstCreationTakesThePlayerAsHeIs)
+// Escape (or Cancel) on the first name box takes the player as he is, "Player", and the menu
+// says so over itself, naming him and the way to a name of his own, until its OK; a name typed
+// in the box is welcomed without a word.
+TEST_F(GameTest, EscapeOnTheFirstCreationTakesThePlayerAsHeIsAndTheMenuSaysSo)
 {
     make();
     EXPECT_EQ(startAndLoad().back(), CGame::kProfiles);
+    CButtonDialog& notice = game->GetGameNotice();
+    GUI::Widget* window = widget("game_notice");
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(notice.IsVisible());
     game->GetProfilesDialog().CreateProfile(CDialogProfiles::kEscape);
     EXPECT_EQ(frame(), CGame::kMainMenu);
     EXPECT_TRUE(menuWidget("Welcome")->IsVisible());
     EXPECT_EQ(menuWidget("UserName")->GetText(), u"Player");
     ASSERT_EQ(profiles.Profiles().size(), 1u);
     EXPECT_EQ(profiles.Profiles()[0].name, "Player");
+    ASSERT_TRUE(notice.IsVisible());
+    const std::u16string said = window->GetChild("text", true)->GetText();
+    std::u16string expected = *test.engine.locale().findString("profiles_default_taken");
+    expected.replace(expected.find(u"%s"), 2, u"Player");
+    EXPECT_EQ(said, expected);
+    EXPECT_NE(said.find(*test.engine.locale().findString("menu_change_profile")), std::u16string::npos) << "the way to a name";
+    EXPECT_TRUE(menuShown());
+    EXPECT_EQ(mouseClick(window->GetChild("btn_ok", true)), (States{CGame::kMainMenu, CGame::kMainMenu, CGame::kMainMenu}));
+    EXPECT_FALSE(notice.IsVisible());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(frame(), CGame::kMainMenu);
+    EXPECT_FALSE(notice.IsVisible());
+
+    // A player named in the list's own box, later, is not told anything.
+    clickMenu("ChangeProfile");
+    EXPECT_EQ(frame(), CGame::kProfiles);
+    click(widget("profiles_list")->GetChild("new_profile", true));
+    widget("create_new_profile")->GetChild("name", true)->SetText(u"Ann Lee");
+    game->GetProfilesDialog().CreateProfile(CDialogProfiles::kEnter);
+    click(widget("profiles_list")->GetChild("close", true));
+    EXPECT_EQ(frame(), CGame::kMainMenu);
+    EXPECT_EQ(frame(), CGame::kMainMenu);
+    EXPECT_FALSE(notice.IsVisible());
+}
+
+// The first name box's Cancel is its Escape: "Player", told.
+TEST_F(GameTest, CancelOnTheFirstCreationTakesThePlayerAsHeIsAndTheMenuSaysSo)
+{
+    make();
+    EXPECT_EQ(startAndLoad().back(), CGame::kProfiles);
+    click(widget("create_new_profile")->GetChild("btn_cancel", true));
+    EXPECT_EQ(frame(), CGame::kMainMenu);
+    ASSERT_EQ(profiles.Profiles().size(), 1u);
+    EXPECT_EQ(profiles.Profiles()[0].name, "Player");
+    EXPECT_TRUE(game->GetGameNotice().IsVisible());
 }
 
 TEST_F(GameTest, WithSplashScreensAndAPlayerTheMenuFollowsTheSplashAndTheLoading)

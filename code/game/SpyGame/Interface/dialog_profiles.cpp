@@ -12,6 +12,7 @@
 #include "ox3k/util/a_locale.h"
 
 #include <algorithm>
+#include <utility>
 
 using dialog_widgets::setVisible;
 
@@ -193,6 +194,7 @@ void CDialogProfiles::CreateProfile(int scanCode)
     if (scanCode == kEscape) {
         if (m_mode == CreatingFirst) {
             m_profiles.AddCurrentProfile();
+            m_defaultTaken = true;
             finishCreation();
         } else {
             setVisible(m_create, false);
@@ -211,6 +213,11 @@ void CDialogProfiles::CreateProfile(int scanCode)
     case ProfilesManager::CreateResult::Blank:
         break;
     }
+}
+
+bool CDialogProfiles::TakeDefaultTaken()
+{
+    return std::exchange(m_defaultTaken, false);
 }
 
 void CDialogProfiles::finishCreation()

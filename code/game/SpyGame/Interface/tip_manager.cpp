@@ -113,6 +113,8 @@ void CTipManager::Init(const std::string& path)
     subscribe(m_window, &CTipManager::OnClick);
     subscribe(m_balloon, &CTipManager::OnClick);
     subscribe(m_close, &CTipManager::OnClick);
+    // Escape closes the balloon as its button does, as it answers every dialog's way out.
+    CDialogBase::PressOnEscape(m_close);
     subscribe(m_dontShow, &CTipManager::OnDontShowClick);
 
     if (aSoundManager* sounds = m_services.resources.GetSoundManager())

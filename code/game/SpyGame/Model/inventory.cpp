@@ -69,6 +69,17 @@ void CInventoryStrip::Added(std::size_t itemCount)
     m_scrollOffset = 0;
 }
 
+void CInventoryStrip::CloseUp(std::size_t itemCount)
+{
+    const std::size_t cells = static_cast<std::size_t>(m_cellCount);
+    if (m_scrollIndex + cells <= itemCount)
+        return;
+    const u32 back = itemCount > cells ? static_cast<u32>(itemCount - cells) : 0;
+    if (back < m_scrollIndex)
+        m_scrollOffset = 0;
+    m_scrollIndex = std::min(m_scrollIndex, back);
+}
+
 void CInventoryStrip::Reset()
 {
     m_scrollIndex = 0;
@@ -188,9 +199,11 @@ void CPersonageInventory::SetEnabled(bool enabled)
 
 CSpyItem* CPersonageInventory::TakeItemAt(i16 x, i16 y)
 {
+    // A press takes what is drawn under it: a picture wider than its cell is drawn cut to its
+    // column (Draw), and the part cut off must not take the presses meant for its neighbour.
     std::vector<CInventoryStrip::IconSpan> icons(m_items.size());
     for (std::size_t i = 0; i < m_items.size(); ++i)
-        icons[i] = {static_cast<int>(m_items[i]->GetPosition().x), m_items[i]->GetWidth()};
+        icons[i] = {static_cast<int>(m_items[i]->GetPosition().x), std::min<int>(m_items[i]->GetWidth(), kColumnWidth)};
     const std::optional<std::size_t> index = m_strip.TakeIndex(x, y, icons);
     if (!index)
         return nullptr;
@@ -232,6 +245,14 @@ void CPersonageInventory::Insert(CSpyItem* item, std::size_t index)
     Layout();
 }
 
+void CPersonageInventory::Settle()
+{
+    if (!m_taken)
+        return;
+    m_taken = nullptr;
+    Layout();
+}
+
 void CPersonageInventory::Clear()
 {
     m_items.clear();
@@ -243,6 +264,11 @@ void CPersonageInventory::Clear()
 
 void CPersonageInventory::Layout()
 {
+    // While a thing taken from the strip may still come back its cell stays (one empty cell is
+    // the strip's own rule), so that put back it finds the strip as it was. Otherwise the things
+    // hidden on the left would stay behind the arrow with the strip's end standing empty.
+    if (!m_taken)
+        m_strip.CloseUp(m_items.size());
     m_strip.Layout(m_items.size());
     for (std::size_t i = m_strip.GetFirstDrawn(); i < m_strip.GetEndDrawn(); ++i)
         m_items[i]->SetPosition(m_strip.ItemX(i), m_strip.ItemY(m_items[i]->GetHeight()), false);

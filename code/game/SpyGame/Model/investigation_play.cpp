@@ -46,8 +46,13 @@ void CInvestigation::UpdatePlayGui(float dt)
 void CInvestigation::PointAtInventory()
 {
     CPersonageInventory* inventory = m_personages ? m_personages->GetCurrentInventory() : nullptr;
-    if (inventory && m_services.input)
+    if (!inventory)
+        return;
+    if (m_services.input)
         inventory->PointAt(static_cast<i16>(m_services.input->cursorX), static_cast<i16>(m_services.input->cursorY));
+    // What the strip gave the cursor and the cursor no longer holds was used up, or went back.
+    if (!m_currentRoom || !m_currentRoom->GetItemOnCursor())
+        inventory->Settle();
 }
 
 bool CInvestigation::ActOnPanel()

@@ -324,6 +324,8 @@ int CGame::Update(float dt)
             m_menu.mainMenu.SetUserName(m_services.profiles.Current().name);
             m_menu.options.ApplySettings();
             m_state = kMainMenu;
+            if (m_profilesDialog.TakeDefaultTaken())
+                tellDefaultName();
         }
         break;
     case kOptions:
@@ -449,6 +451,18 @@ bool CGame::showGameNotice()
     m_gameNotice.SetText(text);
     m_gameNotice.Show();
     return true;
+}
+
+void CGame::tellDefaultName()
+{
+    if (m_gameNotice.GetState() == CDialogBase::NotCreated)
+        return;
+    // A name nobody typed would otherwise stand on the menu without a word of where it came from.
+    std::u16string text = CDialogBase::LocalizedText(m_services.hub, "profiles_default_taken", "");
+    if (const std::size_t at = text.find(u"%s"); at != std::u16string::npos)
+        text.replace(at, 2, a_1251_to_wide(m_services.profiles.Current().name));
+    m_gameNotice.SetText(text);
+    m_gameNotice.Show();
 }
 
 void CGame::updateLoading(float dt)

@@ -212,6 +212,16 @@ CPersonage* CPuzzleRoom::Personage() const
     return m_personagesManager ? m_personagesManager->GetCurrentPersonage() : m_personage;
 }
 
+void CPuzzleRoom::RunCountingScript(const std::string& item)
+{
+    CPersonage* personage = Personage();
+    if (!personage || !personage->SetFocusedItem(item))
+        return;
+    personage->OnPickFocusedItem();
+    if (IsActive())
+        UpdateTasks();
+}
+
 bool CPuzzleRoom::ReturnToInventory(CSpyItem* item)
 {
     // Taken from the strip, an item stays marked as in the inventory while it is carried.

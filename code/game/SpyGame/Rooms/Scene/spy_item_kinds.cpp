@@ -75,5 +75,8 @@ void CSpyItemDoor::OneTimeInit(aOptionsFile& section) { ReadPassageKeys(section)
 void CSpyItemZoomRoom::OneTimeInit(aOptionsFile& section)
 {
     ReadPassageKeys(section);
-    m_magicStarsAtStart = true;
+    // A close-up opener sparkles unless its data says otherwise: a way on that is plain to see (a
+    // garden's gate) would otherwise look like a hint.
+    if (!section.isKeyExist("MagicStars"))
+        m_magicStarsAtStart = true;
 }

@@ -377,9 +377,7 @@ void CBeetleSpray::UpdateBeetle(BEETLE_DATA& beetle, float seconds)
 
 void CBeetleSpray::HandOverFlownAway()
 {
-    CPersonage* personage = m_personagesManager ? m_personagesManager->GetCurrentPersonage() : nullptr;
-    if (personage && personage->SetFocusedItem("BTLCOUNT" + int_to_string(m_flyAwayCount)))
-        personage->OnPickFocusedItem();
+    RunCountingScript("BTLCOUNT" + int_to_string(m_flyAwayCount));
     if (m_flyAwayCount != 0)
         --m_flyAwayCount;
 }

@@ -351,9 +351,7 @@ void CKnotGardenRoom::RunCountdownScript()
     // Solve may have run every script while this bird faded out: nothing is left to run.
     if (m_countdown <= 0)
         return;
-    CPersonage* personage = Personage();
-    if (personage && personage->SetFocusedItem(kCountScript + int_to_string(m_countdown)))
-        personage->OnPickFocusedItem();
+    RunCountingScript(kCountScript + int_to_string(m_countdown));
     --m_countdown;
 }
 

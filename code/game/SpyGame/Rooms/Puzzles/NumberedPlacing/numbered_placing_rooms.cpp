@@ -70,9 +70,7 @@ void CNumberedPlacingRoom::ReadPairs()
 
 void CNumberedPlacingRoom::RunCountScript()
 {
-    CPersonage* personage = Personage();
-    if (personage && personage->SetFocusedItem(ScriptPrefix() + int_to_string(m_counter)))
-        personage->OnPickFocusedItem();
+    RunCountingScript(ScriptPrefix() + int_to_string(m_counter));
 }
 
 void CNumberedPlacingRoom::OnUseCursorItem(float seconds)

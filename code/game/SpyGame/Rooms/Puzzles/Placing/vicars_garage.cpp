@@ -74,9 +74,7 @@ bool CVicarsGaragePuzzle::InAnyZone(int x, int y) const
 
 void CVicarsGaragePuzzle::RunCountScript()
 {
-    CPersonage* personage = Personage();
-    if (personage && personage->SetFocusedItem(kLinenCountScript + int_to_string(m_counter)))
-        personage->OnPickFocusedItem();
+    RunCountingScript(kLinenCountScript + int_to_string(m_counter));
 }
 
 void CVicarsGaragePuzzle::OnUseCursorItem(float seconds)

@@ -44,9 +44,9 @@ enum class ButtonDialogKind {
 };
 
 inline constexpr std::array<ButtonDialogLayout, static_cast<int>(ButtonDialogKind::Count)> kButtonDialogs{{
-    // "help" answers 6 and "exit" 5: the owner's codes, not the order of the lookup. The menu
-    // has no button to cancel: Escape does nothing there.
-    {"InGameMenu", {{{"resume", 3}, {"options", 4}, {"exit", 5}, {"help", 6}}}},
+    // "help" answers 6 and "exit" 5: the owner's codes, not the order of the lookup. The menu's
+    // way out is Resume: Escape goes back to play.
+    {"InGameMenu", {{{"resume", 3}, {"options", 4}, {"exit", 5}, {"help", 6}}}, 3},
     {"ConfirmSaveExit", {{{"btn_yes", 3}, {"btn_no", 4}}}, 4},
     {"SolveConfirm", {{{"Yes", 3}, {"No", 4}}}, 4},
     {"BonusConfirm", {{{"Yes", 3}, {"No", 4}}}, 4},
@@ -85,8 +85,8 @@ public:
     }
 };
 
-// The in-game menu: 3 resume, 4 options (opened over the menu), 5 exit (the save-and-exit
-// confirmation over it), 6 help.
+// The in-game menu: 3 resume (its button, or Escape), 4 options (opened over the menu), 5 exit
+// (the save-and-exit confirmation over it), 6 help.
 class CDialogInGameMenu : public CButtonDialogOf<ButtonDialogKind::InGameMenu> {
 public:
     using CButtonDialogOf::CButtonDialogOf;

@@ -10,8 +10,9 @@
 //   "confirm_profile_delete"  the name "name" of the profile to delete, "btn_yes" (Tag not 0)
 //                             and "btn_no" (Tag 0).
 //
-// Its mode: 0 closed, 1 creating the first profile (no profile exists; Escape takes the current
-// one, "Player" on a first start), 2 choosing a profile from the list. The creation and deletion
+// Its mode: 0 closed, 1 creating the first profile (no profile exists; Escape or Cancel takes
+// the current one, "Player" on a first start, and the owner tells the player so), 2 choosing a
+// profile from the list. The creation and deletion
 // panels open over the list in mode 2 without changing the mode. Escape presses the way out of
 // the panel in front: the list's "close", the creation's "btn_cancel", the deletion's "btn_no".
 // A name stands on one line in its row, smaller when it is too long for it. The owner waits
@@ -58,6 +59,9 @@ public:
     // The creation panel's keys: Enter creates the typed name, Escape cancels (in mode 1 it
     // takes the current profile). Only while the panel is visible.
     void CreateProfile(int scanCode);
+    // Whether the first name box was left without a name since the last call (mode 1's Escape
+    // or Cancel took the current profile): the player is to be told the name he plays under.
+    bool TakeDefaultTaken();
 
 private:
     // The mode, told to the store too.
@@ -83,6 +87,7 @@ private:
 
     ProfilesManager& m_profiles;
     int m_mode = Closed;
+    bool m_defaultTaken = false;
     GUI::Widget* m_list = nullptr;
     GUI::Widget* m_create = nullptr;
     GUI::Widget* m_confirm = nullptr;

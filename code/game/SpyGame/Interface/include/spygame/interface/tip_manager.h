@@ -64,7 +64,8 @@ public:
     // the script gave them.
     ~CTipManager() override;
 
-    // Once, after the GUI scripts are loaded: the widgets and their clicks, the sound
+    // Once, after the GUI scripts are loaded: the widgets and their clicks (Escape standing for
+    // a click on "close" while the balloon shows), the sound
     // "show_tip", the four styles "tip_style0" to "tip_style3", the positions the script gave,
     // and the tips of the ini file at the path.
     void Init(const std::string& path);

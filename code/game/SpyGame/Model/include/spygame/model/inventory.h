@@ -57,6 +57,10 @@ public:
     // After an item was appended (itemCount counts it): scrolls so that it shows in the last cell
     // when it would be out of view, and stops any slide.
     void Added(std::size_t itemCount);
+    // Nothing taken from the strip is on its way back: the strip moves back so that no cell at
+    // its end stays empty while items hide on its left (Layout leaves one). A slide in progress
+    // goes on.
+    void CloseUp(std::size_t itemCount);
     // Empties the strip's scroll state.
     void Reset();
     // The panel's arrows: scroll one item, the strip jumping a cell and sliding back at
@@ -142,7 +146,8 @@ public:
 
     CSpyItem* GetItem(const std::string& name) const;
     // The item under the screen point, out of the strip (the take sound played); null off every
-    // icon. The place it came from is kept for ReturnItem.
+    // icon, an icon answering only where it is drawn (its column). The place it came from is kept
+    // for ReturnItem.
     CSpyItem* TakeItemAt(i16 x, i16 y);
     // Inserts the item at the cell under the point (the put sound played); false, changing
     // nothing, when the point is off the strip.
@@ -151,9 +156,14 @@ public:
     // it from, or at the end when it is not the item last taken. So no item is lost on the way
     // between the strip and a room.
     void ReturnItem(CSpyItem* item);
+    // Nothing taken from the strip is carried any more (the room's cursor holds none): what was
+    // taken and not put back was used up, and the strip closes up (CInventoryStrip::CloseUp).
+    // Every change of the items but a take closes it up at once.
+    void Settle();
     // No items, no scroll (the personage's reset).
     void Clear();
-    // Places the laid-out items and shows the arrows.
+    // Places the laid-out items and shows the arrows; closes the strip up unless a thing taken
+    // from it may still come back.
     void Layout();
     // Where the pointer stands, told every frame: a thing that comes into the strip while the
     // pointer is over it does not scroll the strip under the pointer, where the next click would
@@ -188,7 +198,7 @@ private:
     aGraphServer* m_graph = nullptr;
     const aImage* m_shadow = nullptr;
     std::deque<CSpyItem*> m_items;
-    // What TakeItemAt took last, and from where.
+    // What TakeItemAt took last, and from where; null once it came back or was used up.
     CSpyItem* m_taken = nullptr;
     std::size_t m_takenIndex = 0;
     // The pointer over the strip at the last PointAt, and a thing added under it still to show.

@@ -319,7 +319,8 @@ protected:
     // and what it reported (its result).
     void UpdatePlayGui(float dt);
     // Tells the current personage's strip where the pointer stands, at the start of every frame
-    // (a dialog's answer may bring a thing into it while the pointer rests on it).
+    // (a dialog's answer may bring a thing into it while the pointer rests on it), and, when the
+    // room's cursor holds nothing, that nothing taken from it is on its way back.
     void PointAtInventory();
     bool ActOnPanel();
     bool FireStoryEvents();

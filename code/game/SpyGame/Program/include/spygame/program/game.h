@@ -21,7 +21,8 @@
 // of the run is shown over the menu, naming the folder, in the notice "profiles_not_saved"
 // ("text", "btn_ok"), until the player closes it. What the running game has to tell the player
 // (a saved game that could not be read, an investigation that could not start) is shown the
-// same way, in the notice "game_notice", whenever the main menu is up.
+// same way, in the notice "game_notice", whenever the main menu is up; so is the name a first
+// start's player was given when he left the name box without one.
 //
 // Main thread only.
 #pragma once
@@ -181,6 +182,8 @@ private:
     void updateNotices();
     // Takes the running game's notice and shows it; whether there was one.
     bool showGameNotice();
+    // Tells the player, in the game's notice, the name the first name box left him with.
+    void tellDefaultName();
     // The menu's Play: the running game continues or begins the game, unless it has something
     // to tell first (the player then stays in the menu).
     void play();

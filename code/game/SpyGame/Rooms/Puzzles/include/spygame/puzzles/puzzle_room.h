@@ -130,6 +130,11 @@ protected:
     bool ShowWinItem(const std::string& name);
     // The investigation's current personage; without a personages manager, the room's own.
     CPersonage* Personage() const;
+    // The current personage's pick script of the named counting item (what a puzzle hands over
+    // as its parts fall into place, the number still to do in the name); then, in a room on the
+    // screen, the notepad shows what it changed: such a script counts the room's task down, and
+    // the player reads it in the room. Nothing for a name the personage has no script for.
+    void RunCountingScript(const std::string& item);
     // A carried item that the inventory strip handed over (the strip no longer holds it) goes
     // back into the current personage's inventory: its place is there, not in the scene of the
     // room it came from, where it would stand at its initial position and be lost to the player.

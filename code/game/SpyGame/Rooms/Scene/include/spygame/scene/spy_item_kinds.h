@@ -7,6 +7,7 @@
 //                                    hovered
 //   CSpyItemZoomRoom  ("ZoomRoom")   opens the close-up room named by UseRoom ("_BACK" goes back);
 //                                    always highlights while hovered and shows the magic stars
+//                                    unless its section sets MagicStars itself
 //
 // The room reads the target of a door or close-up opener that accepted a click.
 #pragma once
@@ -62,6 +63,6 @@ class CSpyItemZoomRoom : public CSpyItemPassage {
 public:
     static const char* GetClassStaticName() { return "ZoomRoom"; }
     std::string GetClassName() const override { return GetClassStaticName(); }
-    // The door's keys, and the magic stars forced on.
+    // The door's keys, and the magic stars on unless the section says (MagicStars = 0).
     void OneTimeInit(aOptionsFile& section) override;
 };
