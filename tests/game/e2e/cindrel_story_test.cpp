@@ -692,10 +692,10 @@ TEST_F(CindrelSittings, QuitInTheWorkshopThenContinueToTheCredits)
             investigation("Investigation : StoppedClock");
         ASSERT_TRUE(records({&main, &events, &investigation})) << before;
         EXPECT_EQ(savedName(main), "StoppedClock");
-        std::string fired(28, '\0');
+        std::string fired(29, '\0');
         fired.replace(0, 4, "\x01\x01\x01\x01");
         fired.append(std::string_view("\x03\x00\x00\x00", 4));
-        EXPECT_EQ(events.bytes, withCount(28, fired));
+        EXPECT_EQ(events.bytes, withCount(29, fired));
         ASSERT_GE(investigation.bytes.size(), 4u);
         i32 state = 0;
         std::memcpy(&state, investigation.bytes.data(), 4);

@@ -193,12 +193,15 @@ public:
         click(*widget(window)->GetChild(button, true));
         settle();
     }
-    // Back in the yard with its lantern taken and the loft's message read: its search is over,
-    // the dialog's OK, and the map follows.
+    // Back in the yard with its lantern taken, never lighting the shed, and the loft's message
+    // read: old Fenn takes his lantern back (his dialog's Continue), the yard's search is over, the
+    // dialog's OK, and the map follows.
     void finishTheYard()
     {
         probe->Into("WorkshopYard");
         settle();
+        ASSERT_EQ(probe->GetState(), kInvItemIdent);
+        answer(CDialogItemIdent::kWindowName, "Continue");
         ASSERT_EQ(probe->GetState(), kInvLocationFinish);
         answer("LocFinish", "Ok");
         ASSERT_EQ(room(), "GlobalMap");

@@ -9,8 +9,8 @@
 // visit and its tips), the telephone call that hands the case to Mira, the lamplighter's
 // identification, Continue and midnight's two comic pages, the jump into the cuckoo clock, the
 // clockmaker home, the shop open again, the banner of the case won; then "Ashes at Wren Lane"
-// from its tips, its map to the parlour, the charred letter in the evidence dialog and its
-// message, to the banner and the credits.
+// from its tips, its map to the parlour, the notepad's other lines, the charred letter in the
+// evidence dialog and its message, to the banner and the credits.
 //
 // Aimed as a player aims (story_player.h): the fixed places of the screen where the sessions
 // click them (the map's places, the workshop's wall, the oil can and the cuckoo clock, whose
@@ -22,6 +22,7 @@
 #include "story_player.h"
 
 #include "spygame/modelservices/personage.h"
+#include "spygame/scene/spy_item.h"
 
 #include <string>
 
@@ -60,8 +61,10 @@ inline std::string playTheDemoStory(StoryPlayer& player, HeadlessRunningGame& ri
     const auto runningIn = [&](int state, const char* what) -> std::string {
         return player.WaitUntil([&] { return running.GetState() == state; }, 200) ? std::string() : std::string(what);
     };
-    // Every thing still on the personage's task list of the room, clicked where it shows.
-    const auto findTheList = [&]() -> std::string {
+    // Every thing still on the personage's task list of the room to be found or looked at,
+    // clicked where it shows; a thing locked until the rest is done is left for last, and the
+    // thing named last is left to the caller.
+    const auto findTheList = [&](const std::string& last = {}) -> std::string {
         for (int round = 0; round < 20; ++round) {
             CPersonage* personage = investigation.GetPersonages()->GetCurrentPersonage();
             CPersonage::CRoomInfo* info = personage ? personage->GetRoomInfo() : nullptr;
@@ -70,7 +73,14 @@ inline std::string playTheDemoStory(StoryPlayer& player, HeadlessRunningGame& ri
             bool clicked = false;
             for (const CFindItemsGroup& group : info->taskList) {
                 for (const CFindItem& entry : group.items) {
-                    if (clicked || group.remaining == 0 || entry.found || entry.kind != CFindItem::kFound)
+                    const bool done = entry.kind == CFindItem::kFound     ? entry.found != 0
+                                      : entry.kind == CFindItem::kClicked ? entry.clicked != 0
+                                                                          : true;
+                    if (clicked || group.remaining == 0 || done || entry.name == last)
+                        continue;
+                    const CSpyItem* thing =
+                        investigation.GetCurrentRoom() ? investigation.GetCurrentRoom()->GetItem(entry.name) : nullptr;
+                    if (thing && thing->IsLocked())
                         continue;
                     clicked = player.ClickItem(entry.name);
                 }
@@ -187,7 +197,8 @@ inline std::string playTheDemoStory(StoryPlayer& player, HeadlessRunningGame& ri
             ? ""
             : "the first case did not end in the second");
     STEP(settle("in Wren Lane"));
-    // Ashes at Wren Lane: the map to the parlour; the charred letter, its evidence dialog and its
+    // Ashes at Wren Lane: the map to the parlour; the notepad's other lines (the teacups and the
+    // poker found, the matchbox looked at), then the charred letter, its evidence dialog and its
     // message; the banner, the credits.
     STEP(panel("Map"));
     STEP(settle("on Wren Lane's map"));
@@ -196,6 +207,8 @@ inline std::string playTheDemoStory(StoryPlayer& player, HeadlessRunningGame& ri
     player.ClickAt(179 + 220, 408);
     STEP(settle("in the parlour"));
     STEP(in("the parlour", "WrenParlour"));
+    STEP(findTheList("CHARRED_LETTER"));
+    STEP(settle("after the parlour's notepad"));
     STEP(item("CHARRED_LETTER"));
     STEP(player.SettleUntil([&] { return running.GetState() == CSpyMain::kGameOver; }, 2000) ? "" : "no credits");
 #undef STEP
