@@ -247,6 +247,23 @@ protected:
         return script;
     }
     std::string play(const InputScript& script) { return runAt("0.02", script, "7", (home / "cindrel").string()); }
+    // The next start's Play: the Stopped Clock entered anew (its story begins with its opening),
+    // Wren Lane neither loaded nor played again; quit with saving.
+    void theNextPlayEntersTheStoppedClockAnew()
+    {
+        InputScript next;
+        skipTheSplashScreens(next);
+        next.click(kMenuX, kPlayY);
+        next.stay(512, 384, 150);
+        quitWithSavingAndLeave(next);
+        const std::string continued = play(next);
+        EXPECT_EQ(continued.find("Error"), std::string::npos) << continued;
+        EXPECT_NE(continued.find("\tLoad investigation: StoppedClock\n"), std::string::npos) << continued;
+        EXPECT_EQ(continued.find("WrenLane"), std::string::npos) << continued;
+        const std::vector<std::string> events = storyEvents(continued);
+        ASSERT_FALSE(events.empty()) << continued;
+        EXPECT_EQ(events.front(), "Opening") << continued;
+    }
 
     const fs::path home = dir / "home-copy";
 };
@@ -279,19 +296,7 @@ TEST_F(CindrelClosedWhileLoading, TheNextPlayEntersTheNextInvestigationNotTheFin
     EXPECT_EQ(log.find("CSpyMain. State 10 -> 12", loading), std::string::npos) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
 
-    InputScript next;
-    skipTheSplashScreens(next);
-    next.click(kMenuX, kPlayY);
-    next.stay(512, 384, 150);
-    quitWithSavingAndLeave(next);
-    const std::string continued = play(next);
-    EXPECT_EQ(continued.find("Error"), std::string::npos) << continued;
-    EXPECT_NE(continued.find("\tLoad investigation: StoppedClock\n"), std::string::npos) << continued;
-    EXPECT_EQ(continued.find("WrenLane"), std::string::npos) << continued;
-    // Entered anew: its story begins with its opening.
-    const std::vector<std::string> events = storyEvents(continued);
-    ASSERT_FALSE(events.empty()) << continued;
-    EXPECT_EQ(events.front(), "Opening") << continued;
+    theNextPlayEntersTheStoppedClockAnew();
 }
 
 // The same on an X server of the test's own, which goes away as the Stopped Clock begins to load:
@@ -333,17 +338,7 @@ TEST_F(CindrelDisplayLostWhileLoading, TheNextInvestigationIsSavedAsItsSavePoint
     EXPECT_NE(log.find(kSavedAsTheWindowCloses, lost), std::string::npos) << log;
     EXPECT_EQ(log.find("Error"), std::string::npos) << log;
 
-    InputScript next;
-    skipTheSplashScreens(next);
-    next.click(kMenuX, kPlayY);
-    next.stay(512, 384, 150);
-    quitWithSavingAndLeave(next);
-    const std::string continued = play(next);
-    EXPECT_NE(continued.find("\tLoad investigation: StoppedClock\n"), std::string::npos) << continued;
-    EXPECT_EQ(continued.find("WrenLane"), std::string::npos) << continued;
-    const std::vector<std::string> events = storyEvents(continued);
-    ASSERT_FALSE(events.empty()) << continued;
-    EXPECT_EQ(events.front(), "Opening") << continued;
+    theNextPlayEntersTheStoppedClockAnew();
 }
 
 } // namespace
