@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>  // before jpeglib.h, which uses FILE
 #include <cstring>
 
@@ -326,11 +328,69 @@ SDL_Surface* load(Format format, SDL_RWops* source)
     return nullptr;
 }
 
+// The file's bytes as SDL_image reads them, except that a read past the end fills what it could
+// not read with zeros. SDL_image's TGA loader reads its run-length packets without looking at
+// what the read returned, and its packet byte and repeated pixel live uninitialised on its
+// stack: a file cut inside its pixel data would otherwise come out as whatever that stack held,
+// another picture at every load. With zeros it comes out the same each time, as a TGA cut
+// before its raw pixel data already does (SDL's new surfaces are cleared).
+struct ZeroFilledBytes {
+    const u8* data;
+    std::size_t size;
+    std::size_t at = 0;
+
+    static ZeroFilledBytes& of(SDL_RWops* source) { return *static_cast<ZeroFilledBytes*>(source->hidden.unknown.data1); }
+
+    static Sint64 sizeOf(SDL_RWops* source) { return static_cast<Sint64>(of(source).size); }
+
+    static Sint64 seek(SDL_RWops* source, Sint64 offset, int whence)
+    {
+        ZeroFilledBytes& bytes = of(source);
+        const Sint64 size = static_cast<Sint64>(bytes.size);
+        Sint64 base = 0;
+        if (whence == RW_SEEK_CUR) base = static_cast<Sint64>(bytes.at);
+        else if (whence == RW_SEEK_END) base = size;
+        else if (whence != RW_SEEK_SET) return SDL_SetError("Unknown value for 'whence'");
+        // Clamped to the file like SDL's own memory reader, without overflowing on a wild offset.
+        const Sint64 target = offset < -base ? 0 : offset > size - base ? size : base + offset;
+        bytes.at = static_cast<std::size_t>(target);
+        return target;
+    }
+
+    static std::size_t read(SDL_RWops* source, void* out, std::size_t size, std::size_t count)
+    {
+        ZeroFilledBytes& bytes = of(source);
+        if (size == 0 || count == 0) return 0;
+        const std::size_t whole = std::min(count, (bytes.size - bytes.at) / size);
+        std::memcpy(out, bytes.data + bytes.at, whole * size);
+        if (count - whole <= SIZE_MAX / size)
+            std::memset(static_cast<u8*>(out) + whole * size, 0, (count - whole) * size);
+        bytes.at += whole * size;
+        return whole;
+    }
+
+    static std::size_t write(SDL_RWops*, const void*, std::size_t, std::size_t) { return 0; }
+
+    static int close(SDL_RWops* source)
+    {
+        SDL_FreeRW(source);
+        return 0;
+    }
+};
+
 // A picture decoded whole by SDL_image (never a JPEG: those are decoded by rows here).
 std::optional<DecodedImage> decodeWhole(const u8* data, std::size_t size, Format format)
 {
-    SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size));
+    ZeroFilledBytes bytes{data, size};
+    SDL_RWops* source = SDL_AllocRW();
     if (!source) return std::nullopt;
+    source->type = SDL_RWOPS_UNKNOWN;
+    source->hidden.unknown.data1 = &bytes;
+    source->size = &ZeroFilledBytes::sizeOf;
+    source->seek = &ZeroFilledBytes::seek;
+    source->read = &ZeroFilledBytes::read;
+    source->write = &ZeroFilledBytes::write;
+    source->close = &ZeroFilledBytes::close;
     SDL_Surface* loaded = load(format, source);
     SDL_RWclose(source);
     if (!loaded) return std::nullopt;

@@ -249,6 +249,36 @@ TEST_F(ImageDecoderTest, DecodesHeaderlessTga)
     EXPECT_EQ(image->pixels, (std::vector<u32>{0xFF0000FFu, 0x80FFFFFFu, 0xFFFF0000u, 0xFF00FF00u}));
 }
 
+// Leaves the given byte in the stack below the caller's frame, where the next call's locals go.
+[[gnu::noinline]] void paintStack(u8 value)
+{
+    volatile u8 stack[64 * 1024];
+    for (auto& byte : stack) byte = value;
+}
+
+TEST_F(ImageDecoderTest, ARunLengthTgaCutShortHasZerosWhereItsPixelsAreMissing)
+{
+    // 8x4, run-length true colour, 16 bits: one packet of four red pixels, then the file ends.
+    const Bytes cut = {0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 8, 0, 4, 0, 16, 0x20, 0x83, 0x00, 0x7C};
+    // The same picture with its missing packets there, each a raw one of a single zero pixel.
+    Bytes whole = cut;
+    for (int pixel = 4; pixel < 8 * 4; ++pixel) whole.insert(whole.end(), {0, 0, 0});
+    const auto expected = decode(whole);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(expected->pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(expected->pixels[4], 0xFF000000u);
+
+    // The loader's packet byte and pixel are read past the end; what it held before (its last
+    // packet, or the stack) must not show.
+    for (const u8 value : {u8{0xAB}, u8{0x5C}}) {
+        SCOPED_TRACE(static_cast<int>(value));
+        paintStack(value);
+        const auto image = decode(cut);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->pixels, expected->pixels);
+    }
+}
+
 TEST_F(ImageDecoderTest, DecodesPnm)
 {
     static const char bytes[] = "P6\n# a comment\n2 1\n255\n\xFF\x00\x00\x10\x20\x30";
