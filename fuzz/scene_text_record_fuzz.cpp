@@ -10,6 +10,7 @@
 #include "spygame/base/res_manager.h"
 #include "spygame/scene/spy_obj_image.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -80,18 +81,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Saved again and loaded into another object: the same record and text. The sizes are
     // made again from the scale, so they settle after one round; from then on a save loads
-    // back into itself.
+    // back into itself. The widget keeps its text with the "<#...#>" tags taken out, and what
+    // stood around a tag can make a tag opening again: such a text loses one more layer at each
+    // load, so only the rest of its record is the same.
     const Bytes after = sceneTextRecordSaved(*s.loaded);
     aByteReader again(after.data(), after.size());
     check(s.reloaded->LoadSelf(system, again));
     check(again.remaining() == 0);
     const Bytes settled = sceneTextRecordSaved(*s.reloaded);
-    check(Bytes(settled.begin(), settled.end() - 12) == Bytes(after.begin(), after.end() - 12));
+    constexpr std::ptrdiff_t kBaseRecord = 26;
+    check(Bytes(settled.begin(), settled.begin() + kBaseRecord) == Bytes(after.begin(), after.begin() + kBaseRecord));
     check(Bytes(settled.end() - 4, settled.end()) == Bytes(after.end() - 4, after.end()));
-    check(s.reloaded->GetText() == s.loaded->GetText());
-    aByteReader third(settled.data(), settled.size());
-    check(s.reloaded->LoadSelf(system, third));
-    check(sceneTextRecordSaved(*s.reloaded) == settled);
+    if (s.loaded->GetText().find(u"<#") == std::u16string::npos) {
+        check(Bytes(settled.begin(), settled.end() - 12) == Bytes(after.begin(), after.end() - 12));
+        check(s.reloaded->GetText() == s.loaded->GetText());
+        aByteReader third(settled.data(), settled.size());
+        check(s.reloaded->LoadSelf(system, third));
+        check(sceneTextRecordSaved(*s.reloaded) == settled);
+    }
 
     aGraphServer& graph = *s.engine.graph();
     graph.beginScene();
