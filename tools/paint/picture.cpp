@@ -116,7 +116,6 @@ bool writeFile(const std::string& path, const std::string& bytes)
 
 bool writePng(const std::string& path, const Picture& p) { return writeFile(path, ox3k_tools::encodePng(p.width, p.height, p.argb.data())); }
 
-// A soft round dot for sparks, white with its alpha falling off to the rim.
 Picture standingIcon(int width, int height, const std::function<std::uint32_t(int x, int y)>& colourAt)
 {
     // Smaller by this much, a thing 48 long keeps its ends inside the picture's corners.
@@ -134,6 +133,7 @@ Picture standingIcon(int width, int height, const std::function<std::uint32_t(in
     return p;
 }
 
+// A soft round dot for sparks, white with its alpha falling off to the rim.
 Picture softDot(int size)
 {
     Picture p(size, size);
